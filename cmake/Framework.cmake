@@ -1,0 +1,13 @@
+# mvframework: the shared framework classes, linked into zcti4 and into liblinkora.
+zcti_collect_sources(MVFRAMEWORK_SOURCES framework src/ext/filecompressor)
+add_library(mvframework STATIC ${MVFRAMEWORK_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(mvframework PUBLIC
+  ${PROJECT_SOURCE_DIR}/framework
+  ${PROJECT_SOURCE_DIR}/src/ext/filecompressor)
+target_link_libraries(mvframework PUBLIC tracewell Qt5::Core Qt5::Network Qt5::Sql Qt5::Widgets ZLIB::ZLIB)
+pkg_check_modules(MINIZIP IMPORTED_TARGET minizip)
+if(MINIZIP_FOUND)
+  target_link_libraries(mvframework PUBLIC PkgConfig::MINIZIP)
+endif()
+set_target_properties(mvframework PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+zcti_use_pch(mvframework)

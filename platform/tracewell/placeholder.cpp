@@ -1,0 +1,1 @@
+int tracewell_placeholder() { return 0; }
