@@ -1,0 +1,531 @@
+#include "Tracewell.h"
+#include "TracewellFileWriter.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QUrl>
+#include <QtCore/QVariant>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include <unistd.h>
+
+// ---------------------------------------------------------------------------
+// Instances
+
+struct Tracewell::Format
+{
+    QString timeStampFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+    QChar open = QLatin1Char('[');
+    QChar close = QLatin1Char(']');
+    QChar spacing = QLatin1Char(' ');
+};
+
+struct Tracewell::Private
+{
+    QString name;
+    mutable QMutex mutex;
+    std::shared_ptr<const Format> format = std::make_shared<Format>();
+
+    void update(const std::function<void(Format &)> &change)
+    {
+        QMutexLocker lock(&mutex);
+        auto next = std::make_shared<Format>(*format);
+        change(*next);
+        format = next;
+    }
+};
+
+namespace {
+
+// Instances live for the whole process: loggers may still write during exit.
+std::mutex &registryMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<QString, Tracewell *> &registry()
+{
+    static auto *r = new std::map<QString, Tracewell *>();
+    return *r;
+}
+
+class ConsoleWriter : public Writer
+{
+public:
+    explicit ConsoleWriter(TRWL::ConsoleColorScheme scheme)
+        : m_colors(scheme == TRWL::DefaultColorScheme && ::isatty(STDERR_FILENO))
+    {
+    }
+
+    void write(const LogEntry &entry) override
+    {
+        QByteArray out;
+        const char *color = nullptr;
+        if (m_colors) {
+            if (entry.priority <= TRWL::PRIO_SEVERE)
+                color = "\033[31m";
+            else if (entry.priority <= TRWL::PRIO_WARNING)
+                color = "\033[33m";
+        }
+        if (color)
+            out += color;
+        out += entry.line.toUtf8();
+        if (color)
+            out += "\033[0m";
+        out += '\n';
+        QMutexLocker lock(&m_mutex);
+        std::fwrite(out.constData(), 1, size_t(out.size()), stderr);
+    }
+
+    void flush() override
+    {
+        QMutexLocker lock(&m_mutex);
+        std::fflush(stderr);
+    }
+
+private:
+    bool m_colors;
+    QMutex m_mutex;
+};
+
+} // namespace
+
+Tracewell::Tracewell(const QString &name) : d(new Private)
+{
+    d->name = name;
+}
+
+Tracewell::~Tracewell()
+{
+    delete d;
+}
+
+Tracewell *Tracewell::instance(const QString &name, int flags)
+{
+    Q_UNUSED(flags)
+    std::lock_guard<std::mutex> lock(registryMutex());
+    auto &r = registry();
+    auto it = r.find(name);
+    if (it != r.end())
+        return it->second;
+    auto *tw = new Tracewell(name);
+    r.emplace(name, tw);
+    return tw;
+}
+
+QString Tracewell::name() const
+{
+    return d->name;
+}
+
+Logger *Tracewell::createLogger(const QString &loggerName)
+{
+    return new Logger(this, loggerName);
+}
+
+Logger *Tracewell::createFileLogger(const QString &loggerName, const QString &filePath,
+                                    const WriterConfig &config, ErrorMode errorMode)
+{
+    WriterPtr writer = createFileWriter(filePath, config, errorMode);
+    if (!writer)
+        return nullptr;
+    Logger *logger = createLogger(loggerName);
+    logger->addWriter(writer);
+    return logger;
+}
+
+Logger *Tracewell::createConsoleLogger(const QString &loggerName, TRWL::ConsoleColorScheme scheme,
+                                       const WriterConfig &config)
+{
+    Logger *logger = createLogger(loggerName);
+    logger->addWriter(createConsoleWriter(scheme, config));
+    return logger;
+}
+
+WriterPtr Tracewell::createConsoleWriter(TRWL::ConsoleColorScheme scheme, const WriterConfig &config)
+{
+    Q_UNUSED(config)
+    return std::make_shared<ConsoleWriter>(scheme);
+}
+
+WriterPtr Tracewell::createFileWriter(const QString &filePath, const WriterConfig &config,
+                                      ErrorMode errorMode)
+{
+    if (filePath.isEmpty())
+        return nullptr;
+    auto writer = FileWriter::forPath(filePath, config);
+    if (errorMode == FAIL_ON_ERROR && !writer->isOpen())
+        return nullptr;
+    return writer;
+}
+
+std::shared_ptr<MemoryWriter> Tracewell::createMemoryWriter()
+{
+    return std::make_shared<MemoryWriter>();
+}
+
+void Tracewell::setTimeStampFormat(const QString &format)
+{
+    d->update([&](Format &f) { f.timeStampFormat = format; });
+}
+
+QString Tracewell::timeStampFormat() const
+{
+    return format()->timeStampFormat;
+}
+
+void Tracewell::setEnclosingCharacters(QChar open, QChar close)
+{
+    d->update([&](Format &f) {
+        f.open = open;
+        f.close = close;
+    });
+}
+
+void Tracewell::setSpacingCharacter(QChar spacing)
+{
+    d->update([&](Format &f) { f.spacing = spacing; });
+}
+
+QChar Tracewell::openingCharacter() const
+{
+    return format()->open;
+}
+
+QChar Tracewell::closingCharacter() const
+{
+    return format()->close;
+}
+
+QChar Tracewell::spacingCharacter() const
+{
+    return format()->spacing;
+}
+
+std::shared_ptr<const Tracewell::Format> Tracewell::format() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->format;
+}
+
+// ---------------------------------------------------------------------------
+// Writers
+
+Writer::~Writer() = default;
+
+void MemoryWriter::write(const LogEntry &entry)
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries.append(entry);
+}
+
+QList<LogEntry> MemoryWriter::entries() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries;
+}
+
+QStringList MemoryWriter::lines() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    for (const LogEntry &e : m_entries)
+        out << e.line;
+    return out;
+}
+
+QStringList MemoryWriter::texts() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    for (const LogEntry &e : m_entries)
+        out << e.text;
+    return out;
+}
+
+int MemoryWriter::count() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries.size();
+}
+
+void MemoryWriter::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Loggers
+
+struct Logger::Private
+{
+    Tracewell *owner = nullptr;
+    QString name;
+    mutable QMutex mutex;
+    QString module;
+    std::vector<WriterPtr> writers;
+};
+
+Logger::Logger(Tracewell *owner, const QString &name) : d(new Private), m_level(TRWL::PRIO_INFO)
+{
+    d->owner = owner;
+    d->name = name;
+    d->module = name;
+}
+
+Logger::~Logger()
+{
+    flush();
+}
+
+QString Logger::loggerName() const
+{
+    return d->name;
+}
+
+void Logger::setModuleName(const QString &module)
+{
+    QMutexLocker lock(&d->mutex);
+    d->module = module;
+}
+
+QString Logger::moduleName() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->module;
+}
+
+void Logger::setVerbosityAcceptedLevel(int level)
+{
+    m_level.store(level, std::memory_order_relaxed);
+}
+
+void Logger::addWriter(const WriterPtr &writer)
+{
+    if (!writer)
+        return;
+    QMutexLocker lock(&d->mutex);
+    d->writers.push_back(writer);
+}
+
+void Logger::removeAllWriters()
+{
+    QMutexLocker lock(&d->mutex);
+    d->writers.clear();
+}
+
+void Logger::flush()
+{
+    std::vector<WriterPtr> writers;
+    {
+        QMutexLocker lock(&d->mutex);
+        writers = d->writers;
+    }
+    for (const WriterPtr &w : writers)
+        w->flush();
+}
+
+LogRecord Logger::operator<<(int priority)
+{
+    return LogRecord(accepts(priority) ? this : nullptr, priority);
+}
+
+void Logger::log(int priority, const QString &text)
+{
+    if (accepts(priority))
+        commit(priority, text);
+}
+
+void Logger::commit(int priority, const QString &text)
+{
+    std::shared_ptr<const Tracewell::Format> f = d->owner->format();
+    LogEntry entry;
+    entry.time = QDateTime::currentDateTime();
+    entry.priority = priority;
+    entry.text = text;
+    std::vector<WriterPtr> writers;
+    {
+        QMutexLocker lock(&d->mutex);
+        entry.loggerName = d->name;
+        entry.module = d->module;
+        writers = d->writers;
+    }
+    if (writers.empty())
+        return;
+
+    QString &line = entry.line;
+    const QString stamp = entry.time.toString(f->timeStampFormat);
+    const QString prio = QString::number(priority);
+    line.reserve(stamp.size() + entry.module.size() + prio.size() + text.size() + 8);
+    auto enclose = [&](const QString &part) {
+        if (!f->open.isNull())
+            line += f->open;
+        line += part;
+        if (!f->close.isNull())
+            line += f->close;
+    };
+    enclose(stamp);
+    line += f->spacing;
+    if (!entry.module.isEmpty()) {
+        enclose(entry.module);
+        line += f->spacing;
+    }
+    enclose(prio);
+    line += f->spacing;
+    line += text;
+
+    for (const WriterPtr &w : writers)
+        w->write(entry);
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+LogRecord::LogRecord(LogRecord &&other) noexcept
+    : m_logger(other.m_logger), m_priority(other.m_priority), m_items(std::move(other.m_items))
+{
+    other.m_logger = nullptr;
+}
+
+LogRecord::~LogRecord()
+{
+    commitNow();
+}
+
+void LogRecord::commitNow()
+{
+    if (!m_logger)
+        return;
+    Logger *logger = m_logger;
+    m_logger = nullptr;
+    const QChar spacing = logger->d->owner->spacingCharacter();
+    logger->commit(m_priority, spacing.isNull() ? m_items.join(QString()) : m_items.join(spacing));
+    m_items.clear();
+}
+
+void LogRecord::append(const QString &item)
+{
+    m_items.append(item);
+}
+
+LogRecord &LogRecord::operator<<(TRWL::EndOfMessage)
+{
+    commitNow();
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(const QString &s)
+{
+    if (m_logger)
+        append(s);
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(const char *s)
+{
+    if (m_logger)
+        append(s ? QString::fromUtf8(s) : QStringLiteral("(null)"));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(const std::string &s)
+{
+    if (m_logger)
+        append(QString::fromStdString(s));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(const QByteArray &s)
+{
+    if (m_logger)
+        append(QString::fromUtf8(s));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(QChar c)
+{
+    if (m_logger)
+        append(QString(c));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(char c)
+{
+    if (m_logger)
+        append(QString(QLatin1Char(c)));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(bool b)
+{
+    if (m_logger)
+        append(b ? QStringLiteral("true") : QStringLiteral("false"));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(const QStringList &l)
+{
+    if (m_logger)
+        append(QLatin1Char('(') + l.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(const QDateTime &t)
+{
+    if (m_logger)
+        append(t.toString(Qt::ISODateWithMs));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(const QVariant &v)
+{
+    if (m_logger)
+        append(v.toString());
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(const QUrl &u)
+{
+    if (m_logger)
+        append(u.toString());
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(const void *p)
+{
+    if (m_logger)
+        append(QStringLiteral("0x") + QString::number(quintptr(p), 16));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(long long v)
+{
+    if (m_logger)
+        append(QString::number(v));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(unsigned long long v)
+{
+    if (m_logger)
+        append(QString::number(v));
+    return *this;
+}
+
+LogRecord &LogRecord::operator<<(double v)
+{
+    if (m_logger)
+        append(QString::number(v));
+    return *this;
+}

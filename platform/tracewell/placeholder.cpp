@@ -1,1 +1,0 @@
-int tracewell_placeholder() { return 0; }
