@@ -351,7 +351,20 @@ void Logger::commit(int priority, const QString &text)
 {
     std::shared_ptr<const Tracewell::Format> f = d->owner->format();
     LogEntry entry;
-    entry.time = QDateTime::currentDateTime();
+    // Local time conversion and formatting dominate a record's cost; records come in bursts,
+    // so each thread keeps the last stamp it made.
+    thread_local qint64 cachedMs = -1;
+    thread_local QDateTime cachedTime;
+    thread_local QString cachedFormat;
+    thread_local QString cachedStamp;
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    if (nowMs != cachedMs || cachedFormat != f->timeStampFormat) {
+        cachedMs = nowMs;
+        cachedTime = QDateTime::fromMSecsSinceEpoch(nowMs);
+        cachedFormat = f->timeStampFormat;
+        cachedStamp = cachedTime.toString(cachedFormat);
+    }
+    entry.time = cachedTime;
     entry.priority = priority;
     entry.text = text;
     std::vector<WriterPtr> writers;
@@ -365,7 +378,7 @@ void Logger::commit(int priority, const QString &text)
         return;
 
     QString &line = entry.line;
-    const QString stamp = entry.time.toString(f->timeStampFormat);
+    const QString &stamp = cachedStamp;
     const QString prio = QString::number(priority);
     line.reserve(stamp.size() + entry.module.size() + prio.size() + text.size() + 8);
     auto enclose = [&](const QString &part) {

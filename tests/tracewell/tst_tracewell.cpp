@@ -1,0 +1,227 @@
+#include "Tracewell.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+#include <vector>
+
+class TstTracewell : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Each test gets instances and files of its own: the registry lives for the whole process.
+    static Tracewell *freshInstance()
+    {
+        static int n = 0;
+        return Tracewell::instance(QStringLiteral("test-instance-%1").arg(++n), 0);
+    }
+
+    static QStringList readLines(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void instancesAreNamedAndShared()
+    {
+        Tracewell *a = Tracewell::instance(QStringLiteral("Default Tracewell"), 0);
+        QVERIFY(a);
+        QCOMPARE(Tracewell::instance(QStringLiteral("Default Tracewell"), 2), a);
+        QVERIFY(Tracewell::instance(QStringLiteral("TALLOGTAG"), 2) != a);
+        QCOMPARE(a->name(), QStringLiteral("Default Tracewell"));
+    }
+
+    void verbosity_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QList<int>>("kept");
+        const QList<int> all{0, 10, 50, 100, 1000, 10000, 100000};
+        QTest::newRow("-1 drops all") << -1 << QList<int>{};
+        QTest::newRow("0 keeps fatal") << 0 << QList<int>{0};
+        QTest::newRow("100 keeps warnings") << 100 << QList<int>{0, 10, 50, 100};
+        QTest::newRow("1000 default") << 1000 << QList<int>{0, 10, 50, 100, 1000};
+        QTest::newRow("10000") << 10000 << QList<int>{0, 10, 50, 100, 1000, 10000};
+        QTest::newRow("1000000 keeps all") << 1000000 << all;
+    }
+
+    void verbosity()
+    {
+        QFETCH(int, level);
+        QFETCH(QList<int>, kept);
+        Tracewell *tw = freshInstance();
+        auto mem = tw->createMemoryWriter();
+        std::unique_ptr<Logger> log(tw->createLogger(QStringLiteral("L")));
+        log->addWriter(mem);
+        log->setVerbosityAcceptedLevel(level);
+        QCOMPARE(log->verbosityAcceptedLevel(), level);
+        for (int p : {0, 10, 50, 100, 1000, 10000, 100000})
+            *log << p << "prio" << p << TRWL::endl;
+        QList<int> got;
+        for (const LogEntry &e : mem->entries())
+            got << e.priority;
+        QCOMPARE(got, kept);
+    }
+
+    void recordLayout()
+    {
+        Tracewell *tw = freshInstance();
+        tw->setEnclosingCharacters(QLatin1Char('['), QLatin1Char(']'));
+        tw->setSpacingCharacter(QLatin1Char(' '));
+        tw->setTimeStampFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        auto mem = tw->createMemoryWriter();
+        std::unique_ptr<Logger> log(tw->createLogger(QStringLiteral("ZPHONE")));
+        log->addWriter(mem);
+        log->setModuleName(QStringLiteral("ZPHONE"));
+        *log << 1000 << "void ZPGui::start()" << QStringLiteral("count") << 42 << 2.5 << true
+             << QStringList{QStringLiteral("a"), QStringLiteral("b")} << TRWL::endl;
+        QCOMPARE(mem->count(), 1);
+        const LogEntry e = mem->entries().first();
+        QCOMPARE(e.module, QStringLiteral("ZPHONE"));
+        QCOMPARE(e.text, QStringLiteral("void ZPGui::start() count 42 2.5 true (a, b)"));
+        QRegularExpression re(QStringLiteral(
+            "^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] \\[ZPHONE\\] \\[1000\\] void ZPGui::start\\(\\) count 42"));
+        QVERIFY2(re.match(e.line).hasMatch(), qPrintable(e.line));
+
+        // Other characters, and a record ended by going out of scope instead of endl.
+        tw->setEnclosingCharacters(QLatin1Char('<'), QLatin1Char('>'));
+        tw->setSpacingCharacter(QLatin1Char('|'));
+        { *log << 100 << "x" << "y"; }
+        QCOMPARE(mem->count(), 2);
+        QCOMPARE(mem->entries().at(1).text, QStringLiteral("x|y"));
+        QVERIFY(mem->entries().at(1).line.contains(QStringLiteral("<ZPHONE>|<100>|x|y")));
+    }
+
+    void fileLoggerWritesAndSharesFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sub/linkoraLog.txt"));
+        Tracewell *tw = freshInstance();
+        std::unique_ptr<Logger> a(tw->createFileLogger(QStringLiteral("A"), path, WriterConfig(), Tracewell::DEFAULT_OK));
+        std::unique_ptr<Logger> b(tw->createFileLogger(QStringLiteral("B"), path));
+        QVERIFY(a && b);
+        a->setModuleName(QStringLiteral("LINKORA"));
+        b->setModuleName(QStringLiteral("DB"));
+        *a << 1000 << "first" << TRWL::endl;
+        *b << 10 << "second" << TRWL::endl;
+        a->flush();
+        const QStringList lines = readLines(path);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].endsWith(QStringLiteral("[LINKORA] [1000] first")));
+        QVERIFY(lines[1].endsWith(QStringLiteral("[DB] [10] second")));
+        QCOMPARE(QFile(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+
+    void unopenableFile()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("notadir")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString path = dir.filePath(QStringLiteral("notadir/x.log"));
+        Tracewell *tw = freshInstance();
+        QVERIFY(!tw->createFileLogger(QStringLiteral("X"), path, WriterConfig(), Tracewell::FAIL_ON_ERROR));
+        std::unique_ptr<Logger> lenient(tw->createFileLogger(QStringLiteral("X"), path));
+        QVERIFY(lenient);
+        *lenient << 10 << "goes nowhere" << TRWL::endl; // must not crash
+    }
+
+    void rotation()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rot.log"));
+        WriterConfig cfg;
+        cfg.maxFileSize = 1;   // MiB
+        cfg.maxFileCount = 3;
+        Tracewell *tw = freshInstance();
+        std::unique_ptr<Logger> log(tw->createFileLogger(QStringLiteral("R"), path, cfg));
+        const QString payload(1000, QLatin1Char('x'));
+        const int records = 4000; // ~4 MiB: more than the three files keep
+        for (int i = 0; i < records; ++i)
+            *log << 1000 << i << payload << TRWL::endl;
+        log->flush();
+
+        QVERIFY(QFile::exists(path));
+        QVERIFY(QFile::exists(path + QStringLiteral(".1")));
+        QVERIFY(QFile::exists(path + QStringLiteral(".2")));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".3")));
+        for (const QString &p : {path + QStringLiteral(".1"), path + QStringLiteral(".2")}) {
+            const qint64 size = QFileInfo(p).size();
+            QVERIFY2(size >= 1024 * 1024 && size < 1024 * 1024 + 2048, qPrintable(QString::number(size)));
+        }
+        // The newest record is last in the current file; the files hold consecutive records.
+        const QStringList current = readLines(path);
+        QVERIFY(!current.isEmpty());
+        QVERIFY(current.last().contains(QStringLiteral("[1000] %1 x").arg(records - 1)));
+        const QStringList older = readLines(path + QStringLiteral(".1"));
+        const QRegularExpression num(QStringLiteral("\\[1000\\] (\\d+) "));
+        const int lastOlder = num.match(older.last()).captured(1).toInt();
+        const int firstCurrent = num.match(current.first()).captured(1).toInt();
+        QCOMPARE(firstCurrent, lastOlder + 1);
+    }
+
+    void concurrentWritersKeepRecordsWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mt.log"));
+        Tracewell *tw = freshInstance();
+        const int threads = 8, perThread = 2000;
+        WriterConfig noRotation;
+        noRotation.maxFileSize = 0;
+        std::vector<std::unique_ptr<Logger>> loggers;
+        for (int t = 0; t < threads; ++t) {
+            loggers.emplace_back(tw->createFileLogger(QStringLiteral("T%1").arg(t), path, noRotation));
+            loggers.back()->setModuleName(QStringLiteral("T%1").arg(t));
+        }
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                const QString body(200 + t * 37, QLatin1Char('a' + t));
+                for (int i = 0; i < perThread; ++i)
+                    *loggers[size_t(t)] << 1000 << t << i << body << "end" << TRWL::endl;
+            });
+        }
+        for (auto &w : workers)
+            w.join();
+        loggers.front()->flush();
+
+        const QStringList lines = readLines(path);
+        QCOMPARE(lines.size(), threads * perThread);
+        const QRegularExpression re(QStringLiteral("^\\[[^\\]]+\\] \\[T(\\d)\\] \\[1000\\] (\\d) (\\d+) ([a-h]+) end$"));
+        QVector<int> next(threads, 0);
+        for (const QString &line : lines) {
+            const auto m = re.match(line);
+            QVERIFY2(m.hasMatch(), qPrintable(line.left(120)));
+            const int t = m.captured(2).toInt();
+            QCOMPARE(m.captured(1).toInt(), t);
+            QCOMPARE(m.captured(4), QString(200 + t * 37, QLatin1Char('a' + t)));
+            // Each thread's records stay in its own order.
+            QCOMPARE(m.captured(3).toInt(), next[t]);
+            ++next[t];
+        }
+    }
+
+    void droppedRecordsEvaluateNothingExpensive()
+    {
+        Tracewell *tw = freshInstance();
+        auto mem = tw->createMemoryWriter();
+        std::unique_ptr<Logger> log(tw->createLogger(QStringLiteral("D")));
+        log->addWriter(mem);
+        log->setVerbosityAcceptedLevel(100);
+        LogRecord r = *log << 1000;
+        QVERIFY(!r.active());
+        r << "ignored" << TRWL::endl;
+        QCOMPARE(mem->count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTracewell)
+#include "tst_tracewell.moc"
