@@ -25,10 +25,3 @@ QString XmlBodyWriter::textElements(const QString &top,
     body.xml().writeEndElement();
     return body.text();
 }
-
-QString XmlBodyWriter::escaped(const QString &value)
-{
-    XmlBodyWriter body;
-    body.xml().writeCharacters(value);
-    return body.text();
-}

@@ -24,8 +24,6 @@ public:
     // "<top><name>text</name>...</top>", children in the order given.
     static QString textElements(const QString &top,
                                 std::initializer_list<std::pair<QString, QString>> children);
-    // Text of `value` as element content, escaped.
-    static QString escaped(const QString &value);
 
 private:
     QString m_text; // before m_writer: the writer points at it

@@ -27,6 +27,9 @@ public:
     // Stores `apiVersion` (the body writers read it) and returns header,
     // body and footer as one line.
     QString toXml(const QString &apiVersion);
+    // Reads uuid, timestamp and apiVersion from an inbound text; leaves
+    // every other field alone.
+    void parseHeader(const QString &xml);
 
     bool valid = true;
     QString errorString = QStringLiteral("Unknown error");

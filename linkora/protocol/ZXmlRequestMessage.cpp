@@ -1,7 +1,7 @@
 #include "ZXmlRequestMessage.h"
 
 #include "ProtocolConstants.h"
-#include "XmlBodyWriter.h"
+#include "SimpleXmlParser.h"
 
 ZXmlRequestMessage::~ZXmlRequestMessage() = default;
 
@@ -9,9 +9,10 @@ QString ZXmlRequestMessage::getXmlHeader() const
 {
     using namespace ZXML::Envelope;
     QString header = ZXmlMessage::getXmlHeader() + xmlStartTag(Request());
+    // Escaped like the version: the token comes from the server.
     if (!token.isEmpty()) {
         const QString tag = ZXML::AuthToken::Token();
-        header += xmlStartTag(tag) + XmlBodyWriter::escaped(token) + xmlEndTag(tag);
+        header += xmlStartTag(tag) + SimpleXmlParser::encodeEntities(token) + xmlEndTag(tag);
     }
     return header;
 }
