@@ -3,6 +3,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
 
+#include <cstring>
+
 namespace {
 
 QString stripAngleBrackets(const QString &tag)
@@ -229,6 +231,8 @@ SimpleXmlParser::~SimpleXmlParser() = default;
 
 // ---------------------------------------------------------------- framer
 
+// The limit refuses new text only: whatever one call completes is framed in
+// full, even when that call took the buffer over the limit.
 void SimpleXmlParser::addData(const QString &data)
 {
     if (maxBufferSize > 0 && buffer.size() - bufferStart > maxBufferSize) {
@@ -548,6 +552,7 @@ int SimpleXmlParser::decodeRange(QStringView text, QStringView stop, QString &ou
 {
     const QChar *p = text.data();
     const int n = int(text.size());
+    const int stopLength = int(stop.size());
     int run = 0;
     changed = false;
     const auto flush = [&](int i) {
@@ -578,7 +583,8 @@ int SimpleXmlParser::decodeRange(QStringView text, QStringView stop, QString &ou
             out.append(QLatin1Char(' '));
             run = ++i;
             continue;
-        } else if (c == '<' && !stop.isEmpty() && text.mid(i).startsWith(stop)) {
+        } else if (c == '<' && stopLength > 0 && stopLength <= n - i
+                   && memcmp(p + i, stop.data(), size_t(stopLength) * sizeof(QChar)) == 0) {
             if (changed)
                 flush(i);
             return i;
