@@ -497,4 +497,7 @@ private:
     QList<Logger *> m_retiredLoggers;           // replaced by initLogger/initMsgLogger
     std::unique_ptr<QTextDecoder> m_inboundDecoder; // per socket: keeps split characters
     bool m_redirected = false;  // the current attempt follows a server redirect
+    // The domain as the host gave it: the login may fill in a default, which
+    // must not make the same data look different.
+    QString m_requestedDomain;
 };

@@ -81,7 +81,7 @@ void Linkora::connectTo(const QString &user, const QString &password, const QStr
     switch (m_connectionState.load()) {
     case Connecting:
     case LoggedIn:
-        if (user == m_username && password == m_password && domain == m_domain
+        if (user == m_username && password == m_password && domain == m_requestedDomain
             && mode == m_appMode && address == m_serverAddress && port == m_serverPort)
             return;
         destroySocket();
@@ -98,6 +98,7 @@ void Linkora::connectTo(const QString &user, const QString &password, const QStr
     m_username = user;
     m_password = password;
     m_domain = domain;
+    m_requestedDomain = domain;
     m_appMode = mode;
     m_redirected = redirected;
 
@@ -435,6 +436,10 @@ void Linkora::handleServerDisconnection()
 void Linkora::handleTcpError()
 {
     if (!m_socket || sender() != m_socket || m_connectionState == Disconnected)
+        return;
+    // A peer that closed the connection is a closed connection, not an
+    // error: its disconnected notice follows and gives the reason.
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
         return;
     QString reason = m_socket->errorString();
     const int code = m_socket->error();
