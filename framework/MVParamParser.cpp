@@ -1,0 +1,137 @@
+#include "MVParamParser.h"
+
+namespace {
+
+QString bracketedNames(const Param &p)
+{
+    return QLatin1Char('(') + p.shortName + QLatin1Char('|') + p.longName + QLatin1Char(')');
+}
+
+} // namespace
+
+QString Param::printHelp() const
+{
+    return QString::fromLatin1(optional ? "  " : "* ") + bracketedNames(*this) + description + QLatin1Char('\n');
+}
+
+MVParamParser &MVParamParser::instance()
+{
+    // Function-local static: creation is thread-safe, destruction happens at exit.
+    static MVParamParser parser;
+    return parser;
+}
+
+MVParamParser::MVParamParser()
+    : shortPrefix(QStringLiteral("-"))
+    , longPrefix(QStringLiteral("--"))
+{
+}
+
+MVParamParser::~MVParamParser()
+{
+    qDeleteAll(acceptedParams);
+}
+
+void MVParamParser::acceptParam(const QString &shortName, const QString &longName, bool hasValue, bool optional)
+{
+    auto *p = new Param;
+    p->shortName = shortName;
+    p->longName = longName;
+    p->value = QString(QLatin1String(""));
+    p->hasValue = hasValue;
+    p->optional = optional;
+    acceptedParams.append(p);
+    if (!optional)
+        mandatoryParams.append(p);
+}
+
+bool MVParamParser::setParamDescription(const QString &name, const QString &description)
+{
+    Param *p = findParam(name);
+    if (!p)
+        return false;
+    p->description = description;
+    return true;
+}
+
+bool MVParamParser::fail(const char *what, const QString &subject)
+{
+    lastError = QString::fromLatin1(what) + subject;
+    return false;
+}
+
+bool MVParamParser::parse(int argc, char **argv)
+{
+    parsedParams.clear();
+    for (Param *p : qAsConst(acceptedParams)) {
+        p->parsed = false;
+        p->value = QVariant();
+    }
+
+    for (int i = 1; argv && i < argc; ++i) {
+        const QString token = QString::fromUtf8(argv[i] ? argv[i] : "");
+        if (!token.startsWith(shortPrefix) && !token.startsWith(longPrefix))
+            return fail(errUnknownToken, token);
+
+        const QString name = token.mid(token.startsWith(longPrefix) ? longPrefix.size() : shortPrefix.size());
+        Param *p = findParam(name);
+        if (!p)
+            return fail(errUnknownParam, name);
+        if (p->parsed)
+            return fail(errAlreadyParsed, name);
+        if (p->hasValue) {
+            if (i + 1 >= argc)
+                return fail(errMissingValue, name);
+            ++i;
+            p->value = QString::fromUtf8(argv[i] ? argv[i] : "");
+        }
+        parsedParams.append(p);
+        p->parsed = true;
+    }
+
+    for (Param *p : qAsConst(mandatoryParams)) {
+        if (!parsedParams.contains(p))
+            return fail(errMissingMandatory, bracketedNames(*p));
+    }
+    return true;
+}
+
+Param *MVParamParser::findIn(const QList<Param *> &list, const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (Param *p : list) {
+        if (p->shortName == name || p->longName == name)
+            return p;
+    }
+    return nullptr;
+}
+
+Param *MVParamParser::findParam(const QString &name)
+{
+    return findIn(acceptedParams, name);
+}
+
+Param *MVParamParser::findParsedParam(const QString &name) const
+{
+    return findIn(parsedParams, name);
+}
+
+bool MVParamParser::isSet(const QString &name) const
+{
+    return findParsedParam(name) != nullptr;
+}
+
+QVariant MVParamParser::paramValue(const QString &name) const
+{
+    const Param *p = findParsedParam(name);
+    return p ? p->value : QVariant();
+}
+
+QString MVParamParser::printParamList() const
+{
+    QString text = QString::fromLatin1(helpHeader);
+    for (const Param *p : acceptedParams)
+        text += p->printHelp();
+    return text.trimmed();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// One registered command-line option.
+class Param
+{
+public:
+    QString shortName;
+    QVariant value;
+    QString longName;
+    QString description;
+    bool hasValue = false;
+    bool optional = true;
+    bool parsed = false;
+
+    // "* " for a mandatory option, two blanks otherwise, then "(short|long)", the
+    // description and a line break.
+    QString printHelp() const;
+};
+
+// Small command-line parser: register options, parse once, then ask. It reports the
+// first problem in lastError and leaves the reaction to the caller.
+class MVParamParser
+{
+public:
+    static MVParamParser &instance();
+
+    MVParamParser();
+    ~MVParamParser();
+    MVParamParser(const MVParamParser &) = delete;
+    MVParamParser &operator=(const MVParamParser &) = delete;
+
+    void acceptParam(const QString &shortName, const QString &longName, bool hasValue, bool optional);
+    // Sets the help text of the first option registered under name (short or long);
+    // false when there is none.
+    bool setParamDescription(const QString &name, const QString &description);
+
+    bool parse(int argc, char **argv);
+
+    Param *findParam(const QString &name);
+    Param *findParsedParam(const QString &name) const;
+    bool isSet(const QString &name) const;
+    QVariant paramValue(const QString &name) const;
+
+    QString printParamList() const;
+
+    // Error texts; each is followed by the name (or token) it is about.
+    static constexpr char errUnknownParam[] = "Unknown Parameter: ";
+    static constexpr char errAlreadyParsed[] = "Parameter already parsed: ";
+    static constexpr char errMissingValue[] = "Missing parameter value: ";
+    static constexpr char errUnknownToken[] = "Unknown Token on cmdline: ";
+    static constexpr char errMissingMandatory[] = "Missing mandatory parameter: ";
+    static constexpr char helpHeader[] = "\nNote: the \"*\" means param is mandatory\n";
+
+    QString shortPrefix;
+    QString longPrefix;
+    QString lastError;
+    QList<Param *> parsedParams;     // not owned
+    QList<Param *> acceptedParams;   // owned
+    QList<Param *> mandatoryParams;  // not owned
+
+private:
+    static Param *findIn(const QList<Param *> &list, const QString &name);
+    bool fail(const char *what, const QString &subject);
+};
