@@ -108,6 +108,14 @@ bool SignalHandler::install()
     void *frame[1];
     ::backtrace(frame, 1);
 
+    // Every application object gets its reader, so a SIGTERM also ends the
+    // dialogs that run before the main window's event loop.
+    static bool routineAdded = false;
+    if (!routineAdded) {
+        qAddPreRoutine([] { new SignalHandler(QCoreApplication::instance()); });
+        routineAdded = true;
+    }
+
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = sighandler;

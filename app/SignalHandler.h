@@ -14,7 +14,8 @@ class SignalHandler : public QObject
 {
     Q_OBJECT
 public:
-    // Installs sighandler for SIGSEGV and SIGTERM. Call first thing in main.
+    // Installs sighandler for SIGSEGV and SIGTERM, and has every application
+    // object created afterwards handle the deferred signals. Call first thing in main.
     static bool install();
     // Opens (appending) the file the crash record goes to, and keeps the line
     // naming the program that starts the record.
@@ -22,7 +23,8 @@ public:
     // Closes the crash record file; removes it when nothing was written to it.
     static void closeCrashRecord();
 
-    // Handles the deferred signals in the event loop of the calling thread.
+    // Handles the deferred signals in the event loop of the calling thread
+    // (one per process is enough; install() creates it).
     explicit SignalHandler(QObject *parent = nullptr);
     ~SignalHandler() override;
 

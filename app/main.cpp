@@ -116,7 +116,6 @@ int main(int argc, char **argv)
     MvApplication app(argc, argv, appConfig);
     QDir().mkpath(MvBaseApplication::applicationDataPath);
     SignalHandler::openCrashRecord(crashRecordPath(), QStringLiteral("%1 v. %2").arg(longName, version));
-    SignalHandler deferredSignals;
 
     const QString pluginPath = qEnvironmentVariableIsSet("MVTEST_QT_PLUGIN_PATH")
                                    ? qEnvironmentVariable("MVTEST_QT_PLUGIN_PATH")
