@@ -1,5 +1,7 @@
 #include "Utils.h"
 
+#include <zlib.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
@@ -103,5 +105,30 @@ QByteArray Utils::dataFromBase64Compressed(const QByteArray &base64)
     const quint32 claimed = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
     if (claimed > maxUncompressedSize)
         return QByteArray();
-    return qUncompress(compressed);
+    // qUncompress would also grow its buffer past the claim while the stream goes on;
+    // inflate into exactly the claimed size and refuse a stream that decodes to more.
+    QByteArray out(int(claimed), Qt::Uninitialized);
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return QByteArray();
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData() + 4));
+    zs.avail_in = uInt(compressed.size() - 4);
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = uInt(out.size());
+    int rc = inflate(&zs, Z_FINISH);
+    if (rc == Z_BUF_ERROR && zs.avail_out == 0) {
+        // Output full: valid only if the stream ends exactly here.
+        Bytef probe;
+        zs.next_out = &probe;
+        zs.avail_out = 1;
+        rc = inflate(&zs, Z_FINISH);
+        if (rc != Z_STREAM_END || zs.avail_out == 0)
+            rc = Z_DATA_ERROR;
+    }
+    const uLong produced = zs.total_out;
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END || produced > claimed)
+        return QByteArray();
+    out.truncate(int(produced));
+    return out;
 }

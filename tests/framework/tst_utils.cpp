@@ -337,6 +337,10 @@ void TestUtils::base64CompressedRefused_data()
     QTest::newRow("claim above cap")
         << (bigEndian(Utils::maxUncompressedSize + 1) + stream).toBase64();
     QTest::newRow("claim 0xffffffff") << (bigEndian(0xffffffffu) + stream).toBase64();
+    // A stream that decodes to far more than its header claims.
+    QTest::newRow("stream longer than claim")
+        << (bigEndian(16) + qCompress(QByteArray(8 << 20, 'z')).mid(4)).toBase64();
+    QTest::newRow("truncated stream") << (bigEndian(100000) + qCompress(randomBytes(100000, 9)).mid(4, 500)).toBase64();
     QTest::newRow("corrupt stream") << (bigEndian(5) + QByteArray("not zlib data")).toBase64();
     QTest::newRow("too short") << QByteArray("AAA=");
     QTest::newRow("not base64") << QByteArray("!!!!");
