@@ -5,6 +5,7 @@
 #include "ZctiConfig.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
@@ -121,6 +122,16 @@ QString ZctiStartup::licenceFileName(const QLocale &locale)
 {
     return locale.language() == QLocale::Italian ? QStringLiteral("ZCTI_EULA_ITA.txt")
                                                  : QStringLiteral("ZCTI_EULA_ENG.txt");
+}
+
+QStringList ZctiStartup::libraryPaths(const QString &pluginPath, const QString &appDir, const QStringList &current)
+{
+    QStringList paths{pluginPath, QDir(appDir).absolutePath() + QStringLiteral("/../PlugIns")};
+    for (const QString &p : current) {
+        if (!paths.contains(p))
+            paths << p;
+    }
+    return paths;
 }
 
 QString ZctiStartup::styleSheet(int fontSizeIncrement)

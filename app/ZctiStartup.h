@@ -3,6 +3,7 @@
 #include "ProductBranch.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -44,6 +45,11 @@ public:
     static bool isLicenceAccepted(const QString &settingsFile);
     // The agreement file for the locale: Italian or English.
     static QString licenceFileName(const QLocale &locale);
+
+    // Plug-in folders: pluginPath, then the bundle's PlugIns folder beside
+    // appDir, then the folders Qt already knew (on Linux the system's plug-ins,
+    // the SQLite driver among them, live only there).
+    static QStringList libraryPaths(const QString &pluginPath, const QString &appDir, const QStringList &current);
 
     // The application style sheet for the font-size increment.
     static QString styleSheet(int fontSizeIncrement);

@@ -121,7 +121,7 @@ int main(int argc, char **argv)
                                    ? qEnvironmentVariable("MVTEST_QT_PLUGIN_PATH")
                                    : QCoreApplication::applicationDirPath();
     QCoreApplication::setLibraryPaths(
-        {pluginPath, QDir(QCoreApplication::applicationDirPath()).absolutePath() + QStringLiteral("/../PlugIns")});
+        ZctiStartup::libraryPaths(pluginPath, QCoreApplication::applicationDirPath(), QCoreApplication::libraryPaths()));
 
     loadFonts();
     ZSETTINGS::setFontSizeIncrement(1);

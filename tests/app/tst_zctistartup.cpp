@@ -194,6 +194,14 @@ private slots:
         QCOMPARE(ZctiStartup::licenceFileName(QLocale::c()), QStringLiteral("ZCTI_EULA_ENG.txt"));
     }
 
+    void libraryPaths()
+    {
+        const QStringList paths = ZctiStartup::libraryPaths(
+            QStringLiteral("/opt/plugins"), QStringLiteral("/opt/zcti/bin"),
+            {QStringLiteral("/usr/lib/qt5/plugins"), QStringLiteral("/opt/plugins")});
+        QCOMPARE(paths, (QStringList{"/opt/plugins", "/opt/zcti/bin/../PlugIns", "/usr/lib/qt5/plugins"}));
+    }
+
     void styleSheets()
     {
         QCOMPARE(ZctiStartup::styleSheet(1),
