@@ -1,0 +1,749 @@
+#include "SimpleXmlParser.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QMutexLocker>
+
+#include <cstring>
+
+namespace {
+
+QString stripAngleBrackets(const QString &tag)
+{
+    if (!tag.contains(QLatin1Char('<')) && !tag.contains(QLatin1Char('>')))
+        return tag;
+    QString name = tag;
+    name.remove(QLatin1Char('<'));
+    name.remove(QLatin1Char('>'));
+    return name;
+}
+
+// Attribute names: word characters, optionally continued by "-word" groups.
+inline bool isWordChar(QChar c)
+{
+    return c.isLetter() || c.isDigit() || c == QLatin1Char('_');
+}
+
+inline int hexDigitValue(ushort c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+constexpr uint NoCodePoint = 0xFFFFFFFFu;
+
+// Reads "&#digits;" or "&#xhex;" at p. Returns its length (0 when it is not one)
+// and its value in `value` (NoCodePoint when out of range).
+int parseNumericReference(const QChar *p, int avail, uint &value)
+{
+    if (avail < 4 || p[0] != QLatin1Char('&') || p[1] != QLatin1Char('#'))
+        return 0;
+    const bool hex = p[2] == QLatin1Char('x');
+    const int base = hex ? 16 : 10;
+    int i = hex ? 3 : 2;
+    const int firstDigit = i;
+    uint v = 0;
+    bool overflow = false;
+    for (; i < avail; ++i) {
+        const ushort c = p[i].unicode();
+        const int d = hex ? hexDigitValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (d < 0)
+            break;
+        if (!overflow) {
+            v = v * base + uint(d);
+            if (v > 0x10FFFF)
+                overflow = true;
+        }
+    }
+    if (i == firstDigit || i >= avail || p[i] != QLatin1Char(';'))
+        return 0;
+    value = overflow ? NoCodePoint : v;
+    return i + 1;
+}
+
+// Reads the reference at p (p[0] is '&'). Returns its length, 0 when the text
+// is no reference we decode (it then stays as it is); the characters it
+// stands for go to out[0..count).
+int parseReference(const QChar *p, int avail, QChar out[2], int &count)
+{
+    struct Named { const char *text; int length; char ch; };
+    static const Named named[] = {
+        { "&lt;", 4, '<' }, { "&gt;", 4, '>' }, { "&amp;", 5, '&' },
+        { "&quot;", 6, '"' }, { "&apos;", 6, '\'' },
+    };
+    if (avail >= 4 && p[1] != QLatin1Char('#')) {
+        for (const Named &n : named) {
+            if (avail >= n.length
+                && QStringView(p, n.length) == QLatin1String(n.text, n.length)) {
+                out[0] = QLatin1Char(n.ch);
+                count = 1;
+                return n.length;
+            }
+        }
+        return 0;
+    }
+
+    uint cp = 0;
+    const int len = parseNumericReference(p, avail, cp);
+    if (len == 0 || cp == NoCodePoint || cp == 0)
+        return 0;
+    if (QChar::isLowSurrogate(cp))
+        return 0;
+    if (QChar::isHighSurrogate(cp)) {
+        // A pair of surrogate references (what encodeEntities writes for a
+        // character beyond U+FFFF) stands for that one character.
+        uint low = 0;
+        const int lowLen = parseNumericReference(p + len, avail - len, low);
+        if (lowLen == 0 || low == NoCodePoint || !QChar::isLowSurrogate(low))
+            return 0;
+        out[0] = QChar(ushort(cp));
+        out[1] = QChar(ushort(low));
+        count = 2;
+        return len + lowLen;
+    }
+    if (QChar::requiresSurrogates(cp)) {
+        out[0] = QChar(QChar::highSurrogate(cp));
+        out[1] = QChar(QChar::lowSurrogate(cp));
+        count = 2;
+    } else {
+        out[0] = QChar(ushort(cp));
+        count = 1;
+    }
+    return len;
+}
+
+} // namespace
+
+// Finds start and closing tags of one element name in one text. Lookups from
+// increasing positions reuse earlier answers, so a pass over every element of
+// a name stays linear in the text.
+class SimpleXmlParser::TagScanner
+{
+public:
+    TagScanner(const QString &xml, const QString &tag)
+        : xml(xml)
+    {
+        const QString name = stripAngleBrackets(tag);
+        openText = QLatin1Char('<') + name;
+        closeText = QLatin1String("</") + name + QLatin1Char('>');
+    }
+
+    // The first start tag at or after `from`: "<name" then '>' or white space.
+    // start is -1 when there is none, end -1 when the tag has no '>'. Returns
+    // true for a self-closed element, end then being the position of its '/'.
+    bool findStartTag(int from, int &start, int &end)
+    {
+        start = -1;
+        end = -1;
+        const QStringView text(xml);
+        const int openLength = openText.size();
+        for (int p = qMax(from, 0);;) {
+            const int found = int(text.indexOf(openText, p));
+            if (found < 0)
+                return false;
+            const int after = found + openLength;
+            if (after < text.size()
+                && (text[after] == QLatin1Char('>') || text[after].isSpace())) {
+                start = found;
+                break;
+            }
+            p = found + 1;
+        }
+        const int gt = cachedFind(gtCache, start + openLength, [this](int pos) {
+            return int(QStringView(xml).indexOf(QLatin1Char('>'), pos));
+        });
+        if (gt < 0)
+            return false;
+        if (xml[gt - 1] == QLatin1Char('/')) {
+            end = gt - 1;
+            return true;
+        }
+        end = gt;
+        return false;
+    }
+
+    // The first closing tag at or after `from`, or -1.
+    int findClosingTag(int from)
+    {
+        return cachedFind(closeCache, from, [this](int pos) {
+            return int(QStringView(xml).indexOf(closeText, pos));
+        });
+    }
+
+    // Raw value of the element whose start tag was found; `found` false when
+    // it is not closed.
+    QString valueAt(int end, bool selfClosed, bool &found)
+    {
+        found = true;
+        if (selfClosed)
+            return QStringLiteral("");
+        const int close = findClosingTag(end + 1);
+        if (close < 0) {
+            found = false;
+            return QString();
+        }
+        return xml.mid(end + 1, close - end - 1);
+    }
+
+    int nameEnd(int start) const { return start + openText.size(); }
+
+    const QString &xml;
+    QString openText;
+    QString closeText;
+
+private:
+    struct Cache {
+        int from = -1;
+        int at = -1;
+    };
+
+    // First-occurrence searches from non-decreasing positions: an answer found
+    // from `from` still holds for any later start that does not pass it.
+    template<typename Search>
+    static int cachedFind(Cache &cache, int from, Search search)
+    {
+        if (cache.from >= 0 && cache.from <= from && (cache.at < 0 || cache.at >= from))
+            return cache.at;
+        cache.from = from;
+        cache.at = search(from);
+        return cache.at;
+    }
+
+    Cache gtCache;
+    Cache closeCache;
+};
+
+SimpleXmlParser::SimpleXmlParser(QObject *parent)
+    : QObject(parent)
+{
+    static const int registered = qRegisterMetaType<SimpleXmlParser::ParseErrorEnumType>(
+        "SimpleXmlParser::ParseErrorEnumType");
+    Q_UNUSED(registered)
+    openMatcher.setPattern(QStringLiteral("<>"));
+    closeMatcher.setPattern(QStringLiteral("</>"));
+}
+
+SimpleXmlParser::~SimpleXmlParser() = default;
+
+// ---------------------------------------------------------------- framer
+
+// The limit refuses new text only: whatever one call completes is framed in
+// full, even when that call took the buffer over the limit.
+void SimpleXmlParser::addData(const QString &data)
+{
+    if (maxBufferSize > 0 && buffer.size() - bufferStart > maxBufferSize) {
+        emit parseErrorFound(MaxBufferSizeExceeded);
+        return;
+    }
+    buffer.append(data);
+    frameBuffer();
+    compactBuffer();
+}
+
+// Cuts every complete message out of the unframed text. Only members are read
+// after a signal, so a slot may drain the queue, empty the buffer or even add
+// data while this runs.
+void SimpleXmlParser::frameBuffer()
+{
+    while (bufferStart < buffer.size()) {
+        syncRootTag();
+        if (closePos < 0) {
+            const int closeLength = closeMatcher.pattern().size();
+            closePos = closeMatcher.indexIn(buffer, closeFrom);
+            if (closePos < 0) {
+                closeFrom = qMax(bufferStart, buffer.size() - closeLength + 1);
+                return;
+            }
+        }
+        if (openPos < 0) {
+            const int openLength = openMatcher.pattern().size();
+            openPos = openMatcher.indexIn(buffer, openFrom);
+            if (openPos < 0) {
+                // A closing tag with no opening tag: kept until one arrives.
+                openFrom = qMax(bufferStart, buffer.size() - openLength + 1);
+                return;
+            }
+        }
+        if (openPos < closePos) {
+            const int end = closePos + closeMatcher.pattern().size();
+            const QString msg = buffer.mid(openPos, end - openPos);
+            consumeTo(end);
+            deliver(msg);
+        } else {
+            consumeTo(openPos);
+            emit parseErrorFound(DiscardedData);
+        }
+    }
+}
+
+void SimpleXmlParser::syncRootTag()
+{
+    if (matchedRootTag == rootTag)
+        return;
+    matchedRootTag = rootTag;
+    openMatcher.setPattern(QLatin1Char('<') + rootTag + QLatin1Char('>'));
+    closeMatcher.setPattern(QLatin1String("</") + rootTag + QLatin1Char('>'));
+    openPos = closePos = -1;
+    openFrom = closeFrom = bufferStart;
+}
+
+// Drops the unframed text before `pos`; what was found there no longer counts.
+void SimpleXmlParser::consumeTo(int pos)
+{
+    bufferStart = pos;
+    const auto forget = [pos](int &found, int &from) {
+        if (found >= pos)
+            return;
+        from = found >= 0 ? pos : qMax(from, pos);
+        found = -1;
+    };
+    forget(openPos, openFrom);
+    forget(closePos, closeFrom);
+}
+
+void SimpleXmlParser::compactBuffer()
+{
+    if (bufferStart == 0)
+        return;
+    buffer.remove(0, bufferStart);
+    const auto shift = [this](int &pos) { pos = pos >= bufferStart ? pos - bufferStart : -1; };
+    shift(openPos);
+    shift(closePos);
+    openFrom = qMax(0, openFrom - bufferStart);
+    closeFrom = qMax(0, closeFrom - bufferStart);
+    bufferStart = 0;
+    // Give back the room a large message needed once it is framed.
+    if (buffer.capacity() > 64 * 1024 && buffer.size() < buffer.capacity() / 4)
+        buffer.squeeze();
+}
+
+void SimpleXmlParser::deliver(const QString &msg)
+{
+    const int mode = notifyMode;
+    if (mode != 2) {
+        QMutexLocker locker(&queueMutex);
+        pendingMessages.append(msg);
+    }
+    switch (mode) {
+    case 0:
+        emit messageCompleted();
+        break;
+    case 1:
+    case 2:
+        emit parsedMessage(msg);
+        break;
+    case 3:
+        emit messageCompleted();
+        emit parsedMessage(msg);
+        break;
+    default:
+        break;
+    }
+}
+
+bool SimpleXmlParser::hasPendingMessages()
+{
+    QMutexLocker locker(&queueMutex);
+    return !pendingMessages.isEmpty();
+}
+
+QString SimpleXmlParser::getNextMessage()
+{
+    QMutexLocker locker(&queueMutex);
+    if (pendingMessages.isEmpty())
+        return QString();
+    return pendingMessages.takeFirst();
+}
+
+QString SimpleXmlParser::getCurrentBuffer() const
+{
+    return buffer.mid(bufferStart);
+}
+
+void SimpleXmlParser::emptyBuffer()
+{
+    buffer.clear();
+    bufferStart = 0;
+    openPos = closePos = -1;
+    openFrom = closeFrom = 0;
+}
+
+void SimpleXmlParser::setMaxBufferSize(int size)
+{
+    if (size >= 0)
+        maxBufferSize = size;
+}
+
+// ---------------------------------------------------------------- extractors
+
+bool SimpleXmlParser::findStartTagDelimiters(const QString &xml, const QString &tag, int startPos,
+                                             int &start, int &end)
+{
+    TagScanner scanner(xml, tag);
+    return scanner.findStartTag(startPos, start, end);
+}
+
+QString SimpleXmlParser::getTagValue(const QString &xml, const QString &tag, int startPos,
+                                     const QString &defaultValue)
+{
+    TagScanner scanner(xml, tag);
+    int start, end;
+    const bool selfClosed = scanner.findStartTag(startPos, start, end);
+    if (end < 0)
+        return defaultValue;
+    bool found;
+    const QString value = scanner.valueAt(end, selfClosed, found);
+    return found ? value : defaultValue;
+}
+
+// Decodes while it looks for the closing tag: the value is read once.
+QString SimpleXmlParser::getDecodedTagValue(const QString &xml, const QString &tag, int startPos,
+                                            const QString &defaultValue)
+{
+    TagScanner scanner(xml, tag);
+    int start, end;
+    const bool selfClosed = scanner.findStartTag(startPos, start, end);
+    if (end < 0)
+        return decodeEntities(defaultValue);
+    if (selfClosed)
+        return QStringLiteral("");
+    QString decoded;
+    bool changed = false;
+    const int length = decodeRange(QStringView(xml).mid(end + 1), scanner.closeText, decoded, changed);
+    if (length < 0)
+        return decodeEntities(defaultValue);
+    return changed ? decoded : xml.mid(end + 1, length);
+}
+
+QStringList SimpleXmlParser::getTagsValues(const QString &xml, const QString &tag)
+{
+    TagScanner scanner(xml, tag);
+    QStringList values;
+    int start, end;
+    for (int pos = 0;; pos = start + 1) {
+        const bool selfClosed = scanner.findStartTag(pos, start, end);
+        if (start < 0)
+            break;
+        bool found = false;
+        QString value;
+        if (end >= 0)
+            value = scanner.valueAt(end, selfClosed, found);
+        values.append(found ? value : QString());
+    }
+    return values;
+}
+
+QStringList SimpleXmlParser::getDecodedTagsValues(const QString &xml, const QString &tag)
+{
+    QStringList values = getTagsValues(xml, tag);
+    for (QString &value : values)
+        value = decodeEntities(value);
+    return values;
+}
+
+namespace {
+
+// Collects name="value" (or name='value') pairs of one quote kind, left to
+// right, each scan continuing after the previous match.
+void collectQuotedAttributes(const QString &text, QChar quote, QMap<QString, QString> &map)
+{
+    const int n = text.size();
+    int p = 0;
+    while (p < n) {
+        if (!isWordChar(text[p])) {
+            ++p;
+            continue;
+        }
+        int e = p;
+        for (;;) {
+            while (e < n && isWordChar(text[e]))
+                ++e;
+            if (e + 1 < n && text[e] == QLatin1Char('-') && isWordChar(text[e + 1])) {
+                ++e;
+                continue;
+            }
+            break;
+        }
+        if (e + 1 < n && text[e] == QLatin1Char('=') && text[e + 1] == quote) {
+            const int close = text.indexOf(quote, e + 2);
+            if (close < 0)
+                return; // no later pair of this quote can be complete
+            map.insert(text.mid(p, e - p),
+                       SimpleXmlParser::unquoteString(text.mid(e + 1, close - e)));
+            p = close + 1;
+            continue;
+        }
+        // Any start inside this name ends at the same place, so it fails too.
+        p = e;
+    }
+}
+
+QMap<QString, QString> attributesOf(const QString &xml, int from, int to)
+{
+    // "name  =  value" becomes "name=value" before the scan.
+    QString text;
+    text.reserve(to - from);
+    for (int i = from; i < to; ++i) {
+        const QChar c = xml[i];
+        if (c == QLatin1Char('=')) {
+            while (!text.isEmpty() && text.back().isSpace())
+                text.chop(1);
+            text.append(c);
+            while (i + 1 < to && xml[i + 1].isSpace())
+                ++i;
+        } else {
+            text.append(c);
+        }
+    }
+    QMap<QString, QString> map;
+    collectQuotedAttributes(text, QLatin1Char('"'), map);
+    collectQuotedAttributes(text, QLatin1Char('\''), map);
+    return map;
+}
+
+} // namespace
+
+QMap<QString, QString> SimpleXmlParser::getTagProperties(const QString &xml, const QString &tag,
+                                                         int startPos)
+{
+    TagScanner scanner(xml, tag);
+    int start, end;
+    scanner.findStartTag(startPos, start, end);
+    if (end < 0)
+        return {};
+    return attributesOf(xml, scanner.nameEnd(start), end);
+}
+
+QList<QMap<QString, QString>> SimpleXmlParser::getTagsProperties(const QString &xml,
+                                                                 const QString &tag)
+{
+    TagScanner scanner(xml, tag);
+    QList<QMap<QString, QString>> list;
+    int start, end;
+    for (int pos = 0;; pos = start + 1) {
+        scanner.findStartTag(pos, start, end);
+        if (start < 0)
+            break;
+        list.append(end < 0 ? QMap<QString, QString>() : attributesOf(xml, scanner.nameEnd(start), end));
+    }
+    return list;
+}
+
+QString SimpleXmlParser::unquoteString(const QString &text)
+{
+    if (text.size() >= 2 && text.front() == text.back()
+        && (text.front() == QLatin1Char('"') || text.front() == QLatin1Char('\'')))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
+// ---------------------------------------------------------------- entities
+
+// One left-to-right pass over `text`: references are replaced as they are met
+// and what they produce is never read again. Stops at `stop` when it starts at
+// a '<' (the closing tag of a value) and returns its position, or -1 when
+// `stop` is given but absent; with no `stop`, decodes everything. `out` gets
+// the decoded text only when something was replaced (`changed`).
+int SimpleXmlParser::decodeRange(QStringView text, QStringView stop, QString &out, bool &changed)
+{
+    const QChar *p = text.data();
+    const int n = int(text.size());
+    const int stopLength = int(stop.size());
+    int run = 0;
+    changed = false;
+    const auto flush = [&](int i) {
+        if (!changed) {
+            changed = true;
+            // A whole text is decoded into at most its own length; a value
+            // ends at an unknown place, so it grows as it goes.
+            if (stop.isEmpty())
+                out.reserve(n);
+        }
+        out.append(p + run, i - run);
+    };
+    for (int i = 0; i < n;) {
+        const ushort c = p[i].unicode();
+        if (c == '&') {
+            QChar ch[2];
+            int count = 0;
+            const int len = parseReference(p + i, n - i, ch, count);
+            if (len > 0) {
+                flush(i);
+                out.append(ch, count);
+                i += len;
+                run = i;
+                continue;
+            }
+        } else if (c == 0xFFFD) {
+            flush(i);
+            out.append(QLatin1Char(' '));
+            run = ++i;
+            continue;
+        } else if (c == '<' && stopLength > 0 && stopLength <= n - i
+                   && memcmp(p + i, stop.data(), size_t(stopLength) * sizeof(QChar)) == 0) {
+            if (changed)
+                flush(i);
+            return i;
+        }
+        ++i;
+    }
+    if (changed)
+        flush(n);
+    return stop.isEmpty() ? n : -1;
+}
+
+QString SimpleXmlParser::decodeEntities(const QString &text)
+{
+    QString out;
+    bool changed = false;
+    decodeRange(QStringView(text), QStringView(), out, changed);
+    return changed ? out : text;
+}
+
+QString SimpleXmlParser::encodeEntities(const QString &text, bool escapeNonAscii)
+{
+    const QChar *p = text.constData();
+    const int n = text.size();
+    QString out;
+    int run = 0;
+    bool changed = false;
+    for (int i = 0; i < n; ++i) {
+        const ushort c = p[i].unicode();
+        QLatin1String replacement;
+        switch (c) {
+        case '&': replacement = QLatin1String("&amp;"); break;
+        case '>': replacement = QLatin1String("&gt;"); break;
+        case '<': replacement = QLatin1String("&lt;"); break;
+        case '"': replacement = QLatin1String("&quot;"); break;
+        case '\'': replacement = QLatin1String("&apos;"); break;
+        default:
+            if (!escapeNonAscii || c < 0x81)
+                continue;
+        }
+        if (!changed) {
+            changed = true;
+            out.reserve(n + n / 8 + 16);
+        }
+        out.append(p + run, i - run);
+        run = i + 1;
+        if (replacement.size() > 0) {
+            out.append(replacement);
+        } else {
+            static const char digits[] = "0123456789abcdef";
+            char ref[8];
+            int len = 0;
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                const int d = (c >> shift) & 0xF;
+                if (d != 0 || len > 0 || shift == 0)
+                    ref[len++] = digits[d];
+            }
+            out.append(QLatin1String("&#x"));
+            out.append(QLatin1String(ref, len));
+            out.append(QLatin1Char(';'));
+        }
+    }
+    if (!changed)
+        return text;
+    out.append(p + run, n - run);
+    return out;
+}
+
+// ---------------------------------------------------------------- self-checks
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString describe(const QMap<QString, QString> &map)
+{
+    QStringList parts;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        parts << it.key() + QLatin1Char('=') + quoted(it.value());
+    return QLatin1Char('{') + parts.join(QLatin1String(", ")) + QLatin1Char('}');
+}
+
+} // namespace
+
+void SimpleXmlParser::test_getTag()
+{
+    struct Sample { const char *xml; const char *tag; };
+    static const Sample samples[] = {
+        { "<a>x</a>", "a" },
+        { "<a>x</a>", "<a>" },
+        { "<ab>x</ab>", "a" },
+        { "<a   />", "a" },
+        { "<a/>", "a" },
+        { "<a  >x</a>", "a" },
+        { "<a p='v' >x</a>", "a" },
+    };
+    const QString def = QStringLiteral("default");
+    for (const Sample &s : samples) {
+        const QString xml = QString::fromUtf8(s.xml);
+        qDebug().noquote() << "test_getTag: getTagValue" << xml << s.tag << "->"
+                           << quoted(getTagValue(xml, QString::fromUtf8(s.tag), 0, def));
+    }
+    const QString list = QStringLiteral("<l><a>1</a>\n  <a>2</a></l>");
+    qDebug().noquote() << "test_getTag: getTagsValues" << list << "a ->"
+                       << getTagsValues(list, QStringLiteral("a")).join(QLatin1String(" | "));
+    const QString encoded = QString::fromUtf8("<a>x &lt; y &amp; '3 &gt; 1' &#233;&#xe9;</a>");
+    qDebug().noquote() << "test_getTag: getDecodedTagValue" << encoded << "a ->"
+                       << quoted(getDecodedTagValue(encoded, QStringLiteral("a")));
+    const QString plain = QStringLiteral("a<b & 'c'");
+    qDebug().noquote() << "test_getTag: encodeEntities" << plain << "->" << encodeEntities(plain)
+                       << "/ escaped:" << encodeEntities(QString::fromUtf8("é"), true);
+}
+
+void SimpleXmlParser::test_getProperty()
+{
+    static const char *const samples[] = {
+        "<a p1  =  'v  w' >",
+        "<a p1=\"v 'w' \" p2='u'>x</a>",
+        "<b p1=\"v\">",
+        "<a p1=\"&amp;\"/>",
+    };
+    for (const char *s : samples) {
+        const QString xml = QString::fromUtf8(s);
+        qDebug().noquote() << "test_getProperty: getTagProperties" << xml << "a ->"
+                           << describe(getTagProperties(xml, QStringLiteral("a")));
+    }
+    const QString two = QStringLiteral("<a p1=\"1\" p2=\"2\"/><a p1=\"3\" p3=\"4\"/>");
+    QStringList maps;
+    for (const auto &map : getTagsProperties(two, QStringLiteral("a")))
+        maps << describe(map);
+    qDebug().noquote() << "test_getProperty: getTagsProperties" << two << "a ->"
+                       << maps.join(QLatin1String(" "));
+}
+
+void SimpleXmlParser::test_addData()
+{
+    SimpleXmlParser parser;
+    parser.rootTag = QStringLiteral("ZCTI");
+    QObject::connect(&parser, &SimpleXmlParser::messageCompleted, [&parser]() {
+        qDebug().noquote() << "test_addData: message" << parser.getNextMessage();
+    });
+    QObject::connect(&parser, &SimpleXmlParser::parseErrorFound, [](ParseErrorEnumType error) {
+        qDebug().noquote() << "test_addData: parse error" << int(error);
+    });
+    static const char *const chunks[] = {
+        "<ZCTI><A>1</A>", "</ZCTI>",                 // split over two calls
+        "<ZCTI>2</ZCTI><ZCTI>3</ZCTI>",              // two in one call
+        "\n<ZCTI>4</ZCTI>",                          // text before the root
+        "</ZCTI><ZCTI>5</ZCTI>",                     // stray closing tag
+        "<ZCTI a=\"1\">6</ZCTI>", "<ZCTI>7</ZCTI>",  // root with attributes
+    };
+    for (const char *chunk : chunks) {
+        qDebug().noquote() << "test_addData: addData" << quoted(QString::fromUtf8(chunk));
+        parser.addData(QString::fromUtf8(chunk));
+    }
+    parser.setMaxBufferSize(10);
+    parser.addData(QStringLiteral("<ZCTI>123456")); // 12 buffered over a limit of 10
+    parser.addData(QStringLiteral("7"));            // refused
+    qDebug().noquote() << "test_addData: buffer" << quoted(parser.getCurrentBuffer());
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QMutex>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QStringMatcher>
+#include <QtCore/QStringView>
+
+// Cuts a text stream into messages delimited by one root element, and reads
+// element values and attributes out of a message by plain text search.
+// No document tree is ever built: every CTI message passes through here.
+class SimpleXmlParser : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ParseErrorEnumType {
+        DiscardedData = 0,
+        MaxBufferSizeExceeded = 1
+    };
+    Q_ENUM(ParseErrorEnumType)
+
+    // Default limit on the unframed text, in UTF-16 code units: a peer that
+    // never closes its root element cannot make the buffer grow without end.
+    static constexpr int DefaultMaxBufferSize = 32 * 1024 * 1024;
+
+    explicit SimpleXmlParser(QObject *parent = nullptr);
+    ~SimpleXmlParser() override;
+
+    // Framer
+    void addData(const QString &data);
+    bool hasPendingMessages();
+    QString getNextMessage();
+    QString getCurrentBuffer() const;
+    void emptyBuffer();
+    void setMaxBufferSize(int size);
+
+    // Extractors and codecs; all reentrant.
+    static QString getTagValue(const QString &xml, const QString &tag, int startPos = 0,
+                               const QString &defaultValue = QString());
+    static QString getDecodedTagValue(const QString &xml, const QString &tag, int startPos = 0,
+                                      const QString &defaultValue = QString());
+    static QStringList getTagsValues(const QString &xml, const QString &tag);
+    static QStringList getDecodedTagsValues(const QString &xml, const QString &tag);
+    static QMap<QString, QString> getTagProperties(const QString &xml, const QString &tag,
+                                                   int startPos = 0);
+    static QList<QMap<QString, QString>> getTagsProperties(const QString &xml, const QString &tag);
+    static bool findStartTagDelimiters(const QString &xml, const QString &tag, int startPos,
+                                       int &start, int &end);
+    static QString unquoteString(const QString &text);
+    static QString decodeEntities(const QString &text);
+    static QString encodeEntities(const QString &text, bool escapeNonAscii = false);
+
+    // Self-checks: run fixed samples through the extractors and the framer
+    // and write every result to the debug log.
+    static void test_getTag();
+    static void test_getProperty();
+    static void test_addData();
+
+signals:
+    void messageCompleted();
+    void parsedMessage(const QString &msg);
+    void parseErrorFound(SimpleXmlParser::ParseErrorEnumType error);
+
+public:
+    QString rootTag;
+
+private:
+    class TagScanner;
+
+    void frameBuffer();
+    void syncRootTag();
+    void consumeTo(int pos);
+    void compactBuffer();
+    void deliver(const QString &msg);
+
+    static int decodeRange(QStringView text, QStringView stop, QString &out, bool &changed);
+
+    QStringList pendingMessages;
+    // Unframed text is buffer[bufferStart..]; the consumed head is cut off
+    // once per addData, not once per message.
+    QString buffer;
+    QMutex queueMutex;
+    int maxBufferSize = DefaultMaxBufferSize;
+
+public:
+    int notifyMode = 0;
+
+private:
+    // Where framing resumes, so a long message arriving in small chunks is
+    // scanned once: the first opening/closing root tag in the unframed text
+    // (-1 when none was seen yet) and, while none was seen, the first
+    // position that can still hold one.
+    int bufferStart = 0;
+    int openPos = -1;
+    int openFrom = 0;
+    int closePos = -1;
+    int closeFrom = 0;
+    QString matchedRootTag;
+    QStringMatcher openMatcher;
+    QStringMatcher closeMatcher;
+};

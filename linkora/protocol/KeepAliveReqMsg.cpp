@@ -1,0 +1,11 @@
+#include "KeepAliveReqMsg.h"
+
+#include "ProtocolConstants.h"
+#include "XmlBodyWriter.h"
+
+KeepAliveReqMsg::~KeepAliveReqMsg() = default;
+
+QString KeepAliveReqMsg::getXmlBody() const
+{
+    return XmlBodyWriter::emptyElement(ZXML::Req::KeepAlive());
+}

@@ -1,0 +1,145 @@
+#include "LinkoraHelpers.h"
+
+#include "ProtocolConstants.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+
+namespace LINKORA {
+
+namespace {
+
+const char kSrcRevision[] = "97f593d";
+
+// The expressions below mirror the classic Qt regexp semantics the protocol
+// was defined with: "." matches any character, "$" only the very end (\z),
+// \d and \s are Unicode classes.
+const QRegularExpression::PatternOptions kClassicOptions =
+    QRegularExpression::DotMatchesEverythingOption | QRegularExpression::UseUnicodePropertiesOption;
+
+const QRegularExpression &versionSeparators()
+{
+    static const QRegularExpression re(QStringLiteral("[.,\\-]"));
+    return re;
+}
+
+const QRegularExpression &ipPortExpression()
+{
+    static const QRegularExpression re(QStringLiteral("(?!:).:(\\d+)\\z"), kClassicOptions);
+    return re;
+}
+
+const QRegularExpression &bracketedUriExpression()
+{
+    static const QRegularExpression re(QStringLiteral("<([^\">]*)>\\z"), kClassicOptions);
+    return re;
+}
+
+const QRegularExpression &displayNameExpression()
+{
+    static const QRegularExpression re(QStringLiteral("^\"(.*)\" <([^\">]*)>\\z"), kClassicOptions);
+    return re;
+}
+
+const QRegularExpression &nonDialCharacters()
+{
+    static const QRegularExpression re(QStringLiteral("[^\\d+*#]"), kClassicOptions);
+    return re;
+}
+
+// One version part against another; a missing or empty part is 0.
+int comparePart(const QString &a, const QString &b)
+{
+    const QString left = a.isEmpty() ? QStringLiteral("0") : a;
+    const QString right = b.isEmpty() ? QStringLiteral("0") : b;
+    bool leftIsNumber = false;
+    bool rightIsNumber = false;
+    const qlonglong leftValue = left.toLongLong(&leftIsNumber, 10);
+    const qlonglong rightValue = right.toLongLong(&rightIsNumber, 10);
+    if (leftIsNumber && rightIsNumber)
+        return leftValue < rightValue ? -1 : (leftValue > rightValue ? 1 : 0);
+    const int order = left.compare(right);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+} // namespace
+
+int compareVersions(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? -1 : 1);
+    const QStringList partsA = a.split(versionSeparators());
+    const QStringList partsB = b.split(versionSeparators());
+    const int count = qMax(partsA.size(), partsB.size());
+    for (int i = 0; i < count; ++i) {
+        const int order = comparePart(partsA.value(i), partsB.value(i));
+        if (order != 0)
+            return order;
+    }
+    return 0;
+}
+
+QPair<QString, quint16> getIpPort(const QString &text)
+{
+    const QRegularExpressionMatch match = ipPortExpression().match(text);
+    if (!match.hasMatch())
+        return qMakePair(text, quint16(0));
+    bool ok = false;
+    const quint16 port = match.captured(1).toUShort(&ok, 10);
+    // Everything before the colon: measured from the digits, so a character
+    // outside the BMP in front of the colon stays whole.
+    const int colon = match.capturedStart(1) - 1;
+    return qMakePair(text.left(colon), ok ? port : quint16(0));
+}
+
+QString getAccountFromChannel(const QString &channel)
+{
+    // Technology "/" resource; the resource ends in "-" and a unique suffix
+    // and may carry "@" and a dial context after the account.
+    QString resource = channel.section(QLatin1Char('/'), 1, 1);
+    const int dash = resource.lastIndexOf(QLatin1Char('-'));
+    if (dash >= 0)
+        resource.truncate(dash);
+    const int at = resource.indexOf(QLatin1Char('@'));
+    if (at >= 0)
+        resource.truncate(at);
+    return resource;
+}
+
+QPair<QString, QString> getNameNumPairFromUri(const QString &uri)
+{
+    const QString text = uri.trimmed();
+
+    const QRegularExpressionMatch bracketed = bracketedUriExpression().match(text);
+    QString number = bracketed.hasMatch() ? bracketed.captured(1) : text;
+    number = number.section(QLatin1Char('@'), 0, 0).trimmed();
+
+    if (number.isEmpty() || isNumAnonymous(number)) {
+        number = ZCONST::ANONYMOUS_NUMBER();
+    } else {
+        number.remove(nonDialCharacters());
+        if (number.isEmpty())
+            number = ZCONST::ANONYMOUS_NUMBER();
+    }
+
+    const QRegularExpressionMatch named = displayNameExpression().match(text);
+    QString name = named.hasMatch() ? named.captured(1) : QString();
+
+    if (number == ZCONST::ANONYMOUS_NUMBER())
+        name = ZCONST::ANONYMOUS_NAME();
+    else if (name.isEmpty())
+        name = ZCONST::UNKNOWN_NAME();
+    return qMakePair(name, number);
+}
+
+bool isNumAnonymous(const QString &number)
+{
+    return number.contains(ZCONST::ANONYMOUS_MARKER(), Qt::CaseInsensitive);
+}
+
+QString getSrcRevision()
+{
+    return QString::fromLatin1(kSrcRevision);
+}
+
+} // namespace LINKORA

@@ -1,0 +1,77 @@
+#include "ZXmlMessage.h"
+
+#include "ProtocolConstants.h"
+#include "SimpleXmlParser.h"
+
+#include <QtCore/QUuid>
+
+QString xmlStartTag(const QString &name)
+{
+    return QLatin1Char('<') + name + QLatin1Char('>');
+}
+
+QString xmlEndTag(const QString &name)
+{
+    return QLatin1String("</") + name + QLatin1Char('>');
+}
+
+QString xmlEmptyTag(const QString &name)
+{
+    return QLatin1Char('<') + name + QLatin1String("/>");
+}
+
+ZXmlMessage::~ZXmlMessage() = default;
+
+QString ZXmlMessage::getXmlHeader() const
+{
+    using namespace ZXML::Envelope;
+    // The version comes from the server: escaped, so it cannot reshape the
+    // envelope.
+    return xmlStartTag(ZCTI())
+        + xmlStartTag(API()) + SimpleXmlParser::encodeEntities(apiVersion) + xmlEndTag(API())
+        + xmlStartTag(UUID()) + QUuid::createUuid().toString() + xmlEndTag(UUID())
+        + xmlStartTag(Timestamp())
+        + QDateTime::currentDateTimeUtc().toString(ZXML::DATE_FORMAT_ENVELOPE())
+        + xmlEndTag(Timestamp());
+}
+
+QString ZXmlMessage::getXmlFooter() const
+{
+    return xmlEndTag(ZXML::Envelope::ZCTI());
+}
+
+QString ZXmlMessage::toXml(const QString &version)
+{
+    apiVersion = version;
+    const QString header = getXmlHeader();
+    const QString body = getXmlBody();
+    return header + body + getXmlFooter();
+}
+
+namespace {
+
+// The digits are UTC wall-clock time. Date and time are read apart so the
+// text never passes through local time, where a daylight-saving gap would
+// shift or invalidate it.
+QDateTime utcFromEnvelopeText(const QString &text)
+{
+    const QString format = ZXML::DATE_FORMAT_ENVELOPE();
+    const int dateLength = format.indexOf(QLatin1Char('T'));
+    if (text.size() <= dateLength || text.at(dateLength) != QLatin1Char('T'))
+        return QDateTime();
+    const QDate date = QDate::fromString(text.left(dateLength), format.left(dateLength));
+    const QTime time = QTime::fromString(text.mid(dateLength + 1), format.mid(dateLength + 1));
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
+void ZXmlMessage::parseHeader(const QString &xml)
+{
+    using namespace ZXML::Envelope;
+    uuid = SimpleXmlParser::getDecodedTagValue(xml, UUID());
+    timestamp = utcFromEnvelopeText(SimpleXmlParser::getDecodedTagValue(xml, Timestamp()));
+    apiVersion = SimpleXmlParser::getDecodedTagValue(xml, API());
+}

@@ -1,0 +1,39 @@
+// Base of every CTI message: the envelope fields, the envelope writer and
+// the serialiser.
+#pragma once
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+// "<name>", "</name>" and "<name/>".
+QString xmlStartTag(const QString &name);
+QString xmlEndTag(const QString &name);
+QString xmlEmptyTag(const QString &name);
+
+class ZXmlMessage
+{
+public:
+    ZXmlMessage() = default;
+    ZXmlMessage(const ZXmlMessage &) = default;
+    ZXmlMessage &operator=(const ZXmlMessage &) = default;
+
+    // Envelope before the body: a fresh UUID and the current UTC time at
+    // every call.
+    virtual QString getXmlHeader() const;
+    virtual QString getXmlFooter() const;
+    virtual QString getXmlBody() const = 0;
+    virtual ~ZXmlMessage();
+
+    // Stores `apiVersion` (the body writers read it) and returns header,
+    // body and footer as one line.
+    QString toXml(const QString &apiVersion);
+    // Reads uuid, timestamp and apiVersion from an inbound text; leaves
+    // every other field alone.
+    void parseHeader(const QString &xml);
+
+    bool valid = true;
+    QString errorString = QStringLiteral("Unknown error");
+    QString uuid;         // of an inbound message; never written
+    QDateTime timestamp;  // of an inbound message, UTC; never written
+    QString apiVersion = QStringLiteral("4.2");
+};
