@@ -1,5 +1,6 @@
 #include "SslServer.h"
 
+#include "MvLoggerFactory.h"
 #include "Tracewell.h"
 
 #include <QFile>
@@ -22,14 +23,9 @@ QByteArray readAll(const QString &path)
 SslServer::SslServer(const MvServerConfig &config, QObject *parent)
     : QTcpServer(parent), m_config(config)
 {
-    Tracewell *tracewell = Tracewell::instance(m_config.loggerName, 0);
-    fileLogger = tracewell->createFileLogger(m_config.loggerName, m_config.logFileName,
-                                             m_config.writerConfig);
-    if (!fileLogger)   // no file name: keep a logger without writer
-        fileLogger = tracewell->createLogger(m_config.loggerName);
-    fileLogger->setModuleName(QLatin1String(moduleName));
-    consoleLogger = tracewell->createConsoleLogger(m_config.loggerName);
-    consoleLogger->setModuleName(QLatin1String(moduleName));
+    fileLogger = MvLoggerFactory::fileLogger(m_config.loggerName, m_config.logFileName,
+                                             m_config.writerConfig, QLatin1String(moduleName));
+    consoleLogger = MvLoggerFactory::consoleLogger(m_config.loggerName, QLatin1String(moduleName));
 }
 
 SslServer::~SslServer()

@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QThread>
+#include <QWidget>
 #include <QtDebug>
 
 QMap<QPair<quint32, quint32>, SystemShortcut *> SystemShortcut::sModsKeys2ShortcutMap;

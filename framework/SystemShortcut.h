@@ -6,9 +6,10 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
-#include <QWidget>
+#include <qwindowdefs.h>
 
 class Logger;
+class QWidget;
 
 // A system-wide hot key: pressing the registered sequence anywhere emits triggered.
 // This platform has no native registration back end, so every registration fails

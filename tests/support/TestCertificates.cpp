@@ -2,7 +2,6 @@
 
 #include "TestTools.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 namespace {
@@ -14,12 +13,6 @@ QString randomSerial()
 {
     // 63 bits, positive, never zero.
     return QStringLiteral("0x%1").arg(QRandomGenerator::global()->generate64() >> 1 | 1, 0, 16);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -114,13 +107,13 @@ QString TestCertificates::keyPath(const QString &name) const
 
 QSslCertificate TestCertificates::certificate(const QString &name) const
 {
-    const QList<QSslCertificate> all = QSslCertificate::fromData(readFile(certificatePath(name)));
+    const QList<QSslCertificate> all = QSslCertificate::fromData(TestTools::readFile(certificatePath(name)));
     return all.isEmpty() ? QSslCertificate() : all.first();
 }
 
 QSslKey TestCertificates::key(const QString &name) const
 {
-    return QSslKey(readFile(keyPath(name)), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
+    return QSslKey(TestTools::readFile(keyPath(name)), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
 }
 
 bool TestCertificates::openssl(const QStringList &args)
@@ -144,8 +137,6 @@ bool TestCertificates::newKeyAndRequest(const QString &name, const QString &comm
 QString TestCertificates::writeExtensions(const QString &name, const QStringList &lines)
 {
     const QString path = m_dir.filePath(name + QStringLiteral(".ext"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    TestTools::writeFile(path, lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     return path;
 }

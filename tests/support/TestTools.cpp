@@ -1,5 +1,6 @@
 #include "TestTools.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -38,4 +39,17 @@ bool TestTools::available(const QString &program)
 QByteArray TestTools::Result::describe() const
 {
     return (command + QStringLiteral(" -> exit %1: ").arg(exitCode)).toUtf8() + err.left(2000);
+}
+
+QByteArray TestTools::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TestTools::writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size()
+           && file.flush();
 }

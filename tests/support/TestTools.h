@@ -28,5 +28,9 @@ public:
     // Whether program is on the PATH.
     static bool available(const QString &program);
 
+    // Whole-file helpers: an unreadable file reads as empty; writeFile truncates.
+    static QByteArray readFile(const QString &path);
+    static bool writeFile(const QString &path, const QByteArray &data);
+
     TestTools() = delete;
 };
