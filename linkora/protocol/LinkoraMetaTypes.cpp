@@ -1,6 +1,7 @@
 #include "LinkoraMetaTypes.h"
 
 #include "AnsweredCallEvent.h"
+#include "BuddyStatus.h"
 #include "CallAttribute.h"
 #include "CallLocalInfoUpdateEvent.h"
 #include "ColpUpdateEvent.h"
@@ -11,6 +12,7 @@
 #include "LoginDetails.h"
 #include "MissedCallEvent.h"
 #include "OriginateCallEvent.h"
+#include "PhoneBook.h"
 #include "PhoneBookEntry.h"
 #include "ServerCommand.h"
 #include "TransferCompletedCallEvent.h"
@@ -39,4 +41,8 @@ void registerLinkoraMetaTypes()
     qRegisterMetaType<CallLocalInfoUpdateEvent>("CallLocalInfoUpdateEvent");
     qRegisterMetaType<TransferStartedCallEvent>("TransferStartedCallEvent");
     qRegisterMetaType<TransferCompletedCallEvent>("TransferCompletedCallEvent");
+    qRegisterMetaType<PhoneBookList>("PhoneBookList");
+    qRegisterMetaType<PhoneBook>("PhoneBook");
+    qRegisterMetaType<BuddyStatus>("BuddyStatus");
+    qRegisterMetaType<BuddyStatusMap>("BuddyStatusMap");
 }

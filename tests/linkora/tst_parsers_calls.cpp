@@ -1,4 +1,4 @@
-#include "InboundTestSupport.h"
+#include "ParserChecks.h"
 
 #include "AnsweredCallEventMsg.h"
 #include "CallLocalInfoUpdateEventMsg.h"
@@ -16,6 +16,7 @@
 #include <functional>
 
 using namespace InboundTest;
+using namespace ParserChecks;
 
 namespace {
 
@@ -34,17 +35,6 @@ QString apiLine(const char *cls, const QString &api)
         .arg(QLatin1String(cls), api);
 }
 
-// "name=value" of the fields that are set, in field order.
-QString describe(std::initializer_list<std::pair<const char *, QString>> fields)
-{
-    QStringList parts;
-    for (const auto &field : fields) {
-        if (!field.second.isEmpty())
-            parts << QLatin1String(field.first) + '=' + field.second;
-    }
-    return parts.join(' ');
-}
-
 QString flag(bool value)
 {
     return value ? QStringLiteral("1") : QString();
@@ -57,70 +47,70 @@ QString hex(LINKORA::CallAttributeFlags attributes)
 
 QString fieldsOf(const IncomingCallEvent &e)
 {
-    return describe({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                     {"remoteChannel", e.remoteChannel}, {"remote", e.remote},
-                     {"name", e.remoteName}, {"called", e.calledNum},
-                     {"attributes", hex(e.callAttributes)}, {"type", e.callType},
-                     {"queue", e.queue}, {"queueName", e.queueName}, {"group", e.group},
-                     {"groupName", e.groupName}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
+                       {"remoteChannel", e.remoteChannel}, {"remote", e.remote},
+                       {"name", e.remoteName}, {"called", e.calledNum},
+                       {"attributes", hex(e.callAttributes)}, {"type", e.callType},
+                       {"queue", e.queue}, {"queueName", e.queueName}, {"group", e.group},
+                       {"groupName", e.groupName}});
 }
 
 QString fieldsOf(const AnsweredCallEvent &e)
 {
-    return describe({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                     {"remoteChannel", e.remoteChannel}, {"remote", e.remote},
-                     {"name", e.remoteName}, {"called", e.calledNum},
-                     {"attributes", hex(e.callAttributes)},
-                     {"direction", QString::number(e.direction)},
-                     {"localAnswer", flag(e.localAnswer)}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
+                       {"remoteChannel", e.remoteChannel}, {"remote", e.remote},
+                       {"name", e.remoteName}, {"called", e.calledNum},
+                       {"attributes", hex(e.callAttributes)},
+                       {"direction", QString::number(e.direction)},
+                       {"localAnswer", flag(e.localAnswer)}});
 }
 
 QString fieldsOf(const FinishedCallEvent &e)
 {
-    return describe({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                     {"remote", e.remote}, {"name", e.remoteName}, {"called", e.calledNum},
-                     {"reason", e.reason}, {"localHangup", flag(e.localHangup)}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
+                       {"remote", e.remote}, {"name", e.remoteName}, {"called", e.calledNum},
+                       {"reason", e.reason}, {"localHangup", flag(e.localHangup)}});
 }
 
 QString fieldsOf(const OriginateCallEvent &e)
 {
-    return describe({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                     {"called", e.calledNum}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
+                       {"called", e.calledNum}});
 }
 
 QString fieldsOf(const MissedCallEvent &e)
 {
-    return describe({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                     {"remote", e.remote}, {"name", e.remoteName}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
+                       {"remote", e.remote}, {"name", e.remoteName}});
 }
 
 QString fieldsOf(const ColpUpdateEvent &e)
 {
-    return describe({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                     {"remoteChannel", e.remoteChannel}, {"remote", e.remote},
-                     {"name", e.remoteName}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
+                       {"remoteChannel", e.remoteChannel}, {"remote", e.remote},
+                       {"name", e.remoteName}});
 }
 
 QString fieldsOf(const CallLocalInfoUpdateEvent &e)
 {
-    return describe({{"uid", e.uid}, {"account", e.sipAccount}, {"old", e.oldLocalChannel},
-                     {"new", e.newLocalChannel}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"old", e.oldLocalChannel},
+                       {"new", e.newLocalChannel}});
 }
 
 QString fieldsOf(const TransferCanceledCallEvent &e)
 {
-    return describe({{"uid", e.uid}, {"reason", e.reason}});
+    return fieldsText({{"uid", e.uid}, {"reason", e.reason}});
 }
 
 QString fieldsOf(const TransferStartedCallEvent &e)
 {
-    return describe({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                     {"called", e.calledNum}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
+                       {"called", e.calledNum}});
 }
 
 QString fieldsOf(const TransferCompletedCallEvent &e)
 {
-    return describe({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel}});
 }
 
 struct Outcome {

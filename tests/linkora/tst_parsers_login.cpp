@@ -1,13 +1,15 @@
-#include "InboundTestSupport.h"
+#include "ParserChecks.h"
 
 #include "BuddyIdentitiesRespMsg.h"
 #include "IdentitiesRespMsg.h"
+#include "LinkoraMetaTypes.h"
 #include "LoginRespMsg.h"
 #include "RedirectConnectionRespMsg.h"
 
 #include <QtTest>
 
 using namespace InboundTest;
+using namespace ParserChecks;
 
 namespace {
 
@@ -61,41 +63,6 @@ QString fieldsOf(const BuddyIdentityList &list)
     return entries.join(" ; ");
 }
 
-// Columns of a reply table: the message text, the outcome, the own fields
-// as one text, the envelope read and the debug lines.
-void addReplyColumns()
-{
-    QTest::addColumn<QString>("xml");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<QString>("error");
-    QTest::addColumn<QString>("fields");
-    QTest::addColumn<QString>("envelope");
-    QTest::addColumn<QStringList>("log");
-}
-
-// Runs `parse` (text -> message and its fields as one text) on the row.
-template<typename Parse>
-auto checkReply(Parse parse) -> decltype(parse(QString()).first)
-{
-    QFETCH(QString, xml);
-    QFETCH(bool, valid);
-    QFETCH(QString, error);
-    QFETCH(QString, fields);
-    QFETCH(QString, envelope);
-    QFETCH(QStringList, log);
-
-    LogCapture capture;
-    const auto parsed = parse(xml);
-    [&] {
-        QCOMPARE(parsed.first.valid, valid);
-        QCOMPARE(parsed.first.errorString, error);
-        QCOMPARE(parsed.second, fields);
-        QCOMPARE(envelopeOf(parsed.first), envelope);
-        QCOMPARE(LogCapture::lines(), log);
-    }();
-    return parsed.first;
-}
-
 const char kFullLogin[] =
     "<Authenticated><ExitCode>0</ExitCode><Reason></Reason><Exten>201</Exten>"
     "<Domain>pbx.example</Domain><UserUuid>u-1</UserUuid><Capabilities>zcti_pro</Capabilities>"
@@ -126,6 +93,8 @@ private slots:
     void identitiesRoundTrip();
     void buddyIdentities_data();
     void buddyIdentities();
+    void metaTypeNames_data();
+    void metaTypeNames();
 };
 
 void TestParsersLogin::login_data()
@@ -424,6 +393,28 @@ void TestParsersLogin::buddyIdentities()
         QCOMPARE(fieldsOf(BuddyIdentitiesRespMsg::parseMessage(copy.toXml("5.2")).peerList),
                  fieldsOf(message.peerList));
     }
+}
+
+void TestParsersLogin::metaTypeNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    for (const char *name :
+         {"LoginDetails", "IdentityList", "PhoneBookList", "PhoneBook", "BuddyStatus",
+          "BuddyStatusMap", "IncomingCallEvent", "AnsweredCallEvent", "FinishedCallEvent",
+          "OriginateCallEvent", "MissedCallEvent", "ColpUpdateEvent", "CallLocalInfoUpdateEvent",
+          "TransferStartedCallEvent", "TransferCompletedCallEvent"})
+        QTest::newRow(name) << QByteArray(name);
+}
+
+// Queued signals between the library's thread and the program find the
+// value types by these names.
+void TestParsersLogin::metaTypeNames()
+{
+    QFETCH(QByteArray, name);
+    registerLinkoraMetaTypes();
+    const int id = QMetaType::type(name.constData());
+    QVERIFY(id != QMetaType::UnknownType);
+    QCOMPARE(QByteArray(QMetaType::typeName(id)), name);
 }
 
 QTEST_GUILESS_MAIN(TestParsersLogin)
