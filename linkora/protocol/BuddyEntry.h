@@ -2,20 +2,17 @@
 #pragma once
 
 #include <QtCore/QList>
-#include <QtCore/QMetaType>
 #include <QtCore/QString>
 
 struct BuddyEntry {
     QString first;
     QString last;
-    QString displayName;
-    QString exten;
+    QString displayName; // first and last, trimmed
+    QString exten;       // key
     QString contactUuid;
     QString company;
     QString unit;
-    QString chatId;
+    QString chatId; // lower case
 };
 
 using BuddyList = QList<BuddyEntry>;
-
-Q_DECLARE_METATYPE(BuddyEntry)

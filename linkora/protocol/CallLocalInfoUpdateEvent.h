@@ -1,8 +1,8 @@
-// The user's channel of a call was replaced.
+// The call moved from one local channel to another.
 #pragma once
 
-#include <QtCore/QString>
 #include <QtCore/QMetaType>
+#include <QtCore/QString>
 
 struct CallLocalInfoUpdateEvent {
     QString uid;

@@ -1,8 +1,8 @@
-// A call of the user ended.
+// A call ended.
 #pragma once
 
-#include <QtCore/QString>
 #include <QtCore/QMetaType>
+#include <QtCore/QString>
 
 struct FinishedCallEvent {
     QString uid;
@@ -11,8 +11,8 @@ struct FinishedCallEvent {
     QString remote;
     QString remoteName;
     QString calledNum;
-    QString reason;
-    bool localHangup = false;
+    QString reason;           // the server's text
+    bool localHangup = false; // the user's side hung up
 };
 
 Q_DECLARE_METATYPE(FinishedCallEvent)

@@ -9,12 +9,13 @@
 #include <QtCore/QStringList>
 
 struct IdentityEntry {
-    QString name;
+    QString name; // key
     QString type;
     bool appAccount = false;
-    QString user;
-    QString pwd;
+    QString user; // SIP user name
+    QString pwd;  // SIP password
     QStringList sipCodecs;
+    // IP type-of-service bytes of signalling, audio and video.
     quint8 sipTos = 0;
     quint8 audioTos = 0;
     quint8 videoTos = 0;
@@ -22,7 +23,8 @@ struct IdentityEntry {
     QString status;
     QString ip;
     quint16 port = 0;
-    QString ua;
+    QString ua; // user agent
+    // The identity's device.
     QString brand;
     QString model;
     QString macAddress;
@@ -31,5 +33,4 @@ struct IdentityEntry {
 
 using IdentityList = QList<IdentityEntry>;
 
-Q_DECLARE_METATYPE(IdentityEntry)
 Q_DECLARE_METATYPE(IdentityList)

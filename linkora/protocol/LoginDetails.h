@@ -1,4 +1,4 @@
-// What the library hands the application after a successful login.
+// What the application learns of the session after a successful login.
 #pragma once
 
 #include "LinkoraEnums.h"
@@ -8,7 +8,7 @@
 #include <QtCore/QStringList>
 
 struct LoginDetails {
-    QString apiVersion;
+    QString apiVersion; // the server's
     LINKORA::AppMode appMode = LINKORA::APP_MODE_NONE;
     QString exten;
     QString userUuid;

@@ -1,8 +1,8 @@
 // An incoming call was not answered.
 #pragma once
 
-#include <QtCore/QString>
 #include <QtCore/QMetaType>
+#include <QtCore/QString>
 
 struct MissedCallEvent {
     QString uid;

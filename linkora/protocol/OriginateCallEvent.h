@@ -1,15 +1,14 @@
-// A line of the user started a call.
+// The user's line started an outgoing call.
 #pragma once
 
-#include <QtCore/QString>
 #include <QtCore/QMetaType>
+#include <QtCore/QString>
 
 struct OriginateCallEvent {
     QString uid;
     QString sipAccount;
     QString localChannel;
     QString calledNum;
-    QString to;
 };
 
 Q_DECLARE_METATYPE(OriginateCallEvent)

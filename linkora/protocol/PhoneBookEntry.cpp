@@ -1,6 +1,8 @@
 #include "PhoneBookEntry.h"
 
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
+#include "SimpleXmlParser.h"
 
 #include <QtCore/QXmlStreamWriter>
 
@@ -16,7 +18,60 @@ bool maySet(QString &field, const ContactEntry &contact)
     return true;
 }
 
+// The contact a "Contact" element stands for; an empty type when it stands
+// for none. writeXml names a contact by its label, a main one by its type.
+ContactEntry contactFromXml(const QString &kind, const QString &value)
+{
+    using namespace ZCONST;
+    ContactEntry contact;
+    contact.value = value;
+    if (kind == CONTACT_TYPE_EMAIL() || kind == CONTACT_TYPE_PHONE()) {
+        contact.type = kind;
+        contact.label = CONTACT_LABEL_MAIN();
+        return contact;
+    }
+    // The label alone does not tell an e-mail address from a number; the
+    // value does. An extension is always a number.
+    if (!kind.isEmpty() && kind != CONTACT_LABEL_EXTEN() && value.contains(QLatin1Char('@'))) {
+        contact.type = CONTACT_TYPE_EMAIL();
+        contact.label = kind;
+        return contact;
+    }
+    static const QString numberLabels[] = {
+        CONTACT_LABEL_EXTEN(), CONTACT_LABEL_HOME(),   CONTACT_LABEL_WORK(),
+        CONTACT_LABEL_MOBILE(), CONTACT_LABEL_WORK_MOBILE(), CONTACT_LABEL_FAX(),
+    };
+    for (const QString &label : numberLabels) {
+        if (kind == label) {
+            contact.type = CONTACT_TYPE_PHONE();
+            contact.label = label;
+            break;
+        }
+    }
+    return contact;
+}
+
 } // namespace
+
+PhoneBookEntry PhoneBookEntry::fromXml(const QString &userXml)
+{
+    using namespace ZXML::PhoneBook;
+    using InboundParsing::text;
+    PhoneBookEntry entry;
+    entry.contactUuid = text(userXml, ContactUuid());
+    entry.firstName = text(userXml, First());
+    entry.lastName = text(userXml, Last());
+    entry.displayName = (entry.firstName + QLatin1Char(' ') + entry.lastName).trimmed();
+    entry.company = text(userXml, Company());
+    entry.unit = text(userXml, Unit());
+    for (const QString &element : SimpleXmlParser::getTagsValues(userXml, Contact())) {
+        const ContactEntry contact =
+            contactFromXml(text(element, Type()).toLower(), text(element, Value()));
+        if (!contact.type.isEmpty())
+            entry.addContact(contact);
+    }
+    return entry;
+}
 
 bool PhoneBookEntry::addContact(const ContactEntry &contact)
 {

@@ -20,6 +20,8 @@ public:
     void updateShortcutNumbers(const ContactEntry &contact);
     // The contact's one XML form: a complete "User" element.
     void writeXml(QXmlStreamWriter &writer) const;
+    // Reads the inner text of one "User" element; never fails.
+    static PhoneBookEntry fromXml(const QString &userXml);
 
     QList<ContactEntry> contacts;
     QString firstName;

@@ -1,4 +1,5 @@
-// The server's order to connect to another CTI server.
+// The server's order to connect to another CTI server. Request-based,
+// although the server sends it.
 #pragma once
 
 #include "ZXmlRequestMessage.h"
@@ -6,10 +7,15 @@
 class RedirectConnectionRespMsg : public ZXmlRequestMessage
 {
 public:
-    QString getXmlBody() const override;
+    RedirectConnectionRespMsg() = default;
+    RedirectConnectionRespMsg(const QString &serverIp, quint16 serverPort);
     ~RedirectConnectionRespMsg() override;
 
-    static RedirectConnectionRespMsg parseMessage(const QString &text);
+    QString getXmlBody() const override;
+
+    // Always valid, envelope fields untouched: the session decides what an
+    // empty address or port 0 means.
+    static RedirectConnectionRespMsg parseMessage(const QString &xml);
 
     QString serverIp;
     quint16 serverPort = 0;

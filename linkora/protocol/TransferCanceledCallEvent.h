@@ -1,12 +1,9 @@
-// An attended transfer was cancelled.
+// An attended transfer begun during the call was cancelled.
 #pragma once
 
 #include <QtCore/QString>
-#include <QtCore/QMetaType>
 
 struct TransferCanceledCallEvent {
     QString uid;
-    QString reason;
+    QString reason; // the server's text
 };
-
-Q_DECLARE_METATYPE(TransferCanceledCallEvent)

@@ -1,8 +1,8 @@
-// An attended transfer completed.
+// An attended transfer was completed.
 #pragma once
 
-#include <QtCore/QString>
 #include <QtCore/QMetaType>
+#include <QtCore/QString>
 
 struct TransferCompletedCallEvent {
     QString uid;

@@ -1,0 +1,84 @@
+// Common steps of the inbound parsers: field lookups in a whole text,
+// the tolerant conversions, the request-failure step and the API-version
+// gates. Every lookup starts at the beginning of the given text and gives
+// the empty text for an absent element; no conversion ever fails.
+#pragma once
+
+#include <QtCore/QDebug>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace InboundParsing {
+
+// Inner text of the first `tag` element, entities decoded.
+QString text(const QString &xml, const QString &tag);
+
+// Base-10 conversions; 0 for a text that is not a number or does not fit.
+int toInt(const QString &value);
+quint16 toUShort(const QString &value);
+// True only for a text whose integer value is 1.
+bool toFlag(const QString &value);
+// Split at ",", empty parts kept: "" gives one empty entry.
+QStringList toCommaList(const QString &value);
+
+// Whether the API version text is at most `version`; an absent version is
+// the oldest. Versions compare numerically, part by part.
+bool apiAtMost(const QString &api, const char *version);
+
+// The message's own API version text; logged after `signature`, as the
+// call events do.
+QString loggedApi(const QString &xml, const char *signature);
+
+// "1" or "0", as the body writers put flags.
+QString flagText(bool flag);
+
+// The decoded RequestFailed text of a reply; empty when it did not fail.
+QString requestFailure(const QString &xml);
+
+// Request-failure step: when the reply failed, logs it and returns true
+// with `message` built without data, not valid, carrying the failure text.
+template<typename Message>
+bool takeRequestFailure(const QString &xml, const char *signature, const char *literal,
+                        Message &message)
+{
+    const QString failure = requestFailure(xml);
+    if (failure.isEmpty())
+        return false;
+    qDebug() << signature << literal << failure;
+    message = Message();
+    message.valid = false;
+    message.errorString = failure;
+    return true;
+}
+
+// A message built without data: not valid, "Unknown error", envelope
+// fields at their defaults.
+template<typename Message>
+Message invalidMessage()
+{
+    Message message;
+    message.valid = false;
+    return message;
+}
+
+// Failure of a single message: logs `line` alone and returns the message
+// built without data.
+template<typename Message>
+Message rejectedEvent(const char *line)
+{
+    qDebug() << line;
+    return invalidMessage<Message>();
+}
+
+// Success of an event: logs `line` alone, builds the message from the
+// event and reads its envelope.
+template<typename Message, typename Event>
+Message acceptedEvent(const QString &xml, const Event &event, const char *line)
+{
+    qDebug() << line;
+    Message message(event);
+    message.parseHeader(xml);
+    return message;
+}
+
+} // namespace InboundParsing

@@ -1,0 +1,111 @@
+#include "IncomingCallEventMsg.h"
+
+#include "CallEventRules.h"
+#include "InboundParsing.h"
+#include "ProtocolConstants.h"
+#include "XmlBodyWriter.h"
+
+#include <QtCore/QRegularExpression>
+
+namespace {
+
+const char kSignature[] =
+    "static IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &)";
+const char kParsedOk[] = "incomingcall msg parsed ok";
+const char kInvalid[] = "parsed an invalid incomingcall msg";
+// Old servers mark click-to-call and transfer-return calls in the name only.
+const char kClickToCallPrefix[] = "c2c: ";
+const char kNameMarksApi[] = "4.5";
+const char kRemoteTypeInternal[] = "internal";
+
+// "R:<exten>:<name>"
+const QRegularExpression &transferReturnName()
+{
+    static const QRegularExpression re(QStringLiteral("^R:(?:[^:]+):"));
+    return re;
+}
+
+} // namespace
+
+IncomingCallEventMsg::IncomingCallEventMsg(const IncomingCallEvent &value)
+    : event(value)
+{
+}
+
+IncomingCallEventMsg::~IncomingCallEventMsg() = default;
+
+QString IncomingCallEventMsg::getXmlBody() const
+{
+    using namespace ZXML::Call;
+    using InboundParsing::flagText;
+    const LINKORA::CallAttributeFlags attributes = event.callAttributes;
+    return XmlBodyWriter::textElements(
+        ZXML::Msg::IncomingCall(),
+        {{Uid(), event.uid},
+         {SipAccount(), event.sipAccount},
+         {LocalChannel(), event.localChannel},
+         {Remote(), event.remote},
+         {RemoteName(), event.remoteName},
+         {RemoteChannel(), event.remoteChannel},
+         {RemoteType(), attributes.testFlag(LINKORA::FROM_IBL)
+                            ? ZCONST::REMOTE_TYPE_EXTERNAL()
+                            : QString::fromLatin1(kRemoteTypeInternal)},
+         {CalledNum(), event.calledNum},
+         {IsC2c(), flagText(attributes.testFlag(LINKORA::CLICK_TO_CALL))},
+         {IsXferReturn(), flagText(attributes.testFlag(LINKORA::XFER_RETURN))},
+         {CallType(), event.callType},
+         {Queue(), event.queue},
+         {QueueName(), event.queueName},
+         {Group(), event.group},
+         {GroupName(), event.groupName}});
+}
+
+IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &xml)
+{
+    using namespace InboundParsing;
+    using namespace ZXML::Call;
+    const QString api = loggedApi(xml, kSignature);
+    const QString uid = text(xml, Uid());
+    const QString sentAccount = text(xml, SipAccount());
+    const QString localChannel = text(xml, LocalChannel());
+    QString remote = text(xml, Remote());
+    QString remoteName = text(xml, RemoteName());
+    const QString remoteChannel = text(xml, RemoteChannel());
+    const QString remoteType = text(xml, RemoteType());
+    const QString calledNum = text(xml, CalledNum());
+    const QString callType = text(xml, CallType());
+    const QString isC2c = text(xml, IsC2c());
+    const QString isXferReturn = text(xml, IsXferReturn());
+    const QString queue = text(xml, Queue());
+    const QString queueName = text(xml, QueueName());
+    const QString group = text(xml, Group());
+    const QString groupName = text(xml, GroupName());
+    if (uid.isEmpty())
+        return rejectedEvent<IncomingCallEventMsg>(kInvalid);
+
+    const QString account = CallEventRules::sipAccount(sentAccount, localChannel, api);
+    LINKORA::CallAttributeFlags attributes;
+    const bool anonymous = CallEventRules::hideAnonymous(remote, remoteName);
+    if (anonymous)
+        attributes |= LINKORA::ANONYMOUS_CALLER;
+    if (anonymous || remoteType.toLower() == ZCONST::REMOTE_TYPE_EXTERNAL())
+        attributes |= LINKORA::FROM_IBL;
+    else
+        attributes |= LINKORA::FROM_LOCAL_EXTEN;
+    const bool nameMarks = apiAtMost(api, kNameMarksApi);
+    if (toFlag(isC2c)
+        || (nameMarks && isC2c.isEmpty() && remoteName.startsWith(QLatin1String(kClickToCallPrefix))))
+        attributes |= LINKORA::CLICK_TO_CALL;
+    if (toFlag(isXferReturn)
+        || (nameMarks && isXferReturn.isEmpty() && transferReturnName().match(remoteName).hasMatch()))
+        attributes |= LINKORA::XFER_RETURN;
+    if (!queue.isEmpty())
+        attributes |= LINKORA::TO_QUEUE;
+    if (!group.isEmpty())
+        attributes |= LINKORA::TO_CALLG;
+
+    const IncomingCallEvent event(uid, account, localChannel, remoteChannel, remote, remoteName,
+                                  calledNum, attributes, callType, queue, queueName, group,
+                                  groupName);
+    return acceptedEvent<IncomingCallEventMsg>(xml, event, kParsedOk);
+}

@@ -1,0 +1,76 @@
+#include "PBookRespMsg.h"
+
+#include "InboundParsing.h"
+#include "ProtocolConstants.h"
+#include "SimpleXmlParser.h"
+#include "XmlBodyWriter.h"
+
+namespace {
+
+const char kSignature[] = "static PBookRespMsg PBookRespMsg::parseMessage(const QString &)";
+const char kRequestFailed[] = "PBook request failed: ";
+const char kInvalidEntry[] = "parsed an invalid PBookEntry msg, skipping it";
+const char kParsedOk[] = "PBook msg parsed ok";
+const char kPublicOwner[] = "-1";
+
+PhoneBook zeltronaBook(const QString &folder)
+{
+    PhoneBook book;
+    book.type = ZCONST::PHONEBOOK_TYPE_ZELTRONA();
+    book.folder = folder;
+    return book;
+}
+
+} // namespace
+
+PBookRespMsg::PBookRespMsg(const PhoneBookList &list)
+    : phoneBookList(list)
+{
+}
+
+PBookRespMsg::~PBookRespMsg() = default;
+
+QString PBookRespMsg::getXmlBody() const
+{
+    namespace Tag = ZXML::PhoneBook;
+    XmlBodyWriter body;
+    QXmlStreamWriter &xml = body.xml();
+    xml.writeStartElement(Tag::PhoneBookList());
+    for (const PhoneBook &book : phoneBookList) {
+        xml.writeStartElement(Tag::PhoneBook());
+        xml.writeTextElement(Tag::PhoneBookFolder(), book.folder);
+        for (const PhoneBookEntry &entry : book.entries)
+            entry.writeXml(xml);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    return body.text();
+}
+
+PBookRespMsg PBookRespMsg::parseMessage(const QString &xml)
+{
+    using namespace InboundParsing;
+    namespace Tag = ZXML::PhoneBook;
+    PBookRespMsg message;
+    if (takeRequestFailure(xml, kSignature, kRequestFailed, message))
+        return message;
+
+    PhoneBook publicBook = zeltronaBook(ZCONST::PHONEBOOK_PUBLIC());
+    PhoneBook privateBook = zeltronaBook(ZCONST::PHONEBOOK_PRIVATE());
+    for (const QString &user : SimpleXmlParser::getTagsValues(xml, Tag::User())) {
+        PhoneBookEntry entry = PhoneBookEntry::fromXml(user);
+        if (entry.displayName.isEmpty()) {
+            qDebug() << kSignature << kInvalidEntry;
+            continue;
+        }
+        const QString owner = text(user, Tag::Owner());
+        if (owner.isEmpty() || owner == QLatin1String(kPublicOwner))
+            publicBook.entries.append(std::move(entry));
+        else
+            privateBook.entries.append(std::move(entry));
+    }
+    qDebug() << kSignature << kParsedOk;
+    message = PBookRespMsg({publicBook, privateBook});
+    message.parseHeader(xml);
+    return message;
+}
