@@ -85,6 +85,15 @@ public:
                                         server.host(), server.port());
     }
 
+    // Starts the server (when it is not listening yet), the library, and
+    // one login; false on the first step that fails.
+    bool loginTo(FakeCtiServer &server)
+    {
+        if (server.port() == 0 && !server.start())
+            return false;
+        return init() && connectTo(server) && waitLogged();
+    }
+
     QString mainLog() const { return readFile(dir.path() + QLatin1String(Linkora::mainLogFile)); }
     QString dumpPath() const { return dir.path() + QLatin1String(Linkora::dumpFile); }
 

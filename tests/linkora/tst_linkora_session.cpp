@@ -224,11 +224,8 @@ void TestLinkoraSession::droppedConnection()
 {
     QFETCH(bool, abort);
     FakeCtiServer server;
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
     LinkoraFixture f;
-    QVERIFY(f.init());
-    f.connectTo(server);
-    QVERIFY(f.waitLogged());
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
 
     server.dropConnection(abort);
     QVERIFY(f.waitDisconnected());
@@ -241,11 +238,8 @@ void TestLinkoraSession::droppedConnection()
 void TestLinkoraSession::logoutEndsWithUserRequest()
 {
     FakeCtiServer server;
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
     LinkoraFixture f;
-    QVERIFY(f.init());
-    f.connectTo(server);
-    QVERIFY(f.waitLogged());
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
 
     QVERIFY(f.linkora->logout());
     QVERIFY(server.waitForRequest(QStringLiteral("Logoff")));
@@ -260,11 +254,8 @@ void TestLinkoraSession::logoutAnsweredByLogOff()
 {
     FakeCtiServer server;
     server.setCloseOnLogout(false);
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
     LinkoraFixture f;
-    QVERIFY(f.init());
-    f.connectTo(server);
-    QVERIFY(f.waitLogged());
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
 
     f.linkora->logout();
     QVERIFY(server.waitForRequest(QStringLiteral("Logoff")));
@@ -280,11 +271,8 @@ void TestLinkoraSession::logoutAnsweredByLogOff()
 void TestLinkoraSession::disconnectFromServerFromHostThread()
 {
     FakeCtiServer server;
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
     LinkoraFixture f;
-    QVERIFY(f.init());
-    f.connectTo(server);
-    QVERIFY(f.waitLogged());
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
 
     f.linkora->disconnectFromServer(QStringLiteral("HostRequest"));
     QVERIFY(f.waitDisconnected());
@@ -302,11 +290,8 @@ void TestLinkoraSession::disconnectFromServerFromHostThread()
 void TestLinkoraSession::abortConnectionEmitsNothing()
 {
     FakeCtiServer server;
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
     LinkoraFixture f;
-    QVERIFY(f.init());
-    f.connectTo(server);
-    QVERIFY(f.waitLogged());
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
 
     QVERIFY(f.linkora->abortConnection());
     QVERIFY(server.waitForDisconnection());
@@ -366,11 +351,8 @@ void TestLinkoraSession::apiVersionFromBanner()
     FakeCtiServer server;
     server.setBanner(serverApi);
     server.setBannerEnabled(banner);
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
     LinkoraFixture f;
-    QVERIFY(f.init());
-    f.connectTo(server);
-    QVERIFY(f.waitLogged());
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
     QCOMPARE(f.logins.first().apiVersion, serverApi);
     // Every request after the login speaks the negotiated version.
     QVERIFY(server.waitForRequest(QStringLiteral("MsgAck")));
@@ -524,11 +506,8 @@ void TestLinkoraSession::operationsRunInLibraryThread()
 void TestLinkoraSession::blockingCallWaitsForLibraryThread()
 {
     FakeCtiServer server;
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
     LinkoraFixture f;
-    QVERIFY(f.init());
-    f.connectTo(server);
-    QVERIFY(f.waitLogged());
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
 
     f.hold();
     QFuture<bool> connected = QtConcurrent::run([&f] { return f.linkora->isConnected(); });
@@ -598,11 +577,8 @@ void TestLinkoraSession::splitCharacterAndNulSeparator()
 void TestLinkoraSession::changePasswordIsEscaped()
 {
     FakeCtiServer server;
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
     LinkoraFixture f;
-    QVERIFY(f.init());
-    f.connectTo(server);
-    QVERIFY(f.waitLogged());
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
 
     const QString hostile = QStringLiteral("a<b</NewPWD><Admin>1</Admin>&");
     f.linkora->changePassword(QStringLiteral("old&pwd"), hostile);
