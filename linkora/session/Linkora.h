@@ -496,7 +496,11 @@ private:
     QCoreApplication *m_ownApplication = nullptr;
     QList<Logger *> m_retiredLoggers;           // replaced by initLogger/initMsgLogger
     std::unique_ptr<QTextDecoder> m_inboundDecoder; // per socket: keeps split characters
-    bool m_redirected = false;  // the current attempt follows a server redirect
+    // The server the host named, to which alone ignoreSslErrors applies;
+    // m_redirected: the current attempt goes elsewhere (a redirect target).
+    QString m_configuredAddress;
+    quint16 m_configuredPort = 0;
+    bool m_redirected = false;
     // The domain as the host gave it: the login may fill in a default, which
     // must not make the same data look different.
     QString m_requestedDomain;

@@ -54,6 +54,8 @@ bool Linkora::setServerAddress(const QString &address)
         port = defaultServerPort;
     setSessionText(m_serverAddress, host);
     m_serverPort = port;
+    m_configuredAddress = host;
+    m_configuredPort = port;
     return true;
 }
 
@@ -100,7 +102,13 @@ void Linkora::connectTo(const QString &user, const QString &password, const QStr
     m_domain = domain;
     m_requestedDomain = domain;
     m_appMode = mode;
-    m_redirected = redirected;
+    if (!redirected && !serverIp.isEmpty()) {
+        m_configuredAddress = address;
+        m_configuredPort = port;
+    }
+    // Stored data may name a redirect target: only the host's own server
+    // counts as configured.
+    m_redirected = redirected || address != m_configuredAddress || port != m_configuredPort;
 
     log(TRWL::PRIO_WARNING) << "bool Linkora::connectToServer(QString, QString, QString, "
                                "LINKORA::AppMode, QString, quint16)"
@@ -121,8 +129,9 @@ void Linkora::reconnectToServer()
         invokeQueued("reconnectToServer", "void Linkora::reconnectToServer()");
         return;
     }
-    connectToServer(m_username, m_password, m_domain, LINKORA::AppMode(m_appMode.load()),
-                    m_serverAddress, m_serverPort);
+    // Empty address and port 0 stand for the stored ones.
+    connectTo(m_username, m_password, m_requestedDomain, LINKORA::AppMode(m_appMode.load()),
+              QString(), 0, false);
 }
 
 void Linkora::initSslSocket()

@@ -448,6 +448,13 @@ void TestLinkoraSession::redirectTargetMustVerify()
     QVERIFY(f.logins.isEmpty());
     QCOMPARE(target.requestCount(QStringLiteral("Login")), 0);
     QVERIFY(target.waitForConnection());
+
+    // Reconnecting to the stored (redirected) address is no exception.
+    f.linkora->reconnectToServer();
+    QVERIFY(target.waitForConnection(5000, 2));
+    QVERIFY(f.waitDisconnected(2));
+    QVERIFY(f.logins.isEmpty());
+    QCOMPARE(target.requestCount(QStringLiteral("Login")), 0);
 }
 
 void TestLinkoraSession::operationsRunInLibraryThread()
