@@ -1,5 +1,6 @@
 # zcti_add_qtest(<name> SOURCES ... [LIBS ...] [LABEL unit|integration|gui] [TIMEOUT s] [ENV K=V ...])
 # Builds one Qt Test executable and registers it with CTest, offscreen.
+# Qt's offscreen platform leaks its screen at exit; LeakSanitizer is told so.
 function(zcti_add_qtest name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
@@ -14,5 +15,5 @@ function(zcti_add_qtest name)
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZCTI_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZCTI_BINARY_DIR=${PROJECT_BINARY_DIR};${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-qt-offscreen.supp;ZCTI_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZCTI_BINARY_DIR=${PROJECT_BINARY_DIR};${T_ENV}")
 endfunction()

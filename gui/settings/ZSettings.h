@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Settings scope of the program.
 namespace ZSETTINGS {
 
@@ -9,5 +11,24 @@ enum AppMode {
     AppModeDeskPhone = 1,
     AppModeSoftphone = 2
 };
+
+// Long product name shown to users; rebranding may replace it.
+QString getLongApplicationName();
+void setLongApplicationName(const QString &name);
+// The deliverable's file name without ".exe" and blanks, upper-cased ("ZCTI4").
+QString getShortApplicationName();
+QString getApplicationVersion();
+
+// A non-empty path overrides the settings directory ("/" appended when
+// missing); an empty one restores the default.
+void setSettingsDirPath(const QString &path);
+// The override, or the writable application-data location with a trailing
+// separator, decided on first use. Not created here.
+QString getSettingsDirPath();
+// The settings directory followed by "zcti.ini".
+QString getSettingsConfigFile();
+
+void setFontSizeIncrement(int increment);
+int getFontSizeIncrement();
 
 } // namespace ZSETTINGS

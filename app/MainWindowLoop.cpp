@@ -1,0 +1,46 @@
+#include "MainWindowLoop.h"
+
+#include "UpdaterDlg.h"
+#include "ZPGui.h"
+#include "ZctiConfig.h"
+
+#include <QApplication>
+
+#include <memory>
+
+MainWindowLoop::MainWindowLoop(UpdaterDlg *updater, QObject *parent)
+    : QObject(parent)
+    , m_updater(updater)
+{
+}
+
+int MainWindowLoop::run(ZctiConfig &config)
+{
+    std::unique_ptr<ZPGui> window;
+    for (;;) {
+        window = std::make_unique<ZPGui>(config);
+        if (m_updater)
+            connectUpdater(window.get());
+        window->start();
+        emit windowStarted(window.get());
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        const int result = QApplication::exec();
+        if (result != ZPGui::RestartExitCode)
+            return result;
+        // The overrides of the command line reach the new window through the
+        // settings file the first window wrote.
+        config = ZctiConfig();
+        window.reset();
+    }
+}
+
+void MainWindowLoop::connectUpdater(ZPGui *window)
+{
+    connect(window, &ZPGui::sigCheckUpdates, m_updater, &CheckUpdateDlg::checkUpdates, Qt::QueuedConnection);
+    connect(window, &ZPGui::sigStartUpgrade, m_updater, &CheckUpdateDlg::startDownload, Qt::QueuedConnection);
+    connect(m_updater, &CheckUpdateDlg::newVersionAvailable, window, &ZPGui::onUpdatesAvailable, Qt::QueuedConnection);
+    connect(m_updater, &CheckUpdateDlg::noNewVersionAvailable, window, &ZPGui::onNoUpdatesFound, Qt::QueuedConnection);
+    connect(m_updater, &CheckUpdateDlg::canceled, window, &ZPGui::onUpdatesCanceled, Qt::QueuedConnection);
+    connect(m_updater, &CheckUpdateDlg::error, window, &ZPGui::onUpdatesError, Qt::QueuedConnection);
+    connect(m_updater, &CheckUpdateDlg::upgradeStarted, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}

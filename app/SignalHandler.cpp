@@ -1,0 +1,188 @@
+#include "SignalHandler.h"
+
+#include "Tracewell.h"
+#include "ZPGui.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Everything the handler touches is prepared before the signal can arrive.
+int g_pipe[2] = {-1, -1};
+volatile int g_crashFd = -1;
+char g_programLine[512];
+size_t g_programLineLength = 0;
+QString g_crashPath;
+
+void writeAll(int fd, const char *data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void writeText(int fd, const char *text)
+{
+    writeAll(fd, text, std::strlen(text));
+}
+
+void writeNumber(int fd, int value)
+{
+    char digits[16];
+    int pos = sizeof digits;
+    unsigned int u = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+    do {
+        digits[--pos] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (value < 0)
+        digits[--pos] = '-';
+    writeAll(fd, digits + pos, sizeof digits - static_cast<size_t>(pos));
+}
+
+void writeCrashRecord(int fd, int sig)
+{
+    writeText(fd, "FATAL: signal ");
+    writeNumber(fd, sig);
+    writeText(fd, "\n");
+    writeAll(fd, g_programLine, g_programLineLength);
+    void *frames[30];
+    const int count = ::backtrace(frames, 30);
+    if (count > 0) {
+        writeText(fd, "Backtrace:\n");
+        ::backtrace_symbols_fd(frames, count, fd);
+    }
+    ::fsync(fd);
+}
+
+} // namespace
+
+void sighandler(int sig)
+{
+    const int savedErrno = errno;
+    if (sig == SIGSEGV) {
+        struct sigaction dfl;
+        std::memset(&dfl, 0, sizeof dfl);
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        ::sigaction(SIGSEGV, &dfl, nullptr);
+        const int fd = g_crashFd;
+        if (fd >= 0)
+            writeCrashRecord(fd, sig);
+        // Delivered with the default action as soon as the handler returns.
+        ::raise(SIGSEGV);
+        errno = savedErrno;
+        return;
+    }
+    if (g_pipe[1] >= 0) {
+        const unsigned char byte = static_cast<unsigned char>(sig);
+        [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+bool SignalHandler::install()
+{
+    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return false;
+    }
+    // The first backtrace() loads its unwinder, which allocates: not in the handler.
+    void *frame[1];
+    ::backtrace(frame, 1);
+
+    // Every application object gets its reader, so a SIGTERM also ends the
+    // dialogs that run before the main window's event loop.
+    static bool routineAdded = false;
+    if (!routineAdded) {
+        qAddPreRoutine([] { new SignalHandler(QCoreApplication::instance()); });
+        routineAdded = true;
+    }
+
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = sighandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGSEGV, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+bool SignalHandler::openCrashRecord(const QString &path, const QString &programLine)
+{
+    closeCrashRecord();
+    const QByteArray line = programLine.toUtf8().left(sizeof g_programLine - 1) + '\n';
+    std::memcpy(g_programLine, line.constData(), static_cast<size_t>(line.size()));
+    g_programLineLength = static_cast<size_t>(line.size());
+
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    g_crashPath = path;
+    g_crashFd = fd;
+    return true;
+}
+
+void SignalHandler::closeCrashRecord()
+{
+    const int fd = g_crashFd;
+    if (fd < 0)
+        return;
+    g_crashFd = -1;
+    struct stat st;
+    const bool empty = ::fstat(fd, &st) == 0 && st.st_size == 0;
+    ::close(fd);
+    if (empty)
+        QFile::remove(g_crashPath);
+    g_crashPath.clear();
+}
+
+SignalHandler::SignalHandler(QObject *parent)
+    : QObject(parent)
+{
+    if (g_pipe[0] >= 0) {
+        m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &SignalHandler::readSignals);
+    }
+}
+
+SignalHandler::~SignalHandler() = default;
+
+void SignalHandler::readSignals()
+{
+    unsigned char sigs[32];
+    ssize_t n;
+    while ((n = ::read(g_pipe[0], sigs, sizeof sigs)) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+            const int sig = sigs[i];
+            if (sig == SIGTERM) {
+                if (logger) {
+                    *logger << TRWL::PRIO_INFO << sigtermText << TRWL::endl;
+                    logger->flush();
+                }
+                QCoreApplication::quit();
+            } else if (logger) {
+                *logger << TRWL::PRIO_WARNING << "WARNING: handler for signal" << sig << "not implemented!"
+                        << TRWL::endl;
+                logger->flush();
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// The process's POSIX signal handler. SIGSEGV writes a crash record to a file
+// opened beforehand and ends the process with the default action; every other
+// signal is passed through a pipe to the event loop.
+void sighandler(int sig);
+
+// Set-up around sighandler, and the event-loop side of the deferred signals.
+class SignalHandler : public QObject
+{
+    Q_OBJECT
+public:
+    // Installs sighandler for SIGSEGV and SIGTERM, and has every application
+    // object created afterwards handle the deferred signals. Call first thing in main.
+    static bool install();
+    // Opens (appending) the file the crash record goes to, and keeps the line
+    // naming the program that starts the record.
+    static bool openCrashRecord(const QString &path, const QString &programLine);
+    // Closes the crash record file; removes it when nothing was written to it.
+    static void closeCrashRecord();
+
+    // Handles the deferred signals in the event loop of the calling thread
+    // (one per process is enough; install() creates it).
+    explicit SignalHandler(QObject *parent = nullptr);
+    ~SignalHandler() override;
+
+    static constexpr char sigtermText[] = "Got SIGTERM, exiting cleanly...";
+
+private slots:
+    void readSignals();
+
+private:
+    QSocketNotifier *m_notifier = nullptr;
+};

@@ -1,0 +1,22 @@
+#include "cocoaWrapper.h"
+
+#include <QSysInfo>
+
+#include <cstdio>
+
+int cocoaWrapper::GetOS()
+{
+    std::printf("Running on %s (kernel %s)\n", QSysInfo::prettyProductName().toLocal8Bit().constData(),
+                QSysInfo::kernelVersion().toLocal8Bit().constData());
+    return 0;
+}
+
+// Linux has no microphone permission of its own: capture is always allowed.
+bool cocoaWrapper::isMicrophoneAccessGranted()
+{
+    return true;
+}
+
+void cocoaWrapper::requestMicrophoneAccess()
+{
+}

@@ -1,0 +1,210 @@
+#include "EncryptedSqliteDbHandler.h"
+
+#include "SimpleObfuscator.h"
+#include "Utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+const char kDecryptDb[] = "bool EncryptedSqliteDbHandler::decryptDb()";
+const char kEncryptDb[] = "bool EncryptedSqliteDbHandler::encryptDb()";
+const char kDeleteFiles[] = "void EncryptedSqliteDbHandler::deleteFiles()";
+const char kEncryptOrDecrypt[] = "bool EncryptedSqliteDbHandler::encryptOrDecryptFile(QString, QString, bool)";
+
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString previousVersion(const QString &storedFile)
+{
+    return storedFile + QStringLiteral(".tmp");
+}
+
+qint64 sizeOf(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+// The private folder, made owner-only even when it already existed.
+bool ensureWorkDirectory(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return QFileInfo(path).isDir() && ::chmod(native.constData(), 0700) == 0;
+}
+
+} // namespace
+
+EncryptedSqliteDbHandler::EncryptedSqliteDbHandler(const DbhConfig &dbhConfig, QObject *parent)
+    : MvBaseDbHandler(dbhConfig, parent)
+{
+    storedFile = config.hostName + QDir::separator() + config.databaseName;
+    // Working copies are named after the stored file's path, so a copy left by a crashed
+    // run is recognised by the next handler of the same database.
+    const QString prefix = config.databaseName + QLatin1Char('-')
+                           + Utils::md5sum(QFileInfo(storedFile).absoluteFilePath()).left(8);
+    tempFile.setFileTemplate(workDirectory() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX.sqlite"));
+    if (ensureWorkDirectory(workDirectory()))
+        removeStaleWorkFiles(prefix);
+    decryptDb();
+    db.setDatabaseName(workFile);
+}
+
+EncryptedSqliteDbHandler::~EncryptedSqliteDbHandler()
+{
+    db.close();
+    if (!workFile.isEmpty())
+        QFile::remove(workFile);
+}
+
+QString EncryptedSqliteDbHandler::workDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/dbwork");
+}
+
+void EncryptedSqliteDbHandler::removeStaleWorkFiles(const QString &prefix)
+{
+    QDir dir(workDirectory());
+    const QStringList copies = dir.entryList({prefix + QStringLiteral("-??????.sqlite")}, QDir::Files);
+    for (const QString &copy : copies) {
+        // A live handler, in this process or another, holds the lock of its copy.
+        QLockFile lock(dir.filePath(copy) + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        const QString lockName = copy + QStringLiteral(".lock");
+        for (const QString &file : dir.entryList({copy + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+            if (file != lockName)
+                dir.remove(file);
+        }
+    }
+}
+
+bool EncryptedSqliteDbHandler::createWorkFile()
+{
+    if (!ensureWorkDirectory(workDirectory()) || !tempFile.open())
+        return false;
+    workFile = tempFile.fileName();
+    tempFile.close();
+
+    const QString lockPath = workFile + QStringLiteral(".lock");
+    if (!m_workLock || m_lockPath != lockPath) {
+        m_lockPath = lockPath;
+        m_workLock = std::make_unique<QLockFile>(lockPath);
+        m_workLock->setStaleLockTime(0);
+        m_workLock->tryLock(0);
+    }
+    // A copy removed by encryptDb comes back under the same name.
+    QFile file(workFile);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly))
+        return false;
+    return QFile::setPermissions(workFile, kOwnerOnly);
+}
+
+bool EncryptedSqliteDbHandler::decryptDb()
+{
+    if (!workFile.isEmpty() && QFile::exists(workFile)) {
+        if (sizeOf(workFile) > 0)
+            return true;
+        QFile::remove(workFile);
+        workFile.clear();
+    }
+    if (QFile::exists(storedFile) && sizeOf(storedFile) < 1) {
+        qDebug() << kDecryptDb << "Empty encrypted db file " << storedFile << ", let's drop it...";
+        QFile::remove(storedFile);
+    }
+    if (!createWorkFile()) {
+        qDebug() << kDecryptDb << "Error creating a temporary file";
+        return false;
+    }
+    if (!QFile::exists(storedFile))
+        return true;   // a new, empty database
+    if (encryptOrDecryptFile(storedFile, workFile, false) && QFile::setPermissions(workFile, kOwnerOnly))
+        return QFile::exists(workFile);
+    qDebug() << kDecryptDb << "Unable to decrypt " << storedFile;
+    QFile::remove(workFile);
+    workFile.clear();
+    return false;
+}
+
+bool EncryptedSqliteDbHandler::encryptDb()
+{
+    if (workFile.isEmpty() || !QFile::exists(workFile)) {
+        qDebug() << kEncryptDb << "No database to be encrypted " << workFile
+                 << ", the filename is empty or the file doesn't exist!";
+        return false;
+    }
+    if (sizeOf(workFile) < 1) {
+        qDebug() << kEncryptDb << "Empty database file " << workFile << ", let's drop it...";
+        QFile::remove(workFile);
+        return false;
+    }
+    db.close();
+    const QString folder = QFileInfo(storedFile).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        qDebug() << kEncryptDb << "Unable to create the folder " << folder;
+        return false;
+    }
+    // The stored file is replaced in one step once the new one is complete, so a
+    // failure leaves it, and the working copy, as they were.
+    if (!encryptOrDecryptFile(workFile, storedFile, true)) {
+        qDebug() << kEncryptDb << "Unable to encrypt " << workFile
+                 << ", an error occurred while performing encryption!";
+        return false;
+    }
+    QFile::remove(previousVersion(storedFile));
+    QFile::remove(workFile);
+    return QFile::exists(storedFile);
+}
+
+void EncryptedSqliteDbHandler::deleteFiles()
+{
+    db.close();
+    qDebug() << kDeleteFiles << "Removing both original file" << storedFile << "and database file "
+             << workFile << "...";
+    QFile::remove(previousVersion(storedFile));
+    QFile::rename(storedFile, previousVersion(storedFile));
+    QFile::remove(workFile);
+}
+
+bool EncryptedSqliteDbHandler::encryptOrDecryptFile(const QString &sourcePath, const QString &targetPath,
+                                                    bool scramble)
+{
+    QFile source(sourcePath);
+    if (!source.exists() || !source.open(QIODevice::ReadOnly)) {
+        qDebug() << kEncryptOrDecrypt << "Unable to open " << sourcePath;
+        return false;
+    }
+    QSaveFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly)) {
+        qDebug() << kEncryptOrDecrypt << "Unable to open " << targetPath;
+        return false;
+    }
+    while (!source.atEnd()) {
+        const QByteArray piece = source.read(pieceSize);
+        if (piece.isEmpty() || source.error() != QFileDevice::NoError) {
+            qDebug() << kEncryptOrDecrypt << "Unable to read " << sourcePath << source.errorString();
+            return false;   // the target is left as it was
+        }
+        const QByteArray out = scramble ? SimpleObfuscator::hide(piece) : SimpleObfuscator::reveal(piece);
+        if (target.write(out) != out.size()) {
+            qDebug() << kEncryptOrDecrypt << "Unable to write " << targetPath << target.errorString();
+            return false;
+        }
+    }
+    if (!target.commit()) {
+        qDebug() << kEncryptOrDecrypt << "Unable to write " << targetPath << target.errorString();
+        return false;
+    }
+    return true;
+}

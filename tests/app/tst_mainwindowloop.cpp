@@ -1,0 +1,111 @@
+#include "MainWindowLoop.h"
+#include "Tracewell.h"
+#include "UpdaterDlg.h"
+#include "ZPGui.h"
+#include "ZSettings.h"
+#include "ZSettingsDialog.h"
+#include "ZctiConfig.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtTest/QtTest>
+#include <QtWidgets/QProgressDialog>
+
+class TestMainWindowLoop : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        ZSETTINGS::setSettingsDirPath(m_dir.path());
+    }
+
+    // The restart code builds a new window from a default configuration;
+    // any other result ends the loop with it.
+    void restartBuildsNewWindow()
+    {
+        MainWindowLoop loop(nullptr);
+        QList<ZctiConfig> configs;
+        QList<ZPGui *> windows;
+        connect(&loop, &MainWindowLoop::windowStarted, this, [&](ZPGui *w) {
+            windows << w;
+            configs << w->settingsDialog()->getConfig();
+            QVERIFY(logger != nullptr);
+            QVERIFY(w->isVisible());
+            const bool restart = windows.size() < 3;
+            QTimer::singleShot(0, w, [w, restart] { w->quitApplication(restart, false); });
+        });
+        ZctiConfig config;
+        config.ctiAddress = QStringLiteral("pbx.example");
+        config.requestedMode = 2;
+        QCOMPARE(loop.run(config), 0);
+        QCOMPARE(windows.size(), 3);
+        QVERIFY(configs.at(0).ctiAddress.isSet);
+        QCOMPARE(configs.at(0).requestedMode, 2);
+        QVERIFY(!configs.at(1).ctiAddress.isSet);
+        QCOMPARE(configs.at(1).requestedMode, -1);
+        QVERIFY(!config.ctiAddress.isSet);
+    }
+
+    void closingTheWindowEndsTheLoop()
+    {
+        MainWindowLoop loop(nullptr);
+        connect(&loop, &MainWindowLoop::windowStarted, this,
+                [](ZPGui *w) { QTimer::singleShot(0, w, &QWidget::close); });
+        ZctiConfig config;
+        QCOMPARE(loop.run(config), 0);
+        QVERIFY(logger == nullptr);
+    }
+
+    // The window's update check reaches the updater; its answer (this build
+    // has no update client) comes back to the window and nothing is installed.
+    void updaterConnections()
+    {
+        UpdaterDlg updater(QStringLiteral("ZCTI4"), MUFW::ProductBranch::Production, QStringLiteral("Zeltrona CTI 4"),
+                           QStringLiteral("4.5.23-r331ba3e"), QUrl(QStringLiteral("https://updates.example:443/updates")),
+                           m_dir.filePath(QStringLiteral("ZCTI4Updates")), QStringLiteral("ZCTI4"), m_dir.path(),
+                           WriterConfig());
+        updater.setAutoUpdate(false);
+        updater.setModalDialog(false);
+        updater.setHiddenCheck(true);
+        QSignalSpy errors(&updater, &CheckUpdateDlg::error);
+        QSignalSpy upgrades(&updater, &CheckUpdateDlg::upgradeStarted);
+
+        MainWindowLoop loop(&updater);
+        connect(&loop, &MainWindowLoop::windowStarted, this, [&](ZPGui *w) {
+            connect(&updater, &CheckUpdateDlg::error, w, [w] {
+                QTimer::singleShot(0, w, [w] { emit w->sigStartUpgrade(); });
+                QTimer::singleShot(100, w, [w] { w->quitApplication(false, false); });
+            });
+        });
+        ZctiConfig config;
+        QCOMPARE(loop.run(config), 0);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(), QString::fromLatin1(CheckUpdateDlg::checkUnavailableText));
+        QCOMPARE(upgrades.size(), 0);
+        QVERIFY(!updater.progressDialog()->isVisible());
+        QVERIFY(!QDir(m_dir.filePath(QStringLiteral("ZCTI4Updates"))).exists());
+    }
+
+    void portableInstall()
+    {
+        QTemporaryDir home;
+        const QString program = home.filePath(QStringLiteral("zcti4"));
+        QFile f(program);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(UpdaterDlg::isPortableInstall(program, home.path()));
+        QVERIFY(!UpdaterDlg::isPortableInstall(program, m_dir.path()));
+        QVERIFY(!UpdaterDlg::isPortableInstall(home.filePath(QStringLiteral("missing")), home.path()));
+        // A sibling folder whose name starts like home's is not inside it.
+        QVERIFY(!UpdaterDlg::isPortableInstall(program, home.path().chopped(1)));
+    }
+};
+
+QTEST_MAIN(TestMainWindowLoop)
+#include "tst_mainwindowloop.moc"

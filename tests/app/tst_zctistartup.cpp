@@ -1,0 +1,216 @@
+#include "MVParamParser.h"
+#include "SimpleObfuscator.h"
+#include "ZctiConfig.h"
+#include "ZctiStartup.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <vector>
+
+namespace {
+
+const QString defaultServer = QStringLiteral("https://updates.example:443/updates");
+const QString defaultKey = QStringLiteral("ZCTI4");
+
+// A parser with the program's options that has parsed args.
+struct ParsedCommandLine
+{
+    explicit ParsedCommandLine(const QStringList &args)
+    {
+        ZctiStartup::registerOptions(parser);
+        storage.push_back("zcti4");
+        for (const QString &a : args)
+            storage.push_back(a.toUtf8());
+        for (QByteArray &b : storage)
+            argv.push_back(b.data());
+        ok = parser.parse(int(argv.size()), argv.data());
+    }
+
+    MVParamParser parser;
+    std::vector<QByteArray> storage;
+    std::vector<char *> argv;
+    bool ok = false;
+};
+
+QString tracked(const TrackedSetting<QString> &s)
+{
+    return s.isSet ? s.value : QStringLiteral("<unset>");
+}
+
+} // namespace
+
+
+class TestZctiStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void updateOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("branch");
+        QTest::newRow("defaults") << QStringList{} << defaultServer << defaultKey << 1;
+        QTest::newRow("skip wins over -r and -t")
+            << QStringList{"-s", "-r", "https://other", "-t", "K"} << QString() << QString() << 1;
+        QTest::newRow("replacements") << QStringList{"--updates-server", "https://other", "-t", "K"}
+                                      << QStringLiteral("https://other") << QStringLiteral("K") << 1;
+        QTest::newRow("branch 0") << QStringList{"-b", "0"} << defaultServer << defaultKey << 0;
+        QTest::newRow("branch 2") << QStringList{"-b", "2"} << defaultServer << defaultKey << 2;
+        QTest::newRow("branch 3") << QStringList{"-b", "3"} << defaultServer << defaultKey << 1;
+        QTest::newRow("branch -1") << QStringList{"-b", "-1"} << defaultServer << defaultKey << 1;
+        QTest::newRow("branch letter") << QStringList{"-b", "x"} << defaultServer << defaultKey << 1;
+        QTest::newRow("branch empty") << QStringList{"-b", ""} << defaultServer << defaultKey << 1;
+    }
+
+    void updateOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, server);
+        QFETCH(QString, key);
+        QFETCH(int, branch);
+        ParsedCommandLine cl(args);
+        QVERIFY2(cl.ok, qPrintable(cl.parser.lastError));
+        const ZctiStartup::UpdateOptions o = ZctiStartup::updateOptions(cl.parser, defaultServer, defaultKey);
+        QCOMPARE(o.server, server);
+        QCOMPARE(o.key, key);
+        QCOMPARE(int(o.branch), branch);
+    }
+
+    // The command line against the -c file, and the password prompt.
+    void configPrecedence_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected"); // address, user, password (plain), account, registrar
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("prompted");
+        QTest::addColumn<bool>("warned");
+
+        const QByteArray full = "ctiServerIp=10.0.0.1\nsipServerIp=10.0.0.2\nusername=anna\npassword=pw1\n"
+                                "sipAccount=201\nmode=1\n";
+        QTest::newRow("file only") << QStringList{} << full << QString()
+                                   << QStringList{"10.0.0.1", "anna", "pw1", "201", "10.0.0.2"} << 1 << false << false;
+        QTest::newRow("command line wins")
+            << QStringList{"-a", "1.2.3.4", "-u", "bob", "-p", "pw2"} << full << QString()
+            << QStringList{"1.2.3.4", "bob", "pw2", "201", "10.0.0.2"} << 1 << false << false;
+        QTest::newRow("empty -p still suppresses the prompt")
+            << QStringList{"-p", ""} << QByteArray("mode=0\n") << QStringLiteral("typed")
+            << QStringList{"<unset>", "<unset>", "", "", "<unset>"} << 0 << false << false;
+        QTest::newRow("empty -a is an override")
+            << QStringList{"-a", ""} << full << QString()
+            << QStringList{"", "anna", "pw1", "201", "10.0.0.2"} << 1 << false << false;
+        QTest::newRow("no password: prompt") << QStringList{} << QByteArray("password=\nmode=7\n")
+                                             << QStringLiteral("typed")
+                                             << QStringList{"<unset>", "<unset>", "typed", "", "<unset>"} << 2
+                                             << true << false;
+        QTest::newRow("blank prompt: warning") << QStringList{} << QByteArray("mode=x\n") << QString()
+                                               << QStringList{"<unset>", "<unset>", "", "", "<unset>"} << 2
+                                               << true << true;
+        QTest::newRow("missing mode") << QStringList{"-p", "x"} << QByteArray("sipAccount=7\n") << QString()
+                                      << QStringList{"<unset>", "<unset>", "x", "7", "<unset>"} << 2 << false
+                                      << false;
+    }
+
+    void configPrecedence()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        QFETCH(int, mode);
+        QFETCH(bool, prompted);
+        QFETCH(bool, warned);
+
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("provision.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+        file.close();
+
+        ParsedCommandLine cl(args);
+        QVERIFY2(cl.ok, qPrintable(cl.parser.lastError));
+        ZctiConfig config;
+        ZctiStartup::applyCommandLine(cl.parser, config);
+        bool wasPrompted = false;
+        bool wasWarned = false;
+        QVERIFY(ZctiStartup::applyConfigFile(
+            file.fileName(), cl.parser, config, [&] { wasPrompted = true; return typed; },
+            [&] { wasWarned = true; }));
+
+        QCOMPARE(tracked(config.ctiAddress), expected.at(0));
+        QCOMPARE(tracked(config.user), expected.at(1));
+        QVERIFY(config.password.isSet);
+        QCOMPARE(SimpleObfuscator::reveal(config.password.value), expected.at(2));
+        QCOMPARE(config.password.value, SimpleObfuscator::hide(expected.at(2)));
+        QCOMPARE(tracked(config.account), expected.at(3));
+        QCOMPARE(tracked(config.sipRegistrarAddress), expected.at(4));
+        QCOMPARE(config.requestedMode, mode);
+        QCOMPARE(wasPrompted, prompted);
+        QCOMPARE(wasWarned, warned);
+    }
+
+    void commandLineWithoutFile()
+    {
+        ParsedCommandLine cl({"-u", "carla", "-p", "pw"});
+        ZctiConfig config;
+        ZctiStartup::applyCommandLine(cl.parser, config);
+        QCOMPARE(tracked(config.user), QStringLiteral("carla"));
+        QCOMPARE(SimpleObfuscator::reveal(config.password.value), QStringLiteral("pw"));
+        QVERIFY(!config.ctiAddress.isSet);
+        QVERIFY(!config.account.isSet);
+        QCOMPARE(config.requestedMode, -1);
+
+        QVERIFY(!ZctiStartup::applyConfigFile(QStringLiteral("/nonexistent/provision.ini"), cl.parser, config,
+                                              nullptr, nullptr));
+    }
+
+    void licenceSetting()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("zcti.ini"));
+        QVERIFY(!ZctiStartup::isLicenceAccepted(ini));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[CTI]\neulaOk=false\n");
+        f.close();
+        QVERIFY(!ZctiStartup::isLicenceAccepted(ini));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[CTI]\neulaOk=true\n");
+        f.close();
+        QVERIFY(ZctiStartup::isLicenceAccepted(ini));
+
+        QCOMPARE(ZctiStartup::licenceFileName(QLocale(QLocale::Italian, QLocale::Italy)),
+                 QStringLiteral("ZCTI_EULA_ITA.txt"));
+        QCOMPARE(ZctiStartup::licenceFileName(QLocale(QLocale::Italian, QLocale::Switzerland)),
+                 QStringLiteral("ZCTI_EULA_ITA.txt"));
+        QCOMPARE(ZctiStartup::licenceFileName(QLocale(QLocale::German, QLocale::Germany)),
+                 QStringLiteral("ZCTI_EULA_ENG.txt"));
+        QCOMPARE(ZctiStartup::licenceFileName(QLocale::c()), QStringLiteral("ZCTI_EULA_ENG.txt"));
+    }
+
+    void libraryPaths()
+    {
+        const QStringList paths = ZctiStartup::libraryPaths(
+            QStringLiteral("/opt/plugins"), QStringLiteral("/opt/zcti/bin"),
+            {QStringLiteral("/usr/lib/qt5/plugins"), QStringLiteral("/opt/plugins")});
+        QCOMPARE(paths, (QStringList{"/opt/plugins", "/opt/zcti/bin/../PlugIns", "/usr/lib/qt5/plugins"}));
+    }
+
+    void styleSheets()
+    {
+        QCOMPARE(ZctiStartup::styleSheet(1),
+                 QStringLiteral("QWidget { font-family: \"Roboto\"; font-size: 13pt; /*font-weight: 75;*/ } "
+                                "QWidget[incrsize=\"1\"], QWidget[incrsize=\"1\"] QWidget { font-size: 13px; }"));
+        QCOMPARE(ZctiStartup::styleSheet(0),
+                 QStringLiteral("QWidget { font-family: \"Roboto\"; font-size: 9pt; /*font-weight: 75;*/ }"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZctiStartup)
+#include "tst_zctistartup.moc"
