@@ -32,5 +32,5 @@ AuthTokenResMsg AuthTokenResMsg::parseMessage(const QString &xml)
 
 QString AuthTokenResMsg::getXmlBody() const
 {
-    return QString();
+    return QStringLiteral("");
 }

@@ -47,5 +47,5 @@ VoiceMailListResMsg VoiceMailListResMsg::parseMessage(const QString &xml)
 
 QString VoiceMailListResMsg::getXmlBody() const
 {
-    return QString();
+    return QStringLiteral("");
 }

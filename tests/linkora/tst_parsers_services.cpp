@@ -456,8 +456,11 @@ void TestParsersServices::serviceListReadsBack()
 void TestParsersServices::bodiesWithoutParser()
 {
     QCOMPARE(RebrandingPackChangedEventMsg().getXmlBody(), QStringLiteral("<RebrandingPackChanged/>"));
-    QCOMPARE(VoiceMailListResMsg().getXmlBody(), QString());
-    QCOMPARE(AuthTokenResMsg().getXmlBody(), QString());
+    // Empty, not null: a written body is always a text.
+    QVERIFY(!VoiceMailListResMsg().getXmlBody().isNull());
+    QVERIFY(VoiceMailListResMsg().getXmlBody().isEmpty());
+    QVERIFY(!AuthTokenResMsg().getXmlBody().isNull());
+    QVERIFY(AuthTokenResMsg().getXmlBody().isEmpty());
     QCOMPARE(MailboxStatusResMsg().getXmlBody(),
              QStringLiteral("<MailboxStatus><Mailbox></Mailbox><Waiting>0</Waiting><NewMsgCount>0</NewMsgCount>"
                             "<OldMsgCount>0</OldMsgCount><UrgentMsgCount>0</UrgentMsgCount></MailboxStatus>"));
