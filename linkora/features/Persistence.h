@@ -1,7 +1,7 @@
 // The library's local store of call history, phonebooks and SMS.
 #pragma once
 
-#include "CdrEntry.h"
+#include "Cdr.h"
 
 #include <QtCore/QString>
 

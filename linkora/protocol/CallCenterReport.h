@@ -1,4 +1,4 @@
-// One contact-centre report.
+// One contact-centre report: the decompressed document and its format.
 #pragma once
 
 #include <QtCore/QByteArray>
@@ -7,7 +7,7 @@
 
 struct CallCenterReport {
     QByteArray data;
-    QString format;
+    QString format; // "xml" for every report from the server
 };
 
 Q_DECLARE_METATYPE(CallCenterReport)

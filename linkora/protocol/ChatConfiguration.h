@@ -5,8 +5,10 @@
 #include <QtCore/QString>
 
 struct ChatConfiguration {
+    static constexpr quint16 DefaultPort = 5222;
+
     QString chatId;
-    quint16 chatPort = 5222;
+    quint16 chatPort = DefaultPort;
 };
 
 Q_DECLARE_METATYPE(ChatConfiguration)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LinkoraEnums.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
@@ -12,7 +13,7 @@ struct DiagnosticMessage {
     QString linkedId;
     QString uniqueId;
     QString messageId;
-    QDateTime date;
+    QDateTime date; // local time
     LINKORA::MsgLevel verbosity = LINKORA::MSG_LEVEL_NONE;
     QString message;
     QStringList fields;

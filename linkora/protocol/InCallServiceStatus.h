@@ -1,4 +1,4 @@
-// The state of one in-call service on one call.
+// The state of one in-call service (such as on-demand recording) on one call.
 #pragma once
 
 #include <QtCore/QMetaType>
@@ -9,7 +9,7 @@ struct InCallServiceStatus {
     QString sipAccount;
     QString channel;
     QString type;
-    int status = 0;
+    int status = 0; // a LINKORA::BlfStatus code
 };
 
 Q_DECLARE_METATYPE(InCallServiceStatus)

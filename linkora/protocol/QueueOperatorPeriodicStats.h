@@ -1,14 +1,15 @@
-// The statistics of one operator in one queue over one period.
+// The statistics of one operator in one queue over one period. Of the
+// member fields only operatorNum, operatorName and queueId are ever set.
 #pragma once
 
 #include "QueueMember.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
-#include <QtCore/QString>
 
 struct QueueOperatorPeriodicStats : QueueMember {
-    int period = -1;
+    int period = LINKORA::PERIOD_INVALID; // a LINKORA::PeriodType
     QDateTime startDate;
     QDateTime endDate;
     int servedCalls = 0;
@@ -16,7 +17,6 @@ struct QueueOperatorPeriodicStats : QueueMember {
     QDateTime lastServedCall;
 };
 
-using QueueOperatorPeriodicStatsList = QList<QueueOperatorPeriodicStats>;
+typedef QList<QueueOperatorPeriodicStats> QueueOperatorPeriodicStatsList;
 
 Q_DECLARE_METATYPE(QueueOperatorPeriodicStats)
-Q_DECLARE_METATYPE(QueueOperatorPeriodicStatsList)

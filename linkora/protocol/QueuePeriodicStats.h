@@ -1,29 +1,22 @@
 // The statistics of one queue over one period.
 #pragma once
 
+#include "LinkoraEnums.h"
+
 #include <QtCore/QDateTime>
-#include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
 struct QueuePeriodicStats {
     QString queueId;
-    int period = -1;
+    int period = LINKORA::PERIOD_INVALID; // a LINKORA::PeriodType
     QDateTime startDate;
     QDateTime endDate;
     int servedCalls = 0;
-    double servedAverageWaitingTime = 0;
-    double servedAverageConversationTime = 0;
+    double servedAverageWaitingTime = 0;      // seconds
+    double servedAverageConversationTime = 0; // seconds
     int missedCalls = 0;
-    double missedAverageWaitingTime = 0;
-};
-
-// The statistics of a reply, with the period of the whole reply.
-class QueuePeriodicStatsList : public QList<QueuePeriodicStats>
-{
-public:
-    int period = -1;
+    double missedAverageWaitingTime = 0; // seconds
 };
 
 Q_DECLARE_METATYPE(QueuePeriodicStats)
-Q_DECLARE_METATYPE(QueuePeriodicStatsList)

@@ -1,5 +1,7 @@
-// The live state of one queue.
+// The live state of one call queue and of its operators.
 #pragma once
+
+#include "QueueOperatorStats.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -9,11 +11,11 @@
 struct QueueStats {
     QString id;
     QString name;
-    int currentCalls = 0;
-    QDateTime longestHoldTime;
+    int currentCalls = 0; // calls waiting
+    QDateTime longestHoldTime; // when the longest-waiting call entered
+    QList<QueueOperatorStats> operatorList;
 };
 
-using QueueStatsList = QList<QueueStats>;
+typedef QList<QueueStats> QueueStatsList;
 
 Q_DECLARE_METATYPE(QueueStats)
-Q_DECLARE_METATYPE(QueueStatsList)

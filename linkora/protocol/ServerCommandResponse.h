@@ -11,7 +11,7 @@ struct ServerCommandResponse {
     bool success = true;
     int exitCode = 0;
     QString message;
-    QDateTime date;
+    QDateTime date; // local time
 };
 
 Q_DECLARE_METATYPE(ServerCommandResponse)

@@ -1,4 +1,4 @@
-// The state of one PBX service.
+// The state of one PBX service of the user.
 #pragma once
 
 #include <QtCore/QList>
@@ -7,12 +7,11 @@
 
 struct ServiceStatus {
     QString id;
-    QString type;
-    QString value;
-    int status = 0;
+    QString type;  // "forktomobile", "ufwd", ...
+    QString value; // the service's setting, such as the mobile number
+    int status = 0; // 2 is active
 };
 
-using ServiceStatusList = QList<ServiceStatus>;
+typedef QList<ServiceStatus> ServiceStatusList;
 
 Q_DECLARE_METATYPE(ServiceStatus)
-Q_DECLARE_METATYPE(ServiceStatusList)

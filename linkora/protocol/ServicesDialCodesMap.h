@@ -1,11 +1,12 @@
-// The dial codes of the PBX services, by kind.
+// For every PBX service, the code a user dials to reach it, ordered by type.
 #pragma once
 
 #include "LinkoraEnums.h"
+
 #include <QtCore/QMap>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
-using ServicesDialCodesMap = QMap<LINKORA::ServiceDialCodeType, QString>;
+typedef QMap<LINKORA::ServiceDialCodeType, QString> ServicesDialCodesMap;
 
 Q_DECLARE_METATYPE(ServicesDialCodesMap)

@@ -1,16 +1,20 @@
 // The SIP settings that the server gives the softphone.
 #pragma once
 
+#include "ProtocolConstants.h"
+
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
 struct SipConfiguration {
-    bool isValid = false;
-    QString sipProtocol = QStringLiteral("UDP");
+    static constexpr quint16 DefaultPort = 5060;
+
+    bool isValid = false; // true in every value built from a server reply
+    QString sipProtocol = ZCONST::DEFAULT_SIP_TRANSPORT();
     QString registrarIp;
-    quint16 registrarPort = 5060;
+    quint16 registrarPort = DefaultPort;
     QString proxyIp;
-    quint16 proxyPort = 5060;
+    quint16 proxyPort = DefaultPort;
 };
 
 Q_DECLARE_METATYPE(SipConfiguration)

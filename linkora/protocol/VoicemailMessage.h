@@ -1,4 +1,4 @@
-// One message in the voicemail box.
+// One message in the user's voicemail box.
 #pragma once
 
 #include <QtCore/QDateTime>
@@ -7,18 +7,17 @@
 #include <QtCore/QString>
 
 struct VoicemailMessage {
-    QString id;
+    QString id; // carried by the delete and mark requests
     QString msgId;
     QString callerNum;
     QString callerName;
     QDateTime date;
     QString originMailbox;
-    int duration = 0;
+    int duration = 0; // seconds
     bool isNew = false;
     bool isUrgent = false;
 };
 
-using VoicemailMessageList = QList<VoicemailMessage>;
+typedef QList<VoicemailMessage> VoicemailMessageList;
 
 Q_DECLARE_METATYPE(VoicemailMessage)
-Q_DECLARE_METATYPE(VoicemailMessageList)
