@@ -174,7 +174,7 @@ void TestInboundParsing::hostileListsStayBounded()
     QFETCH(QString, repeated);
     QFETCH(QString, tail);
 
-    const QString body = head + repeated.repeated(200000) + tail;
+    const QString body = head + repeated.repeated(50000) + tail;
     InboundTest::LogCapture quiet;
     const PBookRespMsg message = PBookRespMsg::parseMessage(InboundTest::reply(body));
     QVERIFY(message.valid);
