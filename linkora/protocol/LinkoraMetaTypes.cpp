@@ -18,6 +18,23 @@
 #include "TransferCompletedCallEvent.h"
 #include "TransferStartedCallEvent.h"
 
+#include "CallCenterReport.h"
+#include "Cdr.h"
+#include "ChannelStatus.h"
+#include "ChatConfiguration.h"
+#include "DiagnosticMessage.h"
+#include "InCallServiceStatus.h"
+#include "MailboxStatus.h"
+#include "QueueEvent.h"
+#include "QueueOperatorPeriodicStats.h"
+#include "QueuePeriodicStatsList.h"
+#include "QueueStats.h"
+#include "ServerCommandResponse.h"
+#include "ServiceStatus.h"
+#include "ServicesDialCodesMap.h"
+#include "SipConfiguration.h"
+#include "VoicemailMessage.h"
+
 void registerLinkoraMetaTypes()
 {
     qRegisterMetaType<PhoneBookEntry>("PhoneBookEntry");
@@ -45,4 +62,28 @@ void registerLinkoraMetaTypes()
     qRegisterMetaType<PhoneBook>("PhoneBook");
     qRegisterMetaType<BuddyStatus>("BuddyStatus");
     qRegisterMetaType<BuddyStatusMap>("BuddyStatusMap");
+    qRegisterMetaType<CdrEntry>("CdrEntry");
+    qRegisterMetaType<CdrEntryList>("CdrEntryList");
+    qRegisterMetaType<Cdr>("Cdr");
+    qRegisterMetaType<ServerCommandResponse>("ServerCommandResponse");
+    qRegisterMetaType<DiagnosticMessage>("DiagnosticMessage");
+    qRegisterMetaType<ChannelStatus>("ChannelStatus");
+    qRegisterMetaType<CallCenterReport>("CallCenterReport");
+    qRegisterMetaType<ChatConfiguration>("ChatConfiguration");
+    qRegisterMetaType<SipConfiguration>("SipConfiguration");
+    qRegisterMetaType<ServiceStatus>("ServiceStatus");
+    qRegisterMetaType<ServiceStatusList>("ServiceStatusList");
+    qRegisterMetaType<InCallServiceStatus>("InCallServiceStatus");
+    qRegisterMetaType<VoicemailMessage>("VoicemailMessage");
+    qRegisterMetaType<VoicemailMessageList>("VoicemailMessageList");
+    qRegisterMetaType<MailboxStatus>("MailboxStatus");
+    qRegisterMetaType<ServicesDialCodesMap>("ServicesDialCodesMap");
+    qRegisterMetaType<QueueMember>("QueueMember");
+    qRegisterMetaType<QueueStats>("QueueStats");
+    qRegisterMetaType<QueueStatsList>("QueueStatsList");
+    qRegisterMetaType<QueuePeriodicStats>("QueuePeriodicStats");
+    qRegisterMetaType<QueuePeriodicStatsList>("QueuePeriodicStatsList");
+    qRegisterMetaType<QueueOperatorPeriodicStats>("QueueOperatorPeriodicStats");
+    qRegisterMetaType<QueueOperatorPeriodicStatsList>("QueueOperatorPeriodicStatsList");
+    qRegisterMetaType<QueueEvent>("QueueEvent");
 }

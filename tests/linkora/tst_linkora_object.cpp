@@ -1,0 +1,288 @@
+// The library object without a server: its signals in declared order, its
+// thread, start and shutdown, loggers, queries and the calling convention.
+#include "LinkoraFixture.h"
+#include "MessageRedactor.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDir>
+#include <QtCore/QFuture>
+#include <QtCore/QMetaMethod>
+#include <QtCore/QTimer>
+
+class TestLinkoraObject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void signalsInDeclaredOrder();
+    void threadOwnsItsObjects();
+    void missingIdentityIsLogged();
+    void emptyWorkingDirectoryIsCurrentDirectory();
+    void queries();
+    void appModes_data();
+    void appModes();
+    void queuedCallReturnsBeforeWork();
+    void blockingCallAfterShutdownFails();
+    void placeholdersKeepTheConvention();
+    void transportWithoutSocket();
+    void redaction_data();
+    void redaction();
+};
+
+void TestLinkoraObject::initTestCase()
+{
+    registerSessionTypes();
+}
+
+void TestLinkoraObject::signalsInDeclaredOrder()
+{
+    const QStringList expected = {
+        "disconnectedFromServer(QString)", "loggedToServer(LoginDetails)",
+        "sigIdentitiesChanged(IdentityList)", "sigFavouritesChanged(FavoriteList)",
+        "sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)",
+        "sigExtenStatusChanged(BuddyStatus)", "sigExtenStatusMapChanged(BuddyStatusMap)",
+        "sigCdrChanged(Cdr)", "sigIncomingCall(IncomingCallEvent)",
+        "sigIncomingCall(QString,QString,QString,bool)", "sigOutgoingCall(OriginateCallEvent)",
+        "sigStartingCall(QString,QString,QString)", "sigAnsweredCall(AnsweredCallEvent)",
+        "sigAnsweredCall(QString,QString,QString)", "sigFinishedCall(FinishedCallEvent)",
+        "sigFinishedCall(QString,QString,QString,bool)", "sigMissedCall(MissedCallEvent)",
+        "sigMissedCall(QString,QString)", "sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)",
+        "sigColpUpdate(ColpUpdateEvent)", "sigCallTransferCanceled(QString,QString)",
+        "sigCallTransferStarted(TransferStartedCallEvent)",
+        "sigCallTransferCompleted(TransferCompletedCallEvent)",
+        "sigCallInfoChanged(QString,QString,QString)", "sigVoicemailMsgList(VoicemailMessageList)",
+        "sigVoicemailDownloadCompleted(QString,QString,QString)",
+        "sigRebrandingDownloadCompleted(QString)", "sigRebrandingPackageChanged()",
+        "sigMailboxStatusChanged(MailboxStatus)", "sigC2cOriginate(QString,QString,QString)",
+        "sigC2cFinished(QString)", "sigServiceStatusChanged(ServiceStatusList)",
+        "sigAuthTokenReceived(QString,QDateTime)", "sigAuthTokenError(QString)",
+        "sigServerCommandResponse(ServerCommandResponse)",
+        "sigDiagnosticMessageReceived(DiagnosticMessage)", "sigChatConnected()",
+        "sigChatDisconnected(QString)", "sigChatMessage(ChatMessage)",
+        "sigChatContactComposing(QString,QString,bool)", "sigChatMessageOffline(QString)",
+        "sigChatMessageDelivered(QString)", "sigChatMessageDisplayed(QString)",
+        "sigChatFtRequest(QString,QString,QString,QString)", "sigChatFtStart(QString)",
+        "sigChatFtSent(QString)", "sigChatFtComplete(QString,QString)",
+        "sigChatVcardComplete(QString,QByteArray)", "sigChatFtError(QString)",
+        "sigChatFtProgress(QString,float)", "sigChatHistory(ChatMessageList)",
+        "sigChatHistoryEnabled(bool)", "sigGuiKeepAlive()",
+        "sigTenantListReceived(QMap<QString,QString>)", "sigChannelStatusReceived(ChannelStatus)",
+        "sigQueueMemberAdded(QueueMember)", "sigQueueMemberRemoved(QueueMember)",
+        "sigQueueMemberPauseChanged(QueueMember,bool)",
+        "sigAllQueuesStatsReceived(QueueStatsList)", "sigQueueStatsReceived(QueueStats)",
+        "sigAllQueuesPeriodicStatsReceived(QueuePeriodicStatsList)",
+        "sigQueuePeriodicStatsReceived(QueuePeriodicStats)",
+        "sigAllQueueOperatorsPeriodicStatsReceived(QueueOperatorPeriodicStatsList)",
+        "sigQueueOperatorPeriodicStatsReceived(QueueOperatorPeriodicStats)",
+        "sigQueueEvent(QueueEvent)", "sigUpdatedQueueListReceived(QMap<QString,QString>)",
+        "sigExtenMobileNumberRcvd(QString)", "sigNewParkCall(QString,QString,QString)",
+        "sigSipSettingsReceived(SipConfiguration)",
+        "sigServicesCodesReceived(ServicesDialCodesMap)",
+        "sigInCallServiceStatusReceived(InCallServiceStatus)",
+        "sigCCReportSucceded(CallCenterReport)", "sigCCReportFailure(QString)",
+        "sigThreadStarted()", "phoneEventIncomingCall(QString,QString,QString)",
+        "phoneEventOutgoingCall(QString,QString,QString)",
+        "phoneEventEstablishedCall(QString,QString,QString)",
+        "phoneEventEndedCall(QString,QString,QString)",
+        "phoneEventMissedCall(QString,QString,QString)",
+        "phoneEventHoldCall(QString,QString,QString)",
+        "phoneEventUnholdCall(QString,QString,QString)", "phoneEventDnd(bool)",
+        "sigPhoneApiAutorized(bool)"};
+    QStringList actual;
+    const QMetaObject &meta = Linkora::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            actual << QString::fromLatin1(method.methodSignature());
+    }
+    QCOMPARE(actual.size(), 83);
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(actual.at(i), QString(expected.at(i)));
+}
+
+void TestLinkoraObject::threadOwnsItsObjects()
+{
+    LinkoraFixture f;
+    QVERIFY(f.init());
+    QCOMPARE(f.linkora->objectName(), QStringLiteral("LinkoraThread"));
+    QCOMPARE(f.linkora->thread(), static_cast<QThread *>(f.linkora.get()));
+    bool ownThread = false;
+    QList<QTimer *> timers;
+    f.inThread([&] {
+        ownThread = QThread::currentThread() == f.linkora.get();
+        timers = f.linkora->findChildren<QTimer *>();
+    });
+    QVERIFY(ownThread);
+    QCOMPARE(timers.size(), 5);
+    for (QTimer *timer : qAsConst(timers)) {
+        QCOMPARE(timer->thread(), static_cast<QThread *>(f.linkora.get()));
+        QVERIFY(!timer->isActive());
+    }
+    QVERIFY(f.mainLog().contains(QStringLiteral("SSL supported:")));
+
+    QVERIFY(f.linkora->shutdown());
+    QVERIFY(f.linkora->isFinished());
+    QVERIFY(!f.linkora->shutdown());
+}
+
+void TestLinkoraObject::missingIdentityIsLogged()
+{
+    QTest::ignoreMessage(QtWarningMsg, "deviceId is missing!");
+    LinkoraFixture f{QString()};
+    QVERIFY(f.init());
+    QTRY_VERIFY(f.mainLog().contains(QStringLiteral("deviceId is not set")));
+}
+
+void TestLinkoraObject::emptyWorkingDirectoryIsCurrentDirectory()
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    {
+        Linkora linkora(QStringLiteral("Linux"), QStringLiteral("12"), QStringLiteral("zcti4"),
+                        QStringLiteral("4.5"), QStringLiteral("dev"), QString());
+        QVERIFY(linkora.init());
+        QVERIFY(linkora.shutdown());
+    }
+    QDir::setCurrent(previous);
+    QVERIFY(QFile::exists(dir.path() + QStringLiteral("/linkoraLog.txt")));
+}
+
+void TestLinkoraObject::queries()
+{
+    LinkoraFixture f;
+    QCOMPARE(f.linkora->getVersion(), QStringLiteral("4.5.6-r97f593d"));
+    QCOMPARE(f.linkora->getVersion(), QStringLiteral("4.5.6-r97f593d"));
+    QVERIFY(!f.linkora->hasOutlookSupportBuilt());
+    QVERIFY(f.linkora->hasChatSupportBuilt());
+    QCOMPARE(f.linkora->getConnectionState(), int(Linkora::Disconnected));
+    QVERIFY(!f.linkora->isInMobileAppMode());
+    QVERIFY(f.linkora->getSipRegistrarAddress().isEmpty());
+    QCOMPARE(f.linkora->getSipRegistrarPort(), quint16(5060));
+    QCOMPARE(f.linkora->getSipProxyPort(), quint16(5060));
+    QVERIFY(f.linkora->getDisplayedNum().isEmpty());
+    QVERIFY(!f.linkora->isSocketConnected());
+    QCOMPARE(f.linkora->getServerFeatures(), LINKORA::ServerFeatures());
+    QVERIFY(f.init());
+    QVERIFY(!f.linkora->enableOutlookSupport(true, {}));
+    QTRY_VERIFY(f.mainLog().contains(QStringLiteral("Outlook support is not built!")));
+}
+
+void TestLinkoraObject::appModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("mobile");
+    for (int mode = -1; mode <= 8; ++mode)
+        QTest::addRow("%d", mode) << mode << (mode == 6 || mode == 7);
+}
+
+void TestLinkoraObject::appModes()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, mobile);
+    LinkoraFixture f;
+    QCOMPARE(f.linkora->appModeIsMobile(LINKORA::AppMode(mode)), mobile);
+}
+
+void TestLinkoraObject::queuedCallReturnsBeforeWork()
+{
+    LinkoraFixture f;
+    QVERIFY(f.init());
+    f.hold();
+    QVERIFY(f.linkora->enableMessagesDump(true));
+    QTest::qWait(100);
+    QVERIFY(!QDir(f.dir.path() + QStringLiteral("/msgDump")).exists());
+    f.release();
+    QTRY_VERIFY(QDir(f.dir.path() + QStringLiteral("/msgDump")).exists());
+    // A blocking query waits for the held thread.
+    f.hold();
+    QFuture<bool> answer = QtConcurrent::run([&f] { return f.linkora->isConnected(); });
+    QTest::qWait(100);
+    QVERIFY(!answer.isFinished());
+    f.release();
+    answer.waitForFinished();
+    QVERIFY(!answer.result());
+}
+
+void TestLinkoraObject::blockingCallAfterShutdownFails()
+{
+    LinkoraFixture f;
+    QVERIFY(f.init());
+    QVERIFY(f.linkora->shutdown());
+    // No thread is left to answer: the failure value, at once.
+    QVERIFY(!f.linkora->isConnected());
+    QTest::ignoreMessage(QtCriticalMsg, "int Linkora::initTcpServer() invoke method failed!");
+    QCOMPARE(f.linkora->initTcpServer(), -1);
+    QCOMPARE(f.linkora->getTcpServerPort(), 0);
+}
+
+void TestLinkoraObject::placeholdersKeepTheConvention()
+{
+    LinkoraFixture f;
+    QVERIFY(f.init());
+    // Queued from here: true, and the library thread reports the gap.
+    QVERIFY(f.linkora->getQueueList());
+    QVERIFY(f.linkora->newCall(QStringLiteral("201")));
+    QTRY_VERIFY(f.mainLog().contains(QStringLiteral("bool Linkora::getQueueList() not implemented")));
+    QTRY_VERIFY(f.mainLog().contains(
+        QStringLiteral("bool Linkora::newCall(QString, LINKORA::NumberOutgoingPrefix, QString) "
+                       "not implemented")));
+    bool inThread = true;
+    f.inThread([&] { inThread = f.linkora->getQueueList(); });
+    QVERIFY(!inThread);
+    QCOMPARE(f.linkora->initTcpServer(), 0);
+}
+
+void TestLinkoraObject::transportWithoutSocket()
+{
+    LinkoraFixture f;
+    QVERIFY(f.init());
+    f.linkora->enableMessagesDump(true);
+    bool sent = true;
+    bool acked = true;
+    bool read = true;
+    f.inThread([&] {
+        sent = f.linkora->sendRequest(QStringLiteral("<ZCTI/>"), true);
+        acked = f.linkora->ackServerMessage(QString());
+        read = f.linkora->readData();
+    });
+    QVERIFY(!sent);
+    QVERIFY(!acked);
+    QVERIFY(!read);
+    QVERIFY(f.mainLog().contains(QStringLiteral("Trying to send a request on a NULL socket")));
+    QVERIFY(f.revealedDump().isEmpty());
+}
+
+void TestLinkoraObject::redaction_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("redacted");
+    const QString m = QLatin1String(MessageRedactor::mask);
+    QTest::newRow("login") << "<Login><User>u</User><PWD>p4ss</PWD><Domain/></Login>"
+                           << "<Login><User>u</User><PWD>" + m + "</PWD><Domain/></Login>";
+    QTest::newRow("every element")
+        << "<OldPWD>a</OldPWD><NewPWD>b</NewPWD><Token>c</Token><PWD>d</PWD><PWD>e</PWD>"
+        << "<OldPWD>" + m + "</OldPWD><NewPWD>" + m + "</NewPWD><Token>" + m + "</Token><PWD>" + m
+               + "</PWD><PWD>" + m + "</PWD>";
+    QTest::newRow("empty and short forms") << "<PWD/><PWD></PWD><Pwd>x</Pwd>"
+                                           << "<PWD/><PWD>" + m + "</PWD><Pwd>x</Pwd>";
+    QTest::newRow("attributes") << "<PWD type=\"x\">s3</PWD>" << "<PWD type=\"x\">" + m + "</PWD>";
+    QTest::newRow("escaped markup") << "<PWD>a&lt;/PWD&gt;b</PWD>" << "<PWD>" + m + "</PWD>";
+    QTest::newRow("ends inside") << "<Peer><PWD>sec" << "<Peer><PWD>" + m;
+    QTest::newRow("begins inside") << "ret</PWD><Status>ok</Status>"
+                                   << m + "</PWD><Status>ok</Status>";
+    QTest::newRow("split closing tag") << "<PWD>secret</PW" << "<PWD>" + m;
+    QTest::newRow("no secret") << "<PeerList><Peer><Name>a</Name></Peer></PeerList>"
+                               << "<PeerList><Peer><Name>a</Name></Peer></PeerList>";
+}
+
+void TestLinkoraObject::redaction()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, redacted);
+    QCOMPARE(MessageRedactor::redact(text), redacted);
+}
+
+QTEST_GUILESS_MAIN(TestLinkoraObject)
+#include "tst_linkora_object.moc"

@@ -1,0 +1,44 @@
+// A scripted session for the fake CTI server, one command a line:
+//
+//   # comment
+//   certificate trusted|untrusted|wronghost
+//   banner <api> [<minapi>]          banner off
+//   login accept [exten=201] [first=..] [last=..] [ccrole=..] [features=A,B]
+//                [capabilities=zcti_pro] [chatid=..] [message=..]
+//   login refuse <exit code> <reason>
+//   login silent
+//   keepalive auto|off
+//   on <request tag> send <xml>      answers every request with that tag
+//   after-login <ms> send <xml>      after every accepted login
+//   after-login <ms> drop
+//
+// An <xml> that does not start with "<ZCTI>" is put into the server's
+// envelope (Response, fresh UUID and time stamp).
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class FakeCtiServer;
+
+class FakeCtiScript
+{
+public:
+    // False, with the line and what is wrong in `error`, on a bad line.
+    bool parse(const QString &text, QString *error = nullptr);
+    bool load(const QString &path, QString *error = nullptr);
+    // Configures the server and keeps answering as the script says while
+    // the server lives.
+    void apply(FakeCtiServer &server) const;
+
+private:
+    struct Step {
+        enum Kind { OnRequest, AfterLoginSend, AfterLoginDrop };
+        Kind kind;
+        QString tag;
+        int delayMs = 0;
+        QString xml;
+    };
+    QList<QString> m_setup;  // the configuration lines, applied in order
+    QList<Step> m_steps;
+};
