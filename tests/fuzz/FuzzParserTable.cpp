@@ -3,23 +3,47 @@
 #include "FuzzParserTable.h"
 
 #include "AnsweredCallEventMsg.h"
+#include "AuthTokenResMsg.h"
 #include "BuddiesRespMsg.h"
 #include "BuddyIdentitiesRespMsg.h"
+#include "C2CFinishedEventMsg.h"
+#include "C2COriginateEventMsg.h"
+#include "CCReportRespMsg.h"
 #include "CallLocalInfoUpdateEventMsg.h"
+#include "CdrRespMsg.h"
+#include "ChannelStatusRespMsg.h"
 #include "ColpUpdateEventMsg.h"
+#include "CtiConfigurationRespMsg.h"
+#include "DiagnosticRespMsg.h"
 #include "ExtenStatusRespMsg.h"
 #include "FinishedCallEventMsg.h"
 #include "IdentitiesRespMsg.h"
+#include "InCallServiceStatusEventMsg.h"
 #include "IncomingCallEventMsg.h"
 #include "LoginRespMsg.h"
+#include "MailboxStatusResMsg.h"
 #include "MissedCallEventMsg.h"
 #include "OriginateCallEventMsg.h"
 #include "PBookRespMsg.h"
 #include "PhoneBookHelpers.h"
+#include "QueueEventMsg.h"
+#include "QueueMemberAddedEventMsg.h"
+#include "QueueMemberPausedEventMsg.h"
+#include "QueueMemberRemovedEventMsg.h"
+#include "QueueOperatorPeriodicStatsListRespMsg.h"
+#include "QueueOperatorPeriodicStatsRespMsg.h"
+#include "QueuePeriodicStatsListRespMsg.h"
+#include "QueuePeriodicStatsRespMsg.h"
+#include "QueueStatsListRespMsg.h"
 #include "RedirectConnectionRespMsg.h"
+#include "SendCommandRespMsg.h"
+#include "ServiceListResMsg.h"
+#include "ServiceStatusRespMsg.h"
+#include "TenantsRespMsg.h"
 #include "TransferCanceledCallEventMsg.h"
 #include "TransferCompletedCallEventMsg.h"
 #include "TransferStartedCallEventMsg.h"
+#include "VoiceMailListResMsg.h"
 
 namespace {
 
@@ -62,5 +86,30 @@ const FuzzParser kFuzzParsers[] = {
     {"TransferCanceledCallEventMsg", &parseAndWrite<TransferCanceledCallEventMsg>},
     {"TransferStartedCallEventMsg", &parseAndWrite<TransferStartedCallEventMsg>},
     {"TransferCompletedCallEventMsg", &parseAndWrite<TransferCompletedCallEventMsg>},
+    // Call history, server data, services, voicemail, queues
+    {"AuthTokenResMsg", &parseAndWrite<AuthTokenResMsg>},
+    {"C2CFinishedEventMsg", &parseAndWrite<C2CFinishedEventMsg>},
+    {"C2COriginateEventMsg", &parseAndWrite<C2COriginateEventMsg>},
+    {"CCReportRespMsg", &parseAndWrite<CCReportRespMsg>},
+    {"CdrRespMsg", &parseAndWrite<CdrRespMsg>},
+    {"ChannelStatusRespMsg", &parseAndWrite<ChannelStatusRespMsg>},
+    {"CtiConfigurationRespMsg", &parseAndWrite<CtiConfigurationRespMsg>},
+    {"DiagnosticRespMsg", &parseAndWrite<DiagnosticRespMsg>},
+    {"InCallServiceStatusEventMsg", &parseAndWrite<InCallServiceStatusEventMsg>},
+    {"MailboxStatusResMsg", &parseAndWrite<MailboxStatusResMsg>},
+    {"QueueEventMsg", &parseAndWrite<QueueEventMsg>},
+    {"QueueMemberAddedEventMsg", &parseAndWrite<QueueMemberAddedEventMsg>},
+    {"QueueMemberPausedEventMsg", &parseAndWrite<QueueMemberPausedEventMsg>},
+    {"QueueMemberRemovedEventMsg", &parseAndWrite<QueueMemberRemovedEventMsg>},
+    {"QueueOperatorPeriodicStatsListRespMsg", &parseAndWrite<QueueOperatorPeriodicStatsListRespMsg>},
+    {"QueueOperatorPeriodicStatsRespMsg", &parseAndWrite<QueueOperatorPeriodicStatsRespMsg>},
+    {"QueuePeriodicStatsListRespMsg", &parseAndWrite<QueuePeriodicStatsListRespMsg>},
+    {"QueuePeriodicStatsRespMsg", &parseAndWrite<QueuePeriodicStatsRespMsg>},
+    {"QueueStatsListRespMsg", &parseAndWrite<QueueStatsListRespMsg>},
+    {"SendCommandRespMsg", &parseAndWrite<SendCommandRespMsg>},
+    {"ServiceListResMsg", &parseAndWrite<ServiceListResMsg>},
+    {"ServiceStatusRespMsg", &parseAndWrite<ServiceStatusRespMsg>},
+    {"TenantsRespMsg", &parseAndWrite<TenantsRespMsg>},
+    {"VoiceMailListResMsg", &parseAndWrite<VoiceMailListResMsg>},
     {nullptr, nullptr},
 };
