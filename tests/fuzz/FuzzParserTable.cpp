@@ -35,6 +35,7 @@
 #include "QueuePeriodicStatsListRespMsg.h"
 #include "QueuePeriodicStatsRespMsg.h"
 #include "QueueStatsListRespMsg.h"
+#include "RebrandingPackChangedEventMsg.h"
 #include "RedirectConnectionRespMsg.h"
 #include "SendCommandRespMsg.h"
 #include "ServiceListResMsg.h"
@@ -59,6 +60,25 @@ void phoneBookWithoutOwnExten(const QString &xml)
 {
     for (const PhoneBook &book : PBookRespMsg::parseMessage(xml).phoneBookList)
         removeEntriesWithExten(book.entries, {book.entries.isEmpty() ? QString() : book.entries.last().exten});
+}
+
+// The dispatcher's step after a call history: every record seen from one
+// extension of the reply.
+void cdrWithCallType(const QString &xml)
+{
+    CdrRespMsg message = CdrRespMsg::parseMessage(xml);
+    const QString ownExten = message.cdr.isEmpty() ? QString() : message.cdr.first().called;
+    for (CdrEntry &entry : message.cdr)
+        entry.setCallType(ownExten);
+}
+
+// This event has no parser: the dispatcher builds it and reads its envelope.
+void rebrandingPackChanged(const QString &xml)
+{
+    RebrandingPackChangedEventMsg message;
+    message.parseHeader(xml);
+    if (message.getXmlBody().isEmpty())
+        std::abort();
 }
 
 } // namespace
@@ -92,6 +112,7 @@ const FuzzParser kFuzzParsers[] = {
     {"C2COriginateEventMsg", &parseAndWrite<C2COriginateEventMsg>},
     {"CCReportRespMsg", &parseAndWrite<CCReportRespMsg>},
     {"CdrRespMsg", &parseAndWrite<CdrRespMsg>},
+    {"CdrEntry::setCallType", &cdrWithCallType},
     {"ChannelStatusRespMsg", &parseAndWrite<ChannelStatusRespMsg>},
     {"CtiConfigurationRespMsg", &parseAndWrite<CtiConfigurationRespMsg>},
     {"DiagnosticRespMsg", &parseAndWrite<DiagnosticRespMsg>},
@@ -106,6 +127,7 @@ const FuzzParser kFuzzParsers[] = {
     {"QueuePeriodicStatsListRespMsg", &parseAndWrite<QueuePeriodicStatsListRespMsg>},
     {"QueuePeriodicStatsRespMsg", &parseAndWrite<QueuePeriodicStatsRespMsg>},
     {"QueueStatsListRespMsg", &parseAndWrite<QueueStatsListRespMsg>},
+    {"RebrandingPackChangedEventMsg", &rebrandingPackChanged},
     {"SendCommandRespMsg", &parseAndWrite<SendCommandRespMsg>},
     {"ServiceListResMsg", &parseAndWrite<ServiceListResMsg>},
     {"ServiceStatusRespMsg", &parseAndWrite<ServiceStatusRespMsg>},
