@@ -6,6 +6,7 @@
 
 #include "linkora_global.h"
 
+#include <QtCore/QFlags>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
@@ -153,6 +154,37 @@ enum NumberOutgoingPrefix : int {
     OUTGOING_PREFIX_EXTERNAL = 1  // always "external"
 };
 
+// Phonebook kinds of the contacts book.
+enum PhonebookTypeFlag : int {
+    PB_TYPE_NONE = 0,
+    PB_TYPE_ZELTRONA = 1, // the PBX phonebooks
+    PB_TYPE_EXTEN = 2,    // the extension phonebook
+    PB_TYPE_OUTLOOK = 4,
+    PB_TYPE_ALL = 7
+};
+Q_DECLARE_FLAGS(PhonebookTypeFlags, PhonebookTypeFlag)
+
+// What the CTI server offers, computed at every login.
+enum ServerFeature : int {
+    FEATURE_NONE = 0,
+    FEATURE_SMS = 0x0001,
+    FEATURE_CHAT = 0x0002,
+    FEATURE_CCREPORT = 0x0004,
+    FEATURE_DTMFSEQUENCE = 0x0008,
+    FEATURE_INCALLSERVICECODES = 0x0010,
+    FEATURE_ONDCALLRECORDING = 0x0020,
+    FEATURE_MSGACK = 0x0040,
+    FEATURE_CUMULATIVE_STATS = 0x0080,
+    FEATURE_SUBSCRIBE_TENANT_EVENTS = 0x0100,
+    FEATURE_SEND_CMD = 0x0200,
+    FEATURE_OPERATOR_PENALTY = 0x0400,
+    FEATURE_REBRANDING = 0x0800,
+    FEATURE_PUSH_DTMF_TOS_CODECS = 0x1000,
+    FEATURE_EDIT_PRIVATE_CONTACTS = 0x2000,
+    FEATURE_INLINE_ATTENDEDXFER_CANCEL_NOTIF = 0x4000
+};
+Q_DECLARE_FLAGS(ServerFeatures, ServerFeature)
+
 LINKORA_EXPORT QString blfStatusToString(BlfStatus status);
 LINKORA_EXPORT BlfStatus blfStatusFromString(const QString &text);
 LINKORA_EXPORT QString dtmfModeToString(DtmfMode mode);
@@ -185,6 +217,9 @@ LINKORA_EXPORT QueueOperatorMembership queueOperatorMembershipFromString(const Q
 
 } // namespace LINKORA
 
+Q_DECLARE_OPERATORS_FOR_FLAGS(LINKORA::PhonebookTypeFlags)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LINKORA::ServerFeatures)
+
 Q_DECLARE_METATYPE(LINKORA::BlfStatus)
 Q_DECLARE_METATYPE(LINKORA::AppMode)
 Q_DECLARE_METATYPE(LINKORA::NotificationService)
@@ -192,3 +227,8 @@ Q_DECLARE_METATYPE(LINKORA::PeriodType)
 Q_DECLARE_METATYPE(LINKORA::VmMsgType)
 Q_DECLARE_METATYPE(LINKORA::VmMsgTypeFlag)
 Q_DECLARE_METATYPE(LINKORA::NumberOutgoingPrefix)
+Q_DECLARE_METATYPE(LINKORA::ChatPresence)
+Q_DECLARE_METATYPE(LINKORA::PhonebookTypeFlags)
+Q_DECLARE_METATYPE(LINKORA::ServerFeatures)
+Q_DECLARE_METATYPE(LINKORA::CallCenterRole)
+Q_DECLARE_METATYPE(LINKORA::ServiceDialCodeType)

@@ -1,0 +1,3 @@
+#include "Persistence.h"
+
+Persistence::~Persistence() = default;

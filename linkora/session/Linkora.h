@@ -1,0 +1,500 @@
+// The CTI library object. A host constructs one, calls init(), and from then
+// on the object lives in its own thread, "LinkoraThread", which owns the
+// socket, the timers, the caches and the framer. Public operations called
+// from another thread carry themselves into that thread; signals are emitted
+// there.
+//
+// The implementation is split by concern: Linkora.cpp (object, thread,
+// marshalling, loggers), LinkoraConnection.cpp (connection and login),
+// LinkoraTransport.cpp (messages on the socket, dump), LinkoraKeepAlive.cpp,
+// LinkoraDispatch.cpp, LinkoraClientChannel.cpp and the feature files in
+// linkora/features/.
+#pragma once
+
+#include "linkora_global.h"
+
+#include "AnsweredCallEvent.h"
+#include "BuddyEntry.h"
+#include "BuddyStatus.h"
+#include "CallCenterReport.h"
+#include "CallInfo.h"
+#include "CallLocalInfoUpdateEvent.h"
+#include "CdrEntry.h"
+#include "ChannelStatus.h"
+#include "ChatConfiguration.h"
+#include "ChatMessage.h"
+#include "ColpUpdateEvent.h"
+#include "DiagnosticMessage.h"
+#include "FavoriteEntry.h"
+#include "FinishedCallEvent.h"
+#include "IdentityEntry.h"
+#include "InCallServiceStatus.h"
+#include "IncomingCallEvent.h"
+#include "LinkoraEnums.h"
+#include "LoginDetails.h"
+#include "MailboxStatus.h"
+#include "MissedCallEvent.h"
+#include "OriginateCallEvent.h"
+#include "PhoneBook.h"
+#include "PhoneBookEntry.h"
+#include "QueueEvent.h"
+#include "QueueMember.h"
+#include "QueueOperatorPeriodicStats.h"
+#include "QueuePeriodicStats.h"
+#include "QueueStats.h"
+#include "ServerCommand.h"
+#include "ServerCommandResponse.h"
+#include "ServiceStatus.h"
+#include "ServicesDialCodesMap.h"
+#include "SipConfiguration.h"
+#include "TransferCompletedCallEvent.h"
+#include "TransferStartedCallEvent.h"
+#include "VoicemailMessage.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QGenericArgument>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QThread>
+#include <QtNetwork/QSslError>
+
+#include <atomic>
+#include <memory>
+
+class ClientSocketManager;
+class Logger;
+class LogRecord;
+class Persistence;
+class QCoreApplication;
+class QSslSocket;
+class QTextDecoder;
+class QTimer;
+class SimpleXmlParser;
+class XmppClient;
+class ZctisDownloader;
+struct WriterConfig;
+
+class LINKORA_EXPORT Linkora : public QThread
+{
+    Q_OBJECT
+public:
+    enum ConnectionState { Connecting = 0, LoggedIn = 1, Disconnecting = 2, Disconnected = 3 };
+
+    // Texts of this class that hosts and tests compare against.
+    static constexpr char threadName[] = "LinkoraThread";
+    static constexpr char reasonUserRequest[] = "UserRequest";
+    static constexpr char reasonUnknown[] = "Unkown";
+    static constexpr char reasonNetworkError[] = "NetworkError";
+    static constexpr char reasonNoCapability[] = "NoCapability";
+    static constexpr char reasonConnectionTimeout[] = "ConnectionTimeout";
+    static constexpr char reasonWrongConfig[] = "WrongConfig";
+    static constexpr char reasonInvalidRedirect[] = "WrongConfig - Incomplete redirect target";
+    static constexpr char mainLogFile[] = "/linkoraLog.txt";
+    static constexpr char dumpDirectory[] = "msgDump";
+    static constexpr char dumpFile[] = "/msgDump/linkoraMsg.log";
+    static constexpr char dumpSent[] = "Sent: >>>\n";
+    static constexpr char dumpFailed[] = "Failed to send: !!!\n";
+    static constexpr char dumpReceived[] = "Received: <<<\n";
+    static constexpr char notImplemented[] = "not implemented";
+    static constexpr quint16 defaultServerPort = 5039;
+    // Window for the login reply and for a keep-alive acknowledgement.
+    static constexpr int connectionTimeoutMs = 15000;
+
+    Linkora(QString osType, QString osVersion, QString swType, QString swVersion, QString deviceId,
+            QString workingDir);
+    ~Linkora() override;
+
+    // Queries: never re-invoked. The getters read snapshots that the
+    // library thread keeps, so any thread may call them.
+    QString getVersion();
+    bool hasOutlookSupportBuilt();
+    bool hasChatSupportBuilt();
+    bool enableOutlookSupport(bool enable, const QStringList &folders);
+    static QString getInterfaceMacAddress(QString ipAddress);
+    bool isInMobileAppMode() const;
+    bool appModeIsMobile(LINKORA::AppMode mode) const;
+    QString getDisplayedNum() const;
+    QString getSipRegistrarAddress() const;
+    quint16 getSipRegistrarPort() const;
+    QString getSipProxyAddress() const;
+    quint16 getSipProxyPort() const;
+    int getConnectionState();
+    bool isSocketConnected() const;
+    LINKORA::ServerFeatures getServerFeatures() const;
+    LINKORA::CallCenterRole getCallCenterRole() const;
+
+    void initLogger(QString filePath);
+    void initMsgLogger(const QString &filePath);
+
+    // Library thread only.
+    bool sendRequest(const QString &text, bool flush);
+    bool readData();
+    bool ackServerMessage(const QString &uuid);
+    bool onLoginResponse(const QString &message);
+    void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
+    void onChatConfigReceived(const ChatConfiguration &config);
+    void getCtiConfiguration();
+    void getExtenList();
+    void updateContactsBook();
+
+    // Number operations, in the caller's thread.
+    static QString purifyOutgoingNumber(const QString &number);
+    bool isExtenNum(const QString &number) const;
+    QString getPurifiedOutgoingNumber(const QString &number) const;
+    QString purifyIncomingNumber(const QString &number) const;
+    // The service dial codes as JSON text, in the caller's thread.
+    QString getServicesCodes();
+
+    // Chat support, in the caller's thread.
+    void enableChatSupport(bool enable);
+
+public slots:
+    bool init();
+    bool shutdown();
+
+    // Connection and login.
+    bool setServerAddress(const QString &address);
+    bool connectToServer(QString user, QString password, QString domain, LINKORA::AppMode mode,
+                         QString serverIp = QString(), quint16 serverPort = 0);
+    void reconnectToServer();
+    bool isConnected();
+    bool isChatConnected();
+    bool logout();
+    bool abortConnection();
+    void disconnectFromServer(const QString &reason);
+    void ignoreSslErrors(bool ignore);
+    void changePassword(const QString &oldpwd, const QString &newpwd);
+    bool requestAccessToken();
+    bool requestAccessToken_internal();
+    void getServiceCodeList();
+    void sendAuth();
+
+    // Transport.
+    bool enableMessagesDump(bool enable);
+    bool injectMessage(const QString &text);
+
+    // Keep-alive.
+    bool sendKeepAlive();
+    bool stopKeepAliveTimer();
+    bool enableGuiKeepAlive(bool enabled);
+    bool requestGuiKeepAlive();
+    bool ackGuiKeepAlive();
+    bool setChatKeepAliveSendIntervalSec(int seconds);
+    int getChatKeepAliveSendIntervalSec();
+
+    // Companion client channel.
+    int initTcpServer();
+    int restartTcpServer();
+    bool closeTcpServer();
+    int getTcpServerPort();
+
+    // Call control.
+    bool newCall(QString number, LINKORA::NumberOutgoingPrefix prefix = LINKORA::OUTGOING_PREFIX_AUTO,
+                 QString identity = QString());
+    bool newCallToMobile(QString number,
+                         LINKORA::NumberOutgoingPrefix prefix = LINKORA::OUTGOING_PREFIX_AUTO,
+                         QString identity = QString());
+    bool hangupCall(QString callid, QString reason = QString());
+    bool hangupChannel(QString channel, QString reason = QString(), QString authToken = QString());
+    bool refuseCall(QString callid, QString identity = QString());
+    bool cancelCall(QString callid);
+    bool muteCall(QString callid);
+    bool holdonCall(QString callid);
+    bool retrieveCall(QString callid);
+    bool redirectCall(QString callid, QString toNumber);
+    bool redirectCallToMobile(const QString &callid);
+    bool transferCallWithOffer(const QString &callid, const QString &toNumber);
+    bool transferCallNoOffer(const QString &callid, const QString &toNumber);
+    bool parkCall(const QString &callid);
+    bool bridgeCalls(const QString &callid1, const QString &callid2);
+
+    // Directory.
+    bool getIdentities();
+    bool getContactsList(bool current = false,
+                         LINKORA::PhonebookTypeFlags types = LINKORA::PB_TYPE_ALL);
+    bool getCDR(bool current = false, QString lastUid = QString());
+
+    // Chat.
+    bool sendChatMessage(QString exten, QString msg);
+    bool chatFtAccept(QString sid, QString downloadDir);
+    bool chatFtDecline(QString sid);
+    bool getChatHistory(QDateTime fromDateTimeUTC);
+    bool sendChatOpenConversation(QString exten);
+    bool sendChatStartComposing(QString exten);
+    bool sendChatStopComposing(QString exten);
+    bool sendChatCloseConversation(QString exten);
+    bool sendChatMessageDisplayed(QString exten);
+    bool setClientPresence(LINKORA::ChatPresence presence, QString statusMsg);
+    QString sendChatVCard(QString exten, QByteArray vcard, QString name);
+    QString sendChatFile(QString exten, QString filepath);
+
+    // Other features.
+    bool getExtenStatus();
+    bool getServiceStatus();
+    bool getVoicemail(LINKORA::VmMsgTypeFlag types);
+    bool getMailboxStatus();
+    bool getFavoriteList();
+    bool addFavourite(const FavoriteEntry &entry);
+    bool deleteFavourite(const FavoriteEntry &entry);
+    bool getPeerList();
+    bool getTenantList();
+    bool subscribeTenantEvents(const QString &tenant);
+    bool requestCCReport(LINKORA::PeriodType period, const QList<int> &answered,
+                         const QList<int> &lost, const QString &locale, const QDateTime &from,
+                         const QDateTime &to);
+    bool sendServerCommand(const ServerCommand &command);
+    bool setDeviceToken(const QString &token, LINKORA::NotificationService serviceType);
+    bool addPhoneBookContact(const PhoneBookEntry &entry);
+    bool updatePhoneBookContact(const PhoneBookEntry &entry);
+    bool deletePhoneBookContact(const PhoneBookEntry &entry);
+    bool setUFWD(const QString &number);
+    bool unsetUFWD();
+    bool setForkToMobile();
+    bool unsetForkToMobile();
+    bool downloadVoicemailMessage(const QString &id, const QString &uuid, const QString &directory);
+    bool deleteVoicemailMessage(const QString &id);
+    bool markVoicemailMessage(const QString &id, LINKORA::VmMsgType type);
+    bool downloadRebrandingPackage(const QString &lastMd5, const QString &outputDir);
+    bool getQueueList();
+    bool getAllQueuesStats();
+    bool getAllQueuePeriodicStats(LINKORA::PeriodType period, const QDateTime &startDate = QDateTime(),
+                                  const QDateTime &endDate = QDateTime());
+    bool getAllQueueOperatorPeriodicStats(LINKORA::PeriodType period,
+                                          const QDateTime &startDate = QDateTime(),
+                                          const QDateTime &endDate = QDateTime());
+    bool getQueuePeriodicStats(const QStringList &queueList, LINKORA::PeriodType period,
+                               const QDateTime &startDate = QDateTime(),
+                               const QDateTime &endDate = QDateTime());
+    bool getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &queueOperatorMap,
+                                       LINKORA::PeriodType period,
+                                       const QDateTime &startDate = QDateTime(),
+                                       const QDateTime &endDate = QDateTime());
+    bool addQueueDynamicMember(const QString &queueId, const QString &member, int penalty);
+    bool removeQueueDynamicMember(const QString &queueId, const QString &member);
+    bool pauseQueues(bool pause, const QString &extension, const QString &reason,
+                     const QString &queue);
+    bool pauseOperators(bool pause, const QStringList &members, const QString &reason,
+                        const QString &queue);
+    QString getOutboundLinePrefix();
+
+signals:
+    void disconnectedFromServer(const QString &reason);
+    void loggedToServer(const LoginDetails &login);
+    void sigIdentitiesChanged(const IdentityList &identities);
+    void sigFavouritesChanged(const FavoriteList &favList);
+    void sigPhonebookChanged(const PhoneBookList &pblist,
+                             const LINKORA::PhonebookTypeFlags &availPbTypes);
+    void sigExtenStatusChanged(const BuddyStatus &bs);
+    void sigExtenStatusMapChanged(const BuddyStatusMap &bsMap);
+    void sigCdrChanged(const Cdr &cdr);
+    void sigIncomingCall(const IncomingCallEvent &event);
+    void sigIncomingCall(QString id, QString from, QString to, bool isC2C);
+    void sigOutgoingCall(const OriginateCallEvent &event);
+    void sigStartingCall(QString id, QString from, QString to);
+    void sigAnsweredCall(const AnsweredCallEvent &event);
+    void sigAnsweredCall(QString id, QString from, QString to);
+    void sigFinishedCall(const FinishedCallEvent &event);
+    void sigFinishedCall(QString id, QString from, QString to, bool missed);
+    void sigMissedCall(const MissedCallEvent &event);
+    void sigMissedCall(QString id, QString from);
+    void sigCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event);
+    void sigColpUpdate(const ColpUpdateEvent &event);
+    void sigCallTransferCanceled(const QString &id, const QString &reason);
+    void sigCallTransferStarted(const TransferStartedCallEvent &event);
+    void sigCallTransferCompleted(const TransferCompletedCallEvent &event);
+    void sigCallInfoChanged(QString id, QString from, QString to);
+    void sigVoicemailMsgList(const VoicemailMessageList &voicemailMessageList);
+    void sigVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid,
+                                       const QString &outputFilePath);
+    void sigRebrandingDownloadCompleted(const QString &outputFilePath);
+    void sigRebrandingPackageChanged();
+    void sigMailboxStatusChanged(const MailboxStatus &status);
+    void sigC2cOriginate(const QString &id, const QString &to, const QString &type);
+    void sigC2cFinished(const QString &id);
+    void sigServiceStatusChanged(const ServiceStatusList &list);
+    void sigAuthTokenReceived(const QString &token, const QDateTime &expirationDate);
+    void sigAuthTokenError(const QString &errorMsg);
+    void sigServerCommandResponse(const ServerCommandResponse &srvCommandResponse);
+    void sigDiagnosticMessageReceived(const DiagnosticMessage &msg);
+    void sigChatConnected();
+    void sigChatDisconnected(const QString &reason);
+    void sigChatMessage(const ChatMessage &message);
+    void sigChatContactComposing(const QString &exten, const QString &threadId, bool composingFlag);
+    void sigChatMessageOffline(const QString &exten);
+    void sigChatMessageDelivered(const QString &exten);
+    void sigChatMessageDisplayed(const QString &exten);
+    void sigChatFtRequest(const QString &sid, const QString &from, const QString &filename,
+                          const QString &mimetype);
+    void sigChatFtStart(const QString &sid);
+    void sigChatFtSent(const QString &sid);
+    void sigChatFtComplete(const QString &sid, const QString &filepath);
+    void sigChatVcardComplete(const QString &sid, const QByteArray &data);
+    void sigChatFtError(const QString &sid);
+    void sigChatFtProgress(const QString &sid, float progress);
+    void sigChatHistory(const ChatMessageList &msgList);
+    void sigChatHistoryEnabled(bool enabled);
+    void sigGuiKeepAlive();
+    void sigTenantListReceived(const QMap<QString, QString> &tenantMap);
+    void sigChannelStatusReceived(const ChannelStatus &channelStatus);
+    void sigQueueMemberAdded(const QueueMember &member);
+    void sigQueueMemberRemoved(const QueueMember &member);
+    void sigQueueMemberPauseChanged(const QueueMember &member, bool isPaused);
+    void sigAllQueuesStatsReceived(const QueueStatsList &queueStatsList);
+    void sigQueueStatsReceived(const QueueStats &queueStats);
+    void sigAllQueuesPeriodicStatsReceived(const QueuePeriodicStatsList &queuePeriodicStatsList);
+    void sigQueuePeriodicStatsReceived(const QueuePeriodicStats &queuePeriodicStats);
+    void sigAllQueueOperatorsPeriodicStatsReceived(
+        const QueueOperatorPeriodicStatsList &queueOperatorPeriodicStatsList);
+    void sigQueueOperatorPeriodicStatsReceived(
+        const QueueOperatorPeriodicStats &queueOperatorPeriodicStats);
+    void sigQueueEvent(const QueueEvent &queueEvent);
+    void sigUpdatedQueueListReceived(const QMap<QString, QString> &queueId2NameMap);
+    void sigExtenMobileNumberRcvd(QString mobilenum);
+    void sigNewParkCall(QString caller, QString room, QString timeout);
+    void sigSipSettingsReceived(const SipConfiguration &sipConfiguration);
+    void sigServicesCodesReceived(const ServicesDialCodesMap &servicesCodes);
+    void sigInCallServiceStatusReceived(const InCallServiceStatus &inCallServiceStatus);
+    void sigCCReportSucceded(const CallCenterReport &report);
+    void sigCCReportFailure(const QString &errMsg);
+    void sigThreadStarted();
+    void phoneEventIncomingCall(QString remoteNum, QString remoteName, QString callId);
+    void phoneEventOutgoingCall(QString remoteNum, QString remoteName, QString callId);
+    void phoneEventEstablishedCall(QString remoteNum, QString remoteName, QString callId);
+    void phoneEventEndedCall(QString remoteNum, QString remoteName, QString callId);
+    void phoneEventMissedCall(QString remoteNum, QString remoteName, QString callId);
+    void phoneEventHoldCall(QString remoteNum, QString remoteName, QString callId);
+    void phoneEventUnholdCall(QString remoteNum, QString remoteName, QString callId);
+    void phoneEventDnd(bool on);
+    void sigPhoneApiAutorized(bool ok);
+
+protected slots:
+    void onThreadStarted();
+    // Socket notices of the current attempt.
+    void handleConnection();
+    void handleServerData();
+    void handleServerDisconnection();
+    void handleTcpError();
+    void handleSslError(const QList<QSslError> &errors);
+    // Timer notices.
+    void connectionTimedout();
+    void sendGuiKeepAlive();
+    void getPeriodicData();
+    void getPhoneBook();
+    void onOutlookPhoneBookUpdated(const PhoneBookList &outlookPb);
+    // Framer notice.
+    void handleServerMessages();
+
+protected:
+    void run() override;
+
+private:
+    void createFileLogger(Logger *&slot, const QString &filePath, const WriterConfig &config,
+                          bool withConsole);
+    void initServiceDescriptions();
+    void initSslSocket();
+    void destroySocket();
+    void connectTo(const QString &user, const QString &password, const QString &domain,
+                   LINKORA::AppMode mode, const QString &serverIp, quint16 serverPort,
+                   bool redirected);
+    void applyLoginFeatures(const QStringList &features);
+    // The server's API version capped at the newest the client speaks; an
+    // unknown one keeps `current`.
+    static QString negotiatedApiVersion(const QString &serverVersion, const QString &current);
+    void redirectTo(const QString &serverIp, quint16 serverPort);
+    void handleApiBanner(const QString &message);
+    void feedFramer(const QString &text);
+    void dumpMessage(const char *prefix, const QString &text);
+    // A record on the main logger; a no-op while there is none.
+    LogRecord log(int priority) const;
+    bool inLibraryThread() const;
+    // Re-invoke `method` in the library thread. A null `signature` writes
+    // no line when Qt refuses the call.
+    bool invokeQueued(const char *method, const char *signature,
+                      QGenericArgument a0 = QGenericArgument(nullptr),
+                      QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument(),
+                      QGenericArgument a3 = QGenericArgument(), QGenericArgument a4 = QGenericArgument(),
+                      QGenericArgument a5 = QGenericArgument());
+    bool invokeBlocking(const char *method, QGenericReturnArgument ret,
+                        QGenericArgument a0 = QGenericArgument(nullptr),
+                        QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
+    bool notImplementedYet(const char *signature);
+    void setSessionText(QString &member, const QString &value);
+
+    // Members, in the order of the library's data model.
+    QHash<QString, QHash<QString, CallInfo *>> m_trackedCalls;
+    QMap<QString, int> m_callAccountsSeen;   // call uid -> accounts that reported it
+    QMap<QString, int> m_c2cAccountsSeen;    // click-to-call uid -> accounts
+    QMap<QString, QString> m_chatThreads;    // chat id -> thread id
+    QMap<int, QString> m_chatRequests;       // chat request id -> extension
+    QString m_serverApiVersion;
+    QString m_serverMinApiVersion;
+    QString m_apiVersion;
+    QSslSocket *m_socket = nullptr;
+    std::atomic<bool> m_ignoreSslErrors{false};
+    Logger *m_logger = nullptr;
+    Logger *m_msgLogger = nullptr;
+    std::atomic<int> m_appMode{LINKORA::APP_MODE_INVALID};
+    QString m_workingDir;
+    QTimer *m_keepAliveTimer = nullptr;
+    QTimer *m_periodicDataTimer = nullptr;
+    QTimer *m_phoneBookTimer = nullptr;
+    QTimer *m_keepAliveAckTimer = nullptr;
+    QTimer *m_guiKeepAliveTimer = nullptr;
+    QString m_username;
+    QString m_password;
+    QString m_domain;
+    QString m_exten;          // write with setSessionText: read by other threads
+    QString m_firstName;
+    QString m_lastName;
+    QString m_serverAddress;  // write with setSessionText: read by other threads
+    quint16 m_serverPort = 0;
+    QString m_chatId;
+    quint16 m_chatPort = 0;
+    IdentityList m_identities;
+    SipConfiguration m_sipSettings;  // write under m_stateMutex: read by other threads
+    std::atomic<int> m_callCenterRole{LINKORA::CC_ROLE_NONE};
+    std::atomic<int> m_features{0};
+    FavoriteList m_favourites;
+    PhoneBookList m_outlookBooks;
+    XmppClient *m_xmppClient = nullptr;
+    QMap<QString, QString> m_chatIdToExten;
+    QMap<QString, QString> m_extenToChatId;
+    QMap<QString, QString> m_identityToExten;
+    QMap<QString, QStringList> m_extenToIdentities;
+    BuddyList m_extenList;
+    PhoneBook m_extenPhoneBook;
+    PhoneBookList m_phoneBooks;
+    PhoneBookList m_contactsBook;
+    BuddyStatusMap m_extenStatus;
+    LINKORA::PhonebookTypeFlags m_receivedPhoneBookFlags;
+    Persistence *m_persistence = nullptr;
+    SimpleXmlParser *m_xmlParser = nullptr;
+    ServicesDialCodesMap m_serviceDialCodes;
+    QMap<QString, QString> m_serviceDescriptions;
+    ClientSocketManager *m_clientSocketManager = nullptr;
+    QList<ZctisDownloader *> m_downloaders;
+    std::atomic<bool> m_threadStarted{false};
+    bool m_hostHasApplication = false;
+    std::atomic<int> m_connectionState{Disconnected};
+    QDateTime m_lastAuthTime;
+    QString m_osType;
+    QString m_osVersion;
+    QString m_swType;
+    QString m_swVersion;
+    QString m_deviceId;
+    bool m_guiKeepAliveEnabled = false;
+    int m_chatKeepAliveSecs = 0;
+
+    // Implementation state.
+    mutable QMutex m_stateMutex;               // guards the texts the getters read
+    std::atomic<bool> m_socketConnected{false}; // snapshot for isSocketConnected
+    std::atomic<bool> m_moved{false};           // init() has moved the object
+    QCoreApplication *m_ownApplication = nullptr;
+    QList<Logger *> m_retiredLoggers;           // replaced by initLogger/initMsgLogger
+    std::unique_ptr<QTextDecoder> m_inboundDecoder; // per socket: keeps split characters
+    bool m_redirected = false;  // the current attempt follows a server redirect
+};

@@ -1,0 +1,112 @@
+// Messages on the socket: writing requests, reading and framing the inbound
+// stream, acknowledgements, injected messages and the message dump.
+#include "Linkora.h"
+
+#include "AckMsg.h"
+#include "MessageRedactor.h"
+#include "SimpleObfuscator.h"
+#include "SimpleXmlParser.h"
+#include "Tracewell.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTextCodec>
+#include <QtNetwork/QSslSocket>
+
+bool Linkora::sendRequest(const QString &text, bool flush)
+{
+    if (!m_socket) {
+        log(TRWL::PRIO_ERROR) << "Trying to send a request on a NULL socket" << TRWL::endl;
+        return false;
+    }
+    bool ok = m_socket->write(text.toUtf8()) != -1;
+    if (flush)
+        ok = m_socket->flush() && ok;
+    if (m_msgLogger)
+        dumpMessage(ok ? dumpSent : dumpFailed, text);
+    return ok;
+}
+
+bool Linkora::readData()
+{
+    static const char sig[] = "bool Linkora::readData()";
+    if (!m_socket) {
+        log(TRWL::PRIO_ERROR) << sig << "Invalid socket from which read data" << TRWL::endl;
+        return false;
+    }
+    const QByteArray bytes = m_socket->readAll();
+    if (!m_inboundDecoder)
+        m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
+    // The decoder keeps a character split between two reads for the next one.
+    const QString text = m_inboundDecoder->toUnicode(bytes);
+    QString visible = text;
+    visible.remove(QChar(0));
+    if (visible.isEmpty())
+        return false;
+    log(-1) << sig << "Server reported:\n" << MessageRedactor::redact(visible) << TRWL::endl;
+    feedFramer(text);
+    return true;
+}
+
+void Linkora::feedFramer(const QString &text)
+{
+    if (!m_xmlParser)
+        return;
+    // A NUL byte separates texts; what follows it is delivered too.
+    const QStringList parts = text.split(QChar(0), Qt::SkipEmptyParts);
+    for (const QString &part : parts)
+        m_xmlParser->addData(part);
+}
+
+void Linkora::handleServerData()
+{
+    if (m_socket && sender() == m_socket)
+        readData();
+}
+
+bool Linkora::ackServerMessage(const QString &uuid)
+{
+    if (uuid.isEmpty())
+        return false;
+    AckMsg ack(uuid);
+    return sendRequest(ack.toXml(m_apiVersion), false);
+}
+
+bool Linkora::injectMessage(const QString &text)
+{
+    static const char sig[] = "bool Linkora::injectMessage(const QString &)";
+    if (!inLibraryThread())
+        return invokeQueued("injectMessage", sig, Q_ARG(QString, text));
+    log(TRWL::PRIO_TRACE) << sig << "Injected message: \n" << MessageRedactor::redact(text)
+                          << TRWL::endl;
+    if (m_xmlParser)
+        m_xmlParser->addData(text);
+    return true;
+}
+
+bool Linkora::enableMessagesDump(bool enable)
+{
+    if (!inLibraryThread())
+        return invokeQueued("enableMessagesDump", nullptr, Q_ARG(bool, enable));
+    if (!enable) {
+        if (m_msgLogger) {
+            m_msgLogger->deleteLater();
+            m_msgLogger = nullptr;
+        }
+        return true;
+    }
+    if (m_msgLogger)
+        return true;
+    QDir(m_workingDir).mkpath(QLatin1String(dumpDirectory));
+    WriterConfig config;
+    config.maxFileSize = 10;
+    config.maxFileCount = 5;
+    createFileLogger(m_msgLogger, m_workingDir + QLatin1String(dumpFile), config, false);
+    return true;
+}
+
+void Linkora::dumpMessage(const char *prefix, const QString &text)
+{
+    *m_msgLogger << TRWL::PRIO_INFO
+                 << QLatin1String(prefix) + SimpleObfuscator::hide(MessageRedactor::redact(text))
+                 << TRWL::endl;
+}

@@ -1,0 +1,41 @@
+#include "TestTools.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+TestTools::Result TestTools::run(const QString &program, const QStringList &args,
+                                 const QByteArray &input, int timeoutMs,
+                                 const QString &workingDirectory)
+{
+    Result result;
+    result.command = program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+    QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(program, args);
+    if (!process.waitForStarted(timeoutMs))
+        return result;
+    result.started = true;
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished)
+        process.kill();
+    process.waitForFinished(1000);
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    if (finished && process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    return result;
+}
+
+bool TestTools::available(const QString &program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QByteArray TestTools::Result::describe() const
+{
+    return (command + QStringLiteral(" -> exit %1: ").arg(exitCode)).toUtf8() + err.left(2000);
+}

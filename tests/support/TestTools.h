@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Runs the command-line tools the tests check against (openssl, gzip, unzip, python3, ...).
+class TestTools
+{
+public:
+    struct Result
+    {
+        bool started = false;
+        int exitCode = -1;   // -1 when it did not start, crashed or timed out
+        QByteArray out;
+        QByteArray err;
+        QString command;
+        bool ok() const { return started && exitCode == 0; }
+        // A line for a failed QVERIFY2: command, exit code and error output.
+        QByteArray describe() const;
+    };
+
+    // Runs program with args (no shell), writes input to its standard input, waits.
+    static Result run(const QString &program, const QStringList &args,
+                      const QByteArray &input = QByteArray(), int timeoutMs = 30000,
+                      const QString &workingDirectory = QString());
+
+    // Whether program is on the PATH.
+    static bool available(const QString &program);
+
+    TestTools() = delete;
+};
