@@ -84,6 +84,9 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     m_actionModel = new QStandardItemModel(this);
+    initActionModel(m_actionModel);
+    for (const auto &p : ZctiAction::placeHolders())
+        ui->cbPlaceHolder->addItem(QCoreApplication::translate("ZctiAction", p.first), QLatin1String(p.second));
 
     ui->cbOutlookImport->hide();
     ui->cbOutlookImport->setChecked(false);
@@ -113,7 +116,6 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
     ui->lblSipProxyAddress->hide();
 
     m_rapidCallShortcut = new SystemShortcut(shortcutWidget, this);
-    m_rapidCallShortcut->logger = logger;
     connect(m_rapidCallShortcut, &SystemShortcut::triggered, this, &ZSettingsDialog::sigRapidCallRequested);
 
     ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tabAccounts));
@@ -124,6 +126,7 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
 
     ui->cbSipProto->addItems({QStringLiteral("UDP"), QStringLiteral("TLS")});
     setButtonTexts();
+    connectForm();
 }
 
 ZSettingsDialog::Editable ZSettingsDialog::editableFromForm() const
@@ -331,6 +334,7 @@ void ZSettingsDialog::restoreParameters()
     const int modifier = ui->cbRapidCallModifier->findText(m_inForce.rapidCallMods, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ui->cbRapidCallModifier->setCurrentIndex(modifier < 0 ? 0 : modifier);
     ui->leRapidCallKey->setText(m_inForce.rapidCallKey);
+    refreshActionsTable();
 
     ui->txtSipAddress->setText(m_config.sipRegistrarAddress.value);
     ui->txtSipProxyAddress->setText(m_inForce.sipProxy);

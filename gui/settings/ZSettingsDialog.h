@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QList>
 #include <QMap>
+#include <QModelIndex>
 #include <QPoint>
 #include <QStringList>
 
@@ -134,10 +135,20 @@ public:
     QList<ZctiAction> getEventActions(int event) const;
     quint32 getActionKey(ZctiAction *action) const;
 
+    // Automatic actions editor.
+    void initActionModel(QStandardItemModel *model);
+    void refreshActionsTable();
+
     void saveParameters();
     void restoreParameters();
 
     int exec() override;
+    // After each login: the tabs and boxes that the mode offers.
+    void updateAppMode(ZSETTINGS::AppMode mode);
+    void populateAudioDevices(QStringList inputs, QStringList outputs);
+    void updateDisplayedCodecs(QStringList const &codecs);
+    void resetHotKeys();
+    void retranslateUi();
 
     static constexpr char groupCti[] = "CTI";
     static constexpr char groupDebug[] = "DEBUG";
@@ -166,6 +177,53 @@ public:
     static constexpr char logWriteFailed[] = "Unable to write the settings file";
     static constexpr char logCredentialStore[] = "Credential store not available, password kept in the settings file:";
 
+    static constexpr char titleAddressError[] = "Errore di indirizzamento";
+    static constexpr char textBadPbxAddress[] = "L'indirizzo IP fornito per %1 non è in un formato valido.";
+    static constexpr char textBadSipAddress[] =
+        "L'indirizzo IP fornito per il server SIP non è in un formato valido.";
+    static constexpr char titleAccountUnused[] = "Account non in uso";
+    static constexpr char textAccountUnused[] =
+        "L'account selezionato non e' utilizzato da nessun terminale.\nSei sicuro di volerlo utilizzare?";
+    static constexpr char titleAccountInUse[] = "Account gia' in uso";
+    static constexpr char textAccountInUse[] =
+        "L'account selezionato e' gia' utilizzato dal terminale:\n%1.\nSei sicuro di volerlo utilizzare?";
+    static constexpr char titleRestart[] = "Modificati i parametri principali del ZCTI";
+    static constexpr char textSaveAndRestart[] = "Salva e riavvia";
+    static constexpr char textRestartSoftphone[] =
+        "Cambiare i parametri del softphone richiede la chiusura di eventuali chiamate telefoniche in corso. Si è "
+        "sicuri di voler applicare immediatamente le modifiche?";
+    static constexpr char textRestartMode[] =
+        "I cambiamenti relativi alla tipologia di applicazione o alla lingua dell'interfaccia saranno operativi al "
+        "prossimo riavvio dell'applicazione stessa. Si è sicuri di volere applicare immediatamente le modifiche e "
+        "riavviare l'applicazione?";
+    static constexpr char textTabAccounts[] = "Lista account";
+    static constexpr char textTabAudio[] = "Impostazioni Softphone";
+    static constexpr char textCodec[] = "%1. %2";
+    static constexpr char textCodecSeparator[] = " | ";
+    static constexpr char textCertCopyFailed[] = "Errore durante la copia dei seguenti certificati:<br>  ";
+    static constexpr char textCertSeparator[] = "<br>  ";
+    static constexpr char textCertsAdded[] =
+        "Sono stati aggiunti dei nuovi certificati; riavviare l'applicativo per renderli operativi";
+    static constexpr char logCopying[] = "Copying ";
+    static constexpr char logCopyTo[] = " to ";
+    static constexpr char logUpdatingCert[] = "Updating previous copy of certificate ";
+    static constexpr char titleBadShortcuts[] = "Tasti di scelta rapida non validi";
+    static constexpr char textBadShortcuts[] =
+        "I seguenti tasti di scelta rapida non sono validi o non è stato possibile registrarli sul sistema: "
+        "\n\n%1\nVerranno ripristinati i valori precedenti.";
+    static constexpr char logUnregistering[] = "Unregistering rapid CALL shortcut...";
+    static constexpr char logUnregistration[] = "Rapid CALL shortcut unregistration";
+    static constexpr char logUpdatingShortcut[] = "Updating rapid CALL shortcut to";
+    static constexpr char logBadShortcuts[] = "Cannot change settings due to these invalid shortcuts: ";
+
+    static constexpr char titleActionError[] = "Errore";
+    static constexpr char textEmptyAction[] = "Il campo \"Azione\" non può essere vuoto";
+    static constexpr char titleDeleteAction[] = "Conferma cancellazione azione";
+    static constexpr char textDeleteAction[] = "Si è sicuri di voler cancellare questa azione?";
+    // Item data roles of the actions table.
+    static constexpr int roleValue = 1001;
+    static constexpr int roleKey = 1102;
+
 signals:
     void sigRestartRequested(bool restart);
     void sigSipSettingsChanged();
@@ -179,6 +237,19 @@ signals:
     void sigCopy2CallToggled(bool enabled);
 
 public slots:
+    void enableShowPassCheckbox(QString text);
+    void showPassChars();
+    void onChangeSettings();
+    void addPlaceHolder();
+    void resetActionsTable();
+    void onCancelRequested();
+    void onNewActionSelected(QModelIndex index);
+    void onActionEditRequest();
+    void onActionDeleteRequest();
+    void onActionAddRequest();
+    void onUpdateActionRequest();
+    void onCertificateLoadRequest();
+    void chooseAccount();
     void openDialog();
     void init();
 
@@ -221,7 +292,13 @@ private:
     void writeCtiGroup(QSettings &settings);
     void writeActions(QSettings &settings);
     void setButtonTexts();
+    void setTranslatedTexts();
+    void connectForm();
+    void setActionButtonsEnabled(bool enabled);
+    void showTab(QWidget *tab, int position, const char *title);
     void selectAccountRows();
+    // One record of the program's log, when it exists.
+    static void logItems(int priority, const QStringList &items);
     // Ends a write: flushes, logs a failure, keeps the file for its owner only.
     void commit(QSettings &settings) const;
     ZCredentialStore credentialStore() const;
@@ -260,6 +337,8 @@ private:
     QStringList m_favourites;
     IdentityList m_accounts;
     QMap<ZctiAction::Key, ZctiAction> m_actions;
+
+    bool m_actionEditMode = false;
 
     QFileDialog *m_certDialog = nullptr;
     QStandardItemModel *m_actionModel = nullptr;

@@ -55,7 +55,9 @@ int readBounded(QSettings &s, const char *k, int def, int low, int high, int fal
     return ok && v >= low && v <= high ? v : fallback;
 }
 
-void log(int priority, const QStringList &items)
+} // namespace
+
+void ZSettingsDialog::logItems(int priority, const QStringList &items)
 {
     if (!logger)
         return;
@@ -64,8 +66,6 @@ void log(int priority, const QStringList &items)
         record << item;
     record << TRWL::endl;
 }
-
-} // namespace
 
 ZCredentialStore ZSettingsDialog::credentialStore() const
 {
@@ -78,7 +78,7 @@ void ZSettingsDialog::commit(QSettings &settings) const
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         qWarning() << logWriteFailed << settings.fileName() << settings.status();
-        log(TRWL::PRIO_ERROR, {QLatin1String(logWriteFailed), settings.fileName(),
+        logItems(TRWL::PRIO_ERROR, {QLatin1String(logWriteFailed), settings.fileName(),
                                QString::number(int(settings.status()))});
     }
     // The file may hold the scrambled password: for its owner only.
@@ -136,7 +136,7 @@ void ZSettingsDialog::writePassword(QSettings &settings, const QString &clearPas
         settings.remove(key(keyPassword));
         return;
     }
-    log(TRWL::PRIO_WARNING, {QLatin1String(logCredentialStore), store.lastError()});
+    logItems(TRWL::PRIO_WARNING, {QLatin1String(logCredentialStore), store.lastError()});
     settings.setValue(key(keyPassword), scrambled);
 }
 
@@ -151,7 +151,7 @@ void ZSettingsDialog::readPassword(QSettings &settings)
     ZCredentialStore store = credentialStore();
     QString password;
     if (!store.read(password) && !store.notFound())
-        log(TRWL::PRIO_WARNING, {QLatin1String(logCredentialStore), store.lastError()});
+        logItems(TRWL::PRIO_WARNING, {QLatin1String(logCredentialStore), store.lastError()});
     m_config.password = password;
 }
 
@@ -175,8 +175,7 @@ void ZSettingsDialog::init()
         commit(settings);
     }
     restoreParameters();
-    setButtonTexts();
-    ui->chkCopy2CallEnabled->setToolTip(tr(textCopy2CallTip));
+    setTranslatedTexts();
     emit sigCopy2CallToggled(ui->chkCopy2CallEnabled->isChecked());
 }
 
@@ -515,10 +514,10 @@ bool ZSettingsDialog::restoreTableHeaders(QTreeView *view)
         qDebug() << "Tab Header restored";
         return true;
     }
-    log(TRWL::PRIO_WARNING, {QLatin1String(logRestoreHeaders), QStringLiteral("Failed to restore"), name,
+    logItems(TRWL::PRIO_WARNING, {QLatin1String(logRestoreHeaders), QStringLiteral("Failed to restore"), name,
                              QStringLiteral("header, reverting changes...")});
     if (!header->restoreState(kept))
-        log(TRWL::PRIO_ERROR, {QLatin1String(logRestoreHeaders), QStringLiteral("Unable to revert"), name,
+        logItems(TRWL::PRIO_ERROR, {QLatin1String(logRestoreHeaders), QStringLiteral("Unable to revert"), name,
                                QStringLiteral("header state, bad things can happen...")});
     // The saved state was not applied, whether or not the revert worked.
     return false;

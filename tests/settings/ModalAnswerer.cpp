@@ -22,6 +22,11 @@ void ModalAnswerer::press(QMessageBox::StandardButton button)
             return;
         }
         boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+        QStringList texts;
+        for (QAbstractButton *b : box->buttons())
+            texts << b->text();
+        texts.sort();
+        buttons << texts.join(QLatin1Char(','));
         if (QAbstractButton *b = box->button(button))
             b->click();
         else
@@ -43,7 +48,10 @@ void ModalAnswerer::poll()
                      m_answered.end());
     if (!w || m_steps.isEmpty() || !w->isVisible() || m_answered.contains(w))
         return;
-    m_answered << w;
     const Step step = m_steps.takeFirst();
+    QPointer<QWidget> window(w);
     step(w);
+    // A step that left the window open must not meet it again.
+    if (window && window->isVisible())
+        m_answered << window;
 }

@@ -24,6 +24,8 @@ public:
     void then(Step step);
 
     QStringList boxes;
+    // The button texts of each box, sorted and joined by ",".
+    QStringList buttons;
     int pending() const { return int(m_steps.size()); }
 
 private:

@@ -480,10 +480,11 @@ void TestSettingsFile::passwordFromOldFile()
     store->setCtiPassword(QStringLiteral("new one"));
     store->saveParameters();
     QCOMPARE(fx.read(QStringLiteral("CTI/password")).toString(), scrambled("new one"));
-    QVERIFY(std::any_of(fx.logLines().cbegin(), fx.logLines().cend(), [](const QString &l) {
+    const QStringList lines = fx.logLines();
+    QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString &l) {
         return l.startsWith(QStringLiteral("100 ") + QLatin1String(ZSettingsDialog::logCredentialStore));
     }));
-    for (const QString &line : fx.logLines())
+    for (const QString &line : lines)
         QVERIFY2(!line.contains(QStringLiteral("new one")), qPrintable(line));
 }
 
