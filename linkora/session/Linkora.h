@@ -77,6 +77,7 @@ class QTextDecoder;
 class QTimer;
 class SimpleXmlParser;
 class XmppClient;
+class ZXmlMessage;
 class ZctisDownloader;
 struct WriterConfig;
 
@@ -148,11 +149,21 @@ public:
     bool isExtenNum(const QString &number) const;
     QString getPurifiedOutgoingNumber(const QString &number) const;
     QString purifyIncomingNumber(const QString &number) const;
+    static bool isPhoneNum(const QString &number);
+    static bool isMobileNum(const QString &number);
+    // A number as it may appear in a log: its last three characters hidden.
+    static QString numAnonymizer(const QString &number);
     // The service dial codes as JSON text, in the caller's thread.
     QString getServicesCodes();
 
     // Chat support, in the caller's thread.
     void enableChatSupport(bool enable);
+
+    // Conferences are not offered through the CTI server: these do nothing.
+    void startConferenceCall();
+    void hangupConferenceCall();
+    void holdonConferenceCall();
+    void retrieveConferenceCall();
 
 public slots:
     bool init();
@@ -249,7 +260,11 @@ public slots:
                          const QList<int> &lost, const QString &locale, const QDateTime &from,
                          const QDateTime &to);
     bool sendServerCommand(const ServerCommand &command);
-    bool setDeviceToken(const QString &token, LINKORA::NotificationService serviceType);
+    bool setDeviceToken(const QString &token,
+                        LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
+    bool sendDeviceToken(const QString &token,
+                         LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
+    void getChannelStatus(const QString &channel);
     bool addPhoneBookContact(const PhoneBookEntry &entry);
     bool updatePhoneBookContact(const PhoneBookEntry &entry);
     bool deletePhoneBookContact(const PhoneBookEntry &entry);
@@ -424,6 +439,21 @@ private:
                         QGenericArgument a0 = QGenericArgument(nullptr),
                         QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
     bool notImplementedYet(const char *signature);
+    bool notSupported(const char *signature);
+    // Library thread only: wraps a caller-made body (values escaped by the
+    // caller) in the request envelope and sends it.
+    bool sendPlainRequest(const QString &body);
+    // Call control, library thread only.
+    bool originateCall(bool toMobile, const QString &number, LINKORA::NumberOutgoingPrefix prefix,
+                       const char *signature);
+    bool sendHangup(const CallInfo &call, const QString &reason);
+    // The first record of a tracked call, or null after logging `notFoundLine`.
+    const CallInfo *trackedCall(const QString &uid, const char *signature, const char *notFoundLine);
+    // Sends the request; only a sent one gets its line (items after `signature`).
+    bool sendLogged(ZXmlMessage &request, const char *signature, const QStringList &items,
+                    int priority);
+    // Extensions as they are, any other number masked.
+    QString loggedNumber(const QString &number) const;
     void setSessionText(QString &member, const QString &value);
 
     // Members, in the order of the library's data model.
@@ -467,7 +497,7 @@ private:
     QMap<QString, QString> m_extenToChatId;
     QMap<QString, QString> m_identityToExten;
     QMap<QString, QStringList> m_extenToIdentities;
-    BuddyList m_extenList;
+    BuddyList m_extenList;    // write under m_stateMutex: read by other threads
     PhoneBook m_extenPhoneBook;
     PhoneBookList m_phoneBooks;
     PhoneBookList m_contactsBook;
@@ -475,7 +505,7 @@ private:
     LINKORA::PhonebookTypeFlags m_receivedPhoneBookFlags;
     Persistence *m_persistence = nullptr;
     SimpleXmlParser *m_xmlParser = nullptr;
-    ServicesDialCodesMap m_serviceDialCodes;
+    ServicesDialCodesMap m_serviceDialCodes;  // write under m_stateMutex: read by other threads
     QMap<QString, QString> m_serviceDescriptions;
     ClientSocketManager *m_clientSocketManager = nullptr;
     QList<ZctisDownloader *> m_downloaders;
@@ -506,4 +536,6 @@ private:
     // The domain as the host gave it: the login may fill in a default, which
     // must not make the same data look different.
     QString m_requestedDomain;
+
+    friend class LinkoraTestAccess; // tests only: fills the caches the dispatcher fills
 };
