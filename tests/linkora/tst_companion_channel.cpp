@@ -828,6 +828,19 @@ void TestCompanionChannel::secondClientReplacesFirst()
     emitIn(f, marker);
     QVERIFY(second.waitEndsWith(markerDocument()));
     QCOMPARE(second.text(), markerDocument());
+
+    // Without a current client documents are dropped, and logged.
+    const QString dir = f.dir.path();
+    const QString failed = QStringLiteral("Error sending message. client");
+    const int failures = countIn(managerLog(dir), failed);
+    second.socket.disconnectFromHost();
+    QVERIFY(second.waitDisconnected());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            emitIn(f, marker);
+            return countIn(managerLog(dir), failed) > failures;
+        },
+        5000));
 }
 
 void TestCompanionChannel::otherUserIsRefused()
