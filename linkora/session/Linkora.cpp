@@ -69,6 +69,7 @@ Linkora::~Linkora()
         qDeleteAll(accounts);
     delete m_persistence;
     delete m_socket;
+    delete m_clientSocketManager; // still here only when the thread never ran
 }
 
 bool Linkora::init()

@@ -231,7 +231,8 @@ void TestLinkoraObject::placeholdersKeepTheConvention()
     bool inThread = true;
     f.inThread([&] { inThread = f.linkora->getQueueList(); });
     QVERIFY(!inThread);
-    QCOMPARE(f.linkora->initTcpServer(), 0);
+    // Blocking from here: the library thread's result.
+    QVERIFY(f.linkora->initTcpServer() > 0);
 }
 
 void TestLinkoraObject::transportWithoutSocket()
