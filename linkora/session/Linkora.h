@@ -138,6 +138,8 @@ public:
     bool ackServerMessage(const QString &uuid);
     bool onLoginResponse(const QString &message);
     void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
+    void onAuthTokenError(const QString &errorMsg);
+    void onVoicemailListReceived(const VoicemailMessageList &list);
     void onChatConfigReceived(const ChatConfiguration &config);
     void getCtiConfiguration();
     void getExtenList();
@@ -390,6 +392,12 @@ protected slots:
     // Framer notice.
     void handleServerMessages();
 
+private slots:
+    // Ends of the downloads.
+    void onVoicemailDownloadCompleted();
+    void onRebrandingDownloadCompleted();
+    void destroyDownloader();
+
 protected:
     void run() override;
 
@@ -425,6 +433,12 @@ private:
                         QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
     bool notImplementedYet(const char *signature);
     void setSessionText(QString &member, const QString &value);
+    // Ends the download at its first end signal, puts it in line for a
+    // token and asks for one.
+    void queueDownload(ZctisDownloader *downloader);
+    // Requests whose replies can no longer come: the downloads waiting for
+    // a token are dropped without a signal.
+    void forgetPendingRequests();
 
     // Members, in the order of the library's data model.
     QHash<QString, QHash<QString, CallInfo *>> m_trackedCalls;
@@ -506,4 +520,6 @@ private:
     // The domain as the host gave it: the login may fill in a default, which
     // must not make the same data look different.
     QString m_requestedDomain;
+    // Flags of the voicemail list requests not answered yet, oldest first.
+    QList<int> m_voicemailListRequests;
 };
