@@ -112,9 +112,8 @@ QByteArray VoicemailDownloader::decodeGsmAudioData(const QByteArray &data)
         return pcm;
     // Blocks of 65 bytes: a frame of 33 bytes, then one of 32. Only frames
     // that lie wholly within the data are decoded; a short tail is dropped.
-    const int frames = 2 * ((data.size() - gsmHeaderSize) / 65)
-                       + ((data.size() - gsmHeaderSize) % 65 >= CtiGsm_Codec::bytesPerFrame ? 1 : 0);
-    pcm.reserve(frames * CtiGsm_Codec::samplesPerFrame * 2);
+    const int blocks = (data.size() - gsmHeaderSize) / 65 + 1;
+    pcm.reserve(blocks * 2 * CtiGsm_Codec::samplesPerFrame * 2);
     short samples[CtiGsm_Codec::samplesPerFrame];
     int offset = gsmHeaderSize;
     int step = CtiGsm_Codec::bytesPerFrame;
