@@ -235,7 +235,7 @@ void TestDownloads::failures()
     Download d = make(voicemail, outputDir);
     d.downloader->serverPort = server.port();
     if (scenario == Stall)
-        d.downloader->setIdleTimeout(300);
+        d.downloader->setIdleTimeout(1000);
     {
         std::unique_ptr<FileSizeLimit> limit;
         if (scenario == FullDisk) {
