@@ -8,7 +8,6 @@
 #include "SimpleXmlParser.h"
 #include "Tracewell.h"
 #include "XmppClient.h"
-#include "ZctisDownloader.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -174,14 +173,7 @@ bool Linkora::shutdown()
     log(TRWL::PRIO_DETAIL) << "Destroing Linkora" << TRWL::endl;
     m_connectionState = Disconnecting;
 
-    for (ZctisDownloader *downloader : qAsConst(m_downloaders)) {
-        if (!downloader)
-            continue;
-        downloader->disconnect();
-        downloader->abort();
-        downloader->deleteLater();
-    }
-    m_downloaders.clear();
+    forgetPendingRequests();
 
     qDebug() << sig << "Destroying socket";
     destroySocket();

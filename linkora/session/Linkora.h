@@ -139,6 +139,8 @@ public:
     bool ackServerMessage(const QString &uuid);
     bool onLoginResponse(const QString &message);
     void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
+    void onAuthTokenError(const QString &errorMsg);
+    void onVoicemailListReceived(const VoicemailMessageList &list);
     void onChatConfigReceived(const ChatConfiguration &config);
     void getCtiConfiguration();
     void getExtenList();
@@ -405,6 +407,12 @@ protected slots:
     // Framer notice.
     void handleServerMessages();
 
+private slots:
+    // Ends of the downloads.
+    void onVoicemailDownloadCompleted();
+    void onRebrandingDownloadCompleted();
+    void destroyDownloader();
+
 protected:
     void run() override;
 
@@ -455,6 +463,12 @@ private:
     // Extensions as they are, any other number masked.
     QString loggedNumber(const QString &number) const;
     void setSessionText(QString &member, const QString &value);
+    // Ends the download at its first end signal, puts it in line for a
+    // token and asks for one.
+    void queueDownload(ZctisDownloader *downloader);
+    // Requests whose replies can no longer come: the downloads waiting for
+    // a token are dropped without a signal.
+    void forgetPendingRequests();
 
     // Members, in the order of the library's data model.
     QHash<QString, QHash<QString, CallInfo *>> m_trackedCalls;
@@ -538,4 +552,6 @@ private:
     QString m_requestedDomain;
 
     friend class LinkoraTestAccess; // tests only: fills the caches the dispatcher fills
+    // Flags of the voicemail list requests not answered yet, oldest first.
+    QList<int> m_voicemailListRequests;
 };
