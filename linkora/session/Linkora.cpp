@@ -4,6 +4,7 @@
 
 #include "ClientSocketManager.h"
 #include "LinkoraHelpers.h"
+#include "LinkoraMetaTypes.h"
 #include "Persistence.h"
 #include "SimpleXmlParser.h"
 #include "Tracewell.h"
@@ -47,6 +48,8 @@ Linkora::Linkora(QString osType, QString osVersion, QString swType, QString swVe
     , m_swVersion(swVersion)
     , m_deviceId(deviceId)
 {
+    // The signals carry these types to the host over queued connections.
+    registerLinkoraMetaTypes();
     initServiceDescriptions();
     if (m_osType.isEmpty() || m_osVersion.isEmpty() || m_swType.isEmpty() || m_swVersion.isEmpty())
         qWarning() << "OS and/or SW info are missing!";
