@@ -13,6 +13,20 @@
 
 namespace InboundFields {
 
+// The shared steps, under this namespace too for the parsers that read
+// through it.
+using InboundParsing::invalidMessage;
+using InboundParsing::requestFailure;
+using InboundParsing::takeRequestFailure;
+using InboundParsing::toFlag;
+using InboundParsing::toInt;
+
+// Inner text of the first `tag` element, entity-decoded.
+inline QString decoded(const QString &text, const QString &tag)
+{
+    return InboundParsing::text(text, tag);
+}
+
 // Inner text of the first `tag` element, entities left as they stand.
 QString raw(const QString &text, const QString &tag);
 
