@@ -40,7 +40,9 @@ target_include_directories(zcti4core PUBLIC
   ${PROJECT_SOURCE_DIR}/gui/phone
   ${PROJECT_SOURCE_DIR}/gui/apiserver
   ${PROJECT_SOURCE_DIR}/updater)
-target_link_libraries(zcti4core PUBLIC linkora tal mvframework
+# The CTI password lives in the OS credential store.
+find_package(Qt5Keychain REQUIRED)
+target_link_libraries(zcti4core PUBLIC linkora tal mvframework Qt5Keychain::Qt5Keychain
   Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Concurrent Qt5::Multimedia Qt5::MultimediaWidgets)
 zcti_use_pch(zcti4core)
 

@@ -8,6 +8,11 @@ target_include_directories(linkora_obj PUBLIC
   ${PROJECT_SOURCE_DIR}/linkora/xmpp)
 target_compile_definitions(linkora_obj PRIVATE LINKORA_BUILD)
 target_link_libraries(linkora_obj PUBLIC mvframework Qt5::Core Qt5::Network Qt5::Sql)
+# libgsm has no pkg-config file: the voicemail downloader decodes GSM 06.10 with it.
+find_path(GSM_INCLUDE_DIR gsm.h PATH_SUFFIXES gsm REQUIRED)
+find_library(GSM_LIBRARY gsm REQUIRED)
+target_include_directories(linkora_obj PRIVATE ${GSM_INCLUDE_DIR})
+target_link_libraries(linkora_obj PUBLIC ${GSM_LIBRARY})
 set_target_properties(linkora_obj PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 zcti_use_pch(linkora_obj)
 

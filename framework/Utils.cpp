@@ -105,25 +105,40 @@ QByteArray Utils::dataFromBase64Compressed(const QByteArray &base64)
     const quint32 claimed = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
     if (claimed > maxUncompressedSize)
         return QByteArray();
-    // qUncompress would also grow its buffer past the claim while the stream goes on;
-    // inflate into exactly the claimed size and refuse a stream that decodes to more.
-    QByteArray out(int(claimed), Qt::Uninitialized);
+    // qUncompress would also grow its buffer past the claim while the stream goes on.
+    // Inflate at most the claimed size, growing the buffer as output really arrives,
+    // so a forged claim on a tiny input costs nothing; a stream that decodes to more
+    // than it claims is refused.
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return QByteArray();
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData() + 4));
     zs.avail_in = uInt(compressed.size() - 4);
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = uInt(out.size());
-    int rc = inflate(&zs, Z_FINISH);
-    if (rc == Z_BUF_ERROR && zs.avail_out == 0) {
-        // Output full: valid only if the stream ends exactly here.
-        Bytef probe;
-        zs.next_out = &probe;
-        zs.avail_out = 1;
+    QByteArray out;
+    int rc = Z_OK;
+    qint64 capacity = qMin<qint64>(claimed, qMax<qint64>(64 * 1024, qint64(compressed.size()) * 4));
+    for (;;) {
+        out.resize(int(capacity));
+        zs.next_out = reinterpret_cast<Bytef *>(out.data() + zs.total_out);
+        zs.avail_out = uInt(capacity - qint64(zs.total_out));
         rc = inflate(&zs, Z_FINISH);
-        if (rc != Z_STREAM_END || zs.avail_out == 0)
-            rc = Z_DATA_ERROR;
+        if (rc == Z_STREAM_END || (rc != Z_BUF_ERROR && rc != Z_OK))
+            break;
+        if (zs.avail_out != 0) {
+            rc = Z_DATA_ERROR; // input ended before the stream did
+            break;
+        }
+        if (capacity == qint64(claimed)) {
+            // Output full at the claim: valid only if the stream ends exactly here.
+            Bytef probe;
+            zs.next_out = &probe;
+            zs.avail_out = 1;
+            rc = inflate(&zs, Z_FINISH);
+            if (rc != Z_STREAM_END || zs.avail_out == 0)
+                rc = Z_DATA_ERROR;
+            break;
+        }
+        capacity = qMin<qint64>(claimed, capacity * 2);
     }
     const uLong produced = zs.total_out;
     inflateEnd(&zs);

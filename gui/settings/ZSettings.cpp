@@ -1,20 +1,28 @@
 #include "ZSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSound>
 #include <QStandardPaths>
 
 namespace {
 
+const char defaultLongName[] = "Zeltrona CTI 4";
+const char applicationType[] = "ZCTI";
+const char applicationName[] = "ZeltronaCTI";
 // File name of the program this scope belongs to.
-const char deliverableFileName[] = "zcti4";
+const char deliverableFileName[] = "zcti4.exe";
 const char applicationVersion[] = "4.5.23-r331ba3e";
 const char settingsFileName[] = "zcti.ini";
+const char certsDirName[] = "certs";
+const char rebrandingDirName[] = "rebranding";
 
 struct State
 {
-    QString longName = QStringLiteral("Zeltrona CTI 4");
-    QString settingsDirOverride;
-    QString defaultSettingsDir;
+    QString appSettingsPath;
+    QString longApplicationName = QStringLiteral("%1").arg(QLatin1String(defaultLongName));
+    QString rebrandingPackFile = QStringLiteral("assets.zip");
     int fontSizeIncrement = 0;
 };
 
@@ -24,51 +32,43 @@ State &state()
     return s;
 }
 
+// The settings directory holds a trailing separator, so the result holds a
+// doubled one; file operations read it as one.
+QString subDirPath(const char *name)
+{
+    const QString base = ZSETTINGS::getSettingsDirPath();
+    QDir dir(base);
+    if (dir.exists() && !dir.exists(QLatin1String(name)))
+        dir.mkdir(QLatin1String(name));
+    return QStringLiteral("%1/%2").arg(base, QLatin1String(name));
+}
+
 } // namespace
 
 namespace ZSETTINGS {
 
-QString getLongApplicationName()
+QString getDefaultSettingsDirPath()
 {
-    return state().longName;
-}
-
-void setLongApplicationName(const QString &name)
-{
-    state().longName = name;
-}
-
-QString getShortApplicationName()
-{
-    QString name = QString::fromLatin1(deliverableFileName);
-    name.remove(QStringLiteral(".exe"));
-    name.remove(QLatin1Char(' '));
-    return name.toUpper();
-}
-
-QString getApplicationVersion()
-{
-    return QString::fromLatin1(applicationVersion);
-}
-
-void setSettingsDirPath(const QString &path)
-{
-    if (path.isEmpty()) {
-        state().settingsDirOverride.clear();
-        return;
-    }
-    state().settingsDirOverride = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator();
 }
 
 QString getSettingsDirPath()
 {
     State &s = state();
-    if (!s.settingsDirOverride.isEmpty())
-        return s.settingsDirOverride;
-    if (s.defaultSettingsDir.isEmpty())
-        s.defaultSettingsDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                               + QDir::separator();
-    return s.defaultSettingsDir;
+    if (s.appSettingsPath.isEmpty())
+        s.appSettingsPath = getDefaultSettingsDirPath();
+    return s.appSettingsPath;
+}
+
+void setSettingsDirPath(const QString &path)
+{
+    State &s = state();
+    if (path.isEmpty())
+        s.appSettingsPath = getDefaultSettingsDirPath();
+    else if (path.endsWith(QLatin1Char('/')))
+        s.appSettingsPath = path;
+    else
+        s.appSettingsPath = path + QLatin1Char('/');
 }
 
 QString getSettingsConfigFile()
@@ -76,14 +76,87 @@ QString getSettingsConfigFile()
     return getSettingsDirPath() + QLatin1String(settingsFileName);
 }
 
-void setFontSizeIncrement(int increment)
+QString getCertsDirPath()
 {
-    state().fontSizeIncrement = increment;
+    return subDirPath(certsDirName);
+}
+
+QString getRebrandingDirPath()
+{
+    return subDirPath(rebrandingDirName);
+}
+
+QString getRebrandingPackFile()
+{
+    return QStringLiteral("%1/%2").arg(getRebrandingDirPath(), state().rebrandingPackFile);
+}
+
+QString getRebrandingFilePath(const QString &name)
+{
+    return QStringLiteral("%1/%2").arg(getRebrandingDirPath(), name);
+}
+
+QString getSoundsDirPath()
+{
+    const QString resources = QStringLiteral("%1/../Resources").arg(QCoreApplication::applicationDirPath());
+    return QStringLiteral("%1/%2").arg(resources, QStringLiteral("sounds"));
+}
+
+bool playSound(QString name)
+{
+    const QString path = QDir(getSoundsDirPath()).filePath(name);
+    if (!QFile::exists(path))
+        return false;
+    QSound::play(path);
+    return true;
+}
+
+QString getDefaultLongApplicationName()
+{
+    return QStringLiteral("%1").arg(QLatin1String(defaultLongName));
+}
+
+QString getLongApplicationName()
+{
+    return state().longApplicationName;
+}
+
+void setLongApplicationName(const QString &name)
+{
+    state().longApplicationName = name.isEmpty() ? getDefaultLongApplicationName() : name;
+}
+
+QString getApplicationType()
+{
+    return QLatin1String(applicationType);
+}
+
+QString getApplicationName()
+{
+    return QStringLiteral("%1").arg(QLatin1String(applicationName));
+}
+
+QString getShortApplicationName()
+{
+    QString name = QStringLiteral("%1").arg(QLatin1String(deliverableFileName));
+    name.remove(QStringLiteral(".exe"));
+    name.remove(QLatin1Char(' '));
+    return name.toUpper();
+}
+
+QString getApplicationVersion()
+{
+    return QStringLiteral("%1").arg(QLatin1String(applicationVersion));
 }
 
 int getFontSizeIncrement()
 {
     return state().fontSizeIncrement;
+}
+
+void setFontSizeIncrement(int increment)
+{
+    state().fontSizeIncrement = increment;
 }
 
 } // namespace ZSETTINGS

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Settings scope of the program.
+// Where the program's per-user files live and what the product is called.
+// GUI thread only.
 namespace ZSETTINGS {
 
 // Application mode of the client, stored as its integer value.
@@ -12,23 +13,38 @@ enum AppMode {
     AppModeSoftphone = 2
 };
 
-// Long product name shown to users; rebranding may replace it.
+// The writable application-data location followed by a separator.
+QString getDefaultSettingsDirPath();
+// The settings directory, ending with a separator; the default when none was set.
+QString getSettingsDirPath();
+// An empty path restores the default; "/" is appended when missing.
+void setSettingsDirPath(const QString &path);
+// The settings directory followed by "zcti.ini".
+QString getSettingsConfigFile();
+
+// Subdirectories of the settings directory, created (one level) on demand.
+QString getCertsDirPath();
+QString getRebrandingDirPath();
+QString getRebrandingPackFile();
+QString getRebrandingFilePath(const QString &name);
+
+// The "sounds" folder of the bundle's Resources folder beside the executable.
+QString getSoundsDirPath();
+// Starts playing a file of the sounds folder; false when there is no such file.
+bool playSound(QString name);
+
+QString getDefaultLongApplicationName();
+// Product name shown to users; rebranding may replace it.
 QString getLongApplicationName();
+// An empty name restores the default.
 void setLongApplicationName(const QString &name);
+QString getApplicationType();
+QString getApplicationName();
 // The deliverable's file name without ".exe" and blanks, upper-cased ("ZCTI4").
 QString getShortApplicationName();
 QString getApplicationVersion();
 
-// A non-empty path overrides the settings directory ("/" appended when
-// missing); an empty one restores the default.
-void setSettingsDirPath(const QString &path);
-// The override, or the writable application-data location with a trailing
-// separator, decided on first use. Not created here.
-QString getSettingsDirPath();
-// The settings directory followed by "zcti.ini".
-QString getSettingsConfigFile();
-
-void setFontSizeIncrement(int increment);
 int getFontSizeIncrement();
+void setFontSizeIncrement(int increment);
 
 } // namespace ZSETTINGS

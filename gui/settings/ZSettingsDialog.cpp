@@ -1,44 +1,364 @@
 #include "ZSettingsDialog.h"
 
+#include "SystemShortcut.h"
+#include "Tracewell.h"
+#include "ZPGui.h"
 #include "ZSettings.h"
+#include "ui_ZSettingsDialog.h"
+#include "wdgAccountItem.h"
 
-#include <QFile>
-#include <QSettings>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStandardItemModel>
 
-ZSettingsDialog::ZSettingsDialog(const ZctiConfig &config, QWidget *parent)
-    : QDialog(parent)
-    , m_config(config)
-    , m_modeNames{tr("Solo CTI"), tr("Controllo telefono fisso"), tr("Softphone integrato")}
+#include <algorithm>
+
+namespace {
+
+// An IPv4 address or a dotted host name, with an optional port.
+const char addressPattern[] =
+    "^((?:(?:[0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])\\.){3}(?:[0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])"
+    "|(?:(?:[a-zA-Z]|[a-zA-Z][a-zA-Z0-9\\-]*[a-zA-Z0-9])\\.)+(?:[A-Za-z]|[A-Za-z][A-Za-z0-9\\-]*[A-Za-z0-9]))"
+    "(:\\d+)?$";
+
+const char dialogStyleSheet[] =
+    "QWidget { font-family: \"Roboto\"; font-size: 9pt; font-weight: bold; }\n"
+    "*[incrsize=\"1\"], *[incrsize=\"1\"] * { font-size: 13pt; }\n"
+    "#lstAccounts, #lstAccounts * { font-size: 8pt; }\n"
+    "*[incrsize=\"1\"] #lstAccounts, *[incrsize=\"1\"] #lstAccounts * { font-size: 12pt; }\n"
+    "#lblAccount_2, #lblDevice_2, #lblUserAgent_2 { font-size: 9pt; }\n"
+    "*[incrsize=\"1\"] #lblAccount_2, *[incrsize=\"1\"] #lblDevice_2, *[incrsize=\"1\"] #lblUserAgent_2 "
+    "{ font-size: 13pt; }\n";
+
+const int defaultUpdateMinutes = 60;
+
+void selectText(QComboBox *box, const QString &text)
 {
-    writeOverrides();
-    if (m_config.requestedMode >= 0 && m_config.requestedMode < m_modeNames.size())
-        m_requestedMode = m_config.requestedMode;
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-ZSettingsDialog::~ZSettingsDialog() = default;
+} // namespace
 
-void ZSettingsDialog::writeOverrides()
+ZSettingsDialog::ZSettingsDialog(const ZctiConfig &config, QWidget *parent)
+    : ZSettingsDialog(config, nullptr, parent)
 {
-    const QString path = ZSETTINGS::getSettingsConfigFile();
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.beginGroup(QStringLiteral("CTI"));
-        const auto writeIfSet = [&settings](const char *key, const TrackedSetting<QString> &s) {
-            if (s.isSet)
-                settings.setValue(QLatin1String(key), s.value);
-        };
-        writeIfSet("Zaddress", m_config.ctiAddress);
-        writeIfSet("user", m_config.user);
-        writeIfSet("password", m_config.password);
-        if (m_config.appMode.isSet)
-            settings.setValue(QStringLiteral("License"), m_config.appMode.value);
-        writeIfSet("SIPProxyAddress", m_config.sipProxyAddress);
-        writeIfSet("SIPRegistrarAddress", m_config.sipRegistrarAddress);
-        writeIfSet("account", m_config.account);
-        settings.setValue(QStringLiteral("eulaOk"), true);
-        settings.endGroup();
-        settings.sync();
+}
+
+ZSettingsDialog::ZSettingsDialog(const ZctiConfig &config, QWidget *shortcutWidget, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::ZSettingsDialog)
+    , m_config(config)
+{
+    construct(shortcutWidget);
+}
+
+ZSettingsDialog::~ZSettingsDialog()
+{
+    delete m_rapidCallShortcut;
+}
+
+void ZSettingsDialog::construct(QWidget *shortcutWidget)
+{
+    if (ZSETTINGS::getFontSizeIncrement() > 0)
+        setProperty("incrsize", ZSETTINGS::getFontSizeIncrement());
+    ui->setupUi(this);
+    setStyleSheet(QLatin1String(dialogStyleSheet));
+
+    m_certDialog = new QFileDialog(this);
+    m_certDialog->setNameFilter(QStringLiteral("*.pem *.crt"));
+    m_certDialog->setFileMode(QFileDialog::ExistingFiles);
+
+    if (m_config.requestedMode >= 0 && m_config.requestedMode < ui->cbLicense->count())
+        m_requestedMode = m_config.requestedMode;
+    m_firstRun = false;
+    m_layoutLocked = false;
+    m_visuallyImpaired = false;
+    m_playTones = false;
+    m_supervisor = false;
+    m_systemShortcutsEnabled = false;
+    ui->cbRapidCallModifier->setCurrentIndex(0);
+    ui->leRapidCallKey->setText(QStringLiteral("1"));
+    ui->pbSaveAction->hide();
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    m_actionModel = new QStandardItemModel(this);
+    initActionModel(m_actionModel);
+    for (const auto &p : ZctiAction::placeHolders())
+        ui->cbPlaceHolder->addItem(QCoreApplication::translate("ZctiAction", p.first), QLatin1String(p.second));
+
+    ui->cbOutlookImport->hide();
+    ui->cbOutlookImport->setChecked(false);
+    if (m_systemShortcutsEnabled) {
+        ui->chkCopy2CallEnabled->hide();
+        ui->chkCopy2CallEnabled->setChecked(false);
+    } else {
+        ui->grpShortcuts->hide();
     }
-    // The file holds the scrambled password: for its owner only.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    m_inForce = editableFromForm();
+    m_edited = m_inForce;
+    m_config.sipTos = quint8(0);
+    m_config.audioTos = quint8(0);
+    m_clientApiServerLocalPort = 5039;
+    m_answeredThresholds = QList<int>{unsetThreshold, unsetThreshold, unsetThreshold, unsetThreshold, unsetThreshold};
+    m_lostThresholds = m_answeredThresholds;
+    m_x = 200;
+    m_y = 100;
+    m_width = 508;
+    m_height = 604;
+
+    const QRegularExpression address{QString::fromLatin1(addressPattern)};
+    for (QLineEdit *field : {ui->txtZAddress, ui->txtSipAddress, ui->txtSipProxyAddress})
+        field->setValidator(new QRegularExpressionValidator(address, field));
+    ui->txtSipProxyAddress->hide();
+    ui->lblSipProxyAddress->hide();
+
+    m_rapidCallShortcut = new SystemShortcut(shortcutWidget, this);
+    connect(m_rapidCallShortcut, &SystemShortcut::triggered, this, &ZSettingsDialog::sigRapidCallRequested);
+
+    ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tabAccounts));
+    ui->lblVersion->setText(
+        tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
+
+    writeOverrides();
+
+    ui->cbSipProto->addItems({QStringLiteral("UDP"), QStringLiteral("TLS")});
+    setButtonTexts();
+    connectForm();
+}
+
+ZSettingsDialog::Editable ZSettingsDialog::editableFromForm() const
+{
+    Editable e;
+    e.appMode = ui->cbLicense->currentIndex();
+    e.startMinimized = ui->cbStartMinimized->isChecked();
+    e.outlookImport = ui->cbOutlookImport->isChecked();
+    e.extenActions = ui->cbExtenAction->isChecked();
+    e.outboundActions = ui->cbOutboundAction->isChecked();
+    e.c2cActions = ui->cbC2cAction->isChecked();
+    e.copyToCall = ui->chkCopy2CallEnabled->isChecked();
+    e.popupCall = ui->chkPopup->isChecked();
+    e.pauseOnLogoff = ui->chkPauseOnLogoff->isChecked();
+    e.pauseOnQueueCall = ui->chkPauseOnQueueAnswer->isChecked();
+    e.checkUpdatesAtStartup = ui->chkCheckUpdatesAtStartup->isChecked();
+    e.checkUpdatesMinutes = ui->chkCheckUpdatesAtTimer->isChecked() ? ui->spinCheckUpdatesMinutes->value() : -1;
+    e.maxCdrViewDays = ui->spinMaxCdrViewDays->value();
+    e.rapidCallMods = ui->cbRapidCallModifier->currentText();
+    e.rapidCallKey = ui->leRapidCallKey->text();
+    e.sipProxy = ui->txtSipProxyAddress->text();
+    return e;
+}
+
+void ZSettingsDialog::setButtonTexts()
+{
+    ui->buttonBox->button(QDialogButtonBox::Save)->setText(tr(textSave));
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr(textCancel));
+}
+
+void ZSettingsDialog::setCtiUsername(QString user)
+{
+    m_config.user = user;
+}
+
+void ZSettingsDialog::setCtiPassword(QString password)
+{
+    m_config.password = password;
+}
+
+void ZSettingsDialog::getAudioVolumes(int &mic, int &speaker) const
+{
+    mic = m_config.micVol.value;
+    speaker = m_config.spkVol.value;
+}
+
+void ZSettingsDialog::setZPhoneSipAccount(QString displayName, QString user, QString password)
+{
+    m_config.sipDisplayName = displayName;
+    m_config.sipUser = user;
+    m_config.sipPassword = password;
+}
+
+void ZSettingsDialog::setZPhoneSipSettings(QString /*protocol*/, QString registrarHost, unsigned short registrarPort,
+                                           QString proxyHost, unsigned short proxyPort)
+{
+    if (logger)
+        *logger << TRWL::PRIO_INFO << QString::fromLatin1(logSipSettings).arg(registrarHost, proxyHost) << TRWL::endl;
+    const auto withPort = [](const QString &host, unsigned short port) {
+        return port != 0 ? host + QStringLiteral(":%1").arg(port) : host;
+    };
+    if (!m_useLocalSipRegistrar) {
+        if (registrarHost.isEmpty())
+            m_config.sipRegistrarAddress = TrackedSetting<QString>(m_config.ctiAddress);
+        else
+            m_config.sipRegistrarAddress = withPort(registrarHost, registrarPort);
+    }
+    m_inForce.sipProxy = withPort(proxyHost, proxyPort);
+    restoreParameters();
+}
+
+int ZSettingsDialog::getSelectedAppMode() const
+{
+    if (m_requestedMode >= 0 && m_requestedMode < ui->cbLicense->count())
+        return m_requestedMode;
+    return m_edited.appMode;
+}
+
+bool ZSettingsDialog::isPauseOnLogoffRequired() const
+{
+    return m_inForce.pauseOnLogoff && ui->chkPauseOnLogoff->isEnabled();
+}
+
+bool ZSettingsDialog::isPauseOnInQueueCallRequired() const
+{
+    return m_inForce.pauseOnQueueCall && ui->chkPauseOnQueueAnswer->isEnabled();
+}
+
+void ZSettingsDialog::setPauseSettingsEnabled(bool enabled)
+{
+    ui->chkPauseOnLogoff->setEnabled(enabled);
+    ui->chkPauseOnQueueAnswer->setEnabled(enabled);
+}
+
+void ZSettingsDialog::savePos(int x, int y)
+{
+    m_x = x;
+    m_y = y;
+}
+
+void ZSettingsDialog::saveDimension(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+}
+
+QList<int> ZSettingsDialog::getAnswCallsTimeThresholdList()
+{
+    m_answeredThresholds.removeAll(unsetThreshold);
+    return m_answeredThresholds;
+}
+
+QList<int> ZSettingsDialog::getLostCallsTimeThresholdList()
+{
+    m_lostThresholds.removeAll(unsetThreshold);
+    return m_lostThresholds;
+}
+
+void ZSettingsDialog::checkThresholds()
+{
+    std::sort(m_answeredThresholds.begin(), m_answeredThresholds.end());
+    std::sort(m_lostThresholds.begin(), m_lostThresholds.end());
+    emit sigChangeThresholds();
+}
+
+void ZSettingsDialog::setAccountList(IdentityList list)
+{
+    ui->lstAccounts->clear();
+    m_accounts = list;
+    for (const IdentityEntry &identity : qAsConst(m_accounts)) {
+        auto *row = new wdgAccountItem(identity);
+        auto *item = new QListWidgetItem(ui->lstAccounts);
+        item->setSizeHint(row->sizeHint());
+        ui->lstAccounts->setItemWidget(item, row);
+        if (identity.name == m_config.account.previous)
+            item->setSelected(true);
+    }
+}
+
+void ZSettingsDialog::setSelectedAccount(QString name)
+{
+    m_config.account = name;
+    selectAccountRows();
+}
+
+void ZSettingsDialog::selectAccountRows()
+{
+    ui->lstAccounts->clearSelection();
+    // With equal names the last row wins.
+    for (int i = m_accounts.size() - 1; i >= 0; --i) {
+        if (m_accounts.at(i).name == m_config.account.value) {
+            if (QListWidgetItem *item = ui->lstAccounts->item(i))
+                item->setSelected(true);
+            break;
+        }
+    }
+}
+
+bool ZSettingsDialog::isActionRequested(int event) const
+{
+    return std::any_of(m_actions.cbegin(), m_actions.cend(), [event](const ZctiAction &a) { return a.event == event; });
+}
+
+QList<ZctiAction> ZSettingsDialog::getEventActions(int event) const
+{
+    QList<ZctiAction> list;
+    for (const ZctiAction &a : m_actions) {
+        if (a.event == event)
+            list << a;
+    }
+    return list;
+}
+
+quint32 ZSettingsDialog::getActionKey(ZctiAction *action) const
+{
+    return action ? action->hashKey() : 0;
+}
+
+void ZSettingsDialog::restoreParameters()
+{
+    m_edited = m_inForce;
+    ui->txtUsername->setText(m_config.user.value);
+    ui->txtZAddress->setText(m_config.ctiAddress.value);
+    ui->txtPwd->clear();
+    ui->txtPwd->setPlaceholderText(m_config.password.value.isEmpty() ? QString() : tr(textPasswordPlaceholder));
+    selectAccountRows();
+
+    ui->chkPauseOnQueueAnswer->setChecked(m_inForce.pauseOnQueueCall);
+    ui->chkPopup->setChecked(m_inForce.popupCall);
+    ui->cbOutlookImport->setChecked(m_inForce.outlookImport);
+    ui->chkPauseOnLogoff->setChecked(m_inForce.pauseOnLogoff);
+    ui->cbStartMinimized->setChecked(m_inForce.startMinimized);
+    ui->cbExtenAction->setChecked(m_inForce.extenActions);
+    ui->cbOutboundAction->setChecked(m_inForce.outboundActions);
+    ui->cbC2cAction->setChecked(m_inForce.c2cActions);
+    ui->cbLanguage->setCurrentIndex(m_config.language.value);
+    ui->cbLicense->setCurrentIndex(m_inForce.appMode);
+    ui->chkCopy2CallEnabled->setChecked(m_inForce.copyToCall);
+    ui->cbUseLocalSIPRegistrar->setChecked(m_useLocalSipRegistrar);
+    ui->chkCheckUpdatesAtStartup->setChecked(m_inForce.checkUpdatesAtStartup);
+    ui->chkCheckUpdatesAtTimer->setChecked(m_inForce.checkUpdatesMinutes > 0);
+    ui->spinCheckUpdatesMinutes->setValue(m_inForce.checkUpdatesMinutes > 0 ? m_inForce.checkUpdatesMinutes
+                                                                            : defaultUpdateMinutes);
+    ui->spinMaxCdrViewDays->setValue(m_inForce.maxCdrViewDays);
+    const int modifier = ui->cbRapidCallModifier->findText(m_inForce.rapidCallMods, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ui->cbRapidCallModifier->setCurrentIndex(modifier < 0 ? 0 : modifier);
+    ui->leRapidCallKey->setText(m_inForce.rapidCallKey);
+    refreshActionsTable();
+
+    ui->txtSipAddress->setText(m_config.sipRegistrarAddress.value);
+    ui->txtSipProxyAddress->setText(m_inForce.sipProxy);
+    selectText(ui->cbSipProto, m_config.sipProtocol.value);
+    selectText(ui->cbMicDev, m_config.micDevice.value);
+    selectText(ui->cbSpkDev, m_config.spkDevice.value);
+    selectText(ui->cbRingDev, m_config.ringDevice.value);
+}
+
+void ZSettingsDialog::registerRapidCallKey(const QString &sequence)
+{
+    m_rapidCallShortcut->setShortcut(QKeySequence(sequence));
+}
+
+void ZSettingsDialog::openDialog()
+{
+    ui->tabWidget->setCurrentIndex(0);
+    exec();
+}
+
+int ZSettingsDialog::exec()
+{
+    ui->chkShowPass->setChecked(false);
+    ui->chkShowPass->setEnabled(false);
+    setSelectedAccount(m_config.account.value);
+    return QDialog::exec();
 }

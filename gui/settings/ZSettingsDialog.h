@@ -1,29 +1,346 @@
 #pragma once
 
+#include "IdentityEntry.h"
+#include "LinkoraEnums.h"
+#include "ZSettings.h"
+#include "ZctiAction.h"
 #include "ZctiConfig.h"
 
+#include <QByteArray>
 #include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QPoint>
 #include <QStringList>
 
-// Settings store of the program. Created by the main window from the start-up
-// configuration: records the command-line overrides and the acceptance of the
-// licence agreement in the settings file.
+#include <memory>
+
+class QFileDialog;
+class QSettings;
+class QSplitter;
+class QStandardItemModel;
+class QTreeView;
+class SystemShortcut;
+class ZCredentialStore;
+
+namespace Ui {
+class ZSettingsDialog;
+}
+
+// The settings store of the program over zcti.ini, and the dialog that edits
+// it. Built once by the main window; GUI thread only.
 class ZSettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // Without a widget for the global hot key.
     explicit ZSettingsDialog(const ZctiConfig &config, QWidget *parent = nullptr);
+    // shortcutWidget receives the global rapid-call hot key.
+    ZSettingsDialog(const ZctiConfig &config, QWidget *shortcutWidget, QWidget *parent);
     ~ZSettingsDialog() override;
 
+    // Configuration and credentials.
     ZctiConfig getConfig() const { return m_config; }
+    QString getZUsername() const { return m_config.user.value; }
+    QString getZPassword() const { return m_config.password.value; }
+    QString getZAddress() const { return m_config.ctiAddress.value; }
+    QString getSipRegistrarAddress() const { return m_config.sipRegistrarAddress.value; }
+    QString getSipProxyAddress() const { return m_config.sipProxyAddress.value; }
+    void setCtiUsername(QString user);
+    void setCtiPassword(QString password);
+    int getLanguageId() const { return m_config.language.value; }
+    void getAudioVolumes(int &mic, int &speaker) const;
+    void saveAudioVolumes(int mic, int speaker);
+    ZctiConfig::ZCdrFilterFlags getCdrFilterValue() const { return m_config.cdrFilterValue; }
+    void setCdrFilterValue(ZctiConfig::ZCdrFilterFlags flags) { m_config.cdrFilterValue = flags; }
+    int getChatKeepAliveSendIntervalSecs() const { return m_config.chatKeepAliveSendIntervalSecs; }
+    quint16 getClientApiServerLocalPort() const { return m_clientApiServerLocalPort; }
+    void setZPhoneSipAccount(QString displayName, QString user, QString password);
+    void setZPhoneSipSettings(QString protocol, QString registrarHost, unsigned short registrarPort,
+                              QString proxyHost, unsigned short proxyPort);
+    int getSelectedAppMode() const;
     // The mode asked by the start-up configuration, or -1.
     int getRequestedMode() const { return m_requestedMode; }
-    QStringList modeNames() const { return m_modeNames; }
+    void setSupervisorMode(bool supervisor) { m_supervisor = supervisor; }
+    bool isFirstRun() const { return m_firstRun; }
+
+    // Services and switches (values in force).
+    bool isStartMinimizedSet() const { return m_inForce.startMinimized; }
+    bool isOutlookImportRequested() const { return m_inForce.outlookImport; }
+    bool isPopupCallEnabled() const { return m_inForce.popupCall; }
+    bool isCopyToCallEnabled() const { return !m_systemShortcutsEnabled && m_inForce.copyToCall; }
+    bool isSystemShortcutsEnabled() const { return m_systemShortcutsEnabled; }
+    bool isCheckUpdatesAtStartupEnabled() const { return m_inForce.checkUpdatesAtStartup; }
+    int checkUpdatesTimeoutMinutes() const { return m_inForce.checkUpdatesMinutes; }
+    int getMaxCdrViewDays() const { return m_inForce.maxCdrViewDays; }
+    bool isLinkoraMessagesDumpEnabled() const { return m_dumpLinkoraMessages; }
+    bool isExtenActionsEnabled() const { return m_inForce.extenActions; }
+    bool isOutboundActionsEnabled() const { return m_inForce.outboundActions; }
+    bool isC2cActionsEnabled() const { return m_inForce.c2cActions; }
+    bool isPauseOnLogoffRequired() const;
+    bool isPauseOnInQueueCallRequired() const;
+    void setPauseSettingsEnabled(bool enabled);
+
+    // Window state.
+    void savePos(int x, int y);
+    QPoint getSavedPosition() const { return QPoint(m_x, m_y); }
+    void saveDimension(int width, int height);
+    int getSavedWidth() const { return m_width; }
+    int getSavedHeigth() const { return m_height; }
+    void setSlimMode(bool on) { m_slimMode = on ? 1 : 0; }
+    bool isSlimMode() const { return m_slimMode != 0; }
+    void setKeyPadVisible(bool on) { m_keypad = on ? 1 : 0; }
+    bool isKeyPadVisible() const { return m_keypad != 0; }
+    void setFuncButtonsVisible(bool on) { m_funcButtons = on ? 1 : 0; }
+    bool isFuncButtonsFrameVisible() const { return m_funcButtons != 0; }
+    void setVolumesVisible(bool on) { m_volumes = on ? 1 : 0; }
+    bool isVolumesFrameVisible() const { return m_volumes != 0; }
+    void setQCallsCountVisible(bool on) { m_qcallsCount = on ? 1 : 0; }
+    bool isQCallsCountVisible() const { return m_qcallsCount != 0; }
+    void setVisuallyImpaired(bool on) { m_visuallyImpaired = on; }
+    bool isVisuallyImpaired() const { return m_visuallyImpaired; }
+    void setPlayTonesEnabled(bool on) { m_playTones = on; }
+    bool isPlayTonesEnabled() const { return m_playTones; }
+    void saveLayoutsLock(bool locked);
+    bool isLayoutLocked() const { return m_layoutLocked; }
+    void saveLayouts(QByteArray mainState, QByteArray linesState);
+    void restoreLayouts(QSplitter *mainSplitter, QSplitter *linesSplitter);
+    void saveTablesHeaders(QByteArray fav, QByteArray ext, QByteArray cont, QByteArray cdr);
+    // False when the saved state could not be applied (the former one is put back).
+    bool restoreTableHeaders(QTreeView *view);
+
+    // Call-centre report.
+    void saveReportParameters(LINKORA::PeriodType period, QList<int> answered, QList<int> lost, QString fileName);
+    LINKORA::PeriodType getLastReportPeriod() const { return m_reportPeriod; }
+    QString getLastReportFileName() const { return m_reportFileName; }
+    QList<int> getAnswCallsTimeThresholdList();
+    QList<int> getLostCallsTimeThresholdList();
+    void checkThresholds();
+
+    // Accounts.
+    void setAccountList(IdentityList list);
+    IdentityList getAccountList() const { return m_accounts; }
+    QString getSelectedAccount() const { return m_config.account.value; }
+    void setSelectedAccount(QString name);
+
+    // Favourites, written at once.
+    void addFavourites(QString contact);
+    void removeFavourites(QString contact);
+    bool isContactFavourite(QString contact) const { return m_favourites.contains(contact); }
+    void updateFavouritesList();
+
+    // Automatic actions.
+    bool isActionRequested(int event) const;
+    QList<ZctiAction> getEventActions(int event) const;
+    quint32 getActionKey(ZctiAction *action) const;
+
+    // Automatic actions editor.
+    void initActionModel(QStandardItemModel *model);
+    void refreshActionsTable();
+
+    void saveParameters();
+    void restoreParameters();
+
+    int exec() override;
+    // After each login: the tabs and boxes that the mode offers.
+    void updateAppMode(ZSETTINGS::AppMode mode);
+    void populateAudioDevices(QStringList inputs, QStringList outputs);
+    void updateDisplayedCodecs(QStringList const &codecs);
+    void resetHotKeys();
+    void retranslateUi();
+
+    static constexpr char groupCti[] = "CTI";
+    static constexpr char groupDebug[] = "DEBUG";
+    static constexpr char groupFavourites[] = "FAVOURITES";
+    static constexpr char groupActions[] = "ACTIONS";
+    static constexpr char groupGui[] = "GUI";
+    static constexpr char groupReport[] = "CCReport";
+    static constexpr char arrayAnswered[] = "AnsweredCallsTimeThreshold";
+    static constexpr char arrayLost[] = "LostCallsTimeThreshold";
+    static constexpr int unsetThreshold = 99999999;
+
+    static constexpr char textFirstRun[] =
+        "Sembra che sia la prima volta che si esegue %1.\nPrego inserire i dati di connessione a %2.";
+    static constexpr char serverProductName[] = "ZedaraziZID";
+    static constexpr char textSave[] = "Salva";
+    static constexpr char textCancel[] = "Annulla";
+    static constexpr char textVersion[] = "%1 vers. %2";
+    static constexpr char textCopy2CallTip[] =
+        "Se abilitato è possibile richiedere l'avvio di una chiamata\nsemplicemente selezionando la stringa "
+        "contenente il numero\ne copiandola nella clipboard.\nUna volta copiata la stringa l'applicazione provvede "
+        "in automatico\na rimuovere spazi e altri caratteri speciali\ne chiede all'utente conferma prima di "
+        "avviare la chiamata.";
+    static constexpr char textPasswordPlaceholder[] = "Inserire password solo per cambiare la precedente";
+    static constexpr char logSipSettings[] = "Received Sip Settings with Registrar IP:%1 and Proxy IP:%2";
+    static constexpr char logRestoreHeaders[] = "bool ZSettingsDialog::restoreTableHeaders(QTreeView *)";
+    static constexpr char logWriteFailed[] = "Unable to write the settings file";
+    static constexpr char logCredentialStore[] = "Credential store not available, password kept in the settings file:";
+
+    static constexpr char titleAddressError[] = "Errore di indirizzamento";
+    static constexpr char textBadPbxAddress[] = "L'indirizzo IP fornito per %1 non è in un formato valido.";
+    static constexpr char textBadSipAddress[] =
+        "L'indirizzo IP fornito per il server SIP non è in un formato valido.";
+    static constexpr char titleAccountUnused[] = "Account non in uso";
+    static constexpr char textAccountUnused[] =
+        "L'account selezionato non e' utilizzato da nessun terminale.\nSei sicuro di volerlo utilizzare?";
+    static constexpr char titleAccountInUse[] = "Account gia' in uso";
+    static constexpr char textAccountInUse[] =
+        "L'account selezionato e' gia' utilizzato dal terminale:\n%1.\nSei sicuro di volerlo utilizzare?";
+    static constexpr char titleRestart[] = "Modificati i parametri principali del ZCTI";
+    static constexpr char textSaveAndRestart[] = "Salva e riavvia";
+    static constexpr char textRestartSoftphone[] =
+        "Cambiare i parametri del softphone richiede la chiusura di eventuali chiamate telefoniche in corso. Si è "
+        "sicuri di voler applicare immediatamente le modifiche?";
+    static constexpr char textRestartMode[] =
+        "I cambiamenti relativi alla tipologia di applicazione o alla lingua dell'interfaccia saranno operativi al "
+        "prossimo riavvio dell'applicazione stessa. Si è sicuri di volere applicare immediatamente le modifiche e "
+        "riavviare l'applicazione?";
+    static constexpr char textTabAccounts[] = "Lista account";
+    static constexpr char textTabAudio[] = "Impostazioni Softphone";
+    static constexpr char textCodec[] = "%1. %2";
+    static constexpr char textCodecSeparator[] = " | ";
+    static constexpr char textCertCopyFailed[] = "Errore durante la copia dei seguenti certificati:<br>  ";
+    static constexpr char textCertSeparator[] = "<br>  ";
+    static constexpr char textCertsAdded[] =
+        "Sono stati aggiunti dei nuovi certificati; riavviare l'applicativo per renderli operativi";
+    static constexpr char logCopying[] = "Copying ";
+    static constexpr char logCopyTo[] = " to ";
+    static constexpr char logUpdatingCert[] = "Updating previous copy of certificate ";
+    static constexpr char titleBadShortcuts[] = "Tasti di scelta rapida non validi";
+    static constexpr char textBadShortcuts[] =
+        "I seguenti tasti di scelta rapida non sono validi o non è stato possibile registrarli sul sistema: "
+        "\n\n%1\nVerranno ripristinati i valori precedenti.";
+    static constexpr char logUnregistering[] = "Unregistering rapid CALL shortcut...";
+    static constexpr char logUnregistration[] = "Rapid CALL shortcut unregistration";
+    static constexpr char logUpdatingShortcut[] = "Updating rapid CALL shortcut to";
+    static constexpr char logBadShortcuts[] = "Cannot change settings due to these invalid shortcuts: ";
+
+    static constexpr char titleActionError[] = "Errore";
+    static constexpr char textEmptyAction[] = "Il campo \"Azione\" non può essere vuoto";
+    static constexpr char titleDeleteAction[] = "Conferma cancellazione azione";
+    static constexpr char textDeleteAction[] = "Si è sicuri di voler cancellare questa azione?";
+    // Item data roles of the actions table.
+    static constexpr int roleValue = 1001;
+    static constexpr int roleKey = 1102;
+
+signals:
+    void sigRestartRequested(bool restart);
+    void sigSipSettingsChanged();
+    void sigGuiLanguageChanged(int language);
+    void sigAudioDeviceChanged();
+    void sigZctiServicesChanged();
+    void sigUpdatesSettingsChanged();
+    void sigCdrSettingsChanged();
+    void sigChangeThresholds();
+    void sigRapidCallRequested();
+    void sigCopy2CallToggled(bool enabled);
+
+public slots:
+    void enableShowPassCheckbox(QString text);
+    void showPassChars();
+    void onChangeSettings();
+    void addPlaceHolder();
+    void resetActionsTable();
+    void onCancelRequested();
+    void onNewActionSelected(QModelIndex index);
+    void onActionEditRequest();
+    void onActionDeleteRequest();
+    void onActionAddRequest();
+    void onUpdateActionRequest();
+    void onCertificateLoadRequest();
+    void chooseAccount();
+    void openDialog();
+    void init();
 
 private:
-    void writeOverrides();
+    // Settings the dialog edits outside ZctiConfig: one copy in force, one edited.
+    struct Editable
+    {
+        int appMode = 0;
+        bool startMinimized = false;
+        bool outlookImport = false;
+        bool extenActions = false;
+        bool outboundActions = false;
+        bool c2cActions = false;
+        bool copyToCall = false;
+        bool popupCall = false;
+        bool pauseOnLogoff = false;
+        bool pauseOnQueueCall = false;
+        bool checkUpdatesAtStartup = false;
+        int checkUpdatesMinutes = -1;
+        int maxCdrViewDays = 30;
+        QString rapidCallMods;
+        QString rapidCallKey;
+        QString sipProxy;
+    };
 
+    void construct(QWidget *shortcutWidget);
+    Editable editableFromForm() const;
+    void writeOverrides();
+    int readLanguage(QSettings &settings) const;
+    void readCtiGroup(QSettings &settings);
+    void readPassword(QSettings &settings);
+    // Into the credential store, or scrambled into the file when the store cannot be reached.
+    void writePassword(QSettings &settings, const QString &clearPassword, const QString &scrambled);
+    void registerRapidCallKey(const QString &sequence);
+    void readFavourites(QSettings &settings);
+    void readActions(QSettings &settings);
+    void readGuiGroup(QSettings &settings);
+    void readReportGroup(QSettings &settings);
+    void writeFavourites();
+    void writeCtiGroup(QSettings &settings);
+    void writeActions(QSettings &settings);
+    void setButtonTexts();
+    void setTranslatedTexts();
+    void connectForm();
+    void setActionButtonsEnabled(bool enabled);
+    void showTab(QWidget *tab, int position, const char *title);
+    void selectAccountRows();
+    // One record of the program's log, when it exists.
+    static void logItems(int priority, const QStringList &items);
+    // Ends a write: flushes, logs a failure, keeps the file for its owner only.
+    void commit(QSettings &settings) const;
+    ZCredentialStore credentialStore() const;
+
+    std::unique_ptr<Ui::ZSettingsDialog> ui;
     ZctiConfig m_config;
-    QStringList m_modeNames;
+    Editable m_inForce;
+    Editable m_edited;
     int m_requestedMode = -1;
+    int m_currentAppMode = -1;
+    bool m_fileExisted = false;
+    bool m_firstRun = false;
+    bool m_systemShortcutsEnabled = false;
+    bool m_supervisor = false;
+    bool m_useLocalSipRegistrar = false;
+    bool m_dumpLinkoraMessages = false;
+    quint16 m_clientApiServerLocalPort = 5039;
+
+    int m_x = 200;
+    int m_y = 100;
+    int m_width = 508;
+    int m_height = 604;
+    int m_slimMode = 0;
+    int m_keypad = 1;
+    int m_funcButtons = 1;
+    int m_qcallsCount = 0;
+    int m_volumes = 1;
+    bool m_visuallyImpaired = false;
+    bool m_playTones = false;
+    bool m_layoutLocked = false;
+
+    QList<int> m_answeredThresholds;
+    QList<int> m_lostThresholds;
+    LINKORA::PeriodType m_reportPeriod = LINKORA::PERIOD_TODAY;
+    QString m_reportFileName;
+    QStringList m_favourites;
+    IdentityList m_accounts;
+    QMap<ZctiAction::Key, ZctiAction> m_actions;
+
+    bool m_actionEditMode = false;
+
+    QFileDialog *m_certDialog = nullptr;
+    QStandardItemModel *m_actionModel = nullptr;
+    SystemShortcut *m_rapidCallShortcut = nullptr;
 };

@@ -1,10 +1,109 @@
-// Call control requests.
-// Not built yet: each operation keeps the calling convention and reports
-// "not implemented".
+// Call control requests: originate, hang up, redirect, park and bridge the
+// calls that the call tracking holds. Each runs in the library thread and
+// answers whether its request was handed to the socket; the PBX's answer
+// comes back as call events.
 #include "Linkora.h"
+
+#include "CallControlRequests.h"
+#include "LinkoraFeatureTexts.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
+
+namespace {
+
+// Fills %1 to %99 in one pass, so a value that holds a "%" is never read
+// as a placeholder.
+QString fill(const char *pattern, const QStringList &values)
+{
+    const QString text = QLatin1String(pattern);
+    auto digitAt = [&text](int i) {
+        return i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9')
+                   ? text.at(i).unicode() - '0'
+                   : -1;
+    };
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        int number = text.at(i) == QLatin1Char('%') ? digitAt(i + 1) : -1;
+        int length = 2;
+        if (number >= 0 && digitAt(i + 2) >= 0 && number * 10 + digitAt(i + 2) <= values.size()) {
+            number = number * 10 + digitAt(i + 2);
+            length = 3;
+        }
+        if (number >= 1 && number <= values.size()) {
+            out += values.at(number - 1);
+            i += length - 1;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
+QString numberTypeFor(LINKORA::NumberOutgoingPrefix prefix, bool isExtension)
+{
+    switch (prefix) {
+    case LINKORA::OUTGOING_PREFIX_AUTO:
+        return QLatin1String(isExtension ? LinkoraText::numberTypeInternal
+                                         : LinkoraText::numberTypeExternal);
+    case LINKORA::OUTGOING_PREFIX_EXTERNAL:
+        return QLatin1String(LinkoraText::numberTypeExternal);
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+bool Linkora::sendLogged(ZXmlMessage &request, const char *signature, const QStringList &items,
+                         int priority)
+{
+    if (!sendRequest(request.toXml(m_apiVersion), false))
+        return false;
+    LogRecord record = log(priority);
+    record << signature;
+    for (const QString &item : items)
+        record << item;
+    record << TRWL::endl;
+    return true;
+}
+
+const CallInfo *Linkora::trackedCall(const QString &uid, const char *signature,
+                                     const char *notFoundLine)
+{
+    const auto accounts = m_trackedCalls.constFind(uid);
+    if (accounts != m_trackedCalls.constEnd()) {
+        for (const CallInfo *call : *accounts) {
+            if (call)
+                return call;
+        }
+    }
+    log(TRWL::PRIO_WARNING) << signature << fill(notFoundLine, {uid}) << TRWL::endl;
+    return nullptr;
+}
+
+bool Linkora::notSupported(const char *signature)
+{
+    log(TRWL::PRIO_WARNING) << signature << LinkoraText::notSupported << TRWL::endl;
+    return false;
+}
+
+bool Linkora::originateCall(bool toMobile, const QString &number,
+                            LINKORA::NumberOutgoingPrefix prefix, const char *signature)
+{
+    const QString normalised = purifyOutgoingNumber(number);
+    const bool isExtension = isExtenNum(normalised);
+    const QString type = numberTypeFor(prefix, isExtension);
+    const QStringList items
+        = {QLatin1String(toMobile ? LinkoraText::mobileCallStarted : LinkoraText::callStarted),
+           isExtension ? number : numAnonymizer(number), QLatin1String(LinkoraText::ofType), type};
+    if (toMobile) {
+        MakeCallToMobileReqMsg request(normalised, m_exten, type);
+        return sendLogged(request, signature, items, TRWL::PRIO_DETAIL);
+    }
+    MakeCallReqMsg request(normalised, m_exten, type);
+    return sendLogged(request, signature, items, TRWL::PRIO_DETAIL);
+}
 
 bool Linkora::newCall(QString number, LINKORA::NumberOutgoingPrefix prefix, QString identity)
 {
@@ -16,7 +115,7 @@ bool Linkora::newCall(QString number, LINKORA::NumberOutgoingPrefix prefix, QStr
             "newCall", sig, Q_ARG(QString, number), Q_ARG(LINKORA::NumberOutgoingPrefix, prefix));
     }
     Q_UNUSED(identity)
-    return notImplementedYet(sig);
+    return originateCall(false, number, prefix, sig);
 }
 
 bool Linkora::newCallToMobile(
@@ -30,7 +129,18 @@ bool Linkora::newCallToMobile(
             Q_ARG(LINKORA::NumberOutgoingPrefix, prefix));
     }
     Q_UNUSED(identity)
-    return notImplementedYet(sig);
+    return originateCall(true, number, prefix, sig);
+}
+
+bool Linkora::sendHangup(const CallInfo &call, const QString &reason)
+{
+    static const char sig[] = "bool Linkora::sendHangup(const CallInfo &, const QString &)";
+    HangupCallReqMsg request(call.localInfo, reason);
+    return sendLogged(request, sig,
+                      {fill(LinkoraText::hangupSent, {call.callId, loggedNumber(call.callerNumber),
+                                                      loggedNumber(call.calledNumber),
+                                                      call.account})},
+                      TRWL::PRIO_INFO);
 }
 
 bool Linkora::hangupCall(QString callid, QString reason)
@@ -39,7 +149,19 @@ bool Linkora::hangupCall(QString callid, QString reason)
     if (!inLibraryThread()) {
         return invokeQueued("hangupCall", sig, Q_ARG(QString, callid), Q_ARG(QString, reason));
     }
-    return notImplementedYet(sig);
+    if (callid.isEmpty())
+        log(TRWL::PRIO_WARNING) << sig << LinkoraText::nullCallId << TRWL::endl;
+    if (!trackedCall(callid, sig, LinkoraText::hangupNotFound))
+        return false;
+    // Every account on which the call is tracked; a copy, so the table may
+    // change under a later caller without touching this walk.
+    const QList<CallInfo *> records = m_trackedCalls.value(callid).values();
+    bool sent = true;
+    for (const CallInfo *call : records) {
+        if (call)
+            sent = sendHangup(*call, reason) && sent;
+    }
+    return sent;
 }
 
 bool Linkora::hangupChannel(QString channel, QString reason, QString authToken)
@@ -50,7 +172,12 @@ bool Linkora::hangupChannel(QString channel, QString reason, QString authToken)
             Q_ARG(QString, authToken));
         return true;
     }
-    return notImplementedYet(sig);
+    if (channel.isEmpty())
+        log(TRWL::PRIO_WARNING) << sig << LinkoraText::nullChannel << TRWL::endl;
+    HangupCallReqMsg request(channel, reason);
+    request.token = authToken;
+    return sendLogged(request, sig, {fill(LinkoraText::hangupChannelSent, {channel})},
+                      TRWL::PRIO_INFO);
 }
 
 bool Linkora::refuseCall(QString callid, QString identity)
@@ -59,7 +186,7 @@ bool Linkora::refuseCall(QString callid, QString identity)
     if (!inLibraryThread()) {
         return invokeQueued("refuseCall", sig, Q_ARG(QString, callid), Q_ARG(QString, identity));
     }
-    return notImplementedYet(sig);
+    return hangupCall(callid, QLatin1String(LinkoraText::refuseReason));
 }
 
 bool Linkora::cancelCall(QString callid)
@@ -68,34 +195,63 @@ bool Linkora::cancelCall(QString callid)
     if (!inLibraryThread()) {
         return invokeQueued("cancelCall", sig, Q_ARG(QString, callid));
     }
-    return notImplementedYet(sig);
+    return hangupCall(callid);
 }
 
+// The CTI server offers no muting, holding, retrieving or transfer with or
+// without offer: these answer false in every thread (the line is written in
+// the library thread).
 bool Linkora::muteCall(QString callid)
 {
     static const char sig[] = "bool Linkora::muteCall(QString)";
     if (!inLibraryThread()) {
-        return invokeQueued("muteCall", sig, Q_ARG(QString, callid));
+        invokeQueued("muteCall", sig, Q_ARG(QString, callid));
+        return false;
     }
-    return notImplementedYet(sig);
+    return notSupported(sig);
 }
 
 bool Linkora::holdonCall(QString callid)
 {
     static const char sig[] = "bool Linkora::holdonCall(QString)";
     if (!inLibraryThread()) {
-        return invokeQueued("holdonCall", sig, Q_ARG(QString, callid));
+        invokeQueued("holdonCall", sig, Q_ARG(QString, callid));
+        return false;
     }
-    return notImplementedYet(sig);
+    return notSupported(sig);
 }
 
 bool Linkora::retrieveCall(QString callid)
 {
     static const char sig[] = "bool Linkora::retrieveCall(QString)";
     if (!inLibraryThread()) {
-        return invokeQueued("retrieveCall", sig, Q_ARG(QString, callid));
+        invokeQueued("retrieveCall", sig, Q_ARG(QString, callid));
+        return false;
     }
-    return notImplementedYet(sig);
+    return notSupported(sig);
+}
+
+bool Linkora::transferCallWithOffer(const QString& callid, const QString& toNumber)
+{
+    static const char sig[]
+        = "bool Linkora::transferCallWithOffer(const QString &, const QString &)";
+    if (!inLibraryThread()) {
+        invokeQueued(
+            "transferCallWithOffer", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
+        return false;
+    }
+    return notSupported(sig);
+}
+
+bool Linkora::transferCallNoOffer(const QString& callid, const QString& toNumber)
+{
+    static const char sig[] = "bool Linkora::transferCallNoOffer(const QString &, const QString &)";
+    if (!inLibraryThread()) {
+        invokeQueued(
+            "transferCallNoOffer", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
+        return false;
+    }
+    return notSupported(sig);
 }
 
 bool Linkora::redirectCall(QString callid, QString toNumber)
@@ -104,7 +260,17 @@ bool Linkora::redirectCall(QString callid, QString toNumber)
     if (!inLibraryThread()) {
         return invokeQueued("redirectCall", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
     }
-    return notImplementedYet(sig);
+    if (callid.isEmpty())
+        log(TRWL::PRIO_WARNING) << sig << LinkoraText::nullCallId << TRWL::endl;
+    const CallInfo *call = trackedCall(callid, sig, LinkoraText::redirectNotFound);
+    if (!call)
+        return false;
+    RedirectCallReqMsg request(call->peerChannel, toNumber);
+    return sendLogged(request, sig,
+                      {fill(LinkoraText::redirectSent,
+                            {loggedNumber(toNumber), call->callId, loggedNumber(call->callerNumber),
+                             loggedNumber(call->calledNumber), call->account})},
+                      TRWL::PRIO_INFO);
 }
 
 bool Linkora::redirectCallToMobile(const QString& callid)
@@ -113,28 +279,15 @@ bool Linkora::redirectCallToMobile(const QString& callid)
     if (!inLibraryThread()) {
         return invokeQueued("redirectCallToMobile", sig, Q_ARG(QString, callid));
     }
-    return notImplementedYet(sig);
-}
-
-bool Linkora::transferCallWithOffer(const QString& callid, const QString& toNumber)
-{
-    static const char sig[]
-        = "bool Linkora::transferCallWithOffer(const QString &, const QString &)";
-    if (!inLibraryThread()) {
-        return invokeQueued(
-            "transferCallWithOffer", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
-    }
-    return notImplementedYet(sig);
-}
-
-bool Linkora::transferCallNoOffer(const QString& callid, const QString& toNumber)
-{
-    static const char sig[] = "bool Linkora::transferCallNoOffer(const QString &, const QString &)";
-    if (!inLibraryThread()) {
-        return invokeQueued(
-            "transferCallNoOffer", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
-    }
-    return notImplementedYet(sig);
+    const CallInfo *call = trackedCall(callid, sig, LinkoraText::redirectToMobileNotFound);
+    if (!call)
+        return false;
+    RedirectCallToMobileReqMsg request(call->peerChannel);
+    return sendLogged(request, sig,
+                      {fill(LinkoraText::redirectToMobileSent,
+                            {call->callId, loggedNumber(call->callerNumber),
+                             loggedNumber(call->calledNumber), call->account})},
+                      TRWL::PRIO_INFO);
 }
 
 bool Linkora::parkCall(const QString& callid)
@@ -143,7 +296,16 @@ bool Linkora::parkCall(const QString& callid)
     if (!inLibraryThread()) {
         return invokeQueued("parkCall", sig, Q_ARG(QString, callid));
     }
-    return notImplementedYet(sig);
+    const CallInfo *call = trackedCall(callid, sig, LinkoraText::parkNotFound);
+    if (!call)
+        return false;
+    // The own side is the parked channel, the other party's the parking one.
+    ParkCallReqMsg request(call->localInfo, call->peerChannel);
+    return sendLogged(request, sig,
+                      {fill(LinkoraText::parkSent,
+                            {call->callId, loggedNumber(call->callerNumber),
+                             loggedNumber(call->calledNumber), call->account})},
+                      TRWL::PRIO_INFO);
 }
 
 bool Linkora::bridgeCalls(const QString& callid1, const QString& callid2)
@@ -152,5 +314,34 @@ bool Linkora::bridgeCalls(const QString& callid1, const QString& callid2)
     if (!inLibraryThread()) {
         return invokeQueued("bridgeCalls", sig, Q_ARG(QString, callid1), Q_ARG(QString, callid2));
     }
-    return notImplementedYet(sig);
+    const CallInfo *first = trackedCall(callid1, sig, LinkoraText::bridgeCall1NotFound);
+    if (!first)
+        return false;
+    const CallInfo *second = trackedCall(callid2, sig, LinkoraText::bridgeCall2NotFound);
+    if (!second)
+        return false;
+    BridgeCallsReqMsg request(first->peerChannel, second->peerChannel);
+    return sendLogged(request, sig,
+                      {fill(LinkoraText::bridgeSent,
+                            {first->callId, loggedNumber(first->callerNumber),
+                             loggedNumber(first->calledNumber), first->account, second->callId,
+                             loggedNumber(second->callerNumber), loggedNumber(second->calledNumber),
+                             second->account, first->peerChannel, second->peerChannel})},
+                      TRWL::PRIO_INFO);
+}
+
+void Linkora::startConferenceCall()
+{
+}
+
+void Linkora::hangupConferenceCall()
+{
+}
+
+void Linkora::holdonConferenceCall()
+{
+}
+
+void Linkora::retrieveConferenceCall()
+{
 }

@@ -1,31 +1,116 @@
-// Number normalisation.
-// Not built yet: each operation keeps the calling convention and reports
-// "not implemented".
+// Numbers: dialled numbers cleaned for the PBX, extensions recognised,
+// incoming numbers without the outbound line prefix, the phone and mobile
+// number tests and the mask for numbers in logs. All run in the caller's
+// thread; the two caches they read are copied under the state lock, since
+// the library thread may be replacing them.
 #include "Linkora.h"
-#include "Tracewell.h"
+
+#include "LinkoraFeatureTexts.h"
+#include "ProtocolConstants.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QRegularExpression>
 
-QString Linkora::purifyOutgoingNumber(const QString& number)
+namespace {
+
+const int kMaskedLength = 3;
+const int kMinMobileLength = 6;
+
+QString withoutSeparators(const QString &number)
 {
-    Q_UNUSED(number)
-    return QString();
+    QString cleaned = number;
+    cleaned.remove(ZCONST::PHONE_NUMBER_CLEANING_REGEXP());
+    return cleaned;
 }
 
-bool Linkora::isExtenNum(const QString& number) const
+// Built once; matching a const QRegularExpression is safe from any thread.
+const QRegularExpression &phonePattern()
 {
-    Q_UNUSED(number)
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QLatin1String(LinkoraText::phonePattern)),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+const QRegularExpression &mobilePattern()
+{
+    static const QRegularExpression re(QString(QLatin1String(LinkoraText::mobilePatternTemplate))
+                                           .arg(ZCONST::HOME_COUNTRY_CODE())
+                                           .remove(QLatin1Char(' ')));
+    return re;
+}
+
+} // namespace
+
+QString Linkora::purifyOutgoingNumber(const QString &number)
+{
+    const QString cleaned = withoutSeparators(number);
+    const QString homePrefix = QLatin1Char('+') + ZCONST::HOME_COUNTRY_CODE();
+    if (cleaned.startsWith(homePrefix))
+        return cleaned.mid(homePrefix.size());
+    if (cleaned.startsWith(QLatin1Char('+')))
+        return QLatin1String("00") + cleaned.mid(1);
+    return cleaned;
+}
+
+bool Linkora::isExtenNum(const QString &number) const
+{
+    BuddyList extensions;
+    {
+        QMutexLocker lock(&m_stateMutex);
+        extensions = m_extenList;
+    }
+    for (const BuddyEntry &entry : qAsConst(extensions)) {
+        if (entry.exten == number)
+            return true;
+    }
     return false;
 }
 
-QString Linkora::getPurifiedOutgoingNumber(const QString& number) const
+QString Linkora::getPurifiedOutgoingNumber(const QString &number) const
 {
-    Q_UNUSED(number)
-    return QString();
+    const QString cleaned = purifyOutgoingNumber(number);
+    return isExtenNum(cleaned) ? cleaned : QLatin1String(LinkoraText::outsideLineDigit) + cleaned;
 }
 
-QString Linkora::purifyIncomingNumber(const QString& number) const
+QString Linkora::purifyIncomingNumber(const QString &number) const
 {
-    Q_UNUSED(number)
-    return QString();
+    qDebug() << LinkoraText::incomingNumberToPurify << loggedNumber(number);
+    QString prefix;
+    {
+        QMutexLocker lock(&m_stateMutex);
+        prefix = m_serviceDialCodes.value(LINKORA::SDC_OUTBOUND_PREFIX);
+    }
+    if (!isExtenNum(number) && number.startsWith(prefix))
+        return number.mid(prefix.size());
+    return number;
+}
+
+bool Linkora::isPhoneNum(const QString &number)
+{
+    return phonePattern().match(withoutSeparators(number)).hasMatch();
+}
+
+bool Linkora::isMobileNum(const QString &number)
+{
+    const QString cleaned = withoutSeparators(number);
+    if (!isPhoneNum(cleaned) || cleaned.size() < kMinMobileLength)
+        return false;
+    return mobilePattern().match(cleaned).hasMatch();
+}
+
+QString Linkora::numAnonymizer(const QString &number)
+{
+    const QString mask = QLatin1String(LinkoraText::numberMask);
+    if (number.size() <= kMaskedLength)
+        return mask;
+    return number.left(number.size() - kMaskedLength) + mask;
+}
+
+QString Linkora::loggedNumber(const QString &number) const
+{
+    if (isExtenNum(number) || (!number.isEmpty() && number == getDisplayedNum()))
+        return number;
+    return numAnonymizer(number);
 }

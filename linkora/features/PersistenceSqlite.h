@@ -1,21 +1,69 @@
-// The local store on an SQLite file, keyed by the user's extension.
+// The local store on one SQLite file, "cdr.db", kept scrambled at rest and
+// used through a private working copy while open; rows are keyed by the
+// user's extension. Opened by the constructor, written back to the stored
+// file by close() and the destructor only. Library thread only.
 #pragma once
 
+#include "DbhConfig.h"
 #include "Persistence.h"
+
+class Logger;
 
 class PersistenceSqlite : public Persistence
 {
 public:
-    PersistenceSqlite(const QString &filePath, const QString &key);
+    class PersistenceSqliteDbHandler;
+
+    static constexpr char logFileName[] = "linkoraDbLog.txt";
+    static constexpr char moduleName[] = "PERSISTENCE";
+    // A damaged stored file is kept beside it under this suffix and a time.
+    static constexpr char damagedSuffix[] = ".corrupt-";
+
+    static constexpr char sigOpen[] = "virtual bool PersistenceSqlite::open()";
+    static constexpr char sigWriteCdr[] = "virtual bool PersistenceSqlite::writeCdr(const Cdr &)";
+    static constexpr char sigDeleteOldData[] = "bool PersistenceSqlite::deleteOldData()";
+    static constexpr char logRetryOpen[] =
+        "Failed to initilize persistence db. Trying again after dropping existent files...";
+    static constexpr char logKeptAside[] = "Damaged persistence db kept aside as";
+    static constexpr char logNotKeptAside[] = "Unable to keep the persistence db aside, not opening it:";
+    static constexpr char logPutBack[] = "An empty persistence db fails as well, stored db put back:";
+    static constexpr char logEmptyCdr[] = "Entry list is empty, nothing to write";
+    static constexpr char logNoHandler[] = "Persistence Db handler not initialized! Cannot write Cdr entries";
+    static constexpr char logWriteErrors[] = "Errors occurred in writing entries to persistence Db. Written";
+    static constexpr char logDeleting[] = "Deleting data older than";
+
+    PersistenceSqlite(const QString &filePath, const QString &exten);
     ~PersistenceSqlite() override;
 
-    const Cdr &getCdr() override;
-    void saveCdr(const Cdr &cdr) override;
-    const QString &lastCdrEntryUid() const override;
+    bool open() override;
+    void close() override;
+    bool readCdr() override;
+    bool writeCdr(const Cdr &list) override;
+    bool readPhoneBook() override;
+    bool writePhoneBook(const PhoneBookList &list) override;
+    bool readSmsList() override;
+    bool writeSmsList(const SmsList &list) override;
+    void updateLastCdrEntryUid() override;
+    void updateLastPbTime() override;
+    void updateLastSmsTime() override;
+
+    // Deletes call records and SMS older than one month, of every extension.
+    bool deleteOldData();
+    // One calendar month before `now` (the last day of a shorter month).
+    static QDateTime oldDataCutoff(const QDateTime &now);
+
+    bool isOpen() const { return m_handler != nullptr; }
 
 private:
+    // Moves the stored file aside; true also when there is none.
+    bool keepStoredFileAside(QString &asidePath);
+
+    Logger *m_logger = nullptr;
+    DbhConfig m_config;
     QString m_filePath;
-    QString m_key;
-    Cdr m_cdr;
-    QString m_lastCdrEntryUid;
+    PersistenceSqliteDbHandler *m_handler = nullptr;
+    QString m_exten;
+    bool m_cdrStale = true;
+    bool m_pbStale = true;
+    bool m_smsStale = true;
 };

@@ -1,6 +1,7 @@
 #include "AuthTokenResMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 
 namespace {
@@ -15,10 +16,11 @@ AuthTokenResMsg::~AuthTokenResMsg() = default;
 
 AuthTokenResMsg AuthTokenResMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::AuthToken;
-    const QString token = decoded(xml, T::Token());
-    const QDateTime validUntil = toDate(decoded(xml, T::ValidUntil()), QLatin1String(kDateFormat));
+    const QString token = text(xml, T::Token());
+    const QDateTime validUntil = toDate(text(xml, T::ValidUntil()), QLatin1String(kDateFormat));
     if (token.isEmpty()) {
         qDebug() << kSignature << kInvalid;
         return invalidMessage<AuthTokenResMsg>();

@@ -2,7 +2,6 @@
 
 #include "InboundParsing.h"
 #include "ProtocolConstants.h"
-#include "SimpleXmlParser.h"
 #include "XmlBodyWriter.h"
 
 namespace {
@@ -68,7 +67,7 @@ BuddiesRespMsg BuddiesRespMsg::parseMessage(const QString &xml)
         return message;
 
     BuddyList list;
-    for (const QString &user : SimpleXmlParser::getTagsValues(xml, ZXML::ExtenList::User())) {
+    for (const QString &user : entryTexts(xml, ZXML::ExtenList::User())) {
         BuddyEntry buddy = readEntry(user);
         if (buddy.exten.isEmpty()) {
             qDebug() << kSignature << kInvalidEntry;

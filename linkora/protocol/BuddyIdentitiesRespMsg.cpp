@@ -2,7 +2,6 @@
 
 #include "InboundParsing.h"
 #include "ProtocolConstants.h"
-#include "SimpleXmlParser.h"
 #include "XmlBodyWriter.h"
 
 namespace {
@@ -49,7 +48,7 @@ BuddyIdentitiesRespMsg BuddyIdentitiesRespMsg::parseMessage(const QString &xml)
         return message;
 
     BuddyIdentityList list;
-    for (const QString &entry : SimpleXmlParser::getTagsValues(xml, Peer())) {
+    for (const QString &entry : entryTexts(xml, Peer())) {
         BuddyIdentityEntry buddy{text(entry, Name()), text(entry, Type()), text(entry, Exten())};
         if (buddy.name.isEmpty()) {
             qDebug() << kSignature << kInvalidEntry;

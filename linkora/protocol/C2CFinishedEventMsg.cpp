@@ -1,6 +1,6 @@
 #include "C2CFinishedEventMsg.h"
 
-#include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -15,11 +15,11 @@ C2CFinishedEventMsg::~C2CFinishedEventMsg() = default;
 
 C2CFinishedEventMsg C2CFinishedEventMsg::parseMessage(const QString &xml)
 {
-    using namespace InboundFields;
+    using namespace InboundParsing;
     C2CFinishedEventMsg message;
-    message.uid = decoded(xml, ZXML::Call::Uid());
-    message.exten = decoded(xml, ZXML::Login::Exten());
-    message.c2cChannel = decoded(xml, ZXML::C2C::C2cChannel());
+    message.uid = text(xml, ZXML::Call::Uid());
+    message.exten = text(xml, ZXML::Login::Exten());
+    message.c2cChannel = text(xml, ZXML::C2C::C2cChannel());
     if (message.uid.isEmpty()) {
         qDebug() << kInvalid;
         return invalidMessage<C2CFinishedEventMsg>();

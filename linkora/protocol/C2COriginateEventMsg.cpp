@@ -1,6 +1,6 @@
 #include "C2COriginateEventMsg.h"
 
-#include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -15,13 +15,13 @@ C2COriginateEventMsg::~C2COriginateEventMsg() = default;
 
 C2COriginateEventMsg C2COriginateEventMsg::parseMessage(const QString &xml)
 {
-    using namespace InboundFields;
+    using namespace InboundParsing;
     C2COriginateEventMsg message;
-    message.uid = decoded(xml, ZXML::Call::Uid());
-    message.exten = decoded(xml, ZXML::Login::Exten());
-    message.c2cChannel = decoded(xml, ZXML::C2C::C2cChannel());
-    message.toNumber = decoded(xml, ZXML::C2C::ToNumber());
-    message.type = decoded(xml, ZXML::C2C::Type());
+    message.uid = text(xml, ZXML::Call::Uid());
+    message.exten = text(xml, ZXML::Login::Exten());
+    message.c2cChannel = text(xml, ZXML::C2C::C2cChannel());
+    message.toNumber = text(xml, ZXML::C2C::ToNumber());
+    message.type = text(xml, ZXML::C2C::Type());
     if (message.uid.isEmpty()) {
         qDebug() << kInvalid;
         return invalidMessage<C2COriginateEventMsg>();

@@ -1,6 +1,6 @@
 #include "CCReportRespMsg.h"
 
-#include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "Utils.h"
 #include "XmlBodyWriter.h"
@@ -28,9 +28,9 @@ CCReportRespMsg::~CCReportRespMsg() = default;
 
 CCReportRespMsg CCReportRespMsg::parseMessage(const QString &xml)
 {
-    using namespace InboundFields;
+    using namespace InboundParsing;
     namespace T = ZXML::CCReport;
-    const QString dataText = decoded(xml, T::Data());
+    const QString dataText = text(xml, T::Data());
     if (dataText.isEmpty()) {
         qDebug() << kSignature << kEmpty;
         return invalidMessage<CCReportRespMsg>();
@@ -43,7 +43,7 @@ CCReportRespMsg CCReportRespMsg::parseMessage(const QString &xml)
         qDebug() << kSignature << kUndecodable;
         return invalidMessage<CCReportRespMsg>();
     }
-    if (Utils::md5sum(data) != decoded(xml, T::Md5())) {
+    if (Utils::md5sum(data) != text(xml, T::Md5())) {
         qDebug() << kSignature << kDigestMismatch;
         return invalidMessage<CCReportRespMsg>();
     }

@@ -1,8 +1,8 @@
 #include "CdrRespMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
-#include "SimpleXmlParser.h"
 #include "XmlBodyWriter.h"
 
 namespace {
@@ -12,21 +12,22 @@ const char kInvalidEntry[] = "parsed an invalid CDREntry msg:";
 const char kEmptyList[] = "parsed an empty CdrList msg";
 const char kParsedOk[] = "CDR msg parsed ok";
 
-CdrEntry entryFrom(const QString &text)
+CdrEntry entryFrom(const QString &entryXml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::Cdr;
     CdrEntry entry;
-    entry.caller = decoded(text, T::Caller());
-    entry.callerName = decoded(text, T::CallerName());
-    entry.called = decoded(text, T::Called());
-    entry.calledName = decoded(text, T::CalledName());
-    entry.date = raw(text, T::Date());
-    entry.duration = toInt(raw(text, T::Duration()));
-    entry.entryUid = raw(text, T::EntryUid());
-    entry.callAttributes = LINKORA::getCallAttributeValue(decoded(text, T::CallAttributes()));
-    entry.direction = toInt(raw(text, T::Direction()));
-    entry.status = toInt(raw(text, T::Status()));
+    entry.caller = text(entryXml, T::Caller());
+    entry.callerName = text(entryXml, T::CallerName());
+    entry.called = text(entryXml, T::Called());
+    entry.calledName = text(entryXml, T::CalledName());
+    entry.date = raw(entryXml, T::Date());
+    entry.duration = toInt(raw(entryXml, T::Duration()));
+    entry.entryUid = raw(entryXml, T::EntryUid());
+    entry.callAttributes = LINKORA::getCallAttributeValue(text(entryXml, T::CallAttributes()));
+    entry.direction = toInt(raw(entryXml, T::Direction()));
+    entry.status = toInt(raw(entryXml, T::Status()));
     entry.setTextFields();
     return entry;
 }
@@ -44,14 +45,14 @@ CdrRespMsg::~CdrRespMsg() = default;
 CdrRespMsg CdrRespMsg::parseMessage(const QString &xml)
 {
     CdrRespMsg message;
-    const QStringList calls = SimpleXmlParser::getTagsValues(xml, ZXML::Cdr::Call());
+    const QStringList calls = InboundParsing::entryTexts(xml, ZXML::Cdr::Call());
     message.cdr.reserve(calls.size());
-    for (const QString &text : calls) {
-        const CdrEntry entry = entryFrom(text);
+    for (const QString &entryXml : calls) {
+        const CdrEntry entry = entryFrom(entryXml);
         if (isComplete(entry))
             message.cdr.append(entry);
         else
-            qDebug() << kSignature << kInvalidEntry << text;
+            qDebug() << kSignature << kInvalidEntry << entryXml;
     }
     if (message.cdr.isEmpty())
         qDebug() << kSignature << kEmptyList;

@@ -1,6 +1,6 @@
 #include "ChannelStatusRespMsg.h"
 
-#include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -32,16 +32,16 @@ ChannelStatusRespMsg::~ChannelStatusRespMsg() = default;
 
 ChannelStatusRespMsg ChannelStatusRespMsg::parseMessage(const QString &xml)
 {
-    using namespace InboundFields;
+    using namespace InboundParsing;
     namespace T = ZXML::ChannelStatus;
     ChannelStatusRespMsg message;
     ChannelStatus &status = message.channelStatus;
-    status.channel = decoded(xml, T::Channel());
-    status.number = decoded(xml, T::Number());
-    status.name = decoded(xml, T::Name());
+    status.channel = text(xml, T::Channel());
+    status.number = text(xml, T::Number());
+    status.name = text(xml, T::Name());
     if (status.number.isEmpty()) {
         qDebug() << kSignature << kOldCallerId;
-        readCallerId(decoded(xml, T::CallerID()), status);
+        readCallerId(text(xml, T::CallerID()), status);
     }
     qDebug() << kSignature << kParsedOk;
     message.parseHeader(xml);

@@ -1,6 +1,6 @@
 #include "CtiConfigurationRespMsg.h"
 
-#include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -25,20 +25,20 @@ CtiConfigurationRespMsg::~CtiConfigurationRespMsg() = default;
 
 CtiConfigurationRespMsg CtiConfigurationRespMsg::parseMessage(const QString &xml)
 {
-    using namespace InboundFields;
+    using namespace InboundParsing;
     namespace T = ZXML::CtiConfig;
     CtiConfigurationRespMsg message;
     ChatConfiguration &chat = message.chatConfiguration;
     SipConfiguration &sip = message.sipConfiguration;
-    chat.chatId = decoded(xml, T::ChatID());
-    chat.chatPort = portOr(decoded(xml, T::ChatPort()), ChatConfiguration::DefaultPort);
-    const QString protocol = decoded(xml, T::SipProtocol());
+    chat.chatId = text(xml, T::ChatID());
+    chat.chatPort = portOr(text(xml, T::ChatPort()), ChatConfiguration::DefaultPort);
+    const QString protocol = text(xml, T::SipProtocol());
     if (!protocol.isEmpty())
         sip.sipProtocol = protocol;
-    sip.registrarIp = decoded(xml, T::SipRegistrarIp());
-    sip.registrarPort = portOr(decoded(xml, T::SipRegistrarPort()), SipConfiguration::DefaultPort);
-    sip.proxyIp = decoded(xml, T::SipProxyIp());
-    sip.proxyPort = portOr(decoded(xml, T::SipProxyPort()), SipConfiguration::DefaultPort);
+    sip.registrarIp = text(xml, T::SipRegistrarIp());
+    sip.registrarPort = portOr(text(xml, T::SipRegistrarPort()), SipConfiguration::DefaultPort);
+    sip.proxyIp = text(xml, T::SipProxyIp());
+    sip.proxyPort = portOr(text(xml, T::SipProxyPort()), SipConfiguration::DefaultPort);
     sip.isValid = true;
     qDebug() << kSignature << kParsedOk;
     message.parseHeader(xml);

@@ -1,8 +1,8 @@
 #include "DiagnosticRespMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
-#include "SimpleXmlParser.h"
 #include "XmlBodyWriter.h"
 
 namespace {
@@ -16,17 +16,18 @@ DiagnosticRespMsg::~DiagnosticRespMsg() = default;
 
 DiagnosticRespMsg DiagnosticRespMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::Diagnostic;
     DiagnosticMessage diagnostic;
-    diagnostic.messageId = decoded(xml, T::MessageId());
-    diagnostic.tenantUuid = decoded(xml, T::TenantUuid());
-    diagnostic.linkedId = decoded(xml, T::LinkedId());
-    diagnostic.uniqueId = decoded(xml, T::UniqueId());
-    diagnostic.verbosity = LINKORA::msgLevelFromString(decoded(xml, T::Verbosity()));
-    diagnostic.date = toDate(decoded(xml, T::Date()), ZXML::DATE_FORMAT());
-    diagnostic.fields = SimpleXmlParser::getDecodedTagsValues(raw(xml, T::FieldList()), T::Field());
-    diagnostic.message = decoded(xml, T::Message());
+    diagnostic.messageId = text(xml, T::MessageId());
+    diagnostic.tenantUuid = text(xml, T::TenantUuid());
+    diagnostic.linkedId = text(xml, T::LinkedId());
+    diagnostic.uniqueId = text(xml, T::UniqueId());
+    diagnostic.verbosity = LINKORA::msgLevelFromString(text(xml, T::Verbosity()));
+    diagnostic.date = toDate(text(xml, T::Date()), ZXML::DATE_FORMAT());
+    diagnostic.fields = decodedEntries(raw(xml, T::FieldList()), T::Field());
+    diagnostic.message = text(xml, T::Message());
 
     if (diagnostic.message.isEmpty()) {
         qDebug() << kInvalid;

@@ -2,7 +2,6 @@
 
 #include "InboundParsing.h"
 #include "ProtocolConstants.h"
-#include "SimpleXmlParser.h"
 #include "XmlBodyWriter.h"
 
 namespace {
@@ -68,7 +67,7 @@ ExtenStatusRespMsg ExtenStatusRespMsg::parseMessage(const QString &xml)
 
     BuddyStatusMap map;
     for (const QString &element :
-         SimpleXmlParser::getTagsValues(xml, ZXML::ExtenList::ExtenStatus())) {
+         entryTexts(xml, ZXML::ExtenList::ExtenStatus())) {
         BuddyStatus status = readStatus(element);
         if (status.exten.isEmpty()) {
             qDebug() << kSignature << kInvalidEntry;

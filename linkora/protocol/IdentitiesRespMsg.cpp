@@ -3,7 +3,6 @@
 #include "InboundParsing.h"
 #include "LinkoraHelpers.h"
 #include "ProtocolConstants.h"
-#include "SimpleXmlParser.h"
 #include "XmlBodyWriter.h"
 
 namespace {
@@ -102,7 +101,7 @@ IdentitiesRespMsg IdentitiesRespMsg::parseMessage(const QString &xml)
         return message;
 
     IdentityList list;
-    for (const QString &entry : SimpleXmlParser::getTagsValues(xml, ZXML::PeerStatus::Peer())) {
+    for (const QString &entry : entryTexts(xml, ZXML::PeerStatus::Peer())) {
         IdentityEntry identity = readEntry(entry);
         if (identity.name.isEmpty()) {
             qDebug() << kSignature << kInvalidEntry;

@@ -1,6 +1,6 @@
 #include "InCallServiceStatusEventMsg.h"
 
-#include "InboundFields.h"
+#include "InboundParsing.h"
 #include "LinkoraEnums.h"
 #include "LinkoraHelpers.h"
 #include "ProtocolConstants.h"
@@ -22,20 +22,20 @@ InCallServiceStatusEventMsg::~InCallServiceStatusEventMsg() = default;
 
 InCallServiceStatusEventMsg InCallServiceStatusEventMsg::parseMessage(const QString &xml)
 {
-    using namespace InboundFields;
+    using namespace InboundParsing;
     namespace C = ZXML::Call;
     InCallServiceStatus status;
-    status.uid = decoded(xml, C::Uid());
-    status.sipAccount = decoded(xml, C::SipAccount());
-    status.channel = decoded(xml, C::Channel());
-    status.type = decoded(xml, ZXML::ServiceStatus::Type());
+    status.uid = text(xml, C::Uid());
+    status.sipAccount = text(xml, C::SipAccount());
+    status.channel = text(xml, C::Channel());
+    status.type = text(xml, ZXML::ServiceStatus::Type());
     bool isNumber = false;
-    status.status = decoded(xml, ZXML::ServiceStatus::Status()).toInt(&isNumber, 10);
+    status.status = text(xml, ZXML::ServiceStatus::Status()).toInt(&isNumber, 10);
     if (!isNumber)
         status.status = LINKORA::BLF_UNKNOWN;
     if (status.channel.isEmpty()) {
         qDebug() << kSignature << kOldLocalChannel;
-        status.channel = decoded(xml, C::LocalChannel());
+        status.channel = text(xml, C::LocalChannel());
     }
     if (status.uid.isEmpty() || status.type.isEmpty()) {
         qDebug() << kSignature << kInvalid;

@@ -8,24 +8,9 @@
 
 namespace InboundFields {
 
-QString decoded(const QString &text, const QString &tag)
-{
-    return SimpleXmlParser::getDecodedTagValue(text, tag, 0, QString());
-}
-
 QString raw(const QString &text, const QString &tag)
 {
     return SimpleXmlParser::getTagValue(text, tag, 0, QString());
-}
-
-int toInt(const QString &text)
-{
-    return text.toInt(nullptr, 10);
-}
-
-bool toFlag(const QString &text)
-{
-    return toInt(text) == 1;
 }
 
 int toTruncatedInt(const QString &text)
@@ -54,18 +39,21 @@ QDateTime msecsBeforeNow(qint64 msecs)
     return QDateTime::fromMSecsSinceEpoch(at);
 }
 
-QueueMember readQueueMemberEvent(const QString &xml, const char *signature)
+QStringList decodedEntries(const QString &text, const QString &tag)
 {
-    qDebug() << signature << "API version" << decoded(xml, ZXML::Envelope::API());
-    QueueMember member;
-    member.queueId = decoded(xml, ZXML::QueueMember::Queue());
-    member.operatorNum = decoded(xml, ZXML::QueueMember::Operator());
-    return member;
+    QStringList entries = InboundParsing::entryTexts(text, tag);
+    for (QString &entry : entries)
+        entry = SimpleXmlParser::decodeEntities(entry);
+    return entries;
 }
 
-QString requestFailure(const QString &xml)
+QueueMember readQueueMemberEvent(const QString &xml, const char *signature)
 {
-    return SimpleXmlParser::decodeEntities(raw(xml, ZXML::Envelope::RequestFailed()));
+    InboundParsing::loggedApi(xml, signature);
+    QueueMember member;
+    member.queueId = InboundParsing::text(xml, ZXML::QueueMember::Queue());
+    member.operatorNum = InboundParsing::text(xml, ZXML::QueueMember::Operator());
+    return member;
 }
 
 } // namespace InboundFields

@@ -13,6 +13,13 @@ namespace InboundParsing {
 // Inner text of the first `tag` element, entities decoded.
 QString text(const QString &xml, const QString &tag);
 
+// Raw inner texts of the `tag` elements, in document order, like
+// SimpleXmlParser::getTagsValues, except that the search for the next entry
+// goes on after the end of the last one: a same-name element nested in an
+// entry is no entry of its own. So the entries never overlap and take no
+// more room than the text, whatever the server sends.
+QStringList entryTexts(const QString &xml, const QString &tag);
+
 // Base-10 conversions; 0 for a text that is not a number or does not fit.
 int toInt(const QString &value);
 quint16 toUShort(const QString &value);

@@ -151,7 +151,8 @@ enum QueueOperatorMembership : int {
 // How a number to call is classed as "internal"/"external"; no texts.
 enum NumberOutgoingPrefix : int {
     OUTGOING_PREFIX_AUTO = 0,     // the extension-number test decides
-    OUTGOING_PREFIX_EXTERNAL = 1  // always "external"
+    OUTGOING_PREFIX_EXTERNAL = 1, // always "external"
+    OUTGOING_PREFIX_NONE = 2      // sent without a type, as is any other value
 };
 
 // Phonebook kinds of the contacts book.

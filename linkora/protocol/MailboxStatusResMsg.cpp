@@ -1,6 +1,6 @@
 #include "MailboxStatusResMsg.h"
 
-#include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -16,15 +16,15 @@ MailboxStatusResMsg::~MailboxStatusResMsg() = default;
 
 MailboxStatusResMsg MailboxStatusResMsg::parseMessage(const QString &xml)
 {
-    using namespace InboundFields;
+    using namespace InboundParsing;
     namespace T = ZXML::Mailbox;
     MailboxStatusResMsg message;
     MailboxStatus &status = message.mailboxStatus;
-    status.mailbox = decoded(xml, T::Mailbox());
-    status.waiting = toFlag(decoded(xml, T::Waiting()));
-    status.newMsgCount = toInt(decoded(xml, T::NewMsgCount()));
-    status.oldMsgCount = toInt(decoded(xml, T::OldMsgCount()));
-    status.urgentMsgCount = toInt(decoded(xml, T::UrgentMsgCount()));
+    status.mailbox = text(xml, T::Mailbox());
+    status.waiting = toFlag(text(xml, T::Waiting()));
+    status.newMsgCount = toInt(text(xml, T::NewMsgCount()));
+    status.oldMsgCount = toInt(text(xml, T::OldMsgCount()));
+    status.urgentMsgCount = toInt(text(xml, T::UrgentMsgCount()));
     qDebug() << kSignature << kParsedOk;
     message.parseHeader(xml);
     return message;
@@ -37,7 +37,7 @@ QString MailboxStatusResMsg::getXmlBody() const
     return XmlBodyWriter::textElements(
         T::MailboxStatus(),
         {{T::Mailbox(), s.mailbox},
-         {T::Waiting(), s.waiting ? QStringLiteral("1") : QStringLiteral("0")},
+         {T::Waiting(), InboundParsing::flagText(s.waiting)},
          {T::NewMsgCount(), QString::number(s.newMsgCount)},
          {T::OldMsgCount(), QString::number(s.oldMsgCount)},
          {T::UrgentMsgCount(), QString::number(s.urgentMsgCount)}});

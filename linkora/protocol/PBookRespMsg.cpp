@@ -2,7 +2,6 @@
 
 #include "InboundParsing.h"
 #include "ProtocolConstants.h"
-#include "SimpleXmlParser.h"
 #include "XmlBodyWriter.h"
 
 namespace {
@@ -57,7 +56,10 @@ PBookRespMsg PBookRespMsg::parseMessage(const QString &xml)
 
     PhoneBook publicBook = zeltronaBook(ZCONST::PHONEBOOK_PUBLIC());
     PhoneBook privateBook = zeltronaBook(ZCONST::PHONEBOOK_PRIVATE());
-    for (const QString &user : SimpleXmlParser::getTagsValues(xml, Tag::User())) {
+    const QStringList users = entryTexts(xml, Tag::User());
+    publicBook.entries.reserve(users.size());
+    privateBook.entries.reserve(users.size());
+    for (const QString &user : users) {
         PhoneBookEntry entry = PhoneBookEntry::fromXml(user);
         if (entry.displayName.isEmpty()) {
             qDebug() << kSignature << kInvalidEntry;

@@ -2,7 +2,6 @@
 
 #include "InboundParsing.h"
 #include "ProtocolConstants.h"
-#include "SimpleXmlParser.h"
 
 #include <QtCore/QXmlStreamWriter>
 
@@ -18,31 +17,35 @@ bool maySet(QString &field, const ContactEntry &contact)
     return true;
 }
 
-// The contact a "Contact" element stands for; an empty type when it stands
-// for none. writeXml names a contact by its label, a main one by its type.
+// The contact a "Contact" element stands for, its kind read in any letter
+// case; an empty type when it stands for none. writeXml names a contact by
+// its label, a main one by its type.
 ContactEntry contactFromXml(const QString &kind, const QString &value)
 {
     using namespace ZCONST;
+    const auto is = [&kind](const QString &word) {
+        return kind.compare(word, Qt::CaseInsensitive) == 0;
+    };
     ContactEntry contact;
     contact.value = value;
-    if (kind == CONTACT_TYPE_EMAIL() || kind == CONTACT_TYPE_PHONE()) {
-        contact.type = kind;
+    if (is(CONTACT_TYPE_EMAIL()) || is(CONTACT_TYPE_PHONE())) {
+        contact.type = kind.toLower();
         contact.label = CONTACT_LABEL_MAIN();
         return contact;
     }
     // The label alone does not tell an e-mail address from a number; the
     // value does. An extension is always a number.
-    if (!kind.isEmpty() && kind != CONTACT_LABEL_EXTEN() && value.contains(QLatin1Char('@'))) {
+    if (!kind.isEmpty() && !is(CONTACT_LABEL_EXTEN()) && value.contains(QLatin1Char('@'))) {
         contact.type = CONTACT_TYPE_EMAIL();
-        contact.label = kind;
+        contact.label = kind.toLower();
         return contact;
     }
     static const QString numberLabels[] = {
-        CONTACT_LABEL_EXTEN(), CONTACT_LABEL_HOME(),   CONTACT_LABEL_WORK(),
+        CONTACT_LABEL_EXTEN(),  CONTACT_LABEL_HOME(),        CONTACT_LABEL_WORK(),
         CONTACT_LABEL_MOBILE(), CONTACT_LABEL_WORK_MOBILE(), CONTACT_LABEL_FAX(),
     };
     for (const QString &label : numberLabels) {
-        if (kind == label) {
+        if (is(label)) {
             contact.type = CONTACT_TYPE_PHONE();
             contact.label = label;
             break;
@@ -64,9 +67,8 @@ PhoneBookEntry PhoneBookEntry::fromXml(const QString &userXml)
     entry.displayName = (entry.firstName + QLatin1Char(' ') + entry.lastName).trimmed();
     entry.company = text(userXml, Company());
     entry.unit = text(userXml, Unit());
-    for (const QString &element : SimpleXmlParser::getTagsValues(userXml, Contact())) {
-        const ContactEntry contact =
-            contactFromXml(text(element, Type()).toLower(), text(element, Value()));
+    for (const QString &element : InboundParsing::entryTexts(userXml, Contact())) {
+        const ContactEntry contact = contactFromXml(text(element, Type()), text(element, Value()));
         if (!contact.type.isEmpty())
             entry.addContact(contact);
     }

@@ -1,6 +1,7 @@
 #include "QueueEventMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "LinkoraHelpers.h"
 #include "ProtocolConstants.h"
 #include "Utils.h"
@@ -18,11 +19,11 @@ const char kLeave[] = "leave";
 // Servers before this version send Count and MaxHoldTime, and no Uid.
 const char kCurrentCallsSince[] = "5.7";
 
-int eventTypeOf(const QString &text)
+int eventTypeOf(const QString &value)
 {
-    if (text == QLatin1String(kEnter))
+    if (value == QLatin1String(kEnter))
         return QueueEvent::Enter;
-    if (text == QLatin1String(kLeave))
+    if (value == QLatin1String(kLeave))
         return QueueEvent::Leave;
     return QueueEvent::None;
 }
@@ -55,28 +56,29 @@ QueueEventMsg::~QueueEventMsg() = default;
 
 QueueEventMsg QueueEventMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::QueueEvent;
-    const QString api = decoded(xml, ZXML::Envelope::API());
+    const QString api = text(xml, ZXML::Envelope::API());
     qDebug() << kSignature << kApiVersion << api;
 
     QueueEvent event;
-    event.queue = decoded(xml, T::Queue());
-    event.eventType = eventTypeOf(decoded(xml, T::EventType()));
-    event.uid = decoded(xml, T::Uid());
-    event.callerId = decoded(xml, T::CallerId());
-    event.callerChannel = decoded(xml, T::CallerChannel());
-    QString currentCalls = decoded(xml, T::CurrentCalls());
-    const QString holdTime = decoded(xml, T::LongestHoldTime());
+    event.queue = text(xml, T::Queue());
+    event.eventType = eventTypeOf(text(xml, T::EventType()));
+    event.uid = text(xml, T::Uid());
+    event.callerId = text(xml, T::CallerId());
+    event.callerChannel = text(xml, T::CallerChannel());
+    QString currentCalls = text(xml, T::CurrentCalls());
+    const QString holdTime = text(xml, T::LongestHoldTime());
 
     // An absent API element counts as the oldest server.
     const bool oldServer = isOldServer(api);
     if (currentCalls.isEmpty() && oldServer)
-        currentCalls = decoded(xml, T::Count());
+        currentCalls = text(xml, T::Count());
     event.currentCalls = toInt(currentCalls);
     if (holdTime.isEmpty() && oldServer) {
         bool isNumber = false;
-        const qint64 seconds = decoded(xml, T::MaxHoldTime()).toInt(&isNumber, 10);
+        const qint64 seconds = text(xml, T::MaxHoldTime()).toInt(&isNumber, 10);
         if (isNumber)
             event.longestHoldTime = msecsBeforeNow(seconds * 1000);
     } else {

@@ -1,6 +1,7 @@
 #include "QueueMemberAddedEventMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -17,11 +18,12 @@ QueueMemberAddedEventMsg::~QueueMemberAddedEventMsg() = default;
 
 QueueMemberAddedEventMsg QueueMemberAddedEventMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::QueueMember;
     QueueMember member = readQueueMemberEvent(xml, kSignature);
-    member.membership = LINKORA::queueOperatorMembershipFromString(decoded(xml, T::Membership()));
-    member.penalty = toInt(decoded(xml, T::Penalty()));
+    member.membership = LINKORA::queueOperatorMembershipFromString(text(xml, T::Membership()));
+    member.penalty = toInt(text(xml, T::Penalty()));
     if (member.queueId.isEmpty() || member.membership == LINKORA::MEMBERSHIP_NONE
         || member.operatorNum.isEmpty()) {
         qDebug() << kInvalid;

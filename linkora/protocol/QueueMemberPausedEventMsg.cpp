@@ -1,6 +1,7 @@
 #include "QueueMemberPausedEventMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -17,10 +18,11 @@ QueueMemberPausedEventMsg::~QueueMemberPausedEventMsg() = default;
 
 QueueMemberPausedEventMsg QueueMemberPausedEventMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::QueueMember;
     QueueMember member = readQueueMemberEvent(xml, kSignature);
-    const bool paused = toFlag(decoded(xml, T::Paused()));
+    const bool paused = toFlag(text(xml, T::Paused()));
     if (member.queueId.isEmpty() || member.operatorNum.isEmpty()) {
         qDebug() << kInvalid;
         return invalidMessage<QueueMemberPausedEventMsg>();
@@ -40,5 +42,5 @@ QString QueueMemberPausedEventMsg::getXmlBody() const
         ZXML::Msg::QueueMemberPause(),
         {{T::Queue(), queueMember.queueId},
          {T::Operator(), queueMember.operatorNum},
-         {T::Paused(), paused ? QStringLiteral("1") : QStringLiteral("0")}});
+         {T::Paused(), InboundParsing::flagText(paused)}});
 }

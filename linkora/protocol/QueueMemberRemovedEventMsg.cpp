@@ -1,6 +1,7 @@
 #include "QueueMemberRemovedEventMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -17,6 +18,7 @@ QueueMemberRemovedEventMsg::~QueueMemberRemovedEventMsg() = default;
 
 QueueMemberRemovedEventMsg QueueMemberRemovedEventMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     const QueueMember member = readQueueMemberEvent(xml, kSignature);
     if (member.queueId.isEmpty() || member.operatorNum.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "QueueOperatorPeriodicStatsListRespMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "QueueOperatorPeriodicStatsRespMsg.h"
 #include "Utils.h"
@@ -17,13 +18,14 @@ const char kParsedOk[] = "QueueOperatorPeriodicStatsList msg parsed ok";
 
 // Unlike the single reply, an entry's conversation time may be decimal and
 // its last call is read as an ISO date.
-QueueOperatorPeriodicStats entryFrom(const QString &text)
+QueueOperatorPeriodicStats entryFrom(const QString &entryXml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::OperatorPeriodic;
-    QueueOperatorPeriodicStats stats = QueueOperatorPeriodicStatsRespMsg::readCommonFields(text);
-    stats.conversationTime = toTruncatedInt(decoded(text, T::ConversationTime()));
-    stats.lastServedCall = Utils::parseIsoDateTime(decoded(text, T::LastServedCall()));
+    QueueOperatorPeriodicStats stats = QueueOperatorPeriodicStatsRespMsg::readCommonFields(entryXml);
+    stats.conversationTime = toTruncatedInt(text(entryXml, T::ConversationTime()));
+    stats.lastServedCall = Utils::parseIsoDateTime(text(entryXml, T::LastServedCall()));
     return stats;
 }
 
@@ -34,6 +36,7 @@ QueueOperatorPeriodicStatsListRespMsg::~QueueOperatorPeriodicStatsListRespMsg() 
 QueueOperatorPeriodicStatsListRespMsg
 QueueOperatorPeriodicStatsListRespMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::OperatorPeriodic;
     QueueOperatorPeriodicStatsListRespMsg message;

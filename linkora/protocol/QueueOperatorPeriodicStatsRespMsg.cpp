@@ -1,6 +1,7 @@
 #include "QueueOperatorPeriodicStatsRespMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -22,17 +23,18 @@ QueueOperatorPeriodicStatsRespMsg::QueueOperatorPeriodicStatsRespMsg(
 
 QueueOperatorPeriodicStatsRespMsg::~QueueOperatorPeriodicStatsRespMsg() = default;
 
-QueueOperatorPeriodicStats QueueOperatorPeriodicStatsRespMsg::readCommonFields(const QString &text)
+QueueOperatorPeriodicStats QueueOperatorPeriodicStatsRespMsg::readCommonFields(const QString &entryXml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::OperatorPeriodic;
     QueueOperatorPeriodicStats stats;
-    stats.queueId = decoded(text, T::QueueId());
-    stats.operatorNum = decoded(text, T::Operator());
-    stats.period = LINKORA::periodTypeFromString(decoded(text, T::Period()));
-    stats.startDate = toDate(decoded(text, T::StartDate()), ZXML::DATE_FORMAT());
-    stats.endDate = toDate(decoded(text, T::EndDate()), ZXML::DATE_FORMAT());
-    stats.servedCalls = toInt(decoded(text, T::ServedCalls()));
+    stats.queueId = text(entryXml, T::QueueId());
+    stats.operatorNum = text(entryXml, T::Operator());
+    stats.period = LINKORA::periodTypeFromString(text(entryXml, T::Period()));
+    stats.startDate = toDate(text(entryXml, T::StartDate()), ZXML::DATE_FORMAT());
+    stats.endDate = toDate(text(entryXml, T::EndDate()), ZXML::DATE_FORMAT());
+    stats.servedCalls = toInt(text(entryXml, T::ServedCalls()));
     return stats;
 }
 
@@ -55,6 +57,7 @@ void QueueOperatorPeriodicStatsRespMsg::writeStats(QXmlStreamWriter &xml,
 
 QueueOperatorPeriodicStatsRespMsg QueueOperatorPeriodicStatsRespMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::OperatorPeriodic;
     QueueOperatorPeriodicStatsRespMsg failed;
@@ -62,8 +65,8 @@ QueueOperatorPeriodicStatsRespMsg QueueOperatorPeriodicStatsRespMsg::parseMessag
         return failed;
     QueueOperatorPeriodicStats stats = readCommonFields(xml);
     // Whole units only: a decimal text is not a number here.
-    stats.conversationTime = toInt(decoded(xml, T::ConversationTime()));
-    stats.lastServedCall = toDate(decoded(xml, T::LastServedCall()), ZXML::DATE_FORMAT());
+    stats.conversationTime = toInt(text(xml, T::ConversationTime()));
+    stats.lastServedCall = toDate(text(xml, T::LastServedCall()), ZXML::DATE_FORMAT());
     if (stats.queueId.isEmpty()) {
         qDebug() << kSignature << kInvalid;
         return invalidMessage<QueueOperatorPeriodicStatsRespMsg>();

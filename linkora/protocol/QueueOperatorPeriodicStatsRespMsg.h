@@ -18,7 +18,7 @@ public:
     // One OperatorPeriodicStats element, shared with the list reply. The
     // reader leaves conversationTime and lastServedCall alone: the two
     // replies convert them differently.
-    static QueueOperatorPeriodicStats readCommonFields(const QString &text);
+    static QueueOperatorPeriodicStats readCommonFields(const QString &entryXml);
     static void writeStats(QXmlStreamWriter &xml, const QueueOperatorPeriodicStats &stats);
 
     QueueOperatorPeriodicStats queueOperatorPeriodicStats;

@@ -1,6 +1,7 @@
 #include "QueuePeriodicStatsListRespMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "QueuePeriodicStatsRespMsg.h"
 #include "XmlBodyWriter.h"
@@ -20,6 +21,7 @@ QueuePeriodicStatsListRespMsg::~QueuePeriodicStatsListRespMsg() = default;
 
 QueuePeriodicStatsListRespMsg QueuePeriodicStatsListRespMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::QueuePeriodic;
     QueuePeriodicStatsListRespMsg message;
@@ -29,7 +31,7 @@ QueuePeriodicStatsListRespMsg QueuePeriodicStatsListRespMsg::parseMessage(const 
     QueuePeriodicStatsList &list = message.queuePeriodicStatsList;
     // The list's own Period stands ahead of its entries; without it the
     // first entry's period is the first in the text.
-    list.period = LINKORA::periodTypeFromString(decoded(xml, T::Period()));
+    list.period = LINKORA::periodTypeFromString(text(xml, T::Period()));
     readEntries(xml, T::QueuePeriodicStats(), QueuePeriodicStatsRespMsg::readStats,
                 [](const QueuePeriodicStats &stats) { return !stats.queueId.isEmpty(); }, kSignature,
                 kInvalidEntry, list);

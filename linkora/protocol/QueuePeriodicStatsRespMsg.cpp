@@ -1,6 +1,7 @@
 #include "QueuePeriodicStatsRespMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -21,21 +22,22 @@ QString decimal(double value)
 
 QueuePeriodicStatsRespMsg::~QueuePeriodicStatsRespMsg() = default;
 
-QueuePeriodicStats QueuePeriodicStatsRespMsg::readStats(const QString &text)
+QueuePeriodicStats QueuePeriodicStatsRespMsg::readStats(const QString &entryXml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::QueuePeriodic;
     QueuePeriodicStats stats;
-    stats.queueId = decoded(text, T::QueueId());
-    stats.period = LINKORA::periodTypeFromString(decoded(text, T::Period()));
-    stats.startDate = toDate(decoded(text, T::StartDate()), ZXML::DATE_FORMAT());
-    stats.endDate = toDate(decoded(text, T::EndDate()), ZXML::DATE_FORMAT());
-    stats.servedCalls = toInt(decoded(text, T::ServedCalls()));
-    stats.servedAverageWaitingTime = decoded(text, T::ServedAverageWaitingTime()).toDouble();
+    stats.queueId = text(entryXml, T::QueueId());
+    stats.period = LINKORA::periodTypeFromString(text(entryXml, T::Period()));
+    stats.startDate = toDate(text(entryXml, T::StartDate()), ZXML::DATE_FORMAT());
+    stats.endDate = toDate(text(entryXml, T::EndDate()), ZXML::DATE_FORMAT());
+    stats.servedCalls = toInt(text(entryXml, T::ServedCalls()));
+    stats.servedAverageWaitingTime = text(entryXml, T::ServedAverageWaitingTime()).toDouble();
     stats.servedAverageConversationTime =
-        decoded(text, T::ServedAverageConversationTime()).toDouble();
-    stats.missedCalls = toInt(decoded(text, T::MissedCalls()));
-    stats.missedAverageWaitingTime = decoded(text, T::MissedAverageWaitingTime()).toDouble();
+        text(entryXml, T::ServedAverageConversationTime()).toDouble();
+    stats.missedCalls = toInt(text(entryXml, T::MissedCalls()));
+    stats.missedAverageWaitingTime = text(entryXml, T::MissedAverageWaitingTime()).toDouble();
     return stats;
 }
 
@@ -60,12 +62,12 @@ void QueuePeriodicStatsRespMsg::writeStats(QXmlStreamWriter &xml, const QueuePer
 QueuePeriodicStatsRespMsg QueuePeriodicStatsRespMsg::parseMessage(const QString &xml)
 {
     QueuePeriodicStatsRespMsg message;
-    if (InboundFields::takeRequestFailure(xml, kSignature, kRequestFailed, message))
+    if (InboundParsing::takeRequestFailure(xml, kSignature, kRequestFailed, message))
         return message;
     const QueuePeriodicStats stats = readStats(xml);
     if (stats.queueId.isEmpty()) {
         qDebug() << kSignature << kInvalid;
-        return InboundFields::invalidMessage<QueuePeriodicStatsRespMsg>();
+        return InboundParsing::invalidMessage<QueuePeriodicStatsRespMsg>();
     }
     qDebug() << kSignature << kParsedOk;
     message.queuePeriodicStats = stats;

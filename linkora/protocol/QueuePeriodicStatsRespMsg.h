@@ -15,7 +15,7 @@ public:
 
     // One QueuePeriodicStats element: the single reply and each entry of
     // the list reply share the layout.
-    static QueuePeriodicStats readStats(const QString &text);
+    static QueuePeriodicStats readStats(const QString &entryXml);
     static void writeStats(QXmlStreamWriter &xml, const QueuePeriodicStats &stats);
 
     QueuePeriodicStats queuePeriodicStats;

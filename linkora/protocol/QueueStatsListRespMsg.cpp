@@ -1,6 +1,7 @@
 #include "QueueStatsListRespMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "LinkoraHelpers.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
@@ -20,48 +21,50 @@ const char kShortDate[] = "yyyy-MM-dd hh:mm:ss";
 const char kLastServedCallSince[] = "5.0";
 const char kLastPauseChangeSince[] = "4.7";
 
-QDateTime shortDate(const QString &text)
+QDateTime shortDate(const QString &value)
 {
-    return text.isEmpty() ? QDateTime() : InboundFields::toDate(text, QLatin1String(kShortDate));
+    return value.isEmpty() ? QDateTime() : InboundFields::toDate(value, QLatin1String(kShortDate));
 }
 
-QueueOperatorStats operatorFrom(const QString &text)
+QueueOperatorStats operatorFrom(const QString &entryXml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::QueueStats;
     QueueOperatorStats op;
-    op.operatorNum = decoded(text, T::Member());
-    op.membership = toInt(decoded(text, T::DynamicMember())) == 1 ? LINKORA::MEMBERSHIP_DYNAMIC
+    op.operatorNum = text(entryXml, T::Member());
+    op.membership = toInt(text(entryXml, T::DynamicMember())) == 1 ? LINKORA::MEMBERSHIP_DYNAMIC
                                                                   : LINKORA::MEMBERSHIP_STATIC;
-    op.penalty = toInt(decoded(text, T::Penalty()));
-    QString lastCall = decoded(text, T::LastServedCall());
+    op.penalty = toInt(text(entryXml, T::Penalty()));
+    QString lastCall = text(entryXml, T::LastServedCall());
     if (lastCall.isEmpty())
-        lastCall = decoded(text, T::LastCall());
+        lastCall = text(entryXml, T::LastCall());
     op.lastServedCall = shortDate(lastCall);
-    const QString pauseChange = decoded(text, T::LastPauseChange());
-    const QString age = decoded(text, T::StatusAge());
+    const QString pauseChange = text(entryXml, T::LastPauseChange());
+    const QString age = text(entryXml, T::StatusAge());
     if (!pauseChange.isEmpty())
         op.lastPauseChange = shortDate(pauseChange);
     else if (!age.isEmpty())
         op.lastPauseChange = msecsBeforeNow(age.toLongLong(nullptr, 10));
-    op.paused = toFlag(decoded(text, T::Paused()));
+    op.paused = toFlag(text(entryXml, T::Paused()));
     return op;
 }
 
 // The operators of a queue without its ID are not read.
-QueueStats queueFrom(const QString &text)
+QueueStats queueFrom(const QString &entryXml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::QueueStats;
     QueueStats queue;
-    queue.id = decoded(text, T::ID());
-    queue.name = decoded(text, T::Name());
-    queue.currentCalls = toInt(decoded(text, T::CurrentCalls()));
-    const QString holdTime = decoded(text, T::LongestHoldTime());
+    queue.id = text(entryXml, T::ID());
+    queue.name = text(entryXml, T::Name());
+    queue.currentCalls = toInt(text(entryXml, T::CurrentCalls()));
+    const QString holdTime = text(entryXml, T::LongestHoldTime());
     if (!holdTime.isEmpty())
         queue.longestHoldTime = toDate(holdTime, ZXML::DATE_FORMAT());
     if (!queue.id.isEmpty()) {
-        readEntries(text, T::Operator(), operatorFrom,
+        readEntries(entryXml, T::Operator(), operatorFrom,
                     [](const QueueOperatorStats &op) { return !op.operatorNum.isEmpty(); }, kSignature,
                     kInvalidOperator, queue.operatorList);
     }
@@ -74,6 +77,7 @@ QueueStatsListRespMsg::~QueueStatsListRespMsg() = default;
 
 QueueStatsListRespMsg QueueStatsListRespMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     QueueStatsListRespMsg message;
     if (takeRequestFailure(xml, kSignature, kRequestFailed, message))
@@ -93,6 +97,7 @@ QueueStatsListRespMsg QueueStatsListRespMsg::parseMessage(const QString &xml)
 
 QString QueueStatsListRespMsg::getXmlBody() const
 {
+    using InboundParsing::flagText;
     namespace T = ZXML::QueueStats;
     const bool lastCall = LINKORA::compareVersions(apiVersion, QLatin1String(kLastServedCallSince)) < 0;
     const bool statusAge =
@@ -112,8 +117,7 @@ QString QueueStatsListRespMsg::getXmlBody() const
             xml.writeStartElement(T::Operator());
             xml.writeTextElement(T::Member(), op.operatorNum);
             xml.writeTextElement(T::DynamicMember(),
-                                 op.membership == LINKORA::MEMBERSHIP_DYNAMIC ? QStringLiteral("1")
-                                                                               : QStringLiteral("0"));
+                                 flagText(op.membership == LINKORA::MEMBERSHIP_DYNAMIC));
             xml.writeTextElement(T::Penalty(), QString::number(op.penalty));
             xml.writeTextElement(lastCall ? T::LastCall() : T::LastServedCall(),
                                  op.lastServedCall.toString(shortFormat));
@@ -123,7 +127,7 @@ QString QueueStatsListRespMsg::getXmlBody() const
             } else {
                 xml.writeTextElement(T::LastPauseChange(), op.lastPauseChange.toString(shortFormat));
             }
-            xml.writeTextElement(T::Paused(), op.paused ? QStringLiteral("1") : QStringLiteral("0"));
+            xml.writeTextElement(T::Paused(), flagText(op.paused));
             xml.writeEndElement();
         }
         xml.writeEndElement();

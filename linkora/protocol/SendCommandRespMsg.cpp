@@ -1,6 +1,7 @@
 #include "SendCommandRespMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -21,15 +22,16 @@ SendCommandRespMsg::~SendCommandRespMsg() = default;
 
 SendCommandRespMsg SendCommandRespMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::CommandResponse;
     ServerCommandResponse response;
-    response.requestId = decoded(xml, T::RequestId());
-    response.date = toDate(decoded(xml, T::Date()), QLatin1String(kDateFormat));
-    const int isFailed = toInt(decoded(xml, T::IsFailed()));
-    response.exitCode = toInt(decoded(xml, T::ExitCode()));
-    response.command = decoded(xml, T::Command());
-    response.message = decoded(xml, T::Message());
+    response.requestId = text(xml, T::RequestId());
+    response.date = toDate(text(xml, T::Date()), QLatin1String(kDateFormat));
+    const int isFailed = toInt(text(xml, T::IsFailed()));
+    response.exitCode = toInt(text(xml, T::ExitCode()));
+    response.command = text(xml, T::Command());
+    response.message = text(xml, T::Message());
 
     if (response.command.isEmpty()) {
         qDebug() << kInvalid;
@@ -52,7 +54,7 @@ QString SendCommandRespMsg::getXmlBody() const
         {{T::RequestId(), r.requestId},
          {T::Date(), r.date.toString(QLatin1String(kDateFormat))},
          {T::Command(), r.command},
-         {T::IsFailed(), r.success ? QStringLiteral("0") : QStringLiteral("1")},
+         {T::IsFailed(), InboundParsing::flagText(!r.success)},
          {T::ExitCode(), QString::number(r.exitCode)},
          {T::Message(), r.message}});
 }

@@ -1,6 +1,7 @@
 #include "ServiceListResMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
@@ -77,6 +78,7 @@ ServiceListResMsg::~ServiceListResMsg() = default;
 
 ServiceListResMsg ServiceListResMsg::parseMessage(const QString &xml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     ServiceListResMsg message;
     ServicesDialCodesMap &codes = message.servicesCodes;
@@ -86,16 +88,16 @@ ServiceListResMsg ServiceListResMsg::parseMessage(const QString &xml)
     if (plan.isEmpty())
         plan = xml;
     for (const CodeElement &code : kNumberingPlan) {
-        QString value = decoded(plan, code.element());
+        QString value = text(plan, code.element());
         if (code.type == LINKORA::SDC_PICKUP && value.isEmpty())
-            value = decoded(plan, QLatin1String(kOldPickUp));
+            value = text(plan, QLatin1String(kOldPickUp));
         codes.insert(code.type, value);
     }
 
     const QString inCall = raw(xml, ZXML::Services::InCall());
     for (const InCallCode &code : kInCall) {
         codes.insert(code.type, inCall.isEmpty() ? QString::fromLatin1(code.fallback)
-                                                 : decoded(inCall, code.element()));
+                                                 : text(inCall, code.element()));
     }
 
     qDebug() << kSignature << kParsedOk;

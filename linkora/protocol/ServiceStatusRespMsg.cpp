@@ -1,6 +1,7 @@
 #include "ServiceStatusRespMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "LinkoraEnums.h"
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
@@ -13,16 +14,17 @@ const char kInvalidEntry[] = "parsed an invalid Service Status resp msg";
 const char kEmptyList[] = "parsed an empty ServiceStatusList msg";
 const char kParsedOk[] = "Service Status resp msg parsed ok";
 
-ServiceStatus entryFrom(const QString &text)
+ServiceStatus entryFrom(const QString &entryXml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::ServiceStatus;
     ServiceStatus entry;
-    entry.id = decoded(text, T::Id());
-    entry.type = decoded(text, T::Type());
-    entry.value = decoded(text, T::Value());
+    entry.id = text(entryXml, T::Id());
+    entry.type = text(entryXml, T::Type());
+    entry.value = text(entryXml, T::Value());
     bool isNumber = false;
-    entry.status = decoded(text, T::Status()).toInt(&isNumber, 10);
+    entry.status = text(entryXml, T::Status()).toInt(&isNumber, 10);
     if (!isNumber)
         entry.status = LINKORA::BLF_UNKNOWN;
     return entry;

@@ -1,8 +1,7 @@
 #include "TenantsRespMsg.h"
 
-#include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
-#include "SimpleXmlParser.h"
 #include "XmlBodyWriter.h"
 
 namespace {
@@ -19,15 +18,15 @@ TenantsRespMsg::~TenantsRespMsg() = default;
 
 TenantsRespMsg TenantsRespMsg::parseMessage(const QString &xml)
 {
-    using namespace InboundFields;
+    using namespace InboundParsing;
     namespace T = ZXML::Tenants;
     TenantsRespMsg message;
     if (takeRequestFailure(xml, kSignature, kRequestFailed, message))
         return message;
 
-    for (const QString &text : SimpleXmlParser::getTagsValues(xml, T::Tenant())) {
-        const QString id = decoded(text, T::TenantUuid());
-        const QString domain = decoded(text, T::Domain());
+    for (const QString &entryXml : entryTexts(xml, T::Tenant())) {
+        const QString id = text(entryXml, T::TenantUuid());
+        const QString domain = text(entryXml, T::Domain());
         if (id.isEmpty()) {
             qDebug() << kSignature << kInvalidEntry;
             continue;

@@ -1,6 +1,7 @@
 #include "VoiceMailListResMsg.h"
 
 #include "InboundFields.h"
+#include "InboundParsing.h"
 #include "ProtocolConstants.h"
 #include "Utils.h"
 
@@ -10,20 +11,21 @@ const char kSignature[] =
     "static VoiceMailListResMsg VoiceMailListResMsg::parseMessage(const QString &)";
 const char kInvalidEntry[] = "parsed an invalid Voice Mail Message";
 
-VoicemailMessage entryFrom(const QString &text)
+VoicemailMessage entryFrom(const QString &entryXml)
 {
+    using namespace InboundParsing;
     using namespace InboundFields;
     namespace T = ZXML::Voicemail;
     VoicemailMessage entry;
-    entry.id = decoded(text, T::ID());
-    entry.msgId = decoded(text, T::MsgID());
-    entry.isNew = toFlag(raw(text, T::isNew()));
-    entry.isUrgent = toFlag(raw(text, T::isUrgent()));
-    entry.originMailbox = raw(text, T::OriginMailbox());
-    entry.callerName = decoded(text, T::CallerName());
-    entry.callerNum = decoded(text, T::CallerNum());
-    entry.date = Utils::parseIsoDateTime(raw(text, T::Date()));
-    entry.duration = toInt(raw(text, T::Duration()));
+    entry.id = text(entryXml, T::ID());
+    entry.msgId = text(entryXml, T::MsgID());
+    entry.isNew = toFlag(raw(entryXml, T::isNew()));
+    entry.isUrgent = toFlag(raw(entryXml, T::isUrgent()));
+    entry.originMailbox = raw(entryXml, T::OriginMailbox());
+    entry.callerName = text(entryXml, T::CallerName());
+    entry.callerNum = text(entryXml, T::CallerNum());
+    entry.date = Utils::parseIsoDateTime(raw(entryXml, T::Date()));
+    entry.duration = toInt(raw(entryXml, T::Duration()));
     return entry;
 }
 

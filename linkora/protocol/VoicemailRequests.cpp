@@ -52,3 +52,16 @@ QString VoicemailMarkReqMsg::getXmlBody() const
     return XmlBodyWriter::textElements(ZXML::Req::MarkVoicemailMsg(),
                                        {{ID(), id}, {MarkAs(), markAs}});
 }
+
+VoicemailDownloadReqMsg::VoicemailDownloadReqMsg(const QString &messageId)
+    : id(messageId)
+{
+}
+
+VoicemailDownloadReqMsg::~VoicemailDownloadReqMsg() = default;
+
+QString VoicemailDownloadReqMsg::getXmlBody() const
+{
+    return XmlBodyWriter::textElements(ZXML::Req::DownloadVoicemailMsg(),
+                                       {{ZXML::Voicemail::ID(), id}});
+}

@@ -1,4 +1,5 @@
-// Voicemail list, mailbox counters and changes to voicemail messages.
+// Voicemail list, mailbox counters, changes to voicemail messages and the
+// download of one message.
 #pragma once
 
 #include "ZXmlRequestMessage.h"
@@ -40,4 +41,15 @@ public:
 
     QString id;
     QString markAs; // text of a LINKORA::VmMsgType
+};
+
+// Sent on a download connection of its own, with an access token.
+class VoicemailDownloadReqMsg : public ZXmlRequestMessage
+{
+public:
+    explicit VoicemailDownloadReqMsg(const QString &id);
+    QString getXmlBody() const override;
+    ~VoicemailDownloadReqMsg() override;
+
+    QString id;
 };

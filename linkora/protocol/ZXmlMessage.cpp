@@ -20,6 +20,11 @@ QString xmlEmptyTag(const QString &name)
     return QLatin1Char('<') + name + QLatin1String("/>");
 }
 
+QString xmlTextElement(const QString &name, const QString &value)
+{
+    return xmlStartTag(name) + SimpleXmlParser::encodeEntities(value) + xmlEndTag(name);
+}
+
 ZXmlMessage::~ZXmlMessage() = default;
 
 QString ZXmlMessage::getXmlHeader() const

@@ -9,6 +9,9 @@
 QString xmlStartTag(const QString &name);
 QString xmlEndTag(const QString &name);
 QString xmlEmptyTag(const QString &name);
+// "<name>value</name>" with the value escaped: how a hand-written body
+// (PlainRequestMessage) carries any value.
+QString xmlTextElement(const QString &name, const QString &value);
 
 class ZXmlMessage
 {

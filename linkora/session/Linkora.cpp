@@ -4,11 +4,11 @@
 
 #include "ClientSocketManager.h"
 #include "LinkoraHelpers.h"
+#include "LinkoraMetaTypes.h"
 #include "Persistence.h"
 #include "SimpleXmlParser.h"
 #include "Tracewell.h"
 #include "XmppClient.h"
-#include "ZctisDownloader.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -48,6 +48,8 @@ Linkora::Linkora(QString osType, QString osVersion, QString swType, QString swVe
     , m_swVersion(swVersion)
     , m_deviceId(deviceId)
 {
+    // The signals carry these types to the host over queued connections.
+    registerLinkoraMetaTypes();
     initServiceDescriptions();
     if (m_osType.isEmpty() || m_osVersion.isEmpty() || m_swType.isEmpty() || m_swVersion.isEmpty())
         qWarning() << "OS and/or SW info are missing!";
@@ -69,6 +71,7 @@ Linkora::~Linkora()
         qDeleteAll(accounts);
     delete m_persistence;
     delete m_socket;
+    delete m_clientSocketManager; // still here only when the thread never ran
 }
 
 bool Linkora::init()
@@ -173,14 +176,7 @@ bool Linkora::shutdown()
     log(TRWL::PRIO_DETAIL) << "Destroing Linkora" << TRWL::endl;
     m_connectionState = Disconnecting;
 
-    for (ZctisDownloader *downloader : qAsConst(m_downloaders)) {
-        if (!downloader)
-            continue;
-        downloader->disconnect();
-        downloader->abort();
-        downloader->deleteLater();
-    }
-    m_downloaders.clear();
+    forgetPendingRequests();
 
     qDebug() << sig << "Destroying socket";
     destroySocket();

@@ -80,6 +80,7 @@ class QTextDecoder;
 class QTimer;
 class SimpleXmlParser;
 class XmppClient;
+class ZXmlMessage;
 class ZctisDownloader;
 struct WriterConfig;
 
@@ -141,6 +142,8 @@ public:
     bool ackServerMessage(const QString &uuid);
     bool onLoginResponse(const QString &message);
     void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
+    void onAuthTokenError(const QString &errorMsg);
+    void onVoicemailListReceived(const VoicemailMessageList &list);
     void onChatConfigReceived(const ChatConfiguration &config);
     void getCtiConfiguration();
     void getExtenList();
@@ -162,11 +165,21 @@ public:
     bool isExtenNum(const QString &number) const;
     QString getPurifiedOutgoingNumber(const QString &number) const;
     QString purifyIncomingNumber(const QString &number) const;
+    static bool isPhoneNum(const QString &number);
+    static bool isMobileNum(const QString &number);
+    // A number as it may appear in a log: its last three characters hidden.
+    static QString numAnonymizer(const QString &number);
     // The service dial codes as JSON text, in the caller's thread.
     QString getServicesCodes();
 
     // Chat support, in the caller's thread.
     void enableChatSupport(bool enable);
+
+    // Conferences are not offered through the CTI server: these do nothing.
+    void startConferenceCall();
+    void hangupConferenceCall();
+    void holdonConferenceCall();
+    void retrieveConferenceCall();
 
 public slots:
     bool init();
@@ -263,7 +276,11 @@ public slots:
                          const QList<int> &lost, const QString &locale, const QDateTime &from,
                          const QDateTime &to);
     bool sendServerCommand(const ServerCommand &command);
-    bool setDeviceToken(const QString &token, LINKORA::NotificationService serviceType);
+    bool setDeviceToken(const QString &token,
+                        LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
+    bool sendDeviceToken(const QString &token,
+                         LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
+    void getChannelStatus(const QString &channel);
     bool addPhoneBookContact(const PhoneBookEntry &entry);
     bool updatePhoneBookContact(const PhoneBookEntry &entry);
     bool deletePhoneBookContact(const PhoneBookEntry &entry);
@@ -406,6 +423,12 @@ protected slots:
     // A desk-phone event the server relays.
     void handlePhoneEvent(const QString &xmlMsg);
 
+private slots:
+    // Ends of the downloads.
+    void onVoicemailDownloadCompleted();
+    void onRebrandingDownloadCompleted();
+    void destroyDownloader();
+
 protected:
     void run() override;
 
@@ -432,7 +455,6 @@ private:
     QString onCallEvent(int row, const QString &message);
     QString onServiceReply(int row, const QString &message);
     QString onQueueReply(int row, const QString &message);
-    void failAuthTokenConsumer(const QString &error);
     void feedFramer(const QString &text);
     void dumpMessage(const char *prefix, const QString &text);
     // A record on the main logger; a no-op while there is none.
@@ -449,7 +471,28 @@ private:
                         QGenericArgument a0 = QGenericArgument(nullptr),
                         QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
     bool notImplementedYet(const char *signature);
+    bool notSupported(const char *signature);
+    // Library thread only: wraps a caller-made body (values escaped by the
+    // caller) in the request envelope and sends it.
+    bool sendPlainRequest(const QString &body);
+    // Call control, library thread only.
+    bool originateCall(bool toMobile, const QString &number, LINKORA::NumberOutgoingPrefix prefix,
+                       const char *signature);
+    bool sendHangup(const CallInfo &call, const QString &reason);
+    // The first record of a tracked call, or null after logging `notFoundLine`.
+    const CallInfo *trackedCall(const QString &uid, const char *signature, const char *notFoundLine);
+    // Sends the request; only a sent one gets its line (items after `signature`).
+    bool sendLogged(ZXmlMessage &request, const char *signature, const QStringList &items,
+                    int priority);
+    // Extensions as they are, any other number masked.
+    QString loggedNumber(const QString &number) const;
     void setSessionText(QString &member, const QString &value);
+    // Ends the download at its first end signal, puts it in line for a
+    // token and asks for one.
+    void queueDownload(ZctisDownloader *downloader);
+    // Requests whose replies can no longer come: the downloads waiting for
+    // a token are dropped without a signal.
+    void forgetPendingRequests();
 
     // Members, in the order of the library's data model.
     QHash<QString, QHash<QString, CallInfo *>> m_trackedCalls;
@@ -492,7 +535,7 @@ private:
     QMap<QString, QString> m_extenToChatId;
     QMap<QString, QString> m_identityToExten;
     QMap<QString, QStringList> m_extenToIdentities;
-    BuddyList m_extenList;
+    BuddyList m_extenList;    // write under m_stateMutex: read by other threads
     PhoneBook m_extenPhoneBook;
     PhoneBookList m_phoneBooks;
     PhoneBookList m_contactsBook;
@@ -500,7 +543,7 @@ private:
     LINKORA::PhonebookTypeFlags m_receivedPhoneBookFlags;
     Persistence *m_persistence = nullptr;
     SimpleXmlParser *m_xmlParser = nullptr;
-    ServicesDialCodesMap m_serviceDialCodes;
+    ServicesDialCodesMap m_serviceDialCodes;  // write under m_stateMutex: read by other threads
     QMap<QString, QString> m_serviceDescriptions;
     ClientSocketManager *m_clientSocketManager = nullptr;
     QList<ZctisDownloader *> m_downloaders;
@@ -531,4 +574,8 @@ private:
     // The domain as the host gave it: the login may fill in a default, which
     // must not make the same data look different.
     QString m_requestedDomain;
+
+    friend class LinkoraTestAccess; // tests only: fills the caches the dispatcher fills
+    // Flags of the voicemail list requests not answered yet, oldest first.
+    QList<int> m_voicemailListRequests;
 };

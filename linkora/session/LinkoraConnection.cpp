@@ -414,6 +414,7 @@ void Linkora::disconnectFromServer(const QString &reason)
                              << TRWL::endl;
     }
     destroySocket();
+    forgetPendingRequests();
     delete m_persistence;
     m_persistence = nullptr;
     emit disconnectedFromServer(reason);
@@ -509,18 +510,32 @@ void Linkora::onAuthTokenReceived(const QString &token, const QDateTime &validun
 {
     qDebug() << "void Linkora::onAuthTokenReceived(const QString &, const QDateTime &)"
              << "Auth token arrived";
-    if (m_downloaders.isEmpty()) {
-        emit sigAuthTokenReceived(token, validuntil);
-        return;
-    }
-    ZctisDownloader *downloader = m_downloaders.takeFirst();
+    // Replies come in the order of the requests: this one answers the oldest.
+    ZctisDownloader *downloader = m_downloaders.isEmpty() ? nullptr : m_downloaders.takeFirst();
     if (!downloader) {
         emit sigAuthTokenReceived(token, validuntil);
         return;
     }
-    downloader->setServer(m_serverAddress, m_serverPort);
-    downloader->setAccessToken(token);
+    downloader->serverAddress = m_serverAddress;
+    downloader->serverPort = m_serverPort;
+    downloader->authToken = token;
     downloader->start();
+}
+
+void Linkora::onAuthTokenError(const QString &errorMsg)
+{
+    // A refusal answers the oldest request as well; left waiting, its
+    // download would take the token that the next request asked for.
+    ZctisDownloader *downloader = m_downloaders.isEmpty() ? nullptr : m_downloaders.takeFirst();
+    if (!downloader) {
+        emit sigAuthTokenError(errorMsg);
+        return;
+    }
+    log(TRWL::PRIO_INFO) << "void Linkora::onAuthTokenError(const QString &)"
+                         << "Download dropped, no token:" << errorMsg << TRWL::endl;
+    downloader->disconnect();
+    downloader->abort();
+    downloader->deleteLater();
 }
 
 bool Linkora::isConnected()

@@ -54,7 +54,6 @@
 #include "VoiceMailListResMsg.h"
 #include "XmppClient.h"
 #include "ZXmlMessage.h"
-#include "ZctisDownloader.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
@@ -556,7 +555,10 @@ QString Linkora::onDirectoryReply(int row, const QString &message)
         }
         log(TRWL::PRIO_INFO) << "Received a valid exten pbook, going to update contacts..."
                              << TRWL::endl;
-        m_extenList = reply.extenList;
+        {
+            QMutexLocker lock(&m_stateMutex);
+            m_extenList = reply.extenList;
+        }
         m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_EXTEN;
         m_extenPhoneBook = buddyListToPhoneBook(m_extenList, ownExten);
         updateContactsBook();
@@ -758,13 +760,13 @@ QString Linkora::onServiceReply(int row, const QString &message)
         return whenValid(m_logger, VoiceMailListResMsg::parseMessage(message),
                          "Invalid voicemail message list received",
                          [this](const VoiceMailListResMsg &m) {
-                             emit sigVoicemailMsgList(m.voicemailMessageList);
+                             onVoicemailListReceived(m.voicemailMessageList);
                          });
     case RowAuthToken: {
         const AuthTokenResMsg reply = AuthTokenResMsg::parseMessage(message);
         if (!reply.valid) {
             log(TRWL::PRIO_INFO) << "Invalid authentication token message received" << TRWL::endl;
-            failAuthTokenConsumer(reply.errorString);
+            onAuthTokenError(reply.errorString);
         } else {
             onAuthTokenReceived(reply.token, reply.validUntil);
         }
@@ -779,7 +781,10 @@ QString Linkora::onServiceReply(int row, const QString &message)
     default:
         return whenValid(m_logger, ServiceListResMsg::parseMessage(message),
                          "Invalid service codes msg received", [this](const ServiceListResMsg &m) {
-                             m_serviceDialCodes = m.servicesCodes;
+                             {
+                                 QMutexLocker lock(&m_stateMutex);
+                                 m_serviceDialCodes = m.servicesCodes;
+                             }
                              emit sigServicesCodesReceived(m_serviceDialCodes);
                          });
     }
@@ -859,25 +864,6 @@ QString Linkora::onQueueReply(int row, const QString &message)
                       [this, &withExten](const QueueMemberPausedEventMsg &m) {
                           emit sigQueueMemberPauseChanged(withExten(m.queueMember), m.paused);
                       });
-    }
-}
-
-// A token reply without a token belongs to the oldest request still
-// waiting: that consumer fails, so the next token reaches the next one.
-void Linkora::failAuthTokenConsumer(const QString &error)
-{
-    ZctisDownloader *downloader = m_downloaders.isEmpty() ? nullptr : m_downloaders.takeFirst();
-    if (!downloader) {
-        emit sigAuthTokenError(error);
-        return;
-    }
-    // The downloader's own failure signal, which its owner answers by
-    // releasing it; without one it is released here.
-    if (!QMetaObject::invokeMethod(downloader, "sigError", Qt::DirectConnection,
-                                   Q_ARG(QString, error))) {
-        downloader->disconnect();
-        downloader->abort();
-        downloader->deleteLater();
     }
 }
 

@@ -165,6 +165,7 @@ private slots:
     void cleanupTestCase();
     void rows_data();
     void rows();
+    void invalidTokenFailsTheOldestConsumer();
 
 private:
     Session *session(const QString &name) { return name == QLatin1String("mobile") ? m_mobile.get() : m_pro.get(); }
@@ -219,6 +220,7 @@ bool TestLinkoraDispatch::logIn(Session &s)
 bool TestLinkoraDispatch::send(Session &s, const QString &message, bool endsSession,
                                RowResult &result, QString &uuid)
 {
+    result.session = &s;
     const int mark = s.signalLog->size();
     const int requestMark = s.server.requests().size();
     const QString text = message.startsWith(QLatin1String("<ZCTI>"))
@@ -818,7 +820,6 @@ void TestLinkoraDispatch::rows()
     }
 
     RowResult result;
-    result.session = &s;
     QString uuid;
     const bool endsSession = signalNames.contains(QLatin1String(kDisconnected));
     QVERIFY2(send(s, message, endsSession, result, uuid), "message not through");
@@ -830,6 +831,38 @@ void TestLinkoraDispatch::rows()
     QCOMPARE(!uuid.isEmpty(), acked);
     if (check)
         check(result);
+}
+
+// Token replies answer the requests in order: a reply without a token
+// belongs to the oldest request (here a download, which is dropped), so the
+// next token still reaches the host that asked for it second.
+void TestLinkoraDispatch::invalidTokenFailsTheOldestConsumer()
+{
+    Session &s = *m_pro;
+    QVERIFY(logIn(s));
+    const int mark = s.signalLog->size();
+    const int tokenRequests = s.server.requestCount(QStringLiteral("GetAuthToken"));
+    const int connections = s.server.connectionCount();
+    QVERIFY(s.fixture.linkora->downloadVoicemailMessage(QStringLiteral("7"), QStringLiteral("{m7}"),
+                                                        s.fixture.dir.path()));
+    QVERIFY(s.fixture.linkora->requestAccessToken());
+    QVERIFY(s.server.waitForRequest(QStringLiteral("GetAuthToken"), 5000, tokenRequests + 2));
+
+    RowResult refused;
+    QString uuid;
+    QVERIFY(send(s, "<AuthToken>" + el("Token", "") + "</AuthToken>", false, refused, uuid));
+    QVERIFY(refused.emitted.isEmpty());
+    QVERIFY(refused.logged("Download dropped, no token:"));
+
+    RowResult granted;
+    QVERIFY(send(s, "<AuthToken>" + el("Token", "t2") + "</AuthToken>", false, granted, uuid));
+    QCOMPARE(granted.emitted.size(), 1);
+    QCOMPARE(granted.emitted.first().signature, QByteArray("sigAuthTokenReceived(QString,QDateTime)"));
+    QCOMPARE(granted.arg<QString>(0), QStringLiteral("t2"));
+    // The dropped download never connects.
+    QTest::qWait(200);
+    QCOMPARE(s.server.connectionCount(), connections);
+    QCOMPARE(s.signalLog->indexOf("sigAuthTokenError(QString)", mark), -1);
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraDispatch)

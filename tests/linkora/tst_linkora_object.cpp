@@ -223,15 +223,16 @@ void TestLinkoraObject::placeholdersKeepTheConvention()
     QVERIFY(f.init());
     // Queued from here: true, and the library thread reports the gap.
     QVERIFY(f.linkora->getQueueList());
-    QVERIFY(f.linkora->newCall(QStringLiteral("201")));
+    QVERIFY(f.linkora->getAllQueuePeriodicStats(LINKORA::PERIOD_TODAY));
     QTRY_VERIFY(f.mainLog().contains(QStringLiteral("bool Linkora::getQueueList() not implemented")));
     QTRY_VERIFY(f.mainLog().contains(
-        QStringLiteral("bool Linkora::newCall(QString, LINKORA::NumberOutgoingPrefix, QString) "
-                       "not implemented")));
+        QStringLiteral("bool Linkora::getAllQueuePeriodicStats(LINKORA::PeriodType, const "
+                       "QDateTime &, const QDateTime &) not implemented")));
     bool inThread = true;
     f.inThread([&] { inThread = f.linkora->getQueueList(); });
     QVERIFY(!inThread);
-    QCOMPARE(f.linkora->initTcpServer(), 0);
+    // Blocking from here: the library thread's result.
+    QVERIFY(f.linkora->initTcpServer() > 0);
 }
 
 void TestLinkoraObject::transportWithoutSocket()

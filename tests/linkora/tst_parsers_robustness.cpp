@@ -72,6 +72,8 @@ class TestParsersRobustness : public QObject
 private slots:
     void damagedInput_data();
     void damagedInput();
+    void hostileNesting_data();
+    void hostileNesting();
     void metaTypes_data();
     void metaTypes();
 };
@@ -177,6 +179,44 @@ void TestParsersRobustness::damagedInput()
         if (!outcome.valid)
             QVERIFY2(!outcome.errorString.isEmpty(), qPrintable(text));
     }
+}
+
+void TestParsersRobustness::hostileNesting_data()
+{
+    QTest::addColumn<Parser>("parse");
+    QTest::addColumn<QString>("outer");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("call history") << parserOf<CdrRespMsg>() << "CallList" << "Call";
+    QTest::newRow("tenants") << parserOf<TenantsRespMsg>() << "TenantList" << "Tenant";
+    QTest::newRow("diagnostic fields") << parserOf<DiagnosticRespMsg>() << "FieldList" << "Field";
+    QTest::newRow("service status") << parserOf<ServiceStatusRespMsg>() << "ServiceStatusList" << "ServiceStatus";
+    QTest::newRow("voicemail") << parserOf<VoiceMailListResMsg>() << "VoicemailMessageList" << "VoicemailMessage";
+    QTest::newRow("queues") << parserOf<QueueStatsListRespMsg>() << "QueuesStatsList" << "QueueStatus";
+    QTest::newRow("operators") << parserOf<QueueStatsListRespMsg>() << "QueueStatus><ID>q</ID" << "Operator";
+    QTest::newRow("periodic list") << parserOf<QueuePeriodicStatsListRespMsg>() << "QueuePeriodicStatsList"
+                                   << "QueuePeriodicStats";
+    QTest::newRow("operator list") << parserOf<QueueOperatorPeriodicStatsListRespMsg>()
+                                   << "QueueOperatorPeriodicStatsList" << "OperatorPeriodicStats";
+}
+
+// Entries nested in entries of the same name: read as overlapping texts,
+// 20,000 levels would take gigabytes; entries never overlap.
+void TestParsersRobustness::hostileNesting()
+{
+    QFETCH(Parser, parse);
+    QFETCH(QString, outer);
+    QFETCH(QString, entry);
+
+    const int depth = 20000;
+    const QString body = '<' + outer + '>' + QString('<' + entry + '>').repeated(depth)
+        + QString("</" + entry + '>').repeated(depth);
+    const LogCapture quiet;
+    QElapsedTimer timer;
+    timer.start();
+    parse(reply(body));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(LogCapture::lines().size() <= 3);
 }
 
 void TestParsersRobustness::metaTypes_data()

@@ -175,6 +175,13 @@ FakeCtiServer::LoginReply FakeCtiServer::LoginReply::rawText(const QString &xml)
     return reply;
 }
 
+FakeCtiServer::AutoReply FakeCtiServer::AutoReply::whole(const QString &xml)
+{
+    AutoReply reply;
+    reply.bytes = xml.toUtf8();
+    return reply;
+}
+
 FakeCtiServer::FakeCtiServer(QObject *parent)
     : QObject(parent)
 {
@@ -301,6 +308,16 @@ void FakeCtiServer::setLoginReply(const LoginReply &reply)
     m_loginReply = reply;
 }
 
+void FakeCtiServer::setAutoReply(const QString &requestTag, const AutoReply &reply)
+{
+    m_autoReplies.insert(requestTag, reply);
+}
+
+void FakeCtiServer::clearAutoReplies()
+{
+    m_autoReplies.clear();
+}
+
 void FakeCtiServer::setAutoAckKeepAlive(bool enabled)
 {
     m_autoAckKeepAlive = enabled;
@@ -407,7 +424,9 @@ void FakeCtiServer::handleMessage(Client *client, const QString &message)
     emit requestReceived(request);
     if (m_stalled || !client->socket)
         return;
-    if (request.tag == QLatin1String("Login")) {
+    if (m_autoReplies.contains(request.tag)) {
+        answerAuto(client, m_autoReplies.value(request.tag));
+    } else if (request.tag == QLatin1String("Login")) {
         answerLogin(client);
     } else if (request.tag == QLatin1String("KeepAlive") && m_autoAckKeepAlive) {
         write(client, envelope(QStringLiteral("<KAACK/>"), m_bannerApi));
@@ -434,6 +453,34 @@ void FakeCtiServer::answerLogin(Client *client)
         QTimer::singleShot(reply.delayMs, this, answer);
     else
         answer();
+}
+
+void FakeCtiServer::answerAuto(Client *client, const AutoReply &reply)
+{
+    AutoReply piece = reply;
+    if (reply.closeAfter >= 0)
+        piece.bytes = reply.bytes.left(reply.closeAfter);
+    if (piece.chunkSize <= 0)
+        piece.chunkSize = qMax(1, piece.bytes.size());
+    writePiece(client->id, piece, 0);
+}
+
+void FakeCtiServer::writePiece(int id, const AutoReply &reply, int from)
+{
+    // From the event loop: the client may have gone meanwhile.
+    Client *client = find(id);
+    if (!client || !client->socket)
+        return;
+    if (from < reply.bytes.size())
+        client->socket->write(reply.bytes.mid(from, reply.chunkSize));
+    const int next = from + reply.chunkSize;
+    if (next < reply.bytes.size()) {
+        QTimer::singleShot(reply.chunkIntervalMs, this,
+                           [this, id, reply, next] { writePiece(id, reply, next); });
+        return;
+    }
+    if (reply.closeAfter >= 0)
+        client->socket->disconnectFromHost();
 }
 
 QString FakeCtiServer::loginReplyText(const LoginReply &reply, QString *uuid) const
@@ -495,6 +542,13 @@ void FakeCtiServer::sendBytes(const QByteArray &bytes)
         if (client->socket && client->encrypted)
             client->socket->write(bytes);
     }
+}
+
+void FakeCtiServer::sendTo(int connection, const QString &xml)
+{
+    Client *client = find(connection);
+    if (client && client->socket && client->encrypted)
+        client->socket->write(xml.toUtf8());
 }
 
 void FakeCtiServer::dropConnection(bool abort)

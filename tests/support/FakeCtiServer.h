@@ -9,6 +9,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -57,6 +58,18 @@ public:
         static LoginReply rawText(const QString &xml);
     };
 
+    // Written back on the same connection when a request with a given first
+    // body element arrives (the file downloads, for example): whole, or in
+    // pieces some time apart, or cut short with the connection then closed.
+    struct AutoReply {
+        QByteArray bytes;
+        int chunkSize = 0;       // > 0: pieces of this many bytes...
+        int chunkIntervalMs = 0; // ...this far apart
+        int closeAfter = -1;     // >= 0: only this many bytes, then a close
+
+        static AutoReply whole(const QString &xml);
+    };
+
     // One message the client sent.
     struct Request {
         QString tag;     // first element of the request body ("Login", "KeepAlive", "MsgAck"...)
@@ -98,6 +111,8 @@ public:
     QString bannerApiVersion() const { return m_bannerApi; }
 
     void setLoginReply(const LoginReply &reply);
+    void setAutoReply(const QString &requestTag, const AutoReply &reply);
+    void clearAutoReplies();
     void setAutoAckKeepAlive(bool enabled);
     // On a logout request the server closes the connection (default), or
     // stays silent.
@@ -112,6 +127,8 @@ public:
     // Writes text to every connected client, as it is.
     void send(const QString &xml);
     void sendBytes(const QByteArray &bytes);
+    // Writes text to one client connection.
+    void sendTo(int connection, const QString &xml);
     // Closes every client connection (abort: without TLS close notification).
     void dropConnection(bool abort = false);
 
@@ -157,6 +174,8 @@ private:
     void onClientGone(Client *client);
     void handleMessage(Client *client, const QString &message);
     void answerLogin(Client *client);
+    void answerAuto(Client *client, const AutoReply &reply);
+    void writePiece(int id, const AutoReply &reply, int from);
     void write(Client *client, const QString &text);
     bool spinUntil(const std::function<bool()> &done, int timeoutMs);
 
@@ -169,6 +188,7 @@ private:
     QString m_bannerMinApi = QStringLiteral("4.0");
     bool m_bannerEnabled = true;
     LoginReply m_loginReply;
+    QMap<QString, AutoReply> m_autoReplies;
     bool m_autoAckKeepAlive = true;
     bool m_closeOnLogout = true;
     bool m_stalled = false;

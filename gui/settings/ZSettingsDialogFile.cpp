@@ -1,0 +1,552 @@
+// ZSettingsDialog: reading and writing zcti.ini.
+#include "ZSettingsDialog.h"
+
+#include "SimpleObfuscator.h"
+#include "Tracewell.h"
+#include "ZCredentialStore.h"
+#include "ZPGui.h"
+#include "ZSettings.h"
+#include "ui_ZSettingsDialog.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSplitter>
+#include <QTreeView>
+
+namespace {
+
+const char keyPassword[] = "password";
+const char credentialKeyPrefix[] = "CTI password ";
+const quint16 defaultContactsRefresh = 600;
+const quint16 defaultCdrRefresh = 90;
+const quint16 defaultCodecOrderRefresh = 30;
+const quint16 defaultIdentitiesRefresh = 300;
+const quint16 defaultQueueStatsRefresh = 300;
+const uint allCdrFilters = 1023;
+
+// Opens the settings file afresh for one operation.
+class SettingsFile : public QSettings
+{
+public:
+    SettingsFile()
+        : QSettings(ZSETTINGS::getSettingsConfigFile(), QSettings::IniFormat)
+    {
+    }
+};
+
+QString key(const char *k)
+{
+    return QLatin1String(k);
+}
+
+bool readFlag(QSettings &s, const char *k, bool def)
+{
+    return s.value(key(k), int(def)).toBool();
+}
+
+// An integer within [low, high], or fallback when the text is no integer or out of range.
+int readBounded(QSettings &s, const char *k, int def, int low, int high, int fallback)
+{
+    bool ok = false;
+    const int v = s.value(key(k), def).toInt(&ok);
+    return ok && v >= low && v <= high ? v : fallback;
+}
+
+} // namespace
+
+void ZSettingsDialog::logItems(int priority, const QStringList &items)
+{
+    if (!logger)
+        return;
+    LogRecord record = *logger << priority;
+    for (const QString &item : items)
+        record << item;
+    record << TRWL::endl;
+}
+
+ZCredentialStore ZSettingsDialog::credentialStore() const
+{
+    return ZCredentialStore(ZSETTINGS::getApplicationName(),
+                            QLatin1String(credentialKeyPrefix) + ZSETTINGS::getSettingsConfigFile());
+}
+
+void ZSettingsDialog::commit(QSettings &settings) const
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        qWarning() << logWriteFailed << settings.fileName() << settings.status();
+        logItems(TRWL::PRIO_ERROR, {QLatin1String(logWriteFailed), settings.fileName(),
+                               QString::number(int(settings.status()))});
+    }
+    // The file may hold the scrambled password: for its owner only.
+    if (QFile::exists(settings.fileName()))
+        QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void ZSettingsDialog::writeOverrides()
+{
+    m_fileExisted = QFile::exists(ZSETTINGS::getSettingsConfigFile());
+    SettingsFile settings;
+    settings.beginGroup(key(groupCti));
+    const auto writeIfSet = [&settings](const char *k, const TrackedSetting<QString> &s) {
+        if (s.isSet)
+            settings.setValue(key(k), s.value);
+    };
+    writeIfSet("Zaddress", m_config.ctiAddress);
+    writeIfSet("user", m_config.user);
+    if (m_config.password.isSet)
+        writePassword(settings, SimpleObfuscator::reveal(m_config.password.value), m_config.password.value);
+    if (m_config.appMode.isSet)
+        settings.setValue(key("License"), m_config.appMode.value);
+    writeIfSet("SIPProxyAddress", m_config.sipProxyAddress);
+    writeIfSet("SIPRegistrarAddress", m_config.sipRegistrarAddress);
+    writeIfSet("account", m_config.account);
+    settings.setValue(key("eulaOk"), true);
+
+    int language;
+    if (m_fileExisted) {
+        language = readLanguage(settings);
+    } else {
+        language = ui->cbLanguage->currentIndex();
+        if (language < 0 || language >= ui->cbLanguage->count())
+            language = 0;
+    }
+    m_config.language = language;
+    settings.endGroup();
+    commit(settings);
+}
+
+int ZSettingsDialog::readLanguage(QSettings &settings) const
+{
+    return readBounded(settings, "Language", ui->cbLanguage->currentIndex(), 0, 2, 0);
+}
+
+void ZSettingsDialog::writePassword(QSettings &settings, const QString &clearPassword, const QString &scrambled)
+{
+    ZCredentialStore store = credentialStore();
+    if (clearPassword.isEmpty()) {
+        settings.setValue(key(keyPassword), QString());
+        store.remove();
+        return;
+    }
+    if (store.write(clearPassword)) {
+        settings.remove(key(keyPassword));
+        return;
+    }
+    logItems(TRWL::PRIO_WARNING, {QLatin1String(logCredentialStore), store.lastError()});
+    settings.setValue(key(keyPassword), scrambled);
+}
+
+void ZSettingsDialog::readPassword(QSettings &settings)
+{
+    // A password in the file is newer than one in the credential store: it is
+    // written there only while the store cannot be reached.
+    if (settings.contains(key(keyPassword))) {
+        m_config.password = SimpleObfuscator::reveal(settings.value(key(keyPassword)).toString());
+        return;
+    }
+    ZCredentialStore store = credentialStore();
+    QString password;
+    if (!store.read(password) && !store.notFound())
+        logItems(TRWL::PRIO_WARNING, {QLatin1String(logCredentialStore), store.lastError()});
+    m_config.password = password;
+}
+
+void ZSettingsDialog::init()
+{
+    restoreParameters();
+    if (!m_fileExisted) {
+        m_firstRun = true;
+        const QString name = ZSETTINGS::getLongApplicationName();
+        QMessageBox::information(this, name, tr(textFirstRun).arg(name, QLatin1String(serverProductName)),
+                                 QMessageBox::Ok);
+        openDialog();
+    } else {
+        SettingsFile settings;
+        readCtiGroup(settings);
+        m_dumpLinkoraMessages = readFlag(settings, "DEBUG/dumpLinkoraMessages", false);
+        readFavourites(settings);
+        readActions(settings);
+        readGuiGroup(settings);
+        readReportGroup(settings);
+        commit(settings);
+    }
+    restoreParameters();
+    setTranslatedTexts();
+    emit sigCopy2CallToggled(ui->chkCopy2CallEnabled->isChecked());
+}
+
+void ZSettingsDialog::readCtiGroup(QSettings &s)
+{
+    s.beginGroup(key(groupCti));
+    m_config.ctiAddress = s.value(key("Zaddress")).toString();
+    m_config.user = s.value(key("user")).toString();
+    readPassword(s);
+    m_config.account = s.value(key("account")).toString();
+    m_inForce.appMode = readBounded(s, "License", ui->cbLicense->currentIndex(), 0, ui->cbLicense->count() - 1, 0);
+    m_config.appMode = m_inForce.appMode;
+
+    // Older files name the registrar "SIPaddress".
+    if (!s.contains(key("SIPRegistrarAddress"))) {
+        const QString old = s.value(key("SIPaddress")).toString();
+        s.remove(key("SIPaddress"));
+        if (!old.isEmpty())
+            s.setValue(key("SIPRegistrarAddress"), old);
+    }
+    m_config.sipProtocol = s.value(key("SIPProtocol"), QStringLiteral("UDP")).toString();
+    if (!s.value(key("SIPRegistrarAddress")).toString().isEmpty())
+        m_config.sipRegistrarAddress = s.value(key("SIPRegistrarAddress"), m_config.ctiAddress.value).toString();
+    else
+        m_config.sipRegistrarAddress = m_config.ctiAddress.value;
+    // The save writes the proxy of the configuration: keep the two in step.
+    m_inForce.sipProxy = s.value(key("SIPProxyAddress")).toString();
+    m_config.sipProxyAddress = m_inForce.sipProxy;
+
+    m_config.spkDevice = s.value(key("spkdevice")).toString();
+    m_config.ringDevice = s.value(key("ringdevice")).toString();
+    m_config.micDevice = s.value(key("micdevice")).toString();
+    m_config.micVol = readBounded(s, "micVol", 100, 0, 100, 100);
+    m_config.spkVol = readBounded(s, "spkVol", 100, 0, 100, 100);
+    m_config.sipTos = quint8(s.value(key("SipTos"), 0).toUInt());
+    m_config.audioTos = quint8(s.value(key("AudioTos"), 0).toUInt());
+    m_config.cdrFilterValue = ZctiConfig::ZCdrFilterFlags(int(s.value(key("cdrFilterValue"), allCdrFilters).toUInt()
+                                                              & allCdrFilters));
+    m_config.minJitterBufferMillis = quint16(s.value(key("MinJitterBufferMillis"), 0).toUInt());
+    m_config.maxJitterBufferMillis = quint16(s.value(key("MaxJitterBufferMillis"), 0).toUInt());
+    m_config.secondsWithoutMediaBeforeHangup = quint8(s.value(key("SecondsWithoutMediaBeforeHangup"), 0).toUInt());
+
+    m_inForce.startMinimized = readFlag(s, "startMinimized", ui->cbStartMinimized->isChecked());
+    m_inForce.outlookImport = readFlag(s, "importOutlookContacts", ui->cbOutlookImport->isChecked());
+    m_inForce.extenActions = readFlag(s, "actionsToExten", ui->cbExtenAction->isChecked());
+    m_inForce.outboundActions = readFlag(s, "outboundActions", ui->cbOutboundAction->isChecked());
+    m_inForce.c2cActions = readFlag(s, "actionsOnC2c", ui->cbC2cAction->isChecked());
+    m_inForce.copyToCall = readFlag(s, "CopyToCall", ui->chkCopy2CallEnabled->isChecked());
+    m_inForce.popupCall = readFlag(s, "PopupCall", ui->chkPopup->isChecked());
+    m_inForce.checkUpdatesAtStartup = readFlag(s, "checkUpdatesAtStartup", ui->chkCheckUpdatesAtStartup->isChecked());
+    bool ok = false;
+    const int minutes = s.value(key("checkUpdatesTimeoutMins"), 60).toInt(&ok);
+    m_inForce.checkUpdatesMinutes = ok && minutes >= 0 ? qBound(10, minutes, 1440) : -1;
+    const int days = s.value(key("maxCdrViewDays"), ui->spinMaxCdrViewDays->value()).toInt(&ok);
+    m_inForce.maxCdrViewDays = ok ? qBound(1, days, 30) : ui->spinMaxCdrViewDays->value();
+    m_config.language = readLanguage(s);
+    m_inForce.pauseOnLogoff = readFlag(s, "PauseOnLogoff", ui->chkPauseOnLogoff->isChecked());
+    m_inForce.pauseOnQueueCall = readFlag(s, "PauseOnIncomingCall", ui->chkPauseOnQueueAnswer->isChecked());
+    m_inForce.rapidCallMods =
+        s.value(key("rapidCallMods"), QString::number(ui->cbRapidCallModifier->currentIndex())).toString();
+    m_inForce.rapidCallKey = s.value(key("rapidCallKey"), QStringLiteral("1")).toString();
+    if (m_systemShortcutsEnabled)
+        registerRapidCallKey(m_inForce.rapidCallMods + QLatin1Char('+') + m_inForce.rapidCallKey);
+    m_useLocalSipRegistrar = s.value(key("useLocalSipRegistrar"), false).toBool();
+
+    m_config.queueNames = s.value(key("queueNames")).toString();
+    m_config.contactsRefreshTimeoutSecs = quint16(s.value(key("contactsRefreshTimeoutSecs"), defaultContactsRefresh).toUInt());
+    m_config.cdrRefreshTimeoutSecs = quint16(s.value(key("cdrRefreshTimeoutSecs"), defaultCdrRefresh).toUInt());
+    m_config.codecOrderRefreshTimeoutSecs =
+        quint16(s.value(key("codecOrderRefreshTimeoutSecs"), defaultCodecOrderRefresh).toUInt());
+    m_config.identitiesRefreshTimeoutSecs =
+        quint16(s.value(key("identitiesRefreshTimeoutSecs"), defaultIdentitiesRefresh).toUInt());
+    m_config.queueStatsRefreshTimeoutSecs =
+        quint16(s.value(key("queueStatsRefreshTimeoutSecs"), defaultQueueStatsRefresh).toUInt());
+    const QString folders = s.value(key("excludedOutlookFolders")).toString();
+    m_config.excludedOutlookFolders = folders.isEmpty() ? QStringList() : folders.split(QLatin1Char(';'));
+    m_config.chatKeepAliveSendIntervalSecs = s.value(key("chatKeepAliveSendIntervalSecs"), 120).toInt();
+    m_config.echoCanceller = s.value(key("echoCanceller")).toString() != QLatin1String("off");
+    m_config.echoCancellerLmsFilter = s.value(key("echoCancellerLmsFilter")).toString() == QLatin1String("on");
+    m_config.echoSuppressor = s.value(key("echoSuppressor")).toString() != QLatin1String("off");
+    m_config.suppressorLowerThreshold = s.value(key("suppressorLowerThreshold"), 10.0).toDouble();
+    m_config.suppressorUpperThreshold = s.value(key("suppressorUpperThreshold"), 40.0).toDouble();
+    m_config.suppressorDivider = s.value(key("suppressorDivider"), 15).toInt();
+    m_config.suppressorConvergenceMillis = s.value(key("suppressorConvergenceMillis"), 4000).toInt();
+    s.endGroup();
+}
+
+void ZSettingsDialog::readFavourites(QSettings &s)
+{
+    m_favourites.clear();
+    s.beginGroup(key(groupFavourites));
+    const int count = s.childGroups().size();
+    for (int i = 1; i <= count; ++i)
+        m_favourites << s.value(QStringLiteral("%1/contact").arg(i)).toString();
+    s.endGroup();
+}
+
+void ZSettingsDialog::readActions(QSettings &s)
+{
+    m_actions.clear();
+    s.beginGroup(key(groupActions));
+    const int count = s.childGroups().size();
+    for (int i = 1; i <= count; ++i) {
+        const QString entry = QString::number(i) + QLatin1Char('/');
+        const ZctiAction action(s.value(entry + QLatin1String("event"), 0).toInt(),
+                                s.value(entry + QLatin1String("actionType"), 0).toInt(),
+                                s.value(entry + QLatin1String("actionText")).toString());
+        m_actions.insert(action.key(), action);
+    }
+    s.endGroup();
+}
+
+void ZSettingsDialog::readGuiGroup(QSettings &s)
+{
+    s.beginGroup(key(groupGui));
+    m_x = s.value(key("x"), 0).toInt();
+    m_y = s.value(key("y"), 0).toInt();
+    m_width = s.value(key("width"), 0).toInt();
+    m_height = s.value(key("height"), 0).toInt();
+    m_slimMode = s.value(key("slimMode"), 0).toInt();
+    m_keypad = s.value(key("keypad"), 1).toInt();
+    m_volumes = s.value(key("volumes"), 1).toInt();
+    m_qcallsCount = s.value(key("qcallsCount"), 0).toInt();
+    m_funcButtons = s.value(key("funcButtons"), 1).toInt();
+    m_layoutLocked = readFlag(s, "layoutLock", false);
+    m_visuallyImpaired = s.value(key("visuallyImpaired"), 0).toInt() != 0;
+    m_playTones = s.value(key("playTones"), 0).toInt() != 0;
+    s.endGroup();
+}
+
+void ZSettingsDialog::readReportGroup(QSettings &s)
+{
+    // Always five entries; the stored size is not consulted.
+    const auto readThresholds = [&s](const char *array, QList<int> &list) {
+        list.clear();
+        for (int i = 1; i <= 5; ++i)
+            list << s.value(QStringLiteral("%1/%2/threshold").arg(QLatin1String(array)).arg(i), unsetThreshold).toInt();
+    };
+    readThresholds(arrayAnswered, m_answeredThresholds);
+    readThresholds(arrayLost, m_lostThresholds);
+    s.beginGroup(key(groupReport));
+    m_reportPeriod = LINKORA::periodTypeFromString(s.value(key("period"), QStringLiteral("TODAY")).toString());
+    m_reportFileName = s.value(key("outputFileName")).toString();
+    s.endGroup();
+}
+
+void ZSettingsDialog::saveParameters()
+{
+    m_inForce = m_edited;
+    SettingsFile settings;
+    writeCtiGroup(settings);
+    settings.setValue(QStringLiteral("%1/dumpLinkoraMessages").arg(key(groupDebug)), int(m_dumpLinkoraMessages));
+    writeActions(settings);
+
+    settings.beginGroup(key(groupGui));
+    settings.setValue(key("x"), m_x);
+    settings.setValue(key("y"), m_y);
+    settings.setValue(key("width"), m_width);
+    settings.setValue(key("height"), m_height);
+    settings.setValue(key("slimMode"), m_slimMode);
+    settings.setValue(key("keypad"), m_keypad);
+    settings.setValue(key("volumes"), m_volumes);
+    settings.setValue(key("qcallsCount"), m_qcallsCount);
+    settings.setValue(key("funcButtons"), m_funcButtons);
+    settings.setValue(key("visuallyImpaired"), int(m_visuallyImpaired));
+    settings.setValue(key("playTones"), int(m_playTones));
+    settings.endGroup();
+    commit(settings);
+}
+
+void ZSettingsDialog::writeCtiGroup(QSettings &s)
+{
+    s.beginGroup(key(groupCti));
+    s.setValue(key("Zaddress"), m_config.ctiAddress.value);
+    s.setValue(key("user"), m_config.user.value);
+    s.setValue(key("utf8pwd"), true);
+    writePassword(s, m_config.password.value, SimpleObfuscator::hide(m_config.password.value));
+    s.setValue(key("account"), m_config.account.value);
+    s.setValue(key("License"), m_inForce.appMode);
+    s.setValue(key("SIPRegistrarAddress"), m_config.sipRegistrarAddress.value);
+    s.setValue(key("SIPProxyAddress"), m_config.sipProxyAddress.value);
+    s.setValue(key("SIPProtocol"), m_config.sipProtocol.value);
+    s.setValue(key("spkdevice"), m_config.spkDevice.value);
+    s.setValue(key("micdevice"), m_config.micDevice.value);
+    s.setValue(key("ringdevice"), m_config.ringDevice.value);
+    s.setValue(key("cdrFilterValue"), uint(m_config.cdrFilterValue));
+    s.setValue(key("startMinimized"), int(m_inForce.startMinimized));
+    s.setValue(key("PauseOnLogoff"), int(m_inForce.pauseOnLogoff));
+    s.setValue(key("PauseOnIncomingCall"), int(m_inForce.pauseOnQueueCall));
+    s.setValue(key("CopyToCall"), int(m_inForce.copyToCall));
+    s.setValue(key("PopupCall"), int(m_inForce.popupCall));
+    s.setValue(key("Language"), m_config.language.value);
+    s.setValue(key("actionsToExten"), int(m_inForce.extenActions));
+    s.setValue(key("outboundActions"), int(m_inForce.outboundActions));
+    s.setValue(key("actionsOnC2c"), int(m_inForce.c2cActions));
+    s.setValue(key("importOutlookContacts"), int(m_inForce.outlookImport));
+    s.setValue(key("checkUpdatesAtStartup"), int(m_inForce.checkUpdatesAtStartup));
+    s.setValue(key("checkUpdatesTimeoutMins"), m_inForce.checkUpdatesMinutes);
+    s.setValue(key("maxCdrViewDays"), m_inForce.maxCdrViewDays);
+    s.setValue(key("rapidCallMods"), m_inForce.rapidCallMods);
+    s.setValue(key("rapidCallKey"), m_inForce.rapidCallKey);
+    s.setValue(key("useLocalSipRegistrar"), m_useLocalSipRegistrar);
+    s.setValue(key("MinJitterBufferMillis"), uint(m_config.minJitterBufferMillis));
+    s.setValue(key("MaxJitterBufferMillis"), uint(m_config.maxJitterBufferMillis));
+    s.setValue(key("SecondsWithoutMediaBeforeHangup"), uint(m_config.secondsWithoutMediaBeforeHangup));
+    if (!m_config.queueNames.isEmpty())
+        s.setValue(key("queueNames"), m_config.queueNames);
+    const auto writeIfNotDefault = [&s](const char *k, quint16 value, quint16 def) {
+        if (value != def)
+            s.setValue(key(k), uint(value));
+    };
+    writeIfNotDefault("contactsRefreshTimeoutSecs", m_config.contactsRefreshTimeoutSecs, defaultContactsRefresh);
+    writeIfNotDefault("cdrRefreshTimeoutSecs", m_config.cdrRefreshTimeoutSecs, defaultCdrRefresh);
+    writeIfNotDefault("codecOrderRefreshTimeoutSecs", m_config.codecOrderRefreshTimeoutSecs, defaultCodecOrderRefresh);
+    writeIfNotDefault("identitiesRefreshTimeoutSecs", m_config.identitiesRefreshTimeoutSecs, defaultIdentitiesRefresh);
+    writeIfNotDefault("queueStatsRefreshTimeoutSecs", m_config.queueStatsRefreshTimeoutSecs, defaultQueueStatsRefresh);
+    if (!m_config.excludedOutlookFolders.isEmpty())
+        s.setValue(key("excludedOutlookFolders"), m_config.excludedOutlookFolders.join(QLatin1Char(';')));
+    s.endGroup();
+}
+
+void ZSettingsDialog::writeActions(QSettings &s)
+{
+    s.beginGroup(key(groupActions));
+    s.remove(QString());
+    int i = 0;
+    for (const ZctiAction &action : qAsConst(m_actions)) {
+        const QString entry = QString::number(++i) + QLatin1Char('/');
+        s.setValue(entry + QLatin1String("event"), action.event);
+        s.setValue(entry + QLatin1String("actionType"), action.actionType);
+        s.setValue(entry + QLatin1String("actionText"), action.text);
+    }
+    s.endGroup();
+}
+
+void ZSettingsDialog::saveAudioVolumes(int mic, int speaker)
+{
+    m_config.micVol = mic;
+    m_config.spkVol = speaker;
+    SettingsFile settings;
+    settings.setValue(QStringLiteral("%1/micVol").arg(key(groupCti)), mic);
+    settings.setValue(QStringLiteral("%1/spkVol").arg(key(groupCti)), speaker);
+    commit(settings);
+}
+
+void ZSettingsDialog::saveReportParameters(LINKORA::PeriodType period, QList<int> answered, QList<int> lost,
+                                           QString fileName)
+{
+    m_reportPeriod = period;
+    m_answeredThresholds = answered;
+    m_lostThresholds = lost;
+    m_reportFileName = fileName;
+    SettingsFile settings;
+    settings.beginGroup(key(groupReport));
+    settings.setValue(key("period"), LINKORA::periodTypeToString(period));
+    settings.setValue(key("outputFileName"), fileName);
+    settings.endGroup();
+    const auto writeArray = [&settings](const char *array, const QList<int> &list) {
+        settings.remove(key(array));
+        settings.beginWriteArray(key(array), list.size());
+        for (int i = 0; i < list.size(); ++i) {
+            settings.setArrayIndex(i);
+            settings.setValue(QStringLiteral("threshold"), list.at(i));
+        }
+        settings.endArray();
+    };
+    writeArray(arrayAnswered, answered);
+    writeArray(arrayLost, lost);
+    commit(settings);
+}
+
+void ZSettingsDialog::saveLayoutsLock(bool locked)
+{
+    m_layoutLocked = locked;
+    SettingsFile settings;
+    settings.setValue(QStringLiteral("%1/layoutLock").arg(key(groupGui)), int(locked));
+    commit(settings);
+}
+
+void ZSettingsDialog::saveLayouts(QByteArray mainState, QByteArray linesState)
+{
+    SettingsFile settings;
+    settings.beginGroup(key(groupGui));
+    settings.setValue(key("mainSplitterState"), mainState);
+    settings.setValue(key("linesSplitterState"), linesState);
+    settings.endGroup();
+    commit(settings);
+}
+
+void ZSettingsDialog::restoreLayouts(QSplitter *mainSplitter, QSplitter *linesSplitter)
+{
+    SettingsFile settings;
+    settings.beginGroup(key(groupGui));
+    const QByteArray mainState = settings.value(key("mainSplitterState")).toByteArray();
+    const QByteArray linesState = settings.value(key("linesSplitterState")).toByteArray();
+    settings.endGroup();
+    if (mainSplitter && !mainState.isEmpty())
+        mainSplitter->restoreState(mainState);
+    if (linesSplitter && !linesState.isEmpty())
+        linesSplitter->restoreState(linesState);
+}
+
+void ZSettingsDialog::saveTablesHeaders(QByteArray fav, QByteArray ext, QByteArray cont, QByteArray cdr)
+{
+    SettingsFile settings;
+    settings.beginGroup(key(groupGui));
+    settings.setValue(key("favTabState"), fav);
+    settings.setValue(key("extTabState"), ext);
+    settings.setValue(key("contTabState"), cont);
+    settings.setValue(key("cdrTabState"), cdr);
+    settings.endGroup();
+    commit(settings);
+}
+
+bool ZSettingsDialog::restoreTableHeaders(QTreeView *view)
+{
+    static const QHash<QString, QString> keys{
+        {QStringLiteral("tvFavourites"), QStringLiteral("favTabState")},
+        {QStringLiteral("tvExtensions"), QStringLiteral("extTabState")},
+        {QStringLiteral("tvContacts"), QStringLiteral("contTabState")},
+        {QStringLiteral("tvCdr"), QStringLiteral("cdrTabState")},
+    };
+    const QString name = view ? view->objectName() : QString();
+    const QString stateKey = keys.value(name);
+    if (stateKey.isEmpty())
+        return false;
+    const QByteArray saved = SettingsFile().value(QStringLiteral("%1/%2").arg(key(groupGui), stateKey)).toByteArray();
+
+    QHeaderView *header = view->header();
+    const int columns = header->count();
+    qDebug() << "table col count:" << columns;
+    const QByteArray kept = header->saveState();
+    const bool applied = header->restoreState(saved);
+    qDebug() << "restored table col count:" << header->count();
+    if (applied && header->count() == columns) {
+        qDebug() << "Tab Header restored";
+        return true;
+    }
+    logItems(TRWL::PRIO_WARNING, {QLatin1String(logRestoreHeaders), QStringLiteral("Failed to restore"), name,
+                             QStringLiteral("header, reverting changes...")});
+    if (!header->restoreState(kept))
+        logItems(TRWL::PRIO_ERROR, {QLatin1String(logRestoreHeaders), QStringLiteral("Unable to revert"), name,
+                               QStringLiteral("header state, bad things can happen...")});
+    // The saved state was not applied, whether or not the revert worked.
+    return false;
+}
+
+void ZSettingsDialog::addFavourites(QString contact)
+{
+    m_favourites << contact;
+    writeFavourites();
+}
+
+void ZSettingsDialog::removeFavourites(QString contact)
+{
+    m_favourites.removeOne(contact);
+    writeFavourites();
+}
+
+void ZSettingsDialog::updateFavouritesList()
+{
+    writeFavourites();
+}
+
+void ZSettingsDialog::writeFavourites()
+{
+    SettingsFile settings;
+    settings.beginGroup(key(groupFavourites));
+    settings.remove(QString());
+    for (int i = 0; i < m_favourites.size(); ++i)
+        settings.setValue(QStringLiteral("%1/contact").arg(i + 1), m_favourites.at(i));
+    settings.endGroup();
+    commit(settings);
+}

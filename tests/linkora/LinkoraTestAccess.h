@@ -1,0 +1,73 @@
+// Test-only access to the caches of a library object that the dispatcher
+// and the call tracking fill from server messages (extension list, service
+// dial codes, tracked calls), and to its library-thread-only request helper.
+// Call the tracked-call and request functions in the library thread.
+#pragma once
+
+#include "Linkora.h"
+
+#include <QtCore/QMutexLocker>
+
+class LinkoraTestAccess
+{
+public:
+    static void setExtensions(Linkora &linkora, const QStringList &extensions)
+    {
+        BuddyList list;
+        for (const QString &exten : extensions) {
+            BuddyEntry entry;
+            entry.exten = exten;
+            list.append(entry);
+        }
+        QMutexLocker lock(&linkora.m_stateMutex);
+        linkora.m_extenList = list;
+    }
+
+    static void setOutboundPrefix(Linkora &linkora, const QString &prefix)
+    {
+        QMutexLocker lock(&linkora.m_stateMutex);
+        linkora.m_serviceDialCodes.clear();
+        linkora.m_serviceDialCodes.insert(LINKORA::SDC_OUTBOUND_PREFIX, prefix);
+    }
+
+    static void clearServiceDialCodes(Linkora &linkora)
+    {
+        QMutexLocker lock(&linkora.m_stateMutex);
+        linkora.m_serviceDialCodes.clear();
+    }
+
+    // Files a copy of `call` under its UID and SIP account.
+    static void track(Linkora &linkora, const CallInfo &call)
+    {
+        QHash<QString, CallInfo *> &accounts = linkora.m_trackedCalls[call.callId];
+        delete accounts.take(call.account);
+        accounts.insert(call.account, new CallInfo(call));
+    }
+
+    // A UID that is a key without any record.
+    static void trackWithoutRecords(Linkora &linkora, const QString &uid)
+    {
+        linkora.m_trackedCalls[uid];
+    }
+
+    static void clearTrackedCalls(Linkora &linkora)
+    {
+        for (auto &accounts : linkora.m_trackedCalls)
+            qDeleteAll(accounts);
+        linkora.m_trackedCalls.clear();
+    }
+
+    // The records of one UID in the table's iteration order.
+    static QList<CallInfo> records(const Linkora &linkora, const QString &uid)
+    {
+        QList<CallInfo> list;
+        for (const CallInfo *call : linkora.m_trackedCalls.value(uid))
+            list.append(*call);
+        return list;
+    }
+
+    static bool sendPlainRequest(Linkora &linkora, const QString &body)
+    {
+        return linkora.sendPlainRequest(body);
+    }
+};

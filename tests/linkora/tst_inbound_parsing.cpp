@@ -1,0 +1,191 @@
+#include "ParserChecks.h"
+
+#include "IdentitiesRespMsg.h"
+#include "InboundParsing.h"
+#include "PBookRespMsg.h"
+#include "SimpleXmlParser.h"
+
+#include <QtTest>
+
+using namespace InboundParsing;
+
+class TestInboundParsing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void text_data();
+    void text();
+    void conversions_data();
+    void conversions();
+    void apiAtMost_data();
+    void apiAtMost();
+    void entryTextsAsTagsValues_data();
+    void entryTextsAsTagsValues();
+    void nestedEntries_data();
+    void nestedEntries();
+    void hostileListsStayBounded_data();
+    void hostileListsStayBounded();
+};
+
+void TestInboundParsing::text_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("first occurrence, nested or not")
+        << "<Peer><Exten>1</Exten></Peer><Exten>2</Exten>" << "1";
+    QTest::newRow("absent") << "<Other>1</Other>" << "";
+    QTest::newRow("self-closing") << "<Exten /><Exten>2</Exten>" << "";
+    QTest::newRow("no blank before the slash: no start tag") << "<Exten/><Exten>2</Exten>" << "2";
+    QTest::newRow("empty") << "<Exten></Exten>" << "";
+    QTest::newRow("entities decoded") << "<Exten>a &amp; &lt;b&gt; &#233;</Exten>" << "a & <b> é";
+    QTest::newRow("unclosed") << "<Exten>12" << "";
+    QTest::newRow("longer name is another element") << "<Extension>9</Extension>" << "";
+}
+
+void TestInboundParsing::text()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, value);
+    QCOMPARE(InboundParsing::text(xml, "Exten"), value);
+}
+
+void TestInboundParsing::conversions_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<int>("ushort");
+    QTest::addColumn<bool>("flag");
+
+    QTest::newRow("1") << "1" << 1 << 1 << true;
+    QTest::newRow("2") << "2" << 2 << 2 << false;
+    QTest::newRow("true") << "true" << 0 << 0 << false;
+    QTest::newRow("empty") << "" << 0 << 0 << false;
+    QTest::newRow("letters after digits") << "12ab" << 0 << 0 << false;
+    QTest::newRow("negative") << "-1" << -1 << 0 << false;
+    QTest::newRow("65536") << "65536" << 65536 << 0 << false;
+    QTest::newRow("beyond int") << "99999999999" << 0 << 0 << false;
+    QTest::newRow("blanks around") << " 1 " << 1 << 1 << true;
+}
+
+void TestInboundParsing::conversions()
+{
+    QFETCH(QString, value);
+    QFETCH(int, integer);
+    QFETCH(int, ushort);
+    QFETCH(bool, flag);
+    QCOMPARE(toInt(value), integer);
+    QCOMPARE(int(toUShort(value)), ushort);
+    QCOMPARE(toFlag(value), flag);
+
+    QCOMPARE(toCommaList(""), QStringList{""});
+    QCOMPARE(toCommaList("a,,b,"), (QStringList{"a", "", "b", ""}));
+    QCOMPARE(toCommaList(" a ,B"), (QStringList{" a ", "B"}));
+}
+
+void TestInboundParsing::apiAtMost_data()
+{
+    QTest::addColumn<QString>("api");
+    QTest::addColumn<bool>("atMost45");
+
+    QTest::newRow("absent is the oldest") << "" << true;
+    QTest::newRow("4.2") << "4.2" << true;
+    QTest::newRow("4.5") << "4.5" << true;
+    QTest::newRow("4.5.0") << "4.5.0" << true;
+    QTest::newRow("4.5.1") << "4.5.1" << false;
+    QTest::newRow("4.6") << "4.6" << false;
+    QTest::newRow("4.10 is newer than 4.5") << "4.10" << false;
+    QTest::newRow("10.0") << "10.0" << false;
+}
+
+void TestInboundParsing::apiAtMost()
+{
+    QFETCH(QString, api);
+    QFETCH(bool, atMost45);
+    QCOMPARE(InboundParsing::apiAtMost(api, "4.5"), atMost45);
+}
+
+void TestInboundParsing::entryTextsAsTagsValues_data()
+{
+    QTest::addColumn<QString>("xml");
+
+    QTest::newRow("list") << "<L><Peer><Name>a</Name></Peer><Peer>b</Peer></L>";
+    QTest::newRow("none") << "<L></L>";
+    QTest::newRow("self-closed and attributes")
+        << "<Peer/><Peer a=\"1\">x</Peer><Peer b='2'/><Peer\t>y</Peer>";
+    QTest::newRow("longer and shorter names") << "<PeerList><Peers>1</Peers><Pee>2</Pee><Peer>3</Peer>";
+    QTest::newRow("unclosed last") << "<Peer>a</Peer><Peer>b";
+    QTest::newRow("several unclosed") << "<Peer>a<Peer>b<Peer>c";
+    QTest::newRow("start tag without end") << "<Peer>a</Peer><Peer <Peer";
+    QTest::newRow("closing tags alone") << "</Peer></Peer><Peer>a</Peer>";
+    QTest::newRow("at the very end") << "<Peer";
+}
+
+// Where entries do not nest, they are what getTagsValues gives.
+void TestInboundParsing::entryTextsAsTagsValues()
+{
+    QFETCH(QString, xml);
+    const QStringList entries = entryTexts(xml, "Peer");
+    const QStringList values = SimpleXmlParser::getTagsValues(xml, "Peer");
+    QCOMPARE(entries, values);
+    for (int i = 0; i < entries.size(); ++i)
+        QCOMPARE(entries.at(i).isNull(), values.at(i).isNull());
+}
+
+void TestInboundParsing::nestedEntries_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("nested entry is part of its parent")
+        << "<Peer><Peer><Name>a</Name></Peer></Peer><Peer>b</Peer>"
+        << QStringList{"<Peer><Name>a</Name>", "b"};
+    QTest::newRow("unclosed nesting") << "<Peer><Peer><Peer>x</Peer>"
+                                      << QStringList{"<Peer><Peer>x"};
+}
+
+void TestInboundParsing::nestedEntries()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, entries);
+    QCOMPARE(entryTexts(xml, "Peer"), entries);
+}
+
+void TestInboundParsing::hostileListsStayBounded_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("tail");
+
+    // Taken apart at every start tag, these would hold a copy of the rest
+    // of the message per tag: tens of gigabytes.
+    QTest::newRow("opened, closed once") << "" << "<User><First>a</First>" << "</User>";
+    QTest::newRow("opened, never closed") << "" << "<User><First>a</First>" << "";
+    QTest::newRow("start tags without end") << "" << "<User " << "";
+    QTest::newRow("contacts opened in one user")
+        << "<User><First>x</First>" << "<Contact><Type>EXTEN</Type><Value>1</Value>"
+        << "</Contact></User>";
+}
+
+void TestInboundParsing::hostileListsStayBounded()
+{
+    QFETCH(QString, head);
+    QFETCH(QString, repeated);
+    QFETCH(QString, tail);
+
+    const QString body = head + repeated.repeated(50000) + tail;
+    InboundTest::LogCapture quiet;
+    const PBookRespMsg message = PBookRespMsg::parseMessage(InboundTest::reply(body));
+    QVERIFY(message.valid);
+    int entries = 0;
+    for (const PhoneBook &book : message.phoneBookList)
+        entries += book.entries.size();
+    QVERIFY(entries <= 1);
+    const IdentitiesRespMsg identities = IdentitiesRespMsg::parseMessage(
+        InboundTest::reply(QString(body).replace("User", "Peer")));
+    QVERIFY(identities.peerStatusList.size() <= 1);
+}
+
+QTEST_GUILESS_MAIN(TestInboundParsing)
+#include "tst_inbound_parsing.moc"

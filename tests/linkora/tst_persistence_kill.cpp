@@ -1,0 +1,115 @@
+// A writer killed with SIGKILL at any moment leaves a store that opens with
+// the data of its last close: the stored file changes in one step at close,
+// and the working copy it left behind is cleared away.
+#include "PersistenceSqlite.h"
+#include "PersistenceTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace PersistenceTest;
+
+class TestPersistenceKill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void killedWriterLeavesOldData_data();
+    void killedWriterLeavesOldData();
+
+private:
+    QTemporaryDir m_dir;
+    int m_seeded = 0;
+};
+
+namespace {
+
+constexpr int Seeded = 50;
+constexpr int PerCycle = 2000;   // what the writer adds between an open and a close
+
+} // namespace
+
+void TestPersistenceKill::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(EncryptedSqliteDbHandler::workDirectory()).removeRecursively();
+    QVERIFY(m_dir.isValid());
+    PersistenceSqlite store(m_dir.filePath(QStringLiteral("cdr.db")), QStringLiteral("200"));
+    QVERIFY(store.saveCdr(records(1, Seeded, QStringLiteral("200"))));
+}
+
+// The rounds run in order on one file, each one starting from what the last left.
+void TestPersistenceKill::killedWriterLeavesOldData_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("writing, at once") << "writing 1" << 0;
+    QTest::newRow("writing, later") << "writing 2" << 3;
+    QTest::newRow("closing, at once") << "closing" << 0;
+    QTest::newRow("closing, later") << "closing" << 2;
+    QTest::newRow("reopening") << "stored" << 1;
+    QTest::newRow("writing, first batch") << "writing 0" << 1;
+}
+
+void TestPersistenceKill::killedWriterLeavesOldData()
+{
+    QFETCH(QString, step);
+    QFETCH(int, delayMs);
+    const QString db = m_dir.filePath(QStringLiteral("cdr.db"));
+    const QString me = QStringLiteral("200");
+    const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/persistence_writer");
+    QVERIFY(QFile::exists(helper));
+
+    QProcess writer;
+    writer.start(helper, {db, me, QCoreApplication::applicationName()});
+    QVERIFY(writer.waitForStarted());
+    // After one whole cycle, kill it as it starts the step asked for.
+    QStringList lines;
+    bool cycled = false;
+    bool reached = false;
+    while (!reached && writer.waitForReadyRead(30000)) {
+        while (!reached && writer.canReadLine()) {
+            lines << QString::fromLatin1(writer.readLine()).trimmed();
+            reached = cycled && lines.last().startsWith(step);
+            cycled = cycled || lines.last().startsWith(QLatin1String("stored"));
+        }
+    }
+    QVERIFY2(reached && writer.state() == QProcess::Running, writer.readAllStandardError().constData());
+    if (delayMs > 0)
+        QTest::qSleep(delayMs);
+    QCOMPARE(::kill(pid_t(writer.processId()), SIGKILL), 0);
+    QVERIFY(writer.waitForFinished());
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    int announced = 0;
+    for (const QString &line : qAsConst(lines)) {
+        if (line.startsWith(QLatin1String("stored ")))
+            announced = line.section(QLatin1Char(' '), 1).toInt();
+    }
+
+    PersistenceSqlite store(db, me);
+    QVERIFY(store.isOpen());
+    const QStringList uids = uidsOf(store.getCdr());
+    const int newest = uids.size();
+    // Whole cycles only, at least up to the last one announced, nothing half-written.
+    QCOMPARE(uids, uidRange(1, newest));
+    QVERIFY2(newest >= announced, qPrintable(QStringLiteral("%1 < %2").arg(newest).arg(announced)));
+    QCOMPARE((newest - Seeded) % PerCycle, 0);
+    QCOMPARE(store.lastCdrEntryUid(), QString::number(newest));
+    QVERIFY(QDir(m_dir.path())
+                .entryList({QStringLiteral("*") + QLatin1String(PersistenceSqlite::damagedSuffix) + QLatin1Char('*')},
+                           QDir::Files)
+                .isEmpty());
+    // The killed writer's working copy is gone; only this store's is left.
+    QCOMPARE(QDir(EncryptedSqliteDbHandler::workDirectory()).entryList({QStringLiteral("cdr.db-*.sqlite")}, QDir::Files).size(),
+             1);
+}
+
+QTEST_GUILESS_MAIN(TestPersistenceKill)
+#include "tst_persistence_kill.moc"
