@@ -49,6 +49,7 @@
 #include "ServiceStatus.h"
 #include "ServicesDialCodesMap.h"
 #include "SipConfiguration.h"
+#include "TransferCanceledCallEvent.h"
 #include "TransferCompletedCallEvent.h"
 #include "TransferStartedCallEvent.h"
 #include "VoicemailMessage.h"
@@ -67,6 +68,8 @@
 #include <atomic>
 #include <memory>
 
+class C2CFinishedEventMsg;
+class C2COriginateEventMsg;
 class ClientSocketManager;
 class Logger;
 class LogRecord;
@@ -145,6 +148,17 @@ public:
     void getCtiConfiguration();
     void getExtenList();
     void updateContactsBook();
+    // Call tracking, called by the dispatcher with valid events.
+    void onIncomingCall(const IncomingCallEvent &event);
+    void onAnsweredCall(const AnsweredCallEvent &event);
+    void onFinishedCall(const FinishedCallEvent &event);
+    void onOriginateCall(const OriginateCallEvent &event);
+    void onMissedCall(const MissedCallEvent &event);
+    void onColpUpdate(const ColpUpdateEvent &event);
+    void onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event);
+    void onCallTransferCanceled(const TransferCanceledCallEvent &event);
+    void onC2cOriginateCall(const C2COriginateEventMsg &message);
+    void onC2cFinishedCall(const C2CFinishedEventMsg &message);
 
     // Number operations, in the caller's thread.
     static QString purifyOutgoingNumber(const QString &number);
@@ -299,6 +313,19 @@ public slots:
     bool pauseOperators(bool pause, const QStringList &members, const QString &reason,
                         const QString &queue);
     QString getOutboundLinePrefix();
+    // Desk-phone commands, carried out by the CTI server.
+    void phoneCommandMakeCall(QString numberToCall, QString account);
+    void phoneCommandSendDtmfs(QString lineId, QStringList digits);
+    void phoneCommandPressKeys(QStringList keys);
+    void phoneCommandPutOnHold(QString lineId);
+    void phoneCommandResumeFromHold(QString lineId);
+    void phoneCommandUfwdSet(QString numberToForward, QString account);
+    void phoneCommandUfwdUnset(QString account);
+    void phoneCommandAnswerIncomingCall(QString lineId);
+    void phoneCommandHangupCall(QString lineId);
+    void phoneCommandUnattendedTransfer(QString lineId, QString transferTo);
+    void phoneCommandAttendedTransfer(QString lineId, QString transferTo);
+    void phoneCommandGetDndStatus();
 
 signals:
     void disconnectedFromServer(const QString &reason);
@@ -406,6 +433,9 @@ protected slots:
     void onOutlookPhoneBookUpdated(const PhoneBookList &outlookPb);
     // Framer notice.
     void handleServerMessages();
+    // A desk-phone event the server relays.
+    void handlePhoneEvent(const QString &xmlMsg);
+    bool isValidPhoneKey(QString key);
 
 private slots:
     // Ends of the downloads.
@@ -431,6 +461,15 @@ private:
     static QString negotiatedApiVersion(const QString &serverVersion, const QString &current);
     void redirectTo(const QString &serverIp, quint16 serverPort);
     void handleApiBanner(const QString &message);
+    // Dispatcher rows: each returns the UUID to acknowledge, empty for none.
+    QString dispatchMessage(int row, const QString &message, bool &stop);
+    QString onIdentitiesReply(int row, const QString &message);
+    QString onDirectoryReply(int row, const QString &message);
+    QString onExtenStatusReply(int row, const QString &message);
+    QString onCallEvent(int row, const QString &message);
+    QString onServiceReply(int row, const QString &message);
+    QString onQueueReply(int row, const QString &message);
+    void failAuthTokenConsumer(const QString &error);
     void feedFramer(const QString &text);
     void dumpMessage(const char *prefix, const QString &text);
     // A record on the main logger; a no-op while there is none.
@@ -457,6 +496,8 @@ private:
     bool sendHangup(const CallInfo &call, const QString &reason);
     // The first record of a tracked call, or null after logging `notFoundLine`.
     const CallInfo *trackedCall(const QString &uid, const char *signature, const char *notFoundLine);
+    // Drops every tracked call: those of a lost session cannot be controlled.
+    void clearTrackedCalls();
     // Sends the request; only a sent one gets its line (items after `signature`).
     bool sendLogged(ZXmlMessage &request, const char *signature, const QStringList &items,
                     int priority);
