@@ -1,10 +1,15 @@
-// Directory, contacts book and call-history requests.
-// Not built yet: each operation keeps the calling convention and reports
-// "not implemented".
+// Directory, contacts book and call-history requests. The replies come back
+// through the dispatcher, which updates the caches and calls
+// updateContactsBook().
 #include "Linkora.h"
+
+#include "DirectoryRequests.h"
+#include "Persistence.h"
+#include "ProtocolConstants.h"
 #include "Tracewell.h"
 
-#include <QtCore/QDebug>
+#include <QtCore/QDateTime>
+#include <QtNetwork/QSslSocket>
 
 bool Linkora::getIdentities()
 {
@@ -12,18 +17,27 @@ bool Linkora::getIdentities()
     if (!inLibraryThread()) {
         return invokeQueued("getIdentities", nullptr);
     }
-    return notImplementedYet(sig);
+    log(TRWL::PRIO_INFO) << sig << "Getting Identities" << TRWL::endl;
+    sendRequest(GetIdentitiesReqMsg().toXml(m_apiVersion), false);
+    return true;
 }
 
 bool Linkora::getContactsList(bool current, LINKORA::PhonebookTypeFlags types)
 {
-    static const char sig[] = "bool Linkora::getContactsList(bool, LINKORA::PhonebookTypeFlags)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::PhonebookTypeFlags>("LINKORA::PhonebookTypeFlags");
         return invokeQueued("getContactsList", nullptr, Q_ARG(bool, current),
             Q_ARG(LINKORA::PhonebookTypeFlags, types));
     }
-    return notImplementedYet(sig);
+    if (current) {
+        emit sigPhonebookChanged(m_contactsBook, m_receivedPhoneBookFlags);
+        return true;
+    }
+    if (types.testFlag(LINKORA::PB_TYPE_ZELTRONA))
+        getPhoneBook();
+    if (types.testFlag(LINKORA::PB_TYPE_EXTEN))
+        getExtenList();
+    return true;
 }
 
 bool Linkora::getCDR(bool current, QString lastUid)
@@ -32,17 +46,67 @@ bool Linkora::getCDR(bool current, QString lastUid)
     if (!inLibraryThread()) {
         return invokeQueued("getCDR", nullptr, Q_ARG(bool, current), Q_ARG(QString, lastUid));
     }
-    return notImplementedYet(sig);
+    log(TRWL::PRIO_DETAIL) << "Current APP MODE:" << m_appMode.load() << TRWL::endl;
+
+    if (isInMobileAppMode()) {
+        log(TRWL::PRIO_INFO) << sig << "Getting CDR for mobile from entry " << lastUid
+                             << TRWL::endl;
+        log(TRWL::PRIO_DETAIL) << "Getting CDR for mobile app" << TRWL::endl;
+        const QString request = GetCdrReqMsg(QString(), QString(), lastUid).toXml(m_apiVersion);
+        if (m_socket)
+            sendRequest(request, false);
+        return true;
+    }
+    if (!m_persistence)
+        return true;
+    if (current) {
+        emit sigCdrChanged(m_persistence->getCdr());
+        return true;
+    }
+
+    // The last month, local time without zone; addMonths keeps the time of
+    // day and clamps the day to the shorter month.
+    const QDateTime end = QDateTime::currentDateTime();
+    const QDateTime start = end.addMonths(-1);
+    const QString startDate = start.toString(ZCONST::DATE_FORMAT());
+    const QString endDate = end.toString(ZCONST::DATE_FORMAT());
+    const QString uid = lastUid.isEmpty() ? m_persistence->lastCdrEntryUid() : lastUid;
+    log(TRWL::PRIO_INFO) << sig << "Getting CDR from " << startDate << " to " << endDate
+                         << "starting from entry " << uid << TRWL::endl;
+    const QString request = GetCdrReqMsg(startDate, endDate, uid).toXml(m_apiVersion);
+    if (m_socket)
+        sendRequest(request, false);
+    return true;
 }
 
-void Linkora::getPhoneBook() { notImplementedYet("void Linkora::getPhoneBook()"); }
-
-void Linkora::onOutlookPhoneBookUpdated(const PhoneBookList& outlookPb)
+void Linkora::getPhoneBook()
 {
-    Q_UNUSED(outlookPb)
-    notImplementedYet("void Linkora::onOutlookPhoneBookUpdated(const PhoneBookList &)");
+    log(TRWL::PRIO_INFO) << "void Linkora::getPhoneBook()" << "Getting PhoneBook" << TRWL::endl;
+    sendRequest(GetPBookReqMsg().toXml(m_apiVersion), false);
 }
 
-void Linkora::getExtenList() { notImplementedYet("void Linkora::getExtenList()"); }
+// Outlook books are announced by flag 4, so they are part of the book too,
+// after the PBX phonebooks.
+void Linkora::onOutlookPhoneBookUpdated(const PhoneBookList &outlookPb)
+{
+    m_outlookBooks = outlookPb;
+    m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_OUTLOOK;
+    updateContactsBook();
+}
 
-void Linkora::updateContactsBook() { notImplementedYet("void Linkora::updateContactsBook()"); }
+void Linkora::getExtenList()
+{
+    log(TRWL::PRIO_INFO) << "void Linkora::getExtenList()" << "Getting ExtenList." << TRWL::endl;
+    sendRequest(GetBuddiesReqMsg().toXml(m_apiVersion), false);
+}
+
+void Linkora::updateContactsBook()
+{
+    log(TRWL::PRIO_DETAIL) << "STARTED to update contacts book..." << TRWL::endl;
+    m_contactsBook.clear();
+    m_contactsBook.append(m_extenPhoneBook);
+    m_contactsBook.append(m_phoneBooks);
+    m_contactsBook.append(m_outlookBooks);
+    emit sigPhonebookChanged(m_contactsBook, m_receivedPhoneBookFlags);
+    log(TRWL::PRIO_DETAIL) << "FINISHED to update contacts book..." << TRWL::endl;
+}

@@ -86,4 +86,5 @@ void registerLinkoraMetaTypes()
     qRegisterMetaType<QueueOperatorPeriodicStats>("QueueOperatorPeriodicStats");
     qRegisterMetaType<QueueOperatorPeriodicStatsList>("QueueOperatorPeriodicStatsList");
     qRegisterMetaType<QueueEvent>("QueueEvent");
+    qRegisterMetaType<QMap<QString, QString>>("QMap<QString,QString>");
 }

@@ -49,6 +49,7 @@
 #include "ServiceStatus.h"
 #include "ServicesDialCodesMap.h"
 #include "SipConfiguration.h"
+#include "TransferCanceledCallEvent.h"
 #include "TransferCompletedCallEvent.h"
 #include "TransferStartedCallEvent.h"
 #include "VoicemailMessage.h"
@@ -67,6 +68,8 @@
 #include <atomic>
 #include <memory>
 
+class C2CFinishedEventMsg;
+class C2COriginateEventMsg;
 class ClientSocketManager;
 class Logger;
 class LogRecord;
@@ -143,6 +146,17 @@ public:
     void getCtiConfiguration();
     void getExtenList();
     void updateContactsBook();
+    // Call tracking, called by the dispatcher with valid events.
+    void onIncomingCall(const IncomingCallEvent &event);
+    void onAnsweredCall(const AnsweredCallEvent &event);
+    void onFinishedCall(const FinishedCallEvent &event);
+    void onOriginateCall(const OriginateCallEvent &event);
+    void onMissedCall(const MissedCallEvent &event);
+    void onColpUpdate(const ColpUpdateEvent &event);
+    void onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event);
+    void onCallTransferCanceled(const TransferCanceledCallEvent &event);
+    void onC2cOriginateCall(const C2COriginateEventMsg &message);
+    void onC2cFinishedCall(const C2CFinishedEventMsg &message);
 
     // Number operations, in the caller's thread.
     static QString purifyOutgoingNumber(const QString &number);
@@ -404,6 +418,8 @@ protected slots:
     void onOutlookPhoneBookUpdated(const PhoneBookList &outlookPb);
     // Framer notice.
     void handleServerMessages();
+    // A desk-phone event the server relays.
+    void handlePhoneEvent(const QString &xmlMsg);
 
 protected:
     void run() override;
@@ -423,6 +439,15 @@ private:
     static QString negotiatedApiVersion(const QString &serverVersion, const QString &current);
     void redirectTo(const QString &serverIp, quint16 serverPort);
     void handleApiBanner(const QString &message);
+    // Dispatcher rows: each returns the UUID to acknowledge, empty for none.
+    QString dispatchMessage(int row, const QString &message, bool &stop);
+    QString onIdentitiesReply(int row, const QString &message);
+    QString onDirectoryReply(int row, const QString &message);
+    QString onExtenStatusReply(int row, const QString &message);
+    QString onCallEvent(int row, const QString &message);
+    QString onServiceReply(int row, const QString &message);
+    QString onQueueReply(int row, const QString &message);
+    void failAuthTokenConsumer(const QString &error);
     void feedFramer(const QString &text);
     void dumpMessage(const char *prefix, const QString &text);
     // A record on the main logger; a no-op while there is none.

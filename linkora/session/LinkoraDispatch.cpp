@@ -1,43 +1,284 @@
 // Inbound dispatch: every complete message the framer cuts is taken apart
-// here, in arrival order, by searching element names in a fixed order.
-// The session rows (login reply, log-off, redirect, API banner) are built;
-// the others are recognised, so the order of the tests holds, and left for
-// their handlers.
+// here, in arrival order. A message's row is chosen by searching element
+// names in a fixed order (a list before its entries), then only that row's
+// parser runs, the caches and features are updated, the signal goes out and
+// the message is acknowledged with the UUID its parser read.
 #include "Linkora.h"
 
+#include "AuthTokenResMsg.h"
+#include "BuddiesRespMsg.h"
+#include "BuddyIdentitiesRespMsg.h"
+#include "C2CFinishedEventMsg.h"
+#include "C2COriginateEventMsg.h"
+#include "CCReportRespMsg.h"
+#include "CallLocalInfoUpdateEventMsg.h"
+#include "CdrRespMsg.h"
+#include "ChannelStatusRespMsg.h"
+#include "ColpUpdateEventMsg.h"
+#include "CtiConfigurationRespMsg.h"
+#include "DiagnosticRespMsg.h"
+#include "ExtenStatusRespMsg.h"
+#include "FinishedCallEventMsg.h"
+#include "IdentitiesRespMsg.h"
+#include "InCallServiceStatusEventMsg.h"
+#include "IncomingCallEventMsg.h"
 #include "LoginRespMsg.h"
-#include "ProtocolConstants.h"
+#include "MailboxStatusResMsg.h"
+#include "MessageRedactor.h"
+#include "MissedCallEventMsg.h"
+#include "AnsweredCallEventMsg.h"
+#include "OriginateCallEventMsg.h"
+#include "PBookRespMsg.h"
+#include "Persistence.h"
+#include "PhoneBookHelpers.h"
+#include "QueueEventMsg.h"
+#include "QueueMemberAddedEventMsg.h"
+#include "QueueMemberPausedEventMsg.h"
+#include "QueueMemberRemovedEventMsg.h"
+#include "QueueOperatorPeriodicStatsListRespMsg.h"
+#include "QueueOperatorPeriodicStatsRespMsg.h"
+#include "QueuePeriodicStatsListRespMsg.h"
+#include "QueuePeriodicStatsRespMsg.h"
+#include "QueueStatsListRespMsg.h"
+#include "RebrandingPackChangedEventMsg.h"
 #include "RedirectConnectionRespMsg.h"
+#include "SendCommandRespMsg.h"
+#include "ServiceListResMsg.h"
+#include "ServiceStatusRespMsg.h"
 #include "SimpleXmlParser.h"
+#include "TenantsRespMsg.h"
 #include "Tracewell.h"
+#include "TransferCanceledCallEventMsg.h"
+#include "TransferCompletedCallEventMsg.h"
+#include "TransferStartedCallEventMsg.h"
+#include "VoiceMailListResMsg.h"
+#include "XmppClient.h"
 #include "ZXmlMessage.h"
+#include "ZctisDownloader.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QTimer>
+#include <QtCore/QVector>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
 const char kSig[] = "void Linkora::handleServerMessages()";
+const char kForkToMobile[] = "forktomobile";
+const char kSipPeerType[] = "SIP";
+const quint16 kDefaultChatPort = 5222;
 
-bool hasStartTag(const QString &message, const char *name)
-{
-    return message.contains(xmlStartTag(QLatin1String(name)));
-}
+// The rows of the dispatcher, in the order they are tried.
+enum Row {
+    RowLogin = 1,
+    RowLoggedOff,
+    RowRedirect,
+    RowIdentities,
+    RowBuddyIdentities,
+    RowIdentity,
+    RowPhoneBooks,
+    RowExtenList,
+    RowExtenStatusList,
+    RowExtenStatus,
+    RowCdr,
+    RowCommandResponse,
+    RowDiagnostic,
+    RowTenants,
+    RowBanner,
+    RowCCReport,
+    RowChannelStatus,
+    RowCtiConfiguration,
+    RowIncomingCall,
+    RowAnsweredCall,
+    RowFinishedCall,
+    RowOriginateCall,
+    RowMissedCall,
+    RowColpUpdate,
+    RowLocalInfoUpdate,
+    RowTransferCanceled,
+    RowTransferStarted,
+    RowTransferCompleted,
+    RowServiceStatusList,
+    RowServiceStatus,
+    RowInCallServiceStatus,
+    RowQueueEvent,
+    RowProbe,
+    RowKeepAliveAck,
+    RowVoicemailList,
+    RowRebrandingChanged,
+    RowAuthToken,
+    RowMailboxStatus,
+    RowServiceCodes,
+    RowQueuesStats,
+    RowQueuePeriodicStatsList,
+    RowQueuePeriodicStats,
+    RowOperatorPeriodicStatsList,
+    RowOperatorPeriodicStats,
+    RowQueueMemberAdded,
+    RowQueueMemberRemoved,
+    RowQueueMemberPause,
+    RowC2cOriginate,
+    RowC2cFinished,
+    RowPhoneEvent,
+    RowError,
+    RowUnhandled
+};
+static_assert(RowError == 51, "the rows are numbered as the protocol documents them");
 
-// Rows between the redirect and the API banner, and after it, whose
-// handlers are not built yet. Each entry is one row's start tags.
-const char *const kRowsBeforeBanner[][2] = {
-    {"PeerStatusList", nullptr}, {"PeerList", nullptr},        {"Peer", nullptr},
-    {"PhoneBookList", "Phonebook"}, {"ExtenList", nullptr},    {"ExtenStatusList", nullptr},
-    {"ExtenStatus", nullptr},    {"CallList", nullptr},        {"CommandResponse", nullptr},
-    {"LoggerMessage", nullptr},  {"TenantList", nullptr},
+// How a row's names are searched for.
+enum Match {
+    StartTag,        // "<name>"
+    EmptyTag,        // "<name/>"
+    StartOrEmptyTag, // either
+    Element          // "<name" closed by ">", "/>" or attributes: never a word in a value
 };
 
-bool matchesRow(const QString &message, const char *const (&row)[2])
+struct RowTest {
+    Row row;
+    Match match;
+    const char *names[2];
+};
+
+const RowTest kRowTests[] = {
+    {RowLogin, StartTag, {"Login", "Authenticated"}},
+    {RowLoggedOff, StartTag, {"LoggedOff", nullptr}},
+    {RowRedirect, StartTag, {"RedirectConnection", nullptr}},
+    {RowIdentities, StartTag, {"PeerStatusList", nullptr}},
+    {RowBuddyIdentities, StartTag, {"PeerList", nullptr}},
+    {RowIdentity, StartTag, {"Peer", nullptr}},
+    {RowPhoneBooks, StartTag, {"PhoneBookList", "Phonebook"}},
+    {RowExtenList, StartTag, {"ExtenList", nullptr}},
+    {RowExtenStatusList, StartTag, {"ExtenStatusList", nullptr}},
+    {RowExtenStatus, StartTag, {"ExtenStatus", nullptr}},
+    {RowCdr, StartTag, {"CallList", nullptr}},
+    {RowCommandResponse, StartTag, {"CommandResponse", nullptr}},
+    {RowDiagnostic, StartTag, {"LoggerMessage", nullptr}},
+    {RowTenants, StartTag, {"TenantList", nullptr}},
+    {RowBanner, StartTag, {"MinAPI", nullptr}},
+    {RowCCReport, StartTag, {"CDRCallCenterReport", nullptr}},
+    {RowChannelStatus, StartTag, {"ChannelStatus", nullptr}},
+    {RowCtiConfiguration, StartTag, {"CtiConfiguration", nullptr}},
+    {RowIncomingCall, StartTag, {"IncomingCall", nullptr}},
+    {RowAnsweredCall, StartTag, {"AnsweredCall", nullptr}},
+    {RowFinishedCall, StartTag, {"FinishedCall", nullptr}},
+    {RowOriginateCall, StartTag, {"OriginateCall", nullptr}},
+    {RowMissedCall, StartTag, {"MissedCall", nullptr}},
+    {RowColpUpdate, StartTag, {"ColpUpdate", nullptr}},
+    {RowLocalInfoUpdate, StartTag, {"CallLocalInfoUpdate", nullptr}},
+    {RowTransferCanceled, StartTag, {"InlineAtxferCanceled", nullptr}},
+    {RowTransferStarted, StartTag, {"InlineAtxferStarted", nullptr}},
+    {RowTransferCompleted, StartTag, {"InlineAtxferCompleted", nullptr}},
+    {RowServiceStatusList, StartTag, {"ServiceStatusList", nullptr}},
+    {RowServiceStatus, StartTag, {"ServiceStatus", nullptr}},
+    {RowInCallServiceStatus, StartTag, {"InCallServiceStatus", nullptr}},
+    {RowQueueEvent, StartTag, {"QueueEvent", nullptr}},
+    {RowProbe, Element, {"Probe", nullptr}},
+    {RowKeepAliveAck, Element, {"KAACK", nullptr}},
+    {RowVoicemailList, StartOrEmptyTag, {"VoicemailMessageList", nullptr}},
+    {RowRebrandingChanged, EmptyTag, {"RebrandingPackChanged", nullptr}},
+    {RowAuthToken, StartTag, {"AuthToken", nullptr}},
+    {RowMailboxStatus, StartTag, {"MailboxStatus", nullptr}},
+    {RowServiceCodes, StartTag, {"Services", nullptr}},
+    {RowQueuesStats, StartTag, {"QueuesStatsList", nullptr}},
+    {RowQueuePeriodicStatsList, StartTag, {"QueuePeriodicStatsList", nullptr}},
+    {RowQueuePeriodicStats, StartTag, {"QueuePeriodicStats", nullptr}},
+    {RowOperatorPeriodicStatsList, StartTag, {"QueueOperatorPeriodicStatsList", nullptr}},
+    {RowOperatorPeriodicStats, StartTag, {"OperatorPeriodicStats", nullptr}},
+    {RowQueueMemberAdded, StartTag, {"QueueMemberAdded", nullptr}},
+    {RowQueueMemberRemoved, StartTag, {"QueueMemberRemoved", nullptr}},
+    {RowQueueMemberPause, StartTag, {"QueueMemberPause", nullptr}},
+    {RowC2cOriginate, StartTag, {"C2cOriginate", nullptr}},
+    {RowC2cFinished, StartTag, {"C2cFinished", nullptr}},
+    {RowPhoneEvent, Element, {"phoneEvent", nullptr}},
+    {RowError, StartTag, {"Error", nullptr}},
+};
+
+// The searched texts of one row, built once.
+struct CompiledTest {
+    Row row;
+    Match match;
+    QVector<QString> texts;
+};
+
+QVector<CompiledTest> compileTests()
 {
-    return hasStartTag(message, row[0]) || (row[1] && hasStartTag(message, row[1]));
+    QVector<CompiledTest> tests;
+    for (const RowTest &test : kRowTests) {
+        CompiledTest compiled{test.row, test.match, {}};
+        for (const char *name : test.names) {
+            if (!name)
+                continue;
+            const QString text = QLatin1String(name);
+            switch (test.match) {
+            case StartTag:
+                compiled.texts << xmlStartTag(text);
+                break;
+            case EmptyTag:
+                compiled.texts << xmlEmptyTag(text);
+                break;
+            case StartOrEmptyTag:
+                compiled.texts << xmlStartTag(text) << xmlEmptyTag(text);
+                break;
+            case Element:
+                compiled.texts << QLatin1Char('<') + text;
+                break;
+            }
+        }
+        tests << compiled;
+    }
+    return tests;
+}
+
+// `open` is "<name": it counts only as the start of that element.
+bool containsElement(const QString &text, const QString &open)
+{
+    int at = 0;
+    while ((at = text.indexOf(open, at)) >= 0) {
+        at += open.size();
+        if (at >= text.size())
+            return false;
+        const QChar next = text.at(at);
+        if (next == QLatin1Char('>') || next == QLatin1Char('/') || next.isSpace())
+            return true;
+    }
+    return false;
+}
+
+Row classify(const QString &message)
+{
+    static const QVector<CompiledTest> tests = compileTests();
+    for (const CompiledTest &test : tests) {
+        for (const QString &text : test.texts) {
+            const bool found = test.match == Element ? containsElement(message, text)
+                                                     : message.contains(text);
+            if (found)
+                return test.row;
+        }
+    }
+    return RowUnhandled;
+}
+
+// The queue messages name operators by identity; the extension is looked up.
+template <typename Member>
+void fillOperatorExten(Member &member, const QMap<QString, QString> &identityToExten)
+{
+    member.operatorName = identityToExten.value(member.operatorNum);
+}
+
+// The common steps of a row that tests validity: a valid reply goes to
+// `onValid`, an invalid one is only logged; the UUID its parser read is
+// acknowledged either way.
+template <typename Reply, typename OnValid>
+QString whenValid(Logger *logger, const Reply &reply, const char *invalidLine, OnValid onValid,
+                  int priority = TRWL::PRIO_INFO)
+{
+    if (reply.valid)
+        onValid(reply);
+    else if (logger)
+        *logger << priority << invalidLine << TRWL::endl;
+    return reply.uuid;
 }
 
 } // namespace
@@ -48,35 +289,580 @@ void Linkora::handleServerMessages()
         const QString message = m_xmlParser->getNextMessage();
         if (m_msgLogger)
             dumpMessage(dumpReceived, message);
-        QString ackUuid;
         bool stop = false;
-
-        if (hasStartTag(message, "Login") || hasStartTag(message, "Authenticated")) {
-            onLoginResponse(message);
-            stop = true;
-        } else if (hasStartTag(message, "LoggedOff")) {
-            const LoginRespMsg reply = LoginRespMsg::parseMessage(message);
-            log(TRWL::PRIO_INFO) << kSig << QStringLiteral("Logged off with reason: ") + reply.reason
-                                 << TRWL::endl;
-            disconnectFromServer(reply.reason);
-            stop = true;
-        } else if (hasStartTag(message, "RedirectConnection")) {
-            const RedirectConnectionRespMsg reply = RedirectConnectionRespMsg::parseMessage(message);
-            ackUuid = reply.uuid;
-            redirectTo(reply.serverIp, reply.serverPort);
-            stop = m_connectionState == Disconnected;
-        } else if (std::any_of(std::begin(kRowsBeforeBanner), std::end(kRowsBeforeBanner),
-                               [&message](const auto &row) { return matchesRow(message, row); })) {
-            notImplementedYet(kSig);
-        } else if (hasStartTag(message, "MinAPI")) {
-            handleApiBanner(message);
-        } else {
-            notImplementedYet(kSig);
-        }
-
+        const QString ackUuid = dispatchMessage(classify(message), message, stop);
         if (stop)
             return;
         ackServerMessage(ackUuid);
+    }
+}
+
+QString Linkora::dispatchMessage(int row, const QString &message, bool &stop)
+{
+    switch (row) {
+    case RowLogin:
+        onLoginResponse(message);
+        stop = true;
+        return QString();
+    case RowLoggedOff: {
+        // Always a disconnection, with whatever reason the message carries.
+        const LoginRespMsg reply = LoginRespMsg::parseMessage(message);
+        log(TRWL::PRIO_INFO) << kSig << QStringLiteral("Logged off with reason: ") + reply.reason
+                             << TRWL::endl;
+        disconnectFromServer(reply.reason);
+        stop = true;
+        return QString();
+    }
+    case RowRedirect: {
+        const RedirectConnectionRespMsg reply = RedirectConnectionRespMsg::parseMessage(message);
+        redirectTo(reply.serverIp, reply.serverPort);
+        stop = m_connectionState == Disconnected;
+        return reply.uuid;
+    }
+    case RowIdentities:
+    case RowBuddyIdentities:
+    case RowIdentity:
+        return onIdentitiesReply(row, message);
+    case RowPhoneBooks:
+    case RowExtenList:
+    case RowCdr:
+        return onDirectoryReply(row, message);
+    case RowExtenStatusList:
+    case RowExtenStatus:
+        return onExtenStatusReply(row, message);
+    case RowCommandResponse:
+        return whenValid(m_logger, SendCommandRespMsg::parseMessage(message),
+                         "Invalid command response received", [this](const SendCommandRespMsg &m) {
+                             emit sigServerCommandResponse(m.srvCommandResponse);
+                         });
+    case RowDiagnostic:
+        return whenValid(m_logger, DiagnosticRespMsg::parseMessage(message),
+                         "Invalid diagnostic msg received", [this](const DiagnosticRespMsg &m) {
+                             emit sigDiagnosticMessageReceived(m.diagnosticMessage);
+                         });
+    case RowTenants:
+        return whenValid(m_logger, TenantsRespMsg::parseMessage(message),
+                         "Invalid tenant list msg received", [this](const TenantsRespMsg &m) {
+                             emit sigTenantListReceived(m.tenantMap);
+                         });
+    case RowBanner:
+        handleApiBanner(message);
+        return QString();
+    case RowCCReport: {
+        const CCReportRespMsg reply = CCReportRespMsg::parseMessage(message);
+        if (reply.valid) {
+            emit sigCCReportSucceded(reply.report);
+        } else {
+            log(TRWL::PRIO_INFO) << "Invalid CCReport msg received" << TRWL::endl;
+            emit sigCCReportFailure(QStringLiteral("CallCenter report generation failed"));
+        }
+        return reply.uuid;
+    }
+    case RowChannelStatus: {
+        const ChannelStatusRespMsg reply = ChannelStatusRespMsg::parseMessage(message);
+        emit sigChannelStatusReceived(reply.channelStatus);
+        return reply.uuid;
+    }
+    case RowCtiConfiguration: {
+        const CtiConfigurationRespMsg reply = CtiConfigurationRespMsg::parseMessage(message);
+        onChatConfigReceived(reply.chatConfiguration);
+        const SipConfiguration &sip = reply.sipConfiguration;
+        {
+            QMutexLocker lock(&m_stateMutex);
+            m_sipSettings = sip;
+        }
+        log(TRWL::PRIO_INFO) << "Valid CTI configuration msg received:"
+                             << "-- Registrar " + sip.registrarIp + QLatin1Char(':')
+                                    + QString::number(sip.registrarPort)
+                             << "-- Proxy " + sip.proxyIp + QLatin1Char(':')
+                                    + QString::number(sip.proxyPort)
+                             << TRWL::endl;
+        emit sigSipSettingsReceived(sip);
+        return reply.uuid;
+    }
+    case RowIncomingCall:
+    case RowAnsweredCall:
+    case RowFinishedCall:
+    case RowOriginateCall:
+    case RowMissedCall:
+    case RowColpUpdate:
+    case RowLocalInfoUpdate:
+    case RowTransferCanceled:
+    case RowTransferStarted:
+    case RowTransferCompleted:
+    case RowC2cOriginate:
+    case RowC2cFinished:
+        return onCallEvent(row, message);
+    case RowServiceStatusList:
+    case RowServiceStatus:
+    case RowInCallServiceStatus:
+    case RowVoicemailList:
+    case RowAuthToken:
+    case RowMailboxStatus:
+    case RowServiceCodes:
+        return onServiceReply(row, message);
+    case RowQueueEvent:
+    case RowQueuesStats:
+    case RowQueuePeriodicStatsList:
+    case RowQueuePeriodicStats:
+    case RowOperatorPeriodicStatsList:
+    case RowOperatorPeriodicStats:
+    case RowQueueMemberAdded:
+    case RowQueueMemberRemoved:
+    case RowQueueMemberPause:
+        return onQueueReply(row, message);
+    case RowProbe:
+        log(TRWL::PRIO_INFO) << kSig << "Probe received! reply with a KeepAlive..." << TRWL::endl;
+        sendKeepAlive();
+        return QString();
+    case RowKeepAliveAck:
+        if (m_keepAliveAckTimer)
+            m_keepAliveAckTimer->stop();
+        log(TRWL::PRIO_TRACE) << kSig << "Keep Alive Ack received. We are still online!"
+                              << TRWL::endl;
+        return QString();
+    case RowRebrandingChanged: {
+        RebrandingPackChangedEventMsg event;
+        event.parseHeader(message);
+        emit sigRebrandingPackageChanged();
+        return event.uuid;
+    }
+    case RowPhoneEvent:
+        handlePhoneEvent(message);
+        return QString();
+    case RowError: {
+        const QString reason = SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("Reason"),
+                                                                   0, QString());
+        const QString request = MessageRedactor::redact(SimpleXmlParser::getDecodedTagValue(
+            message, QStringLiteral("OriginalMessage"), 0, QString()));
+        log(TRWL::PRIO_INFO) << kSig << "Error message received - reason:" << reason
+                             << "- request was:" << request << TRWL::endl;
+        return QString();
+    }
+    default:
+        log(TRWL::PRIO_INFO) << kSig << QStringLiteral("UNHANDLED: ") + MessageRedactor::redact(message)
+                             << TRWL::endl;
+        return QString();
+    }
+}
+
+QString Linkora::onIdentitiesReply(int row, const QString &message)
+{
+    if (row == RowBuddyIdentities) {
+        const BuddyIdentitiesRespMsg reply = BuddyIdentitiesRespMsg::parseMessage(message);
+        if (!reply.valid) {
+            log(TRWL::PRIO_INFO) << kSig << "Invalid BuddyIdentity list received" << TRWL::endl;
+            return reply.uuid;
+        }
+        m_identityToExten.clear();
+        m_extenToIdentities.clear();
+        for (const BuddyIdentityEntry &peer : reply.peerList) {
+            if (peer.name.isEmpty() || peer.type != QLatin1String(kSipPeerType))
+                continue;
+            m_identityToExten[peer.name] = peer.exten;
+            m_extenToIdentities[peer.exten].append(peer.name);
+        }
+        for (auto it = m_extenToIdentities.cbegin(); it != m_extenToIdentities.cend(); ++it) {
+            auto status = m_extenStatus.find(it.key());
+            if (status == m_extenStatus.end()) {
+                BuddyStatus fresh;
+                fresh.exten = it.key();
+                status = m_extenStatus.insert(it.key(), fresh);
+            }
+            status->extraInfo = it.value();
+        }
+        emit sigExtenStatusMapChanged(m_extenStatus);
+        return reply.uuid;
+    }
+
+    const IdentitiesRespMsg reply = IdentitiesRespMsg::parseMessage(message);
+    if (row == RowIdentities) {
+        if (!reply.valid) {
+            log(TRWL::PRIO_INFO) << kSig << "Invalid Identity list received" << TRWL::endl;
+            return reply.uuid;
+        }
+        m_extenToIdentities.remove(m_exten);
+        for (const IdentityEntry &identity : qAsConst(m_identities))
+            m_identityToExten.remove(identity.name);
+        for (const IdentityEntry &identity : reply.peerStatusList) {
+            m_identityToExten[identity.name] = m_exten;
+            m_extenToIdentities[m_exten].append(identity.name);
+        }
+        m_identities = reply.peerStatusList;
+        emit sigIdentitiesChanged(m_identities);
+        return reply.uuid;
+    }
+
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << kSig << "Invalid Identity received" << TRWL::endl;
+        return reply.uuid;
+    }
+    if (reply.peerStatusList.size() >= 2)
+        log(TRWL::PRIO_WARNING) << "Got Identity message containing more entries!" << TRWL::endl;
+    bool changed = false;
+    for (const IdentityEntry &received : reply.peerStatusList) {
+        for (IdentityEntry &own : m_identities) {
+            if (own.name == received.name) {
+                own = received;
+                changed = true;
+                break;
+            }
+        }
+    }
+    if (changed)
+        emit sigIdentitiesChanged(m_identities);
+    return reply.uuid;
+}
+
+QString Linkora::onDirectoryReply(int row, const QString &message)
+{
+    const QStringList ownExten{m_exten};
+    if (row == RowPhoneBooks) {
+        const PBookRespMsg reply = PBookRespMsg::parseMessage(message);
+        if (!reply.valid) {
+            log(TRWL::PRIO_INFO) << kSig << "Invalid General PhoneBook received" << TRWL::endl;
+            return reply.uuid;
+        }
+        log(TRWL::PRIO_INFO) << "Received a valid phonebook, going to update contacts..."
+                             << TRWL::endl;
+        m_phoneBooks = reply.phoneBookList;
+        m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_ZELTRONA;
+        for (PhoneBook &book : m_phoneBooks)
+            book.entries = removeEntriesWithExten(book.entries, ownExten);
+        updateContactsBook();
+        return reply.uuid;
+    }
+
+    if (row == RowExtenList) {
+        const BuddiesRespMsg reply = BuddiesRespMsg::parseMessage(message);
+        if (!reply.valid) {
+            log(TRWL::PRIO_INFO) << "Invalid Exten PhoneBook received" << TRWL::endl;
+            return reply.uuid;
+        }
+        log(TRWL::PRIO_INFO) << "Received a valid exten pbook, going to update contacts..."
+                             << TRWL::endl;
+        m_extenList = reply.extenList;
+        m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_EXTEN;
+        m_extenPhoneBook = buddyListToPhoneBook(m_extenList, ownExten);
+        updateContactsBook();
+        m_chatIdToExten.clear();
+        m_extenToChatId.clear();
+        for (const BuddyEntry &entry : qAsConst(m_extenList)) {
+            auto status = m_extenStatus.find(entry.exten);
+            const bool known = status != m_extenStatus.end();
+            if (!known) {
+                BuddyStatus fresh;
+                fresh.exten = entry.exten;
+                status = m_extenStatus.insert(entry.exten, fresh);
+            }
+            if (!entry.chatId.isEmpty()) {
+                m_chatIdToExten[entry.chatId] = entry.exten;
+                m_extenToChatId[entry.exten] = entry.chatId;
+                if (!known)
+                    status->presence = LINKORA::PRESENCE_OFFLINE;
+            } else {
+                status->presence = LINKORA::PRESENCE_NONE;
+                status->presenceMsg.clear();
+            }
+        }
+        if (m_xmppClient && !m_xmppClient->isConnected()) {
+            m_xmppClient->connectToServer(m_chatId, m_password, m_serverAddress,
+                                          m_chatPort == 0 ? kDefaultChatPort : m_chatPort,
+                                          QString());
+        }
+        return reply.uuid;
+    }
+
+    log(TRWL::PRIO_DETAIL) << "received cdr from zctis" << TRWL::endl;
+    CdrRespMsg reply = CdrRespMsg::parseMessage(message);
+    log(TRWL::PRIO_DETAIL) << "VALID CDR received from zctis with "
+                                  + QString::number(reply.cdr.size()) + QStringLiteral(" entries")
+                           << TRWL::endl;
+    for (CdrEntry &record : reply.cdr)
+        record.setCallType(m_exten);
+    if (m_persistence) {
+        log(TRWL::PRIO_DETAIL) << "persisting cdr" << TRWL::endl;
+        m_persistence->saveCdr(reply.cdr);
+        emit sigCdrChanged(m_persistence->getCdr());
+    } else {
+        log(TRWL::PRIO_DETAIL) << "emitting unpersisted cdr" << TRWL::endl;
+        emit sigCdrChanged(reply.cdr);
+    }
+    return reply.uuid;
+}
+
+QString Linkora::onExtenStatusReply(int row, const QString &message)
+{
+    const ExtenStatusRespMsg reply = ExtenStatusRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << "Invalid exten status received" << TRWL::endl;
+        return reply.uuid;
+    }
+    // What the server does not know about an extension (chat presence and
+    // identity names) stays as the library has it.
+    auto keepLocalFields = [](BuddyStatus &received, const BuddyStatus &current) {
+        received.presence = current.presence;
+        received.presenceMsg = current.presenceMsg;
+        received.extraInfo = current.extraInfo;
+    };
+
+    if (row == RowExtenStatusList) {
+        BuddyStatusMap statuses = reply.extenStatusList;
+        for (auto it = statuses.begin(); it != statuses.end(); ++it) {
+            const auto current = m_extenStatus.constFind(it.key());
+            if (current != m_extenStatus.cend())
+                keepLocalFields(it.value(), current.value());
+        }
+        if (m_xmppClient && m_xmppClient->isConnected())
+            m_xmppClient->requestContactsPresence();
+        m_extenStatus = statuses;
+        emit sigExtenStatusMapChanged(m_extenStatus);
+        return reply.uuid;
+    }
+
+    if (reply.extenStatusList.size() >= 2)
+        log(TRWL::PRIO_WARNING) << "Got ExtenStatus message containing more entries!" << TRWL::endl;
+    for (auto it = reply.extenStatusList.cbegin(); it != reply.extenStatusList.cend(); ++it) {
+        BuddyStatus received = it.value();
+        keepLocalFields(received, m_extenStatus.value(it.key()));
+        m_extenStatus[it.key()] = received;
+        emit sigExtenStatusChanged(received);
+    }
+    return reply.uuid;
+}
+
+QString Linkora::onCallEvent(int row, const QString &message)
+{
+    // The call events go to the call tracking with the event they carry.
+    auto track = [this](const auto &parsed, const char *invalidLine, auto handler) {
+        return whenValid(m_logger, parsed, invalidLine,
+                         [this, handler](const auto &m) { (this->*handler)(m.event); });
+    };
+    // Only the mobile client is told of transfers; the call table is untouched.
+    const bool mobile = isInMobileAppMode();
+    switch (row) {
+    case RowIncomingCall:
+        return track(IncomingCallEventMsg::parseMessage(message),
+                     "Invalid incoming call msg received", &Linkora::onIncomingCall);
+    case RowAnsweredCall:
+        return track(AnsweredCallEventMsg::parseMessage(message),
+                     "Invalid answered call msg received", &Linkora::onAnsweredCall);
+    case RowFinishedCall:
+        return track(FinishedCallEventMsg::parseMessage(message),
+                     "Invalid finished call msg received", &Linkora::onFinishedCall);
+    case RowOriginateCall:
+        return track(OriginateCallEventMsg::parseMessage(message),
+                     "Invalid originate call msg received", &Linkora::onOriginateCall);
+    case RowMissedCall:
+        return track(MissedCallEventMsg::parseMessage(message),
+                     "Invalid missed call msg received", &Linkora::onMissedCall);
+    case RowColpUpdate:
+        return track(ColpUpdateEventMsg::parseMessage(message),
+                     "Invalid COLP update call msg received", &Linkora::onColpUpdate);
+    case RowLocalInfoUpdate:
+        return track(CallLocalInfoUpdateEventMsg::parseMessage(message),
+                     "Invalid CallLocalInfo update call msg received",
+                     &Linkora::onCallLocalInfoUpdate);
+    case RowTransferCanceled:
+        return whenValid(
+            m_logger, TransferCanceledCallEventMsg::parseMessage(message),
+            "Invalid TransferCanceled call msg received",
+            [this](const TransferCanceledCallEventMsg &m) { onCallTransferCanceled(m.event); },
+            TRWL::PRIO_WARNING);
+    case RowTransferStarted:
+        return whenValid(
+            m_logger, TransferStartedCallEventMsg::parseMessage(message),
+            "Invalid TransferStarted call msg received",
+            [this, mobile](const TransferStartedCallEventMsg &m) {
+                if (mobile)
+                    emit sigCallTransferStarted(m.event);
+            },
+            TRWL::PRIO_SEVERE);
+    case RowTransferCompleted:
+        return whenValid(
+            m_logger, TransferCompletedCallEventMsg::parseMessage(message),
+            "Invalid TransferCompleted call msg received",
+            [this, mobile](const TransferCompletedCallEventMsg &m) {
+                if (mobile)
+                    emit sigCallTransferCompleted(m.event);
+            },
+            TRWL::PRIO_SEVERE);
+    case RowC2cOriginate:
+        return whenValid(m_logger, C2COriginateEventMsg::parseMessage(message),
+                         "Invalid C2C originate event message received",
+                         [this](const C2COriginateEventMsg &m) { onC2cOriginateCall(m); });
+    default:
+        return whenValid(m_logger, C2CFinishedEventMsg::parseMessage(message),
+                         "Invalid C2C finished event message received",
+                         [this](const C2CFinishedEventMsg &m) { onC2cFinishedCall(m); });
+    }
+}
+
+QString Linkora::onServiceReply(int row, const QString &message)
+{
+    switch (row) {
+    case RowServiceStatusList: {
+        const ServiceStatusRespMsg reply = ServiceStatusRespMsg::parseMessage(message);
+        if (!reply.valid) {
+            log(TRWL::PRIO_INFO) << "Invalid service status list msg received" << TRWL::endl;
+            return reply.uuid;
+        }
+        const ServiceStatusList &list = reply.serviceStatusList;
+        const auto fork = std::find_if(list.cbegin(), list.cend(), [](const ServiceStatus &s) {
+            return s.type == QLatin1String(kForkToMobile);
+        });
+        if (fork == list.cend())
+            emit sigExtenMobileNumberRcvd(QString());
+        else if (!fork->value.isEmpty())
+            emit sigExtenMobileNumberRcvd(fork->value);
+        emit sigServiceStatusChanged(list);
+        return reply.uuid;
+    }
+    case RowServiceStatus: {
+        const ServiceStatusRespMsg reply = ServiceStatusRespMsg::parseMessage(message);
+        if (!reply.valid) {
+            log(TRWL::PRIO_INFO) << "Invalid service status msg received" << TRWL::endl;
+            return reply.uuid;
+        }
+        const ServiceStatusList &list = reply.serviceStatusList;
+        if (list.isEmpty())
+            return reply.uuid;
+        const ServiceStatus &first = list.first();
+        if (first.type == QLatin1String(kForkToMobile) && !first.value.isEmpty())
+            emit sigExtenMobileNumberRcvd(first.value);
+        emit sigServiceStatusChanged(list);
+        return reply.uuid;
+    }
+    case RowInCallServiceStatus:
+        return whenValid(m_logger, InCallServiceStatusEventMsg::parseMessage(message),
+                         "Invalid incall service status msg received",
+                         [this](const InCallServiceStatusEventMsg &m) {
+                             emit sigInCallServiceStatusReceived(m.inCallServiceStatus);
+                         });
+    case RowVoicemailList:
+        return whenValid(m_logger, VoiceMailListResMsg::parseMessage(message),
+                         "Invalid voicemail message list received",
+                         [this](const VoiceMailListResMsg &m) {
+                             emit sigVoicemailMsgList(m.voicemailMessageList);
+                         });
+    case RowAuthToken: {
+        const AuthTokenResMsg reply = AuthTokenResMsg::parseMessage(message);
+        if (!reply.valid) {
+            log(TRWL::PRIO_INFO) << "Invalid authentication token message received" << TRWL::endl;
+            failAuthTokenConsumer(reply.errorString);
+        } else {
+            onAuthTokenReceived(reply.token, reply.validUntil);
+        }
+        return reply.uuid;
+    }
+    case RowMailboxStatus:
+        return whenValid(m_logger, MailboxStatusResMsg::parseMessage(message),
+                         "Invalid mailbox status message received",
+                         [this](const MailboxStatusResMsg &m) {
+                             emit sigMailboxStatusChanged(m.mailboxStatus);
+                         });
+    default:
+        return whenValid(m_logger, ServiceListResMsg::parseMessage(message),
+                         "Invalid service codes msg received", [this](const ServiceListResMsg &m) {
+                             m_serviceDialCodes = m.servicesCodes;
+                             emit sigServicesCodesReceived(m_serviceDialCodes);
+                         });
+    }
+}
+
+QString Linkora::onQueueReply(int row, const QString &message)
+{
+    // Every queue row tests validity: a rejected message is dropped, never
+    // emitted as an empty value.
+    auto handle = [this](const auto &parsed, const char *invalidLine, const auto &emitter) {
+        return whenValid(m_logger, parsed, invalidLine, emitter);
+    };
+    const QMap<QString, QString> &identities = m_identityToExten;
+    auto withExten = [&identities](QueueMember member) {
+        fillOperatorExten(member, identities);
+        return member;
+    };
+    switch (row) {
+    case RowQueueEvent:
+        return handle(QueueEventMsg::parseMessage(message), "Invalid queue event msg received",
+                      [this](const QueueEventMsg &m) { emit sigQueueEvent(m.queueEvent); });
+    case RowQueuesStats:
+        return handle(QueueStatsListRespMsg::parseMessage(message),
+                      "Invalid queues stats list msg received",
+                      [this, &identities](const QueueStatsListRespMsg &m) {
+                          QueueStatsList list = m.queueStatsList;
+                          for (QueueStats &queue : list) {
+                              for (QueueOperatorStats &op : queue.operatorList)
+                                  fillOperatorExten(op, identities);
+                          }
+                          emit sigAllQueuesStatsReceived(list);
+                      });
+    case RowQueuePeriodicStatsList:
+        return handle(QueuePeriodicStatsListRespMsg::parseMessage(message),
+                      "Invalid queue periodic stats list msg received",
+                      [this](const QueuePeriodicStatsListRespMsg &m) {
+                          emit sigAllQueuesPeriodicStatsReceived(m.queuePeriodicStatsList);
+                      });
+    case RowQueuePeriodicStats:
+        return handle(QueuePeriodicStatsRespMsg::parseMessage(message),
+                      "Invalid queue periodic stats msg received",
+                      [this](const QueuePeriodicStatsRespMsg &m) {
+                          emit sigQueuePeriodicStatsReceived(m.queuePeriodicStats);
+                      });
+    case RowOperatorPeriodicStatsList:
+        return handle(QueueOperatorPeriodicStatsListRespMsg::parseMessage(message),
+                      "Invalid queue operator periodic stats list msg received",
+                      [this, &identities](const QueueOperatorPeriodicStatsListRespMsg &m) {
+                          QueueOperatorPeriodicStatsList list = m.queueOperatorPeriodicStatsList;
+                          for (QueueOperatorPeriodicStats &stats : list)
+                              fillOperatorExten(stats, identities);
+                          emit sigAllQueueOperatorsPeriodicStatsReceived(list);
+                      });
+    case RowOperatorPeriodicStats:
+        return handle(QueueOperatorPeriodicStatsRespMsg::parseMessage(message),
+                      "Invalid queue operator periodic stats msg received",
+                      [this, &identities](const QueueOperatorPeriodicStatsRespMsg &m) {
+                          QueueOperatorPeriodicStats stats = m.queueOperatorPeriodicStats;
+                          fillOperatorExten(stats, identities);
+                          emit sigQueueOperatorPeriodicStatsReceived(stats);
+                      });
+    case RowQueueMemberAdded:
+        return handle(QueueMemberAddedEventMsg::parseMessage(message),
+                      "Invalid queue member added msg received",
+                      [this, &withExten](const QueueMemberAddedEventMsg &m) {
+                          emit sigQueueMemberAdded(withExten(m.queueMember));
+                      });
+    case RowQueueMemberRemoved:
+        return handle(QueueMemberRemovedEventMsg::parseMessage(message),
+                      "Invalid queue member removed msg received",
+                      [this, &withExten](const QueueMemberRemovedEventMsg &m) {
+                          emit sigQueueMemberRemoved(withExten(m.queueMember));
+                      });
+    default:
+        return handle(QueueMemberPausedEventMsg::parseMessage(message),
+                      "Invalid queue member pause msg received",
+                      [this, &withExten](const QueueMemberPausedEventMsg &m) {
+                          emit sigQueueMemberPauseChanged(withExten(m.queueMember), m.paused);
+                      });
+    }
+}
+
+// A token reply without a token belongs to the oldest request still
+// waiting: that consumer fails, so the next token reaches the next one.
+void Linkora::failAuthTokenConsumer(const QString &error)
+{
+    ZctisDownloader *downloader = m_downloaders.isEmpty() ? nullptr : m_downloaders.takeFirst();
+    if (!downloader) {
+        emit sigAuthTokenError(error);
+        return;
+    }
+    // The downloader's own failure signal, which its owner answers by
+    // releasing it; without one it is released here.
+    if (!QMetaObject::invokeMethod(downloader, "sigError", Qt::DirectConnection,
+                                   Q_ARG(QString, error))) {
+        downloader->disconnect();
+        downloader->abort();
+        downloader->deleteLater();
     }
 }
 

@@ -1,10 +1,20 @@
 // Keep-alive toward the server and the host, and the periodic timers.
-// The time-out of the reply window is built; the other operations keep the
-// calling convention and report "not implemented".
+// The server must acknowledge every keep-alive within the reply window, or
+// the session is dropped so that the host can reconnect.
 #include "Linkora.h"
+
+#include "KeepAliveReqMsg.h"
 #include "Tracewell.h"
+#include "XmppClient.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QTimer>
+
+namespace {
+
+const int kGuiKeepAliveIntervalMs = 30000;
+
+} // namespace
 
 bool Linkora::sendKeepAlive()
 {
@@ -12,7 +22,14 @@ bool Linkora::sendKeepAlive()
     if (!inLibraryThread()) {
         return invokeQueued("sendKeepAlive", sig);
     }
-    return notImplementedYet(sig);
+    if (!m_socket)
+        return true;
+    sendRequest(KeepAliveReqMsg().toXml(m_apiVersion), false);
+    log(TRWL::PRIO_TRACE) << "Keep alive sent" << TRWL::endl;
+    // A probe's keep-alive moves a running window to the newer one.
+    if (m_keepAliveAckTimer)
+        m_keepAliveAckTimer->start(connectionTimeoutMs);
+    return true;
 }
 
 bool Linkora::stopKeepAliveTimer()
@@ -21,7 +38,10 @@ bool Linkora::stopKeepAliveTimer()
     if (!inLibraryThread()) {
         return invokeQueued("stopKeepAliveTimer", sig);
     }
-    return notImplementedYet(sig);
+    // An open reply window stays open: a silent server still ends the session.
+    if (m_keepAliveTimer && m_keepAliveTimer->isActive())
+        m_keepAliveTimer->stop();
+    return true;
 }
 
 bool Linkora::enableGuiKeepAlive(bool enabled)
@@ -30,7 +50,14 @@ bool Linkora::enableGuiKeepAlive(bool enabled)
     if (!inLibraryThread()) {
         return invokeQueued("enableGuiKeepAlive", sig, Q_ARG(bool, enabled));
     }
-    return notImplementedYet(sig);
+    m_guiKeepAliveEnabled = enabled;
+    // The ticks go on while disabled; each tick then only logs.
+    if (m_guiKeepAliveTimer)
+        m_guiKeepAliveTimer->start(kGuiKeepAliveIntervalMs);
+    const char *state = enabled ? "Enabled" : "Disabled";
+    qDebug() << sig << state << "GUI KeepAlive";
+    log(TRWL::PRIO_DETAIL) << state << "GUI KeepAlive" << TRWL::endl;
+    return true;
 }
 
 bool Linkora::requestGuiKeepAlive()
@@ -39,7 +66,9 @@ bool Linkora::requestGuiKeepAlive()
     if (!inLibraryThread()) {
         return invokeQueued("requestGuiKeepAlive", sig);
     }
-    return notImplementedYet(sig);
+    log(TRWL::PRIO_INFO) << "GUI KeepAlive explicitly requested" << TRWL::endl;
+    sendGuiKeepAlive();
+    return true;
 }
 
 bool Linkora::ackGuiKeepAlive()
@@ -48,7 +77,8 @@ bool Linkora::ackGuiKeepAlive()
     if (!inLibraryThread()) {
         return invokeQueued("ackGuiKeepAlive", sig);
     }
-    return notImplementedYet(sig);
+    log(TRWL::PRIO_INFO) << "GUI KeepAlive acked." << TRWL::endl;
+    return true;
 }
 
 bool Linkora::setChatKeepAliveSendIntervalSec(int seconds)
@@ -63,7 +93,11 @@ bool Linkora::setChatKeepAliveSendIntervalSec(int seconds)
         }
         return result;
     }
-    return notImplementedYet(sig);
+    // Kept also when the engine refuses it; applied when chat support starts.
+    m_chatKeepAliveSecs = seconds;
+    if (!m_xmppClient)
+        return true;
+    return m_xmppClient->setKeepAliveSendIntervalSec(seconds);
 }
 
 int Linkora::getChatKeepAliveSendIntervalSec()
@@ -77,13 +111,25 @@ int Linkora::getChatKeepAliveSendIntervalSec()
         }
         return result;
     }
-    notImplementedYet(sig);
-    return 0;
+    return m_chatKeepAliveSecs;
 }
 
-void Linkora::sendGuiKeepAlive() { notImplementedYet("void Linkora::sendGuiKeepAlive()"); }
+void Linkora::sendGuiKeepAlive()
+{
+    if (!m_guiKeepAliveEnabled) {
+        log(TRWL::PRIO_DETAIL) << "Trying to send a GUI KeepAlive, but it's disabled." << TRWL::endl;
+        return;
+    }
+    log(TRWL::PRIO_DETAIL) << "Sending GUI KeepAlive" << TRWL::endl;
+    emit sigGuiKeepAlive();
+}
 
-void Linkora::getPeriodicData() { notImplementedYet("void Linkora::getPeriodicData()"); }
+void Linkora::getPeriodicData()
+{
+    if (m_appMode == LINKORA::APP_MODE_ZLOGGER)
+        return;
+    getCDR(false, QString());
+}
 
 // The reply window: armed by every connection attempt until its login is
 // accepted, and by every keep-alive until its acknowledgement.

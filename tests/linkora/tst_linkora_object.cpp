@@ -269,6 +269,8 @@ void TestLinkoraObject::redaction_data()
                                            << "<PWD/><PWD>" + m + "</PWD><Pwd>x</Pwd>";
     QTest::newRow("attributes") << "<PWD type=\"x\">s3</PWD>" << "<PWD type=\"x\">" + m + "</PWD>";
     QTest::newRow("escaped markup") << "<PWD>a&lt;/PWD&gt;b</PWD>" << "<PWD>" + m + "</PWD>";
+    QTest::newRow("quoted request") << "<OriginalMessage>&lt;PWD&gt;p&lt;/PWD&gt;&lt;PWD/&gt;</OriginalMessage>"
+                                    << "<OriginalMessage>&lt;PWD&gt;" + m + "&lt;/PWD&gt;&lt;PWD/&gt;</OriginalMessage>";
     QTest::newRow("ends inside") << "<Peer><PWD>sec" << "<Peer><PWD>" + m;
     QTest::newRow("begins inside") << "ret</PWD><Status>ok</Status>"
                                    << m + "</PWD><Status>ok</Status>";
