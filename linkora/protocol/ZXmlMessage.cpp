@@ -60,6 +60,24 @@ namespace {
 // shift or invalidate it.
 QDateTime utcFromEnvelopeText(const QString &text)
 {
+    // Every message carries one: the usual form is read without Qt's
+    // format parser, which costs more than the rest of a small event.
+    static const char shape[] = "dddd-dd-ddTdd:dd:dd.ddd";
+    if (text.size() == int(sizeof(shape)) - 1) {
+        bool canonical = true;
+        for (int i = 0; canonical && i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            canonical = shape[i] == 'd' ? (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                                        : c == QLatin1Char(shape[i]);
+        }
+        if (canonical) {
+            auto number = [&text](int from, int length) { return text.midRef(from, length).toInt(); };
+            const QDate date(number(0, 4), number(5, 2), number(8, 2));
+            const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time, Qt::UTC);
+        }
+    }
     const QString format = ZXML::DATE_FORMAT_ENVELOPE();
     const int dateLength = format.indexOf(QLatin1Char('T'));
     if (text.size() <= dateLength || text.at(dateLength) != QLatin1Char('T'))

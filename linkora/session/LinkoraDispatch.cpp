@@ -195,69 +195,84 @@ const RowTest kRowTests[] = {
     {RowError, StartTag, {"Error", nullptr}},
 };
 
-// The searched texts of one row, built once.
-struct CompiledTest {
-    Row row;
-    Match match;
-    QVector<QString> texts;
+// Every searched text begins with "<", so a text occurs in a message exactly
+// when some "<" there is followed by the row's name and by what the match
+// asks for. One pass over the message's tags therefore finds the first row
+// that trying the rows one after the other would find, without searching
+// the whole text once or twice per row.
+struct NameRows {
+    QString name;
+    Row startTag = RowUnhandled; // the first row that "<name>" satisfies
+    Row emptyTag = RowUnhandled; // ... "<name/>"
+    Row element = RowUnhandled;  // ... "<name" followed by ">", "/" or a space
 };
 
-QVector<CompiledTest> compileTests()
+QVector<NameRows> compileNames()
 {
-    QVector<CompiledTest> tests;
+    QVector<NameRows> names;
+    auto entry = [&names](const QString &name) -> NameRows & {
+        for (NameRows &known : names) {
+            if (known.name == name)
+                return known;
+        }
+        names.append(NameRows{name});
+        return names.last();
+    };
+    auto first = [](Row &slot, Row row) { slot = qMin(slot, row); };
     for (const RowTest &test : kRowTests) {
-        CompiledTest compiled{test.row, test.match, {}};
         for (const char *name : test.names) {
             if (!name)
                 continue;
-            const QString text = QLatin1String(name);
-            switch (test.match) {
-            case StartTag:
-                compiled.texts << xmlStartTag(text);
-                break;
-            case EmptyTag:
-                compiled.texts << xmlEmptyTag(text);
-                break;
-            case StartOrEmptyTag:
-                compiled.texts << xmlStartTag(text) << xmlEmptyTag(text);
-                break;
-            case Element:
-                compiled.texts << QLatin1Char('<') + text;
-                break;
-            }
+            NameRows &rows = entry(QLatin1String(name));
+            if (test.match == StartTag || test.match == StartOrEmptyTag)
+                first(rows.startTag, test.row);
+            if (test.match == EmptyTag || test.match == StartOrEmptyTag)
+                first(rows.emptyTag, test.row);
+            if (test.match == Element)
+                first(rows.element, test.row);
         }
-        tests << compiled;
     }
-    return tests;
+    std::sort(names.begin(), names.end(),
+              [](const NameRows &a, const NameRows &b) { return a.name < b.name; });
+    return names;
 }
 
-// `open` is "<name": it counts only as the start of that element.
-bool containsElement(const QString &text, const QString &open)
+bool endsName(QChar c)
 {
-    int at = 0;
-    while ((at = text.indexOf(open, at)) >= 0) {
-        at += open.size();
-        if (at >= text.size())
-            return false;
-        const QChar next = text.at(at);
-        if (next == QLatin1Char('>') || next == QLatin1Char('/') || next.isSpace())
-            return true;
-    }
-    return false;
+    return c == QLatin1Char('>') || c == QLatin1Char('/') || c == QLatin1Char('<') || c.isSpace();
 }
 
 Row classify(const QString &message)
 {
-    static const QVector<CompiledTest> tests = compileTests();
-    for (const CompiledTest &test : tests) {
-        for (const QString &text : test.texts) {
-            const bool found = test.match == Element ? containsElement(message, text)
-                                                     : message.contains(text);
-            if (found)
-                return test.row;
+    static const QVector<NameRows> names = compileNames();
+    const QChar *text = message.constData();
+    const int size = message.size();
+    Row best = RowUnhandled;
+    for (int at = message.indexOf(QLatin1Char('<')); at >= 0 && best > RowLogin;
+         at = message.indexOf(QLatin1Char('<'), at + 1)) {
+        int end = at + 1;
+        while (end < size && !endsName(text[end]))
+            ++end;
+        if (end >= size)
+            break;
+        const QStringView name(text + at + 1, end - at - 1);
+        const auto found = std::lower_bound(
+            names.cbegin(), names.cend(), name,
+            [](const NameRows &rows, QStringView key) { return QStringView(rows.name) < key; });
+        if (found == names.cend() || QStringView(found->name) != name)
+            continue;
+        const QChar next = text[end];
+        if (next == QLatin1Char('>')) {
+            best = qMin(best, qMin(found->startTag, found->element));
+        } else if (next == QLatin1Char('/')) {
+            best = qMin(best, found->element);
+            if (end + 1 < size && text[end + 1] == QLatin1Char('>'))
+                best = qMin(best, found->emptyTag);
+        } else if (next.isSpace()) {
+            best = qMin(best, found->element);
         }
     }
-    return RowUnhandled;
+    return best;
 }
 
 // The queue messages name operators by identity; the extension is looked up.
