@@ -170,7 +170,7 @@ public:
     // A number as it may appear in a log: its last three characters hidden.
     static QString numAnonymizer(const QString &number);
     // The service dial codes as JSON text, in the caller's thread.
-    QString getServicesCodes();
+    Q_INVOKABLE QString getServicesCodes();
 
     // Chat support, in the caller's thread.
     void enableChatSupport(bool enable);
@@ -284,6 +284,9 @@ public slots:
     bool addPhoneBookContact(const PhoneBookEntry &entry);
     bool updatePhoneBookContact(const PhoneBookEntry &entry);
     bool deletePhoneBookContact(const PhoneBookEntry &entry);
+    bool addPhoneBookContactFromJson(const QString &jsonContactString);
+    bool updatePhoneBookContactFromJson(const QString &jsonContactString);
+    bool deletePhoneBookContactFromJson(const QString &jsonContactString);
     bool setUFWD(const QString &number);
     bool unsetUFWD();
     bool setForkToMobile();
@@ -450,6 +453,11 @@ private:
     void createFileLogger(Logger *&slot, const QString &filePath, const WriterConfig &config,
                           bool withConsole);
     void initServiceDescriptions();
+    // Favourites in the working directory's zcti.ini, library thread only.
+    void loadFavoritesFromFile();
+    void saveFavoritesToFile() const;
+    // The server's API version gate of the queue requests.
+    bool serverApiAtLeast52() const;
     void initSslSocket();
     void destroySocket();
     void connectTo(const QString &user, const QString &password, const QString &domain,
@@ -561,7 +569,7 @@ private:
     Persistence *m_persistence = nullptr;
     SimpleXmlParser *m_xmlParser = nullptr;
     ServicesDialCodesMap m_serviceDialCodes;  // write under m_stateMutex: read by other threads
-    QMap<QString, QString> m_serviceDescriptions;
+    QMap<int, QString> m_serviceDescriptions;
     ClientSocketManager *m_clientSocketManager = nullptr;
     QList<ZctisDownloader *> m_downloaders;
     std::atomic<bool> m_threadStarted{false};
