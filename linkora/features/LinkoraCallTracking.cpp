@@ -1,86 +1,260 @@
-// Call tracking: the handlers of the call and click-to-call events that the
-// dispatcher has parsed and found valid. Outside the mobile modes each event
-// is passed on whole; the mobile modes get the text forms.
-//
-// So far each handler only passes its event on. The call table, the
-// first/last-account rules of the mobile forms and the checks against the
-// tracked call belong here too and are still to come.
+// Call tracking: the handlers of the call events that the dispatcher has
+// parsed and found valid. They keep m_trackedCalls (call uid -> SIP account
+// -> record) for the call-control requests, and pass each event on: whole
+// outside the mobile modes, as texts for the local client channel in them,
+// where a call that rings on several accounts is reported once.
 #include "Linkora.h"
 
-#include "C2CFinishedEventMsg.h"
-#include "C2COriginateEventMsg.h"
+#include "LinkoraCallTexts.h"
+#include "LinkoraHelpers.h"
+#include "Tracewell.h"
+
+#include <QtCore/QDebug>
+
+namespace T = LinkoraCallText;
+
+namespace {
+
+QString text(const char *pattern)
+{
+    return QLatin1String(pattern);
+}
+
+bool newerThan(const QString &version, const char *than)
+{
+    return LINKORA::compareVersions(version, QLatin1String(than)) > 0;
+}
+
+} // namespace
+
+void Linkora::clearTrackedCalls()
+{
+    for (auto &accounts : m_trackedCalls)
+        qDeleteAll(accounts);
+    m_trackedCalls.clear();
+}
 
 void Linkora::onIncomingCall(const IncomingCallEvent &event)
 {
-    if (!isInMobileAppMode()) {
+    QHash<QString, CallInfo *> &accounts = m_trackedCalls[event.uid];
+    const QString caller = purifyIncomingNumber(event.remote);
+    if (accounts.contains(event.sipAccount)) {
+        log(TRWL::PRIO_WARNING) << T::sigIncoming
+                                << text(T::incomingExists)
+                                       .arg(event.uid, loggedNumber(caller), event.sipAccount)
+                                << TRWL::endl;
+        return;
+    }
+    auto *call = new CallInfo;
+    call->callId = event.uid;
+    call->callerNumber = caller;
+    call->calledNumber = m_exten;
+    call->account = event.sipAccount;
+    call->direction = 1;
+    call->localInfo = event.localChannel;
+    call->peerChannel = event.remoteChannel;
+    accounts.insert(event.sipAccount, call);
+    log(TRWL::PRIO_INFO) << T::sigIncoming
+                         << text(T::incomingCall)
+                                .arg(event.uid, loggedNumber(caller), loggedNumber(m_exten),
+                                     event.sipAccount)
+                         << TRWL::endl;
+
+    if (!isInMobileAppMode())
         emit sigIncomingCall(event);
-        return;
-    }
-    emit sigIncomingCall(event.uid, purifyIncomingNumber(event.remote), m_exten,
-                         event.callAttributes.testFlag(LINKORA::CLICK_TO_CALL));
-}
-
-void Linkora::onAnsweredCall(const AnsweredCallEvent &event)
-{
-    if (!isInMobileAppMode()) {
-        emit sigAnsweredCall(event);
-        return;
-    }
-    emit sigAnsweredCall(event.uid, event.remote, event.calledNum);
-}
-
-void Linkora::onFinishedCall(const FinishedCallEvent &event)
-{
-    if (!isInMobileAppMode()) {
-        emit sigFinishedCall(event);
-        return;
-    }
-    emit sigFinishedCall(event.uid, event.remote, event.calledNum, false);
+    else if (accounts.size() == 1)
+        emit sigIncomingCall(event.uid, caller, m_exten,
+                             event.callAttributes.testFlag(LINKORA::CLICK_TO_CALL));
 }
 
 void Linkora::onOriginateCall(const OriginateCallEvent &event)
 {
-    if (!isInMobileAppMode()) {
-        emit sigOutgoingCall(event);
+    QHash<QString, CallInfo *> &accounts = m_trackedCalls[event.uid];
+    if (accounts.contains(event.sipAccount)) {
+        log(TRWL::PRIO_WARNING) << T::sigOriginate
+                                << text(T::outgoingExists)
+                                       .arg(event.uid, loggedNumber(m_exten), event.sipAccount)
+                                << TRWL::endl;
         return;
     }
-    emit sigStartingCall(event.uid, m_exten, event.calledNum);
+    auto *call = new CallInfo;
+    call->callId = event.uid;
+    call->callerNumber = m_exten;
+    call->calledNumber = event.calledNum;
+    call->account = event.sipAccount;
+    call->direction = 0;
+    call->localInfo = event.localChannel;
+    accounts.insert(event.sipAccount, call);
+    log(TRWL::PRIO_INFO) << T::sigOriginate
+                         << text(T::originatedCall)
+                                .arg(event.uid, loggedNumber(event.calledNum), event.sipAccount)
+                         << TRWL::endl;
+
+    if (!isInMobileAppMode())
+        emit sigOutgoingCall(event);
+    else if (accounts.size() == 1)
+        emit sigStartingCall(event.uid, m_exten, event.calledNum);
 }
 
-void Linkora::onMissedCall(const MissedCallEvent &event)
+// The record of (uid, account), or null after logging why there is none.
+// Neither test adds an entry for an unknown uid.
+static CallInfo *findCall(const QHash<QString, QHash<QString, CallInfo *>> &calls,
+                          const QString &uid, const QString &account, Logger *logger,
+                          const char *signature, const char *badUidText, const char *noAccountText)
 {
-    if (!isInMobileAppMode()) {
-        emit sigMissedCall(event);
+    const auto accounts = calls.constFind(uid);
+    CallInfo *call = accounts == calls.constEnd() ? nullptr : accounts->value(account);
+    if (call || !logger)
+        return call;
+    LogRecord record = *logger << TRWL::PRIO_WARNING;
+    record << signature;
+    if (accounts == calls.constEnd() || accounts->isEmpty())
+        record << text(badUidText).arg(uid, account);
+    else
+        record << noAccountText << account;
+    record << TRWL::endl;
+    return nullptr;
+}
+
+void Linkora::onAnsweredCall(const AnsweredCallEvent &event)
+{
+    CallInfo *call = findCall(m_trackedCalls, event.uid, event.sipAccount, m_logger, T::sigAnswered,
+                              T::answeredBadUid, T::answeredNoAccount);
+    if (!call)
+        return;
+    AnsweredCallEvent answered = event;
+    call->answered = true;
+    answered.direction = call->direction;
+    log(TRWL::PRIO_INFO) << T::sigAnswered
+                         << text(T::answeredCall)
+                                .arg(call->callId, loggedNumber(call->callerNumber),
+                                     loggedNumber(call->calledNumber), call->account)
+                         << TRWL::endl;
+
+    // Servers up to 4.5 do not say who answered: an incoming call can only
+    // have been answered here.
+    bool local = event.localAnswer;
+    if (!local && !newerThan(m_serverApiVersion, T::apiLocalAnswerKnown))
+        local = call->direction == 1;
+    answered.localAnswer = local;
+    if (call->direction == 0 && local)
+        log(TRWL::PRIO_WARNING) << T::sigAnswered << T::outgoingAnsweredLocally << TRWL::endl;
+    else if (call->direction == 1 && !local)
+        log(TRWL::PRIO_WARNING) << T::sigAnswered << T::incomingAnsweredRemotely << TRWL::endl;
+
+    if (isInMobileAppMode()) {
+        emit sigAnsweredCall(call->callId, call->callerNumber, call->calledNumber);
         return;
     }
-    emit sigMissedCall(event.uid, event.remote);
+    // Servers up to 4.2 send the answering party's details only on request.
+    if (!newerThan(m_serverApiVersion, T::apiChannelStatusOnAnswer) && !event.remoteChannel.isEmpty())
+        getChannelStatus(event.remoteChannel);
+    emit sigAnsweredCall(answered);
 }
 
 void Linkora::onColpUpdate(const ColpUpdateEvent &event)
 {
+    CallInfo *call = findCall(m_trackedCalls, event.uid, event.sipAccount, m_logger, T::sigColp,
+                              T::colpBadUid, T::colpNoAccount);
+    if (!call)
+        return;
+    call->setPeer(event.remote, event.remoteName, event.remoteChannel);
+    log(TRWL::PRIO_INFO) << T::sigColp
+                         << text(T::colpUpdate)
+                                .arg(call->callId, loggedNumber(call->callerNumber),
+                                     loggedNumber(call->calledNumber), call->account)
+                         << TRWL::endl;
     if (!isInMobileAppMode())
         emit sigColpUpdate(event);
 }
 
 void Linkora::onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event)
 {
-    emit sigCallLocalInfoUpdate(event);
+    CallInfo *call = findCall(m_trackedCalls, event.uid, event.sipAccount, m_logger, T::sigLocalInfo,
+                              T::localInfoBadUid, T::localInfoNoAccount);
+    if (!call)
+        return;
+    if (event.oldLocalChannel != call->localInfo) {
+        log(TRWL::PRIO_WARNING) << T::sigLocalInfo << T::localInfoMismatch << event.oldLocalChannel
+                                << TRWL::endl;
+        return;
+    }
+    call->setLocalInfo(event.newLocalChannel);
+    log(TRWL::PRIO_INFO) << T::sigLocalInfo
+                         << text(T::localInfoUpdate)
+                                .arg(call->callId, loggedNumber(call->callerNumber),
+                                     loggedNumber(call->calledNumber), call->account,
+                                     event.newLocalChannel)
+                         << TRWL::endl;
+    // The mobile client (mode 6) follows its calls by uid only; the mobile
+    // phone (mode 7) drives the channel itself.
+    if (m_appMode != LINKORA::APP_MODE_ZCTI_MOBILE)
+        emit sigCallLocalInfoUpdate(event);
+}
+
+void Linkora::onFinishedCall(const FinishedCallEvent &event)
+{
+    const auto accounts = m_trackedCalls.find(event.uid);
+    if (accounts == m_trackedCalls.end() || accounts->isEmpty()) {
+        log(TRWL::PRIO_WARNING) << T::sigFinished
+                                << text(T::finishedBadUid).arg(event.uid, event.sipAccount)
+                                << TRWL::endl;
+        return;
+    }
+    CallInfo *record = accounts->take(event.sipAccount);
+    if (!record) {
+        log(TRWL::PRIO_WARNING) << T::sigFinished << T::finishedNoAccount << event.sipAccount
+                                << TRWL::endl;
+        return;
+    }
+    log(TRWL::PRIO_INFO) << T::sigFinished
+                         << text(T::finishedCall)
+                                .arg(record->callId, loggedNumber(record->callerNumber),
+                                     loggedNumber(record->calledNumber), record->account)
+                         << TRWL::endl;
+    const CallInfo call = *record;
+    delete record;
+    const bool lastAccount = accounts->isEmpty();
+    if (lastAccount) {
+        qDebug() << T::sigFinished << T::finishedEveryAccount;
+        m_trackedCalls.erase(accounts);
+    }
+
+    if (isInMobileAppMode()) {
+        if (lastAccount) {
+            qDebug() << T::sigFinished << T::finishedSignaling;
+            emit sigFinishedCall(call.callId, call.callerNumber, call.calledNumber, false);
+        }
+    } else {
+        emit sigFinishedCall(event);
+    }
+
+    // Servers before 4.3 send no missed-call event of their own.
+    if (LINKORA::compareVersions(m_serverApiVersion, QLatin1String(T::apiMissedCallEvents)) < 0
+        && !call.answered && !event.localHangup) {
+        emit sigMissedCall(MissedCallEvent{event.uid, event.sipAccount, event.localChannel,
+                                           event.remote, event.remoteName});
+    }
+}
+
+void Linkora::onMissedCall(const MissedCallEvent &event)
+{
+    log(TRWL::PRIO_INFO) << T::sigMissed << text(T::missedCall).arg(event.uid, event.sipAccount)
+                         << TRWL::endl;
+    if (!isInMobileAppMode()) {
+        emit sigMissedCall(event);
+        return;
+    }
+    if (m_trackedCalls.contains(event.uid)) {
+        qDebug() << T::sigMissed << text(T::missedNotLast).arg(event.uid, event.sipAccount);
+        return;
+    }
+    qDebug() << T::sigMissed << text(T::missedLast).arg(event.uid, event.sipAccount);
+    emit sigMissedCall(event.uid, event.remote);
 }
 
 void Linkora::onCallTransferCanceled(const TransferCanceledCallEvent &event)
 {
     if (isInMobileAppMode())
         emit sigCallTransferCanceled(event.uid, event.reason);
-}
-
-void Linkora::onC2cOriginateCall(const C2COriginateEventMsg &message)
-{
-    if (isInMobileAppMode())
-        emit sigC2cOriginate(message.uid, message.toNumber, message.type);
-}
-
-void Linkora::onC2cFinishedCall(const C2CFinishedEventMsg &message)
-{
-    if (isInMobileAppMode())
-        emit sigC2cFinished(message.uid);
 }

@@ -1,39 +1,88 @@
-// Favourites and phonebook contacts.
-// Not built yet: each operation keeps the calling convention and reports
-// "not implemented".
+// Phonebook contacts: add, update and delete on the PBX, from an entry or
+// from JSON text.
 #include "Linkora.h"
+
+#include "DirectoryRequests.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
-bool Linkora::getFavoriteList()
+namespace {
+
+constexpr char updateWithoutUuid[]
+    = "The contact uuid of the contact to be updated is empty, cannot complete operation";
+constexpr char deleteWithoutUuid[]
+    = "The contact uuid of the contact to be deleted is empty, cannot complete operation";
+constexpr char offendingContact[] = "The offending contact is: ";
+constexpr char addJsonRefused[] = "Could not parse the contact to be added from json string: ";
+constexpr char updateJsonRefused[] = "Could not parse the contact to be updated from json string: ";
+constexpr char deleteJsonRefused[] = "Could not parse the contact to be deleted from json string: ";
+
+QString dumpPhoneBookEntry(const PhoneBookEntry &entry)
 {
-    static const char sig[] = "bool Linkora::getFavoriteList()";
-    if (!inLibraryThread()) {
-        return invokeQueued("getFavoriteList", sig);
-    }
-    return notImplementedYet(sig);
+    QString dump = QStringLiteral("Fullname:") + entry.displayName + QLatin1Char('\n')
+                   + QStringLiteral("First:") + entry.firstName + QLatin1Char('\n')
+                   + QStringLiteral("Last:") + entry.lastName + QLatin1Char('\n')
+                   + QStringLiteral("Company:") + entry.company + QLatin1Char('\n')
+                   + QStringLiteral("Unit:") + entry.unit + QLatin1Char('\n');
+    for (const ContactEntry &contact : entry.contacts)
+        dump += contact.type + QLatin1Char('(') + contact.label + QStringLiteral("):")
+                + contact.value + QLatin1Char('\n');
+    dump += QStringLiteral("Addr:") + entry.address + QLatin1Char('\n');
+    dump += QStringLiteral("-----------------------\n");
+    return dump;
 }
 
-bool Linkora::addFavourite(const FavoriteEntry& entry)
+// Only JSON strings count; any other value reads as empty text.
+QString text(const QJsonObject &object, const char *key)
 {
-    static const char sig[] = "bool Linkora::addFavourite(const FavoriteEntry &)";
-    if (!inLibraryThread()) {
-        qRegisterMetaType<FavoriteEntry>("FavoriteEntry");
-        return invokeQueued("addFavourite", sig, Q_ARG(FavoriteEntry, entry));
-    }
-    return notImplementedYet(sig);
+    return object.value(QLatin1String(key)).toString();
 }
 
-bool Linkora::deleteFavourite(const FavoriteEntry& entry)
+PhoneBookEntry phoneBookEntryFromJson(const QString &json)
 {
-    static const char sig[] = "bool Linkora::deleteFavourite(const FavoriteEntry &)";
-    if (!inLibraryThread()) {
-        qRegisterMetaType<FavoriteEntry>("FavoriteEntry");
-        return invokeQueued("deleteFavourite", sig, Q_ARG(FavoriteEntry, entry));
+    PhoneBookEntry entry;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    if (doc.isNull()) {
+        qWarning() << "Failed to create JSON doc from string";
+        return entry;
     }
-    return notImplementedYet(sig);
+    if (!doc.isObject()) {
+        qWarning() << "JSON is not an object.";
+        return entry;
+    }
+    const QJsonObject object = doc.object();
+    if (object.isEmpty()) {
+        qWarning() << "JSON object is empty.";
+        return entry;
+    }
+    entry.displayName = text(object, "displayName");
+    entry.firstName = text(object, "firstName");
+    entry.lastName = text(object, "lastName");
+    entry.unit = text(object, "unit");
+    entry.company = text(object, "company");
+    entry.address = text(object, "address");
+    const QJsonArray contacts = object.value(QLatin1String("contacts")).toArray();
+    for (const QJsonValue &value : contacts) {
+        const QJsonObject item = value.toObject();
+        ContactEntry contact;
+        contact.type = text(item, "type");
+        contact.label = text(item, "label");
+        contact.value = text(item, "value");
+        entry.addContact(contact);
+    }
+    return entry;
 }
+
+bool hasShortcutNumber(const PhoneBookEntry &entry)
+{
+    return !entry.phone.isEmpty() || !entry.mobile.isEmpty() || !entry.home.isEmpty();
+}
+
+} // namespace
 
 bool Linkora::addPhoneBookContact(const PhoneBookEntry& entry)
 {
@@ -42,7 +91,7 @@ bool Linkora::addPhoneBookContact(const PhoneBookEntry& entry)
         qRegisterMetaType<PhoneBookEntry>("PhoneBookEntry");
         return invokeQueued("addPhoneBookContact", sig, Q_ARG(PhoneBookEntry, entry));
     }
-    return notImplementedYet(sig);
+    return sendRequest(AddPBookContactReqMsg(entry).toXml(m_apiVersion), false);
 }
 
 bool Linkora::updatePhoneBookContact(const PhoneBookEntry& entry)
@@ -52,7 +101,12 @@ bool Linkora::updatePhoneBookContact(const PhoneBookEntry& entry)
         qRegisterMetaType<PhoneBookEntry>("PhoneBookEntry");
         return invokeQueued("updatePhoneBookContact", sig, Q_ARG(PhoneBookEntry, entry));
     }
-    return notImplementedYet(sig);
+    if (entry.contactUuid.isEmpty()) {
+        log(TRWL::PRIO_ERROR) << updateWithoutUuid << offendingContact << dumpPhoneBookEntry(entry)
+                              << TRWL::endl;
+        return false;
+    }
+    return sendRequest(UpdatePBookContactReqMsg(entry).toXml(m_apiVersion), false);
 }
 
 bool Linkora::deletePhoneBookContact(const PhoneBookEntry& entry)
@@ -62,5 +116,42 @@ bool Linkora::deletePhoneBookContact(const PhoneBookEntry& entry)
         qRegisterMetaType<PhoneBookEntry>("PhoneBookEntry");
         return invokeQueued("deletePhoneBookContact", sig, Q_ARG(PhoneBookEntry, entry));
     }
-    return notImplementedYet(sig);
+    if (entry.contactUuid.isEmpty()) {
+        log(TRWL::PRIO_ERROR) << deleteWithoutUuid << offendingContact << dumpPhoneBookEntry(entry)
+                              << TRWL::endl;
+        return false;
+    }
+    return sendRequest(DeletePBookContactReqMsg(entry.contactUuid).toXml(m_apiVersion), false);
+}
+
+// The JSON forms parse and check in the caller's thread; the entry forms
+// then carry the work into the library thread.
+bool Linkora::addPhoneBookContactFromJson(const QString &jsonContactString)
+{
+    const PhoneBookEntry entry = phoneBookEntryFromJson(jsonContactString);
+    if (!hasShortcutNumber(entry)) {
+        log(TRWL::PRIO_WARNING) << addJsonRefused << jsonContactString << TRWL::endl;
+        return false;
+    }
+    return addPhoneBookContact(entry);
+}
+
+bool Linkora::updatePhoneBookContactFromJson(const QString &jsonContactString)
+{
+    const PhoneBookEntry entry = phoneBookEntryFromJson(jsonContactString);
+    if (!hasShortcutNumber(entry)) {
+        log(TRWL::PRIO_WARNING) << updateJsonRefused << jsonContactString << TRWL::endl;
+        return false;
+    }
+    return updatePhoneBookContact(entry);
+}
+
+bool Linkora::deletePhoneBookContactFromJson(const QString &jsonContactString)
+{
+    const PhoneBookEntry entry = phoneBookEntryFromJson(jsonContactString);
+    if (!hasShortcutNumber(entry)) {
+        log(TRWL::PRIO_WARNING) << deleteJsonRefused << jsonContactString << TRWL::endl;
+        return false;
+    }
+    return deletePhoneBookContact(entry);
 }

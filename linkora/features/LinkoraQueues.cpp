@@ -1,10 +1,64 @@
-// Queues and their statistics.
-// Not built yet: each operation keeps the calling convention and reports
-// "not implemented".
+// Queue lists, queue statistics, queue membership and pauses. None of these
+// requests has a message class: the bodies are written here, every value
+// escaped (xmlTextElement), and sent as plain requests.
 #include "Linkora.h"
+
+#include "LinkoraHelpers.h"
+#include "ProtocolConstants.h"
 #include "Tracewell.h"
+#include "ZXmlMessage.h"
 
 #include <QtCore/QDebug>
+
+namespace {
+
+constexpr char gettingAllQueuesPeriodic[] = "Getting ALL Queues periodic stats.";
+constexpr char gettingAllOperatorsPeriodic[] = "Getting ALL Queues Operators periodic stats.";
+constexpr char gettingQueuePeriodic[] = "Getting Queue periodic stats.";
+constexpr char gettingOperatorPeriodic[] = "Getting Queue operator periodic stats.";
+constexpr char noCumulativeStats[] = "PBX doesn't support cumulative periodic stats!";
+constexpr char cumulativeStatsUnused[]
+    = "PBX support cumulative periodic stats! Still using old implementation instead!!!";
+
+// A named period goes without dates, a custom one with its dates only.
+QString periodBlock(LINKORA::PeriodType period, const QDateTime &start, const QDateTime &end)
+{
+    if (period != LINKORA::PERIOD_CUSTOM)
+        return xmlTextElement(QStringLiteral("Period"), LINKORA::periodTypeToString(period));
+    QString block;
+    if (start.isValid())
+        block += xmlTextElement(QStringLiteral("StartDate"), start.toString(ZCONST::DATE_FORMAT()));
+    if (end.isValid())
+        block += xmlTextElement(QStringLiteral("EndDate"), end.toString(ZCONST::DATE_FORMAT()));
+    return block;
+}
+
+QString element(const QString &name, const QString &content)
+{
+    return xmlStartTag(name) + content + xmlEndTag(name);
+}
+
+QString pauseBody(const QStringList &operators, bool paused, const QString &reason,
+                  const QString &queueId)
+{
+    QString body;
+    for (const QString &op : operators)
+        body += xmlTextElement(QStringLiteral("Operator"), op);
+    body += xmlTextElement(QStringLiteral("Status"),
+                           paused ? QStringLiteral("true") : QStringLiteral("false"));
+    if (!reason.isEmpty())
+        body += xmlTextElement(QStringLiteral("Reason"), reason);
+    if (!queueId.isEmpty())
+        body += xmlTextElement(QStringLiteral("Queue"), queueId);
+    return element(QStringLiteral("PauseQueues"), body);
+}
+
+} // namespace
+
+bool Linkora::serverApiAtLeast52() const
+{
+    return LINKORA::compareVersions(m_serverApiVersion, QStringLiteral("5.2")) >= 0;
+}
 
 bool Linkora::getQueueList()
 {
@@ -12,7 +66,9 @@ bool Linkora::getQueueList()
     if (!inLibraryThread()) {
         return invokeQueued("getQueueList", sig);
     }
-    return notImplementedYet(sig);
+    sendPlainRequest(serverApiAtLeast52() ? QStringLiteral("<GetQueueList/>")
+                                          : QStringLiteral("<GetQueues/>"));
+    return true;
 }
 
 bool Linkora::getAllQueuesStats()
@@ -21,7 +77,9 @@ bool Linkora::getAllQueuesStats()
     if (!inLibraryThread()) {
         return invokeQueued("getAllQueuesStats", sig);
     }
-    return notImplementedYet(sig);
+    sendPlainRequest(serverApiAtLeast52() ? QStringLiteral("<GetQueuesStats/>")
+                                          : QStringLiteral("<GetQueuesStats></GetQueuesStats>"));
+    return true;
 }
 
 bool Linkora::getAllQueuePeriodicStats(
@@ -34,7 +92,14 @@ bool Linkora::getAllQueuePeriodicStats(
         return invokeQueued("getAllQueuePeriodicStats", sig, Q_ARG(LINKORA::PeriodType, period),
             Q_ARG(QDateTime, startDate), Q_ARG(QDateTime, endDate));
     }
-    return notImplementedYet(sig);
+    log(TRWL::PRIO_INFO) << sig << gettingAllQueuesPeriodic << TRWL::endl;
+    if (!(m_features & LINKORA::FEATURE_CUMULATIVE_STATS)) {
+        log(TRWL::PRIO_ERROR) << sig << noCumulativeStats << TRWL::endl;
+        return false;
+    }
+    sendPlainRequest(element(QStringLiteral("GetQueuesPeriodicStats"),
+                             periodBlock(period, startDate, endDate)));
+    return true;
 }
 
 bool Linkora::getAllQueueOperatorPeriodicStats(
@@ -48,7 +113,14 @@ bool Linkora::getAllQueueOperatorPeriodicStats(
             Q_ARG(LINKORA::PeriodType, period), Q_ARG(QDateTime, startDate),
             Q_ARG(QDateTime, endDate));
     }
-    return notImplementedYet(sig);
+    log(TRWL::PRIO_INFO) << sig << gettingAllOperatorsPeriodic << TRWL::endl;
+    if (!(m_features & LINKORA::FEATURE_CUMULATIVE_STATS)) {
+        log(TRWL::PRIO_ERROR) << sig << noCumulativeStats << TRWL::endl;
+        return false;
+    }
+    sendPlainRequest(element(QStringLiteral("GetOperatorsPeriodicStats"),
+                             periodBlock(period, startDate, endDate)));
+    return true;
 }
 
 bool Linkora::getQueuePeriodicStats(const QStringList& queueList, LINKORA::PeriodType period,
@@ -62,7 +134,17 @@ bool Linkora::getQueuePeriodicStats(const QStringList& queueList, LINKORA::Perio
             Q_ARG(LINKORA::PeriodType, period), Q_ARG(QDateTime, startDate),
             Q_ARG(QDateTime, endDate));
     }
-    return notImplementedYet(sig);
+    log(TRWL::PRIO_INFO) << sig << gettingQueuePeriodic << TRWL::endl;
+    if (m_features & LINKORA::FEATURE_CUMULATIVE_STATS)
+        log(TRWL::PRIO_ERROR) << sig << cumulativeStatsUnused << TRWL::endl;
+    const QString block = periodBlock(period, startDate, endDate);
+    for (const QString &queue : queueList) {
+        if (queue.isEmpty())
+            continue;
+        sendPlainRequest(element(QStringLiteral("GetQueuesPeriodicStats"),
+                                 xmlTextElement(QStringLiteral("Queue"), queue) + block));
+    }
+    return true;
 }
 
 bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList>& queueOperatorMap,
@@ -79,7 +161,22 @@ bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList>& qu
             Q_ARG(LINKORA::PeriodType, period), Q_ARG(QDateTime, startDate),
             Q_ARG(QDateTime, endDate));
     }
-    return notImplementedYet(sig);
+    log(TRWL::PRIO_INFO) << sig << gettingOperatorPeriodic << TRWL::endl;
+    if (m_features & LINKORA::FEATURE_CUMULATIVE_STATS)
+        log(TRWL::PRIO_ERROR) << sig << cumulativeStatsUnused << TRWL::endl;
+    const QString block = periodBlock(period, startDate, endDate);
+    for (auto it = queueOperatorMap.cbegin(); it != queueOperatorMap.cend(); ++it) {
+        if (it.key().isEmpty())
+            continue;
+        for (const QString &op : it.value()) {
+            if (op.isEmpty())
+                continue;
+            sendPlainRequest(element(QStringLiteral("GetOperatorPeriodicStats"),
+                                     xmlTextElement(QStringLiteral("Queue"), it.key())
+                                         + xmlTextElement(QStringLiteral("Operator"), op) + block));
+        }
+    }
+    return true;
 }
 
 bool Linkora::addQueueDynamicMember(const QString& queueId, const QString& member, int penalty)
@@ -90,7 +187,12 @@ bool Linkora::addQueueDynamicMember(const QString& queueId, const QString& membe
         return invokeQueued("addQueueDynamicMember", sig, Q_ARG(QString, queueId),
             Q_ARG(QString, member), Q_ARG(int, penalty));
     }
-    return notImplementedYet(sig);
+    QString body = xmlTextElement(QStringLiteral("QueueId"), queueId)
+                   + xmlTextElement(QStringLiteral("Operator"), member);
+    if (penalty >= 0)
+        body += xmlTextElement(QStringLiteral("Penalty"), QString::number(penalty));
+    sendPlainRequest(element(QStringLiteral("QueueDynamicMemberAdd"), body));
+    return true;
 }
 
 bool Linkora::removeQueueDynamicMember(const QString& queueId, const QString& member)
@@ -101,7 +203,10 @@ bool Linkora::removeQueueDynamicMember(const QString& queueId, const QString& me
         return invokeQueued(
             "removeQueueDynamicMember", sig, Q_ARG(QString, queueId), Q_ARG(QString, member));
     }
-    return notImplementedYet(sig);
+    sendPlainRequest(element(QStringLiteral("QueueDynamicMemberRemove"),
+                             xmlTextElement(QStringLiteral("QueueId"), queueId)
+                                 + xmlTextElement(QStringLiteral("Operator"), member)));
+    return true;
 }
 
 bool Linkora::pauseQueues(
@@ -113,7 +218,13 @@ bool Linkora::pauseQueues(
         return invokeQueued("pauseQueues", sig, Q_ARG(bool, pause), Q_ARG(QString, extension),
             Q_ARG(QString, reason), Q_ARG(QString, queue));
     }
-    return notImplementedYet(sig);
+    if (serverApiAtLeast52() && (extension.isEmpty() || extension == m_exten))
+        return pauseOperators(pause, QStringList(), reason, queue);
+    const QStringList peers
+        = m_extenToIdentities.value(extension.isEmpty() ? m_exten : extension);
+    if (!peers.isEmpty())
+        pauseOperators(pause, peers, reason, queue);
+    return true;
 }
 
 bool Linkora::pauseOperators(
@@ -125,5 +236,11 @@ bool Linkora::pauseOperators(
         return invokeQueued("pauseOperators", sig, Q_ARG(bool, pause), Q_ARG(QStringList, members),
             Q_ARG(QString, reason), Q_ARG(QString, queue));
     }
-    return notImplementedYet(sig);
+    if (serverApiAtLeast52()) {
+        sendPlainRequest(pauseBody(members, pause, reason, queue));
+        return true;
+    }
+    for (const QString &op : members)
+        sendPlainRequest(pauseBody(QStringList{op}, pause, reason, queue));
+    return true;
 }

@@ -23,6 +23,7 @@
 #include "ChannelStatus.h"
 #include "ChatConfiguration.h"
 #include "DiagnosticMessage.h"
+#include "FavoriteEntry.h"
 #include "InCallServiceStatus.h"
 #include "MailboxStatus.h"
 #include "QueueEvent.h"
@@ -38,6 +39,8 @@
 void registerLinkoraMetaTypes()
 {
     qRegisterMetaType<PhoneBookEntry>("PhoneBookEntry");
+    qRegisterMetaType<FavoriteEntry>("FavoriteEntry");
+    qRegisterMetaType<FavoriteList>("FavoriteList");
     qRegisterMetaType<ServerCommand>("ServerCommand");
     qRegisterMetaType<LINKORA::CallAttributeFlags>("LINKORA::CallAttributeFlags");
     qRegisterMetaType<LINKORA::BlfStatus>("LINKORA::BlfStatus");

@@ -170,7 +170,7 @@ public:
     // A number as it may appear in a log: its last three characters hidden.
     static QString numAnonymizer(const QString &number);
     // The service dial codes as JSON text, in the caller's thread.
-    QString getServicesCodes();
+    Q_INVOKABLE QString getServicesCodes();
 
     // Chat support, in the caller's thread.
     void enableChatSupport(bool enable);
@@ -284,6 +284,9 @@ public slots:
     bool addPhoneBookContact(const PhoneBookEntry &entry);
     bool updatePhoneBookContact(const PhoneBookEntry &entry);
     bool deletePhoneBookContact(const PhoneBookEntry &entry);
+    bool addPhoneBookContactFromJson(const QString &jsonContactString);
+    bool updatePhoneBookContactFromJson(const QString &jsonContactString);
+    bool deletePhoneBookContactFromJson(const QString &jsonContactString);
     bool setUFWD(const QString &number);
     bool unsetUFWD();
     bool setForkToMobile();
@@ -313,6 +316,19 @@ public slots:
     bool pauseOperators(bool pause, const QStringList &members, const QString &reason,
                         const QString &queue);
     QString getOutboundLinePrefix();
+    // Desk-phone commands, carried out by the CTI server.
+    void phoneCommandMakeCall(QString numberToCall, QString account);
+    void phoneCommandSendDtmfs(QString lineId, QStringList digits);
+    void phoneCommandPressKeys(QStringList keys);
+    void phoneCommandPutOnHold(QString lineId);
+    void phoneCommandResumeFromHold(QString lineId);
+    void phoneCommandUfwdSet(QString numberToForward, QString account);
+    void phoneCommandUfwdUnset(QString account);
+    void phoneCommandAnswerIncomingCall(QString lineId);
+    void phoneCommandHangupCall(QString lineId);
+    void phoneCommandUnattendedTransfer(QString lineId, QString transferTo);
+    void phoneCommandAttendedTransfer(QString lineId, QString transferTo);
+    void phoneCommandGetDndStatus();
 
 signals:
     void disconnectedFromServer(const QString &reason);
@@ -422,6 +438,7 @@ protected slots:
     void handleServerMessages();
     // A desk-phone event the server relays.
     void handlePhoneEvent(const QString &xmlMsg);
+    bool isValidPhoneKey(QString key);
 
 private slots:
     // Ends of the downloads.
@@ -436,6 +453,11 @@ private:
     void createFileLogger(Logger *&slot, const QString &filePath, const WriterConfig &config,
                           bool withConsole);
     void initServiceDescriptions();
+    // Favourites in the working directory's zcti.ini, library thread only.
+    void loadFavoritesFromFile();
+    void saveFavoritesToFile() const;
+    // The server's API version gate of the queue requests.
+    bool serverApiAtLeast52() const;
     void initSslSocket();
     void destroySocket();
     void connectTo(const QString &user, const QString &password, const QString &domain,
@@ -481,6 +503,8 @@ private:
     bool sendHangup(const CallInfo &call, const QString &reason);
     // The first record of a tracked call, or null after logging `notFoundLine`.
     const CallInfo *trackedCall(const QString &uid, const char *signature, const char *notFoundLine);
+    // Drops every tracked call: those of a lost session cannot be controlled.
+    void clearTrackedCalls();
     // Sends the request; only a sent one gets its line (items after `signature`).
     bool sendLogged(ZXmlMessage &request, const char *signature, const QStringList &items,
                     int priority);
@@ -544,7 +568,7 @@ private:
     Persistence *m_persistence = nullptr;
     SimpleXmlParser *m_xmlParser = nullptr;
     ServicesDialCodesMap m_serviceDialCodes;  // write under m_stateMutex: read by other threads
-    QMap<QString, QString> m_serviceDescriptions;
+    QMap<int, QString> m_serviceDescriptions;
     ClientSocketManager *m_clientSocketManager = nullptr;
     QList<ZctisDownloader *> m_downloaders;
     std::atomic<bool> m_threadStarted{false};

@@ -279,6 +279,7 @@ bool Linkora::onLoginResponse(const QString &message)
         return false;
     }
 
+    clearTrackedCalls();
     setSessionText(m_exten, reply.exten);
     m_firstName = reply.firstName;
     m_lastName = reply.lastName;

@@ -3,7 +3,6 @@
 // "not implemented".
 #include "Linkora.h"
 #include "Tracewell.h"
-#include "XmppClient.h"
 
 #include <QtCore/QDebug>
 
@@ -135,28 +134,4 @@ void Linkora::enableChatSupport(bool enable)
 {
     Q_UNUSED(enable)
     notImplementedYet("void Linkora::enableChatSupport(bool)");
-}
-
-// The chat account from the login reply or the CTI configuration. The chat
-// engine itself is still to come: enableChatSupport creates none yet.
-void Linkora::onChatConfigReceived(const ChatConfiguration& config)
-{
-    static const char sig[] = "void Linkora::onChatConfigReceived(const ChatConfiguration &)";
-    if (config.chatId == m_chatId && config.chatPort == m_chatPort)
-        return;
-    if (config.chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << "got an empty chatID, cannot enable chat!" << TRWL::endl;
-        return;
-    }
-    m_chatId = config.chatId;
-    m_chatPort = config.chatPort;
-    enableChatSupport(true);
-    if (!m_xmppClient)
-        return;
-    m_features |= LINKORA::FEATURE_CHAT;
-    if (m_xmppClient->isConnected())
-        m_xmppClient->disconnectFromServer();
-    m_xmppClient->connectToServer(m_chatId, m_password, m_serverAddress,
-                                  m_chatPort == 0 ? ChatConfiguration::DefaultPort : m_chatPort,
-                                  QString());
 }

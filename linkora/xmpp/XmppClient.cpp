@@ -10,6 +10,12 @@ XmppClient::XmppClient(QObject *parent)
 
 XmppClient::~XmppClient() = default;
 
+QString XmppClient::lastDisconnectionReason() const
+{
+    QMutexLocker lock(&m_reasonMutex);
+    return m_lastDisconnectionReason;
+}
+
 void XmppClient::connectToServer(const QString &, const QString &, const QString &, quint16,
                                  const QString &)
 {

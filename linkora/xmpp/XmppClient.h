@@ -2,6 +2,7 @@
 // operations into that thread itself.
 #pragma once
 
+#include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -16,6 +17,11 @@ public:
 
     // True from the chat server's connect event until the connection goes down.
     bool isConnected() const { return m_connected.load(); }
+    // From the start of a connection attempt until it is up.
+    bool isConnecting() const { return m_connecting.load(); }
+    // "NoDisconnectionYet" until the first disconnection; "UserRequest" when
+    // the client itself closed the connection.
+    QString lastDisconnectionReason() const;
 
 public slots:
     void connectToServer(const QString &username, const QString &password, const QString &server,
@@ -26,4 +32,7 @@ public slots:
 
 private:
     std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_connecting{false};
+    mutable QMutex m_reasonMutex;
+    QString m_lastDisconnectionReason = QStringLiteral("NoDisconnectionYet");
 };

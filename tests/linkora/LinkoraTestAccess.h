@@ -30,6 +30,18 @@ public:
         linkora.m_serviceDialCodes.insert(LINKORA::SDC_OUTBOUND_PREFIX, prefix);
     }
 
+    static void setServiceDialCodes(Linkora &linkora, const ServicesDialCodesMap &codes)
+    {
+        QMutexLocker lock(&linkora.m_stateMutex);
+        linkora.m_serviceDialCodes = codes;
+    }
+
+    // Library thread only: extension -> its SIP peers.
+    static void setPeers(Linkora &linkora, const QMap<QString, QStringList> &peers)
+    {
+        linkora.m_extenToIdentities = peers;
+    }
+
     static void clearServiceDialCodes(Linkora &linkora)
     {
         QMutexLocker lock(&linkora.m_stateMutex);

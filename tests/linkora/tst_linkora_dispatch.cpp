@@ -535,8 +535,9 @@ void TestLinkoraDispatch::rows_data()
         << pro << none << callEvent("OriginateCall", kCallFields + el("To", "0612")) << true
         << QStringList{"sigOutgoingCall(OriginateCallEvent)"} << noCheck;
     row("22 originated call, mobile form")
-        << mobile << none << callEvent("OriginateCall", kCallFields) << true
-        << QStringList{"sigStartingCall(QString,QString,QString)"} << noCheck;
+        << mobile << none
+        << callEvent("OriginateCall", el("Uid", "u2") + el("SipAccount", "201") + el("CalledNum", "0612"))
+        << true << QStringList{"sigStartingCall(QString,QString,QString)"} << noCheck;
     row("23 missed call") << pro << none << callEvent("MissedCall", kCallFields) << true
                           << QStringList{"sigMissedCall(MissedCallEvent)"} << noCheck;
     row("24 connected line") << pro << none << callEvent("ColpUpdate", kCallFields) << true
@@ -544,7 +545,7 @@ void TestLinkoraDispatch::rows_data()
     row("25 local channel")
         << pro << none
         << callEvent("CallLocalInfoUpdate", el("Uid", "u1") + el("SipAccount", "201")
-                                                + el("OldLocalChannel", "a") + el("NewLocalChannel", "b"))
+                                                + el("OldLocalChannel", "SIP/201-1") + el("NewLocalChannel", "b"))
         << true << QStringList{"sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<CallLocalInfoUpdateEvent>(0).newLocalChannel, QStringLiteral("b"));

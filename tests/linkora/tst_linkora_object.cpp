@@ -222,14 +222,14 @@ void TestLinkoraObject::placeholdersKeepTheConvention()
     LinkoraFixture f;
     QVERIFY(f.init());
     // Queued from here: true, and the library thread reports the gap.
-    QVERIFY(f.linkora->getQueueList());
-    QVERIFY(f.linkora->getAllQueuePeriodicStats(LINKORA::PERIOD_TODAY));
-    QTRY_VERIFY(f.mainLog().contains(QStringLiteral("bool Linkora::getQueueList() not implemented")));
+    QVERIFY(f.linkora->sendChatMessage("202", "hi"));
+    QVERIFY(f.linkora->sendChatStartComposing("202"));
     QTRY_VERIFY(f.mainLog().contains(
-        QStringLiteral("bool Linkora::getAllQueuePeriodicStats(LINKORA::PeriodType, const "
-                       "QDateTime &, const QDateTime &) not implemented")));
+        QStringLiteral("bool Linkora::sendChatMessage(QString, QString) not implemented")));
+    QTRY_VERIFY(f.mainLog().contains(
+        QStringLiteral("bool Linkora::sendChatStartComposing(QString) not implemented")));
     bool inThread = true;
-    f.inThread([&] { inThread = f.linkora->getQueueList(); });
+    f.inThread([&] { inThread = f.linkora->sendChatMessage("202", "hi"); });
     QVERIFY(!inThread);
     // Blocking from here: the library thread's result.
     QVERIFY(f.linkora->initTcpServer() > 0);

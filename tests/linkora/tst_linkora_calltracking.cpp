@@ -1,0 +1,637 @@
+// Call tracking, click-to-call and desk-phone events played by the fake CTI
+// server over real TLS: after each event the tracked records and the signals
+// it caused are asserted, in the desktop modes and in the two mobile modes.
+// The desk-phone commands are compared whole with the requests they send.
+#include "FeatureSession.h"
+#include "LinkoraCallTexts.h"
+#include "SignalLog.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace T = LinkoraCallText;
+
+QString el(const char *name, const QString &value)
+{
+    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), value);
+}
+
+QString ev(const char *name, const QString &children)
+{
+    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), children);
+}
+
+QString callIds(const QString &uid, const QString &account)
+{
+    return el("Uid", uid) + el("SipAccount", account);
+}
+
+// A session logged in with one application mode and banner API version;
+// play() sends one message and returns the signals it caused.
+class CallSession
+{
+public:
+    bool start(LINKORA::AppMode mode, const QString &api = QStringLiteral("6.1"))
+    {
+        static const QHash<int, QString> capabilities = {
+            {LINKORA::APP_MODE_ZCTI_PRO, "zcti_pro"},
+            {LINKORA::APP_MODE_ZCTI_PHONE, "zcti_phone"},
+            {LINKORA::APP_MODE_ZCTI_MOBILE, "zcti_mobile"},
+            {LINKORA::APP_MODE_ZCTI_MOBILE_PHONE, "zcti_mobile_phone"}};
+        FakeCtiServer::LoginReply reply = FakeCtiServer::LoginReply::accept(QStringLiteral("201"));
+        reply.capabilities = capabilities.value(mode);
+        server.setLoginReply(reply);
+        server.setBanner(api);
+        if (!server.start())
+            return false;
+        signalLog.reset(new SignalLog(fixture.linkora.get()));
+        return fixture.init() && fixture.connectTo(server, QStringLiteral("secret"), mode)
+               && fixture.waitLogged() && server.waitForRequest(QStringLiteral("GetServicesCode"));
+    }
+
+    bool relogin()
+    {
+        QTest::qWait(1100); // a second login within a second is refused
+        const int logins = fixture.logins.size();
+        server.dropConnection();
+        if (!fixture.waitDisconnected(fixture.reasons.size() + 1))
+            return false;
+        fixture.connectTo(server);
+        return fixture.waitLogged(logins + 1);
+    }
+
+    // The message and a sentinel reply behind it in one write: whatever the
+    // message emitted is logged before the sentinel's signal.
+    QList<SignalLog::Entry> play(const QString &body)
+    {
+        const int mark = signalLog->size();
+        const QString sentinel = QStringLiteral("sentinel-%1").arg(++m_sentinels);
+        server.clearRequests();
+        server.send(FakeCtiServer::envelope(body)
+                    + FakeCtiServer::envelope(ev("ChannelStatus", el("Channel", sentinel))));
+        int at = -1;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (int i = mark; i < signalLog->size(); ++i) {
+                    const SignalLog::Entry &e = signalLog->at(i);
+                    if (e.signature == "sigChannelStatusReceived(ChannelStatus)"
+                        && qvariant_cast<ChannelStatus>(e.args.at(0)).channel == sentinel) {
+                        at = i;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            5000);
+        if (at < 0)
+            return {SignalLog::Entry{"sentinel missing", {}}};
+        return signalLog->since(mark).mid(0, at - mark);
+    }
+
+    QList<CallInfo> records(const QString &uid)
+    {
+        QList<CallInfo> list;
+        fixture.inThread([&] { list = LinkoraTestAccess::records(*fixture.linkora, uid); });
+        return list;
+    }
+
+    CallInfo record(const QString &uid, const QString &account)
+    {
+        for (const CallInfo &call : records(uid)) {
+            if (call.account == account)
+                return call;
+        }
+        return CallInfo();
+    }
+
+    bool logged(const QString &text) const { return fixture.mainLog().contains(text); }
+
+    FakeCtiServer server;
+    LinkoraFixture fixture;
+    std::unique_ptr<SignalLog> signalLog;
+
+private:
+    int m_sentinels = 0;
+};
+
+QList<QByteArray> names(const QList<SignalLog::Entry> &entries)
+{
+    QList<QByteArray> list;
+    for (const SignalLog::Entry &e : entries)
+        list << e.signature;
+    return list;
+}
+
+template <typename T>
+T arg(const QList<SignalLog::Entry> &entries, int entry, int index = 0)
+{
+    return qvariant_cast<T>(entries.at(entry).args.at(index));
+}
+
+using Names = QList<QByteArray>;
+
+} // namespace
+
+class TestLinkoraCallTracking : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void callLife_data();
+    void callLife();
+    void versionGates_data();
+    void versionGates();
+    void loginClearsTable();
+    void phoneEvents_data();
+    void phoneEvents();
+    void phoneCommands_data();
+    void phoneCommands();
+    void phoneCommandFromAnotherThread();
+
+private:
+    CallSession *phoneSession(const QString &api);
+    std::map<QString, std::unique_ptr<CallSession>> m_phoneSessions;
+    FeatureSession m_commands;
+};
+
+void TestLinkoraCallTracking::initTestCase()
+{
+    registerSessionTypes();
+    QVERIFY2(FakeCtiServer::trustTestCa(), qPrintable(FakeCtiServer::certificateError()));
+    QVERIFY(m_commands.start());
+}
+
+void TestLinkoraCallTracking::callLife_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("desktop (1)") << int(LINKORA::APP_MODE_ZCTI_PRO);
+    QTest::newRow("softphone (2)") << int(LINKORA::APP_MODE_ZCTI_PHONE);
+    QTest::newRow("mobile (6)") << int(LINKORA::APP_MODE_ZCTI_MOBILE);
+    QTest::newRow("mobile phone (7)") << int(LINKORA::APP_MODE_ZCTI_MOBILE_PHONE);
+}
+
+void TestLinkoraCallTracking::callLife()
+{
+    QFETCH(int, mode);
+    const bool mobile = mode == LINKORA::APP_MODE_ZCTI_MOBILE || mode == LINKORA::APP_MODE_ZCTI_MOBILE_PHONE;
+    CallSession s;
+    QVERIFY(s.start(LINKORA::AppMode(mode)));
+    const QString caller = QStringLiteral("0612345678");
+
+    // Incoming on two accounts of the user: two records under one uid.
+    const QString incoming = el("LocalChannel", "SIP/201-1") + el("RemoteChannel", "SIP/trunk-1")
+                             + el("Remote", caller) + el("RemoteName", "Anna") + el("CalledNum", "201");
+    QList<SignalLog::Entry> got = s.play(ev("IncomingCall", callIds("u1", "201") + incoming));
+    if (mobile) {
+        QCOMPARE(names(got), Names{"sigIncomingCall(QString,QString,QString,bool)"});
+        QCOMPARE(got.at(0).args, (QVariantList{"u1", caller, "201", false}));
+    } else {
+        QCOMPARE(names(got), Names{"sigIncomingCall(IncomingCallEvent)"});
+        QCOMPARE(arg<IncomingCallEvent>(got, 0).remoteName, QStringLiteral("Anna"));
+    }
+    got = s.play(ev("IncomingCall", callIds("u1", "202") + incoming));
+    QCOMPARE(names(got), mobile ? Names{} : Names{"sigIncomingCall(IncomingCallEvent)"});
+    CallInfo call = s.record("u1", "201");
+    QCOMPARE(s.records("u1").size(), 2);
+    QCOMPARE(call.callId, QStringLiteral("u1"));
+    QCOMPARE(call.callerNumber, caller);
+    QCOMPARE(call.callerName, QString()); // only a connected-line update names the caller
+    QCOMPARE(call.calledNumber, QStringLiteral("201"));
+    QCOMPARE(call.direction, 1);
+    QCOMPARE(call.localInfo, QStringLiteral("SIP/201-1"));
+    QCOMPARE(call.peerChannel, QStringLiteral("SIP/trunk-1"));
+    QVERIFY(!call.answered && !call.clickToCall);
+
+    // The same account again is refused and changes nothing.
+    got = s.play(ev("IncomingCall", callIds("u1", "201") + el("Remote", "0699")));
+    QCOMPARE(names(got), Names{});
+    QCOMPARE(s.record("u1", "201").callerNumber, caller);
+    QVERIFY(s.logged("Incoming call already exists: uid = u1; caller = " + Linkora::numAnonymizer("0699")
+                     + "; sipAccount = 201"));
+
+    // Answered here.
+    got = s.play(ev("AnsweredCall", callIds("u1", "201") + el("LocalAnswer", "1")));
+    QVERIFY(s.record("u1", "201").answered);
+    if (mobile) {
+        QCOMPARE(names(got), Names{"sigAnsweredCall(QString,QString,QString)"});
+        QCOMPARE(got.at(0).args, (QVariantList{"u1", caller, "201"}));
+    } else {
+        QCOMPARE(names(got), Names{"sigAnsweredCall(AnsweredCallEvent)"});
+        QCOMPARE(arg<AnsweredCallEvent>(got, 0).direction, 1);
+        QVERIFY(arg<AnsweredCallEvent>(got, 0).localAnswer);
+    }
+
+    // Transferred: the other party and then the local channel change.
+    got = s.play(ev("ColpUpdate", callIds("u1", "201") + el("Remote", "0698") + el("RemoteName", "Bruno")
+                                      + el("RemoteChannel", "SIP/trunk-2")));
+    QCOMPARE(names(got), mobile ? Names{} : Names{"sigColpUpdate(ColpUpdateEvent)"});
+    call = s.record("u1", "201");
+    QCOMPARE(call.callerNumber, QStringLiteral("0698"));
+    QCOMPARE(call.callerName, QStringLiteral("Bruno"));
+    QCOMPARE(call.peerChannel, QStringLiteral("SIP/trunk-2"));
+    QCOMPARE(call.calledNumber, QStringLiteral("201"));
+
+    got = s.play(ev("CallLocalInfoUpdate", callIds("u1", "201") + el("OldLocalChannel", "SIP/other")
+                                               + el("NewLocalChannel", "SIP/201-9")));
+    QCOMPARE(names(got), Names{});
+    QCOMPARE(s.record("u1", "201").localInfo, QStringLiteral("SIP/201-1"));
+    QVERIFY(s.logged(T::localInfoMismatch));
+    got = s.play(ev("CallLocalInfoUpdate", callIds("u1", "201") + el("OldLocalChannel", "SIP/201-1")
+                                               + el("NewLocalChannel", "SIP/201-9")));
+    QCOMPARE(names(got), mode == LINKORA::APP_MODE_ZCTI_MOBILE
+                             ? Names{}
+                             : Names{"sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"});
+    QCOMPARE(s.record("u1", "201").localInfo, QStringLiteral("SIP/201-9"));
+
+    got = s.play(ev("InlineAtxferCanceled", el("Uid", "u1") + el("Reason", "busy")));
+    if (mobile) {
+        QCOMPARE(names(got), Names{"sigCallTransferCanceled(QString,QString)"});
+        QCOMPARE(got.at(0).args, (QVariantList{"u1", "busy"}));
+    } else {
+        QCOMPARE(names(got), Names{});
+    }
+    QCOMPARE(s.records("u1").size(), 2);
+
+    // Finished on the first account; missed on the second while it rings.
+    got = s.play(ev("FinishedCall", callIds("u1", "201") + el("LocalHangup", "1")));
+    QCOMPARE(names(got), mobile ? Names{} : Names{"sigFinishedCall(FinishedCallEvent)"});
+    QCOMPARE(s.records("u1").size(), 1);
+    got = s.play(ev("MissedCall", callIds("u1", "202") + el("Remote", caller)));
+    QCOMPARE(names(got), mobile ? Names{} : Names{"sigMissedCall(MissedCallEvent)"});
+    got = s.play(ev("FinishedCall", callIds("u1", "202")));
+    QVERIFY(s.records("u1").isEmpty());
+    if (mobile) {
+        QCOMPARE(names(got), Names{"sigFinishedCall(QString,QString,QString,bool)"});
+        QCOMPARE(got.at(0).args, (QVariantList{"u1", caller, "201", false}));
+    } else {
+        QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
+    }
+    // The last account gone, a mobile client hears of the missed call.
+    got = s.play(ev("MissedCall", callIds("u1", "202") + el("Remote", caller)));
+    if (mobile) {
+        QCOMPARE(names(got), Names{"sigMissedCall(QString,QString)"});
+        QCOMPARE(got.at(0).args, (QVariantList{"u1", caller}));
+    } else {
+        QCOMPARE(names(got), Names{"sigMissedCall(MissedCallEvent)"});
+    }
+    // Events of a call no longer tracked change nothing.
+    got = s.play(ev("AnsweredCall", callIds("u1", "202")));
+    QCOMPARE(names(got), Names{});
+    QVERIFY(s.logged("Answered call with an invalid call UID: uid = u1; sipAccount = 202"));
+
+    // An outgoing call answered by the other party.
+    got = s.play(ev("OriginateCall", callIds("u2", "201") + el("LocalChannel", "SIP/201-3")
+                                         + el("CalledNum", "0455")));
+    if (mobile) {
+        QCOMPARE(names(got), Names{"sigStartingCall(QString,QString,QString)"});
+        QCOMPARE(got.at(0).args, (QVariantList{"u2", "201", "0455"}));
+    } else {
+        QCOMPARE(names(got), Names{"sigOutgoingCall(OriginateCallEvent)"});
+    }
+    call = s.record("u2", "201");
+    QCOMPARE(call.callerNumber, QStringLiteral("201"));
+    QCOMPARE(call.calledNumber, QStringLiteral("0455"));
+    QCOMPARE(call.direction, 0);
+    QCOMPARE(call.localInfo, QStringLiteral("SIP/201-3"));
+    got = s.play(ev("AnsweredCall", callIds("u2", "201")));
+    if (!mobile) {
+        QCOMPARE(names(got), Names{"sigAnsweredCall(AnsweredCallEvent)"});
+        QCOMPARE(arg<AnsweredCallEvent>(got, 0).direction, 0);
+        QVERIFY(!arg<AnsweredCallEvent>(got, 0).localAnswer);
+    }
+    s.play(ev("ColpUpdate", callIds("u2", "201") + el("Remote", "0456") + el("RemoteName", "Carla")));
+    call = s.record("u2", "201");
+    QCOMPARE(call.calledNumber, QStringLiteral("0456"));
+    QCOMPARE(call.calledName, QStringLiteral("Carla"));
+    QCOMPARE(call.callerNumber, QStringLiteral("201"));
+    got = s.play(ev("FinishedCall", callIds("u2", "201")));
+    QCOMPARE(names(got), mobile ? Names{"sigFinishedCall(QString,QString,QString,bool)"}
+                                : Names{"sigFinishedCall(FinishedCallEvent)"});
+    QVERIFY(s.records("u2").isEmpty());
+
+    // A click-to-call beside an ordinary record of its uid, then alone.
+    s.play(ev("OriginateCall", callIds("c1", "201") + el("CalledNum", "0699")));
+    const QString c2c = ev("C2cOriginate", el("Uid", "c1") + el("Exten", "201") + el("C2cChannel", "Local/201")
+                                               + el("ToNumber", "0699") + el("Type", "web"));
+    got = s.play(c2c);
+    QCOMPARE(names(got), Names{}); // two records: not the first
+    call = s.record("c1", "c2c");
+    QVERIFY(call.clickToCall);
+    QCOMPARE(call.callerNumber, QStringLiteral("201"));
+    QCOMPARE(call.calledNumber, QStringLiteral("0699"));
+    QCOMPARE(call.localInfo, QStringLiteral("Local/201"));
+    QCOMPARE(call.direction, 0);
+    const QString c2cEnd = ev("C2cFinished", el("Uid", "c1") + el("Exten", "201"));
+    got = s.play(c2cEnd);
+    QCOMPARE(names(got), Names{});
+    QCOMPARE(s.records("c1").size(), 1);
+    s.play(ev("FinishedCall", callIds("c1", "201")));
+
+    got = s.play(c2c);
+    QCOMPARE(names(got), mobile ? Names{"sigC2cOriginate(QString,QString,QString)"} : Names{});
+    if (mobile)
+        QCOMPARE(got.at(0).args, (QVariantList{"c1", "0699", "web"}));
+    got = s.play(c2c);
+    QCOMPARE(names(got), Names{});
+    QVERIFY(s.logged("Incoming ClickToCall already exists: uid = c1; caller = 201; sipAccount = c2c"));
+    got = s.play(c2cEnd);
+    QCOMPARE(names(got), mobile ? Names{"sigC2cFinished(QString)"} : Names{});
+    QVERIFY(s.records("c1").isEmpty());
+    got = s.play(c2cEnd);
+    QCOMPARE(names(got), Names{});
+    QVERIFY(s.logged("Finished ClickToCall with an invalid call UID: uid = c1; sipAccount = c2c"));
+
+    // A click-to-call marked on an ordinary incoming event.
+    got = s.play(ev("IncomingCall", callIds("u3", "201") + el("Remote", "202") + el("IsC2c", "1")));
+    if (mobile)
+        QCOMPARE(got.at(0).args.at(3).toBool(), true);
+    else
+        QVERIFY(arg<IncomingCallEvent>(got, 0).callAttributes.testFlag(LINKORA::CLICK_TO_CALL));
+}
+
+void TestLinkoraCallTracking::versionGates_data()
+{
+    QTest::addColumn<QString>("api");
+    QTest::addColumn<bool>("remoteAnswerKnown"); // newer than 4.5
+    QTest::addColumn<bool>("statusRequest");     // 4.2 and older
+    QTest::addColumn<bool>("missedEmulated");    // older than 4.3
+    QTest::newRow("4.2") << "4.2" << false << true << true;
+    QTest::newRow("4.3") << "4.3" << false << false << false;
+    QTest::newRow("4.5") << "4.5" << false << false << false;
+    QTest::newRow("4.6") << "4.6" << true << false << false;
+    // Versions compare numerically: 4.10 is a newer server than 4.5.
+    QTest::newRow("4.10") << "4.10" << true << false << false;
+}
+
+void TestLinkoraCallTracking::versionGates()
+{
+    QFETCH(QString, api);
+    QFETCH(bool, remoteAnswerKnown);
+    QFETCH(bool, statusRequest);
+    QFETCH(bool, missedEmulated);
+    CallSession s;
+    QVERIFY(s.start(LINKORA::APP_MODE_ZCTI_PRO, api));
+
+    const QString remote = el("Remote", "0612") + el("LocalChannel", "SIP/201-1");
+    s.play(ev("IncomingCall", callIds("a", "201") + remote + el("RemoteChannel", "SIP/trunk-1")));
+    QList<SignalLog::Entry> got = s.play(ev("AnsweredCall", callIds("a", "201") + el("RemoteChannel", "SIP/trunk-1")));
+    QCOMPARE(names(got), Names{"sigAnsweredCall(AnsweredCallEvent)"});
+    QCOMPARE(arg<AnsweredCallEvent>(got, 0).localAnswer, !remoteAnswerKnown);
+    QCOMPARE(s.logged(T::incomingAnsweredRemotely), remoteAnswerKnown);
+    QCOMPARE(s.server.waitForRequest(QStringLiteral("GetChannelStatus"), statusRequest ? 3000 : 200),
+             statusRequest);
+    got = s.play(ev("FinishedCall", callIds("a", "201") + remote));
+    QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
+
+    // Unanswered and not hung up here: missed, on servers that do not say so.
+    s.play(ev("IncomingCall", callIds("b", "201") + remote));
+    got = s.play(ev("FinishedCall", callIds("b", "201") + remote + el("RemoteName", "Anna")));
+    if (missedEmulated) {
+        QCOMPARE(names(got), (Names{"sigFinishedCall(FinishedCallEvent)", "sigMissedCall(MissedCallEvent)"}));
+        const MissedCallEvent missed = arg<MissedCallEvent>(got, 1);
+        QCOMPARE(missed.uid, QStringLiteral("b"));
+        QCOMPARE(missed.sipAccount, QStringLiteral("201"));
+        QCOMPARE(missed.localChannel, QStringLiteral("SIP/201-1"));
+        QCOMPARE(missed.remote, QStringLiteral("0612"));
+        QCOMPARE(missed.remoteName, QStringLiteral("Anna"));
+    } else {
+        QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
+    }
+    s.play(ev("IncomingCall", callIds("c", "201") + remote));
+    got = s.play(ev("FinishedCall", callIds("c", "201") + el("LocalHangup", "1")));
+    QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
+}
+
+void TestLinkoraCallTracking::loginClearsTable()
+{
+    CallSession s;
+    QVERIFY(s.start(LINKORA::APP_MODE_ZCTI_PRO));
+    s.play(ev("IncomingCall", callIds("old", "201") + el("Remote", "0612")));
+    QCOMPARE(s.records("old").size(), 1);
+    QVERIFY(s.relogin());
+    QVERIFY(s.records("old").isEmpty());
+    // A stale call is neither controlled nor finished any more.
+    s.fixture.inThread([&] { QVERIFY(!s.fixture.linkora->hangupCall(QStringLiteral("old"))); });
+    const QList<SignalLog::Entry> got = s.play(ev("FinishedCall", callIds("old", "201")));
+    QCOMPARE(names(got), Names{});
+    QVERIFY(s.logged("Finished call with an invalid call UID: uid = old; sipAccount = 201"));
+}
+
+CallSession *TestLinkoraCallTracking::phoneSession(const QString &api)
+{
+    std::unique_ptr<CallSession> &s = m_phoneSessions[api];
+    if (!s) {
+        s.reset(new CallSession);
+        if (!s->start(LINKORA::APP_MODE_ZCTI_PRO, api))
+            return nullptr;
+    }
+    return s.get();
+}
+
+void TestLinkoraCallTracking::phoneEvents_data()
+{
+    QTest::addColumn<QString>("api");
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<Names>("signalNames");
+    QTest::addColumn<QVariantList>("args"); // of the last signal
+
+    const QString call = el("callId", "17") + el("remoteNum", "201") + el("remoteName", "Mario");
+    const QStringList kinds = {"incomingCall", "outgoingCall", "establishedCall", "endedCall",
+                               "missedCall", "holdCall", "unholdCall"};
+    for (const QString &kind : kinds) {
+        const QByteArray signal = "phoneEvent" + kind.left(1).toUpper().toLatin1() + kind.mid(1).toLatin1()
+                                  + "(QString,QString,QString)";
+        QTest::newRow(qPrintable("current " + kind))
+            << "6.1" << el("eventType", kind) + call << Names{signal} << QVariantList{"201", "Mario", "17"};
+    }
+    QTest::newRow("anonymous caller")
+        << "6.1" << el("eventType", "incomingCall") + el("callId", "3") + el("remoteNum", "xAnonyMOUSx")
+                        + el("remoteName", "Mario")
+        << Names{"phoneEventIncomingCall(QString,QString,QString)"} << QVariantList{"anonymous", "Anonymous", "3"};
+    QTest::newRow("empty values stay empty")
+        << "6.1" << el("eventType", "endedCall") << Names{"phoneEventEndedCall(QString,QString,QString)"}
+        << QVariantList{"", "", ""};
+    QTest::newRow("entities decoded")
+        << "6.1" << el("eventType", "holdCall") + el("remoteName", "Tom &amp; Jerry")
+        << Names{"phoneEventHoldCall(QString,QString,QString)"} << QVariantList{"", "Tom & Jerry", ""};
+    const Names dnd{"sigPhoneApiAutorized(bool)", "phoneEventDnd(bool)"};
+    QTest::newRow("dnd on") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "1")
+                            << dnd << QVariantList{true};
+    QTest::newRow("dnd off") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "0")
+                             << dnd << QVariantList{false};
+    QTest::newRow("dnd \"on\" is off") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "on")
+                                       << dnd << QVariantList{false};
+    QTest::newRow("dnd of another property") << "6.1" << el("eventType", "dnd") + el("propName", "x") + el("propValue", "1")
+                                             << dnd << QVariantList{false};
+    QTest::newRow("kind in another case") << "6.1" << el("eventType", "IncomingCall") + call << Names{} << QVariantList{};
+    QTest::newRow("no kind") << "6.1" << call << Names{} << QVariantList{};
+    QTest::newRow("4.10 reads the current form")
+        << "4.10" << el("eventType", "outgoingCall") + call
+        << Names{"phoneEventOutgoingCall(QString,QString,QString)"} << QVariantList{"201", "Mario", "17"};
+
+    const QString uri = el("remoteSipUri", "sip:202@pbx.example") + el("remoteDisplayName", "Anna");
+    QTest::newRow("old hold")
+        << "4.5" << "<holdCall/>" + QString("<holdCall>x</holdCall>") + el("callId", "9") + uri
+        << Names{"phoneEventHoldCall(QString,QString,QString)"} << QVariantList{"202", "Anna", "9"};
+    QTest::newRow("old: test order, not text order")
+        << "4.5" << "<endedCall>1</endedCall><incomingCall>1</incomingCall>" + el("callId", "9")
+                        + el("eventType", "endedCall") + uri
+        << Names{"phoneEventIncomingCall(QString,QString,QString)"} << QVariantList{"202", "Anna", "9"};
+    QTest::newRow("old dnd on") << "4.5" << el("dnd", "on") << dnd << QVariantList{true};
+    QTest::newRow("old dnd ON") << "4.5" << el("dnd", "ON") << dnd << QVariantList{false};
+    QTest::newRow("old, no kind") << "4.5" << el("eventType", "incomingCall") + uri << Names{} << QVariantList{};
+}
+
+void TestLinkoraCallTracking::phoneEvents()
+{
+    QFETCH(QString, api);
+    QFETCH(QString, children);
+    QFETCH(Names, signalNames);
+    QFETCH(QVariantList, args);
+    CallSession *s = phoneSession(api);
+    QVERIFY(s);
+    const qint64 mark = s->fixture.mainLog().size();
+    const QList<SignalLog::Entry> got = s->play("<phoneEvent>" + children + "</phoneEvent>");
+    QCOMPARE(names(got), signalNames);
+    if (!got.isEmpty()) {
+        QCOMPARE(got.last().args, args);
+        if (got.size() == 2)
+            QCOMPARE(got.first().args, QVariantList{true});
+    }
+    const QString log = s->fixture.mainLog().mid(int(mark));
+    QCOMPARE(log.contains(T::unknownPhoneEvent), signalNames.isEmpty());
+    QCOMPARE(log.contains(T::oldPhoneEvent), api == QLatin1String("4.5"));
+}
+
+using Command = std::function<void(Linkora &)>;
+Q_DECLARE_METATYPE(Command)
+
+void TestLinkoraCallTracking::phoneCommands_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("body");  // empty: refused
+    QTest::addColumn<QString>("logLine");
+
+    auto pc = [](const QString &inner) { return "<PhoneCommand>" + inner + "</PhoneCommand>"; };
+    const QString sigMake = "void Linkora::phoneCommandMakeCall(QString, QString) ";
+    QTest::newRow("make call, trimmed")
+        << Command([](Linkora &l) { l.phoneCommandMakeCall(" +39 ", "201"); })
+        << pc("<Peer>201</Peer><makeCall><numberToCall>+39</numberToCall></makeCall>") << QString();
+    QTest::newRow("make call, service code, account escaped")
+        << Command([](Linkora &l) { l.phoneCommandMakeCall("*21#", "a&b"); })
+        << pc("<Peer>a&amp;b</Peer><makeCall><numberToCall>*21#</numberToCall></makeCall>") << QString();
+    QTest::newRow("make call, empty account")
+        << Command([](Linkora &l) { l.phoneCommandMakeCall("555", ""); })
+        << pc("<Peer></Peer><makeCall><numberToCall>555</numberToCall></makeCall>") << QString();
+    const QStringList badNumbers = {"3 33", "33-3", "33a", "+", "++39", ""};
+    for (const QString &bad : badNumbers) {
+        QTest::newRow(qPrintable("make call refused: " + bad))
+            << Command([bad](Linkora &l) { l.phoneCommandMakeCall(bad, "201"); }) << QString()
+            << "100 " + sigMake + "Invalid number to call: " + Linkora::numAnonymizer(bad);
+    }
+    QTest::newRow("dtmf, digits filtered and named")
+        << Command([](Linkora &l) { l.phoneCommandSendDtmfs(" 7<", {"", "1", "#", "*", "12", "a", "+", ""}); })
+        << pc("<sendDtmf><lineId> 7&lt;</lineId><digit>1</digit><digit>POUND</digit><digit>STAR</digit>"
+              "</sendDtmf>")
+        << QString();
+    QTest::newRow("dtmf, empty line id first")
+        << Command([](Linkora &l) { l.phoneCommandSendDtmfs("", {"x"}); }) << QString()
+        << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) Invalid line id: ";
+    QTest::newRow("dtmf, no digit")
+        << Command([](Linkora &l) { l.phoneCommandSendDtmfs("7", {"", "12"}); }) << QString()
+        << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) No valid digits in list";
+    QTest::newRow("keys, filtered, repeats kept")
+        << Command([](Linkora &l) { l.phoneCommandPressKeys({"dndon", "DNDOn", "#", "POUND", "POUND"}); })
+        << pc("<pressKey><key>DNDOn</key><key>POUND</key><key>POUND</key></pressKey>") << QString();
+    QTest::newRow("keys, none valid")
+        << Command([](Linkora &l) { l.phoneCommandPressKeys({"ok", "*"}); }) << QString()
+        << "100 void Linkora::phoneCommandPressKeys(QStringList) No valid keys in list";
+    QTest::newRow("keys, empty list")
+        << Command([](Linkora &l) { l.phoneCommandPressKeys({}); }) << QString()
+        << "100 void Linkora::phoneCommandPressKeys(QStringList) No valid keys in list";
+    struct LineCommand {
+        const char *name;
+        const char *element;
+        void (Linkora::*call)(QString);
+    };
+    const LineCommand lineCommands[] = {
+        {"phoneCommandPutOnHold", "putOnHold", &Linkora::phoneCommandPutOnHold},
+        {"phoneCommandResumeFromHold", "resumeFromHold", &Linkora::phoneCommandResumeFromHold},
+        {"phoneCommandAnswerIncomingCall", "answerIncomingCall", &Linkora::phoneCommandAnswerIncomingCall},
+        {"phoneCommandHangupCall", "hangupCall", &Linkora::phoneCommandHangupCall},
+    };
+    for (const LineCommand &c : lineCommands) {
+        const auto call = c.call;
+        QTest::newRow(c.name) << Command([call](Linkora &l) { (l.*call)(" 12 "); })
+                              << pc(QString("<%1><lineId> 12 </lineId></%1>").arg(c.element)) << QString();
+        QTest::newRow(qPrintable(QString(c.name) + ", empty line id"))
+            << Command([call](Linkora &l) { (l.*call)(""); }) << QString()
+            << QString("100 void Linkora::%1(QString) Invalid line id: ").arg(c.name);
+    }
+    QTest::newRow("forward set")
+        << Command([](Linkora &l) { l.phoneCommandUfwdSet(" 0612 ", "201"); })
+        << pc("<Peer>201</Peer><ufwdSet>0612</ufwdSet>") << QString();
+    QTest::newRow("forward set refused")
+        << Command([](Linkora &l) { l.phoneCommandUfwdSet("06 12", "201"); }) << QString()
+        << "100 void Linkora::phoneCommandUfwdSet(QString, QString) Invalid number to forward: "
+               + Linkora::numAnonymizer("06 12");
+    QTest::newRow("forward unset")
+        << Command([](Linkora &l) { l.phoneCommandUfwdUnset("201"); })
+        << pc("<Peer>201</Peer><ufwdSet></ufwdSet>") << QString();
+    QTest::newRow("unattended transfer")
+        << Command([](Linkora &l) { l.phoneCommandUnattendedTransfer("5", " 203 "); })
+        << pc("<unattendedTransfer><lineId>5</lineId><to>203</to></unattendedTransfer>") << QString();
+    QTest::newRow("attended transfer")
+        << Command([](Linkora &l) { l.phoneCommandAttendedTransfer("5", "+39203"); })
+        << pc("<attendedTransfer><lineId>5</lineId><to>+39203</to></attendedTransfer>") << QString();
+    QTest::newRow("transfer, bad target")
+        << Command([](Linkora &l) { l.phoneCommandAttendedTransfer("5", "2 03"); }) << QString()
+        << "100 void Linkora::phoneCommandAttendedTransfer(QString, QString) Invalid number to transfer: "
+               + Linkora::numAnonymizer("2 03");
+    QTest::newRow("transfer, empty line id looked at first")
+        << Command([](Linkora &l) { l.phoneCommandUnattendedTransfer("", "x"); }) << QString()
+        << "100 void Linkora::phoneCommandUnattendedTransfer(QString, QString) Invalid line id: ";
+    QTest::newRow("dnd status")
+        << Command([](Linkora &l) { l.phoneCommandGetDndStatus(); })
+        << "<PhoneCommand><getDndStatus></getDndStatus></PhoneCommand>"
+        << "1000 void Linkora::phoneCommandGetDndStatus() Getting DND status.";
+}
+
+void TestLinkoraCallTracking::phoneCommands()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, body);
+    QFETCH(QString, logLine);
+    const FeatureSession::Outcome out = m_commands.run([&] {
+        command(m_commands.linkora());
+        return true;
+    });
+    QVERIFY(out.synced);
+    QCOMPARE(out.requests, body.isEmpty() ? QStringList() : QStringList{m_commands.request(body)});
+    QCOMPARE(out.log, logLine.isEmpty() ? QStringList() : QStringList{logLine});
+}
+
+void TestLinkoraCallTracking::phoneCommandFromAnotherThread()
+{
+    Linkora &l = m_commands.linkora();
+    auto validKey = [&l](const QString &key) {
+        bool valid = false;
+        QMetaObject::invokeMethod(&l, "isValidPhoneKey", Qt::DirectConnection, Q_RETURN_ARG(bool, valid),
+                                  Q_ARG(QString, key));
+        return valid;
+    };
+    QVERIFY(!validKey(QString()));
+    QVERIFY(!validKey(QStringLiteral("ok")));
+    QVERIFY(validKey(QStringLiteral("OK")) && validKey(QStringLiteral("0")));
+    m_commands.server.clearRequests();
+    l.phoneCommandHangupCall(QStringLiteral("42"));
+    QVERIFY(m_commands.server.waitForRequest(QStringLiteral("PhoneCommand")));
+    QCOMPARE(withFixedEnvelope(m_commands.server.requests(QStringLiteral("PhoneCommand")).at(0).text),
+             m_commands.request("<PhoneCommand><hangupCall><lineId>42</lineId></hangupCall></PhoneCommand>"));
+}
+
+QTEST_GUILESS_MAIN(TestLinkoraCallTracking)
+#include "tst_linkora_calltracking.moc"
