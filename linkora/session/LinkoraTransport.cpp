@@ -34,6 +34,10 @@ bool Linkora::readData()
         return false;
     }
     const QByteArray bytes = m_socket->readAll();
+    // A queued readyRead can find the data already read; an empty call would
+    // make the decoder give up a character that is still half-way.
+    if (bytes.isEmpty())
+        return false;
     if (!m_inboundDecoder)
         m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
     // The decoder keeps a character split between two reads for the next one.

@@ -82,4 +82,7 @@ public:
     {
         return linkora.sendPlainRequest(body);
     }
+
+    // What a late queued readyRead does: read whatever the socket holds.
+    static bool readData(Linkora &linkora) { return linkora.readData(); }
 };

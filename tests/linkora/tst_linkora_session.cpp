@@ -2,6 +2,7 @@
 // certificates, closed port, dropped connection, logout, disconnection,
 // redirects, API versions, the calling convention and the message dump.
 #include "LinkoraFixture.h"
+#include "LinkoraTestAccess.h"
 #include "MessageRedactor.h"
 #include "SimpleXmlParser.h"
 
@@ -576,6 +577,11 @@ void TestLinkoraSession::splitCharacterAndNulSeparator()
     QCOMPARE(quint8(text.at(split - 1)), quint8(0xC3));
     server.sendBytes(text.left(split));
     QTest::qWait(100);
+    // Reads that find nothing (a readyRead queued twice) keep the half character.
+    f.inThread([&f] {
+        LinkoraTestAccess::readData(*f.linkora);
+        LinkoraTestAccess::readData(*f.linkora);
+    });
     server.sendBytes(text.mid(split));
     QVERIFY(f.waitLogged());
     QCOMPARE(f.logins.first().firstName, QStringLiteral("Nicolò"));
