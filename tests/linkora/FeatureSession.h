@@ -29,8 +29,10 @@ public:
         server.setBanner(bannerApi);
         if (!fixture.loginTo(server))
             return false;
-        // Let the requests that follow the login go by.
-        return server.waitForRequest(QStringLiteral("GetServicesCode"));
+        // Let the requests that follow the login go by, then everything the
+        // library thread still had queued.
+        return server.waitForRequest(QStringLiteral("GetServicesCode"))
+               && run([] { return true; }).synced;
     }
 
     Linkora &linkora() { return *fixture.linkora; }

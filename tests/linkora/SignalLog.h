@@ -5,9 +5,11 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QList>
 #include <QtCore/QMetaMethod>
 #include <QtCore/QObject>
+#include <QtCore/QThread>
 #include <QtCore/QVariant>
 #include <QtCore/QVector>
 
@@ -20,6 +22,7 @@ public:
     };
 
     explicit SignalLog(QObject *source)
+        : m_source(source)
     {
         const QMetaObject *meta = source->metaObject();
         const int base = QObject::staticMetaObject.methodCount();
@@ -33,6 +36,17 @@ public:
     }
 
     int size() const { return m_entries.size(); }
+
+    // The size once every signal the source has emitted so far is logged: a
+    // mark that an earlier emission still in the queue cannot pass. The
+    // source's thread must be running and free.
+    int mark()
+    {
+        if (m_source->thread() != QThread::currentThread())
+            QMetaObject::invokeMethod(m_source, [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        return size();
+    }
     const Entry &at(int index) const { return m_entries.at(index); }
     QList<Entry> since(int index) const { return m_entries.mid(index); }
 
@@ -75,6 +89,7 @@ private:
         m_entries.append(entry);
     }
 
+    QObject *m_source;
     QVector<QMetaMethod> m_signals;
     QList<Entry> m_entries;
 };

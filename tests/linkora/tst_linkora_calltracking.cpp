@@ -66,7 +66,7 @@ public:
     // message emitted is logged before the sentinel's signal.
     QList<SignalLog::Entry> play(const QString &body)
     {
-        const int mark = signalLog->size();
+        const int mark = signalLog->mark();
         const QString sentinel = QStringLiteral("sentinel-%1").arg(++m_sentinels);
         server.clearRequests();
         server.send(FakeCtiServer::envelope(body)

@@ -29,7 +29,7 @@ struct Session {
     bool start()
     {
         return server.start() && fixture.init() && fixture.connectTo(server, QStringLiteral("secret"), mode)
-               && fixture.waitLogged();
+               && fixture.waitLogged() && sync();
     }
     // The body of the request the client sent last with this tag.
     QString lastBody(const QString &tag) const
@@ -42,21 +42,29 @@ struct Session {
         const int to = text.indexOf(QLatin1String("</Request>"));
         return from < 0 || to < from ? QString() : text.mid(from, to - from);
     }
-    // Requests of these tags sent from now on, in order, once the library
-    // thread has worked off what is queued and the server has read it.
+    // Waits until the library thread has worked off what is queued and the
+    // server has read what it sent: a message the library always acknowledges,
+    // recognised by its own UUID (the acknowledgement of an earlier message,
+    // such as the login reply, may still be on its way).
+    bool sync()
+    {
+        QString uuid;
+        fixture.linkora->injectMessage(FakeCtiServer::envelope(
+            QStringLiteral("<ChannelStatus><Channel>end</Channel></ChannelStatus>"), QStringLiteral("6.1"),
+            &uuid));
+        return QTest::qWaitFor([&] {
+            const QList<FakeCtiServer::Request> acks = server.requests(QStringLiteral("MsgAck"));
+            return std::any_of(acks.cbegin(), acks.cend(), [&](const FakeCtiServer::Request &r) {
+                return SimpleXmlParser::getDecodedTagValue(r.text, QStringLiteral("AckUUID")) == uuid;
+            });
+        }, 15000);
+    }
+    // Requests of these tags sent from now on, in order.
     QStringList tagsAfter(const std::function<void()> &action, const QStringList &tags)
     {
         const int mark = server.requests().size();
         action();
-        // A request the library always answers marks the end of the action.
-        fixture.linkora->injectMessage(
-            FakeCtiServer::envelope(QStringLiteral("<ChannelStatus><Channel>end</Channel></ChannelStatus>")));
-        const bool through = QTest::qWaitFor([&] {
-            const QList<FakeCtiServer::Request> all = server.requests().mid(mark);
-            return std::any_of(all.cbegin(), all.cend(), [](const FakeCtiServer::Request &r) {
-                return r.tag == QLatin1String("MsgAck");
-            });
-        });
+        const bool through = sync();
         QStringList seen;
         if (!through)
             seen << QStringLiteral("(no end mark)");
@@ -146,7 +154,7 @@ void TestLinkoraDirectory::contactsList()
     QFETCH(QStringList, requests);
     QFETCH(bool, emitted);
     Session &s = *m_desktop;
-    const int mark = s.signalLog->size();
+    const int mark = s.signalLog->mark();
     const QStringList seen = s.tagsAfter(
         [&] {
             QVERIFY(s.fixture.linkora->getContactsList(current, LINKORA::PhonebookTypeFlags(types)));
@@ -163,7 +171,7 @@ void TestLinkoraDirectory::contactsBookBeforeAndAfterReplies()
     Session s(LINKORA::APP_MODE_ZCTI_PRO, QStringLiteral("zcti_pro"));
     QVERIFY(s.start());
     const QByteArray changed = "sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)";
-    int mark = s.signalLog->size();
+    int mark = s.signalLog->mark();
     QVERIFY(s.fixture.linkora->getContactsList(true));
     QTRY_VERIFY(s.signalLog->indexOf(changed, mark) >= 0);
     SignalLog::Entry entry = s.signalLog->at(s.signalLog->indexOf(changed, mark));
@@ -174,9 +182,9 @@ void TestLinkoraDirectory::contactsBookBeforeAndAfterReplies()
     s.server.send(FakeCtiServer::envelope(QStringLiteral(
         "<PhoneBookList><PhoneBook><User><First>Bruno</First><Contacts><Contact><Type>EXTEN</Type>"
         "<Value>0612</Value></Contact></Contacts></User></PhoneBook></PhoneBookList>")));
-    mark = s.signalLog->size();
+    mark = s.signalLog->mark();
     QTRY_VERIFY(s.signalLog->indexOf(changed, mark) >= 0);
-    mark = s.signalLog->size();
+    mark = s.signalLog->mark();
     QVERIFY(s.fixture.linkora->getContactsList(true, LINKORA::PhonebookTypeFlags()));
     QTRY_VERIFY(s.signalLog->indexOf(changed, mark) >= 0);
     entry = s.signalLog->at(s.signalLog->indexOf(changed, mark));
@@ -239,7 +247,7 @@ void TestLinkoraDirectory::callHistoryDesktop()
              QStringLiteral("77"));
 
     // The current history comes from the store; nothing is asked for.
-    const int mark = s.signalLog->size();
+    const int mark = s.signalLog->mark();
     QCOMPARE(s.tagsAfter([&] { s.fixture.linkora->getCDR(true); }, kDirectoryTags), QStringList{});
     QTRY_VERIFY(s.signalLog->indexOf("sigCdrChanged(Cdr)", mark) >= 0);
 
@@ -252,7 +260,7 @@ void TestLinkoraDirectory::callHistoryDesktop()
 void TestLinkoraDirectory::callHistoryMobile()
 {
     Session &s = *m_mobile;
-    const int mark = s.signalLog->size();
+    const int mark = s.signalLog->mark();
     QCOMPARE(s.tagsAfter([&] { s.fixture.linkora->getCDR(true); }, kDirectoryTags), QStringList{"GetCDR"});
     QCOMPARE(s.lastBody(QStringLiteral("GetCDR")), QStringLiteral("<GetCDR/>"));
     s.tagsAfter([&] { s.fixture.linkora->getCDR(false, QStringLiteral("12")); }, kDirectoryTags);
@@ -305,7 +313,7 @@ void TestLinkoraDirectory::guiKeepAliveTicks()
     QTRY_VERIFY(f.mainLog().contains(QStringLiteral("Trying to send a GUI KeepAlive, but it's disabled.")));
     QCOMPARE(timersWithInterval(f, 30000), QList<bool>{});
 
-    const int mark = signalLog.size();
+    const int mark = signalLog.mark();
     QVERIFY(f.linkora->enableGuiKeepAlive(true));
     QVERIFY(f.linkora->requestGuiKeepAlive());
     QTRY_COMPARE(signalLog.signaturesSince(mark), QList<QByteArray>{"sigGuiKeepAlive()"});

@@ -221,7 +221,7 @@ bool TestLinkoraDispatch::send(Session &s, const QString &message, bool endsSess
                                RowResult &result, QString &uuid)
 {
     result.session = &s;
-    const int mark = s.signalLog->size();
+    const int mark = s.signalLog->mark();
     const int requestMark = s.server.requests().size();
     const QString text = message.startsWith(QLatin1String("<ZCTI>"))
                              ? message
@@ -841,7 +841,7 @@ void TestLinkoraDispatch::invalidTokenFailsTheOldestConsumer()
 {
     Session &s = *m_pro;
     QVERIFY(logIn(s));
-    const int mark = s.signalLog->size();
+    const int mark = s.signalLog->mark();
     const int tokenRequests = s.server.requestCount(QStringLiteral("GetAuthToken"));
     const int connections = s.server.connectionCount();
     QVERIFY(s.fixture.linkora->downloadVoicemailMessage(QStringLiteral("7"), QStringLiteral("{m7}"),

@@ -170,6 +170,10 @@ void TestLinkoraVoicemail::operationsReturnBeforeTheWork()
     FakeCtiServer server;
     LinkoraFixture f;
     QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
+    // The requests that follow the login, and the login's acknowledgement,
+    // are in before the count starts.
+    QVERIFY(server.waitForRequest(QStringLiteral("GetServicesCode")));
+    QVERIFY(server.waitForRequest(QStringLiteral("MsgAck")));
     QTemporaryDir dir;
     f.hold();
     QVERIFY(f.linkora->getVoicemail(LINKORA::VM_FLAG_ALL));
