@@ -12,7 +12,10 @@
 #include <QtDebug>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +44,20 @@ bool ensureWorkDirectory(const QString &path)
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return false;
     return QFileInfo(path).isDir() && ::chmod(native.constData(), 0700) == 0;
+}
+
+// A live handler keeps its lock file open with an flock on it, which the
+// system drops when the process dies. Asked directly, because a handler
+// killed while taking its lock leaves an empty lock file that QLockFile never
+// calls stale.
+bool lockIsHeld(const QString &lockPath)
+{
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 } // namespace
@@ -78,15 +95,10 @@ void EncryptedSqliteDbHandler::removeStaleWorkFiles(const QString &prefix)
     const QStringList copies = dir.entryList({prefix + QStringLiteral("-??????.sqlite")}, QDir::Files);
     for (const QString &copy : copies) {
         // A live handler, in this process or another, holds the lock of its copy.
-        QLockFile lock(dir.filePath(copy) + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
+        if (lockIsHeld(dir.filePath(copy) + QStringLiteral(".lock")))
             continue;
-        const QString lockName = copy + QStringLiteral(".lock");
-        for (const QString &file : dir.entryList({copy + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
-            if (file != lockName)
-                dir.remove(file);
-        }
+        for (const QString &file : dir.entryList({copy + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+            dir.remove(file);
     }
 }
 

@@ -473,6 +473,10 @@ void TestDbHandlers::staleWorkingCopiesRemoved()
     QVERIFY(TestTools::writeFile(orphan + QStringLiteral(".lock"),
                                  QByteArray::number(deadPid) + "\ntst_dbhandlers\n"
                                      + QSysInfo::machineHostName().toUtf8() + "\n"));
+    // A handler killed while taking its lock leaves the lock file empty.
+    const QString halfLocked = prefix + QStringLiteral("-stuvwx.sqlite");
+    QVERIFY(TestTools::writeFile(halfLocked, "stale"));
+    QVERIFY(TestTools::writeFile(halfLocked + QStringLiteral(".lock"), QByteArray()));
     // Another database's copy is not ours to judge.
     const QString other = EncryptedSqliteDbHandler::workDirectory() + QStringLiteral("/other.db-00000000-mnopqr.sqlite");
     QVERIFY(TestTools::writeFile(other, "other"));
@@ -482,6 +486,8 @@ void TestDbHandlers::staleWorkingCopiesRemoved()
     QVERIFY(!QFile::exists(crashed + QStringLiteral("-journal")));
     QVERIFY(!QFile::exists(orphan));
     QVERIFY(!QFile::exists(orphan + QStringLiteral(".lock")));
+    QVERIFY(!QFile::exists(halfLocked));
+    QVERIFY(!QFile::exists(halfLocked + QStringLiteral(".lock")));
     QVERIFY(QFile::exists(other));
     // The live handler's copy is still there and still works.
     QVERIFY(QFile::exists(liveWork));
