@@ -15,7 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Everything the handler touches is prepared before the signal can arrive.
 int g_pipe[2] = {-1, -1};
@@ -112,7 +113,9 @@ bool SignalHandler::install()
     // dialogs that run before the main window's event loop.
     static bool routineAdded = false;
     if (!routineAdded) {
-        qAddPreRoutine([] { new SignalHandler(QCoreApplication::instance()); });
+        qAddPreRoutine([] {
+            new SignalHandler(QCoreApplication::instance());
+        });
         routineAdded = true;
     }
 
@@ -131,8 +134,8 @@ bool SignalHandler::openCrashRecord(const QString &path, const QString &programL
     std::memcpy(g_programLine, line.constData(), static_cast<size_t>(line.size()));
     g_programLineLength = static_cast<size_t>(line.size());
 
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
     g_crashPath = path;

@@ -8,9 +8,8 @@
 
 // A setting that the command line, a file or a later event may override. Assigning a
 // value marks it set and keeps the replaced value in previous; copies carry all three.
-template <typename T>
-struct TrackedSetting
-{
+template<typename T>
+struct TrackedSetting {
     bool isSet = false;
     T value{};
     T previous{};
@@ -40,8 +39,7 @@ struct TrackedSetting
 
 // Configuration handed from start-up to the main window and read in copies elsewhere.
 // Start-up fills password with the scrambled form (SimpleObfuscator::hide).
-struct ZctiConfig
-{
+struct ZctiConfig {
     enum ZCdrFilterSettings {
         CdrIncoming = 0x001,
         CdrOutgoing = 0x002,

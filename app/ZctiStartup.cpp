@@ -23,8 +23,8 @@ void ZctiStartup::registerOptions(MVParamParser &parser)
     parser.acceptParam(QStringLiteral("b"), QStringLiteral("updates-branch"), true, true);
 }
 
-ZctiStartup::UpdateOptions ZctiStartup::updateOptions(const MVParamParser &parser, const QString &defaultServer,
-                                                      const QString &defaultKey)
+ZctiStartup::UpdateOptions
+ZctiStartup::updateOptions(const MVParamParser &parser, const QString &defaultServer, const QString &defaultKey)
 {
     UpdateOptions options;
     if (parser.isSet(QStringLiteral("s")))
@@ -34,27 +34,32 @@ ZctiStartup::UpdateOptions ZctiStartup::updateOptions(const MVParamParser &parse
     options.key = defaultKey;
     if (parser.isSet(QStringLiteral("r"))) {
         options.server = parser.paramValue(QStringLiteral("r")).toString();
-        qDebug() << "int main(int, char **)" << "Overriding Updates server:" << options.server;
+        qDebug() << "int main(int, char **)"
+                 << "Overriding Updates server:" << options.server;
     }
     if (parser.isSet(QStringLiteral("t"))) {
         options.key = parser.paramValue(QStringLiteral("t")).toString();
-        qDebug() << "int main(int, char **)" << "Overriding Updates KEY:" << options.key;
+        qDebug() << "int main(int, char **)"
+                 << "Overriding Updates KEY:" << options.key;
     }
     if (parser.isSet(QStringLiteral("b"))) {
         const QString text = parser.paramValue(QStringLiteral("b")).toString();
         int branch = defaultBranch;
         if (text.isEmpty()) {
-            qWarning() << "int main(int, char **)" << "Got empty Updates BRANCH";
+            qWarning() << "int main(int, char **)"
+                       << "Got empty Updates BRANCH";
         } else {
             bool ok = false;
             const int read = text.toInt(&ok, 10);
             if (ok && read >= MUFW::ProductBranch::Development && read <= MUFW::ProductBranch::Beta)
                 branch = read;
             else
-                qWarning() << "int main(int, char **)" << "Got invalid Updates BRANCH:" << read;
+                qWarning() << "int main(int, char **)"
+                           << "Got invalid Updates BRANCH:" << read;
         }
         options.branch = static_cast<MUFW::ProductBranch::ProdBranchType>(branch);
-        qDebug() << "int main(int, char **)" << "Overriding Updates BRANCH:" << branch;
+        qDebug() << "int main(int, char **)"
+                 << "Overriding Updates BRANCH:" << branch;
     }
     return options;
 }
@@ -69,7 +74,9 @@ void ZctiStartup::applyCommandLine(const MVParamParser &parser, ZctiConfig &conf
         config.password = SimpleObfuscator::hide(parser.paramValue(QStringLiteral("p")).toString());
 }
 
-bool ZctiStartup::applyConfigFile(const QString &path, const MVParamParser &parser, ZctiConfig &config,
+bool ZctiStartup::applyConfigFile(const QString &path,
+                                  const MVParamParser &parser,
+                                  ZctiConfig &config,
                                   const std::function<QString()> &askPassword,
                                   const std::function<void()> &warnBlankPassword)
 {
@@ -138,6 +145,7 @@ QString ZctiStartup::styleSheet(int fontSizeIncrement)
 {
     if (fontSizeIncrement < 1)
         return QStringLiteral("QWidget { font-family: \"Roboto\"; font-size: 9pt; /*font-weight: 75;*/ }");
-    return QStringLiteral("QWidget { font-family: \"Roboto\"; font-size: 13pt; /*font-weight: 75;*/ } "
-                          "QWidget[incrsize=\"1\"], QWidget[incrsize=\"1\"] QWidget { font-size: 13px; }");
+    return QStringLiteral(
+        "QWidget { font-family: \"Roboto\"; font-size: 13pt; /*font-weight: 75;*/ } "
+        "QWidget[incrsize=\"1\"], QWidget[incrsize=\"1\"] QWidget { font-size: 13px; }");
 }

@@ -16,8 +16,7 @@ struct ZctiConfig;
 class ZctiStartup
 {
 public:
-    struct UpdateOptions
-    {
+    struct UpdateOptions {
         QString server;
         QString key;
         MUFW::ProductBranch::ProdBranchType branch = MUFW::ProductBranch::Production;
@@ -27,8 +26,8 @@ public:
     static void registerOptions(MVParamParser &parser);
 
     // -s, -r, -t and -b over the defaults.
-    static UpdateOptions updateOptions(const MVParamParser &parser, const QString &defaultServer,
-                                       const QString &defaultKey);
+    static UpdateOptions
+    updateOptions(const MVParamParser &parser, const QString &defaultServer, const QString &defaultKey);
 
     // -a, -u and -p, each when given (an empty value included).
     static void applyCommandLine(const MVParamParser &parser, ZctiConfig &config);
@@ -37,7 +36,9 @@ public:
     // askPassword is called when neither -p nor the file gives a password,
     // warnBlankPassword when the typed one is empty too. False when the file
     // does not exist.
-    static bool applyConfigFile(const QString &path, const MVParamParser &parser, ZctiConfig &config,
+    static bool applyConfigFile(const QString &path,
+                                const MVParamParser &parser,
+                                ZctiConfig &config,
                                 const std::function<QString()> &askPassword,
                                 const std::function<void()> &warnBlankPassword);
 

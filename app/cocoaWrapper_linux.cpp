@@ -6,7 +6,8 @@
 
 int cocoaWrapper::GetOS()
 {
-    std::printf("Running on %s (kernel %s)\n", QSysInfo::prettyProductName().toLocal8Bit().constData(),
+    std::printf("Running on %s (kernel %s)\n",
+                QSysInfo::prettyProductName().toLocal8Bit().constData(),
                 QSysInfo::kernelVersion().toLocal8Bit().constData());
     return 0;
 }

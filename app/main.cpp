@@ -26,7 +26,8 @@
 #define ZCTI_UPDATE_HOST "updates.zeltrona.example"
 #endif
 
-namespace {
+namespace
+{
 
 // Whether the first screen asks for high-DPI scaling.
 bool probeHighDpi(int &argc, char **argv)
@@ -36,9 +37,9 @@ bool probeHighDpi(int &argc, char **argv)
     if (screens.isEmpty())
         return false;
     const QScreen *screen = screens.first();
-    qDebug() << "Screen: physical dpi" << screen->physicalDotsPerInch() << "logical dpi"
-             << screen->logicalDotsPerInch() << "device pixel ratio" << screen->devicePixelRatio() << "size"
-             << screen->size() << "physical size" << screen->physicalSize();
+    qDebug() << "Screen: physical dpi" << screen->physicalDotsPerInch() << "logical dpi" << screen->logicalDotsPerInch()
+             << "device pixel ratio" << screen->devicePixelRatio() << "size" << screen->size() << "physical size"
+             << screen->physicalSize();
     const bool highDpi = screen->logicalDotsPerInch() > 72.0 && screen->devicePixelRatio() > 1.0;
     if (highDpi)
         qDebug() << "enabling hidpi since detected hidpi monitor";
@@ -58,8 +59,8 @@ void loadFonts()
 QString crashRecordPath()
 {
     return MvBaseApplication::winDumpNameWithFullPath
-           + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss-"))
-           + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".dmp");
+        + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss-"))
+        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".dmp");
 }
 
 QString askPassword()
@@ -71,7 +72,8 @@ QString askPassword()
 
 void warnBlankPassword()
 {
-    QMessageBox::warning(nullptr, QString(),
+    QMessageBox::warning(nullptr,
+                         QString(),
                          QStringLiteral("You inserted a blank password, you'll need to change it in your settings "
                                         "in order to connect to PBX"),
                          QMessageBox::Ok);
@@ -118,10 +120,11 @@ int main(int argc, char **argv)
     SignalHandler::openCrashRecord(crashRecordPath(), QStringLiteral("%1 v. %2").arg(longName, version));
 
     const QString pluginPath = qEnvironmentVariableIsSet("MVTEST_QT_PLUGIN_PATH")
-                                   ? qEnvironmentVariable("MVTEST_QT_PLUGIN_PATH")
-                                   : QCoreApplication::applicationDirPath();
-    QCoreApplication::setLibraryPaths(
-        ZctiStartup::libraryPaths(pluginPath, QCoreApplication::applicationDirPath(), QCoreApplication::libraryPaths()));
+        ? qEnvironmentVariable("MVTEST_QT_PLUGIN_PATH")
+        : QCoreApplication::applicationDirPath();
+    QCoreApplication::setLibraryPaths(ZctiStartup::libraryPaths(pluginPath,
+                                                                QCoreApplication::applicationDirPath(),
+                                                                QCoreApplication::libraryPaths()));
 
     loadFonts();
     ZSETTINGS::setFontSizeIncrement(1);
@@ -138,7 +141,8 @@ int main(int argc, char **argv)
     const QString settingsPath = parser.paramValue(QStringLiteral("o")).toString();
     if (!settingsPath.isEmpty()) {
         ZSETTINGS::setSettingsDirPath(settingsPath);
-        qDebug() << "int main(int, char **)" << "Overriding Settings path:" << ZSETTINGS::getSettingsDirPath();
+        qDebug() << "int main(int, char **)"
+                 << "Overriding Settings path:" << ZSETTINGS::getSettingsDirPath();
     }
 
     const ZctiStartup::UpdateOptions updates =
@@ -158,21 +162,30 @@ int main(int argc, char **argv)
 
     std::unique_ptr<UpdaterDlg> updater;
     if (!updates.server.isEmpty() && !updates.key.isEmpty()) {
-        updater = std::make_unique<UpdaterDlg>(updates.key, updates.branch, longName, version, QUrl(updates.server),
-                                               downloadDir, updaterLoggerName, ZSETTINGS::getSettingsDirPath(),
-                                               WriterConfig(), nullptr);
+        updater = std::make_unique<UpdaterDlg>(updates.key,
+                                               updates.branch,
+                                               longName,
+                                               version,
+                                               QUrl(updates.server),
+                                               downloadDir,
+                                               updaterLoggerName,
+                                               ZSETTINGS::getSettingsDirPath(),
+                                               WriterConfig(),
+                                               nullptr);
         updater->setAutoUpdate(false);
         updater->setModalDialog(false);
         updater->setHiddenCheck(true);
     }
 
     if (!ZctiStartup::isLicenceAccepted(ZSETTINGS::getSettingsConfigFile())) {
-        const QString eula = QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                             + ZctiStartup::licenceFileName(QLocale::system());
-        qDebug() << "int main(int, char **)" << "Asking for licence acceptance:" << eula;
+        const QString eula =
+            QCoreApplication::applicationDirPath() + QLatin1Char('/') + ZctiStartup::licenceFileName(QLocale::system());
+        qDebug() << "int main(int, char **)"
+                 << "Asking for licence acceptance:" << eula;
         LicenseAcceptanceDialog dialog(eula);
         if (dialog.exec() != QDialog::Accepted) {
-            qDebug() << "int main(int, char **)" << "Licence refused";
+            qDebug() << "int main(int, char **)"
+                     << "Licence refused";
             SignalHandler::closeCrashRecord();
             return ZctiStartup::licenceRefusedExitCode;
         }

@@ -17,7 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const char kDecryptDb[] = "bool EncryptedSqliteDbHandler::decryptDb()";
 const char kEncryptDb[] = "bool EncryptedSqliteDbHandler::encryptDb()";
@@ -68,8 +69,8 @@ EncryptedSqliteDbHandler::EncryptedSqliteDbHandler(const DbhConfig &dbhConfig, Q
     storedFile = config.hostName + QDir::separator() + config.databaseName;
     // Working copies are named after the stored file's path, so a copy left by a crashed
     // run is recognised by the next handler of the same database.
-    const QString prefix = config.databaseName + QLatin1Char('-')
-                           + Utils::md5sum(QFileInfo(storedFile).absoluteFilePath()).left(8);
+    const QString prefix =
+        config.databaseName + QLatin1Char('-') + Utils::md5sum(QFileInfo(storedFile).absoluteFilePath()).left(8);
     tempFile.setFileTemplate(workDirectory() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX.sqlite"));
     if (ensureWorkDirectory(workDirectory()))
         removeStaleWorkFiles(prefix);
@@ -140,7 +141,7 @@ bool EncryptedSqliteDbHandler::decryptDb()
         return false;
     }
     if (!QFile::exists(storedFile))
-        return true;   // a new, empty database
+        return true; // a new, empty database
     if (encryptOrDecryptFile(storedFile, workFile, false) && QFile::setPermissions(workFile, kOwnerOnly))
         return QFile::exists(workFile);
     qDebug() << kDecryptDb << "Unable to decrypt " << storedFile;
@@ -182,15 +183,14 @@ bool EncryptedSqliteDbHandler::encryptDb()
 void EncryptedSqliteDbHandler::deleteFiles()
 {
     db.close();
-    qDebug() << kDeleteFiles << "Removing both original file" << storedFile << "and database file "
-             << workFile << "...";
+    qDebug() << kDeleteFiles << "Removing both original file" << storedFile << "and database file " << workFile
+             << "...";
     QFile::remove(previousVersion(storedFile));
     QFile::rename(storedFile, previousVersion(storedFile));
     QFile::remove(workFile);
 }
 
-bool EncryptedSqliteDbHandler::encryptOrDecryptFile(const QString &sourcePath, const QString &targetPath,
-                                                    bool scramble)
+bool EncryptedSqliteDbHandler::encryptOrDecryptFile(const QString &sourcePath, const QString &targetPath, bool scramble)
 {
     QFile source(sourcePath);
     if (!source.exists() || !source.open(QIODevice::ReadOnly)) {
@@ -206,7 +206,7 @@ bool EncryptedSqliteDbHandler::encryptOrDecryptFile(const QString &sourcePath, c
         const QByteArray piece = source.read(pieceSize);
         if (piece.isEmpty() || source.error() != QFileDevice::NoError) {
             qDebug() << kEncryptOrDecrypt << "Unable to read " << sourcePath << source.errorString();
-            return false;   // the target is left as it was
+            return false; // the target is left as it was
         }
         const QByteArray out = scramble ? SimpleObfuscator::hide(piece) : SimpleObfuscator::reveal(piece);
         if (target.write(out) != out.size()) {

@@ -38,8 +38,14 @@ public:
     // The user's private folder of working copies (0700, under the cache location).
     static QString workDirectory();
 
-    QString storedFilePath() const { return storedFile; }
-    QString workFilePath() const { return workFile; }
+    QString storedFilePath() const
+    {
+        return storedFile;
+    }
+    QString workFilePath() const
+    {
+        return workFile;
+    }
 
 protected:
     QString storedFile;
@@ -50,6 +56,6 @@ private:
     void removeStaleWorkFiles(const QString &prefix);
     bool createWorkFile();
 
-    std::unique_ptr<QLockFile> m_workLock;   // held while this handler may use its working copy
+    std::unique_ptr<QLockFile> m_workLock; // held while this handler may use its working copy
     QString m_lockPath;
 };

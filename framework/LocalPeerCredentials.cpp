@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Column positions of a socket table row.
 const int kLocalColumn = 1;
@@ -44,8 +45,8 @@ bool parseEndpoint(const QByteArray &text, QHostAddress *address, quint16 *port)
         quint8 bytes[4];
         if (!parseWord(hex, bytes))
             return false;
-        address->setAddress(quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16
-                            | quint32(bytes[2]) << 8 | quint32(bytes[3]));
+        address->setAddress(quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8
+                            | quint32(bytes[3]));
         return true;
     }
     if (hex.size() == 32) {
@@ -68,7 +69,8 @@ bool sameEndpoint(const QHostAddress &a, quint16 aPort, const QHostAddress &b, q
 } // namespace
 
 std::optional<uint> LocalPeerCredentials::findOwner(const QByteArray &table,
-                                                    const QHostAddress &address, quint16 port,
+                                                    const QHostAddress &address,
+                                                    quint16 port,
                                                     const QHostAddress &remoteAddress,
                                                     quint16 remotePort)
 {
@@ -102,8 +104,11 @@ std::optional<uint> LocalPeerCredentials::peerUid(const QAbstractSocket &socket)
     if (socket.state() != QAbstractSocket::ConnectedState)
         return std::nullopt;
     // The peer's row: its own end is our remote end.
-    return findOwner(readSocketTables(), socket.peerAddress(), socket.peerPort(),
-                     socket.localAddress(), socket.localPort());
+    return findOwner(readSocketTables(),
+                     socket.peerAddress(),
+                     socket.peerPort(),
+                     socket.localAddress(),
+                     socket.localPort());
 }
 
 bool LocalPeerCredentials::isSameUser(const QAbstractSocket &socket)

@@ -23,8 +23,10 @@ public:
     // match their IPv4 form. Rows without a socket behind them (time-wait
     // and request sockets, inode 0) are skipped: the kernel shows uid 0 for
     // them whoever opened them.
-    static std::optional<uint> findOwner(const QByteArray &table, const QHostAddress &address,
-                                         quint16 port, const QHostAddress &remoteAddress,
+    static std::optional<uint> findOwner(const QByteArray &table,
+                                         const QHostAddress &address,
+                                         quint16 port,
+                                         const QHostAddress &remoteAddress,
                                          quint16 remotePort);
 
     // The uid owning the peer's end of a connected socket; none when the

@@ -4,7 +4,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QByteArray readTable(const char *path)
 {

@@ -1,6 +1,7 @@
 #include "MVParamParser.h"
 
-namespace {
+namespace
+{
 
 QString bracketedNames(const Param &p)
 {

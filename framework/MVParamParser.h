@@ -58,9 +58,9 @@ public:
     QString shortPrefix;
     QString longPrefix;
     QString lastError;
-    QList<Param *> parsedParams;     // not owned
-    QList<Param *> acceptedParams;   // owned
-    QList<Param *> mandatoryParams;  // not owned
+    QList<Param *> parsedParams; // not owned
+    QList<Param *> acceptedParams; // owned
+    QList<Param *> mandatoryParams; // not owned
 
 private:
     static Param *findIn(const QList<Param *> &list, const QString &name);

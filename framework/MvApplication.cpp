@@ -26,8 +26,10 @@ MvApplication::MvApplication(int &argc, char **argv, MvBaseAppConfig config)
         try {
             createProcessSingleton();
         } catch (const ProcessSingletonAlreadyInUseException &) {
-            QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(),
-                                  getSingleAppErrorMessage(), QMessageBox::Ok);
+            QMessageBox::critical(nullptr,
+                                  QGuiApplication::applicationDisplayName(),
+                                  getSingleAppErrorMessage(),
+                                  QMessageBox::Ok);
             std::exit(m_config.singleAppExitCode);
         }
     }

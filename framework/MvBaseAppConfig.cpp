@@ -12,7 +12,9 @@ MvBaseAppConfig::MvBaseAppConfig()
 
 QString MvBaseAppConfig::toString() const
 {
-    const auto boolText = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    const auto boolText = [](bool b) {
+        return b ? QStringLiteral("true") : QStringLiteral("false");
+    };
     QString s = QStringLiteral("This MV Application is configured as follows: ");
     s += QStringLiteral("\nApplication Name:\t\t") + appName;
     s += QStringLiteral("\nApplication Display Name:\t\t") + appDisplayName;

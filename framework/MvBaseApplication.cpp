@@ -38,8 +38,7 @@ MvBaseApplication::~MvBaseApplication() = default;
 
 QString MvBaseApplication::getSingleAppErrorMessage() const
 {
-    return m_config.singleAppFailMessage.isEmpty() ? m_defaultSingleAppMessage
-                                                   : m_config.singleAppFailMessage;
+    return m_config.singleAppFailMessage.isEmpty() ? m_defaultSingleAppMessage : m_config.singleAppFailMessage;
 }
 
 void MvBaseApplication::removeExtraDumpFiles()

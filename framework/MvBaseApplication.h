@@ -19,7 +19,10 @@ public:
     QString getSingleAppErrorMessage() const;
     void removeExtraDumpFiles();
 
-    const MvBaseAppConfig &config() const { return m_config; }
+    const MvBaseAppConfig &config() const
+    {
+        return m_config;
+    }
 
     // Data path of the running application; empty before the first application object.
     static QString applicationDataPath;

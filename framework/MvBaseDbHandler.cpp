@@ -10,15 +10,18 @@
 #include <QUuid>
 
 MvBaseDbHandler::MvBaseDbHandler(const DbhConfig &dbhConfig, QObject *parent)
-    : QObject(parent), config(dbhConfig)
+    : QObject(parent)
+    , config(dbhConfig)
 {
-    logger = MvLoggerFactory::fileLogger(config.loggerName, config.logFileName, config.writerConfig,
+    logger = MvLoggerFactory::fileLogger(config.loggerName,
+                                         config.logFileName,
+                                         config.writerConfig,
                                          QLatin1String(moduleName));
     logger->setVerbosityAcceptedLevel(config.verbosity);
 
     if (config.connectionName.isEmpty()) {
         config.connectionName = config.driver + QLatin1Char('_') + config.databaseName + QLatin1Char('_')
-                                + QUuid::createUuid().toString(QUuid::WithBraces);
+            + QUuid::createUuid().toString(QUuid::WithBraces);
     }
 
     for (const QString &path : QCoreApplication::libraryPaths())
@@ -65,7 +68,7 @@ bool MvBaseDbHandler::openDbConn()
         const QString statement = timeZoneStatement(config.driver, config.timeZone);
         if (!statement.isNull()) {
             QSqlQuery query(db);
-            query.exec(statement);   // its outcome does not decide the open
+            query.exec(statement); // its outcome does not decide the open
         }
         return true;
     }
@@ -109,7 +112,7 @@ void MvBaseDbHandler::queryFailed(ErrorType type, const char *what, const QSqlQu
     setError(type, query.lastError().text());
     *logger << TRWL::PRIO_ERROR
             << QLatin1String(what) + lastErrorText + QStringLiteral(" for query (") + query.lastQuery()
-                   + QLatin1Char(')')
+            + QLatin1Char(')')
             << TRWL::endl;
 }
 

@@ -44,9 +44,18 @@ public:
     void setError(ErrorType type, const QString &text);
     void resetError();
 
-    ErrorType errorType() const { return lastErrorType; }
-    QString errorText() const { return lastErrorText; }
-    QString connectionName() const { return config.connectionName; }
+    ErrorType errorType() const
+    {
+        return lastErrorType;
+    }
+    QString errorText() const
+    {
+        return lastErrorText;
+    }
+    QString connectionName() const
+    {
+        return config.connectionName;
+    }
 
     // The statement that sets the session time zone after an open; null when none is sent:
     // only PostgreSQL takes it, and only for a zone id the time-zone database knows.

@@ -2,8 +2,10 @@
 
 #include "Tracewell.h"
 
-Logger *MvLoggerFactory::fileLogger(const QString &instanceName, const QString &filePath,
-                                    const WriterConfig &config, const QString &module)
+Logger *MvLoggerFactory::fileLogger(const QString &instanceName,
+                                    const QString &filePath,
+                                    const WriterConfig &config,
+                                    const QString &module)
 {
     Tracewell *tracewell = Tracewell::instance(instanceName, 0);
     Logger *logger = tracewell->createFileLogger(instanceName, filePath, config);

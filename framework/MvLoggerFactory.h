@@ -12,8 +12,8 @@ class MvLoggerFactory
 public:
     // A file logger of the named instance for one module; never null: without a
     // usable file name the logger simply has no writer.
-    static Logger *fileLogger(const QString &instanceName, const QString &filePath,
-                              const WriterConfig &config, const QString &module);
+    static Logger *
+    fileLogger(const QString &instanceName, const QString &filePath, const WriterConfig &config, const QString &module);
     // A console logger of the named instance, the library's default colours and settings.
     static Logger *consoleLogger(const QString &instanceName, const QString &module);
 

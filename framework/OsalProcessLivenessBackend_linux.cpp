@@ -5,7 +5,8 @@
 #include <signal.h>
 #include <sys/types.h>
 
-namespace {
+namespace
+{
 
 class LinuxProcessLiveness : public OsalProcessLivenessBackend
 {

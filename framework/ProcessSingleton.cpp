@@ -45,7 +45,8 @@ bool ProcessSingleton::alreadyInUse() const
 {
     const qint64 ownPid = QCoreApplication::applicationPid();
     if (!m_usable) {
-        qDebug() << "bool ProcessSingleton::alreadyInUse() const" << "Read pid: " << 0;
+        qDebug() << "bool ProcessSingleton::alreadyInUse() const"
+                 << "Read pid: " << 0;
         return false;
     }
     // Read, test and claim under one lock, so two copies started together
@@ -54,7 +55,8 @@ bool ProcessSingleton::alreadyInUse() const
         return false;
     qint64 pid = 0;
     std::memcpy(&pid, m_shmem->constData(), sizeof pid);
-    qDebug() << "bool ProcessSingleton::alreadyInUse() const" << "Read pid: " << pid;
+    qDebug() << "bool ProcessSingleton::alreadyInUse() const"
+             << "Read pid: " << pid;
     // Our own id in the record is a stale entry whose id the system gave us again.
     const bool inUse = pid != 0 && pid != ownPid && OsalProcessLiveness().isAlive(pid);
     if (!inUse)

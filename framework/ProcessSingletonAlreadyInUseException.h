@@ -6,5 +6,8 @@
 class ProcessSingletonAlreadyInUseException : public std::exception
 {
 public:
-    const char *what() const noexcept override { return "process singleton already in use"; }
+    const char *what() const noexcept override
+    {
+        return "process singleton already in use";
+    }
 };

@@ -9,10 +9,7 @@
 class SimpleObfuscator
 {
 public:
-    enum RotDirection {
-        Backward = 0,
-        Forward = 1
-    };
+    enum RotDirection { Backward = 0, Forward = 1 };
 
     // The build constant added to each byte (modulo 256) before encoding.
     static constexpr quint8 shiftByte = 0x5D;

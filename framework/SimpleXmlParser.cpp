@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 QString stripAngleBrackets(const QString &tag)
 {
@@ -70,15 +71,21 @@ int parseNumericReference(const QChar *p, int avail, uint &value)
 // stands for go to out[0..count).
 int parseReference(const QChar *p, int avail, QChar out[2], int &count)
 {
-    struct Named { const char *text; int length; char ch; };
+    struct Named {
+        const char *text;
+        int length;
+        char ch;
+    };
     static const Named named[] = {
-        { "&lt;", 4, '<' }, { "&gt;", 4, '>' }, { "&amp;", 5, '&' },
-        { "&quot;", 6, '"' }, { "&apos;", 6, '\'' },
+        {"&lt;", 4, '<'},
+        {"&gt;", 4, '>'},
+        {"&amp;", 5, '&'},
+        {"&quot;", 6, '"'},
+        {"&apos;", 6, '\''},
     };
     if (avail >= 4 && p[1] != QLatin1Char('#')) {
         for (const Named &n : named) {
-            if (avail >= n.length
-                && QStringView(p, n.length) == QLatin1String(n.text, n.length)) {
+            if (avail >= n.length && QStringView(p, n.length) == QLatin1String(n.text, n.length)) {
                 out[0] = QLatin1Char(n.ch);
                 count = 1;
                 return n.length;
@@ -146,8 +153,7 @@ public:
             if (found < 0)
                 return false;
             const int after = found + openLength;
-            if (after < text.size()
-                && (text[after] == QLatin1Char('>') || text[after].isSpace())) {
+            if (after < text.size() && (text[after] == QLatin1Char('>') || text[after].isSpace())) {
                 start = found;
                 break;
             }
@@ -189,7 +195,10 @@ public:
         return xml.mid(end + 1, close - end - 1);
     }
 
-    int nameEnd(int start) const { return start + openText.size(); }
+    int nameEnd(int start) const
+    {
+        return start + openText.size();
+    }
 
     const QString &xml;
     QString openText;
@@ -220,8 +229,8 @@ private:
 SimpleXmlParser::SimpleXmlParser(QObject *parent)
     : QObject(parent)
 {
-    static const int registered = qRegisterMetaType<SimpleXmlParser::ParseErrorEnumType>(
-        "SimpleXmlParser::ParseErrorEnumType");
+    static const int registered =
+        qRegisterMetaType<SimpleXmlParser::ParseErrorEnumType>("SimpleXmlParser::ParseErrorEnumType");
     Q_UNUSED(registered)
     openMatcher.setPattern(QStringLiteral("<>"));
     closeMatcher.setPattern(QStringLiteral("</>"));
@@ -310,7 +319,9 @@ void SimpleXmlParser::compactBuffer()
     if (bufferStart == 0)
         return;
     buffer.remove(0, bufferStart);
-    const auto shift = [this](int &pos) { pos = pos >= bufferStart ? pos - bufferStart : -1; };
+    const auto shift = [this](int &pos) {
+        pos = pos >= bufferStart ? pos - bufferStart : -1;
+    };
     shift(openPos);
     shift(closePos);
     openFrom = qMax(0, openFrom - bufferStart);
@@ -380,15 +391,13 @@ void SimpleXmlParser::setMaxBufferSize(int size)
 
 // ---------------------------------------------------------------- extractors
 
-bool SimpleXmlParser::findStartTagDelimiters(const QString &xml, const QString &tag, int startPos,
-                                             int &start, int &end)
+bool SimpleXmlParser::findStartTagDelimiters(const QString &xml, const QString &tag, int startPos, int &start, int &end)
 {
     TagScanner scanner(xml, tag);
     return scanner.findStartTag(startPos, start, end);
 }
 
-QString SimpleXmlParser::getTagValue(const QString &xml, const QString &tag, int startPos,
-                                     const QString &defaultValue)
+QString SimpleXmlParser::getTagValue(const QString &xml, const QString &tag, int startPos, const QString &defaultValue)
 {
     TagScanner scanner(xml, tag);
     int start, end;
@@ -401,8 +410,8 @@ QString SimpleXmlParser::getTagValue(const QString &xml, const QString &tag, int
 }
 
 // Decodes while it looks for the closing tag: the value is read once.
-QString SimpleXmlParser::getDecodedTagValue(const QString &xml, const QString &tag, int startPos,
-                                            const QString &defaultValue)
+QString
+SimpleXmlParser::getDecodedTagValue(const QString &xml, const QString &tag, int startPos, const QString &defaultValue)
 {
     TagScanner scanner(xml, tag);
     int start, end;
@@ -445,7 +454,8 @@ QStringList SimpleXmlParser::getDecodedTagsValues(const QString &xml, const QStr
     return values;
 }
 
-namespace {
+namespace
+{
 
 // Collects name="value" (or name='value') pairs of one quote kind, left to
 // right, each scan continuing after the previous match.
@@ -472,8 +482,7 @@ void collectQuotedAttributes(const QString &text, QChar quote, QMap<QString, QSt
             const int close = text.indexOf(quote, e + 2);
             if (close < 0)
                 return; // no later pair of this quote can be complete
-            map.insert(text.mid(p, e - p),
-                       SimpleXmlParser::unquoteString(text.mid(e + 1, close - e)));
+            map.insert(text.mid(p, e - p), SimpleXmlParser::unquoteString(text.mid(e + 1, close - e)));
             p = close + 1;
             continue;
         }
@@ -507,8 +516,7 @@ QMap<QString, QString> attributesOf(const QString &xml, int from, int to)
 
 } // namespace
 
-QMap<QString, QString> SimpleXmlParser::getTagProperties(const QString &xml, const QString &tag,
-                                                         int startPos)
+QMap<QString, QString> SimpleXmlParser::getTagProperties(const QString &xml, const QString &tag, int startPos)
 {
     TagScanner scanner(xml, tag);
     int start, end;
@@ -518,8 +526,7 @@ QMap<QString, QString> SimpleXmlParser::getTagProperties(const QString &xml, con
     return attributesOf(xml, scanner.nameEnd(start), end);
 }
 
-QList<QMap<QString, QString>> SimpleXmlParser::getTagsProperties(const QString &xml,
-                                                                 const QString &tag)
+QList<QMap<QString, QString>> SimpleXmlParser::getTagsProperties(const QString &xml, const QString &tag)
 {
     TagScanner scanner(xml, tag);
     QList<QMap<QString, QString>> list;
@@ -615,11 +622,21 @@ QString SimpleXmlParser::encodeEntities(const QString &text, bool escapeNonAscii
         const ushort c = p[i].unicode();
         QLatin1String replacement;
         switch (c) {
-        case '&': replacement = QLatin1String("&amp;"); break;
-        case '>': replacement = QLatin1String("&gt;"); break;
-        case '<': replacement = QLatin1String("&lt;"); break;
-        case '"': replacement = QLatin1String("&quot;"); break;
-        case '\'': replacement = QLatin1String("&apos;"); break;
+        case '&':
+            replacement = QLatin1String("&amp;");
+            break;
+        case '>':
+            replacement = QLatin1String("&gt;");
+            break;
+        case '<':
+            replacement = QLatin1String("&lt;");
+            break;
+        case '"':
+            replacement = QLatin1String("&quot;");
+            break;
+        case '\'':
+            replacement = QLatin1String("&apos;");
+            break;
         default:
             if (!escapeNonAscii || c < 0x81)
                 continue;
@@ -654,7 +671,8 @@ QString SimpleXmlParser::encodeEntities(const QString &text, bool escapeNonAscii
 
 // ---------------------------------------------------------------- self-checks
 
-namespace {
+namespace
+{
 
 QString quoted(const QString &text)
 {
@@ -673,15 +691,18 @@ QString describe(const QMap<QString, QString> &map)
 
 void SimpleXmlParser::test_getTag()
 {
-    struct Sample { const char *xml; const char *tag; };
+    struct Sample {
+        const char *xml;
+        const char *tag;
+    };
     static const Sample samples[] = {
-        { "<a>x</a>", "a" },
-        { "<a>x</a>", "<a>" },
-        { "<ab>x</ab>", "a" },
-        { "<a   />", "a" },
-        { "<a/>", "a" },
-        { "<a  >x</a>", "a" },
-        { "<a p='v' >x</a>", "a" },
+        {"<a>x</a>", "a"},
+        {"<a>x</a>", "<a>"},
+        {"<ab>x</ab>", "a"},
+        {"<a   />", "a"},
+        {"<a/>", "a"},
+        {"<a  >x</a>", "a"},
+        {"<a p='v' >x</a>", "a"},
     };
     const QString def = QStringLiteral("default");
     for (const Sample &s : samples) {
@@ -717,8 +738,7 @@ void SimpleXmlParser::test_getProperty()
     QStringList maps;
     for (const auto &map : getTagsProperties(two, QStringLiteral("a")))
         maps << describe(map);
-    qDebug().noquote() << "test_getProperty: getTagsProperties" << two << "a ->"
-                       << maps.join(QLatin1String(" "));
+    qDebug().noquote() << "test_getProperty: getTagsProperties" << two << "a ->" << maps.join(QLatin1String(" "));
 }
 
 void SimpleXmlParser::test_addData()
@@ -732,11 +752,13 @@ void SimpleXmlParser::test_addData()
         qDebug().noquote() << "test_addData: parse error" << int(error);
     });
     static const char *const chunks[] = {
-        "<ZCTI><A>1</A>", "</ZCTI>",                 // split over two calls
-        "<ZCTI>2</ZCTI><ZCTI>3</ZCTI>",              // two in one call
-        "\n<ZCTI>4</ZCTI>",                          // text before the root
-        "</ZCTI><ZCTI>5</ZCTI>",                     // stray closing tag
-        "<ZCTI a=\"1\">6</ZCTI>", "<ZCTI>7</ZCTI>",  // root with attributes
+        "<ZCTI><A>1</A>",
+        "</ZCTI>", // split over two calls
+        "<ZCTI>2</ZCTI><ZCTI>3</ZCTI>", // two in one call
+        "\n<ZCTI>4</ZCTI>", // text before the root
+        "</ZCTI><ZCTI>5</ZCTI>", // stray closing tag
+        "<ZCTI a=\"1\">6</ZCTI>",
+        "<ZCTI>7</ZCTI>", // root with attributes
     };
     for (const char *chunk : chunks) {
         qDebug().noquote() << "test_addData: addData" << quoted(QString::fromUtf8(chunk));
@@ -744,6 +766,6 @@ void SimpleXmlParser::test_addData()
     }
     parser.setMaxBufferSize(10);
     parser.addData(QStringLiteral("<ZCTI>123456")); // 12 buffered over a limit of 10
-    parser.addData(QStringLiteral("7"));            // refused
+    parser.addData(QStringLiteral("7")); // refused
     qDebug().noquote() << "test_addData: buffer" << quoted(parser.getCurrentBuffer());
 }

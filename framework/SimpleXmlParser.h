@@ -17,10 +17,7 @@ class SimpleXmlParser : public QObject
     Q_OBJECT
 
 public:
-    enum ParseErrorEnumType {
-        DiscardedData = 0,
-        MaxBufferSizeExceeded = 1
-    };
+    enum ParseErrorEnumType { DiscardedData = 0, MaxBufferSizeExceeded = 1 };
     Q_ENUM(ParseErrorEnumType)
 
     // Default limit on the unframed text, in UTF-16 code units: a peer that
@@ -39,17 +36,17 @@ public:
     void setMaxBufferSize(int size);
 
     // Extractors and codecs; all reentrant.
-    static QString getTagValue(const QString &xml, const QString &tag, int startPos = 0,
-                               const QString &defaultValue = QString());
-    static QString getDecodedTagValue(const QString &xml, const QString &tag, int startPos = 0,
+    static QString
+    getTagValue(const QString &xml, const QString &tag, int startPos = 0, const QString &defaultValue = QString());
+    static QString getDecodedTagValue(const QString &xml,
+                                      const QString &tag,
+                                      int startPos = 0,
                                       const QString &defaultValue = QString());
     static QStringList getTagsValues(const QString &xml, const QString &tag);
     static QStringList getDecodedTagsValues(const QString &xml, const QString &tag);
-    static QMap<QString, QString> getTagProperties(const QString &xml, const QString &tag,
-                                                   int startPos = 0);
+    static QMap<QString, QString> getTagProperties(const QString &xml, const QString &tag, int startPos = 0);
     static QList<QMap<QString, QString>> getTagsProperties(const QString &xml, const QString &tag);
-    static bool findStartTagDelimiters(const QString &xml, const QString &tag, int startPos,
-                                       int &start, int &end);
+    static bool findStartTagDelimiters(const QString &xml, const QString &tag, int startPos, int &start, int &end);
     static QString unquoteString(const QString &text);
     static QString decodeEntities(const QString &text);
     static QString encodeEntities(const QString &text, bool escapeNonAscii = false);

@@ -8,7 +8,8 @@
 #include <QSslSocket>
 #include <QtDebug>
 
-namespace {
+namespace
+{
 
 QByteArray readAll(const QString &path)
 {
@@ -21,10 +22,13 @@ QByteArray readAll(const QString &path)
 } // namespace
 
 SslServer::SslServer(const MvServerConfig &config, QObject *parent)
-    : QTcpServer(parent), m_config(config)
+    : QTcpServer(parent)
+    , m_config(config)
 {
-    fileLogger = MvLoggerFactory::fileLogger(m_config.loggerName, m_config.logFileName,
-                                             m_config.writerConfig, QLatin1String(moduleName));
+    fileLogger = MvLoggerFactory::fileLogger(m_config.loggerName,
+                                             m_config.logFileName,
+                                             m_config.writerConfig,
+                                             QLatin1String(moduleName));
     consoleLogger = MvLoggerFactory::consoleLogger(m_config.loggerName, QLatin1String(moduleName));
 }
 
@@ -74,11 +78,10 @@ bool SslServer::loadCredentials()
     if (m_config.disableSsl)
         return true;
 
-    const QList<QSslCertificate> certificates =
-        QSslCertificate::fromData(readAll(m_config.certificateFile), QSsl::Pem);
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(readAll(m_config.certificateFile), QSsl::Pem);
     m_certificate = certificates.isEmpty() ? QSslCertificate() : certificates.first();
-    m_privateKey = QSslKey(readAll(m_config.privateKeyFile), QSsl::Rsa, QSsl::Pem,
-                           QSsl::PrivateKey, m_config.keyPassPhrase);
+    m_privateKey =
+        QSslKey(readAll(m_config.privateKeyFile), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey, m_config.keyPassPhrase);
 
     bool usable = true;
     if (m_certificate.isNull()) {
@@ -102,8 +105,7 @@ void SslServer::incomingConnection(qintptr socketDescriptor)
     auto *socket = new QSslSocket;
     socket->setProtocol(QSsl::TlsV1_0OrLater);
 
-    if (!socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState,
-                                     QIODevice::ReadWrite)) {
+    if (!socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         log(TRWL::PRIO_ERROR, QLatin1String(logBadDescriptor));
         qCritical() << criticalBadDescriptor;
         delete socket;
@@ -122,8 +124,7 @@ void SslServer::incomingConnection(qintptr socketDescriptor)
     connect(socket, &QAbstractSocket::errorOccurred, this, &SslServer::onSocketError);
 
     if (!m_config.disableSsl) {
-        connect(socket, QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors), this,
-                &SslServer::onSslErrors);
+        connect(socket, QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors), this, &SslServer::onSslErrors);
         socket->setLocalCertificate(m_certificate);
         socket->setPrivateKey(m_privateKey);
         socket->startServerEncryption();
@@ -141,7 +142,7 @@ void SslServer::onSslErrors(const QList<QSslError> &errors)
             continue;
         log(TRWL::PRIO_ERROR, QLatin1String(logSslError) + error.errorString());
         const bool selfSigned = error.error() == QSslError::SelfSignedCertificate
-                                || error.error() == QSslError::SelfSignedCertificateInChain;
+            || error.error() == QSslError::SelfSignedCertificateInChain;
         if (selfSigned && m_config.allowSelfSignedClientCert) {
             log(TRWL::PRIO_INFO, QLatin1String(logSelfSignedOk));
             toIgnore.append(error);
@@ -169,9 +170,10 @@ void SslServer::onSocketError(QAbstractSocket::SocketError)
         log(TRWL::PRIO_ERROR, QLatin1String(logNullSocket));
         return;
     }
-    log(TRWL::PRIO_WARNING, QString::fromLatin1(logSocketError)
-                                .arg(socket->errorString(), socket->peerAddress().toString())
-                                .arg(socket->peerPort()));
+    log(TRWL::PRIO_WARNING,
+        QString::fromLatin1(logSocketError)
+            .arg(socket->errorString(), socket->peerAddress().toString())
+            .arg(socket->peerPort()));
 }
 
 void SslServer::log(int priority, const QString &text)

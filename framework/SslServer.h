@@ -23,8 +23,7 @@ public:
     static constexpr char logBadDescriptor[] = "Invalid set socket descriptor operation";
     static constexpr char criticalBadDescriptor[] = "Could not set socket descriptor!!! ";
     static constexpr char logDisconnected[] = "Connecting socket seems to be disconnected: aborting!";
-    static constexpr char criticalDisconnected[] =
-        "#########> Connecting socket seems to be disconnected: aborting!";
+    static constexpr char criticalDisconnected[] = "#########> Connecting socket seems to be disconnected: aborting!";
     static constexpr char logUnreadableCertificate[] = "Unable to read certificate ";
     static constexpr char logBlacklisted[] = "BlackListed certificate ";
     static constexpr char logInvalidKey[] = "Invalid private key (NULL)";
@@ -47,7 +46,10 @@ public:
 
     void setLogLevel(int level);
 
-    const MvServerConfig &config() const { return m_config; }
+    const MvServerConfig &config() const
+    {
+        return m_config;
+    }
 
 signals:
     // One per accepted connection, once its socket is queued (a TLS handshake may still run).

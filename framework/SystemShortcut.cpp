@@ -9,7 +9,8 @@
 
 QMap<QPair<quint32, quint32>, SystemShortcut *> SystemShortcut::sModsKeys2ShortcutMap;
 
-namespace {
+namespace
+{
 
 QString text(const QKeySequence &keyseq)
 {
@@ -18,17 +19,20 @@ QString text(const QKeySequence &keyseq)
 
 } // namespace
 
-SystemShortcut::SystemShortcut(QObject *parent) : QObject(parent)
+SystemShortcut::SystemShortcut(QObject *parent)
+    : QObject(parent)
 {
     installNewEventFilter();
 }
 
-SystemShortcut::SystemShortcut(const QKeySequence &keyseq, QObject *parent) : SystemShortcut(parent)
+SystemShortcut::SystemShortcut(const QKeySequence &keyseq, QObject *parent)
+    : SystemShortcut(parent)
 {
     registerShortcut(keyseq);
 }
 
-SystemShortcut::SystemShortcut(QWidget *widget, QObject *parent) : SystemShortcut(parent)
+SystemShortcut::SystemShortcut(QWidget *widget, QObject *parent)
+    : SystemShortcut(parent)
 {
     attachWidget(widget);
 }
@@ -105,8 +109,7 @@ bool SystemShortcut::unregister()
     return result;
 }
 
-bool SystemShortcut::keySeq2ModsKeys(const QKeySequence &keyseq, QList<quint32> &mods,
-                                     QList<quint32> &keys)
+bool SystemShortcut::keySeq2ModsKeys(const QKeySequence &keyseq, QList<quint32> &mods, QList<quint32> &keys)
 {
     for (int i = 0; i < keyseq.count(); ++i) {
         mods.append(0);

@@ -50,8 +50,14 @@ public:
     void installNewEventFilter();
     void restorePrevEventFilter();
 
-    QKeySequence currentSequence() const { return sequence; }
-    WId nativeWindowId() const { return windowId; }
+    QKeySequence currentSequence() const
+    {
+        return sequence;
+    }
+    WId nativeWindowId() const
+    {
+        return windowId;
+    }
 
     // Log target, not owned; nothing is logged while it is null.
     Logger *logger = nullptr;

@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 // A date-time with milliseconds, up to three more fraction digits and an optional zone.
 const char *const fallbackPattern =
@@ -35,8 +36,8 @@ QDateTime Utils::parseIsoDateTime(const QString &text)
         return iso;
 
     static const QRegularExpression re(QString::fromLatin1(fallbackPattern));
-    const QRegularExpressionMatch m = re.match(s, 0, QRegularExpression::NormalMatch,
-                                               QRegularExpression::AnchoredMatchOption);
+    const QRegularExpressionMatch m =
+        re.match(s, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
     if (!m.hasMatch())
         return QDateTime();
 

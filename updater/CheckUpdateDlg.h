@@ -15,8 +15,14 @@ public:
 
     void setModalDialog(bool modal);
     void setHiddenCheck(bool hidden);
-    bool isHiddenCheck() const { return m_hiddenCheck; }
-    QProgressDialog *progressDialog() const { return m_progress; }
+    bool isHiddenCheck() const
+    {
+        return m_hiddenCheck;
+    }
+    QProgressDialog *progressDialog() const
+    {
+        return m_progress;
+    }
 
     // Text of the error the check reports.
     static constexpr char checkUnavailableText[] = "Update check not available in this build";

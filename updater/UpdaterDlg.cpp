@@ -6,10 +6,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-UpdaterDlg::UpdaterDlg(const QString &updateKey, MUFW::ProductBranch::ProdBranchType branch,
-                       const QString &appName, const QString &appVersion, const QUrl &server,
-                       const QString &downloadDir, const QString &loggerName, const QString &logDir,
-                       const WriterConfig &logConfig, QObject *parent)
+UpdaterDlg::UpdaterDlg(const QString &updateKey,
+                       MUFW::ProductBranch::ProdBranchType branch,
+                       const QString &appName,
+                       const QString &appVersion,
+                       const QUrl &server,
+                       const QString &downloadDir,
+                       const QString &loggerName,
+                       const QString &logDir,
+                       const WriterConfig &logConfig,
+                       QObject *parent)
     : CheckUpdateDlg(parent)
     , m_key(updateKey)
     , m_branch(branch)
@@ -18,7 +24,8 @@ UpdaterDlg::UpdaterDlg(const QString &updateKey, MUFW::ProductBranch::ProdBranch
     , m_server(server)
     , m_downloadDir(downloadDir)
     , m_log(Tracewell::instance(QStringLiteral("Default Tracewell"))
-                ->createFileLogger(loggerName, QDir(logDir).filePath(loggerName.toLower() + QStringLiteral("_updater.log")),
+                ->createFileLogger(loggerName,
+                                   QDir(logDir).filePath(loggerName.toLower() + QStringLiteral("_updater.log")),
                                    logConfig))
 {
     m_log->setModuleName(QStringLiteral("UPDATER"));

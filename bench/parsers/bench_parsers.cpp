@@ -22,47 +22,74 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int PhoneBookEntries = 20000;
 constexpr int StatusEntries = 5000;
 
-const char *const firstNames[] = {"Marco", "Giulia", "Niccolò", "Francesca", "Luca", "Chiara",
-                                  "Andrea", "Sofia", "Matteo", "Aurora", "Gabriele", "Ludovica"};
-const char *const lastNames[] = {"Rossi", "Bianchi", "Esposito", "Romano", "Colombo", "Ricci",
-                                 "Marino", "Greco", "Bruno", "Gallo", "Conti", "D&apos;Angelo"};
-const char *const companies[] = {"Acme &amp; Figli S.p.A.", "Società Trasporti Nord",
-                                 "Studio Legale Conti", "Zeltrona S.r.l."};
+const char *const firstNames[] = {"Marco",
+                                  "Giulia",
+                                  "Niccolò",
+                                  "Francesca",
+                                  "Luca",
+                                  "Chiara",
+                                  "Andrea",
+                                  "Sofia",
+                                  "Matteo",
+                                  "Aurora",
+                                  "Gabriele",
+                                  "Ludovica"};
+const char *const lastNames[] = {"Rossi",
+                                 "Bianchi",
+                                 "Esposito",
+                                 "Romano",
+                                 "Colombo",
+                                 "Ricci",
+                                 "Marino",
+                                 "Greco",
+                                 "Bruno",
+                                 "Gallo",
+                                 "Conti",
+                                 "D&apos;Angelo"};
+const char *const companies[] = {"Acme &amp; Figli S.p.A.",
+                                 "Società Trasporti Nord",
+                                 "Studio Legale Conti",
+                                 "Zeltrona S.r.l."};
 const char *const units[] = {"Vendite", "Amministrazione", "Supporto", "R&amp;D"};
 
 QString envelope(const QString &body)
 {
-    return QStringLiteral("<ZCTI><API>5.2</API><UUID>{0f0e0d0c-0000-4000-8000-000000000001}"
-                          "</UUID><Timestamp>2024-01-31T13:45:07.123</Timestamp><Response>")
+    return QStringLiteral(
+               "<ZCTI><API>5.2</API><UUID>{0f0e0d0c-0000-4000-8000-000000000001}"
+               "</UUID><Timestamp>2024-01-31T13:45:07.123</Timestamp><Response>")
         + body + QStringLiteral("</Response></ZCTI>");
 }
 
 QString contact(const char *type, const QString &value)
 {
-    return QStringLiteral("<Contact><Type>%1</Type><Value>%2</Value></Contact>")
-        .arg(QLatin1String(type), value);
+    return QStringLiteral("<Contact><Type>%1</Type><Value>%2</Value></Contact>").arg(QLatin1String(type), value);
 }
 
 // Every fifth entry private; numbers, a mobile and an e-mail address each.
 const QString &phoneBookText()
 {
     static const QString text = [] {
-        QString body = QStringLiteral("<PhoneBookList><PhoneBook><PhoneBookFolder>Public"
-                                      "</PhoneBookFolder>");
+        QString body = QStringLiteral(
+            "<PhoneBookList><PhoneBook><PhoneBookFolder>Public"
+            "</PhoneBookFolder>");
         for (int i = 0; i < PhoneBookEntries; ++i) {
             const QString n = QString::number(i);
-            body += QStringLiteral("<User><Owner>%1</Owner><ContactUuid>c-%2-4a1b</ContactUuid>"
-                                   "<First>%3</First><Last>%4</Last><Company>%5</Company>"
-                                   "<Unit>%6</Unit><Contacts>")
-                        .arg(i % 5 == 0 ? QStringLiteral("17") : QStringLiteral("-1"), n,
+            body += QStringLiteral(
+                        "<User><Owner>%1</Owner><ContactUuid>c-%2-4a1b</ContactUuid>"
+                        "<First>%3</First><Last>%4</Last><Company>%5</Company>"
+                        "<Unit>%6</Unit><Contacts>")
+                        .arg(i % 5 == 0 ? QStringLiteral("17") : QStringLiteral("-1"),
+                             n,
                              QString::fromUtf8(firstNames[i % 12]),
                              QString::fromUtf8(lastNames[(i / 12) % 12]),
-                             QString::fromUtf8(companies[i % 4]), QString::fromUtf8(units[i % 4]));
+                             QString::fromUtf8(companies[i % 4]),
+                             QString::fromUtf8(units[i % 4]));
             body += contact("EXTEN", QString::number(200 + i));
             body += contact("WORK", QStringLiteral("+39 045 %1").arg(1000000 + i));
             body += contact("MOBILE", QStringLiteral("+39 333 %1").arg(2000000 + i));
@@ -79,9 +106,10 @@ const QString &extenStatusText()
     static const QString text = [] {
         QString body = QStringLiteral("<ExtenStatusList>");
         for (int i = 0; i < StatusEntries; ++i) {
-            body += QStringLiteral("<ExtenStatus><Exten>%1</Exten><CtiLogged>%2</CtiLogged>"
-                                   "<QPaused>%3</QPaused><BlfContext>ext-local</BlfContext>"
-                                   "<BlfStatus>%4</BlfStatus></ExtenStatus>")
+            body += QStringLiteral(
+                        "<ExtenStatus><Exten>%1</Exten><CtiLogged>%2</CtiLogged>"
+                        "<QPaused>%3</QPaused><BlfContext>ext-local</BlfContext>"
+                        "<BlfStatus>%4</BlfStatus></ExtenStatus>")
                         .arg(200 + i)
                         .arg(i % 2)
                         .arg(i % 7 == 0 ? 1 : 0)
@@ -167,8 +195,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min"
-                || run.error_occurred)
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min" || run.error_occurred)
                 continue;
             const auto it = run.counters.find("entries");
             const double seconds = run.GetAdjustedRealTime() / 1000.0; // in ms
@@ -203,25 +230,29 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n%-34s %14s %14s %10s\n", "reply", "parser entries/s", "walk entries/s",
-                "walk/parser");
+    std::printf("\n%-34s %14s %14s %10s\n", "reply", "parser entries/s", "walk entries/s", "walk/parser");
     const struct {
         const char *title;
         const char *parser;
         const char *walk;
         int chars;
     } rows[] = {
-        {"phonebook, 20,000 entries", "BM_PhoneBookParse", "BM_PhoneBookStreamWalk",
-         int(phoneBookText().size())},
-        {"extension status, 5,000 entries", "BM_ExtenStatusParse", "BM_ExtenStatusStreamWalk",
+        {"phonebook, 20,000 entries", "BM_PhoneBookParse", "BM_PhoneBookStreamWalk", int(phoneBookText().size())},
+        {"extension status, 5,000 entries",
+         "BM_ExtenStatusParse",
+         "BM_ExtenStatusStreamWalk",
          int(extenStatusText().size())},
     };
     for (const auto &row : rows) {
         const double parsed = reporter.rate(row.parser);
         const double walked = reporter.rate(row.walk);
         if (parsed > 0 && walked > 0) {
-            std::printf("%-34s %14.0f %14.0f %10.2f   (%d characters; aim: <= 2.00)\n", row.title,
-                        parsed, walked, walked / parsed, row.chars);
+            std::printf("%-34s %14.0f %14.0f %10.2f   (%d characters; aim: <= 2.00)\n",
+                        row.title,
+                        parsed,
+                        walked,
+                        walked / parsed,
+                        row.chars);
         }
     }
     return 0;

@@ -15,26 +15,38 @@
 #include <map>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr int Records = 50000;
 
-struct Lcg
-{
+struct Lcg {
     quint64 state = 0x9E3779B97F4A7C15ULL;
     quint32 next()
     {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return quint32(state >> 33);
     }
-    int below(int n) { return int(next() % quint32(n)); }
+    int below(int n)
+    {
+        return int(next() % quint32(n));
+    }
 };
 
-const char *const names[] = {"Marco Rossi", "Giulia Bianchi", "Niccolò Esposito", "Bar &quot;Da Gino&quot;",
-                             "Acme &amp; Figli", "Studio Conti", "Ferramenta L&apos;Utile", ""};
+const char *const names[] = {"Marco Rossi",
+                             "Giulia Bianchi",
+                             "Niccolò Esposito",
+                             "Bar &quot;Da Gino&quot;",
+                             "Acme &amp; Figli",
+                             "Studio Conti",
+                             "Ferramenta L&apos;Utile",
+                             ""};
 const int directions[] = {1, 2, 4};
-const char *const attributes[] = {"from_local_exten,to_local_exten", "from_ibl,to_queue", "to_obl",
-                                  "from_ibl,to_local_exten", ""};
+const char *const attributes[] = {"from_local_exten,to_local_exten",
+                                  "from_ibl,to_queue",
+                                  "to_obl",
+                                  "from_ibl,to_local_exten",
+                                  ""};
 
 // One reply as the server sends it: the own extension 201 on one side of
 // most calls, every direction and status, names with entities.
@@ -42,8 +54,9 @@ const QString &historyText()
 {
     static const QString text = [] {
         Lcg rng;
-        QString xml = QStringLiteral("<ZCTI><API>5.7</API><UUID>{0f0e0d0c-0000-4000-8000-000000000001}</UUID>"
-                                     "<Timestamp>2024-03-10T10:00:00.000</Timestamp><Response><CallList>");
+        QString xml = QStringLiteral(
+            "<ZCTI><API>5.7</API><UUID>{0f0e0d0c-0000-4000-8000-000000000001}</UUID>"
+            "<Timestamp>2024-03-10T10:00:00.000</Timestamp><Response><CallList>");
         for (int i = 0; i < Records; ++i) {
             const int direction = directions[rng.below(3)];
             const QString other = direction == 4 ? QString::number(202 + rng.below(80))
@@ -55,10 +68,9 @@ const QString &historyText()
                 + QLatin1String(names[rng.below(8)]) + "</CalledName><Direction>" + QString::number(direction)
                 + "</Direction><Status>" + QString::number(1 + rng.below(8)) + "</Status><Date>2024-03-"
                 + QString::number(10 + rng.below(18)) + " 1" + QString::number(rng.below(10)) + ":"
-                + QString::number(10 + rng.below(50)) + ":" + QString::number(10 + rng.below(50))
-                + "</Date><Duration>" + QString::number(rng.below(3600)) + "</Duration><EntryUid>"
-                + QString::number(1000000 + i) + "</EntryUid><CallAttributes>"
-                + QLatin1String(attributes[rng.below(5)]) + "</CallAttributes></Call>";
+                + QString::number(10 + rng.below(50)) + ":" + QString::number(10 + rng.below(50)) + "</Date><Duration>"
+                + QString::number(rng.below(3600)) + "</Duration><EntryUid>" + QString::number(1000000 + i)
+                + "</EntryUid><CallAttributes>" + QLatin1String(attributes[rng.below(5)]) + "</CallAttributes></Call>";
         }
         return xml + QStringLiteral("</CallList></Response></ZCTI>");
     }();
@@ -117,7 +129,9 @@ Cdr walkWithStreamReader(const QString &text)
     return cdr;
 }
 
-void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
+void silent(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
 void BM_CdrRespMsgParse(benchmark::State &state)
 {
@@ -130,8 +144,8 @@ void BM_CdrRespMsgParse(benchmark::State &state)
         benchmark::DoNotOptimize(kept);
     }
     qInstallMessageHandler(nullptr);
-    state.counters["records"] = benchmark::Counter(double(Records) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["records"] =
+        benchmark::Counter(double(Records) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["kept"] = kept;
 }
 
@@ -144,8 +158,8 @@ void BM_QXmlStreamReaderWalk(benchmark::State &state)
         kept = cdr.size();
         benchmark::DoNotOptimize(kept);
     }
-    state.counters["records"] = benchmark::Counter(double(Records) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["records"] =
+        benchmark::Counter(double(Records) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["kept"] = kept;
 }
 
@@ -182,7 +196,8 @@ int main(int argc, char **argv)
 
     const double parser = reporter.rates["BM_CdrRespMsgParse/min_time:2.000"];
     const double reader = reporter.rates["BM_QXmlStreamReaderWalk/min_time:2.000"];
-    std::printf("\nCall history of %d records (%.1f MiB of text)\n", Records,
+    std::printf("\nCall history of %d records (%.1f MiB of text)\n",
+                Records,
                 historyText().size() * 2 / (1024.0 * 1024.0));
     std::printf("  CdrRespMsg::parseMessage   %10.0f records/s\n", parser);
     std::printf("  QXmlStreamReader walk      %10.0f records/s\n", reader);

@@ -20,7 +20,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr int CdrRows = 50000;
 constexpr int PhoneBookRows = 20000;
@@ -79,7 +80,8 @@ const PhoneBookList &phoneBooks()
             for (int i = 0; i < PhoneBookRows / PhoneBooks; ++i) {
                 PhoneBookEntry entry;
                 const int n = b * (PhoneBookRows / PhoneBooks) + i;
-                entry.displayName = QStringLiteral("Contatto %1").arg((n * 7919) % PhoneBookRows, 5, 10, QLatin1Char('0'));
+                entry.displayName =
+                    QStringLiteral("Contatto %1").arg((n * 7919) % PhoneBookRows, 5, 10, QLatin1Char('0'));
                 entry.phone = QStringLiteral("02%1").arg(1000000 + n);
                 entry.mobile = QStringLiteral("33%1").arg(1000000 + n);
                 entry.email = QStringLiteral("contatto%1@example.com").arg(n);
@@ -232,14 +234,16 @@ public:
     std::vector<Result> results;
 };
 
-void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
+void silent(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);   // working copies under ~/.qttest, not the user's cache
+    QStandardPaths::setTestModeEnabled(true); // working copies under ~/.qttest, not the user's cache
     qInstallMessageHandler(silent);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -248,10 +252,11 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nLocal store, %d call records and %d phonebook entries in %d phonebooks\n", CdrRows,
-                PhoneBookRows, PhoneBooks);
+    std::printf("\nLocal store, %d call records and %d phonebook entries in %d phonebooks\n",
+                CdrRows,
+                PhoneBookRows,
+                PhoneBooks);
     for (const auto &result : reporter.results)
-        std::printf("  %-40s %8.1f ms %12.0f rows/s\n", result.name.c_str(), result.milliseconds,
-                    result.rowsPerSecond);
+        std::printf("  %-40s %8.1f ms %12.0f rows/s\n", result.name.c_str(), result.milliseconds, result.rowsPerSecond);
     return 0;
 }

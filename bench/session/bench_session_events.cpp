@@ -40,14 +40,14 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int Events = 100000;
 
 qint64 nowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -62,8 +62,8 @@ QString eventText(int sequence)
         "<Remote>0612345678</Remote><RemoteName>Bench</RemoteName>"
         "<RemoteChannel>SIP/trunk-00000002</RemoteChannel><CalledNum>201</CalledNum>"
         "</IncomingCall></Response></ZCTI>");
-    return head.arg(sequence, 12, 10, QLatin1Char('0')) + QString::number(nowNs())
-           + QLatin1Char('-') + QString::number(sequence) + tail;
+    return head.arg(sequence, 12, 10, QLatin1Char('0')) + QString::number(nowNs()) + QLatin1Char('-')
+        + QString::number(sequence) + tail;
 }
 
 // The server side, living in its own thread.
@@ -79,13 +79,12 @@ public:
     {
         server = new FakeCtiServer(this);
         server->start();
-        QObject::connect(server, &FakeCtiServer::requestReceived, this,
-                         [this](const FakeCtiServer::Request &request) {
-                             if (request.tag != QLatin1String("MsgAck") || sent == 0)
-                                 return;
-                             ++acked;
-                             fill();
-                         });
+        QObject::connect(server, &FakeCtiServer::requestReceived, this, [this](const FakeCtiServer::Request &request) {
+            if (request.tag != QLatin1String("MsgAck") || sent == 0)
+                return;
+            ++acked;
+            fill();
+        });
     }
     void begin(int eventWindow)
     {
@@ -167,17 +166,29 @@ void BM_CallEvents(benchmark::State &state)
     serverThread.start();
     Sender sender;
     sender.moveToThread(&serverThread);
-    QMetaObject::invokeMethod(&sender, [&] { sender.setUp(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &sender,
+        [&] {
+            sender.setUp();
+        },
+        Qt::BlockingQueuedConnection);
 
     QTemporaryDir dir;
-    std::unique_ptr<Linkora> linkora(new Linkora(QStringLiteral("Linux"), QStringLiteral("12"),
-                                                 QStringLiteral("bench"), QStringLiteral("1"),
-                                                 QStringLiteral("device-1"), dir.path()));
+    std::unique_ptr<Linkora> linkora(new Linkora(QStringLiteral("Linux"),
+                                                 QStringLiteral("12"),
+                                                 QStringLiteral("bench"),
+                                                 QStringLiteral("1"),
+                                                 QStringLiteral("device-1"),
+                                                 dir.path()));
     Receiver receiver;
-    QObject::connect(linkora.get(), qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall),
-                     &receiver, &Receiver::onIncoming);
+    QObject::connect(linkora.get(),
+                     qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall),
+                     &receiver,
+                     &Receiver::onIncoming);
     bool logged = false;
-    QObject::connect(linkora.get(), &Linkora::loggedToServer, &receiver, [&] { logged = true; });
+    QObject::connect(linkora.get(), &Linkora::loggedToServer, &receiver, [&] {
+        logged = true;
+    });
 
     double eventsPerSecond = 0;
     double p50 = 0;
@@ -186,11 +197,23 @@ void BM_CallEvents(benchmark::State &state)
         QuietStderr quiet;
         linkora->init();
         quint16 port = 0;
-        QMetaObject::invokeMethod(&sender, [&] { port = sender.server->port(); },
-                                  Qt::BlockingQueuedConnection);
-        linkora->connectToServer(QStringLiteral("mario"), QStringLiteral("secret"), QString(),
-                                 LINKORA::APP_MODE_ZCTI_PRO, QStringLiteral("127.0.0.1"), port);
-        if (!QTest::qWaitFor([&] { return logged; }, 10000)) {
+        QMetaObject::invokeMethod(
+            &sender,
+            [&] {
+                port = sender.server->port();
+            },
+            Qt::BlockingQueuedConnection);
+        linkora->connectToServer(QStringLiteral("mario"),
+                                 QStringLiteral("secret"),
+                                 QString(),
+                                 LINKORA::APP_MODE_ZCTI_PRO,
+                                 QStringLiteral("127.0.0.1"),
+                                 port);
+        if (!QTest::qWaitFor(
+                [&] {
+                    return logged;
+                },
+                10000)) {
             state.SkipWithError("no login");
         } else {
             for (auto _ : state) {
@@ -201,7 +224,12 @@ void BM_CallEvents(benchmark::State &state)
                 QTimer::singleShot(120000, &loop, &QEventLoop::quit);
                 QElapsedTimer clock;
                 clock.start();
-                QMetaObject::invokeMethod(&sender, [&] { sender.begin(window); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &sender,
+                    [&] {
+                        sender.begin(window);
+                    },
+                    Qt::QueuedConnection);
                 loop.exec();
                 const double seconds = double(clock.nsecsElapsed()) / 1e9;
                 receiver.loop = nullptr;
@@ -212,16 +240,25 @@ void BM_CallEvents(benchmark::State &state)
             }
         }
         linkora->shutdown();
-        QMetaObject::invokeMethod(&sender, [&] { delete sender.server; sender.server = nullptr; },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &sender,
+            [&] {
+                delete sender.server;
+                sender.server = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
     }
     serverThread.quit();
     serverThread.wait();
     state.counters["events_per_s"] = eventsPerSecond;
     state.counters["p50_ms"] = p50;
     state.counters["p99_ms"] = p99;
-    std::printf("window %d: %d events, %.0f events/s, latency p50 %.2f ms, p99 %.2f ms\n", window,
-                int(receiver.latencies.size()), eventsPerSecond, p50, p99);
+    std::printf("window %d: %d events, %.0f events/s, latency p50 %.2f ms, p99 %.2f ms\n",
+                window,
+                int(receiver.latencies.size()),
+                eventsPerSecond,
+                p50,
+                p99);
 }
 
 } // namespace

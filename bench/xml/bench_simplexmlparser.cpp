@@ -21,30 +21,58 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int StreamBytes = 64 * 1024 * 1024;
 constexpr int ChunkBytes = 1024;
 
 // Deterministic pseudo-random numbers, so every run frames the same bytes.
-struct Lcg
-{
+struct Lcg {
     quint64 state = 0x2545F4914F6CDD1DULL;
     quint32 next()
     {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return quint32(state >> 33);
     }
-    int below(int n) { return int(next() % quint32(n)); }
+    int below(int n)
+    {
+        return int(next() % quint32(n));
+    }
 };
 
-const char *const firstNames[] = { "Marco", "Giulia", "Niccolò", "Francesca", "Luca", "Chiara",
-                                   "Andrea", "Sofia", "Matteo", "Aurora", "Gabriele", "Ludovica" };
-const char *const lastNames[] = { "Rossi", "Bianchi", "Esposito", "Romano", "Colombo", "Ricci",
-                                  "Marino", "Greco", "Bruno", "Gallo", "Conti", "De Luca", "D'Angelo" };
-const char *const companies[] = { "Acme &amp; Figli S.p.A.", "Società Trasporti Nord", "Bar &quot;Da Gino&quot;",
-                                  "Studio Legale Conti", "Zeltrona S.r.l.", "Ferramenta L&apos;Utile" };
-const char *const units[] = { "Vendite", "Amministrazione", "Supporto", "Logistica", "R&amp;D" };
+const char *const firstNames[] = {"Marco",
+                                  "Giulia",
+                                  "Niccolò",
+                                  "Francesca",
+                                  "Luca",
+                                  "Chiara",
+                                  "Andrea",
+                                  "Sofia",
+                                  "Matteo",
+                                  "Aurora",
+                                  "Gabriele",
+                                  "Ludovica"};
+const char *const lastNames[] = {"Rossi",
+                                 "Bianchi",
+                                 "Esposito",
+                                 "Romano",
+                                 "Colombo",
+                                 "Ricci",
+                                 "Marino",
+                                 "Greco",
+                                 "Bruno",
+                                 "Gallo",
+                                 "Conti",
+                                 "De Luca",
+                                 "D'Angelo"};
+const char *const companies[] = {"Acme &amp; Figli S.p.A.",
+                                 "Società Trasporti Nord",
+                                 "Bar &quot;Da Gino&quot;",
+                                 "Studio Legale Conti",
+                                 "Zeltrona S.r.l.",
+                                 "Ferramenta L&apos;Utile"};
+const char *const units[] = {"Vendite", "Amministrazione", "Supporto", "Logistica", "R&amp;D"};
 
 QByteArray uuid(Lcg &rng)
 {
@@ -78,14 +106,14 @@ const char *pick(Lcg &rng, const char *const (&list)[N])
 QByteArray phonebookUser(Lcg &rng)
 {
     QByteArray user = "<User><ContactUuid>" + uuid(rng) + "</ContactUuid><First>" + pick(rng, firstNames)
-        + "</First><Last>" + pick(rng, lastNames) + "</Last><Company>" + pick(rng, companies)
-        + "</Company><Unit>" + pick(rng, units) + "</Unit><Owner>"
-        + (rng.below(4) == 0 ? QByteArray::number(10 + rng.below(90)) : QByteArray("-1"))
-        + "</Owner><Contacts>";
-    static const char *const kinds[] = { "WORK", "MOBILE", "HOME", "FAX", "EXTEN" };
+        + "</First><Last>" + pick(rng, lastNames) + "</Last><Company>" + pick(rng, companies) + "</Company><Unit>"
+        + pick(rng, units) + "</Unit><Owner>"
+        + (rng.below(4) == 0 ? QByteArray::number(10 + rng.below(90)) : QByteArray("-1")) + "</Owner><Contacts>";
+    static const char *const kinds[] = {"WORK", "MOBILE", "HOME", "FAX", "EXTEN"};
     const int contacts = 1 + rng.below(3);
     for (int i = 0; i < contacts; ++i)
-        user += QByteArray("<Contact><Type>") + pick(rng, kinds) + "</Type><Value>" + number(rng) + "</Value></Contact>";
+        user +=
+            QByteArray("<Contact><Type>") + pick(rng, kinds) + "</Type><Value>" + number(rng) + "</Value></Contact>";
     user += "<Contact><Type>EMAIL</Type><Value>" + QByteArray(pick(rng, firstNames)).toLower()
         + ".rossi@example.it</Value></Contact></Contacts></User>";
     return user;
@@ -104,7 +132,8 @@ QByteArray phonebookMessage(Lcg &rng, int bytes)
 
 QByteArray eventMessage(Lcg &rng)
 {
-    const QByteArray uid = "1710" + QByteArray::number(100000 + rng.below(899999)) + "." + QByteArray::number(rng.below(9999));
+    const QByteArray uid =
+        "1710" + QByteArray::number(100000 + rng.below(899999)) + "." + QByteArray::number(rng.below(9999));
     const QByteArray exten = QByteArray::number(200 + rng.below(300));
     const QByteArray name = QByteArray(pick(rng, firstNames)) + ' ' + pick(rng, lastNames);
     switch (rng.below(6)) {
@@ -119,9 +148,10 @@ QByteArray eventMessage(Lcg &rng)
             + "</IncomingCall></Info></ZCTI>";
     case 1:
         return header(rng, "Info") + "<AnsweredCall><Uid>" + uid + "</Uid><SipAccount>" + exten
-            + "</SipAccount><LocalChannel>PJSIP/" + exten + "-00001a2b</LocalChannel><RemoteChannel>PJSIP/trunk-00001a2c"
-            + "</RemoteChannel><Remote>" + number(rng) + "</Remote><RemoteName>" + name
-            + "</RemoteName><CalledNum>" + exten + "</CalledNum><IsCallToService>0</IsCallToService>"
+            + "</SipAccount><LocalChannel>PJSIP/" + exten
+            + "-00001a2b</LocalChannel><RemoteChannel>PJSIP/trunk-00001a2c" + "</RemoteChannel><Remote>" + number(rng)
+            + "</Remote><RemoteName>" + name + "</RemoteName><CalledNum>" + exten
+            + "</CalledNum><IsCallToService>0</IsCallToService>"
             + "<LocalAnswer>1</LocalAnswer></AnsweredCall></Info></ZCTI>";
     case 2:
         return header(rng, "Info") + "<FinishedCall><Uid>" + uid + "</Uid><SipAccount>" + exten
@@ -146,8 +176,7 @@ QByteArray eventMessage(Lcg &rng)
     }
 }
 
-struct Stream
-{
+struct Stream {
     QByteArray bytes;
     QString text;
     std::vector<QString> chunks;
@@ -173,7 +202,8 @@ const Stream &stream()
         st->text = QString::fromUtf8(st->bytes);
         std::unique_ptr<QTextDecoder> decoder(QTextCodec::codecForName("UTF-8")->makeDecoder());
         for (int i = 0; i < st->bytes.size(); i += ChunkBytes)
-            st->chunks.push_back(decoder->toUnicode(st->bytes.constData() + i, std::min(ChunkBytes, int(st->bytes.size()) - i)));
+            st->chunks.push_back(
+                decoder->toUnicode(st->bytes.constData() + i, std::min(ChunkBytes, int(st->bytes.size()) - i)));
         return st;
     }();
     return *s;
@@ -206,7 +236,9 @@ void BM_FrameOnePiece(benchmark::State &state)
 {
     const Stream &s = stream();
     for (auto _ : state) {
-        const int n = frame([&](SimpleXmlParser &p) { p.addData(s.text); });
+        const int n = frame([&](SimpleXmlParser &p) {
+            p.addData(s.text);
+        });
         if (n != expectedMessages())
             state.SkipWithError("wrong message count");
     }
@@ -307,7 +339,7 @@ void BM_GetTagsValues(benchmark::State &state)
 
 void sizes(benchmark::internal::Benchmark *b)
 {
-    for (int kib : { 512, 1024, 2048, 4096, 8192 })
+    for (int kib : {512, 1024, 2048, 4096, 8192})
         b->Arg(kib * 1024);
     b->Arg(5 * 1000 * 1000);
     b->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
@@ -358,7 +390,8 @@ int main(int argc, char **argv)
     const double scan = rate("BM_IndexOfScan");
     if (whole > 0 && chunked > 0 && scan > 0) {
         std::printf("\nFraming %.1f MiB of CTI messages (%d messages)\n",
-                    stream().bytes.size() / (1024.0 * 1024.0), expectedMessages());
+                    stream().bytes.size() / (1024.0 * 1024.0),
+                    expectedMessages());
         std::printf("  one piece                 %8.0f MiB/s\n", whole);
         std::printf("  1 KiB chunks              %8.0f MiB/s\n", chunked);
         std::printf("  QByteArray::indexOf scan  %8.0f MiB/s\n", scan);
@@ -367,14 +400,18 @@ int main(int argc, char **argv)
     }
     std::printf("\nExtractors on one phonebook reply: ns per character (flat = one pass)\n");
     std::printf("  %-10s %12s %12s %12s %12s\n", "size", "one pass", "getTagValue", "decoded", "tagsValues");
-    for (int size : { 512 * 1024, 1024 * 1024, 2048 * 1024, 4096 * 1024, 5 * 1000 * 1000, 8192 * 1024 }) {
+    for (int size : {512 * 1024, 1024 * 1024, 2048 * 1024, 4096 * 1024, 5 * 1000 * 1000, 8192 * 1024}) {
         const double chars = phonebookText(size).size();
         const auto perChar = [&](const char *name) {
             const auto it = reporter.times.find(std::string(name) + "/" + std::to_string(size));
             return it == reporter.times.end() ? 0.0 : it->second * 1000.0 / chars; // times are in us
         };
-        std::printf("  %-10d %12.3f %12.3f %12.3f %12.3f\n", size, perChar("BM_OnePassReference"),
-                    perChar("BM_GetTagValue"), perChar("BM_GetDecodedTagValue"), perChar("BM_GetTagsValues"));
+        std::printf("  %-10d %12.3f %12.3f %12.3f %12.3f\n",
+                    size,
+                    perChar("BM_OnePassReference"),
+                    perChar("BM_GetTagValue"),
+                    perChar("BM_GetDecodedTagValue"),
+                    perChar("BM_GetTagsValues"));
     }
     return 0;
 }

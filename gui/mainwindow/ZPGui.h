@@ -20,7 +20,10 @@ public:
     // Runs the rest of the start: shows the window and asks for an update check.
     void start();
 
-    ZSettingsDialog *settingsDialog() const { return m_settings; }
+    ZSettingsDialog *settingsDialog() const
+    {
+        return m_settings;
+    }
 
     // Event-loop result that makes the program build a new main window.
     static constexpr int RestartExitCode = -123456789;

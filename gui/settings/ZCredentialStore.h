@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace QKeychain {
+namespace QKeychain
+{
 class Job;
 }
 
@@ -22,9 +23,15 @@ public:
     bool remove();
 
     // Why the last call failed, for the log (never the secret).
-    QString lastError() const { return m_lastError; }
+    QString lastError() const
+    {
+        return m_lastError;
+    }
     // Whether the last call failed because the store holds no secret for the key.
-    bool notFound() const { return m_notFound; }
+    bool notFound() const
+    {
+        return m_notFound;
+    }
 
     static constexpr int waitMillis = 5000;
 

@@ -6,7 +6,8 @@
 #include <QSound>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 const char defaultLongName[] = "Zeltrona CTI 4";
 const char applicationType[] = "ZCTI";
@@ -18,8 +19,7 @@ const char settingsFileName[] = "zcti.ini";
 const char certsDirName[] = "certs";
 const char rebrandingDirName[] = "rebranding";
 
-struct State
-{
+struct State {
     QString appSettingsPath;
     QString longApplicationName = QStringLiteral("%1").arg(QLatin1String(defaultLongName));
     QString rebrandingPackFile = QStringLiteral("assets.zip");
@@ -45,7 +45,8 @@ QString subDirPath(const char *name)
 
 } // namespace
 
-namespace ZSETTINGS {
+namespace ZSETTINGS
+{
 
 QString getDefaultSettingsDirPath()
 {

@@ -4,14 +4,11 @@
 
 // Where the program's per-user files live and what the product is called.
 // GUI thread only.
-namespace ZSETTINGS {
+namespace ZSETTINGS
+{
 
 // Application mode of the client, stored as its integer value.
-enum AppMode {
-    AppModeCtiOnly = 0,
-    AppModeDeskPhone = 1,
-    AppModeSoftphone = 2
-};
+enum AppMode { AppModeCtiOnly = 0, AppModeDeskPhone = 1, AppModeSoftphone = 2 };
 
 // The writable application-data location followed by a separator.
 QString getDefaultSettingsDirPath();

@@ -15,7 +15,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // An IPv4 address or a dotted host name, with an optional port.
 const char addressPattern[] =
@@ -119,8 +120,7 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
     connect(m_rapidCallShortcut, &SystemShortcut::triggered, this, &ZSettingsDialog::sigRapidCallRequested);
 
     ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tabAccounts));
-    ui->lblVersion->setText(
-        tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
+    ui->lblVersion->setText(tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
 
     writeOverrides();
 
@@ -180,8 +180,11 @@ void ZSettingsDialog::setZPhoneSipAccount(QString displayName, QString user, QSt
     m_config.sipPassword = password;
 }
 
-void ZSettingsDialog::setZPhoneSipSettings(QString /*protocol*/, QString registrarHost, unsigned short registrarPort,
-                                           QString proxyHost, unsigned short proxyPort)
+void ZSettingsDialog::setZPhoneSipSettings(QString /*protocol*/,
+                                           QString registrarHost,
+                                           unsigned short registrarPort,
+                                           QString proxyHost,
+                                           unsigned short proxyPort)
 {
     if (logger)
         *logger << TRWL::PRIO_INFO << QString::fromLatin1(logSipSettings).arg(registrarHost, proxyHost) << TRWL::endl;
@@ -287,7 +290,9 @@ void ZSettingsDialog::selectAccountRows()
 
 bool ZSettingsDialog::isActionRequested(int event) const
 {
-    return std::any_of(m_actions.cbegin(), m_actions.cend(), [event](const ZctiAction &a) { return a.event == event; });
+    return std::any_of(m_actions.cbegin(), m_actions.cend(), [event](const ZctiAction &a) {
+        return a.event == event;
+    });
 }
 
 QList<ZctiAction> ZSettingsDialog::getEventActions(int event) const
@@ -331,7 +336,8 @@ void ZSettingsDialog::restoreParameters()
     ui->spinCheckUpdatesMinutes->setValue(m_inForce.checkUpdatesMinutes > 0 ? m_inForce.checkUpdatesMinutes
                                                                             : defaultUpdateMinutes);
     ui->spinMaxCdrViewDays->setValue(m_inForce.maxCdrViewDays);
-    const int modifier = ui->cbRapidCallModifier->findText(m_inForce.rapidCallMods, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int modifier =
+        ui->cbRapidCallModifier->findText(m_inForce.rapidCallMods, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ui->cbRapidCallModifier->setCurrentIndex(modifier < 0 ? 0 : modifier);
     ui->leRapidCallKey->setText(m_inForce.rapidCallKey);
     refreshActionsTable();

@@ -24,7 +24,8 @@ class QTreeView;
 class SystemShortcut;
 class ZCredentialStore;
 
-namespace Ui {
+namespace Ui
+{
 class ZSettingsDialog;
 }
 
@@ -41,69 +42,204 @@ public:
     ~ZSettingsDialog() override;
 
     // Configuration and credentials.
-    ZctiConfig getConfig() const { return m_config; }
-    QString getZUsername() const { return m_config.user.value; }
-    QString getZPassword() const { return m_config.password.value; }
-    QString getZAddress() const { return m_config.ctiAddress.value; }
-    QString getSipRegistrarAddress() const { return m_config.sipRegistrarAddress.value; }
-    QString getSipProxyAddress() const { return m_config.sipProxyAddress.value; }
+    ZctiConfig getConfig() const
+    {
+        return m_config;
+    }
+    QString getZUsername() const
+    {
+        return m_config.user.value;
+    }
+    QString getZPassword() const
+    {
+        return m_config.password.value;
+    }
+    QString getZAddress() const
+    {
+        return m_config.ctiAddress.value;
+    }
+    QString getSipRegistrarAddress() const
+    {
+        return m_config.sipRegistrarAddress.value;
+    }
+    QString getSipProxyAddress() const
+    {
+        return m_config.sipProxyAddress.value;
+    }
     void setCtiUsername(QString user);
     void setCtiPassword(QString password);
-    int getLanguageId() const { return m_config.language.value; }
+    int getLanguageId() const
+    {
+        return m_config.language.value;
+    }
     void getAudioVolumes(int &mic, int &speaker) const;
     void saveAudioVolumes(int mic, int speaker);
-    ZctiConfig::ZCdrFilterFlags getCdrFilterValue() const { return m_config.cdrFilterValue; }
-    void setCdrFilterValue(ZctiConfig::ZCdrFilterFlags flags) { m_config.cdrFilterValue = flags; }
-    int getChatKeepAliveSendIntervalSecs() const { return m_config.chatKeepAliveSendIntervalSecs; }
-    quint16 getClientApiServerLocalPort() const { return m_clientApiServerLocalPort; }
+    ZctiConfig::ZCdrFilterFlags getCdrFilterValue() const
+    {
+        return m_config.cdrFilterValue;
+    }
+    void setCdrFilterValue(ZctiConfig::ZCdrFilterFlags flags)
+    {
+        m_config.cdrFilterValue = flags;
+    }
+    int getChatKeepAliveSendIntervalSecs() const
+    {
+        return m_config.chatKeepAliveSendIntervalSecs;
+    }
+    quint16 getClientApiServerLocalPort() const
+    {
+        return m_clientApiServerLocalPort;
+    }
     void setZPhoneSipAccount(QString displayName, QString user, QString password);
-    void setZPhoneSipSettings(QString protocol, QString registrarHost, unsigned short registrarPort,
-                              QString proxyHost, unsigned short proxyPort);
+    void setZPhoneSipSettings(QString protocol,
+                              QString registrarHost,
+                              unsigned short registrarPort,
+                              QString proxyHost,
+                              unsigned short proxyPort);
     int getSelectedAppMode() const;
     // The mode asked by the start-up configuration, or -1.
-    int getRequestedMode() const { return m_requestedMode; }
-    void setSupervisorMode(bool supervisor) { m_supervisor = supervisor; }
-    bool isFirstRun() const { return m_firstRun; }
+    int getRequestedMode() const
+    {
+        return m_requestedMode;
+    }
+    void setSupervisorMode(bool supervisor)
+    {
+        m_supervisor = supervisor;
+    }
+    bool isFirstRun() const
+    {
+        return m_firstRun;
+    }
 
     // Services and switches (values in force).
-    bool isStartMinimizedSet() const { return m_inForce.startMinimized; }
-    bool isOutlookImportRequested() const { return m_inForce.outlookImport; }
-    bool isPopupCallEnabled() const { return m_inForce.popupCall; }
-    bool isCopyToCallEnabled() const { return !m_systemShortcutsEnabled && m_inForce.copyToCall; }
-    bool isSystemShortcutsEnabled() const { return m_systemShortcutsEnabled; }
-    bool isCheckUpdatesAtStartupEnabled() const { return m_inForce.checkUpdatesAtStartup; }
-    int checkUpdatesTimeoutMinutes() const { return m_inForce.checkUpdatesMinutes; }
-    int getMaxCdrViewDays() const { return m_inForce.maxCdrViewDays; }
-    bool isLinkoraMessagesDumpEnabled() const { return m_dumpLinkoraMessages; }
-    bool isExtenActionsEnabled() const { return m_inForce.extenActions; }
-    bool isOutboundActionsEnabled() const { return m_inForce.outboundActions; }
-    bool isC2cActionsEnabled() const { return m_inForce.c2cActions; }
+    bool isStartMinimizedSet() const
+    {
+        return m_inForce.startMinimized;
+    }
+    bool isOutlookImportRequested() const
+    {
+        return m_inForce.outlookImport;
+    }
+    bool isPopupCallEnabled() const
+    {
+        return m_inForce.popupCall;
+    }
+    bool isCopyToCallEnabled() const
+    {
+        return !m_systemShortcutsEnabled && m_inForce.copyToCall;
+    }
+    bool isSystemShortcutsEnabled() const
+    {
+        return m_systemShortcutsEnabled;
+    }
+    bool isCheckUpdatesAtStartupEnabled() const
+    {
+        return m_inForce.checkUpdatesAtStartup;
+    }
+    int checkUpdatesTimeoutMinutes() const
+    {
+        return m_inForce.checkUpdatesMinutes;
+    }
+    int getMaxCdrViewDays() const
+    {
+        return m_inForce.maxCdrViewDays;
+    }
+    bool isLinkoraMessagesDumpEnabled() const
+    {
+        return m_dumpLinkoraMessages;
+    }
+    bool isExtenActionsEnabled() const
+    {
+        return m_inForce.extenActions;
+    }
+    bool isOutboundActionsEnabled() const
+    {
+        return m_inForce.outboundActions;
+    }
+    bool isC2cActionsEnabled() const
+    {
+        return m_inForce.c2cActions;
+    }
     bool isPauseOnLogoffRequired() const;
     bool isPauseOnInQueueCallRequired() const;
     void setPauseSettingsEnabled(bool enabled);
 
     // Window state.
     void savePos(int x, int y);
-    QPoint getSavedPosition() const { return QPoint(m_x, m_y); }
+    QPoint getSavedPosition() const
+    {
+        return QPoint(m_x, m_y);
+    }
     void saveDimension(int width, int height);
-    int getSavedWidth() const { return m_width; }
-    int getSavedHeigth() const { return m_height; }
-    void setSlimMode(bool on) { m_slimMode = on ? 1 : 0; }
-    bool isSlimMode() const { return m_slimMode != 0; }
-    void setKeyPadVisible(bool on) { m_keypad = on ? 1 : 0; }
-    bool isKeyPadVisible() const { return m_keypad != 0; }
-    void setFuncButtonsVisible(bool on) { m_funcButtons = on ? 1 : 0; }
-    bool isFuncButtonsFrameVisible() const { return m_funcButtons != 0; }
-    void setVolumesVisible(bool on) { m_volumes = on ? 1 : 0; }
-    bool isVolumesFrameVisible() const { return m_volumes != 0; }
-    void setQCallsCountVisible(bool on) { m_qcallsCount = on ? 1 : 0; }
-    bool isQCallsCountVisible() const { return m_qcallsCount != 0; }
-    void setVisuallyImpaired(bool on) { m_visuallyImpaired = on; }
-    bool isVisuallyImpaired() const { return m_visuallyImpaired; }
-    void setPlayTonesEnabled(bool on) { m_playTones = on; }
-    bool isPlayTonesEnabled() const { return m_playTones; }
+    int getSavedWidth() const
+    {
+        return m_width;
+    }
+    int getSavedHeigth() const
+    {
+        return m_height;
+    }
+    void setSlimMode(bool on)
+    {
+        m_slimMode = on ? 1 : 0;
+    }
+    bool isSlimMode() const
+    {
+        return m_slimMode != 0;
+    }
+    void setKeyPadVisible(bool on)
+    {
+        m_keypad = on ? 1 : 0;
+    }
+    bool isKeyPadVisible() const
+    {
+        return m_keypad != 0;
+    }
+    void setFuncButtonsVisible(bool on)
+    {
+        m_funcButtons = on ? 1 : 0;
+    }
+    bool isFuncButtonsFrameVisible() const
+    {
+        return m_funcButtons != 0;
+    }
+    void setVolumesVisible(bool on)
+    {
+        m_volumes = on ? 1 : 0;
+    }
+    bool isVolumesFrameVisible() const
+    {
+        return m_volumes != 0;
+    }
+    void setQCallsCountVisible(bool on)
+    {
+        m_qcallsCount = on ? 1 : 0;
+    }
+    bool isQCallsCountVisible() const
+    {
+        return m_qcallsCount != 0;
+    }
+    void setVisuallyImpaired(bool on)
+    {
+        m_visuallyImpaired = on;
+    }
+    bool isVisuallyImpaired() const
+    {
+        return m_visuallyImpaired;
+    }
+    void setPlayTonesEnabled(bool on)
+    {
+        m_playTones = on;
+    }
+    bool isPlayTonesEnabled() const
+    {
+        return m_playTones;
+    }
     void saveLayoutsLock(bool locked);
-    bool isLayoutLocked() const { return m_layoutLocked; }
+    bool isLayoutLocked() const
+    {
+        return m_layoutLocked;
+    }
     void saveLayouts(QByteArray mainState, QByteArray linesState);
     void restoreLayouts(QSplitter *mainSplitter, QSplitter *linesSplitter);
     void saveTablesHeaders(QByteArray fav, QByteArray ext, QByteArray cont, QByteArray cdr);
@@ -112,22 +248,37 @@ public:
 
     // Call-centre report.
     void saveReportParameters(LINKORA::PeriodType period, QList<int> answered, QList<int> lost, QString fileName);
-    LINKORA::PeriodType getLastReportPeriod() const { return m_reportPeriod; }
-    QString getLastReportFileName() const { return m_reportFileName; }
+    LINKORA::PeriodType getLastReportPeriod() const
+    {
+        return m_reportPeriod;
+    }
+    QString getLastReportFileName() const
+    {
+        return m_reportFileName;
+    }
     QList<int> getAnswCallsTimeThresholdList();
     QList<int> getLostCallsTimeThresholdList();
     void checkThresholds();
 
     // Accounts.
     void setAccountList(IdentityList list);
-    IdentityList getAccountList() const { return m_accounts; }
-    QString getSelectedAccount() const { return m_config.account.value; }
+    IdentityList getAccountList() const
+    {
+        return m_accounts;
+    }
+    QString getSelectedAccount() const
+    {
+        return m_config.account.value;
+    }
     void setSelectedAccount(QString name);
 
     // Favourites, written at once.
     void addFavourites(QString contact);
     void removeFavourites(QString contact);
-    bool isContactFavourite(QString contact) const { return m_favourites.contains(contact); }
+    bool isContactFavourite(QString contact) const
+    {
+        return m_favourites.contains(contact);
+    }
     void updateFavouritesList();
 
     // Automatic actions.
@@ -179,8 +330,7 @@ public:
 
     static constexpr char titleAddressError[] = "Errore di indirizzamento";
     static constexpr char textBadPbxAddress[] = "L'indirizzo IP fornito per %1 non è in un formato valido.";
-    static constexpr char textBadSipAddress[] =
-        "L'indirizzo IP fornito per il server SIP non è in un formato valido.";
+    static constexpr char textBadSipAddress[] = "L'indirizzo IP fornito per il server SIP non è in un formato valido.";
     static constexpr char titleAccountUnused[] = "Account non in uso";
     static constexpr char textAccountUnused[] =
         "L'account selezionato non e' utilizzato da nessun terminale.\nSei sicuro di volerlo utilizzare?";
@@ -255,8 +405,7 @@ public slots:
 
 private:
     // Settings the dialog edits outside ZctiConfig: one copy in force, one edited.
-    struct Editable
-    {
+    struct Editable {
         int appMode = 0;
         bool startMinimized = false;
         bool outlookImport = false;

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-namespace {
-
-struct CellText
+namespace
 {
+
+struct CellText {
     const char *text;
     const char *toolTip;
 };
@@ -26,18 +26,21 @@ const CellText eventCells[] = {
 
 const CellText typeCells[] = {
     {QT_TRANSLATE_NOOP("ZSettingsDialog", "URL"), QT_TRANSLATE_NOOP("ZSettingsDialog", "Apri un Url personalizzato")},
-    {QT_TRANSLATE_NOOP("ZSettingsDialog", "EXE"), QT_TRANSLATE_NOOP("ZSettingsDialog", "Esegui un processo o uno script")},
+    {QT_TRANSLATE_NOOP("ZSettingsDialog", "EXE"),
+     QT_TRANSLATE_NOOP("ZSettingsDialog", "Esegui un processo o uno script")},
 };
 
 const CellText headers[] = {
-    {QT_TRANSLATE_NOOP("ZSettingsDialog", "E"), QT_TRANSLATE_NOOP("ZSettingsDialog", "Evento a cui collegare l'azione")},
-    {QT_TRANSLATE_NOOP("ZSettingsDialog", "T.A."), QT_TRANSLATE_NOOP("ZSettingsDialog", "Tipologia di azione da avviare")},
+    {QT_TRANSLATE_NOOP("ZSettingsDialog", "E"),
+     QT_TRANSLATE_NOOP("ZSettingsDialog", "Evento a cui collegare l'azione")},
+    {QT_TRANSLATE_NOOP("ZSettingsDialog", "T.A."),
+     QT_TRANSLATE_NOOP("ZSettingsDialog", "Tipologia di azione da avviare")},
     {QT_TRANSLATE_NOOP("ZSettingsDialog", "Azione"), QT_TRANSLATE_NOOP("ZSettingsDialog", "Dettaglio azione")},
     {QT_TRANSLATE_NOOP("ZSettingsDialog", "Hash"), nullptr},
 };
 
 // A cell for value, or an empty one when value is outside the table.
-template <size_t N>
+template<size_t N>
 QStandardItem *cell(const CellText (&cells)[N], int value)
 {
     auto *item = new QStandardItem;
@@ -157,7 +160,9 @@ void ZSettingsDialog::onUpdateActionRequest()
         QMessageBox::warning(this, tr(titleActionError), refused, QMessageBox::Ok);
         return;
     }
-    const auto equal = [&edited](const ZctiAction &a) { return sameAction(a, edited); };
+    const auto equal = [&edited](const ZctiAction &a) {
+        return sameAction(a, edited);
+    };
     if (!m_actionEditMode) {
         if (std::none_of(m_actions.cbegin(), m_actions.cend(), equal))
             m_actions.insert(edited.key(), edited);

@@ -114,13 +114,10 @@ void ZSettingsDialog::onChangeSettings()
     const Editable form = editableFromForm();
     const bool copyToCallChanged = form.copyToCall != m_inForce.copyToCall;
     const bool servicesChanged = copyToCallChanged || form.startMinimized != m_inForce.startMinimized
-                                 || form.extenActions != m_inForce.extenActions
-                                 || form.outboundActions != m_inForce.outboundActions
-                                 || form.c2cActions != m_inForce.c2cActions
-                                 || form.outlookImport != m_inForce.outlookImport
-                                 || form.popupCall != m_inForce.popupCall
-                                 || form.pauseOnLogoff != m_inForce.pauseOnLogoff
-                                 || form.pauseOnQueueCall != m_inForce.pauseOnQueueCall;
+        || form.extenActions != m_inForce.extenActions || form.outboundActions != m_inForce.outboundActions
+        || form.c2cActions != m_inForce.c2cActions || form.outlookImport != m_inForce.outlookImport
+        || form.popupCall != m_inForce.popupCall || form.pauseOnLogoff != m_inForce.pauseOnLogoff
+        || form.pauseOnQueueCall != m_inForce.pauseOnQueueCall;
     if (servicesChanged) {
         m_edited.copyToCall = form.copyToCall;
         m_edited.startMinimized = form.startMinimized;
@@ -133,7 +130,7 @@ void ZSettingsDialog::onChangeSettings()
         m_edited.pauseOnQueueCall = form.pauseOnQueueCall;
     }
     const bool updatesChanged = form.checkUpdatesAtStartup != m_inForce.checkUpdatesAtStartup
-                                || form.checkUpdatesMinutes != m_inForce.checkUpdatesMinutes;
+        || form.checkUpdatesMinutes != m_inForce.checkUpdatesMinutes;
     if (updatesChanged) {
         m_edited.checkUpdatesAtStartup = form.checkUpdatesAtStartup;
         m_edited.checkUpdatesMinutes = form.checkUpdatesMinutes;
@@ -146,18 +143,20 @@ void ZSettingsDialog::onChangeSettings()
     const bool modeChanged = ui->cbLicense->currentIndex() != m_inForce.appMode;
     const bool languageChanged = ui->cbLanguage->currentIndex() != m_config.language.previous;
     bool restart = ui->txtZAddress->text() != m_config.ctiAddress.previous
-                   || ui->txtUsername->text() != m_config.user.previous
-                   || (!password.isEmpty() && password != m_config.password.previous)
-                   || ui->cbSipProto->currentText() != m_config.sipProtocol.value || modeChanged || languageChanged;
+        || ui->txtUsername->text() != m_config.user.previous
+        || (!password.isEmpty() && password != m_config.password.previous)
+        || ui->cbSipProto->currentText() != m_config.sipProtocol.value || modeChanged || languageChanged;
     if (restart) {
         if (m_firstRun) {
             // The connection data of the first run take effect without a restart.
             m_firstRun = false;
             restart = false;
         } else {
-            QMessageBox box(QMessageBox::Question, tr(titleRestart),
+            QMessageBox box(QMessageBox::Question,
+                            tr(titleRestart),
                             modeChanged || languageChanged ? tr(textRestartMode) : tr(textRestartSoftphone),
-                            QMessageBox::Yes | QMessageBox::No, this);
+                            QMessageBox::Yes | QMessageBox::No,
+                            this);
             box.button(QMessageBox::Yes)->setText(tr(textSaveAndRestart));
             box.button(QMessageBox::No)->setText(tr(textCancel));
             if (box.exec() == QMessageBox::No)
@@ -297,7 +296,9 @@ void ZSettingsDialog::onCertificateLoadRequest()
     }
     const QString title = ZSETTINGS::getShortApplicationName();
     if (!failed.isEmpty())
-        QMessageBox::warning(this, title, tr(textCertCopyFailed) + failed.join(QLatin1String(textCertSeparator)),
+        QMessageBox::warning(this,
+                             title,
+                             tr(textCertCopyFailed) + failed.join(QLatin1String(textCertSeparator)),
                              QMessageBox::Ok);
     if (!copied.isEmpty())
         QMessageBox::information(this, title, tr(textCertsAdded), QMessageBox::Ok);
@@ -316,7 +317,7 @@ void ZSettingsDialog::resetHotKeys()
     logItems(TRWL::PRIO_INFO, {QLatin1String(logUnregistering)});
     const bool unregistered = m_rapidCallShortcut->unregister();
     logItems(TRWL::PRIO_INFO,
-            {QLatin1String(logUnregistration), unregistered ? QStringLiteral("succeded") : QStringLiteral("failed")});
+             {QLatin1String(logUnregistration), unregistered ? QStringLiteral("succeded") : QStringLiteral("failed")});
     logItems(TRWL::PRIO_INFO, {QLatin1String(logUpdatingShortcut), next});
     registerRapidCallKey(next);
 
@@ -336,8 +337,7 @@ void ZSettingsDialog::resetHotKeys()
 
 void ZSettingsDialog::setTranslatedTexts()
 {
-    ui->lblVersion->setText(
-        tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
+    ui->lblVersion->setText(tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
     setButtonTexts();
     ui->chkCopy2CallEnabled->setToolTip(tr(textCopy2CallTip));
 }

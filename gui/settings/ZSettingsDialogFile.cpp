@@ -16,7 +16,8 @@
 #include <QSplitter>
 #include <QTreeView>
 
-namespace {
+namespace
+{
 
 const char keyPassword[] = "password";
 const char credentialKeyPrefix[] = "CTI password ";
@@ -78,8 +79,8 @@ void ZSettingsDialog::commit(QSettings &settings) const
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         qWarning() << logWriteFailed << settings.fileName() << settings.status();
-        logItems(TRWL::PRIO_ERROR, {QLatin1String(logWriteFailed), settings.fileName(),
-                               QString::number(int(settings.status()))});
+        logItems(TRWL::PRIO_ERROR,
+                 {QLatin1String(logWriteFailed), settings.fileName(), QString::number(int(settings.status()))});
     }
     // The file may hold the scrambled password: for its owner only.
     if (QFile::exists(settings.fileName()))
@@ -161,7 +162,9 @@ void ZSettingsDialog::init()
     if (!m_fileExisted) {
         m_firstRun = true;
         const QString name = ZSETTINGS::getLongApplicationName();
-        QMessageBox::information(this, name, tr(textFirstRun).arg(name, QLatin1String(serverProductName)),
+        QMessageBox::information(this,
+                                 name,
+                                 tr(textFirstRun).arg(name, QLatin1String(serverProductName)),
                                  QMessageBox::Ok);
         openDialog();
     } else {
@@ -212,8 +215,8 @@ void ZSettingsDialog::readCtiGroup(QSettings &s)
     m_config.spkVol = readBounded(s, "spkVol", 100, 0, 100, 100);
     m_config.sipTos = quint8(s.value(key("SipTos"), 0).toUInt());
     m_config.audioTos = quint8(s.value(key("AudioTos"), 0).toUInt());
-    m_config.cdrFilterValue = ZctiConfig::ZCdrFilterFlags(int(s.value(key("cdrFilterValue"), allCdrFilters).toUInt()
-                                                              & allCdrFilters));
+    m_config.cdrFilterValue =
+        ZctiConfig::ZCdrFilterFlags(int(s.value(key("cdrFilterValue"), allCdrFilters).toUInt() & allCdrFilters));
     m_config.minJitterBufferMillis = quint16(s.value(key("MinJitterBufferMillis"), 0).toUInt());
     m_config.maxJitterBufferMillis = quint16(s.value(key("MaxJitterBufferMillis"), 0).toUInt());
     m_config.secondsWithoutMediaBeforeHangup = quint8(s.value(key("SecondsWithoutMediaBeforeHangup"), 0).toUInt());
@@ -242,7 +245,8 @@ void ZSettingsDialog::readCtiGroup(QSettings &s)
     m_useLocalSipRegistrar = s.value(key("useLocalSipRegistrar"), false).toBool();
 
     m_config.queueNames = s.value(key("queueNames")).toString();
-    m_config.contactsRefreshTimeoutSecs = quint16(s.value(key("contactsRefreshTimeoutSecs"), defaultContactsRefresh).toUInt());
+    m_config.contactsRefreshTimeoutSecs =
+        quint16(s.value(key("contactsRefreshTimeoutSecs"), defaultContactsRefresh).toUInt());
     m_config.cdrRefreshTimeoutSecs = quint16(s.value(key("cdrRefreshTimeoutSecs"), defaultCdrRefresh).toUInt());
     m_config.codecOrderRefreshTimeoutSecs =
         quint16(s.value(key("codecOrderRefreshTimeoutSecs"), defaultCodecOrderRefresh).toUInt());
@@ -421,7 +425,9 @@ void ZSettingsDialog::saveAudioVolumes(int mic, int speaker)
     commit(settings);
 }
 
-void ZSettingsDialog::saveReportParameters(LINKORA::PeriodType period, QList<int> answered, QList<int> lost,
+void ZSettingsDialog::saveReportParameters(LINKORA::PeriodType period,
+                                           QList<int> answered,
+                                           QList<int> lost,
                                            QString fileName)
 {
     m_reportPeriod = period;
@@ -514,11 +520,17 @@ bool ZSettingsDialog::restoreTableHeaders(QTreeView *view)
         qDebug() << "Tab Header restored";
         return true;
     }
-    logItems(TRWL::PRIO_WARNING, {QLatin1String(logRestoreHeaders), QStringLiteral("Failed to restore"), name,
-                             QStringLiteral("header, reverting changes...")});
+    logItems(TRWL::PRIO_WARNING,
+             {QLatin1String(logRestoreHeaders),
+              QStringLiteral("Failed to restore"),
+              name,
+              QStringLiteral("header, reverting changes...")});
     if (!header->restoreState(kept))
-        logItems(TRWL::PRIO_ERROR, {QLatin1String(logRestoreHeaders), QStringLiteral("Unable to revert"), name,
-                               QStringLiteral("header state, bad things can happen...")});
+        logItems(TRWL::PRIO_ERROR,
+                 {QLatin1String(logRestoreHeaders),
+                  QStringLiteral("Unable to revert"),
+                  name,
+                  QStringLiteral("header state, bad things can happen...")});
     // The saved state was not applied, whether or not the revert worked.
     return false;
 }

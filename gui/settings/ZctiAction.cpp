@@ -7,7 +7,8 @@
 
 #include <tuple>
 
-namespace {
+namespace
+{
 
 const char translationContext[] = "ZctiAction";
 
@@ -26,7 +27,7 @@ bool holdsPlaceholder(const QString &text)
 }
 
 // Placeholders replaced by their values, each passed through encode.
-template <typename Encode>
+template<typename Encode>
 QString fillPlaceholders(const QString &text, const ZctiAction::Values &values, Encode encode)
 {
     const auto list = ZctiAction::placeHolders();
@@ -140,7 +141,9 @@ bool ZctiAction::processCommand(const Values &values, QString &program, QStringL
     program = parts.takeFirst();
     arguments.clear();
     for (const QString &part : qAsConst(parts))
-        arguments << fillPlaceholders(part, values, [](const QString &v) { return v; });
+        arguments << fillPlaceholders(part, values, [](const QString &v) {
+            return v;
+        });
     return true;
 }
 

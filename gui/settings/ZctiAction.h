@@ -14,21 +14,13 @@ class QUrl;
 class ZctiAction
 {
 public:
-    enum ZEvent {
-        EventRinging = 0,
-        EventAnswered = 1,
-        EventClosed = 2
-    };
-    enum ZActionType {
-        ActionOpenUrl = 0,
-        ActionStartProcess = 1
-    };
+    enum ZEvent { EventRinging = 0, EventAnswered = 1, EventClosed = 2 };
+    enum ZActionType { ActionOpenUrl = 0, ActionStartProcess = 1 };
 
     // Identifies an action in the store. Ordered by the 32-bit hash first, so
     // the store lists actions in hash order; the other fields keep different
     // actions with the same hash apart.
-    struct Key
-    {
+    struct Key {
         quint32 hash = 0;
         int event = 0;
         int actionType = 0;

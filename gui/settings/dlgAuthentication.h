@@ -6,7 +6,8 @@
 
 class ZSettingsDialog;
 
-namespace Ui {
+namespace Ui
+{
 class dlgAuthentication;
 }
 

@@ -22,7 +22,7 @@ wdgAccountItem::wdgAccountItem(const IdentityEntry &identity, QWidget *parent)
     } else {
         ui->lblDevice->setText(QString::fromLatin1(textDevice).arg(m_identity.brand, m_identity.model));
         ui->lblMac->setText(m_identity.macAddress.isEmpty() ? QString()
-                                                           : QString::fromLatin1(textMac).arg(m_identity.macAddress));
+                                                            : QString::fromLatin1(textMac).arg(m_identity.macAddress));
     }
     ui->lblNote->setText(m_identity.note);
 }

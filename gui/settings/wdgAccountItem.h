@@ -6,7 +6,8 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class wdgAccountItem;
 }
 
@@ -19,7 +20,10 @@ public:
     explicit wdgAccountItem(const IdentityEntry &identity, QWidget *parent = nullptr);
     ~wdgAccountItem() override;
 
-    IdentityEntry identity() const { return m_identity; }
+    IdentityEntry identity() const
+    {
+        return m_identity;
+    }
 
     static constexpr char textNone[] = "(nessuno)";
     static constexpr char textDevice[] = "%1 %2";

@@ -58,7 +58,8 @@ int CtiGsm_Codec::encode(const short *samples, char *out)
     if (!m_encoderReady)
         return 0;
     for (int frame = 0; frame < m_framesPerCall; ++frame) {
-        gsm_encode(m_encoder, const_cast<gsm_signal *>(samples + frame * samplesPerFrame),
+        gsm_encode(m_encoder,
+                   const_cast<gsm_signal *>(samples + frame * samplesPerFrame),
                    reinterpret_cast<gsm_byte *>(out + frame * bytesPerFrame));
     }
     return bytesPerFrame;

@@ -27,8 +27,14 @@ public:
     // uses 32) into 160 samples; 320 or decodeError.
     int decode(short *samples, const char *in, int length);
 
-    bool encoderReady() const { return m_encoderReady; }
-    bool decoderReady() const { return m_decoderReady; }
+    bool encoderReady() const
+    {
+        return m_encoderReady;
+    }
+    bool decoderReady() const
+    {
+        return m_decoderReady;
+    }
 
 private:
     bool m_encoderReady = false;

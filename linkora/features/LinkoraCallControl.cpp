@@ -10,7 +10,8 @@
 
 #include <QtCore/QDebug>
 
-namespace {
+namespace
+{
 
 // Fills %1 to %99 in one pass, so a value that holds a "%" is never read
 // as a placeholder.
@@ -19,8 +20,8 @@ QString fill(const char *pattern, const QStringList &values)
     const QString text = QLatin1String(pattern);
     auto digitAt = [&text](int i) {
         return i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9')
-                   ? text.at(i).unicode() - '0'
-                   : -1;
+            ? text.at(i).unicode() - '0'
+            : -1;
     };
     QString out;
     for (int i = 0; i < text.size(); ++i) {
@@ -44,8 +45,7 @@ QString numberTypeFor(LINKORA::NumberOutgoingPrefix prefix, bool isExtension)
 {
     switch (prefix) {
     case LINKORA::OUTGOING_PREFIX_AUTO:
-        return QLatin1String(isExtension ? LinkoraText::numberTypeInternal
-                                         : LinkoraText::numberTypeExternal);
+        return QLatin1String(isExtension ? LinkoraText::numberTypeInternal : LinkoraText::numberTypeExternal);
     case LINKORA::OUTGOING_PREFIX_EXTERNAL:
         return QLatin1String(LinkoraText::numberTypeExternal);
     default:
@@ -55,8 +55,7 @@ QString numberTypeFor(LINKORA::NumberOutgoingPrefix prefix, bool isExtension)
 
 } // namespace
 
-bool Linkora::sendLogged(ZXmlMessage &request, const char *signature, const QStringList &items,
-                         int priority)
+bool Linkora::sendLogged(ZXmlMessage &request, const char *signature, const QStringList &items, int priority)
 {
     if (!sendRequest(request.toXml(m_apiVersion), false))
         return false;
@@ -68,8 +67,7 @@ bool Linkora::sendLogged(ZXmlMessage &request, const char *signature, const QStr
     return true;
 }
 
-const CallInfo *Linkora::trackedCall(const QString &uid, const char *signature,
-                                     const char *notFoundLine)
+const CallInfo *Linkora::trackedCall(const QString &uid, const char *signature, const char *notFoundLine)
 {
     const auto accounts = m_trackedCalls.constFind(uid);
     if (accounts != m_trackedCalls.constEnd()) {
@@ -88,15 +86,18 @@ bool Linkora::notSupported(const char *signature)
     return false;
 }
 
-bool Linkora::originateCall(bool toMobile, const QString &number,
-                            LINKORA::NumberOutgoingPrefix prefix, const char *signature)
+bool Linkora::originateCall(bool toMobile,
+                            const QString &number,
+                            LINKORA::NumberOutgoingPrefix prefix,
+                            const char *signature)
 {
     const QString normalised = purifyOutgoingNumber(number);
     const bool isExtension = isExtenNum(normalised);
     const QString type = numberTypeFor(prefix, isExtension);
-    const QStringList items
-        = {QLatin1String(toMobile ? LinkoraText::mobileCallStarted : LinkoraText::callStarted),
-           isExtension ? number : numAnonymizer(number), QLatin1String(LinkoraText::ofType), type};
+    const QStringList items = {QLatin1String(toMobile ? LinkoraText::mobileCallStarted : LinkoraText::callStarted),
+                               isExtension ? number : numAnonymizer(number),
+                               QLatin1String(LinkoraText::ofType),
+                               type};
     if (toMobile) {
         MakeCallToMobileReqMsg request(normalised, m_exten, type);
         return sendLogged(request, signature, items, TRWL::PRIO_DETAIL);
@@ -107,26 +108,24 @@ bool Linkora::originateCall(bool toMobile, const QString &number,
 
 bool Linkora::newCall(QString number, LINKORA::NumberOutgoingPrefix prefix, QString identity)
 {
-    static const char sig[]
-        = "bool Linkora::newCall(QString, LINKORA::NumberOutgoingPrefix, QString)";
+    static const char sig[] = "bool Linkora::newCall(QString, LINKORA::NumberOutgoingPrefix, QString)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::NumberOutgoingPrefix>("LINKORA::NumberOutgoingPrefix");
-        return invokeQueued(
-            "newCall", sig, Q_ARG(QString, number), Q_ARG(LINKORA::NumberOutgoingPrefix, prefix));
+        return invokeQueued("newCall", sig, Q_ARG(QString, number), Q_ARG(LINKORA::NumberOutgoingPrefix, prefix));
     }
     Q_UNUSED(identity)
     return originateCall(false, number, prefix, sig);
 }
 
-bool Linkora::newCallToMobile(
-    QString number, LINKORA::NumberOutgoingPrefix prefix, QString identity)
+bool Linkora::newCallToMobile(QString number, LINKORA::NumberOutgoingPrefix prefix, QString identity)
 {
-    static const char sig[]
-        = "bool Linkora::newCallToMobile(QString, LINKORA::NumberOutgoingPrefix, QString)";
+    static const char sig[] = "bool Linkora::newCallToMobile(QString, LINKORA::NumberOutgoingPrefix, QString)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::NumberOutgoingPrefix>("LINKORA::NumberOutgoingPrefix");
-        return invokeQueued("newCallToMobile", sig, Q_ARG(QString, number),
-            Q_ARG(LINKORA::NumberOutgoingPrefix, prefix));
+        return invokeQueued("newCallToMobile",
+                            sig,
+                            Q_ARG(QString, number),
+                            Q_ARG(LINKORA::NumberOutgoingPrefix, prefix));
     }
     Q_UNUSED(identity)
     return originateCall(true, number, prefix, sig);
@@ -136,11 +135,12 @@ bool Linkora::sendHangup(const CallInfo &call, const QString &reason)
 {
     static const char sig[] = "bool Linkora::sendHangup(const CallInfo &, const QString &)";
     HangupCallReqMsg request(call.localInfo, reason);
-    return sendLogged(request, sig,
-                      {fill(LinkoraText::hangupSent, {call.callId, loggedNumber(call.callerNumber),
-                                                      loggedNumber(call.calledNumber),
-                                                      call.account})},
-                      TRWL::PRIO_INFO);
+    return sendLogged(
+        request,
+        sig,
+        {fill(LinkoraText::hangupSent,
+              {call.callId, loggedNumber(call.callerNumber), loggedNumber(call.calledNumber), call.account})},
+        TRWL::PRIO_INFO);
 }
 
 bool Linkora::hangupCall(QString callid, QString reason)
@@ -168,16 +168,18 @@ bool Linkora::hangupChannel(QString channel, QString reason, QString authToken)
 {
     static const char sig[] = "bool Linkora::hangupChannel(QString, QString, QString)";
     if (!inLibraryThread()) {
-        invokeQueued("hangupChannel", nullptr, Q_ARG(QString, channel), Q_ARG(QString, reason),
-            Q_ARG(QString, authToken));
+        invokeQueued("hangupChannel",
+                     nullptr,
+                     Q_ARG(QString, channel),
+                     Q_ARG(QString, reason),
+                     Q_ARG(QString, authToken));
         return true;
     }
     if (channel.isEmpty())
         log(TRWL::PRIO_WARNING) << sig << LinkoraText::nullChannel << TRWL::endl;
     HangupCallReqMsg request(channel, reason);
     request.token = authToken;
-    return sendLogged(request, sig, {fill(LinkoraText::hangupChannelSent, {channel})},
-                      TRWL::PRIO_INFO);
+    return sendLogged(request, sig, {fill(LinkoraText::hangupChannelSent, {channel})}, TRWL::PRIO_INFO);
 }
 
 bool Linkora::refuseCall(QString callid, QString identity)
@@ -231,24 +233,21 @@ bool Linkora::retrieveCall(QString callid)
     return notSupported(sig);
 }
 
-bool Linkora::transferCallWithOffer(const QString& callid, const QString& toNumber)
+bool Linkora::transferCallWithOffer(const QString &callid, const QString &toNumber)
 {
-    static const char sig[]
-        = "bool Linkora::transferCallWithOffer(const QString &, const QString &)";
+    static const char sig[] = "bool Linkora::transferCallWithOffer(const QString &, const QString &)";
     if (!inLibraryThread()) {
-        invokeQueued(
-            "transferCallWithOffer", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
+        invokeQueued("transferCallWithOffer", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
         return false;
     }
     return notSupported(sig);
 }
 
-bool Linkora::transferCallNoOffer(const QString& callid, const QString& toNumber)
+bool Linkora::transferCallNoOffer(const QString &callid, const QString &toNumber)
 {
     static const char sig[] = "bool Linkora::transferCallNoOffer(const QString &, const QString &)";
     if (!inLibraryThread()) {
-        invokeQueued(
-            "transferCallNoOffer", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
+        invokeQueued("transferCallNoOffer", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
         return false;
     }
     return notSupported(sig);
@@ -266,14 +265,18 @@ bool Linkora::redirectCall(QString callid, QString toNumber)
     if (!call)
         return false;
     RedirectCallReqMsg request(call->peerChannel, toNumber);
-    return sendLogged(request, sig,
+    return sendLogged(request,
+                      sig,
                       {fill(LinkoraText::redirectSent,
-                            {loggedNumber(toNumber), call->callId, loggedNumber(call->callerNumber),
-                             loggedNumber(call->calledNumber), call->account})},
+                            {loggedNumber(toNumber),
+                             call->callId,
+                             loggedNumber(call->callerNumber),
+                             loggedNumber(call->calledNumber),
+                             call->account})},
                       TRWL::PRIO_INFO);
 }
 
-bool Linkora::redirectCallToMobile(const QString& callid)
+bool Linkora::redirectCallToMobile(const QString &callid)
 {
     static const char sig[] = "bool Linkora::redirectCallToMobile(const QString &)";
     if (!inLibraryThread()) {
@@ -283,14 +286,15 @@ bool Linkora::redirectCallToMobile(const QString& callid)
     if (!call)
         return false;
     RedirectCallToMobileReqMsg request(call->peerChannel);
-    return sendLogged(request, sig,
-                      {fill(LinkoraText::redirectToMobileSent,
-                            {call->callId, loggedNumber(call->callerNumber),
-                             loggedNumber(call->calledNumber), call->account})},
-                      TRWL::PRIO_INFO);
+    return sendLogged(
+        request,
+        sig,
+        {fill(LinkoraText::redirectToMobileSent,
+              {call->callId, loggedNumber(call->callerNumber), loggedNumber(call->calledNumber), call->account})},
+        TRWL::PRIO_INFO);
 }
 
-bool Linkora::parkCall(const QString& callid)
+bool Linkora::parkCall(const QString &callid)
 {
     static const char sig[] = "bool Linkora::parkCall(const QString &)";
     if (!inLibraryThread()) {
@@ -301,14 +305,15 @@ bool Linkora::parkCall(const QString& callid)
         return false;
     // The own side is the parked channel, the other party's the parking one.
     ParkCallReqMsg request(call->localInfo, call->peerChannel);
-    return sendLogged(request, sig,
-                      {fill(LinkoraText::parkSent,
-                            {call->callId, loggedNumber(call->callerNumber),
-                             loggedNumber(call->calledNumber), call->account})},
-                      TRWL::PRIO_INFO);
+    return sendLogged(
+        request,
+        sig,
+        {fill(LinkoraText::parkSent,
+              {call->callId, loggedNumber(call->callerNumber), loggedNumber(call->calledNumber), call->account})},
+        TRWL::PRIO_INFO);
 }
 
-bool Linkora::bridgeCalls(const QString& callid1, const QString& callid2)
+bool Linkora::bridgeCalls(const QString &callid1, const QString &callid2)
 {
     static const char sig[] = "bool Linkora::bridgeCalls(const QString &, const QString &)";
     if (!inLibraryThread()) {
@@ -321,12 +326,19 @@ bool Linkora::bridgeCalls(const QString& callid1, const QString& callid2)
     if (!second)
         return false;
     BridgeCallsReqMsg request(first->peerChannel, second->peerChannel);
-    return sendLogged(request, sig,
+    return sendLogged(request,
+                      sig,
                       {fill(LinkoraText::bridgeSent,
-                            {first->callId, loggedNumber(first->callerNumber),
-                             loggedNumber(first->calledNumber), first->account, second->callId,
-                             loggedNumber(second->callerNumber), loggedNumber(second->calledNumber),
-                             second->account, first->peerChannel, second->peerChannel})},
+                            {first->callId,
+                             loggedNumber(first->callerNumber),
+                             loggedNumber(first->calledNumber),
+                             first->account,
+                             second->callId,
+                             loggedNumber(second->callerNumber),
+                             loggedNumber(second->calledNumber),
+                             second->account,
+                             first->peerChannel,
+                             second->peerChannel})},
                       TRWL::PRIO_INFO);
 }
 

@@ -3,7 +3,8 @@
 // are filled with QString::arg in one pass.
 #pragma once
 
-namespace LinkoraCallText {
+namespace LinkoraCallText
+{
 
 // Call tracking.
 constexpr char sigIncoming[] = "void Linkora::onIncomingCall(const IncomingCallEvent &)";
@@ -21,22 +22,20 @@ constexpr char originatedCall[] = "Originated call with UID %1 to %2 on SIP acco
 constexpr char answeredBadUid[] = "Answered call with an invalid call UID: uid = %1; sipAccount = %2";
 constexpr char answeredNoAccount[] = "Answered call: cannot find SIP account";
 constexpr char answeredCall[] = "Answered call %1 from %2 to %3 on SIP account %4";
-constexpr char outgoingAnsweredLocally[]
-    = "Got Answered notification for outgoing call, but call seems to be answered locally (i.e. "
-      "incoming call)!";
-constexpr char incomingAnsweredRemotely[]
-    = "Got Answered notification for incoming call, but call seems to be answered remotely (i.e. "
-      "outgoing call)!";
+constexpr char outgoingAnsweredLocally[] =
+    "Got Answered notification for outgoing call, but call seems to be answered locally (i.e. "
+    "incoming call)!";
+constexpr char incomingAnsweredRemotely[] =
+    "Got Answered notification for incoming call, but call seems to be answered remotely (i.e. "
+    "outgoing call)!";
 constexpr char colpBadUid[] = "COLP update event with an invalid call UID: uid = %1; sipAccount = %2";
 constexpr char colpNoAccount[] = "COLP update event: cannot find SIP account";
 constexpr char colpUpdate[] = "COLP update for call %1 from %2 to %3 on SIP account %4";
-constexpr char localInfoBadUid[]
-    = "CallLocalInfo update event with an invalid call UID: uid = %1; sipAccount = %2";
+constexpr char localInfoBadUid[] = "CallLocalInfo update event with an invalid call UID: uid = %1; sipAccount = %2";
 constexpr char localInfoNoAccount[] = "CallLocalInfo update event: cannot find SIP account";
-constexpr char localInfoMismatch[]
-    = "CallLocalInfo update event: local channel doens't match with old one";
-constexpr char localInfoUpdate[]
-    = "CallLocalInfo update for call %1 from %2 to %3 on SIP account %4 => new localChannel is %5";
+constexpr char localInfoMismatch[] = "CallLocalInfo update event: local channel doens't match with old one";
+constexpr char localInfoUpdate[] =
+    "CallLocalInfo update for call %1 from %2 to %3 on SIP account %4 => new localChannel is %5";
 constexpr char finishedBadUid[] = "Finished call with an invalid call UID: uid = %1; sipAccount = %2";
 constexpr char finishedNoAccount[] = "Finished call: cannot find SIP account";
 constexpr char finishedCall[] = "Finished call %1 from %2 to %3 on SIP account %4";

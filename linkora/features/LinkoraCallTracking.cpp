@@ -13,7 +13,8 @@
 
 namespace T = LinkoraCallText;
 
-namespace {
+namespace
+{
 
 QString text(const char *pattern)
 {
@@ -40,8 +41,7 @@ void Linkora::onIncomingCall(const IncomingCallEvent &event)
     const QString caller = purifyIncomingNumber(event.remote);
     if (accounts.contains(event.sipAccount)) {
         log(TRWL::PRIO_WARNING) << T::sigIncoming
-                                << text(T::incomingExists)
-                                       .arg(event.uid, loggedNumber(caller), event.sipAccount)
+                                << text(T::incomingExists).arg(event.uid, loggedNumber(caller), event.sipAccount)
                                 << TRWL::endl;
         return;
     }
@@ -54,17 +54,15 @@ void Linkora::onIncomingCall(const IncomingCallEvent &event)
     call->localInfo = event.localChannel;
     call->peerChannel = event.remoteChannel;
     accounts.insert(event.sipAccount, call);
-    log(TRWL::PRIO_INFO) << T::sigIncoming
-                         << text(T::incomingCall)
-                                .arg(event.uid, loggedNumber(caller), loggedNumber(m_exten),
-                                     event.sipAccount)
-                         << TRWL::endl;
+    log(TRWL::PRIO_INFO)
+        << T::sigIncoming
+        << text(T::incomingCall).arg(event.uid, loggedNumber(caller), loggedNumber(m_exten), event.sipAccount)
+        << TRWL::endl;
 
     if (!isInMobileAppMode())
         emit sigIncomingCall(event);
     else if (accounts.size() == 1)
-        emit sigIncomingCall(event.uid, caller, m_exten,
-                             event.callAttributes.testFlag(LINKORA::CLICK_TO_CALL));
+        emit sigIncomingCall(event.uid, caller, m_exten, event.callAttributes.testFlag(LINKORA::CLICK_TO_CALL));
 }
 
 void Linkora::onOriginateCall(const OriginateCallEvent &event)
@@ -72,8 +70,7 @@ void Linkora::onOriginateCall(const OriginateCallEvent &event)
     QHash<QString, CallInfo *> &accounts = m_trackedCalls[event.uid];
     if (accounts.contains(event.sipAccount)) {
         log(TRWL::PRIO_WARNING) << T::sigOriginate
-                                << text(T::outgoingExists)
-                                       .arg(event.uid, loggedNumber(m_exten), event.sipAccount)
+                                << text(T::outgoingExists).arg(event.uid, loggedNumber(m_exten), event.sipAccount)
                                 << TRWL::endl;
         return;
     }
@@ -86,8 +83,7 @@ void Linkora::onOriginateCall(const OriginateCallEvent &event)
     call->localInfo = event.localChannel;
     accounts.insert(event.sipAccount, call);
     log(TRWL::PRIO_INFO) << T::sigOriginate
-                         << text(T::originatedCall)
-                                .arg(event.uid, loggedNumber(event.calledNum), event.sipAccount)
+                         << text(T::originatedCall).arg(event.uid, loggedNumber(event.calledNum), event.sipAccount)
                          << TRWL::endl;
 
     if (!isInMobileAppMode())
@@ -99,8 +95,12 @@ void Linkora::onOriginateCall(const OriginateCallEvent &event)
 // The record of (uid, account), or null after logging why there is none.
 // Neither test adds an entry for an unknown uid.
 static CallInfo *findCall(const QHash<QString, QHash<QString, CallInfo *>> &calls,
-                          const QString &uid, const QString &account, Logger *logger,
-                          const char *signature, const char *badUidText, const char *noAccountText)
+                          const QString &uid,
+                          const QString &account,
+                          Logger *logger,
+                          const char *signature,
+                          const char *badUidText,
+                          const char *noAccountText)
 {
     const auto accounts = calls.constFind(uid);
     CallInfo *call = accounts == calls.constEnd() ? nullptr : accounts->value(account);
@@ -118,8 +118,13 @@ static CallInfo *findCall(const QHash<QString, QHash<QString, CallInfo *>> &call
 
 void Linkora::onAnsweredCall(const AnsweredCallEvent &event)
 {
-    CallInfo *call = findCall(m_trackedCalls, event.uid, event.sipAccount, m_logger, T::sigAnswered,
-                              T::answeredBadUid, T::answeredNoAccount);
+    CallInfo *call = findCall(m_trackedCalls,
+                              event.uid,
+                              event.sipAccount,
+                              m_logger,
+                              T::sigAnswered,
+                              T::answeredBadUid,
+                              T::answeredNoAccount);
     if (!call)
         return;
     AnsweredCallEvent answered = event;
@@ -127,8 +132,10 @@ void Linkora::onAnsweredCall(const AnsweredCallEvent &event)
     answered.direction = call->direction;
     log(TRWL::PRIO_INFO) << T::sigAnswered
                          << text(T::answeredCall)
-                                .arg(call->callId, loggedNumber(call->callerNumber),
-                                     loggedNumber(call->calledNumber), call->account)
+                                .arg(call->callId,
+                                     loggedNumber(call->callerNumber),
+                                     loggedNumber(call->calledNumber),
+                                     call->account)
                          << TRWL::endl;
 
     // Servers up to 4.5 do not say who answered: an incoming call can only
@@ -154,15 +161,17 @@ void Linkora::onAnsweredCall(const AnsweredCallEvent &event)
 
 void Linkora::onColpUpdate(const ColpUpdateEvent &event)
 {
-    CallInfo *call = findCall(m_trackedCalls, event.uid, event.sipAccount, m_logger, T::sigColp,
-                              T::colpBadUid, T::colpNoAccount);
+    CallInfo *call =
+        findCall(m_trackedCalls, event.uid, event.sipAccount, m_logger, T::sigColp, T::colpBadUid, T::colpNoAccount);
     if (!call)
         return;
     call->setPeer(event.remote, event.remoteName, event.remoteChannel);
     log(TRWL::PRIO_INFO) << T::sigColp
                          << text(T::colpUpdate)
-                                .arg(call->callId, loggedNumber(call->callerNumber),
-                                     loggedNumber(call->calledNumber), call->account)
+                                .arg(call->callId,
+                                     loggedNumber(call->callerNumber),
+                                     loggedNumber(call->calledNumber),
+                                     call->account)
                          << TRWL::endl;
     if (!isInMobileAppMode())
         emit sigColpUpdate(event);
@@ -170,20 +179,26 @@ void Linkora::onColpUpdate(const ColpUpdateEvent &event)
 
 void Linkora::onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event)
 {
-    CallInfo *call = findCall(m_trackedCalls, event.uid, event.sipAccount, m_logger, T::sigLocalInfo,
-                              T::localInfoBadUid, T::localInfoNoAccount);
+    CallInfo *call = findCall(m_trackedCalls,
+                              event.uid,
+                              event.sipAccount,
+                              m_logger,
+                              T::sigLocalInfo,
+                              T::localInfoBadUid,
+                              T::localInfoNoAccount);
     if (!call)
         return;
     if (event.oldLocalChannel != call->localInfo) {
-        log(TRWL::PRIO_WARNING) << T::sigLocalInfo << T::localInfoMismatch << event.oldLocalChannel
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << T::sigLocalInfo << T::localInfoMismatch << event.oldLocalChannel << TRWL::endl;
         return;
     }
     call->setLocalInfo(event.newLocalChannel);
     log(TRWL::PRIO_INFO) << T::sigLocalInfo
                          << text(T::localInfoUpdate)
-                                .arg(call->callId, loggedNumber(call->callerNumber),
-                                     loggedNumber(call->calledNumber), call->account,
+                                .arg(call->callId,
+                                     loggedNumber(call->callerNumber),
+                                     loggedNumber(call->calledNumber),
+                                     call->account,
                                      event.newLocalChannel)
                          << TRWL::endl;
     // The mobile client (mode 6) follows its calls by uid only; the mobile
@@ -196,21 +211,21 @@ void Linkora::onFinishedCall(const FinishedCallEvent &event)
 {
     const auto accounts = m_trackedCalls.find(event.uid);
     if (accounts == m_trackedCalls.end() || accounts->isEmpty()) {
-        log(TRWL::PRIO_WARNING) << T::sigFinished
-                                << text(T::finishedBadUid).arg(event.uid, event.sipAccount)
+        log(TRWL::PRIO_WARNING) << T::sigFinished << text(T::finishedBadUid).arg(event.uid, event.sipAccount)
                                 << TRWL::endl;
         return;
     }
     CallInfo *record = accounts->take(event.sipAccount);
     if (!record) {
-        log(TRWL::PRIO_WARNING) << T::sigFinished << T::finishedNoAccount << event.sipAccount
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << T::sigFinished << T::finishedNoAccount << event.sipAccount << TRWL::endl;
         return;
     }
     log(TRWL::PRIO_INFO) << T::sigFinished
                          << text(T::finishedCall)
-                                .arg(record->callId, loggedNumber(record->callerNumber),
-                                     loggedNumber(record->calledNumber), record->account)
+                                .arg(record->callId,
+                                     loggedNumber(record->callerNumber),
+                                     loggedNumber(record->calledNumber),
+                                     record->account)
                          << TRWL::endl;
     const CallInfo call = *record;
     delete record;
@@ -230,17 +245,16 @@ void Linkora::onFinishedCall(const FinishedCallEvent &event)
     }
 
     // Servers before 4.3 send no missed-call event of their own.
-    if (LINKORA::compareVersions(m_serverApiVersion, QLatin1String(T::apiMissedCallEvents)) < 0
-        && !call.answered && !event.localHangup) {
-        emit sigMissedCall(MissedCallEvent{event.uid, event.sipAccount, event.localChannel,
-                                           event.remote, event.remoteName});
+    if (LINKORA::compareVersions(m_serverApiVersion, QLatin1String(T::apiMissedCallEvents)) < 0 && !call.answered
+        && !event.localHangup) {
+        emit sigMissedCall(
+            MissedCallEvent{event.uid, event.sipAccount, event.localChannel, event.remote, event.remoteName});
     }
 }
 
 void Linkora::onMissedCall(const MissedCallEvent &event)
 {
-    log(TRWL::PRIO_INFO) << T::sigMissed << text(T::missedCall).arg(event.uid, event.sipAccount)
-                         << TRWL::endl;
+    log(TRWL::PRIO_INFO) << T::sigMissed << text(T::missedCall).arg(event.uid, event.sipAccount) << TRWL::endl;
     if (!isInMobileAppMode()) {
         emit sigMissedCall(event);
         return;

@@ -18,8 +18,7 @@ void Linkora::onC2cOriginateCall(const C2COriginateEventMsg &message)
     QHash<QString, CallInfo *> &accounts = m_trackedCalls[message.uid];
     if (accounts.contains(account)) {
         log(TRWL::PRIO_WARNING) << T::sigC2cOriginate
-                                << QLatin1String(T::c2cExists)
-                                       .arg(message.uid, loggedNumber(message.exten), account)
+                                << QLatin1String(T::c2cExists).arg(message.uid, loggedNumber(message.exten), account)
                                 << TRWL::endl;
         return;
     }
@@ -34,8 +33,7 @@ void Linkora::onC2cOriginateCall(const C2COriginateEventMsg &message)
     accounts.insert(account, call);
     log(TRWL::PRIO_INFO) << T::sigC2cOriginate
                          << QLatin1String(T::c2cIncoming)
-                                .arg(message.uid, loggedNumber(message.exten),
-                                     loggedNumber(message.toNumber), account)
+                                .arg(message.uid, loggedNumber(message.exten), loggedNumber(message.toNumber), account)
                          << TRWL::endl;
     if (isInMobileAppMode() && accounts.size() == 1)
         emit sigC2cOriginate(message.uid, message.toNumber, message.type);
@@ -46,8 +44,8 @@ void Linkora::onC2cFinishedCall(const C2CFinishedEventMsg &message)
     const QString account = QLatin1String(T::c2cAccount);
     const auto accounts = m_trackedCalls.find(message.uid);
     if (accounts == m_trackedCalls.end() || accounts->isEmpty()) {
-        log(TRWL::PRIO_WARNING) << T::sigC2cFinished
-                                << QLatin1String(T::c2cBadUid).arg(message.uid, account) << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << T::sigC2cFinished << QLatin1String(T::c2cBadUid).arg(message.uid, account)
+                                << TRWL::endl;
         return;
     }
     CallInfo *call = accounts->take(account);
@@ -57,8 +55,10 @@ void Linkora::onC2cFinishedCall(const C2CFinishedEventMsg &message)
     }
     log(TRWL::PRIO_INFO) << T::sigC2cFinished
                          << QLatin1String(T::c2cFinished)
-                                .arg(call->callId, loggedNumber(call->callerNumber),
-                                     loggedNumber(call->calledNumber), call->account)
+                                .arg(call->callId,
+                                     loggedNumber(call->callerNumber),
+                                     loggedNumber(call->calledNumber),
+                                     call->account)
                          << TRWL::endl;
     delete call;
     if (!accounts->isEmpty())

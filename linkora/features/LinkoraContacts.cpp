@@ -10,12 +10,13 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
-namespace {
+namespace
+{
 
-constexpr char updateWithoutUuid[]
-    = "The contact uuid of the contact to be updated is empty, cannot complete operation";
-constexpr char deleteWithoutUuid[]
-    = "The contact uuid of the contact to be deleted is empty, cannot complete operation";
+constexpr char updateWithoutUuid[] =
+    "The contact uuid of the contact to be updated is empty, cannot complete operation";
+constexpr char deleteWithoutUuid[] =
+    "The contact uuid of the contact to be deleted is empty, cannot complete operation";
 constexpr char offendingContact[] = "The offending contact is: ";
 constexpr char addJsonRefused[] = "Could not parse the contact to be added from json string: ";
 constexpr char updateJsonRefused[] = "Could not parse the contact to be updated from json string: ";
@@ -23,14 +24,13 @@ constexpr char deleteJsonRefused[] = "Could not parse the contact to be deleted 
 
 QString dumpPhoneBookEntry(const PhoneBookEntry &entry)
 {
-    QString dump = QStringLiteral("Fullname:") + entry.displayName + QLatin1Char('\n')
-                   + QStringLiteral("First:") + entry.firstName + QLatin1Char('\n')
-                   + QStringLiteral("Last:") + entry.lastName + QLatin1Char('\n')
-                   + QStringLiteral("Company:") + entry.company + QLatin1Char('\n')
-                   + QStringLiteral("Unit:") + entry.unit + QLatin1Char('\n');
+    QString dump = QStringLiteral("Fullname:") + entry.displayName + QLatin1Char('\n') + QStringLiteral("First:")
+        + entry.firstName + QLatin1Char('\n') + QStringLiteral("Last:") + entry.lastName + QLatin1Char('\n')
+        + QStringLiteral("Company:") + entry.company + QLatin1Char('\n') + QStringLiteral("Unit:") + entry.unit
+        + QLatin1Char('\n');
     for (const ContactEntry &contact : entry.contacts)
-        dump += contact.type + QLatin1Char('(') + contact.label + QStringLiteral("):")
-                + contact.value + QLatin1Char('\n');
+        dump +=
+            contact.type + QLatin1Char('(') + contact.label + QStringLiteral("):") + contact.value + QLatin1Char('\n');
     dump += QStringLiteral("Addr:") + entry.address + QLatin1Char('\n');
     dump += QStringLiteral("-----------------------\n");
     return dump;
@@ -84,7 +84,7 @@ bool hasShortcutNumber(const PhoneBookEntry &entry)
 
 } // namespace
 
-bool Linkora::addPhoneBookContact(const PhoneBookEntry& entry)
+bool Linkora::addPhoneBookContact(const PhoneBookEntry &entry)
 {
     static const char sig[] = "bool Linkora::addPhoneBookContact(const PhoneBookEntry &)";
     if (!inLibraryThread()) {
@@ -94,7 +94,7 @@ bool Linkora::addPhoneBookContact(const PhoneBookEntry& entry)
     return sendRequest(AddPBookContactReqMsg(entry).toXml(m_apiVersion), false);
 }
 
-bool Linkora::updatePhoneBookContact(const PhoneBookEntry& entry)
+bool Linkora::updatePhoneBookContact(const PhoneBookEntry &entry)
 {
     static const char sig[] = "bool Linkora::updatePhoneBookContact(const PhoneBookEntry &)";
     if (!inLibraryThread()) {
@@ -102,14 +102,13 @@ bool Linkora::updatePhoneBookContact(const PhoneBookEntry& entry)
         return invokeQueued("updatePhoneBookContact", sig, Q_ARG(PhoneBookEntry, entry));
     }
     if (entry.contactUuid.isEmpty()) {
-        log(TRWL::PRIO_ERROR) << updateWithoutUuid << offendingContact << dumpPhoneBookEntry(entry)
-                              << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << updateWithoutUuid << offendingContact << dumpPhoneBookEntry(entry) << TRWL::endl;
         return false;
     }
     return sendRequest(UpdatePBookContactReqMsg(entry).toXml(m_apiVersion), false);
 }
 
-bool Linkora::deletePhoneBookContact(const PhoneBookEntry& entry)
+bool Linkora::deletePhoneBookContact(const PhoneBookEntry &entry)
 {
     static const char sig[] = "bool Linkora::deletePhoneBookContact(const PhoneBookEntry &)";
     if (!inLibraryThread()) {
@@ -117,8 +116,7 @@ bool Linkora::deletePhoneBookContact(const PhoneBookEntry& entry)
         return invokeQueued("deletePhoneBookContact", sig, Q_ARG(PhoneBookEntry, entry));
     }
     if (entry.contactUuid.isEmpty()) {
-        log(TRWL::PRIO_ERROR) << deleteWithoutUuid << offendingContact << dumpPhoneBookEntry(entry)
-                              << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << deleteWithoutUuid << offendingContact << dumpPhoneBookEntry(entry) << TRWL::endl;
         return false;
     }
     return sendRequest(DeletePBookContactReqMsg(entry.contactUuid).toXml(m_apiVersion), false);

@@ -9,7 +9,8 @@
 
 namespace T = LinkoraCallText;
 
-namespace {
+namespace
+{
 
 QString value(const QString &xml, const char *tag)
 {
@@ -24,8 +25,8 @@ struct CallKind {
 
 // In test order: an old-form message names its kind by the first of these
 // elements it holds.
-const char *const kOldFormKinds[] = {"incomingCall", "outgoingCall", "establishedCall", "endedCall",
-                                     "missedCall",   "holdCall",     "unholdCall",      "dnd"};
+const char *const kOldFormKinds[] =
+    {"incomingCall", "outgoingCall", "establishedCall", "endedCall", "missedCall", "holdCall", "unholdCall", "dnd"};
 
 } // namespace
 
@@ -45,8 +46,7 @@ void Linkora::handlePhoneEvent(const QString &xmlMsg)
     const QString callId = value(xmlMsg, "callId");
     QString remoteNum = value(xmlMsg, "remoteNum");
     QString remoteName = value(xmlMsg, "remoteName");
-    QString dnd = value(xmlMsg, "propName") == QLatin1String("dnd") ? value(xmlMsg, "propValue")
-                                                                     : QString();
+    QString dnd = value(xmlMsg, "propName") == QLatin1String("dnd") ? value(xmlMsg, "propValue") : QString();
 
     if (LINKORA::compareVersions(m_serverApiVersion, QLatin1String(T::apiCurrentPhoneEvents)) < 0) {
         log(TRWL::PRIO_INFO) << T::sigPhoneEvent << T::oldPhoneEvent << TRWL::endl;
@@ -58,8 +58,7 @@ void Linkora::handlePhoneEvent(const QString &xmlMsg)
             }
         }
         const QPair<QString, QString> nameNum = LINKORA::getNameNumPairFromUri(
-            QStringLiteral("\"%1\" <%2>")
-                .arg(value(xmlMsg, "remoteDisplayName"), value(xmlMsg, "remoteSipUri")));
+            QStringLiteral("\"%1\" <%2>").arg(value(xmlMsg, "remoteDisplayName"), value(xmlMsg, "remoteSipUri")));
         remoteName = nameNum.first;
         remoteNum = nameNum.second;
         dnd = value(xmlMsg, "dnd") == QLatin1String("on") ? QStringLiteral("1") : QStringLiteral("0");

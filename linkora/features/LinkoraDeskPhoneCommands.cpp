@@ -12,13 +12,13 @@
 
 namespace T = LinkoraCallText;
 
-namespace {
+namespace
+{
 
-const char *const kPhoneKeys[] = {"OK",      "ENTER",   "MUTE",    "X",     "CANCEL",   "ANSWER",
-                                  "CALLEND", "ONHOOK",  "OFFHOOK", "REDIAL", "DNDOn",   "DNDOff",
-                                  "REC",     "SPEAKER", "HEADSET", "TRANSFER", "HOLD",  "0",
-                                  "1",       "2",       "3",       "4",     "5",        "6",
-                                  "7",       "8",       "9",       "POUND", "STAR"};
+const char *const kPhoneKeys[] = {"OK",      "ENTER",  "MUTE",  "X",      "CANCEL", "ANSWER",  "CALLEND", "ONHOOK",
+                                  "OFFHOOK", "REDIAL", "DNDOn", "DNDOff", "REC",    "SPEAKER", "HEADSET", "TRANSFER",
+                                  "HOLD",    "0",      "1",     "2",      "3",      "4",       "5",       "6",
+                                  "7",       "8",      "9",     "POUND",  "STAR"};
 
 bool isPhoneNumber(const QString &trimmed)
 {
@@ -33,8 +33,7 @@ QString command(const QString &inner)
 
 QString element(const char *name, const QString &inner)
 {
-    return QStringLiteral("<%1>").arg(QLatin1String(name)) + inner
-           + QStringLiteral("</%1>").arg(QLatin1String(name));
+    return QStringLiteral("<%1>").arg(QLatin1String(name)) + inner + QStringLiteral("</%1>").arg(QLatin1String(name));
 }
 
 QString lineIdElement(const QString &lineId)
@@ -49,8 +48,7 @@ QString peerElement(const QString &account)
 
 // A refused argument: one library log record and one debug line, with the
 // refused value when there is one.
-void refuse(Logger *logger, const char *signature, const char *message,
-            const QString *value = nullptr)
+void refuse(Logger *logger, const char *signature, const char *message, const QString *value = nullptr)
 {
     if (logger) {
         LogRecord record = *logger << TRWL::PRIO_WARNING;
@@ -67,8 +65,8 @@ void refuse(Logger *logger, const char *signature, const char *message,
 
 // The body of a command on one call, or empty after refusing an empty line
 // id or, when `to` is given, a target that is no number.
-QString lineCommand(Logger *logger, const char *signature, const char *name, const QString &lineId,
-                    const QString *to = nullptr)
+QString
+lineCommand(Logger *logger, const char *signature, const char *name, const QString &lineId, const QString *to = nullptr)
 {
     if (lineId.isEmpty()) {
         refuse(logger, signature, T::invalidLineId, &lineId);
@@ -104,8 +102,7 @@ void Linkora::phoneCommandMakeCall(QString numberToCall, QString account)
 {
     static const char sig[] = "void Linkora::phoneCommandMakeCall(QString, QString)";
     if (!inLibraryThread()) {
-        invokeQueued("phoneCommandMakeCall", sig, Q_ARG(QString, numberToCall),
-                     Q_ARG(QString, account));
+        invokeQueued("phoneCommandMakeCall", sig, Q_ARG(QString, numberToCall), Q_ARG(QString, account));
         return;
     }
     const QString number = numberToCall.trimmed();
@@ -114,8 +111,8 @@ void Linkora::phoneCommandMakeCall(QString numberToCall, QString account)
         refuse(m_logger, sig, T::invalidNumberToCall, &logged);
         return;
     }
-    sendPlainRequest(command(peerElement(account)
-                             + element("makeCall", xmlTextElement(QStringLiteral("numberToCall"), number))));
+    sendPlainRequest(
+        command(peerElement(account) + element("makeCall", xmlTextElement(QStringLiteral("numberToCall"), number))));
 }
 
 void Linkora::phoneCommandSendDtmfs(QString lineId, QStringList digits)
@@ -134,9 +131,9 @@ void Linkora::phoneCommandSendDtmfs(QString lineId, QStringList digits)
     for (const QString &digit : qAsConst(digits)) {
         if (!digitPattern.match(digit).hasMatch())
             continue;
-        const QString key = digit == QLatin1String("#")   ? QStringLiteral("POUND")
-                            : digit == QLatin1String("*") ? QStringLiteral("STAR")
-                                                          : digit;
+        const QString key = digit == QLatin1String("#") ? QStringLiteral("POUND")
+            : digit == QLatin1String("*")               ? QStringLiteral("STAR")
+                                                        : digit;
         sent += xmlTextElement(QStringLiteral("digit"), key);
     }
     if (sent.isEmpty()) {
@@ -193,8 +190,7 @@ void Linkora::phoneCommandUfwdSet(QString numberToForward, QString account)
 {
     static const char sig[] = "void Linkora::phoneCommandUfwdSet(QString, QString)";
     if (!inLibraryThread()) {
-        invokeQueued("phoneCommandUfwdSet", sig, Q_ARG(QString, numberToForward),
-                     Q_ARG(QString, account));
+        invokeQueued("phoneCommandUfwdSet", sig, Q_ARG(QString, numberToForward), Q_ARG(QString, account));
         return;
     }
     const QString number = numberToForward.trimmed();
@@ -244,8 +240,7 @@ void Linkora::phoneCommandUnattendedTransfer(QString lineId, QString transferTo)
 {
     static const char sig[] = "void Linkora::phoneCommandUnattendedTransfer(QString, QString)";
     if (!inLibraryThread()) {
-        invokeQueued("phoneCommandUnattendedTransfer", sig, Q_ARG(QString, lineId),
-                     Q_ARG(QString, transferTo));
+        invokeQueued("phoneCommandUnattendedTransfer", sig, Q_ARG(QString, lineId), Q_ARG(QString, transferTo));
         return;
     }
     const QString body = lineCommand(m_logger, sig, "unattendedTransfer", lineId, &transferTo);
@@ -257,8 +252,7 @@ void Linkora::phoneCommandAttendedTransfer(QString lineId, QString transferTo)
 {
     static const char sig[] = "void Linkora::phoneCommandAttendedTransfer(QString, QString)";
     if (!inLibraryThread()) {
-        invokeQueued("phoneCommandAttendedTransfer", sig, Q_ARG(QString, lineId),
-                     Q_ARG(QString, transferTo));
+        invokeQueued("phoneCommandAttendedTransfer", sig, Q_ARG(QString, lineId), Q_ARG(QString, transferTo));
         return;
     }
     const QString body = lineCommand(m_logger, sig, "attendedTransfer", lineId, &transferTo);

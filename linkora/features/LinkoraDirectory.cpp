@@ -26,8 +26,10 @@ bool Linkora::getContactsList(bool current, LINKORA::PhonebookTypeFlags types)
 {
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::PhonebookTypeFlags>("LINKORA::PhonebookTypeFlags");
-        return invokeQueued("getContactsList", nullptr, Q_ARG(bool, current),
-            Q_ARG(LINKORA::PhonebookTypeFlags, types));
+        return invokeQueued("getContactsList",
+                            nullptr,
+                            Q_ARG(bool, current),
+                            Q_ARG(LINKORA::PhonebookTypeFlags, types));
     }
     if (current) {
         emit sigPhonebookChanged(m_contactsBook, m_receivedPhoneBookFlags);
@@ -49,8 +51,7 @@ bool Linkora::getCDR(bool current, QString lastUid)
     log(TRWL::PRIO_DETAIL) << "Current APP MODE:" << m_appMode.load() << TRWL::endl;
 
     if (isInMobileAppMode()) {
-        log(TRWL::PRIO_INFO) << sig << "Getting CDR for mobile from entry " << lastUid
-                             << TRWL::endl;
+        log(TRWL::PRIO_INFO) << sig << "Getting CDR for mobile from entry " << lastUid << TRWL::endl;
         log(TRWL::PRIO_DETAIL) << "Getting CDR for mobile app" << TRWL::endl;
         const QString request = GetCdrReqMsg(QString(), QString(), lastUid).toXml(m_apiVersion);
         if (m_socket)
@@ -71,8 +72,8 @@ bool Linkora::getCDR(bool current, QString lastUid)
     const QString startDate = start.toString(ZCONST::DATE_FORMAT());
     const QString endDate = end.toString(ZCONST::DATE_FORMAT());
     const QString uid = lastUid.isEmpty() ? m_persistence->lastCdrEntryUid() : lastUid;
-    log(TRWL::PRIO_INFO) << sig << "Getting CDR from " << startDate << " to " << endDate
-                         << "starting from entry " << uid << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << "Getting CDR from " << startDate << " to " << endDate << "starting from entry "
+                         << uid << TRWL::endl;
     const QString request = GetCdrReqMsg(startDate, endDate, uid).toXml(m_apiVersion);
     if (m_socket)
         sendRequest(request, false);
@@ -81,7 +82,8 @@ bool Linkora::getCDR(bool current, QString lastUid)
 
 void Linkora::getPhoneBook()
 {
-    log(TRWL::PRIO_INFO) << "void Linkora::getPhoneBook()" << "Getting PhoneBook" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << "void Linkora::getPhoneBook()"
+                         << "Getting PhoneBook" << TRWL::endl;
     sendRequest(GetPBookReqMsg().toXml(m_apiVersion), false);
 }
 
@@ -96,7 +98,8 @@ void Linkora::onOutlookPhoneBookUpdated(const PhoneBookList &outlookPb)
 
 void Linkora::getExtenList()
 {
-    log(TRWL::PRIO_INFO) << "void Linkora::getExtenList()" << "Getting ExtenList." << TRWL::endl;
+    log(TRWL::PRIO_INFO) << "void Linkora::getExtenList()"
+                         << "Getting ExtenList." << TRWL::endl;
     sendRequest(GetBuddiesReqMsg().toXml(m_apiVersion), false);
 }
 

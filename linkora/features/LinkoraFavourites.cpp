@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr char favouritesFile[] = "/zcti.ini";
 constexpr char favouritesGroup[] = "LINKORA_FAVOURITES";
@@ -95,8 +96,7 @@ void Linkora::saveFavoritesToFile() const
     settings.endGroup();
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        log(TRWL::PRIO_ERROR) << "void Linkora::saveFavoritesToFile() const" << writeFailed << path
-                              << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << "void Linkora::saveFavoritesToFile() const" << writeFailed << path << TRWL::endl;
 }
 
 bool Linkora::getFavoriteList()
@@ -119,8 +119,7 @@ bool Linkora::addFavourite(const FavoriteEntry &entry)
         qRegisterMetaType<FavoriteEntry>("FavoriteEntry");
         return invokeQueued("addFavourite", sig, Q_ARG(FavoriteEntry, entry));
     }
-    log(TRWL::PRIO_INFO) << sig << addingFavourite << entry.type << numText
-                         << entry.number << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << addingFavourite << entry.type << numText << entry.number << TRWL::endl;
     m_favourites.append(entry);
     saveFavoritesToFile();
     return true;
@@ -133,8 +132,7 @@ bool Linkora::deleteFavourite(const FavoriteEntry &entry)
         qRegisterMetaType<FavoriteEntry>("FavoriteEntry");
         return invokeQueued("deleteFavourite", sig, Q_ARG(FavoriteEntry, entry));
     }
-    log(TRWL::PRIO_INFO) << sig << deletingFavourite << entry.type << numText
-                         << entry.number << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << deletingFavourite << entry.type << numText << entry.number << TRWL::endl;
     m_favourites.removeAll(entry);
     saveFavoritesToFile();
     return true;

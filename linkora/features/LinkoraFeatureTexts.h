@@ -3,7 +3,8 @@
 // A "%N" is filled with the operation's values, in ascending order.
 #pragma once
 
-namespace LinkoraText {
+namespace LinkoraText
+{
 
 // Numbers.
 constexpr char incomingNumberToPurify[] = "INCOMING number to purify";
@@ -26,18 +27,16 @@ constexpr char hangupNotFound[] = "Cannot hangup call with UID %1: UID not found
 constexpr char hangupSent[] = "Hangup sent for call with UID %1 from %2 to %3 on SIP account %4";
 constexpr char hangupChannelSent[] = "Hangup sent on channel %1";
 constexpr char redirectNotFound[] = "Cannot redirect call with UID %1: UID not found.";
-constexpr char redirectSent[]
-    = "Redirect to %1 sent for call with UID %2 from %3 to %4 on SIP account %5";
+constexpr char redirectSent[] = "Redirect to %1 sent for call with UID %2 from %3 to %4 on SIP account %5";
 constexpr char redirectToMobileNotFound[] = "Cannot tranfer call to mobile: UID %1 not found.";
-constexpr char redirectToMobileSent[]
-    = "Transfer to mobile sent for call with UID %1 from %2 to %3 on SIP account %4";
+constexpr char redirectToMobileSent[] = "Transfer to mobile sent for call with UID %1 from %2 to %3 on SIP account %4";
 constexpr char parkNotFound[] = "Cannot park call: UID %1 not found.";
 constexpr char parkSent[] = "Park call sent for call with UID %1 from %2 to %3 on SIP account %4";
 constexpr char bridgeCall1NotFound[] = "Cannot bridge calls: call1 UID %1 not found.";
 constexpr char bridgeCall2NotFound[] = "Cannot bridge calls: call2 UID %1 not found.";
-constexpr char bridgeSent[]
-    = "Bridge calls sent for call1 with UID %1 and channel %9 (from %2 to %3 on SIP account %4) "
-      "and call2 with UID %5 and channel %10 (from %6 to %7 on SIP account %8)";
+constexpr char bridgeSent[] =
+    "Bridge calls sent for call1 with UID %1 and channel %9 (from %2 to %3 on SIP account %4) "
+    "and call2 with UID %5 and channel %10 (from %6 to %7 on SIP account %8)";
 
 // Status and administrative requests.
 constexpr char gettingExtenStatus[] = "Getting ExtenStatus";

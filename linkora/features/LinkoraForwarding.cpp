@@ -8,16 +8,14 @@
 #include "ServiceRequests.h"
 #include "Tracewell.h"
 
-bool Linkora::setUFWD(const QString& number)
+bool Linkora::setUFWD(const QString &number)
 {
     static const char sig[] = "bool Linkora::setUFWD(const QString &)";
     if (!inLibraryThread()) {
         return invokeQueued("setUFWD", sig, Q_ARG(QString, number));
     }
     UFWDSetReqMsg request(number);
-    return sendLogged(request, sig,
-                      {QLatin1String(LinkoraText::ufwdSetSent), loggedNumber(number)},
-                      TRWL::PRIO_INFO);
+    return sendLogged(request, sig, {QLatin1String(LinkoraText::ufwdSetSent), loggedNumber(number)}, TRWL::PRIO_INFO);
 }
 
 bool Linkora::unsetUFWD()
@@ -37,8 +35,7 @@ bool Linkora::setForkToMobile()
         return invokeQueued("setForkToMobile", sig);
     }
     ForkToMobileSetReqMsg request;
-    return sendLogged(request, sig, {QLatin1String(LinkoraText::forkToMobileSetSent)},
-                      TRWL::PRIO_INFO);
+    return sendLogged(request, sig, {QLatin1String(LinkoraText::forkToMobileSetSent)}, TRWL::PRIO_INFO);
 }
 
 bool Linkora::unsetForkToMobile()
@@ -48,6 +45,5 @@ bool Linkora::unsetForkToMobile()
         return invokeQueued("unsetForkToMobile", sig);
     }
     ForkToMobileUnsetReqMsg request;
-    return sendLogged(request, sig, {QLatin1String(LinkoraText::forkToMobileUnsetSent)},
-                      TRWL::PRIO_INFO);
+    return sendLogged(request, sig, {QLatin1String(LinkoraText::forkToMobileUnsetSent)}, TRWL::PRIO_INFO);
 }

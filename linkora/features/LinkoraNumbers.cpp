@@ -12,7 +12,8 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QRegularExpression>
 
-namespace {
+namespace
+{
 
 const int kMaskedLength = 3;
 const int kMinMobileLength = 6;
@@ -27,9 +28,8 @@ QString withoutSeparators(const QString &number)
 // Built once; matching a const QRegularExpression is safe from any thread.
 const QRegularExpression &phonePattern()
 {
-    static const QRegularExpression re(
-        QRegularExpression::anchoredPattern(QLatin1String(LinkoraText::phonePattern)),
-        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QLatin1String(LinkoraText::phonePattern)),
+                                       QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 

@@ -10,15 +10,16 @@
 
 #include <QtCore/QDebug>
 
-namespace {
+namespace
+{
 
 constexpr char gettingAllQueuesPeriodic[] = "Getting ALL Queues periodic stats.";
 constexpr char gettingAllOperatorsPeriodic[] = "Getting ALL Queues Operators periodic stats.";
 constexpr char gettingQueuePeriodic[] = "Getting Queue periodic stats.";
 constexpr char gettingOperatorPeriodic[] = "Getting Queue operator periodic stats.";
 constexpr char noCumulativeStats[] = "PBX doesn't support cumulative periodic stats!";
-constexpr char cumulativeStatsUnused[]
-    = "PBX support cumulative periodic stats! Still using old implementation instead!!!";
+constexpr char cumulativeStatsUnused[] =
+    "PBX support cumulative periodic stats! Still using old implementation instead!!!";
 
 // A named period goes without dates, a custom one with its dates only.
 QString periodBlock(LINKORA::PeriodType period, const QDateTime &start, const QDateTime &end)
@@ -38,14 +39,12 @@ QString element(const QString &name, const QString &content)
     return xmlStartTag(name) + content + xmlEndTag(name);
 }
 
-QString pauseBody(const QStringList &operators, bool paused, const QString &reason,
-                  const QString &queueId)
+QString pauseBody(const QStringList &operators, bool paused, const QString &reason, const QString &queueId)
 {
     QString body;
     for (const QString &op : operators)
         body += xmlTextElement(QStringLiteral("Operator"), op);
-    body += xmlTextElement(QStringLiteral("Status"),
-                           paused ? QStringLiteral("true") : QStringLiteral("false"));
+    body += xmlTextElement(QStringLiteral("Status"), paused ? QStringLiteral("true") : QStringLiteral("false"));
     if (!reason.isEmpty())
         body += xmlTextElement(QStringLiteral("Reason"), reason);
     if (!queueId.isEmpty())
@@ -66,8 +65,7 @@ bool Linkora::getQueueList()
     if (!inLibraryThread()) {
         return invokeQueued("getQueueList", sig);
     }
-    sendPlainRequest(serverApiAtLeast52() ? QStringLiteral("<GetQueueList/>")
-                                          : QStringLiteral("<GetQueues/>"));
+    sendPlainRequest(serverApiAtLeast52() ? QStringLiteral("<GetQueueList/>") : QStringLiteral("<GetQueues/>"));
     return true;
 }
 
@@ -82,57 +80,68 @@ bool Linkora::getAllQueuesStats()
     return true;
 }
 
-bool Linkora::getAllQueuePeriodicStats(
-    LINKORA::PeriodType period, const QDateTime& startDate, const QDateTime& endDate)
+bool Linkora::getAllQueuePeriodicStats(LINKORA::PeriodType period, const QDateTime &startDate, const QDateTime &endDate)
 {
-    static const char sig[] = "bool Linkora::getAllQueuePeriodicStats(LINKORA::PeriodType, const "
-                              "QDateTime &, const QDateTime &)";
+    static const char sig[] =
+        "bool Linkora::getAllQueuePeriodicStats(LINKORA::PeriodType, const "
+        "QDateTime &, const QDateTime &)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::PeriodType>("LINKORA::PeriodType");
-        return invokeQueued("getAllQueuePeriodicStats", sig, Q_ARG(LINKORA::PeriodType, period),
-            Q_ARG(QDateTime, startDate), Q_ARG(QDateTime, endDate));
+        return invokeQueued("getAllQueuePeriodicStats",
+                            sig,
+                            Q_ARG(LINKORA::PeriodType, period),
+                            Q_ARG(QDateTime, startDate),
+                            Q_ARG(QDateTime, endDate));
     }
     log(TRWL::PRIO_INFO) << sig << gettingAllQueuesPeriodic << TRWL::endl;
     if (!(m_features & LINKORA::FEATURE_CUMULATIVE_STATS)) {
         log(TRWL::PRIO_ERROR) << sig << noCumulativeStats << TRWL::endl;
         return false;
     }
-    sendPlainRequest(element(QStringLiteral("GetQueuesPeriodicStats"),
-                             periodBlock(period, startDate, endDate)));
+    sendPlainRequest(element(QStringLiteral("GetQueuesPeriodicStats"), periodBlock(period, startDate, endDate)));
     return true;
 }
 
-bool Linkora::getAllQueueOperatorPeriodicStats(
-    LINKORA::PeriodType period, const QDateTime& startDate, const QDateTime& endDate)
+bool Linkora::getAllQueueOperatorPeriodicStats(LINKORA::PeriodType period,
+                                               const QDateTime &startDate,
+                                               const QDateTime &endDate)
 {
-    static const char sig[] = "bool Linkora::getAllQueueOperatorPeriodicStats(LINKORA::PeriodType, "
-                              "const QDateTime &, const QDateTime &)";
+    static const char sig[] =
+        "bool Linkora::getAllQueueOperatorPeriodicStats(LINKORA::PeriodType, "
+        "const QDateTime &, const QDateTime &)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::PeriodType>("LINKORA::PeriodType");
-        return invokeQueued("getAllQueueOperatorPeriodicStats", sig,
-            Q_ARG(LINKORA::PeriodType, period), Q_ARG(QDateTime, startDate),
-            Q_ARG(QDateTime, endDate));
+        return invokeQueued("getAllQueueOperatorPeriodicStats",
+                            sig,
+                            Q_ARG(LINKORA::PeriodType, period),
+                            Q_ARG(QDateTime, startDate),
+                            Q_ARG(QDateTime, endDate));
     }
     log(TRWL::PRIO_INFO) << sig << gettingAllOperatorsPeriodic << TRWL::endl;
     if (!(m_features & LINKORA::FEATURE_CUMULATIVE_STATS)) {
         log(TRWL::PRIO_ERROR) << sig << noCumulativeStats << TRWL::endl;
         return false;
     }
-    sendPlainRequest(element(QStringLiteral("GetOperatorsPeriodicStats"),
-                             periodBlock(period, startDate, endDate)));
+    sendPlainRequest(element(QStringLiteral("GetOperatorsPeriodicStats"), periodBlock(period, startDate, endDate)));
     return true;
 }
 
-bool Linkora::getQueuePeriodicStats(const QStringList& queueList, LINKORA::PeriodType period,
-    const QDateTime& startDate, const QDateTime& endDate)
+bool Linkora::getQueuePeriodicStats(const QStringList &queueList,
+                                    LINKORA::PeriodType period,
+                                    const QDateTime &startDate,
+                                    const QDateTime &endDate)
 {
-    static const char sig[] = "bool Linkora::getQueuePeriodicStats(const QStringList &, "
-                              "LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
+    static const char sig[] =
+        "bool Linkora::getQueuePeriodicStats(const QStringList &, "
+        "LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::PeriodType>("LINKORA::PeriodType");
-        return invokeQueued("getQueuePeriodicStats", sig, Q_ARG(QStringList, queueList),
-            Q_ARG(LINKORA::PeriodType, period), Q_ARG(QDateTime, startDate),
-            Q_ARG(QDateTime, endDate));
+        return invokeQueued("getQueuePeriodicStats",
+                            sig,
+                            Q_ARG(QStringList, queueList),
+                            Q_ARG(LINKORA::PeriodType, period),
+                            Q_ARG(QDateTime, startDate),
+                            Q_ARG(QDateTime, endDate));
     }
     log(TRWL::PRIO_INFO) << sig << gettingQueuePeriodic << TRWL::endl;
     if (m_features & LINKORA::FEATURE_CUMULATIVE_STATS)
@@ -141,25 +150,29 @@ bool Linkora::getQueuePeriodicStats(const QStringList& queueList, LINKORA::Perio
     for (const QString &queue : queueList) {
         if (queue.isEmpty())
             continue;
-        sendPlainRequest(element(QStringLiteral("GetQueuesPeriodicStats"),
-                                 xmlTextElement(QStringLiteral("Queue"), queue) + block));
+        sendPlainRequest(
+            element(QStringLiteral("GetQueuesPeriodicStats"), xmlTextElement(QStringLiteral("Queue"), queue) + block));
     }
     return true;
 }
 
-bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList>& queueOperatorMap,
-    LINKORA::PeriodType period, const QDateTime& startDate, const QDateTime& endDate)
+bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &queueOperatorMap,
+                                            LINKORA::PeriodType period,
+                                            const QDateTime &startDate,
+                                            const QDateTime &endDate)
 {
-    static const char sig[]
-        = "bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &, "
-          "LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
+    static const char sig[] =
+        "bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &, "
+        "LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
     if (!inLibraryThread()) {
         qRegisterMetaType<QMap<QString, QStringList>>("QMap<QString,QStringList>");
         qRegisterMetaType<LINKORA::PeriodType>("LINKORA::PeriodType");
-        return invokeQueued("getQueueOperatorPeriodicStats", sig,
-            QArgument<QMap<QString, QStringList>>("QMap<QString,QStringList>", queueOperatorMap),
-            Q_ARG(LINKORA::PeriodType, period), Q_ARG(QDateTime, startDate),
-            Q_ARG(QDateTime, endDate));
+        return invokeQueued("getQueueOperatorPeriodicStats",
+                            sig,
+                            QArgument<QMap<QString, QStringList>>("QMap<QString,QStringList>", queueOperatorMap),
+                            Q_ARG(LINKORA::PeriodType, period),
+                            Q_ARG(QDateTime, startDate),
+                            Q_ARG(QDateTime, endDate));
     }
     log(TRWL::PRIO_INFO) << sig << gettingOperatorPeriodic << TRWL::endl;
     if (m_features & LINKORA::FEATURE_CUMULATIVE_STATS)
@@ -179,29 +192,29 @@ bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList>& qu
     return true;
 }
 
-bool Linkora::addQueueDynamicMember(const QString& queueId, const QString& member, int penalty)
+bool Linkora::addQueueDynamicMember(const QString &queueId, const QString &member, int penalty)
 {
-    static const char sig[]
-        = "bool Linkora::addQueueDynamicMember(const QString &, const QString &, int)";
+    static const char sig[] = "bool Linkora::addQueueDynamicMember(const QString &, const QString &, int)";
     if (!inLibraryThread()) {
-        return invokeQueued("addQueueDynamicMember", sig, Q_ARG(QString, queueId),
-            Q_ARG(QString, member), Q_ARG(int, penalty));
+        return invokeQueued("addQueueDynamicMember",
+                            sig,
+                            Q_ARG(QString, queueId),
+                            Q_ARG(QString, member),
+                            Q_ARG(int, penalty));
     }
-    QString body = xmlTextElement(QStringLiteral("QueueId"), queueId)
-                   + xmlTextElement(QStringLiteral("Operator"), member);
+    QString body =
+        xmlTextElement(QStringLiteral("QueueId"), queueId) + xmlTextElement(QStringLiteral("Operator"), member);
     if (penalty >= 0)
         body += xmlTextElement(QStringLiteral("Penalty"), QString::number(penalty));
     sendPlainRequest(element(QStringLiteral("QueueDynamicMemberAdd"), body));
     return true;
 }
 
-bool Linkora::removeQueueDynamicMember(const QString& queueId, const QString& member)
+bool Linkora::removeQueueDynamicMember(const QString &queueId, const QString &member)
 {
-    static const char sig[]
-        = "bool Linkora::removeQueueDynamicMember(const QString &, const QString &)";
+    static const char sig[] = "bool Linkora::removeQueueDynamicMember(const QString &, const QString &)";
     if (!inLibraryThread()) {
-        return invokeQueued(
-            "removeQueueDynamicMember", sig, Q_ARG(QString, queueId), Q_ARG(QString, member));
+        return invokeQueued("removeQueueDynamicMember", sig, Q_ARG(QString, queueId), Q_ARG(QString, member));
     }
     sendPlainRequest(element(QStringLiteral("QueueDynamicMemberRemove"),
                              xmlTextElement(QStringLiteral("QueueId"), queueId)
@@ -209,32 +222,37 @@ bool Linkora::removeQueueDynamicMember(const QString& queueId, const QString& me
     return true;
 }
 
-bool Linkora::pauseQueues(
-    bool pause, const QString& extension, const QString& reason, const QString& queue)
+bool Linkora::pauseQueues(bool pause, const QString &extension, const QString &reason, const QString &queue)
 {
-    static const char sig[]
-        = "bool Linkora::pauseQueues(bool, const QString &, const QString &, const QString &)";
+    static const char sig[] = "bool Linkora::pauseQueues(bool, const QString &, const QString &, const QString &)";
     if (!inLibraryThread()) {
-        return invokeQueued("pauseQueues", sig, Q_ARG(bool, pause), Q_ARG(QString, extension),
-            Q_ARG(QString, reason), Q_ARG(QString, queue));
+        return invokeQueued("pauseQueues",
+                            sig,
+                            Q_ARG(bool, pause),
+                            Q_ARG(QString, extension),
+                            Q_ARG(QString, reason),
+                            Q_ARG(QString, queue));
     }
     if (serverApiAtLeast52() && (extension.isEmpty() || extension == m_exten))
         return pauseOperators(pause, QStringList(), reason, queue);
-    const QStringList peers
-        = m_extenToIdentities.value(extension.isEmpty() ? m_exten : extension);
+    const QStringList peers = m_extenToIdentities.value(extension.isEmpty() ? m_exten : extension);
     if (!peers.isEmpty())
         pauseOperators(pause, peers, reason, queue);
     return true;
 }
 
-bool Linkora::pauseOperators(
-    bool pause, const QStringList& members, const QString& reason, const QString& queue)
+bool Linkora::pauseOperators(bool pause, const QStringList &members, const QString &reason, const QString &queue)
 {
-    static const char sig[] = "bool Linkora::pauseOperators(bool, const QStringList &, const "
-                              "QString &, const QString &)";
+    static const char sig[] =
+        "bool Linkora::pauseOperators(bool, const QStringList &, const "
+        "QString &, const QString &)";
     if (!inLibraryThread()) {
-        return invokeQueued("pauseOperators", sig, Q_ARG(bool, pause), Q_ARG(QStringList, members),
-            Q_ARG(QString, reason), Q_ARG(QString, queue));
+        return invokeQueued("pauseOperators",
+                            sig,
+                            Q_ARG(bool, pause),
+                            Q_ARG(QStringList, members),
+                            Q_ARG(QString, reason),
+                            Q_ARG(QString, queue));
     }
     if (serverApiAtLeast52()) {
         sendPlainRequest(pauseBody(members, pause, reason, queue));

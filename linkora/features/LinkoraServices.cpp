@@ -13,7 +13,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
-namespace {
+namespace
+{
 
 constexpr char gettingOblPrefix[] = "Getting obl prefix";
 constexpr char gettingServiceStatus[] = "Getting ServiceStatus";
@@ -21,8 +22,7 @@ constexpr char gettingCtiConfiguration[] = "Getting CtiConfiguration";
 constexpr char ctiConfigurationTooOld[] = "Asking for CtiConfiguration to a server having API < 5.3!";
 constexpr char unknownService[] = "Unknown service with id: %1";
 constexpr char chatConfigReceived[] = "Received a new ChatConfiguration";
-constexpr char chatConfigUnchanged[]
-    = "Received ChatConfiguration is equal to current one: nothing to do";
+constexpr char chatConfigUnchanged[] = "Received ChatConfiguration is equal to current one: nothing to do";
 constexpr char chatIdEmpty[] = "got an empty chatID, cannot enable chat!";
 constexpr char chatInfo[] = "received chat info. chatID / chatPort:";
 constexpr char lastChatDisconnection[] = "Last chat disconnection reason was ";
@@ -63,8 +63,7 @@ const struct {
     {30, "INCALL_CANCEL: TO_BE_DEFINED"},
 };
 
-QJsonObject serviceDialCodeToJson(const ServicesDialCodesMap &codes,
-                                  const QMap<int, QString> &descriptions, int id)
+QJsonObject serviceDialCodeToJson(const ServicesDialCodesMap &codes, const QMap<int, QString> &descriptions, int id)
 {
     const QString unknown = QString::fromLatin1(unknownService).arg(id);
     const auto code = codes.constFind(LINKORA::ServiceDialCodeType(id));
@@ -75,8 +74,7 @@ QJsonObject serviceDialCodeToJson(const ServicesDialCodesMap &codes,
     return entry;
 }
 
-QString servicesDialCodesToJson(const ServicesDialCodesMap &codes,
-                                const QMap<int, QString> &descriptions)
+QString servicesDialCodesToJson(const ServicesDialCodesMap &codes, const QMap<int, QString> &descriptions)
 {
     QJsonArray list;
     for (auto it = codes.cbegin(); it != codes.cend(); ++it)
@@ -175,7 +173,9 @@ void Linkora::onChatConfigReceived(const ChatConfiguration &config)
         return;
     if (busy)
         m_xmppClient->disconnectFromServer();
-    m_xmppClient->connectToServer(m_chatId, m_password, m_serverAddress,
+    m_xmppClient->connectToServer(m_chatId,
+                                  m_password,
+                                  m_serverAddress,
                                   m_chatPort == 0 ? ChatConfiguration::DefaultPort : m_chatPort,
                                   QString());
 }

@@ -41,7 +41,7 @@ bool Linkora::getTenantList()
     return sendRequest(GetTenantsReqMsg().toXml(m_apiVersion), false);
 }
 
-bool Linkora::subscribeTenantEvents(const QString& tenant)
+bool Linkora::subscribeTenantEvents(const QString &tenant)
 {
     static const char sig[] = "bool Linkora::subscribeTenantEvents(const QString &)";
     if (!inLibraryThread()) {
@@ -50,23 +50,31 @@ bool Linkora::subscribeTenantEvents(const QString& tenant)
     return sendRequest(SubscribeTenantEventsReqMsg(tenant).toXml(m_apiVersion), false);
 }
 
-bool Linkora::requestCCReport(LINKORA::PeriodType period, const QList<int>& answered,
-    const QList<int>& lost, const QString& locale, const QDateTime& from, const QDateTime& to)
+bool Linkora::requestCCReport(LINKORA::PeriodType period,
+                              const QList<int> &answered,
+                              const QList<int> &lost,
+                              const QString &locale,
+                              const QDateTime &from,
+                              const QDateTime &to)
 {
-    static const char sig[]
-        = "bool Linkora::requestCCReport(LINKORA::PeriodType, const QList<int> &, const QList<int> "
-          "&, const QString &, const QDateTime &, const QDateTime &)";
+    static const char sig[] =
+        "bool Linkora::requestCCReport(LINKORA::PeriodType, const QList<int> &, const QList<int> "
+        "&, const QString &, const QDateTime &, const QDateTime &)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::PeriodType>("LINKORA::PeriodType");
-        return invokeQueued("requestCCReport", sig, Q_ARG(LINKORA::PeriodType, period),
-            Q_ARG(QList<int>, answered), Q_ARG(QList<int>, lost), Q_ARG(QString, locale),
-            Q_ARG(QDateTime, from), Q_ARG(QDateTime, to));
+        return invokeQueued("requestCCReport",
+                            sig,
+                            Q_ARG(LINKORA::PeriodType, period),
+                            Q_ARG(QList<int>, answered),
+                            Q_ARG(QList<int>, lost),
+                            Q_ARG(QString, locale),
+                            Q_ARG(QDateTime, from),
+                            Q_ARG(QDateTime, to));
     }
-    return sendRequest(
-        GetCCReportReqMsg(period, answered, lost, locale, from, to).toXml(m_apiVersion), false);
+    return sendRequest(GetCCReportReqMsg(period, answered, lost, locale, from, to).toXml(m_apiVersion), false);
 }
 
-bool Linkora::sendServerCommand(const ServerCommand& command)
+bool Linkora::sendServerCommand(const ServerCommand &command)
 {
     static const char sig[] = "bool Linkora::sendServerCommand(const ServerCommand &)";
     if (!inLibraryThread()) {
@@ -78,30 +86,30 @@ bool Linkora::sendServerCommand(const ServerCommand& command)
     return sendRequest(SendCommandReqMsg(command).toXml(m_apiVersion), false);
 }
 
-bool Linkora::setDeviceToken(const QString& token, LINKORA::NotificationService serviceType)
+bool Linkora::setDeviceToken(const QString &token, LINKORA::NotificationService serviceType)
 {
-    static const char sig[]
-        = "bool Linkora::setDeviceToken(const QString &, LINKORA::NotificationService)";
+    static const char sig[] = "bool Linkora::setDeviceToken(const QString &, LINKORA::NotificationService)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::NotificationService>("LINKORA::NotificationService");
-        return invokeQueued("setDeviceToken", sig, Q_ARG(QString, token),
-            Q_ARG(LINKORA::NotificationService, serviceType));
+        return invokeQueued("setDeviceToken",
+                            sig,
+                            Q_ARG(QString, token),
+                            Q_ARG(LINKORA::NotificationService, serviceType));
     }
     const QString service = LINKORA::notificationServiceToString(serviceType);
     // The token itself stays out of the log.
     log(TRWL::PRIO_DETAIL) << sig << LinkoraText::settingDeviceToken
-                           << (service.isEmpty() ? QString(QLatin1String(LinkoraText::deviceTokenAuto))
-                                                 : service)
+                           << (service.isEmpty() ? QString(QLatin1String(LinkoraText::deviceTokenAuto)) : service)
                            << TRWL::endl;
     return sendRequest(SetDeviceTokenReqMsg(token, service).toXml(m_apiVersion), false);
 }
 
-bool Linkora::sendDeviceToken(const QString& token, LINKORA::NotificationService serviceType)
+bool Linkora::sendDeviceToken(const QString &token, LINKORA::NotificationService serviceType)
 {
     return setDeviceToken(token, serviceType);
 }
 
-void Linkora::getChannelStatus(const QString& channel)
+void Linkora::getChannelStatus(const QString &channel)
 {
     static const char sig[] = "void Linkora::getChannelStatus(const QString &)";
     // Meant for the library thread; a host's call is carried there rather

@@ -9,7 +9,8 @@
 
 #include <QtCore/QDebug>
 
-namespace {
+namespace
+{
 
 const char kGettingVoicemail[] = "Getting voicemail messages";
 const char kGettingMailbox[] = "Getting mailbox status";
@@ -22,14 +23,13 @@ bool asksForTwoKinds(int flags)
 {
     using namespace LINKORA;
     return flags == (VM_FLAG_NEW | VM_FLAG_OLD) || flags == (VM_FLAG_NEW | VM_FLAG_URGENT)
-           || flags == (VM_FLAG_OLD | VM_FLAG_URGENT);
+        || flags == (VM_FLAG_OLD | VM_FLAG_URGENT);
 }
 
 bool isOfKinds(const VoicemailMessage &message, int flags)
 {
-    return ((flags & LINKORA::VM_FLAG_NEW) && message.isNew)
-           || ((flags & LINKORA::VM_FLAG_OLD) && !message.isNew)
-           || ((flags & LINKORA::VM_FLAG_URGENT) && message.isUrgent);
+    return ((flags & LINKORA::VM_FLAG_NEW) && message.isNew) || ((flags & LINKORA::VM_FLAG_OLD) && !message.isNew)
+        || ((flags & LINKORA::VM_FLAG_URGENT) && message.isUrgent);
 }
 
 } // namespace
@@ -52,8 +52,8 @@ void Linkora::onVoicemailListReceived(const VoicemailMessageList &list)
 {
     // Lists come in the order of the requests; one the client did not ask
     // for is passed on whole.
-    const int flags = m_voicemailListRequests.isEmpty() ? int(LINKORA::VM_FLAG_ALL)
-                                                        : m_voicemailListRequests.takeFirst();
+    const int flags =
+        m_voicemailListRequests.isEmpty() ? int(LINKORA::VM_FLAG_ALL) : m_voicemailListRequests.takeFirst();
     if (!asksForTwoKinds(flags)) {
         emit sigVoicemailMsgList(list);
         return;
@@ -77,14 +77,17 @@ bool Linkora::getMailboxStatus()
     return true;
 }
 
-bool Linkora::downloadVoicemailMessage(
-    const QString& id, const QString& uuid, const QString& directory)
+bool Linkora::downloadVoicemailMessage(const QString &id, const QString &uuid, const QString &directory)
 {
-    static const char sig[] = "bool Linkora::downloadVoicemailMessage(const QString &, const "
-                              "QString &, const QString &)";
+    static const char sig[] =
+        "bool Linkora::downloadVoicemailMessage(const QString &, const "
+        "QString &, const QString &)";
     if (!inLibraryThread()) {
-        return invokeQueued("downloadVoicemailMessage", sig, Q_ARG(QString, id),
-            Q_ARG(QString, uuid), Q_ARG(QString, directory));
+        return invokeQueued("downloadVoicemailMessage",
+                            sig,
+                            Q_ARG(QString, id),
+                            Q_ARG(QString, uuid),
+                            Q_ARG(QString, directory));
     }
     log(TRWL::PRIO_INFO) << sig << kStartVoicemailDownload << TRWL::endl;
     qDebug() << sig << kStartVoicemailDownload;
@@ -97,7 +100,7 @@ bool Linkora::downloadVoicemailMessage(
     return true;
 }
 
-bool Linkora::deleteVoicemailMessage(const QString& id)
+bool Linkora::deleteVoicemailMessage(const QString &id)
 {
     static const char sig[] = "bool Linkora::deleteVoicemailMessage(const QString &)";
     if (!inLibraryThread()) {
@@ -109,14 +112,12 @@ bool Linkora::deleteVoicemailMessage(const QString& id)
     return true;
 }
 
-bool Linkora::markVoicemailMessage(const QString& id, LINKORA::VmMsgType type)
+bool Linkora::markVoicemailMessage(const QString &id, LINKORA::VmMsgType type)
 {
-    static const char sig[]
-        = "bool Linkora::markVoicemailMessage(const QString &, LINKORA::VmMsgType)";
+    static const char sig[] = "bool Linkora::markVoicemailMessage(const QString &, LINKORA::VmMsgType)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::VmMsgType>("LINKORA::VmMsgType");
-        return invokeQueued(
-            "markVoicemailMessage", sig, Q_ARG(QString, id), Q_ARG(LINKORA::VmMsgType, type));
+        return invokeQueued("markVoicemailMessage", sig, Q_ARG(QString, id), Q_ARG(LINKORA::VmMsgType, type));
     }
     QString kind = LINKORA::vmMsgTypeToString(type);
     if (kind.isEmpty())
@@ -127,13 +128,11 @@ bool Linkora::markVoicemailMessage(const QString& id, LINKORA::VmMsgType type)
     return true;
 }
 
-bool Linkora::downloadRebrandingPackage(const QString& lastMd5, const QString& outputDir)
+bool Linkora::downloadRebrandingPackage(const QString &lastMd5, const QString &outputDir)
 {
-    static const char sig[]
-        = "bool Linkora::downloadRebrandingPackage(const QString &, const QString &)";
+    static const char sig[] = "bool Linkora::downloadRebrandingPackage(const QString &, const QString &)";
     if (!inLibraryThread()) {
-        return invokeQueued(
-            "downloadRebrandingPackage", sig, Q_ARG(QString, lastMd5), Q_ARG(QString, outputDir));
+        return invokeQueued("downloadRebrandingPackage", sig, Q_ARG(QString, lastMd5), Q_ARG(QString, outputDir));
     }
     log(TRWL::PRIO_INFO) << sig << kStartRebrandingDownload << TRWL::endl;
     qDebug() << sig << kStartRebrandingDownload;
@@ -150,8 +149,7 @@ void Linkora::onVoicemailDownloadCompleted()
     auto *downloader = qobject_cast<VoicemailDownloader *>(sender());
     if (!downloader)
         return;
-    emit sigVoicemailDownloadCompleted(downloader->messageId, downloader->messageUuid,
-                                       downloader->outputFilePath());
+    emit sigVoicemailDownloadCompleted(downloader->messageId, downloader->messageUuid, downloader->outputFilePath());
 }
 
 void Linkora::onRebrandingDownloadCompleted()

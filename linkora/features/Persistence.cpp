@@ -2,7 +2,8 @@
 
 #include <QtCore/QStringView>
 
-namespace {
+namespace
+{
 
 int sign(int value)
 {
@@ -75,7 +76,7 @@ bool Persistence::writePhoneBook(const PhoneBookList &list)
 {
     if (list.isEmpty())
         return true;
-    m_phoneBooks = list;   // phonebooks always come as a whole set
+    m_phoneBooks = list; // phonebooks always come as a whole set
     updateLastPbTime();
     return true;
 }

@@ -56,7 +56,10 @@ public:
     // order total, the empty uid comes first and uids of digits come before
     // other texts. Negative, zero or positive like QString::compare.
     static int compareEntryUids(const QString &a, const QString &b);
-    static bool entryUidLess(const QString &a, const QString &b) { return compareEntryUids(a, b) < 0; }
+    static bool entryUidLess(const QString &a, const QString &b)
+    {
+        return compareEntryUids(a, b) < 0;
+    }
 
 protected:
     Cdr m_cdr;

@@ -18,7 +18,9 @@ PersistenceSqlite::PersistenceSqlite(const QString &filePath, const QString &ext
     m_config.driver = QLatin1String(DbhConfig::sqliteDriver);
     m_config.logFileName = folder + QLatin1Char('/') + QLatin1String(logFileName);
 
-    m_logger = MvLoggerFactory::fileLogger(m_config.loggerName, m_config.logFileName, m_config.writerConfig,
+    m_logger = MvLoggerFactory::fileLogger(m_config.loggerName,
+                                           m_config.logFileName,
+                                           m_config.writerConfig,
                                            QLatin1String(moduleName));
     m_logger->setVerbosityAcceptedLevel(m_config.verbosity);
 
@@ -77,7 +79,7 @@ bool PersistenceSqlite::keepStoredFileAside(QString &asidePath)
     if (!QFile::exists(m_filePath))
         return true;
     const QString stem = m_filePath + QLatin1String(damagedSuffix)
-                         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
     QString candidate = stem;
     for (int n = 1; QFile::exists(candidate); ++n)
         candidate = stem + QLatin1Char('-') + QString::number(n);
@@ -106,9 +108,8 @@ QDateTime PersistenceSqlite::oldDataCutoff(const QDateTime &now)
 bool PersistenceSqlite::deleteOldData()
 {
     const QDateTime cutoff = oldDataCutoff(QDateTime::currentDateTime());
-    *m_logger << TRWL::PRIO_INFO << sigDeleteOldData << logDeleting
-              << PersistenceSqliteDbHandler::utcText(cutoff) << "..."
-              << TRWL::endl;
+    *m_logger << TRWL::PRIO_INFO << sigDeleteOldData << logDeleting << PersistenceSqliteDbHandler::utcText(cutoff)
+              << "..." << TRWL::endl;
     return m_handler && m_handler->deleteDataOlderThan(cutoff);
 }
 
@@ -135,8 +136,8 @@ bool PersistenceSqlite::writeCdr(const Cdr &list)
     const int written = m_handler->saveCdrEntries(list, m_exten, lastCdrEntryUid());
     const bool complete = written == list.size();
     if (!complete) {
-        *m_logger << TRWL::PRIO_WARNING << sigWriteCdr << logWriteErrors << written << "of" << list.size()
-                  << "entries" << TRWL::endl;
+        *m_logger << TRWL::PRIO_WARNING << sigWriteCdr << logWriteErrors << written << "of" << list.size() << "entries"
+                  << TRWL::endl;
     }
     if (written > 0) {
         m_cdrStale = true;

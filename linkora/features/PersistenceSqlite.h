@@ -52,7 +52,10 @@ public:
     // One calendar month before `now` (the last day of a shorter month).
     static QDateTime oldDataCutoff(const QDateTime &now);
 
-    bool isOpen() const { return m_handler != nullptr; }
+    bool isOpen() const
+    {
+        return m_handler != nullptr;
+    }
 
 private:
     // Moves the stored file aside; true also when there is none.

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 using Handler = PersistenceSqlite::PersistenceSqliteDbHandler;
 
@@ -88,11 +89,9 @@ bool Handler::connectionReady(const char *signature)
     return false;
 }
 
-void Handler::logQueryError(const char *signature, const char *what, const QString &exten,
-                            const QSqlQuery &query)
+void Handler::logQueryError(const char *signature, const char *what, const QString &exten, const QSqlQuery &query)
 {
-    *logger << TRWL::PRIO_ERROR << signature << what << exten << logErrorSep << query.lastError().text()
-            << TRWL::endl;
+    *logger << TRWL::PRIO_ERROR << signature << what << exten << logErrorSep << query.lastError().text() << TRWL::endl;
 }
 
 bool Handler::prepared(QSqlQuery &query, const char *statement)
@@ -102,7 +101,10 @@ bool Handler::prepared(QSqlQuery &query, const char *statement)
     return prepareQuery(query, QLatin1String(statement));
 }
 
-bool Handler::queryForExten(QSqlQuery &query, const char *statement, const char *signature, const char *what,
+bool Handler::queryForExten(QSqlQuery &query,
+                            const char *statement,
+                            const char *signature,
+                            const char *what,
                             const QString &exten)
 {
     if (!prepared(query, statement)) {
@@ -116,7 +118,10 @@ bool Handler::queryForExten(QSqlQuery &query, const char *statement, const char 
     return false;
 }
 
-bool Handler::readTime(QDateTime &time, const char *statement, const char *signature, const char *what,
+bool Handler::readTime(QDateTime &time,
+                       const char *statement,
+                       const char *signature,
+                       const char *what,
                        const QString &exten)
 {
     if (!connectionReady(signature))
@@ -234,8 +239,9 @@ Handler::Presence Handler::cdrLayout()
         return Absent;
     }
     QSqlQuery duplicates = createNewQuery();
-    if (!prepareQuery(duplicates, QStringLiteral("SELECT 1 FROM cdr_table GROUP BY entryuid "
-                                                 "HAVING count(entryuid) > 1 LIMIT 1"))
+    if (!prepareQuery(duplicates,
+                      QStringLiteral("SELECT 1 FROM cdr_table GROUP BY entryuid "
+                                     "HAVING count(entryuid) > 1 LIMIT 1"))
         || !executeQuery(duplicates) || duplicates.next()) {
         *logger << TRWL::PRIO_WARNING << logDuplicates << TRWL::endl;
         return Absent;
@@ -426,15 +432,14 @@ int Handler::saveCdrEntries(const Cdr &list, QString exten, QString lastUid)
         if (entry.caller != exten && entry.called != exten) {
             *logger << TRWL::PRIO_WARNING << sigSaveCdr
                     << logForeign + entry.entryUid + QStringLiteral(" callid: ") + entry.callId
-                           + QStringLiteral(" caller: ") + entry.caller + QStringLiteral(" callee: ")
-                           + entry.called
+                    + QStringLiteral(" caller: ") + entry.caller + QStringLiteral(" callee: ") + entry.called
                     << TRWL::endl;
             continue;
         }
         if (!PersistenceSqlite::entryUidLess(lastUid, entry.entryUid)) {
             *logger << TRWL::PRIO_WARNING << sigSaveCdr
                     << logOld + lastUid + QStringLiteral(" >= entryuid: ") + entry.entryUid
-                           + QStringLiteral(" callid: ") + entry.callId
+                    + QStringLiteral(" callid: ") + entry.callId
                     << TRWL::endl;
             continue;
         }

@@ -58,7 +58,8 @@ public:
     static constexpr char logRebuildCdr[] = "Dropping and re-creating cdr_table";
     static constexpr char logRebuildPb[] = "Dropping and re-creating pb_table";
     static constexpr char logRebuildSms[] = "Dropping and re-creating sms_table";
-    static constexpr char logNoCdrTable[] = "Error initializing SQLite db... Unable to create cdr_table table. - error:";
+    static constexpr char logNoCdrTable[] =
+        "Error initializing SQLite db... Unable to create cdr_table table. - error:";
     static constexpr char logNoPbTable[] = "Error initializing SQLite db... Unable to create pb_table table. - error:";
     static constexpr char logNoPbEntryTable[] =
         "Error initializing SQLite db... Unable to create pbentry_table table. - error:";
@@ -124,10 +125,13 @@ private:
     bool rebuildSmsTable();
     bool run(const QString &statement);
     // Prepares `statement`, binds the extension to :exten and runs it; logs `what` on failure.
-    bool queryForExten(QSqlQuery &query, const char *statement, const char *signature, const char *what,
+    bool queryForExten(QSqlQuery &query,
+                       const char *statement,
+                       const char *signature,
+                       const char *what,
                        const QString &exten);
-    bool readTime(QDateTime &time, const char *statement, const char *signature, const char *what,
-                  const QString &exten);
+    bool
+    readTime(QDateTime &time, const char *statement, const char *signature, const char *what, const QString &exten);
     bool begin(const char *signature, const QString &exten);
     // Commits, or rolls back when the commit fails.
     bool commit(const char *signature, const QString &exten);

@@ -8,7 +8,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 
-namespace {
+namespace
+{
 
 const char kSigHandle[] = "virtual void RebrandingDownloader::handleResponseMsg(const QString &)";
 const char kSigSave[] = "void RebrandingDownloader::savePackageFile(const RebrandingPack &)";
@@ -19,8 +20,7 @@ const char kDueTo[] = "due to the following error:";
 
 } // namespace
 
-RebrandingDownloader::RebrandingDownloader(const QString &apiVersion, Logger *logger,
-                                           QObject *parent)
+RebrandingDownloader::RebrandingDownloader(const QString &apiVersion, Logger *logger, QObject *parent)
     : ZctisDownloader(apiVersion, logger, parent)
 {
 }
@@ -57,8 +57,7 @@ void RebrandingDownloader::savePackageFile(const RebrandingPack &pack)
         // it were current.
         QFile::remove(path);
         if (QFile::exists(path)) {
-            log(TRWL::PRIO_ERROR) << kSigSave << QString::fromLatin1(errorRemoveFile).arg(path)
-                                  << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << kSigSave << QString::fromLatin1(errorRemoveFile).arg(path) << TRWL::endl;
             emit sigError(QString::fromLatin1(errorRemoveFile).arg(path));
             return;
         }
@@ -70,16 +69,16 @@ void RebrandingDownloader::savePackageFile(const RebrandingPack &pack)
     // Written beside the target and renamed over it only when whole.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
-        log(TRWL::PRIO_ERROR) << kSigSave << kUnableToOpen << out.fileName() << kDueTo
-                              << out.errorString() << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << kSigSave << kUnableToOpen << out.fileName() << kDueTo << out.errorString()
+                              << TRWL::endl;
         emit sigError(QString::fromLatin1(errorOpenFile).arg(out.fileName()));
         return;
     }
     if (out.write(pack.data) != pack.data.size() || !out.commit()) {
         const QString error = out.errorString();
         out.cancelWriting();
-        log(TRWL::PRIO_ERROR) << kSigSave << QString::fromLatin1(errorWriteFile).arg(out.fileName())
-                              << kDueTo << error << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << kSigSave << QString::fromLatin1(errorWriteFile).arg(out.fileName()) << kDueTo << error
+                              << TRWL::endl;
         emit sigError(QString::fromLatin1(errorWriteFile).arg(out.fileName()));
         return;
     }

@@ -6,7 +6,7 @@
 
 struct SmsEntry {
     QString body;
-    QString peer;     // the other party's number, never the user's extension
+    QString peer; // the other party's number, never the user's extension
     QString sendTime; // "yyyy-MM-ddThh:mm:ss.zzz"
 };
 

@@ -12,7 +12,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const char kSigHandle[] = "virtual void VoicemailDownloader::handleResponseMsg(const QString &)";
 const char kSigSave[] = "void VoicemailDownloader::saveVoicemailAudioFile(const VoicemailAudioFile &)";
@@ -24,8 +25,7 @@ const char kWavSuffix[] = ".wav";
 bool keptInName(QChar c)
 {
     const ushort u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-'
-           || u == '_';
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
 }
 
 } // namespace
@@ -90,13 +90,13 @@ void VoicemailDownloader::saveVoicemailAudioFile(const VoicemailAudioFile &file)
     }
     const unsigned int total = unsigned(pcm.size() + WaveFileParser::pcmHeaderSize);
     const bool written = WaveFileParser::writePcmWavHeader(WaveFileParser::pcm8kHz16BitMono, &out)
-                         && out.write(pcm) == pcm.size() && out.flush()
-                         && WaveFileParser::updatePcmWavHeaderSizeInfo(&out, total) && out.commit();
+        && out.write(pcm) == pcm.size() && out.flush() && WaveFileParser::updatePcmWavHeaderSizeInfo(&out, total)
+        && out.commit();
     if (!written) {
         const QString error = out.errorString();
         out.cancelWriting();
-        log(TRWL::PRIO_ERROR) << kSigSave << QString::fromLatin1(errorWriteFile).arg(out.fileName())
-                              << error << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << kSigSave << QString::fromLatin1(errorWriteFile).arg(out.fileName()) << error
+                              << TRWL::endl;
         emit sigError(QString::fromLatin1(errorWriteFile).arg(out.fileName()));
         return;
     }
@@ -129,8 +129,7 @@ QByteArray VoicemailDownloader::decodeGsmAudioData(const QByteArray &data)
             log(TRWL::PRIO_WARNING) << kSigDecode << kDecodeError << produced << TRWL::endl;
         }
         offset += step;
-        step = step == CtiGsm_Codec::bytesPerFrame ? CtiGsm_Codec::bytesPerFrame - 1
-                                                   : CtiGsm_Codec::bytesPerFrame;
+        step = step == CtiGsm_Codec::bytesPerFrame ? CtiGsm_Codec::bytesPerFrame - 1 : CtiGsm_Codec::bytesPerFrame;
     }
     return pcm;
 }

@@ -7,18 +7,24 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
+namespace
+{
 
 const int kRatesKhz[] = {8, 11, 16, 22, 32, 44, 48, 88, 96};
 
 quint32 sampleRateOf(int kHz)
 {
     switch (kHz) {
-    case 11: return 11025;
-    case 22: return 22050;
-    case 44: return 44100;
-    case 88: return 88200;
-    default: return quint32(kHz) * 1000;
+    case 11:
+        return 11025;
+    case 22:
+        return 22050;
+    case 44:
+        return 44100;
+    case 88:
+        return 88200;
+    default:
+        return quint32(kHz) * 1000;
     }
 }
 

@@ -10,7 +10,8 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>
 
-namespace {
+namespace
+{
 
 const char kSigStartDownload[] = "void ZctisDownloader::startDownload()";
 const char kSigReadServerData[] = "void ZctisDownloader::readServerData()";
@@ -34,8 +35,7 @@ ZctisDownloader::ZctisDownloader(const QString &apiVersion, Logger *logger, QObj
     qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
     qRegisterMetaType<QList<QSslError>>("QList<QSslError>");
     m_parser->rootTag = QLatin1String(rootTag);
-    connect(m_parser, &SimpleXmlParser::messageCompleted, this, &ZctisDownloader::handleData,
-            Qt::DirectConnection);
+    connect(m_parser, &SimpleXmlParser::messageCompleted, this, &ZctisDownloader::handleData, Qt::DirectConnection);
     m_idleTimer->setSingleShot(true);
     connect(m_idleTimer, &QTimer::timeout, this, &ZctisDownloader::onIdleTimeout);
     // Made first, so they run before the owner hears of the end.
@@ -69,20 +69,18 @@ void ZctisDownloader::start()
     m_decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
 
     m_socket = new QSslSocket();
-    connect(m_socket, &QIODevice::readyRead, this, &ZctisDownloader::readServerData,
-            Qt::QueuedConnection);
-    connect(m_socket, &QSslSocket::encrypted, this, &ZctisDownloader::startDownload,
-            Qt::QueuedConnection);
-    connect(m_socket, &QAbstractSocket::disconnected, this, &ZctisDownloader::serverDisconnected,
-            Qt::QueuedConnection);
-    connect(m_socket, &QAbstractSocket::errorOccurred, this, &ZctisDownloader::onTcpError,
-            Qt::QueuedConnection);
+    connect(m_socket, &QIODevice::readyRead, this, &ZctisDownloader::readServerData, Qt::QueuedConnection);
+    connect(m_socket, &QSslSocket::encrypted, this, &ZctisDownloader::startDownload, Qt::QueuedConnection);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &ZctisDownloader::serverDisconnected, Qt::QueuedConnection);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &ZctisDownloader::onTcpError, Qt::QueuedConnection);
     // Direct: it runs inside the handshake. The errors are logged, never ignored.
-    connect(m_socket, QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors), this,
-            &ZctisDownloader::onSslErrors, Qt::DirectConnection);
+    connect(m_socket,
+            QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors),
+            this,
+            &ZctisDownloader::onSslErrors,
+            Qt::DirectConnection);
     m_idleTimer->start(m_idleTimeoutMs);
-    m_socket->connectToHostEncrypted(serverAddress, serverPort, QIODevice::ReadWrite,
-                                     QAbstractSocket::AnyIPProtocol);
+    m_socket->connectToHostEncrypted(serverAddress, serverPort, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
 
 void ZctisDownloader::close()

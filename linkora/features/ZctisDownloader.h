@@ -40,10 +40,19 @@ public:
     virtual QString getRequestMsg() = 0;
     virtual void handleResponseMsg(const QString &message) = 0;
 
-    QString outputFilePath() const { return m_outputFilePath; }
+    QString outputFilePath() const
+    {
+        return m_outputFilePath;
+    }
     // Takes effect from the next start() or received data on.
-    void setIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
-    int idleTimeout() const { return m_idleTimeoutMs; }
+    void setIdleTimeout(int ms)
+    {
+        m_idleTimeoutMs = ms;
+    }
+    int idleTimeout() const
+    {
+        return m_idleTimeoutMs;
+    }
 
     // Set by the creator before start().
     QString serverAddress;
@@ -72,8 +81,14 @@ private slots:
 
 protected:
     LogRecord log(int priority) const;
-    QString apiVersion() const { return m_apiVersion; }
-    void setOutputFilePath(const QString &path) { m_outputFilePath = path; }
+    QString apiVersion() const
+    {
+        return m_apiVersion;
+    }
+    void setOutputFilePath(const QString &path)
+    {
+        m_outputFilePath = path;
+    }
 
 private:
     void destroySocket(bool abort);

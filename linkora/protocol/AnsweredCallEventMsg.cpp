@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static AnsweredCallEventMsg AnsweredCallEventMsg::parseMessage(const QString &)";
+const char kSignature[] = "static AnsweredCallEventMsg AnsweredCallEventMsg::parseMessage(const QString &)";
 const char kParsedOk[] = "answeredcall msg parsed ok";
 const char kInvalid[] = "parsed an invalid answeredcall msg";
 // Servers up to this version mark a call to a service by equal channels.

@@ -4,7 +4,8 @@
 #include "InboundParsing.h"
 #include "ProtocolConstants.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] = "static AuthTokenResMsg AuthTokenResMsg::parseMessage(const QString &)";
 const char kInvalid[] = "parsed an invalid AuthToken response message";

@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] = "static BuddiesRespMsg BuddiesRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "Buddies request failed: ";

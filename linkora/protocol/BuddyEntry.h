@@ -8,7 +8,7 @@ struct BuddyEntry {
     QString first;
     QString last;
     QString displayName; // first and last, trimmed
-    QString exten;       // key
+    QString exten; // key
     QString contactUuid;
     QString company;
     QString unit;

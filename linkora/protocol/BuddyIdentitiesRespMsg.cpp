@@ -4,10 +4,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static BuddyIdentitiesRespMsg BuddyIdentitiesRespMsg::parseMessage(const QString &)";
+const char kSignature[] = "static BuddyIdentitiesRespMsg BuddyIdentitiesRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "BuddyIdentityList request failed: ";
 const char kInvalidEntry[] = "parsed an invalid BuddyIdentityEntry msg";
 const char kEmptyList[] = "parsed an empty BuddyIdentityList msg";

@@ -14,7 +14,7 @@ struct BuddyStatus {
     LINKORA::ChatPresence presence = LINKORA::PRESENCE_NONE;
     QString presenceMsg;
     bool ctiLogged = false; // the user is logged in to the CTI service
-    bool qPaused = false;   // paused in the queues
+    bool qPaused = false; // paused in the queues
     QString blfContext;
     // The PBX's busy-lamp code; BLF_UNKNOWN when the server's text was not
     // a number.

@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kInvalid[] = "parsed an invalid c2c finished msg";
 const char kParsedOk[] = "c2c finished msg parsed ok";
@@ -31,8 +32,7 @@ C2CFinishedEventMsg C2CFinishedEventMsg::parseMessage(const QString &xml)
 
 QString C2CFinishedEventMsg::getXmlBody() const
 {
-    return XmlBodyWriter::textElements(ZXML::Msg::C2cFinished(),
-                                       {{ZXML::Call::Uid(), uid},
-                                        {ZXML::Login::Exten(), exten},
-                                        {ZXML::C2C::C2cChannel(), c2cChannel}});
+    return XmlBodyWriter::textElements(
+        ZXML::Msg::C2cFinished(),
+        {{ZXML::Call::Uid(), uid}, {ZXML::Login::Exten(), exten}, {ZXML::C2C::C2cChannel(), c2cChannel}});
 }

@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kInvalid[] = "parsed an invalid c2c originate msg";
 const char kParsedOk[] = "c2c originate msg parsed ok";

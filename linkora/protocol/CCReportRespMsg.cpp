@@ -5,7 +5,8 @@
 #include "Utils.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] = "static CCReportRespMsg CCReportRespMsg::parseMessage(const QString &)";
 const char kEmpty[] = "parsed an empty CCReport msg";
@@ -58,8 +59,7 @@ CCReportRespMsg CCReportRespMsg::parseMessage(const QString &xml)
 QString CCReportRespMsg::getXmlBody() const
 {
     namespace T = ZXML::CCReport;
-    return XmlBodyWriter::textElements(
-        T::CDRCallCenterReport(),
-        {{T::Data(), QString::fromLatin1(Utils::dataToBase64Compressed(report.data))},
-         {T::Md5(), Utils::md5sum(report.data)}});
+    return XmlBodyWriter::textElements(T::CDRCallCenterReport(),
+                                       {{T::Data(), QString::fromLatin1(Utils::dataToBase64Compressed(report.data))},
+                                        {T::Md5(), Utils::md5sum(report.data)}});
 }

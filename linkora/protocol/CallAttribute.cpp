@@ -2,9 +2,11 @@
 
 #include <QtCore/QStringList>
 
-namespace LINKORA {
+namespace LINKORA
+{
 
-namespace {
+namespace
+{
 
 struct AttributeText {
     CallAttribute flag;

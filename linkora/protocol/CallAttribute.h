@@ -7,7 +7,8 @@
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
-namespace LINKORA {
+namespace LINKORA
+{
 
 enum CallAttribute : int {
     FROM_LOCAL_EXTEN = 0x1,

@@ -4,7 +4,9 @@
 #include "XmlBodyWriter.h"
 
 MakeCallReqMsg::MakeCallReqMsg(const QString &to, const QString &from, const QString &type)
-    : toNumber(to), fromNumber(from), numberType(type)
+    : toNumber(to)
+    , fromNumber(from)
+    , numberType(type)
 {
 }
 
@@ -18,9 +20,10 @@ QString MakeCallReqMsg::getXmlBody() const
         {{ToNumber(), toNumber}, {FromNumber(), fromNumber}, {NumberType(), numberType}});
 }
 
-MakeCallToMobileReqMsg::MakeCallToMobileReqMsg(const QString &to, const QString &from,
-                                               const QString &type)
-    : toNumber(to), fromNumber(from), numberType(type)
+MakeCallToMobileReqMsg::MakeCallToMobileReqMsg(const QString &to, const QString &from, const QString &type)
+    : toNumber(to)
+    , fromNumber(from)
+    , numberType(type)
 {
 }
 
@@ -35,7 +38,8 @@ QString MakeCallToMobileReqMsg::getXmlBody() const
 }
 
 HangupCallReqMsg::HangupCallReqMsg(const QString &channel_, const QString &reason_)
-    : channel(channel_), reason(reason_)
+    : channel(channel_)
+    , reason(reason_)
 {
 }
 
@@ -46,12 +50,12 @@ QString HangupCallReqMsg::getXmlBody() const
     using namespace ZXML::Call;
     if (reason.isEmpty())
         return XmlBodyWriter::textElements(ZXML::Req::Hangup(), {{Channel(), channel}});
-    return XmlBodyWriter::textElements(ZXML::Req::Hangup(),
-                                       {{Channel(), channel}, {Reason(), reason}});
+    return XmlBodyWriter::textElements(ZXML::Req::Hangup(), {{Channel(), channel}, {Reason(), reason}});
 }
 
 RedirectCallReqMsg::RedirectCallReqMsg(const QString &channel_, const QString &to)
-    : channel(channel_), toNumber(to)
+    : channel(channel_)
+    , toNumber(to)
 {
 }
 
@@ -60,11 +64,11 @@ RedirectCallReqMsg::~RedirectCallReqMsg() = default;
 QString RedirectCallReqMsg::getXmlBody() const
 {
     using namespace ZXML::Call;
-    return XmlBodyWriter::textElements(ZXML::Req::RedirectCall(),
-                                       {{Channel(), channel}, {ToNumber(), toNumber}});
+    return XmlBodyWriter::textElements(ZXML::Req::RedirectCall(), {{Channel(), channel}, {ToNumber(), toNumber}});
 }
 
-RedirectCallToMobileReqMsg::RedirectCallToMobileReqMsg(const QString &channel_) : channel(channel_)
+RedirectCallToMobileReqMsg::RedirectCallToMobileReqMsg(const QString &channel_)
+    : channel(channel_)
 {
 }
 
@@ -72,12 +76,12 @@ RedirectCallToMobileReqMsg::~RedirectCallToMobileReqMsg() = default;
 
 QString RedirectCallToMobileReqMsg::getXmlBody() const
 {
-    return XmlBodyWriter::textElements(ZXML::Req::RedirectCallToMobile(),
-                                       {{ZXML::Call::Channel(), channel}});
+    return XmlBodyWriter::textElements(ZXML::Req::RedirectCallToMobile(), {{ZXML::Call::Channel(), channel}});
 }
 
 ParkCallReqMsg::ParkCallReqMsg(const QString &parked, const QString &parking)
-    : parkedChannel(parked), parkingChannel(parking)
+    : parkedChannel(parked)
+    , parkingChannel(parking)
 {
 }
 
@@ -85,13 +89,14 @@ ParkCallReqMsg::~ParkCallReqMsg() = default;
 
 QString ParkCallReqMsg::getXmlBody() const
 {
-    return XmlBodyWriter::textElements(ZXML::Req::ParkCall(),
-                                       {{ZXML::Call::parkedChannel(), parkedChannel},
-                                        {ZXML::Call::parkingChannel(), parkingChannel}});
+    return XmlBodyWriter::textElements(
+        ZXML::Req::ParkCall(),
+        {{ZXML::Call::parkedChannel(), parkedChannel}, {ZXML::Call::parkingChannel(), parkingChannel}});
 }
 
 BridgeCallsReqMsg::BridgeCallsReqMsg(const QString &first, const QString &second)
-    : channel1(first), channel2(second)
+    : channel1(first)
+    , channel2(second)
 {
 }
 
@@ -99,17 +104,18 @@ BridgeCallsReqMsg::~BridgeCallsReqMsg() = default;
 
 QString BridgeCallsReqMsg::getXmlBody() const
 {
-    return XmlBodyWriter::textElements(
-        ZXML::Req::BridgeChannels(),
-        {{ZXML::Call::channel1(), channel1}, {ZXML::Call::channel2(), channel2}});
+    return XmlBodyWriter::textElements(ZXML::Req::BridgeChannels(),
+                                       {{ZXML::Call::channel1(), channel1}, {ZXML::Call::channel2(), channel2}});
 }
 
-ChannelStatusReqMsg::ChannelStatusReqMsg(const QString &channel_) : channel(channel_) { }
+ChannelStatusReqMsg::ChannelStatusReqMsg(const QString &channel_)
+    : channel(channel_)
+{
+}
 
 ChannelStatusReqMsg::~ChannelStatusReqMsg() = default;
 
 QString ChannelStatusReqMsg::getXmlBody() const
 {
-    return XmlBodyWriter::textElements(ZXML::Req::GetChannelStatus(),
-                                       {{ZXML::Call::Channel(), channel}});
+    return XmlBodyWriter::textElements(ZXML::Req::GetChannelStatus(), {{ZXML::Call::Channel(), channel}});
 }

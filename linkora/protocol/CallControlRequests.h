@@ -19,8 +19,7 @@ public:
 class MakeCallToMobileReqMsg : public ZXmlRequestMessage
 {
 public:
-    MakeCallToMobileReqMsg(const QString &toNumber, const QString &fromNumber,
-                           const QString &numberType);
+    MakeCallToMobileReqMsg(const QString &toNumber, const QString &fromNumber, const QString &numberType);
     QString getXmlBody() const override;
     ~MakeCallToMobileReqMsg() override;
 

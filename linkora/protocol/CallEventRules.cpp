@@ -4,7 +4,8 @@
 #include "LinkoraHelpers.h"
 #include "ProtocolConstants.h"
 
-namespace CallEventRules {
+namespace CallEventRules
+{
 
 QString sipAccount(const QString &sent, const QString &localChannel, const QString &api)
 {

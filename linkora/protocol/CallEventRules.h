@@ -3,7 +3,8 @@
 
 #include <QtCore/QString>
 
-namespace CallEventRules {
+namespace CallEventRules
+{
 
 // The SIP account as sent; servers up to API 4.2 that leave it out name it
 // only in the local channel.

@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kParsedOk[] = "CallLocalInfo update msg parsed ok";
 const char kInvalid[] = "parsed an invalid CallLocalInfo update msg";

@@ -1,6 +1,7 @@
 #include "CdrEntry.h"
 
-namespace {
+namespace
+{
 
 const char kInbound[] = "inbound";
 const char kOutbound[] = "outbound";
@@ -82,11 +83,9 @@ void CdrEntry::setCallType(const QString &ownExten)
     } else if (directionText == QLatin1String(kOutbound)) {
         callType = answered ? QStringLiteral("ANSWER_OUT") : QStringLiteral("NOANSWER_OUT");
     } else if (directionText == QLatin1String(kLocal) && !inOut.isEmpty()) {
-        const QString side = inOut == QLatin1String(kIn) ? QStringLiteral("_LOCAL_IN")
-                                                         : QStringLiteral("_LOCAL_OUT");
+        const QString side = inOut == QLatin1String(kIn) ? QStringLiteral("_LOCAL_IN") : QStringLiteral("_LOCAL_OUT");
         const QString outcome = answered ? QStringLiteral("ANSWER")
-                                         : (voicemail ? QStringLiteral("VOICEMAIL")
-                                                      : QStringLiteral("NOANSWER"));
+                                         : (voicemail ? QStringLiteral("VOICEMAIL") : QStringLiteral("NOANSWER"));
         callType = outcome + side;
     }
 }

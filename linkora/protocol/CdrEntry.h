@@ -23,14 +23,14 @@ public:
     QString callerName;
     QString calledName;
     QString callId; // local store only; never sent by the server
-    QString inOut;  // "in", "out" or empty
+    QString inOut; // "in", "out" or empty
     QString statusText;
     QString directionText;
     QString date; // as the server sent it
     int duration = 0; // seconds
     LINKORA::CallAttributeFlags callAttributes;
     int direction = 0; // 1 inbound, 2 outbound, 4 local
-    int status = 0;    // 1 failed ... 8 answered
+    int status = 0; // 1 failed ... 8 answered
     QString callType;
 };
 

@@ -5,7 +5,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] = "static CdrRespMsg CdrRespMsg::parseMessage(const QString &)";
 const char kInvalidEntry[] = "parsed an invalid CDREntry msg:";

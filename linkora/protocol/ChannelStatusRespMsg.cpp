@@ -4,10 +4,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static ChannelStatusRespMsg ChannelStatusRespMsg::parseMessage(const QString &)";
+const char kSignature[] = "static ChannelStatusRespMsg ChannelStatusRespMsg::parseMessage(const QString &)";
 const char kOldCallerId[] = "Parsing Channel CallerID field (old ZCTIS implementation...)";
 const char kParsedOk[] = "ChannelStatus msg parsed ok";
 
@@ -51,8 +51,7 @@ ChannelStatusRespMsg ChannelStatusRespMsg::parseMessage(const QString &xml)
 QString ChannelStatusRespMsg::getXmlBody() const
 {
     namespace T = ZXML::ChannelStatus;
-    return XmlBodyWriter::textElements(T::ChannelStatus(),
-                                       {{T::Channel(), channelStatus.channel},
-                                        {T::Number(), channelStatus.number},
-                                        {T::Name(), channelStatus.name}});
+    return XmlBodyWriter::textElements(
+        T::ChannelStatus(),
+        {{T::Channel(), channelStatus.channel}, {T::Number(), channelStatus.number}, {T::Name(), channelStatus.name}});
 }

@@ -4,7 +4,7 @@
 #include <QtCore/QString>
 
 struct ContactEntry {
-    QString type;  // "phone" or "email"
+    QString type; // "phone" or "email"
     QString label; // "exten", "home", "work", "mobile", "work_mobile", "fax", "main"
     QString value;
     bool isDefault = false; // the preferred contact of its type

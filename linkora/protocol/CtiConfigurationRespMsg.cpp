@@ -4,10 +4,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static CtiConfigurationRespMsg CtiConfigurationRespMsg::parseMessage(const QString &)";
+const char kSignature[] = "static CtiConfigurationRespMsg CtiConfigurationRespMsg::parseMessage(const QString &)";
 const char kParsedOk[] = "CTI configuration msg parsed ok";
 
 // A port the reply does not give (absent, empty or not a port number)
@@ -50,13 +50,12 @@ QString CtiConfigurationRespMsg::getXmlBody() const
     namespace T = ZXML::CtiConfig;
     const ChatConfiguration &chat = chatConfiguration;
     const SipConfiguration &sip = sipConfiguration;
-    return XmlBodyWriter::textElements(
-        T::CtiConfiguration(),
-        {{T::ChatID(), chat.chatId},
-         {T::ChatPort(), QString::number(chat.chatPort)},
-         {T::SipProtocol(), sip.sipProtocol},
-         {T::SipRegistrarIp(), sip.registrarIp},
-         {T::SipRegistrarPort(), QString::number(sip.registrarPort)},
-         {T::SipProxyIp(), sip.proxyIp},
-         {T::SipProxyPort(), QString::number(sip.proxyPort)}});
+    return XmlBodyWriter::textElements(T::CtiConfiguration(),
+                                       {{T::ChatID(), chat.chatId},
+                                        {T::ChatPort(), QString::number(chat.chatPort)},
+                                        {T::SipProtocol(), sip.sipProtocol},
+                                        {T::SipRegistrarIp(), sip.registrarIp},
+                                        {T::SipRegistrarPort(), QString::number(sip.registrarPort)},
+                                        {T::SipProxyIp(), sip.proxyIp},
+                                        {T::SipProxyPort(), QString::number(sip.proxyPort)}});
 }

@@ -5,7 +5,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kInvalid[] = "parsed an invalid diagnostic msg";
 const char kParsedOk[] = "diagnostic msg parsed ok";

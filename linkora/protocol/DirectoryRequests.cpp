@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 // Servers before this API version want the identity requests in the long
 // form "<Name></Name>".
@@ -145,6 +146,5 @@ SubscribeTenantEventsReqMsg::~SubscribeTenantEventsReqMsg() = default;
 
 QString SubscribeTenantEventsReqMsg::getXmlBody() const
 {
-    return XmlBodyWriter::textElements(ZXML::Req::SubscribeTenantEvents(),
-                                       {{ZXML::Tenants::TenantUuid(), tenantUuid}});
+    return XmlBodyWriter::textElements(ZXML::Req::SubscribeTenantEvents(), {{ZXML::Tenants::TenantUuid(), tenantUuid}});
 }

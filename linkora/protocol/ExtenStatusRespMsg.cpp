@@ -4,10 +4,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static ExtenStatusRespMsg ExtenStatusRespMsg::parseMessage(const QString &)";
+const char kSignature[] = "static ExtenStatusRespMsg ExtenStatusRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "Buddies status request failed: ";
 const char kInvalidEntry[] = "parsed an invalid BuddyStatus msg";
 const char kEmptyMap[] = "parsed an empty BuddyStatusMap msg";
@@ -66,8 +66,7 @@ ExtenStatusRespMsg ExtenStatusRespMsg::parseMessage(const QString &xml)
         return message;
 
     BuddyStatusMap map;
-    for (const QString &element :
-         entryTexts(xml, ZXML::ExtenList::ExtenStatus())) {
+    for (const QString &element : entryTexts(xml, ZXML::ExtenList::ExtenStatus())) {
         BuddyStatus status = readStatus(element);
         if (status.exten.isEmpty()) {
             qDebug() << kSignature << kInvalidEntry;

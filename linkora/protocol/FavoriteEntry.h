@@ -15,7 +15,10 @@ struct FavoriteEntry : PhoneBookEntry {
     {
         return type == other.type && number == other.number && displayName == other.displayName;
     }
-    bool operator!=(const FavoriteEntry &other) const { return !(*this == other); }
+    bool operator!=(const FavoriteEntry &other) const
+    {
+        return !(*this == other);
+    }
 };
 
 using FavoriteList = QList<FavoriteEntry>;

@@ -11,7 +11,7 @@ struct FinishedCallEvent {
     QString remote;
     QString remoteName;
     QString calledNum;
-    QString reason;           // the server's text
+    QString reason; // the server's text
     bool localHangup = false; // the user's side hung up
 };
 

@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static FinishedCallEventMsg FinishedCallEventMsg::parseMessage(const QString &)";
+const char kSignature[] = "static FinishedCallEventMsg FinishedCallEventMsg::parseMessage(const QString &)";
 const char kParsedOk[] = "finishedcall msg parsed ok";
 const char kInvalid[] = "parsed an invalid finishedcall msg";
 
@@ -24,16 +24,15 @@ FinishedCallEventMsg::~FinishedCallEventMsg() = default;
 QString FinishedCallEventMsg::getXmlBody() const
 {
     using namespace ZXML::Call;
-    return XmlBodyWriter::textElements(
-        ZXML::Msg::FinishedCall(),
-        {{Uid(), event.uid},
-         {SipAccount(), event.sipAccount},
-         {LocalChannel(), event.localChannel},
-         {Remote(), event.remote},
-         {RemoteName(), event.remoteName},
-         {CalledNum(), event.calledNum},
-         {Reason(), event.reason},
-         {LocalHangup(), InboundParsing::flagText(event.localHangup)}});
+    return XmlBodyWriter::textElements(ZXML::Msg::FinishedCall(),
+                                       {{Uid(), event.uid},
+                                        {SipAccount(), event.sipAccount},
+                                        {LocalChannel(), event.localChannel},
+                                        {Remote(), event.remote},
+                                        {RemoteName(), event.remoteName},
+                                        {CalledNum(), event.calledNum},
+                                        {Reason(), event.reason},
+                                        {LocalHangup(), InboundParsing::flagText(event.localHangup)}});
 }
 
 FinishedCallEventMsg FinishedCallEventMsg::parseMessage(const QString &xml)

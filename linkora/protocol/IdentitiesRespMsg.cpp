@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static IdentitiesRespMsg IdentitiesRespMsg::parseMessage(const QString &)";
+const char kSignature[] = "static IdentitiesRespMsg IdentitiesRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "IdentityList request failed: ";
 const char kInvalidEntry[] = "parsed an invalid IdentityEntry msg";
 const char kEmptyList[] = "parsed an empty IdentityList msg, i.e. exten has no identities";

@@ -13,7 +13,7 @@ struct IdentityEntry {
     QString type;
     bool appAccount = false;
     QString user; // SIP user name
-    QString pwd;  // SIP password
+    QString pwd; // SIP password
     QStringList sipCodecs;
     // IP type-of-service bytes of signalling, audio and video.
     quint8 sipTos = 0;

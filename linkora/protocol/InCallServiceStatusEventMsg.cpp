@@ -6,7 +6,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] =
     "static InCallServiceStatusEventMsg InCallServiceStatusEventMsg::parseMessage(const QString &)";
@@ -53,11 +54,10 @@ QString InCallServiceStatusEventMsg::getXmlBody() const
     namespace C = ZXML::Call;
     const InCallServiceStatus &s = inCallServiceStatus;
     const bool oldServer = LINKORA::compareVersions(apiVersion, QLatin1String(kChannelSince)) < 0;
-    return XmlBodyWriter::textElements(
-        ZXML::Msg::InCallServiceStatus(),
-        {{C::Uid(), s.uid},
-         {C::SipAccount(), s.sipAccount},
-         {oldServer ? C::LocalChannel() : C::Channel(), s.channel},
-         {ZXML::ServiceStatus::Type(), s.type},
-         {ZXML::ServiceStatus::Status(), QString::number(s.status)}});
+    return XmlBodyWriter::textElements(ZXML::Msg::InCallServiceStatus(),
+                                       {{C::Uid(), s.uid},
+                                        {C::SipAccount(), s.sipAccount},
+                                        {oldServer ? C::LocalChannel() : C::Channel(), s.channel},
+                                        {ZXML::ServiceStatus::Type(), s.type},
+                                        {ZXML::ServiceStatus::Status(), QString::number(s.status)}});
 }

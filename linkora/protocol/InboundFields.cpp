@@ -6,7 +6,8 @@
 #include <cmath>
 #include <limits>
 
-namespace InboundFields {
+namespace InboundFields
+{
 
 QString raw(const QString &text, const QString &tag)
 {

@@ -11,7 +11,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-namespace InboundFields {
+namespace InboundFields
+{
 
 // The shared steps, under this namespace too for the parsers that read
 // through it.
@@ -50,8 +51,13 @@ QueueMember readQueueMemberEvent(const QString &xml, const char *signature);
 // appends the entries `keep` accepts and logs the invalid-entry line for
 // each of the others. Entries never overlap (InboundParsing::entryTexts).
 template<typename List, typename Read, typename Keep>
-void readEntries(const QString &xml, const QString &tag, Read read, Keep keep,
-                 const char *signature, const char *invalidEntry, List &list)
+void readEntries(const QString &xml,
+                 const QString &tag,
+                 Read read,
+                 Keep keep,
+                 const char *signature,
+                 const char *invalidEntry,
+                 List &list)
 {
     for (const QString &entryXml : InboundParsing::entryTexts(xml, tag)) {
         const auto entry = read(entryXml);

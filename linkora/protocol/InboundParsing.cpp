@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "SimpleXmlParser.h"
 
-namespace InboundParsing {
+namespace InboundParsing
+{
 
 QString text(const QString &xml, const QString &tag)
 {

@@ -8,7 +8,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-namespace InboundParsing {
+namespace InboundParsing
+{
 
 // Inner text of the first `tag` element, entities decoded.
 QString text(const QString &xml, const QString &tag);
@@ -45,8 +46,7 @@ QString requestFailure(const QString &xml);
 // Request-failure step: when the reply failed, logs it and returns true
 // with `message` built without data, not valid, carrying the failure text.
 template<typename Message>
-bool takeRequestFailure(const QString &xml, const char *signature, const char *literal,
-                        Message &message)
+bool takeRequestFailure(const QString &xml, const char *signature, const char *literal, Message &message)
 {
     const QString failure = requestFailure(xml);
     if (failure.isEmpty())

@@ -7,10 +7,10 @@
 
 #include <QtCore/QRegularExpression>
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &)";
+const char kSignature[] = "static IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &)";
 const char kParsedOk[] = "incomingcall msg parsed ok";
 const char kInvalid[] = "parsed an invalid incomingcall msg";
 // Old servers mark click-to-call and transfer-return calls in the name only.
@@ -47,9 +47,9 @@ QString IncomingCallEventMsg::getXmlBody() const
          {Remote(), event.remote},
          {RemoteName(), event.remoteName},
          {RemoteChannel(), event.remoteChannel},
-         {RemoteType(), attributes.testFlag(LINKORA::FROM_IBL)
-                            ? ZCONST::REMOTE_TYPE_EXTERNAL()
-                            : QString::fromLatin1(kRemoteTypeInternal)},
+         {RemoteType(),
+          attributes.testFlag(LINKORA::FROM_IBL) ? ZCONST::REMOTE_TYPE_EXTERNAL()
+                                                 : QString::fromLatin1(kRemoteTypeInternal)},
          {CalledNum(), event.calledNum},
          {IsC2c(), flagText(attributes.testFlag(LINKORA::CLICK_TO_CALL))},
          {IsXferReturn(), flagText(attributes.testFlag(LINKORA::XFER_RETURN))},
@@ -93,8 +93,7 @@ IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &xml)
     else
         attributes |= LINKORA::FROM_LOCAL_EXTEN;
     const bool nameMarks = apiAtMost(api, kNameMarksApi);
-    if (toFlag(isC2c)
-        || (nameMarks && isC2c.isEmpty() && remoteName.startsWith(QLatin1String(kClickToCallPrefix))))
+    if (toFlag(isC2c) || (nameMarks && isC2c.isEmpty() && remoteName.startsWith(QLatin1String(kClickToCallPrefix))))
         attributes |= LINKORA::CLICK_TO_CALL;
     if (toFlag(isXferReturn)
         || (nameMarks && isXferReturn.isEmpty() && transferReturnName().match(remoteName).hasMatch()))
@@ -104,8 +103,18 @@ IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &xml)
     if (!group.isEmpty())
         attributes |= LINKORA::TO_CALLG;
 
-    const IncomingCallEvent event(uid, account, localChannel, remoteChannel, remote, remoteName,
-                                  calledNum, attributes, callType, queue, queueName, group,
+    const IncomingCallEvent event(uid,
+                                  account,
+                                  localChannel,
+                                  remoteChannel,
+                                  remote,
+                                  remoteName,
+                                  calledNum,
+                                  attributes,
+                                  callType,
+                                  queue,
+                                  queueName,
+                                  group,
                                   groupName);
     return acceptedEvent<IncomingCallEventMsg>(xml, event, kParsedOk);
 }

@@ -2,16 +2,18 @@
 
 #include "ProtocolConstants.h"
 
-namespace LINKORA {
+namespace LINKORA
+{
 
-namespace {
+namespace
+{
 
 struct EnumText {
     int value;
     const char *text;
 };
 
-template <typename Table>
+template<typename Table>
 QString textOf(const Table &table, int value)
 {
     for (const EnumText &entry : table) {
@@ -22,9 +24,8 @@ QString textOf(const Table &table, int value)
 }
 
 // First entry whose text equals `text`, or `fallback`.
-template <typename Table>
-int valueOf(const Table &table, const QString &text, int fallback,
-            Qt::CaseSensitivity cs = Qt::CaseSensitive)
+template<typename Table>
+int valueOf(const Table &table, const QString &text, int fallback, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
     for (const EnumText &entry : table) {
         if (text.compare(QLatin1String(entry.text), cs) == 0)
@@ -34,52 +35,76 @@ int valueOf(const Table &table, const QString &text, int fallback,
 }
 
 const EnumText kBlfStatus[] = {
-    {BLF_NOTFOUND, "NOTFOUND"},       {BLF_IDLE, "IDLE"},
-    {BLF_INUSE, "INUSE"},             {BLF_BUSY, "BUSY"},
-    {BLF_RINGING, "RINGING"},         {BLF_INUSE_RINGING, "INUSE_RINGING"},
-    {BLF_ONHOLD, "ONHOLD"},           {BLF_INUSE_ONHOLD, "INUSE_ONHOLD"},
+    {BLF_NOTFOUND, "NOTFOUND"},
+    {BLF_IDLE, "IDLE"},
+    {BLF_INUSE, "INUSE"},
+    {BLF_BUSY, "BUSY"},
+    {BLF_RINGING, "RINGING"},
+    {BLF_INUSE_RINGING, "INUSE_RINGING"},
+    {BLF_ONHOLD, "ONHOLD"},
+    {BLF_INUSE_ONHOLD, "INUSE_ONHOLD"},
 };
 
 const EnumText kDtmfMode[] = {
-    {DTMF_RFC2833, "RFC2833"}, {DTMF_SIPINFO, "SIPINFO"}, {DTMF_INBAND, "INBAND"},
+    {DTMF_RFC2833, "RFC2833"},
+    {DTMF_SIPINFO, "SIPINFO"},
+    {DTMF_INBAND, "INBAND"},
 };
 
 const EnumText kMsgLevel[] = {
-    {MSG_LEVEL_FATAL, "FATAL"}, {MSG_LEVEL_CRITICAL, "CRITICAL"},
-    {MSG_LEVEL_WARNING, "WARNING"}, {MSG_LEVEL_INFO, "INFO"},
-    {MSG_LEVEL_DEBUG, "DEBUG"}, {MSG_LEVEL_USER_REQUEST, "USER REQUEST"},
+    {MSG_LEVEL_FATAL, "FATAL"},
+    {MSG_LEVEL_CRITICAL, "CRITICAL"},
+    {MSG_LEVEL_WARNING, "WARNING"},
+    {MSG_LEVEL_INFO, "INFO"},
+    {MSG_LEVEL_DEBUG, "DEBUG"},
+    {MSG_LEVEL_USER_REQUEST, "USER REQUEST"},
 };
 
 const EnumText kChatPresence[] = {
-    {PRESENCE_ONLINE, "ONLINE"}, {PRESENCE_AVAILABLE, "AVAILABLE"},
-    {PRESENCE_AWAY, "AWAY"},     {PRESENCE_BUSY, "BUSY"},
-    {PRESENCE_XAWAY, "XAWAY"},   {PRESENCE_OFFLINE, "OFFLINE"},
+    {PRESENCE_ONLINE, "ONLINE"},
+    {PRESENCE_AVAILABLE, "AVAILABLE"},
+    {PRESENCE_AWAY, "AWAY"},
+    {PRESENCE_BUSY, "BUSY"},
+    {PRESENCE_XAWAY, "XAWAY"},
+    {PRESENCE_OFFLINE, "OFFLINE"},
 };
 
 const EnumText kVmMsgType[] = {
-    {VM_MSG_NEW, "NEW"}, {VM_MSG_OLD, "OLD"}, {VM_MSG_URGENT, "URGENT"},
+    {VM_MSG_NEW, "NEW"},
+    {VM_MSG_OLD, "OLD"},
+    {VM_MSG_URGENT, "URGENT"},
 };
 
 const EnumText kVmMsgTypeFlag[] = {
-    {VM_FLAG_NEW, "NEW"}, {VM_FLAG_OLD, "OLD"}, {VM_FLAG_URGENT, "URGENT"},
+    {VM_FLAG_NEW, "NEW"},
+    {VM_FLAG_OLD, "OLD"},
+    {VM_FLAG_URGENT, "URGENT"},
 };
 
 // "exten" twice: reading it gives the first value.
 const EnumText kContactType[] = {
-    {CONTACT_EXTEN, "exten"},       {CONTACT_ZARAFA, "zarafa"},
-    {CONTACT_GMAIL, "gmail"},       {CONTACT_LINKEDIN, "linkedin"},
-    {CONTACT_FACEBOOK, "facebook"}, {CONTACT_OUTLOOK, "outlook"},
+    {CONTACT_EXTEN, "exten"},
+    {CONTACT_ZARAFA, "zarafa"},
+    {CONTACT_GMAIL, "gmail"},
+    {CONTACT_LINKEDIN, "linkedin"},
+    {CONTACT_FACEBOOK, "facebook"},
+    {CONTACT_OUTLOOK, "outlook"},
     {CONTACT_EXTEN_2, "exten"},
 };
 
 const EnumText kContactNumberType[] = {
-    {NUM_WORK, "WORK"}, {NUM_MOBILE, "MOBILE"}, {NUM_HOME, "HOME"},
+    {NUM_WORK, "WORK"},
+    {NUM_MOBILE, "MOBILE"},
+    {NUM_HOME, "HOME"},
 };
 
 const EnumText kAppMode[] = {
-    {APP_MODE_ZCTI_PRO, "zcti_pro"},     {APP_MODE_ZCTI_PHONE, "zcti_phone"},
-    {APP_MODE_ZATC_CTI, "zatc_cti"},     {APP_MODE_ZATC_PHONE, "zatc_phone"},
-    {APP_MODE_ZLOGGER, "zlogger"},       {APP_MODE_ZCTI_MOBILE, "zcti_mobile"},
+    {APP_MODE_ZCTI_PRO, "zcti_pro"},
+    {APP_MODE_ZCTI_PHONE, "zcti_phone"},
+    {APP_MODE_ZATC_CTI, "zatc_cti"},
+    {APP_MODE_ZATC_PHONE, "zatc_phone"},
+    {APP_MODE_ZLOGGER, "zlogger"},
+    {APP_MODE_ZCTI_MOBILE, "zcti_mobile"},
     {APP_MODE_ZCTI_MOBILE_PHONE, "zcti_mobile_phone"},
 };
 
@@ -125,15 +150,21 @@ const EnumText kServiceDialCodeType[] = {
 };
 
 const EnumText kCallCenterRole[] = {
-    {CC_ROLE_OPERATOR, "OPERATOR"}, {CC_ROLE_SUPERVISOR, "SUPERVISOR"},
+    {CC_ROLE_OPERATOR, "OPERATOR"},
+    {CC_ROLE_SUPERVISOR, "SUPERVISOR"},
 };
 
 const EnumText kPeriodType[] = {
-    {PERIOD_LASTHOUR, "LASTHOUR"},   {PERIOD_TODAY, "TODAY"},
-    {PERIOD_CURRWEEK, "CURRWEEK"},   {PERIOD_CURRMONTH, "CURRMONTH"},
-    {PERIOD_30DAYS, "30DAYS"},       {PERIOD_60DAYS, "60DAYS"},
-    {PERIOD_90DAYS, "90DAYS"},       {PERIOD_YESTERDAY, "YESTERDAY"},
-    {PERIOD_PREVWEEK, "PREVWEEK"},   {PERIOD_PREVMONTH, "PREVMONTH"},
+    {PERIOD_LASTHOUR, "LASTHOUR"},
+    {PERIOD_TODAY, "TODAY"},
+    {PERIOD_CURRWEEK, "CURRWEEK"},
+    {PERIOD_CURRMONTH, "CURRMONTH"},
+    {PERIOD_30DAYS, "30DAYS"},
+    {PERIOD_60DAYS, "60DAYS"},
+    {PERIOD_90DAYS, "90DAYS"},
+    {PERIOD_YESTERDAY, "YESTERDAY"},
+    {PERIOD_PREVWEEK, "PREVWEEK"},
+    {PERIOD_PREVMONTH, "PREVMONTH"},
     {PERIOD_CUSTOM, "CUSTOM"},
 };
 

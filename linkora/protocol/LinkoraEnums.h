@@ -10,7 +10,8 @@
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
-namespace LINKORA {
+namespace LINKORA
+{
 
 enum BlfStatus : int {
     BLF_NOTFOUND = -1,
@@ -49,13 +50,7 @@ enum ChatPresence : int {
 enum VmMsgType : int { VM_MSG_NONE = -1, VM_MSG_NEW = 0, VM_MSG_OLD = 1, VM_MSG_URGENT = 2 };
 
 // Combinable bits.
-enum VmMsgTypeFlag : int {
-    VM_FLAG_NONE = 0,
-    VM_FLAG_NEW = 1,
-    VM_FLAG_OLD = 2,
-    VM_FLAG_URGENT = 4,
-    VM_FLAG_ALL = 7
-};
+enum VmMsgTypeFlag : int { VM_FLAG_NONE = 0, VM_FLAG_NEW = 1, VM_FLAG_OLD = 2, VM_FLAG_URGENT = 4, VM_FLAG_ALL = 7 };
 
 enum ContactType : int {
     CONTACT_EXTEN = 0,
@@ -142,24 +137,20 @@ enum PeriodType : int {
     PERIOD_CUSTOM = 10
 };
 
-enum QueueOperatorMembership : int {
-    MEMBERSHIP_NONE = -1,
-    MEMBERSHIP_STATIC = 0,
-    MEMBERSHIP_DYNAMIC = 1
-};
+enum QueueOperatorMembership : int { MEMBERSHIP_NONE = -1, MEMBERSHIP_STATIC = 0, MEMBERSHIP_DYNAMIC = 1 };
 
 // How a number to call is classed as "internal"/"external"; no texts.
 enum NumberOutgoingPrefix : int {
-    OUTGOING_PREFIX_AUTO = 0,     // the extension-number test decides
+    OUTGOING_PREFIX_AUTO = 0, // the extension-number test decides
     OUTGOING_PREFIX_EXTERNAL = 1, // always "external"
-    OUTGOING_PREFIX_NONE = 2      // sent without a type, as is any other value
+    OUTGOING_PREFIX_NONE = 2 // sent without a type, as is any other value
 };
 
 // Phonebook kinds of the contacts book.
 enum PhonebookTypeFlag : int {
     PB_TYPE_NONE = 0,
     PB_TYPE_ZELTRONA = 1, // the PBX phonebooks
-    PB_TYPE_EXTEN = 2,    // the extension phonebook
+    PB_TYPE_EXTEN = 2, // the extension phonebook
     PB_TYPE_OUTLOOK = 4,
     PB_TYPE_ALL = 7
 };

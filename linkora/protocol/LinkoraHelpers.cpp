@@ -5,9 +5,11 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
-namespace LINKORA {
+namespace LINKORA
+{
 
-namespace {
+namespace
+{
 
 const char kSrcRevision[] = "97f593d";
 

@@ -7,7 +7,8 @@
 #include <QtCore/QPair>
 #include <QtCore/QString>
 
-namespace LINKORA {
+namespace LINKORA
+{
 
 // Compares dotted versions ("." "," and "-" separate parts) part by part:
 // numerically where both parts are numbers, by text otherwise; a missing or

@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] = "static LoginRespMsg LoginRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "Login request failed: ";
@@ -14,14 +15,23 @@ const char kDefaultChatDomain[] = "@default";
 
 } // namespace
 
-LoginRespMsg::LoginRespMsg(const QString &api, const QString &exten_, const QString &domain_,
-                           LINKORA::AppMode capabilities_, LINKORA::CallCenterRole ccRole_,
-                           const QStringList &features_, const QString &userUuid_,
-                           const QString &mobileNumber_, const QString &chatId_,
-                           quint16 chatPort_, const QString &firstName_,
-                           const QString &lastName_, const QString &seenIpAddress_,
-                           const QString &loginMessage_, const QString &firmwareVersion,
-                           const QString &serialNumber, const QString &partNumber)
+LoginRespMsg::LoginRespMsg(const QString &api,
+                           const QString &exten_,
+                           const QString &domain_,
+                           LINKORA::AppMode capabilities_,
+                           LINKORA::CallCenterRole ccRole_,
+                           const QStringList &features_,
+                           const QString &userUuid_,
+                           const QString &mobileNumber_,
+                           const QString &chatId_,
+                           quint16 chatPort_,
+                           const QString &firstName_,
+                           const QString &lastName_,
+                           const QString &seenIpAddress_,
+                           const QString &loginMessage_,
+                           const QString &firmwareVersion,
+                           const QString &serialNumber,
+                           const QString &partNumber)
     : exten(exten_)
     , domain(domain_)
     , capabilities(capabilities_)
@@ -125,10 +135,23 @@ LoginRespMsg LoginRespMsg::parseMessage(const QString &xml)
     }
 
     qDebug() << kSignature << kParsedOk;
-    message = LoginRespMsg(api, extenText, domainText, LINKORA::appModeFromString(capabilitiesText),
-                           LINKORA::callCenterRoleFromString(ccRoleText), featureList,
-                           userUuidText, mobile, chat, port, first, last, seenAddress, loginText,
-                           firmware, serial, part);
+    message = LoginRespMsg(api,
+                           extenText,
+                           domainText,
+                           LINKORA::appModeFromString(capabilitiesText),
+                           LINKORA::callCenterRoleFromString(ccRoleText),
+                           featureList,
+                           userUuidText,
+                           mobile,
+                           chat,
+                           port,
+                           first,
+                           last,
+                           seenAddress,
+                           loginText,
+                           firmware,
+                           serial,
+                           part);
     message.parseHeader(xml);
     return message;
 }

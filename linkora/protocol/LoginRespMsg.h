@@ -11,13 +11,22 @@ class LoginRespMsg : public ZXmlResponseMessage
 {
 public:
     LoginRespMsg() = default;
-    LoginRespMsg(const QString &apiVersion, const QString &exten, const QString &domain,
-                 LINKORA::AppMode capabilities, LINKORA::CallCenterRole ccRole,
-                 const QStringList &features, const QString &userUuid,
-                 const QString &mobileNumber, const QString &chatId, quint16 chatPort,
-                 const QString &firstName, const QString &lastName,
-                 const QString &seenIpAddress, const QString &loginMessage,
-                 const QString &zeltronaFirmwareVersion, const QString &zeltronaSerialNumber,
+    LoginRespMsg(const QString &apiVersion,
+                 const QString &exten,
+                 const QString &domain,
+                 LINKORA::AppMode capabilities,
+                 LINKORA::CallCenterRole ccRole,
+                 const QStringList &features,
+                 const QString &userUuid,
+                 const QString &mobileNumber,
+                 const QString &chatId,
+                 quint16 chatPort,
+                 const QString &firstName,
+                 const QString &lastName,
+                 const QString &seenIpAddress,
+                 const QString &loginMessage,
+                 const QString &zeltronaFirmwareVersion,
+                 const QString &zeltronaSerialNumber,
                  const QString &zeltronaPartNumber);
     ~LoginRespMsg() override;
 

@@ -4,10 +4,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static MailboxStatusResMsg MailboxStatusResMsg::parseMessage(const QString &)";
+const char kSignature[] = "static MailboxStatusResMsg MailboxStatusResMsg::parseMessage(const QString &)";
 const char kParsedOk[] = "Mailbox Status resp msg parsed ok";
 
 } // namespace
@@ -34,11 +34,10 @@ QString MailboxStatusResMsg::getXmlBody() const
 {
     namespace T = ZXML::Mailbox;
     const MailboxStatus &s = mailboxStatus;
-    return XmlBodyWriter::textElements(
-        T::MailboxStatus(),
-        {{T::Mailbox(), s.mailbox},
-         {T::Waiting(), InboundParsing::flagText(s.waiting)},
-         {T::NewMsgCount(), QString::number(s.newMsgCount)},
-         {T::OldMsgCount(), QString::number(s.oldMsgCount)},
-         {T::UrgentMsgCount(), QString::number(s.urgentMsgCount)}});
+    return XmlBodyWriter::textElements(T::MailboxStatus(),
+                                       {{T::Mailbox(), s.mailbox},
+                                        {T::Waiting(), InboundParsing::flagText(s.waiting)},
+                                        {T::NewMsgCount(), QString::number(s.newMsgCount)},
+                                        {T::OldMsgCount(), QString::number(s.oldMsgCount)},
+                                        {T::UrgentMsgCount(), QString::number(s.urgentMsgCount)}});
 }

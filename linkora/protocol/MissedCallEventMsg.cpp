@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static MissedCallEventMsg MissedCallEventMsg::parseMessage(const QString &)";
+const char kSignature[] = "static MissedCallEventMsg MissedCallEventMsg::parseMessage(const QString &)";
 const char kParsedOk[] = "missedcall msg parsed ok";
 const char kInvalid[] = "parsed an invalid missedcall msg";
 

@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static OriginateCallEventMsg OriginateCallEventMsg::parseMessage(const QString &)";
+const char kSignature[] = "static OriginateCallEventMsg OriginateCallEventMsg::parseMessage(const QString &)";
 const char kParsedOk[] = "originatecall msg parsed ok";
 const char kInvalid[] = "parsed an invalid originatecall msg";
 // Servers up to this version put the called number in To.

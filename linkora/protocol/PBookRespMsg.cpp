@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] = "static PBookRespMsg PBookRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "PBook request failed: ";

@@ -9,9 +9,9 @@
 
 struct PhoneBook {
     QList<PhoneBookEntry> entries;
-    QString type;    // "zeltrona" (the PBX's directory), "exten" (the extension list), ...
+    QString type; // "zeltrona" (the PBX's directory), "exten" (the extension list), ...
     QString account; // within the source
-    QString folder;  // "Public"/"Private" for the PBX's directory
+    QString folder; // "Public"/"Private" for the PBX's directory
 };
 
 using PhoneBookList = QList<PhoneBook>;

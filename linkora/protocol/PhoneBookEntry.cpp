@@ -5,7 +5,8 @@
 
 #include <QtCore/QXmlStreamWriter>
 
-namespace {
+namespace
+{
 
 // The first contact of a kind fills its shortcut; a later one replaces it
 // only when it is the default.
@@ -41,8 +42,12 @@ ContactEntry contactFromXml(const QString &kind, const QString &value)
         return contact;
     }
     static const QString numberLabels[] = {
-        CONTACT_LABEL_EXTEN(),  CONTACT_LABEL_HOME(),        CONTACT_LABEL_WORK(),
-        CONTACT_LABEL_MOBILE(), CONTACT_LABEL_WORK_MOBILE(), CONTACT_LABEL_FAX(),
+        CONTACT_LABEL_EXTEN(),
+        CONTACT_LABEL_HOME(),
+        CONTACT_LABEL_WORK(),
+        CONTACT_LABEL_MOBILE(),
+        CONTACT_LABEL_WORK_MOBILE(),
+        CONTACT_LABEL_FAX(),
     };
     for (const QString &label : numberLabels) {
         if (is(label)) {
@@ -97,12 +102,10 @@ void PhoneBookEntry::updateShortcutNumbers(const ContactEntry &contact)
     if (contact.type == CONTACT_TYPE_PHONE()) {
         if (label == CONTACT_LABEL_EXTEN())
             maySet(exten, contact);
-        if ((label == CONTACT_LABEL_MAIN() || label == CONTACT_LABEL_EXTEN()
-             || label == CONTACT_LABEL_WORK())
+        if ((label == CONTACT_LABEL_MAIN() || label == CONTACT_LABEL_EXTEN() || label == CONTACT_LABEL_WORK())
             && maySet(phone, contact))
             return;
-        if ((label == CONTACT_LABEL_MOBILE() || label == CONTACT_LABEL_WORK_MOBILE())
-            && maySet(mobile, contact))
+        if ((label == CONTACT_LABEL_MOBILE() || label == CONTACT_LABEL_WORK_MOBILE()) && maySet(mobile, contact))
             return;
         if (label == CONTACT_LABEL_HOME())
             maySet(home, contact);
@@ -124,9 +127,7 @@ void PhoneBookEntry::writeXml(QXmlStreamWriter &writer) const
     writer.writeStartElement(Contacts());
     for (const ContactEntry &contact : contacts) {
         // A main number or address is written by its type (PHONE, EMAIL).
-        const QString kind = (contact.label == ZCONST::CONTACT_LABEL_MAIN() ? contact.type
-                                                                             : contact.label)
-                                 .toUpper();
+        const QString kind = (contact.label == ZCONST::CONTACT_LABEL_MAIN() ? contact.type : contact.label).toUpper();
         if (kind.isEmpty())
             continue;
         writer.writeStartElement(Contact());

@@ -29,7 +29,7 @@ public:
     QString displayName;
     QString company;
     QString unit;
-    QString address;     // not part of the XML form
+    QString address; // not part of the XML form
     QString contactUuid; // empty until stored on the server
     bool favourite = false;
     // Shortcuts, derived from `contacts` by updateShortcutNumbers.

@@ -26,8 +26,7 @@ PhoneBook buddyListToPhoneBook(const BuddyList &buddies, const QStringList &excl
     return book;
 }
 
-QList<PhoneBookEntry> removeEntriesWithExten(const QList<PhoneBookEntry> &entries,
-                                             const QStringList &excludedExtens)
+QList<PhoneBookEntry> removeEntriesWithExten(const QList<PhoneBookEntry> &entries, const QStringList &excludedExtens)
 {
     QList<PhoneBookEntry> kept;
     for (const PhoneBookEntry &entry : entries) {

@@ -11,5 +11,4 @@
 PhoneBook buddyListToPhoneBook(const BuddyList &buddies, const QStringList &excludedExtens);
 
 // The entries whose extension is not excluded, in order.
-QList<PhoneBookEntry> removeEntriesWithExten(const QList<PhoneBookEntry> &entries,
-                                             const QStringList &excludedExtens);
+QList<PhoneBookEntry> removeEntriesWithExten(const QList<PhoneBookEntry> &entries, const QStringList &excludedExtens);

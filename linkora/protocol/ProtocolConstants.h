@@ -10,12 +10,16 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 
-#define LINKORA_TEXT(id, text) \
-    inline QString id() { return QStringLiteral(text); }
+#define LINKORA_TEXT(id, text)                                                                                         \
+    inline QString id()                                                                                                \
+    {                                                                                                                  \
+        return QStringLiteral(text);                                                                                   \
+    }
 #define LINKORA_TAG(id) LINKORA_TEXT(id, #id)
 
 // Shared application constants, read by the library and the program.
-namespace ZCONST {
+namespace ZCONST
+{
 
 // Phonebook sources.
 LINKORA_TEXT(PHONEBOOK_TYPE_ZELTRONA, "zeltrona")
@@ -102,13 +106,15 @@ LINKORA_TEXT(DB_DRIVER_MYSQL, "QMYSQL")
 
 // Protocol names, read by the library only. One namespace per message
 // family; a text that several families use is repeated in each.
-namespace ZXML {
+namespace ZXML
+{
 
 // Envelope time stamp (HH and hh both give 00-23: there is no AM/PM marker).
 LINKORA_TEXT(DATE_FORMAT_ENVELOPE, "yyyy-MM-ddTHH:mm:ss.zzz")
 LINKORA_TEXT(DATE_FORMAT, "yyyy-MM-ddThh:mm:ss.zzz")
 
-namespace Envelope {
+namespace Envelope
+{
 LINKORA_TAG(ZCTI)
 LINKORA_TAG(Request)
 LINKORA_TAG(Response)
@@ -122,7 +128,8 @@ LINKORA_TAG(Timestamp)
 LINKORA_TAG(RequestFailed)
 } // namespace Envelope
 
-namespace Login {
+namespace Login
+{
 LINKORA_TAG(User)
 LINKORA_TAG(PWD)
 LINKORA_TAG(Domain)
@@ -153,7 +160,8 @@ LINKORA_TAG(SipPhoneRequested)
 } // namespace Login
 
 // Service dial codes. Four names differ from the dial-code enum texts.
-namespace Services {
+namespace Services
+{
 LINKORA_TAG(Services)
 LINKORA_TAG(NumberingPlan)
 LINKORA_TAG(echo)
@@ -188,13 +196,15 @@ LINKORA_TAG(recording)
 LINKORA_TAG(cancel)
 } // namespace Services
 
-namespace CdrRequest {
+namespace CdrRequest
+{
 LINKORA_TAG(StartDate)
 LINKORA_TAG(EndDate)
 LINKORA_TAG(LastEntryUid)
 } // namespace CdrRequest
 
-namespace Cdr {
+namespace Cdr
+{
 LINKORA_TAG(CallList)
 LINKORA_TAG(Call)
 LINKORA_TAG(Caller)
@@ -209,7 +219,8 @@ LINKORA_TAG(EntryUid)
 LINKORA_TAG(CallAttributes)
 } // namespace Cdr
 
-namespace ExtenList {
+namespace ExtenList
+{
 LINKORA_TAG(ExtenList)
 LINKORA_TAG(User)
 LINKORA_TAG(First)
@@ -228,7 +239,8 @@ LINKORA_TAG(Unit)
 LINKORA_TAG(ContactUuid)
 } // namespace ExtenList
 
-namespace PhoneBook {
+namespace PhoneBook
+{
 LINKORA_TAG(PhoneBookList)
 LINKORA_TAG(PhoneBook)
 LINKORA_TAG(PhoneBookFolder)
@@ -247,7 +259,8 @@ LINKORA_TAG(ContactUuid)
 } // namespace PhoneBook
 
 // Other users' identities.
-namespace PeerList {
+namespace PeerList
+{
 LINKORA_TAG(PeerList)
 LINKORA_TAG(Peer)
 LINKORA_TAG(Name)
@@ -256,7 +269,8 @@ LINKORA_TAG(Exten)
 } // namespace PeerList
 
 // Own identities.
-namespace PeerStatus {
+namespace PeerStatus
+{
 LINKORA_TAG(PeerStatusList)
 LINKORA_TAG(Peer)
 LINKORA_TAG(Name)
@@ -281,13 +295,15 @@ LINKORA_TAG(Codecs)
 LINKORA_TAG(AppAccount)
 } // namespace PeerStatus
 
-namespace SendCommand {
+namespace SendCommand
+{
 LINKORA_TAG(Command)
 LINKORA_TAG(ParamList)
 LINKORA_TAG(Param)
 } // namespace SendCommand
 
-namespace CommandResponse {
+namespace CommandResponse
+{
 LINKORA_TAG(RequestId)
 LINKORA_TAG(Date)
 LINKORA_TAG(Command)
@@ -296,7 +312,8 @@ LINKORA_TAG(ExitCode)
 LINKORA_TAG(Message)
 } // namespace CommandResponse
 
-namespace Diagnostic {
+namespace Diagnostic
+{
 LINKORA_TAG(MessageId)
 LINKORA_TAG(TenantUuid)
 LINKORA_TAG(LinkedId)
@@ -308,7 +325,8 @@ LINKORA_TAG(Field)
 LINKORA_TAG(Message)
 } // namespace Diagnostic
 
-namespace C2C {
+namespace C2C
+{
 LINKORA_TAG(ToNumber)
 LINKORA_TAG(FromNumber)
 LINKORA_TAG(NumberType)
@@ -317,7 +335,8 @@ LINKORA_TAG(Type)
 } // namespace C2C
 
 // Call control requests and call events.
-namespace Call {
+namespace Call
+{
 LINKORA_TAG(LocalChannel)
 LINKORA_TAG(RemoteChannel)
 LINKORA_TAG(Remote)
@@ -347,21 +366,24 @@ LINKORA_TAG(SipAccount)
 } // namespace Call
 
 // PBX service status.
-namespace ServiceStatus {
+namespace ServiceStatus
+{
 LINKORA_TAG(Id)
 LINKORA_TAG(Type)
 LINKORA_TAG(Value)
 LINKORA_TAG(Status)
 } // namespace ServiceStatus
 
-namespace Tenants {
+namespace Tenants
+{
 LINKORA_TAG(TenantList)
 LINKORA_TAG(Tenant)
 LINKORA_TAG(TenantUuid)
 LINKORA_TAG(Domain)
 } // namespace Tenants
 
-namespace Mailbox {
+namespace Mailbox
+{
 LINKORA_TAG(Mailbox)
 LINKORA_TAG(MailboxStatus)
 LINKORA_TAG(Waiting)
@@ -370,7 +392,8 @@ LINKORA_TAG(OldMsgCount)
 LINKORA_TAG(UrgentMsgCount)
 } // namespace Mailbox
 
-namespace Voicemail {
+namespace Voicemail
+{
 LINKORA_TAG(VoicemailMessageList)
 LINKORA_TAG(VoicemailMessage)
 LINKORA_TAG(Duration)
@@ -393,13 +416,15 @@ LINKORA_TAG(MsgType)
 } // namespace Voicemail
 
 // Access token.
-namespace AuthToken {
+namespace AuthToken
+{
 LINKORA_TAG(AuthToken)
 LINKORA_TAG(Token)
 LINKORA_TAG(ValidUntil)
 } // namespace AuthToken
 
-namespace Rebranding {
+namespace Rebranding
+{
 LINKORA_TAG(RebrandingPack)
 LINKORA_TAG(FileBinaryData)
 LINKORA_TAG(Filename)
@@ -411,14 +436,16 @@ LINKORA_TAG(LastMd5)
 } // namespace Rebranding
 
 // Push-notification token of the device.
-namespace DeviceToken {
+namespace DeviceToken
+{
 LINKORA_TAG(Token)
 LINKORA_TAG(DeviceUuid)
 LINKORA_TAG(ServiceType)
 } // namespace DeviceToken
 
 // Contact-centre report.
-namespace CCReport {
+namespace CCReport
+{
 LINKORA_TAG(CDRCallCenterReport)
 LINKORA_TAG(Period)
 LINKORA_TAG(StartDate)
@@ -430,7 +457,8 @@ LINKORA_TAG(Data)
 LINKORA_TAG(Md5)
 } // namespace CCReport
 
-namespace CtiConfig {
+namespace CtiConfig
+{
 LINKORA_TAG(CtiConfiguration)
 LINKORA_TAG(ChatID)
 LINKORA_TAG(ChatPort)
@@ -441,12 +469,14 @@ LINKORA_TAG(SipProxyIp)
 LINKORA_TAG(SipProxyPort)
 } // namespace CtiConfig
 
-namespace Ack {
+namespace Ack
+{
 LINKORA_TAG(MsgAck)
 LINKORA_TAG(AckUUID)
 } // namespace Ack
 
-namespace ChannelStatus {
+namespace ChannelStatus
+{
 LINKORA_TAG(ChannelStatus)
 LINKORA_TAG(Channel)
 LINKORA_TAG(Number)
@@ -454,12 +484,14 @@ LINKORA_TAG(Name)
 LINKORA_TAG(CallerID)
 } // namespace ChannelStatus
 
-namespace LocalInfo {
+namespace LocalInfo
+{
 LINKORA_TAG(OldLocalChannel)
 LINKORA_TAG(NewLocalChannel)
 } // namespace LocalInfo
 
-namespace QueueStats {
+namespace QueueStats
+{
 LINKORA_TAG(QueuesStatsList)
 LINKORA_TAG(QueueStatus)
 LINKORA_TAG(ID)
@@ -478,7 +510,8 @@ LINKORA_TAG(StatusAge)
 LINKORA_TAG(Paused)
 } // namespace QueueStats
 
-namespace QueuePeriodic {
+namespace QueuePeriodic
+{
 LINKORA_TAG(QueuePeriodicStatsList)
 LINKORA_TAG(Period)
 LINKORA_TAG(QueuePeriodicStats)
@@ -493,7 +526,8 @@ LINKORA_TAG(MissedCalls)
 LINKORA_TAG(MissedAverageWaitingTime)
 } // namespace QueuePeriodic
 
-namespace OperatorPeriodic {
+namespace OperatorPeriodic
+{
 LINKORA_TAG(QueueOperatorPeriodicStatsList)
 LINKORA_TAG(OperatorPeriodicStats)
 LINKORA_TAG(Queue)
@@ -507,7 +541,8 @@ LINKORA_TAG(ConversationTime)
 LINKORA_TAG(LastServedCall)
 } // namespace OperatorPeriodic
 
-namespace QueueMember {
+namespace QueueMember
+{
 LINKORA_TAG(Queue)
 LINKORA_TAG(Operator)
 LINKORA_TAG(Penalty)
@@ -515,7 +550,8 @@ LINKORA_TAG(Membership)
 LINKORA_TAG(Paused)
 } // namespace QueueMember
 
-namespace QueueEvent {
+namespace QueueEvent
+{
 LINKORA_TAG(Queue)
 LINKORA_TAG(EventType)
 LINKORA_TAG(Uid)
@@ -528,13 +564,15 @@ LINKORA_TAG(MaxHoldTime)
 } // namespace QueueEvent
 
 // Redirect to another server.
-namespace Redirect {
+namespace Redirect
+{
 LINKORA_TAG(ServerIp)
 LINKORA_TAG(ServerPort)
 } // namespace Redirect
 
 // Top element of each request body.
-namespace Req {
+namespace Req
+{
 LINKORA_TAG(GetPeerStatus)
 LINKORA_TAG(GetExtenList)
 LINKORA_TAG(GetExtenStatus)
@@ -577,7 +615,8 @@ LINKORA_TAG(GetRebrandingPack)
 } // namespace Req
 
 // Elements by whose start tag the dispatcher recognises an inbound message.
-namespace Msg {
+namespace Msg
+{
 LINKORA_TAG(Login)
 LINKORA_TAG(Authenticated)
 LINKORA_TAG(LoggedOff)

@@ -7,7 +7,8 @@
 #include "Utils.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] = "static QueueEventMsg QueueEventMsg::parseMessage(const QString &)";
 const char kApiVersion[] = "API version";
@@ -111,8 +112,7 @@ QString QueueEventMsg::getXmlBody() const
     xml.writeTextElement(T::CallerChannel(), e.callerChannel);
     xml.writeTextElement(oldServer ? T::Count() : T::CurrentCalls(), QString::number(e.currentCalls));
     if (oldServer) {
-        const qint64 seconds =
-            e.longestHoldTime.isNull() ? 0 : e.longestHoldTime.secsTo(QDateTime::currentDateTime());
+        const qint64 seconds = e.longestHoldTime.isNull() ? 0 : e.longestHoldTime.secsTo(QDateTime::currentDateTime());
         xml.writeTextElement(T::MaxHoldTime(), QString::number(seconds));
     } else {
         xml.writeTextElement(T::LongestHoldTime(), e.longestHoldTime.toString(ZXML::DATE_FORMAT()));

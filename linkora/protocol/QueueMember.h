@@ -7,7 +7,7 @@
 #include <QtCore/QString>
 
 struct QueueMember {
-    QString operatorNum;  // the operator's extension
+    QString operatorNum; // the operator's extension
     QString operatorName; // filled by the session from the directory
     QString queueId;
     int membership = LINKORA::MEMBERSHIP_NONE; // a LINKORA::QueueOperatorMembership

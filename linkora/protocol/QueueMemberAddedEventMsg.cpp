@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static QueueMemberAddedEventMsg QueueMemberAddedEventMsg::parseMessage(const QString &)";
+const char kSignature[] = "static QueueMemberAddedEventMsg QueueMemberAddedEventMsg::parseMessage(const QString &)";
 const char kInvalid[] = "parsed an invalid queuememberadded msg";
 const char kParsedOk[] = "queuememberadded msg parsed ok";
 
@@ -24,8 +24,7 @@ QueueMemberAddedEventMsg QueueMemberAddedEventMsg::parseMessage(const QString &x
     QueueMember member = readQueueMemberEvent(xml, kSignature);
     member.membership = LINKORA::queueOperatorMembershipFromString(text(xml, T::Membership()));
     member.penalty = toInt(text(xml, T::Penalty()));
-    if (member.queueId.isEmpty() || member.membership == LINKORA::MEMBERSHIP_NONE
-        || member.operatorNum.isEmpty()) {
+    if (member.queueId.isEmpty() || member.membership == LINKORA::MEMBERSHIP_NONE || member.operatorNum.isEmpty()) {
         qDebug() << kInvalid;
         return invalidMessage<QueueMemberAddedEventMsg>();
     }
@@ -44,7 +43,6 @@ QString QueueMemberAddedEventMsg::getXmlBody() const
         ZXML::Msg::QueueMemberAdded(),
         {{T::Queue(), m.queueId},
          {T::Operator(), m.operatorNum},
-         {T::Membership(),
-          LINKORA::queueOperatorMembershipToString(LINKORA::QueueOperatorMembership(m.membership))},
+         {T::Membership(), LINKORA::queueOperatorMembershipToString(LINKORA::QueueOperatorMembership(m.membership))},
          {T::Penalty(), QString::number(m.penalty)}});
 }

@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static QueueMemberPausedEventMsg QueueMemberPausedEventMsg::parseMessage(const QString &)";
+const char kSignature[] = "static QueueMemberPausedEventMsg QueueMemberPausedEventMsg::parseMessage(const QString &)";
 const char kInvalid[] = "parsed an invalid queuememberpaused msg";
 const char kParsedOk[] = "queuememberpaused msg parsed ok";
 
@@ -38,9 +38,8 @@ QueueMemberPausedEventMsg QueueMemberPausedEventMsg::parseMessage(const QString 
 QString QueueMemberPausedEventMsg::getXmlBody() const
 {
     namespace T = ZXML::QueueMember;
-    return XmlBodyWriter::textElements(
-        ZXML::Msg::QueueMemberPause(),
-        {{T::Queue(), queueMember.queueId},
-         {T::Operator(), queueMember.operatorNum},
-         {T::Paused(), InboundParsing::flagText(paused)}});
+    return XmlBodyWriter::textElements(ZXML::Msg::QueueMemberPause(),
+                                       {{T::Queue(), queueMember.queueId},
+                                        {T::Operator(), queueMember.operatorNum},
+                                        {T::Paused(), InboundParsing::flagText(paused)}});
 }

@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static QueueMemberRemovedEventMsg QueueMemberRemovedEventMsg::parseMessage(const QString &)";
+const char kSignature[] = "static QueueMemberRemovedEventMsg QueueMemberRemovedEventMsg::parseMessage(const QString &)";
 const char kInvalid[] = "parsed an invalid queuememberremoved msg";
 const char kParsedOk[] = "queuememberremoved msg parsed ok";
 
@@ -35,7 +35,6 @@ QueueMemberRemovedEventMsg QueueMemberRemovedEventMsg::parseMessage(const QStrin
 QString QueueMemberRemovedEventMsg::getXmlBody() const
 {
     namespace T = ZXML::QueueMember;
-    return XmlBodyWriter::textElements(
-        ZXML::Msg::QueueMemberRemoved(),
-        {{T::Queue(), queueMember.queueId}, {T::Operator(), queueMember.operatorNum}});
+    return XmlBodyWriter::textElements(ZXML::Msg::QueueMemberRemoved(),
+                                       {{T::Queue(), queueMember.queueId}, {T::Operator(), queueMember.operatorNum}});
 }

@@ -7,10 +7,12 @@
 #include "Utils.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] = "static QueueOperatorPeriodicStatsListRespMsg "
-                          "QueueOperatorPeriodicStatsListRespMsg::parseMessage(const QString &)";
+const char kSignature[] =
+    "static QueueOperatorPeriodicStatsListRespMsg "
+    "QueueOperatorPeriodicStatsListRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "QueueOperatorPeriodicStatsList request failed: ";
 const char kInvalidEntry[] = "parsed an invalid QueueOperatorPeriodicStats msg";
 const char kEmptyList[] = "parsed an empty QueueOperatorPeriodicStatsList msg";
@@ -33,8 +35,7 @@ QueueOperatorPeriodicStats entryFrom(const QString &entryXml)
 
 QueueOperatorPeriodicStatsListRespMsg::~QueueOperatorPeriodicStatsListRespMsg() = default;
 
-QueueOperatorPeriodicStatsListRespMsg
-QueueOperatorPeriodicStatsListRespMsg::parseMessage(const QString &xml)
+QueueOperatorPeriodicStatsListRespMsg QueueOperatorPeriodicStatsListRespMsg::parseMessage(const QString &xml)
 {
     using namespace InboundParsing;
     using namespace InboundFields;
@@ -44,9 +45,16 @@ QueueOperatorPeriodicStatsListRespMsg::parseMessage(const QString &xml)
         return message;
 
     QueueOperatorPeriodicStatsList &list = message.queueOperatorPeriodicStatsList;
-    readEntries(xml, T::OperatorPeriodicStats(), entryFrom,
-                [](const QueueOperatorPeriodicStats &stats) { return !stats.queueId.isEmpty(); },
-                kSignature, kInvalidEntry, list);
+    readEntries(
+        xml,
+        T::OperatorPeriodicStats(),
+        entryFrom,
+        [](const QueueOperatorPeriodicStats &stats) {
+            return !stats.queueId.isEmpty();
+        },
+        kSignature,
+        kInvalidEntry,
+        list);
     if (list.isEmpty())
         qDebug() << kSignature << kEmptyList;
     qDebug() << kSignature << kParsedOk;

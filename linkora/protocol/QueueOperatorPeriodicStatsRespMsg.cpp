@@ -5,18 +5,19 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] = "static QueueOperatorPeriodicStatsRespMsg "
-                          "QueueOperatorPeriodicStatsRespMsg::parseMessage(const QString &)";
+const char kSignature[] =
+    "static QueueOperatorPeriodicStatsRespMsg "
+    "QueueOperatorPeriodicStatsRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "QueueOperatorPeriodicStats request failed: ";
 const char kInvalid[] = "parsed an invalid QueueOperatorPeriodicStats msg";
 const char kParsedOk[] = "QueueOperatorPeriodicStats msg parsed ok";
 
 } // namespace
 
-QueueOperatorPeriodicStatsRespMsg::QueueOperatorPeriodicStatsRespMsg(
-    const QueueOperatorPeriodicStats &stats)
+QueueOperatorPeriodicStatsRespMsg::QueueOperatorPeriodicStatsRespMsg(const QueueOperatorPeriodicStats &stats)
     : queueOperatorPeriodicStats(stats)
 {
 }
@@ -38,15 +39,13 @@ QueueOperatorPeriodicStats QueueOperatorPeriodicStatsRespMsg::readCommonFields(c
     return stats;
 }
 
-void QueueOperatorPeriodicStatsRespMsg::writeStats(QXmlStreamWriter &xml,
-                                                   const QueueOperatorPeriodicStats &stats)
+void QueueOperatorPeriodicStatsRespMsg::writeStats(QXmlStreamWriter &xml, const QueueOperatorPeriodicStats &stats)
 {
     namespace T = ZXML::OperatorPeriodic;
     xml.writeStartElement(T::OperatorPeriodicStats());
     xml.writeTextElement(T::QueueId(), stats.queueId);
     xml.writeTextElement(T::Operator(), stats.operatorNum);
-    xml.writeTextElement(T::Period(),
-                         LINKORA::periodTypeToString(LINKORA::PeriodType(stats.period)));
+    xml.writeTextElement(T::Period(), LINKORA::periodTypeToString(LINKORA::PeriodType(stats.period)));
     xml.writeTextElement(T::StartDate(), stats.startDate.toString(ZXML::DATE_FORMAT()));
     xml.writeTextElement(T::EndDate(), stats.endDate.toString(ZXML::DATE_FORMAT()));
     xml.writeTextElement(T::ServedCalls(), QString::number(stats.servedCalls));

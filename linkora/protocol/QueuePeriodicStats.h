@@ -13,7 +13,7 @@ struct QueuePeriodicStats {
     QDateTime startDate;
     QDateTime endDate;
     int servedCalls = 0;
-    double servedAverageWaitingTime = 0;      // seconds
+    double servedAverageWaitingTime = 0; // seconds
     double servedAverageConversationTime = 0; // seconds
     int missedCalls = 0;
     double missedAverageWaitingTime = 0; // seconds

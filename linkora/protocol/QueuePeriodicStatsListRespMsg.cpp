@@ -6,10 +6,12 @@
 #include "QueuePeriodicStatsRespMsg.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] = "static QueuePeriodicStatsListRespMsg "
-                          "QueuePeriodicStatsListRespMsg::parseMessage(const QString &)";
+const char kSignature[] =
+    "static QueuePeriodicStatsListRespMsg "
+    "QueuePeriodicStatsListRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "QueuePeriodicStatsList request failed: ";
 const char kInvalidEntry[] = "parsed an invalid QueuePeriodicStats msg";
 const char kEmptyList[] = "parsed an empty QueuePeriodicStatsList msg";
@@ -32,9 +34,16 @@ QueuePeriodicStatsListRespMsg QueuePeriodicStatsListRespMsg::parseMessage(const 
     // The list's own Period stands ahead of its entries; without it the
     // first entry's period is the first in the text.
     list.period = LINKORA::periodTypeFromString(text(xml, T::Period()));
-    readEntries(xml, T::QueuePeriodicStats(), QueuePeriodicStatsRespMsg::readStats,
-                [](const QueuePeriodicStats &stats) { return !stats.queueId.isEmpty(); }, kSignature,
-                kInvalidEntry, list);
+    readEntries(
+        xml,
+        T::QueuePeriodicStats(),
+        QueuePeriodicStatsRespMsg::readStats,
+        [](const QueuePeriodicStats &stats) {
+            return !stats.queueId.isEmpty();
+        },
+        kSignature,
+        kInvalidEntry,
+        list);
     if (list.isEmpty())
         qDebug() << kSignature << kEmptyList;
     qDebug() << kSignature << kParsedOk;
@@ -50,8 +59,7 @@ QString QueuePeriodicStatsListRespMsg::getXmlBody() const
     QXmlStreamWriter &xml = body.xml();
     xml.writeStartElement(T::QueuePeriodicStatsList());
     if (!list.isEmpty())
-        xml.writeTextElement(T::Period(),
-                             LINKORA::periodTypeToString(LINKORA::PeriodType(list.period)));
+        xml.writeTextElement(T::Period(), LINKORA::periodTypeToString(LINKORA::PeriodType(list.period)));
     for (const QueuePeriodicStats &stats : list)
         QueuePeriodicStatsRespMsg::writeStats(xml, stats);
     xml.writeEndElement();

@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static QueuePeriodicStatsRespMsg QueuePeriodicStatsRespMsg::parseMessage(const QString &)";
+const char kSignature[] = "static QueuePeriodicStatsRespMsg QueuePeriodicStatsRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "QueuePeriodicStats request failed: ";
 const char kInvalid[] = "parsed an invalid QueuePeriodicStats msg";
 const char kParsedOk[] = "QueuePeriodicStats msg parsed ok";
@@ -34,8 +34,7 @@ QueuePeriodicStats QueuePeriodicStatsRespMsg::readStats(const QString &entryXml)
     stats.endDate = toDate(text(entryXml, T::EndDate()), ZXML::DATE_FORMAT());
     stats.servedCalls = toInt(text(entryXml, T::ServedCalls()));
     stats.servedAverageWaitingTime = text(entryXml, T::ServedAverageWaitingTime()).toDouble();
-    stats.servedAverageConversationTime =
-        text(entryXml, T::ServedAverageConversationTime()).toDouble();
+    stats.servedAverageConversationTime = text(entryXml, T::ServedAverageConversationTime()).toDouble();
     stats.missedCalls = toInt(text(entryXml, T::MissedCalls()));
     stats.missedAverageWaitingTime = text(entryXml, T::MissedAverageWaitingTime()).toDouble();
     return stats;
@@ -46,14 +45,12 @@ void QueuePeriodicStatsRespMsg::writeStats(QXmlStreamWriter &xml, const QueuePer
     namespace T = ZXML::QueuePeriodic;
     xml.writeStartElement(T::QueuePeriodicStats());
     xml.writeTextElement(T::QueueId(), stats.queueId);
-    xml.writeTextElement(T::Period(),
-                         LINKORA::periodTypeToString(LINKORA::PeriodType(stats.period)));
+    xml.writeTextElement(T::Period(), LINKORA::periodTypeToString(LINKORA::PeriodType(stats.period)));
     xml.writeTextElement(T::StartDate(), stats.startDate.toString(ZXML::DATE_FORMAT()));
     xml.writeTextElement(T::EndDate(), stats.endDate.toString(ZXML::DATE_FORMAT()));
     xml.writeTextElement(T::ServedCalls(), QString::number(stats.servedCalls));
     xml.writeTextElement(T::ServedAverageWaitingTime(), decimal(stats.servedAverageWaitingTime));
-    xml.writeTextElement(T::ServedAverageConversationTime(),
-                         decimal(stats.servedAverageConversationTime));
+    xml.writeTextElement(T::ServedAverageConversationTime(), decimal(stats.servedAverageConversationTime));
     xml.writeTextElement(T::MissedCalls(), QString::number(stats.missedCalls));
     xml.writeTextElement(T::MissedAverageWaitingTime(), decimal(stats.missedAverageWaitingTime));
     xml.writeEndElement();

@@ -6,10 +6,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static QueueStatsListRespMsg QueueStatsListRespMsg::parseMessage(const QString &)";
+const char kSignature[] = "static QueueStatsListRespMsg QueueStatsListRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "Queue stats request failed: ";
 const char kInvalidEntry[] = "parsed an invalid QueueStats msg";
 const char kInvalidOperator[] = "parsed an invalid QueueOperatorStats msg";
@@ -33,8 +33,8 @@ QueueOperatorStats operatorFrom(const QString &entryXml)
     namespace T = ZXML::QueueStats;
     QueueOperatorStats op;
     op.operatorNum = text(entryXml, T::Member());
-    op.membership = toInt(text(entryXml, T::DynamicMember())) == 1 ? LINKORA::MEMBERSHIP_DYNAMIC
-                                                                  : LINKORA::MEMBERSHIP_STATIC;
+    op.membership =
+        toInt(text(entryXml, T::DynamicMember())) == 1 ? LINKORA::MEMBERSHIP_DYNAMIC : LINKORA::MEMBERSHIP_STATIC;
     op.penalty = toInt(text(entryXml, T::Penalty()));
     QString lastCall = text(entryXml, T::LastServedCall());
     if (lastCall.isEmpty())
@@ -64,9 +64,16 @@ QueueStats queueFrom(const QString &entryXml)
     if (!holdTime.isEmpty())
         queue.longestHoldTime = toDate(holdTime, ZXML::DATE_FORMAT());
     if (!queue.id.isEmpty()) {
-        readEntries(entryXml, T::Operator(), operatorFrom,
-                    [](const QueueOperatorStats &op) { return !op.operatorNum.isEmpty(); }, kSignature,
-                    kInvalidOperator, queue.operatorList);
+        readEntries(
+            entryXml,
+            T::Operator(),
+            operatorFrom,
+            [](const QueueOperatorStats &op) {
+                return !op.operatorNum.isEmpty();
+            },
+            kSignature,
+            kInvalidOperator,
+            queue.operatorList);
     }
     return queue;
 }
@@ -83,9 +90,16 @@ QueueStatsListRespMsg QueueStatsListRespMsg::parseMessage(const QString &xml)
     if (takeRequestFailure(xml, kSignature, kRequestFailed, message))
         return message;
 
-    readEntries(xml, ZXML::QueueStats::QueueStatus(), queueFrom,
-                [](const QueueStats &queue) { return !queue.id.isEmpty(); }, kSignature, kInvalidEntry,
-                message.queueStatsList);
+    readEntries(
+        xml,
+        ZXML::QueueStats::QueueStatus(),
+        queueFrom,
+        [](const QueueStats &queue) {
+            return !queue.id.isEmpty();
+        },
+        kSignature,
+        kInvalidEntry,
+        message.queueStatsList);
     if (message.queueStatsList.isEmpty()) {
         qDebug() << kSignature << kEmptyList;
         return invalidMessage<QueueStatsListRespMsg>();
@@ -100,8 +114,7 @@ QString QueueStatsListRespMsg::getXmlBody() const
     using InboundParsing::flagText;
     namespace T = ZXML::QueueStats;
     const bool lastCall = LINKORA::compareVersions(apiVersion, QLatin1String(kLastServedCallSince)) < 0;
-    const bool statusAge =
-        LINKORA::compareVersions(apiVersion, QLatin1String(kLastPauseChangeSince)) < 0;
+    const bool statusAge = LINKORA::compareVersions(apiVersion, QLatin1String(kLastPauseChangeSince)) < 0;
     const QString shortFormat = QLatin1String(kShortDate);
     XmlBodyWriter body;
     QXmlStreamWriter &xml = body.xml();
@@ -116,8 +129,7 @@ QString QueueStatsListRespMsg::getXmlBody() const
         for (const QueueOperatorStats &op : queue.operatorList) {
             xml.writeStartElement(T::Operator());
             xml.writeTextElement(T::Member(), op.operatorNum);
-            xml.writeTextElement(T::DynamicMember(),
-                                 flagText(op.membership == LINKORA::MEMBERSHIP_DYNAMIC));
+            xml.writeTextElement(T::DynamicMember(), flagText(op.membership == LINKORA::MEMBERSHIP_DYNAMIC));
             xml.writeTextElement(T::Penalty(), QString::number(op.penalty));
             xml.writeTextElement(lastCall ? T::LastCall() : T::LastServedCall(),
                                  op.lastServedCall.toString(shortFormat));

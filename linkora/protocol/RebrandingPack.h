@@ -7,7 +7,7 @@
 
 struct RebrandingPack {
     QString filename; // the server's; not used
-    QString format;   // the server's; not used
-    QByteArray data;  // decompressed
-    QString md5;      // lower-case hexadecimal, computed over data
+    QString format; // the server's; not used
+    QByteArray data; // decompressed
+    QString md5; // lower-case hexadecimal, computed over data
 };

@@ -12,6 +12,5 @@ RebrandingPackReqMsg::~RebrandingPackReqMsg() = default;
 
 QString RebrandingPackReqMsg::getXmlBody() const
 {
-    return XmlBodyWriter::textElements(ZXML::Req::GetRebrandingPack(),
-                                       {{ZXML::Rebranding::LastMd5(), lastMd5}});
+    return XmlBodyWriter::textElements(ZXML::Req::GetRebrandingPack(), {{ZXML::Rebranding::LastMd5(), lastMd5}});
 }

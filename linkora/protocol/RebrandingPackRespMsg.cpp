@@ -4,10 +4,10 @@
 #include "ProtocolConstants.h"
 #include "Utils.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static RebrandingPackRespMsg RebrandingPackRespMsg::parseMessage(const QString &)";
+const char kSignature[] = "static RebrandingPackRespMsg RebrandingPackRespMsg::parseMessage(const QString &)";
 const char kInvalid[] = "parsed an invalid RebrandingPack download message";
 
 } // namespace

@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kParsedOk[] = "redirectconnection msg parsed ok";
 
@@ -22,8 +23,7 @@ QString RedirectConnectionRespMsg::getXmlBody() const
 {
     using namespace ZXML::Redirect;
     return XmlBodyWriter::textElements(ZXML::Msg::RedirectConnection(),
-                                       {{ServerIp(), serverIp},
-                                        {ServerPort(), QString::number(serverPort)}});
+                                       {{ServerIp(), serverIp}, {ServerPort(), QString::number(serverPort)}});
 }
 
 RedirectConnectionRespMsg RedirectConnectionRespMsg::parseMessage(const QString &xml)

@@ -5,7 +5,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
 const char kInvalid[] = "parsed an invalid servercommand response msg";
@@ -49,12 +50,11 @@ QString SendCommandRespMsg::getXmlBody() const
 {
     namespace T = ZXML::CommandResponse;
     const ServerCommandResponse &r = srvCommandResponse;
-    return XmlBodyWriter::textElements(
-        ZXML::Msg::CommandResponse(),
-        {{T::RequestId(), r.requestId},
-         {T::Date(), r.date.toString(QLatin1String(kDateFormat))},
-         {T::Command(), r.command},
-         {T::IsFailed(), InboundParsing::flagText(!r.success)},
-         {T::ExitCode(), QString::number(r.exitCode)},
-         {T::Message(), r.message}});
+    return XmlBodyWriter::textElements(ZXML::Msg::CommandResponse(),
+                                       {{T::RequestId(), r.requestId},
+                                        {T::Date(), r.date.toString(QLatin1String(kDateFormat))},
+                                        {T::Command(), r.command},
+                                        {T::IsFailed(), InboundParsing::flagText(!r.success)},
+                                        {T::ExitCode(), QString::number(r.exitCode)},
+                                        {T::Message(), r.message}});
 }

@@ -5,7 +5,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] = "static ServiceListResMsg ServiceListResMsg::parseMessage(const QString &)";
 const char kParsedOk[] = "Service List resp msg parsed ok";
@@ -61,7 +62,9 @@ const InCallCode kInCall[] = {
     {LINKORA::SDC_CANCEL, ZXML::Services::cancel, "*0"},
 };
 
-void writeGroup(QXmlStreamWriter &xml, const QString &group, const ServicesDialCodesMap &codes,
+void writeGroup(QXmlStreamWriter &xml,
+                const QString &group,
+                const ServicesDialCodesMap &codes,
                 bool (*inGroup)(LINKORA::ServiceDialCodeType))
 {
     xml.writeStartElement(group);
@@ -96,8 +99,7 @@ ServiceListResMsg ServiceListResMsg::parseMessage(const QString &xml)
 
     const QString inCall = raw(xml, ZXML::Services::InCall());
     for (const InCallCode &code : kInCall) {
-        codes.insert(code.type, inCall.isEmpty() ? QString::fromLatin1(code.fallback)
-                                                 : text(inCall, code.element()));
+        codes.insert(code.type, inCall.isEmpty() ? QString::fromLatin1(code.fallback) : text(inCall, code.element()));
     }
 
     qDebug() << kSignature << kParsedOk;
@@ -108,8 +110,7 @@ ServiceListResMsg ServiceListResMsg::parseMessage(const QString &xml)
 QString ServiceListResMsg::getXmlBody() const
 {
     XmlBodyWriter body;
-    writeGroup(body.xml(), ZXML::Services::NumberingPlan(), servicesCodes,
-               LINKORA::isNumberingPlanServiceDialCode);
+    writeGroup(body.xml(), ZXML::Services::NumberingPlan(), servicesCodes, LINKORA::isNumberingPlanServiceDialCode);
     writeGroup(body.xml(), ZXML::Services::InCall(), servicesCodes, LINKORA::isInCallServiceDialCode);
     return body.text();
 }

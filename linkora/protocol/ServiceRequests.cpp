@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 // Up to this API version the server wants a text in the fork-to-mobile
 // request.
@@ -74,8 +75,10 @@ QString ForkToMobileUnsetReqMsg::getXmlBody() const
 }
 
 GetCCReportReqMsg::GetCCReportReqMsg(LINKORA::PeriodType period_,
-                                     const QList<int> &attended, const QList<int> &lost,
-                                     const QString &locale_, const QDateTime &start,
+                                     const QList<int> &attended,
+                                     const QList<int> &lost,
+                                     const QString &locale_,
+                                     const QDateTime &start,
                                      const QDateTime &end)
     : period(period_)
     , startDate(start)

@@ -67,15 +67,18 @@ class GetCCReportReqMsg : public ZXmlRequestMessage
 {
 public:
     // The dates come last here, unlike the fields.
-    GetCCReportReqMsg(LINKORA::PeriodType period, const QList<int> &attendedThresholds,
-                      const QList<int> &lostThresholds, const QString &locale,
-                      const QDateTime &startDate, const QDateTime &endDate);
+    GetCCReportReqMsg(LINKORA::PeriodType period,
+                      const QList<int> &attendedThresholds,
+                      const QList<int> &lostThresholds,
+                      const QString &locale,
+                      const QDateTime &startDate,
+                      const QDateTime &endDate);
     QString getXmlBody() const override;
     ~GetCCReportReqMsg() override;
 
     LINKORA::PeriodType period;
     QDateTime startDate; // custom period only
-    QDateTime endDate;   // custom period only
+    QDateTime endDate; // custom period only
     QList<int> attendedThresholds;
     QList<int> lostThresholds;
     QString locale;

@@ -7,7 +7,7 @@
 
 struct ServiceStatus {
     QString id;
-    QString type;  // "forktomobile", "ufwd", ...
+    QString type; // "forktomobile", "ufwd", ...
     QString value; // the service's setting, such as the mobile number
     int status = 0; // 2 is active
 };

@@ -6,10 +6,10 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static ServiceStatusRespMsg ServiceStatusRespMsg::parseMessage(const QString &)";
+const char kSignature[] = "static ServiceStatusRespMsg ServiceStatusRespMsg::parseMessage(const QString &)";
 const char kInvalidEntry[] = "parsed an invalid Service Status resp msg";
 const char kEmptyList[] = "parsed an empty ServiceStatusList msg";
 const char kParsedOk[] = "Service Status resp msg parsed ok";
@@ -42,8 +42,13 @@ ServiceStatusRespMsg::~ServiceStatusRespMsg() = default;
 ServiceStatusRespMsg ServiceStatusRespMsg::parseMessage(const QString &xml)
 {
     ServiceStatusRespMsg message;
-    InboundFields::readEntries(xml, ZXML::Msg::ServiceStatus(), entryFrom, isComplete, kSignature,
-                               kInvalidEntry, message.serviceStatusList);
+    InboundFields::readEntries(xml,
+                               ZXML::Msg::ServiceStatus(),
+                               entryFrom,
+                               isComplete,
+                               kSignature,
+                               kInvalidEntry,
+                               message.serviceStatusList);
     if (message.serviceStatusList.isEmpty())
         qDebug() << kSignature << kEmptyList;
     qDebug() << kSignature << kParsedOk;

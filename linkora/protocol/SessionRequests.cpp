@@ -3,10 +3,15 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-LoginReqMsg::LoginReqMsg(const QString &user_, const QString &password_, const QString &domain_,
-                         LINKORA::AppMode appMode_, const QString &osType_,
-                         const QString &osVersion_, const QString &swType_,
-                         const QString &swVersion_, const QString &deviceUuid_)
+LoginReqMsg::LoginReqMsg(const QString &user_,
+                         const QString &password_,
+                         const QString &domain_,
+                         LINKORA::AppMode appMode_,
+                         const QString &osType_,
+                         const QString &osVersion_,
+                         const QString &swType_,
+                         const QString &swVersion_,
+                         const QString &deviceUuid_)
     : user(user_)
     , password(password_)
     , domain(domain_)
@@ -87,8 +92,7 @@ QString SendCommandReqMsg::getXmlBody() const
     return body.text();
 }
 
-SetDeviceTokenReqMsg::SetDeviceTokenReqMsg(const QString &deviceToken_,
-                                           const QString &serviceType_)
+SetDeviceTokenReqMsg::SetDeviceTokenReqMsg(const QString &deviceToken_, const QString &serviceType_)
     : deviceToken(deviceToken_)
     , serviceType(serviceType_)
 {

@@ -9,9 +9,15 @@
 class LoginReqMsg : public ZXmlRequestMessage
 {
 public:
-    LoginReqMsg(const QString &user, const QString &password, const QString &domain,
-                LINKORA::AppMode appMode, const QString &osType, const QString &osVersion,
-                const QString &swType, const QString &swVersion, const QString &deviceUuid);
+    LoginReqMsg(const QString &user,
+                const QString &password,
+                const QString &domain,
+                LINKORA::AppMode appMode,
+                const QString &osType,
+                const QString &osVersion,
+                const QString &swType,
+                const QString &swVersion,
+                const QString &deviceUuid);
     QString getXmlBody() const override;
     ~LoginReqMsg() override;
 

@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kSignature[] = "static TenantsRespMsg TenantsRespMsg::parseMessage(const QString &)";
 const char kRequestFailed[] = "Tenants request failed: ";

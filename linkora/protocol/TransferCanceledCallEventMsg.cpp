@@ -4,7 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-namespace {
+namespace
+{
 
 const char kParsedOk[] = "TransferCanceled msg parsed ok";
 const char kInvalid[] = "parsed an invalid TransferCanceled msg";
@@ -21,8 +22,7 @@ TransferCanceledCallEventMsg::~TransferCanceledCallEventMsg() = default;
 QString TransferCanceledCallEventMsg::getXmlBody() const
 {
     return XmlBodyWriter::textElements(ZXML::Msg::TransferCanceled(),
-                                       {{ZXML::Call::Uid(), event.uid},
-                                        {ZXML::Call::Reason(), event.reason}});
+                                       {{ZXML::Call::Uid(), event.uid}, {ZXML::Call::Reason(), event.reason}});
 }
 
 TransferCanceledCallEventMsg TransferCanceledCallEventMsg::parseMessage(const QString &xml)

@@ -5,10 +5,10 @@
 #include "ProtocolConstants.h"
 #include "Utils.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static VoiceMailListResMsg VoiceMailListResMsg::parseMessage(const QString &)";
+const char kSignature[] = "static VoiceMailListResMsg VoiceMailListResMsg::parseMessage(const QString &)";
 const char kInvalidEntry[] = "parsed an invalid Voice Mail Message";
 
 VoicemailMessage entryFrom(const QString &entryXml)
@@ -41,8 +41,13 @@ VoiceMailListResMsg::~VoiceMailListResMsg() = default;
 VoiceMailListResMsg VoiceMailListResMsg::parseMessage(const QString &xml)
 {
     VoiceMailListResMsg message;
-    InboundFields::readEntries(xml, ZXML::Voicemail::VoicemailMessage(), entryFrom, isComplete,
-                               kSignature, kInvalidEntry, message.voicemailMessageList);
+    InboundFields::readEntries(xml,
+                               ZXML::Voicemail::VoicemailMessage(),
+                               entryFrom,
+                               isComplete,
+                               kSignature,
+                               kInvalidEntry,
+                               message.voicemailMessageList);
     message.parseHeader(xml);
     return message;
 }

@@ -6,9 +6,9 @@
 
 struct VoicemailAudioFile {
     QString filename; // the server's; not used
-    QString format;   // the server's; not used
-    QByteArray data;  // decompressed
-    QString md5;      // lower-case hexadecimal, computed over data
+    QString format; // the server's; not used
+    QByteArray data; // decompressed
+    QString md5; // lower-case hexadecimal, computed over data
     QString id;
     QString msgId;
 };

@@ -4,10 +4,10 @@
 #include "ProtocolConstants.h"
 #include "Utils.h"
 
-namespace {
+namespace
+{
 
-const char kSignature[] =
-    "static VoicemailDownloadResMsg VoicemailDownloadResMsg::parseMessage(const QString &)";
+const char kSignature[] = "static VoicemailDownloadResMsg VoicemailDownloadResMsg::parseMessage(const QString &)";
 const char kInvalid[] = "parsed an invalid Voicemail download message";
 
 } // namespace
@@ -29,8 +29,8 @@ VoicemailDownloadResMsg VoicemailDownloadResMsg::parseMessage(const QString &xml
         file.data = Utils::dataFromBase64Compressed(raw(xml, T::Data()).toLatin1());
         file.md5 = Utils::md5sum(file.data);
     }
-    if (file.data.size() != size || file.md5 != md5 || file.id.isEmpty() || file.msgId.isEmpty()
-        || file.md5.isEmpty() || file.data.isEmpty()) {
+    if (file.data.size() != size || file.md5 != md5 || file.id.isEmpty() || file.msgId.isEmpty() || file.md5.isEmpty()
+        || file.data.isEmpty()) {
         qDebug() << kSignature << kInvalid;
         return invalidMessage<VoicemailDownloadResMsg>();
     }

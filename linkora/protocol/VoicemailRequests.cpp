@@ -34,8 +34,7 @@ VoicemailDeleteReqMsg::~VoicemailDeleteReqMsg() = default;
 
 QString VoicemailDeleteReqMsg::getXmlBody() const
 {
-    return XmlBodyWriter::textElements(ZXML::Req::DeleteVoicemailMsg(),
-                                       {{ZXML::Voicemail::ID(), id}});
+    return XmlBodyWriter::textElements(ZXML::Req::DeleteVoicemailMsg(), {{ZXML::Voicemail::ID(), id}});
 }
 
 VoicemailMarkReqMsg::VoicemailMarkReqMsg(const QString &messageId, const QString &mark)
@@ -49,8 +48,7 @@ VoicemailMarkReqMsg::~VoicemailMarkReqMsg() = default;
 QString VoicemailMarkReqMsg::getXmlBody() const
 {
     using namespace ZXML::Voicemail;
-    return XmlBodyWriter::textElements(ZXML::Req::MarkVoicemailMsg(),
-                                       {{ID(), id}, {MarkAs(), markAs}});
+    return XmlBodyWriter::textElements(ZXML::Req::MarkVoicemailMsg(), {{ID(), id}, {MarkAs(), markAs}});
 }
 
 VoicemailDownloadReqMsg::VoicemailDownloadReqMsg(const QString &messageId)
@@ -62,6 +60,5 @@ VoicemailDownloadReqMsg::~VoicemailDownloadReqMsg() = default;
 
 QString VoicemailDownloadReqMsg::getXmlBody() const
 {
-    return XmlBodyWriter::textElements(ZXML::Req::DownloadVoicemailMsg(),
-                                       {{ZXML::Voicemail::ID(), id}});
+    return XmlBodyWriter::textElements(ZXML::Req::DownloadVoicemailMsg(), {{ZXML::Voicemail::ID(), id}});
 }

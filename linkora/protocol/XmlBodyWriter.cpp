@@ -15,8 +15,7 @@ QString XmlBodyWriter::emptyElement(const QString &name)
     return body.text();
 }
 
-QString XmlBodyWriter::textElements(const QString &top,
-                                    std::initializer_list<std::pair<QString, QString>> children)
+QString XmlBodyWriter::textElements(const QString &top, std::initializer_list<std::pair<QString, QString>> children)
 {
     XmlBodyWriter body;
     body.xml().writeStartElement(top);

@@ -16,14 +16,19 @@ public:
     XmlBodyWriter(const XmlBodyWriter &) = delete;
     XmlBodyWriter &operator=(const XmlBodyWriter &) = delete;
 
-    QXmlStreamWriter &xml() { return m_writer; }
-    QString text() const { return m_text; }
+    QXmlStreamWriter &xml()
+    {
+        return m_writer;
+    }
+    QString text() const
+    {
+        return m_text;
+    }
 
     // "<name/>"
     static QString emptyElement(const QString &name);
     // "<top><name>text</name>...</top>", children in the order given.
-    static QString textElements(const QString &top,
-                                std::initializer_list<std::pair<QString, QString>> children);
+    static QString textElements(const QString &top, std::initializer_list<std::pair<QString, QString>> children);
 
 private:
     QString m_text; // before m_writer: the writer points at it

@@ -32,12 +32,9 @@ QString ZXmlMessage::getXmlHeader() const
     using namespace ZXML::Envelope;
     // The version comes from the server: escaped, so it cannot reshape the
     // envelope.
-    return xmlStartTag(ZCTI())
-        + xmlStartTag(API()) + SimpleXmlParser::encodeEntities(apiVersion) + xmlEndTag(API())
-        + xmlStartTag(UUID()) + QUuid::createUuid().toString() + xmlEndTag(UUID())
-        + xmlStartTag(Timestamp())
-        + QDateTime::currentDateTimeUtc().toString(ZXML::DATE_FORMAT_ENVELOPE())
-        + xmlEndTag(Timestamp());
+    return xmlStartTag(ZCTI()) + xmlStartTag(API()) + SimpleXmlParser::encodeEntities(apiVersion) + xmlEndTag(API())
+        + xmlStartTag(UUID()) + QUuid::createUuid().toString() + xmlEndTag(UUID()) + xmlStartTag(Timestamp())
+        + QDateTime::currentDateTimeUtc().toString(ZXML::DATE_FORMAT_ENVELOPE()) + xmlEndTag(Timestamp());
 }
 
 QString ZXmlMessage::getXmlFooter() const
@@ -53,7 +50,8 @@ QString ZXmlMessage::toXml(const QString &version)
     return header + body + getXmlFooter();
 }
 
-namespace {
+namespace
+{
 
 // The digits are UTC wall-clock time. Date and time are read apart so the
 // text never passes through local time, where a daylight-saving gap would
@@ -67,11 +65,12 @@ QDateTime utcFromEnvelopeText(const QString &text)
         bool canonical = true;
         for (int i = 0; canonical && i < text.size(); ++i) {
             const QChar c = text.at(i);
-            canonical = shape[i] == 'd' ? (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                                        : c == QLatin1Char(shape[i]);
+            canonical = shape[i] == 'd' ? (c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c == QLatin1Char(shape[i]);
         }
         if (canonical) {
-            auto number = [&text](int from, int length) { return text.midRef(from, length).toInt(); };
+            auto number = [&text](int from, int length) {
+                return text.midRef(from, length).toInt();
+            };
             const QDate date(number(0, 4), number(5, 2), number(8, 2));
             const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
             if (date.isValid() && time.isValid())

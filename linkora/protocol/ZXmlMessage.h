@@ -36,7 +36,7 @@ public:
 
     bool valid = true;
     QString errorString = QStringLiteral("Unknown error");
-    QString uuid;         // of an inbound message; never written
-    QDateTime timestamp;  // of an inbound message, UTC; never written
+    QString uuid; // of an inbound message; never written
+    QDateTime timestamp; // of an inbound message, UTC; never written
     QString apiVersion = QStringLiteral("4.2");
 };

@@ -10,8 +10,8 @@ QString ZXmlResponseMessage::getXmlHeader() const
     using namespace ZXML::Envelope;
     QString header = ZXmlMessage::getXmlHeader() + xmlStartTag(Response());
     if (!valid) {
-        header += xmlStartTag(RequestFailed()) + SimpleXmlParser::encodeEntities(errorString)
-            + xmlEndTag(RequestFailed());
+        header +=
+            xmlStartTag(RequestFailed()) + SimpleXmlParser::encodeEntities(errorString) + xmlEndTag(RequestFailed());
     }
     return header;
 }

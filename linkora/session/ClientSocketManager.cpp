@@ -18,7 +18,8 @@
 #include <initializer_list>
 #include <utility>
 
-namespace {
+namespace
+{
 
 const char kTracewellInstance[] = "Default Tracewell";
 const char kLoggerName[] = "Linkora";
@@ -31,8 +32,7 @@ const char kSigInitServer[] = "int ClientSocketManager::initServer()";
 const char kSigCloseServer[] = "void ClientSocketManager::closeServer()";
 const char kSigGetServerPort[] = "int ClientSocketManager::getServerPort()";
 const char kSigNewClient[] = "void ClientSocketManager::newClientConnected()";
-const char kSigServerError[] =
-    "void ClientSocketManager::serverSocketError(QAbstractSocket::SocketError)";
+const char kSigServerError[] = "void ClientSocketManager::serverSocketError(QAbstractSocket::SocketError)";
 const char kSigHandleData[] = "void ClientSocketManager::handleClientData()";
 const char kSigSendMessage[] = "void ClientSocketManager::sendMessage(const QString &, bool)";
 const char kSigKeepAlive[] = "void ClientSocketManager::sendKeepAlive()";
@@ -114,9 +114,9 @@ QString chatDirectionText(int direction)
 QString maskPasswords(QString document)
 {
     static const QRegularExpression password(QStringLiteral("<Password>[^<]*</Password>"));
-    return document.replace(password, QLatin1String("<Password>")
-                                          + QLatin1String(ClientSocketManager::passwordMask)
-                                          + QLatin1String("</Password>"));
+    return document.replace(password,
+                            QLatin1String("<Password>") + QLatin1String(ClientSocketManager::passwordMask)
+                                + QLatin1String("</Password>"));
 }
 
 const char *trueFalse(bool value)
@@ -140,7 +140,8 @@ ClientSocketManager::ClientSocketManager(const QString &logDirectory, QObject *p
     config.maxFileCount = 2;
     Tracewell *tracewell = Tracewell::instance(QLatin1String(kTracewellInstance), 0);
     m_logger = tracewell->createFileLogger(QLatin1String(kLoggerName),
-                                           logDirectory + QLatin1String(logFile), config,
+                                           logDirectory + QLatin1String(logFile),
+                                           config,
                                            Tracewell::DEFAULT_OK);
     if (m_logger) {
         m_logger->setModuleName(QLatin1String(kModuleName));
@@ -169,8 +170,7 @@ int ClientSocketManager::initServer()
     connect(m_server, &QTcpServer::acceptError, this, &ClientSocketManager::serverSocketError);
     if (!m_server->listen(QHostAddress::LocalHost, 0)) {
         m_server->close();
-        record(m_logger, TRWL::PRIO_ERROR) << kSigInitServer << "Error listening on socket"
-                                           << TRWL::endl;
+        record(m_logger, TRWL::PRIO_ERROR) << kSigInitServer << "Error listening on socket" << TRWL::endl;
         return 0;
     }
     return m_server->serverPort();
@@ -222,13 +222,11 @@ void ClientSocketManager::closeServer(bool deferred)
 int ClientSocketManager::getServerPort()
 {
     if (!m_server) {
-        record(m_logger, TRWL::PRIO_WARNING) << kSigGetServerPort << "TCP server is null"
-                                             << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << kSigGetServerPort << "TCP server is null" << TRWL::endl;
         return 0;
     }
     if (!m_server->isListening()) {
-        record(m_logger, TRWL::PRIO_WARNING) << kSigGetServerPort << "TCP server is not listening"
-                                             << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << kSigGetServerPort << "TCP server is not listening" << TRWL::endl;
         return 0;
     }
     return m_server->serverPort();
@@ -242,14 +240,13 @@ void ClientSocketManager::setIdleTimeoutMs(int ms)
 void ClientSocketManager::serverSocketError(QAbstractSocket::SocketError)
 {
     const QString error = m_server ? m_server->errorString() : QString();
-    record(m_logger, TRWL::PRIO_DETAIL)
-        << kSigServerError << QStringLiteral("Local server error: ") + error << TRWL::endl;
+    record(m_logger, TRWL::PRIO_DETAIL) << kSigServerError << QStringLiteral("Local server error: ") + error
+                                        << TRWL::endl;
 }
 
 void ClientSocketManager::newClientConnected()
 {
-    record(m_logger, TRWL::PRIO_DETAIL) << kSigNewClient << "New client connected to local socket"
-                                        << TRWL::endl;
+    record(m_logger, TRWL::PRIO_DETAIL) << kSigNewClient << "New client connected to local socket" << TRWL::endl;
     QTcpSocket *socket = m_server ? m_server->nextPendingConnection() : nullptr;
     if (!socket)
         return;
@@ -262,9 +259,8 @@ void ClientSocketManager::newClientConnected()
     // the session.
     const std::optional<uint> uid = LocalPeerCredentials::peerUid(*socket);
     if (!uid || *uid != LocalPeerCredentials::currentUid()) {
-        record(m_logger, TRWL::PRIO_WARNING)
-            << kSigNewClient << "Refused connection of another user, uid:"
-            << (uid ? QString::number(*uid) : QStringLiteral("unknown")) << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << kSigNewClient << "Refused connection of another user, uid:"
+                                             << (uid ? QString::number(*uid) : QStringLiteral("unknown")) << TRWL::endl;
         socket->abort();
         socket->deleteLater();
         return;
@@ -280,15 +276,13 @@ void ClientSocketManager::newClientConnected()
     connection.idleTimer->setSingleShot(true);
     connection.idleTimer->setInterval(m_idleTimeoutMs);
     connect(connection.idleTimer, &QTimer::timeout, this, [this, socket] {
-        record(m_logger, TRWL::PRIO_WARNING)
-            << kSigIdle << "Closing idle connection of GUI socket" << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << kSigIdle << "Closing idle connection of GUI socket" << TRWL::endl;
         dropConnection(socket);
     });
     connection.idleTimer->start();
 
     connect(socket, &QTcpSocket::disconnected, this, &ClientSocketManager::closeClient);
-    connect(socket, &QTcpSocket::readyRead, this, &ClientSocketManager::handleClientData,
-            Qt::QueuedConnection);
+    connect(socket, &QTcpSocket::readyRead, this, &ClientSocketManager::handleClientData, Qt::QueuedConnection);
 }
 
 void ClientSocketManager::closeClient()
@@ -326,8 +320,7 @@ void ClientSocketManager::handleClientData()
     QTcpSocket *socket = found->second.socket;
     if (socket->bytesAvailable() >= maxRequestBytes) {
         record(m_logger, TRWL::PRIO_WARNING)
-            << kSigHandleData << "Message from GUI socket too large, closing the connection"
-            << TRWL::endl;
+            << kSigHandleData << "Message from GUI socket too large, closing the connection" << TRWL::endl;
         dropConnection(socket);
         return;
     }
@@ -340,8 +333,7 @@ void ClientSocketManager::handleClientData()
         bytes.truncate(nul);
     const QString text = found->second.decoder->toUnicode(bytes);
     if (text.contains(QLatin1String("KeepAlive"))) {
-        record(m_logger, TRWL::PRIO_DETAIL)
-            << kSigHandleData << "Keep alive received from GUI socket" << TRWL::endl;
+        record(m_logger, TRWL::PRIO_DETAIL) << kSigHandleData << "Keep alive received from GUI socket" << TRWL::endl;
     } else {
         record(m_logger, TRWL::PRIO_WARNING)
             << kSigHandleData << "Unknown message received from GUI socket:" << text << TRWL::endl;
@@ -368,17 +360,17 @@ void ClientSocketManager::sendMessage(const QString &document, bool inEnvelope)
         noteTraffic(client);
         return;
     }
-    record(m_logger, TRWL::PRIO_ERROR)
-        << kSigSendMessage << "Error sending message. client"
-        << QString::asprintf("%8p", static_cast<void *>(client)) << "- open:" << trueFalse(open)
-        << "- valid:" << trueFalse(valid) << "- writable:" << trueFalse(writable)
-        << "\nTrying to send message:" << maskPasswords(document) << TRWL::endl;
+    record(m_logger, TRWL::PRIO_ERROR) << kSigSendMessage << "Error sending message. client"
+                                       << QString::asprintf("%8p", static_cast<void *>(client))
+                                       << "- open:" << trueFalse(open) << "- valid:" << trueFalse(valid)
+                                       << "- writable:" << trueFalse(writable)
+                                       << "\nTrying to send message:" << maskPasswords(document) << TRWL::endl;
 }
 
 void ClientSocketManager::sendKeepAlive()
 {
-    record(m_logger, kDefaultPriority)
-        << kSigKeepAlive << "Sending GUI KeepAlive through local connection" << TRWL::endl;
+    record(m_logger, kDefaultPriority) << kSigKeepAlive << "Sending GUI KeepAlive through local connection"
+                                       << TRWL::endl;
     sendMessage(QStringLiteral("<KeepAlive/>"));
 }
 
@@ -409,30 +401,26 @@ void ClientSocketManager::sendLogoutMessage(const QString &reason)
 
 // Call documents.
 
-void ClientSocketManager::sendIncomingCallMessage(const QString &id, const QString &from,
-                                                  const QString &to, bool isC2C)
+void ClientSocketManager::sendIncomingCallMessage(const QString &id, const QString &from, const QString &to, bool isC2C)
 {
-    sendMessage(eventDocument("IncomingCall",
-                          {{"Uid", id}, {"From", from}, {"To", to}, {"IsC2C", flag(isC2C)}}));
+    sendMessage(eventDocument("IncomingCall", {{"Uid", id}, {"From", from}, {"To", to}, {"IsC2C", flag(isC2C)}}));
 }
 
-void ClientSocketManager::sendAnsweredCallMessage(const QString &id, const QString &from,
-                                                  const QString &to)
+void ClientSocketManager::sendAnsweredCallMessage(const QString &id, const QString &from, const QString &to)
 {
     sendMessage(eventDocument("AnsweredCall", {{"Uid", id}, {"From", from}, {"To", to}}));
 }
 
-void ClientSocketManager::sendFinishedCallMessage(const QString &id, const QString &from,
-                                                  const QString &to, bool missed)
+void ClientSocketManager::sendFinishedCallMessage(const QString &id,
+                                                  const QString &from,
+                                                  const QString &to,
+                                                  bool missed)
 {
-    sendMessage(eventDocument("FinishedCall", {{"Uid", id},
-                                           {"From", from},
-                                           {"To", to},
-                                           {"Missed", QLatin1String(trueFalse(missed))}}));
+    sendMessage(eventDocument("FinishedCall",
+                              {{"Uid", id}, {"From", from}, {"To", to}, {"Missed", QLatin1String(trueFalse(missed))}}));
 }
 
-void ClientSocketManager::sendOriginateCallMessage(const QString &id, const QString &from,
-                                                   const QString &to)
+void ClientSocketManager::sendOriginateCallMessage(const QString &id, const QString &from, const QString &to)
 {
     sendMessage(eventDocument("OriginateCall", {{"Uid", id}, {"From", from}, {"To", to}}));
 }
@@ -449,21 +437,20 @@ void ClientSocketManager::sendCallTransferCanceledMessage(const QString &id, con
 
 void ClientSocketManager::sendCallTransferStartedMessage(const TransferStartedCallEvent &event)
 {
-    sendMessage(eventDocument("TransferStarted", {{"Uid", event.uid},
-                                              {"LocalChannel", event.localChannel},
-                                              {"SipAccount", event.sipAccount},
-                                              {"CalledNum", event.calledNum}}));
+    sendMessage(eventDocument("TransferStarted",
+                              {{"Uid", event.uid},
+                               {"LocalChannel", event.localChannel},
+                               {"SipAccount", event.sipAccount},
+                               {"CalledNum", event.calledNum}}));
 }
 
 void ClientSocketManager::sendCallTransferCompletedMessage(const TransferCompletedCallEvent &id)
 {
-    sendMessage(eventDocument("TransferCompleted", {{"Uid", id.uid},
-                                                {"LocalChannel", id.localChannel},
-                                                {"SipAccount", id.sipAccount}}));
+    sendMessage(eventDocument("TransferCompleted",
+                              {{"Uid", id.uid}, {"LocalChannel", id.localChannel}, {"SipAccount", id.sipAccount}}));
 }
 
-void ClientSocketManager::sendC2cOriginate(const QString &id, const QString &to,
-                                           const QString &type)
+void ClientSocketManager::sendC2cOriginate(const QString &id, const QString &to, const QString &type)
 {
     sendMessage(eventDocument("C2cOriginate", {{"Uid", id}, {"To", to}, {"Type", type}}));
 }
@@ -510,13 +497,13 @@ void ClientSocketManager::sendExtenList(const PhoneBook &extenList)
     writer.writeStartElement(QStringLiteral("ExtenList"));
     for (const PhoneBookEntry &entry : extenList.entries) {
         writer.writeStartElement(QStringLiteral("Exten"));
-        leaves(writer, {{"ContactUuid", entry.contactUuid},
-                        {"FirstName", entry.firstName},
-                        {"LastName", entry.lastName},
-                        {"Name", entry.displayName},
-                        {"Company", entry.company},
-                        {"Number", entry.contacts.isEmpty() ? QString()
-                                                            : entry.contacts.first().value}});
+        leaves(writer,
+               {{"ContactUuid", entry.contactUuid},
+                {"FirstName", entry.firstName},
+                {"LastName", entry.lastName},
+                {"Name", entry.displayName},
+                {"Company", entry.company},
+                {"Number", entry.contacts.isEmpty() ? QString() : entry.contacts.first().value}});
         writer.writeEndElement();
     }
     writer.writeEndElement();
@@ -535,17 +522,17 @@ void ClientSocketManager::sendPhonebook(const PhoneBookList &phonebookList)
         leaves(writer, {{"Account", book.account}, {"Folder", book.folder}});
         for (const PhoneBookEntry &entry : book.entries) {
             writer.writeStartElement(QStringLiteral("Entry"));
-            leaves(writer, {{"ContactUuid", entry.contactUuid},
-                            {"First", entry.firstName},
-                            {"Last", entry.lastName},
-                            {"DisplayName", entry.displayName},
-                            {"Company", entry.company},
-                            {"MobileNumber", entry.mobile}});
+            leaves(writer,
+                   {{"ContactUuid", entry.contactUuid},
+                    {"First", entry.firstName},
+                    {"Last", entry.lastName},
+                    {"DisplayName", entry.displayName},
+                    {"Company", entry.company},
+                    {"MobileNumber", entry.mobile}});
             writer.writeStartElement(QStringLiteral("Contacts"));
             for (const ContactEntry &contact : entry.contacts) {
                 writer.writeStartElement(QStringLiteral("Contact"));
-                leaves(writer,
-                       {{"Label", contact.label}, {"Type", contact.type}, {"Value", contact.value}});
+                leaves(writer, {{"Label", contact.label}, {"Type", contact.type}, {"Value", contact.value}});
                 writer.writeEndElement();
             }
             writer.writeEndElement();
@@ -560,13 +547,14 @@ void ClientSocketManager::sendPhonebook(const PhoneBookList &phonebookList)
 void ClientSocketManager::writeBuddyStatus(QXmlStreamWriter &writer, const BuddyStatus &bs)
 {
     writer.writeStartElement(QStringLiteral("ExtenStatus"));
-    leaves(writer, {{"Exten", bs.exten},
-                    {"Presence", LINKORA::chatPresenceToString(bs.presence)},
-                    {"PresenceMsg", bs.presenceMsg},
-                    {"CtiLogged", flag(bs.ctiLogged)},
-                    {"QPaused", flag(bs.qPaused)},
-                    {"BlfContext", bs.blfContext},
-                    {"BlfStatus", LINKORA::blfStatusToString(bs.blfStatus)}});
+    leaves(writer,
+           {{"Exten", bs.exten},
+            {"Presence", LINKORA::chatPresenceToString(bs.presence)},
+            {"PresenceMsg", bs.presenceMsg},
+            {"CtiLogged", flag(bs.ctiLogged)},
+            {"QPaused", flag(bs.qPaused)},
+            {"BlfContext", bs.blfContext},
+            {"BlfStatus", LINKORA::blfStatusToString(bs.blfStatus)}});
     writer.writeEndElement();
 }
 
@@ -600,18 +588,17 @@ void ClientSocketManager::sendCdr(const Cdr &cdr)
     writer.writeStartElement(QStringLiteral("CallList"));
     for (const CdrEntry &entry : cdr) {
         writer.writeStartElement(QStringLiteral("Call"));
-        leaves(writer, {{"EntryUid", entry.entryUid},
-                        {"Caller", entry.caller},
-                        {"CallerName", entry.callerName},
-                        {"Called", entry.called},
-                        {"CalledName", entry.calledName},
-                        {"Date", entry.date},
-                        {"Status", entry.statusText == QLatin1String("ok")
-                                       ? QStringLiteral("ok")
-                                       : QStringLiteral("noanswer")},
-                        {"Direction", entry.inOut},
-                        {"Duration", QString::number(entry.duration)},
-                        {"CallAttributes", LINKORA::getCallAttributeString(entry.callAttributes)}});
+        leaves(writer,
+               {{"EntryUid", entry.entryUid},
+                {"Caller", entry.caller},
+                {"CallerName", entry.callerName},
+                {"Called", entry.called},
+                {"CalledName", entry.calledName},
+                {"Date", entry.date},
+                {"Status", entry.statusText == QLatin1String("ok") ? QStringLiteral("ok") : QStringLiteral("noanswer")},
+                {"Direction", entry.inOut},
+                {"Duration", QString::number(entry.duration)},
+                {"CallAttributes", LINKORA::getCallAttributeString(entry.callAttributes)}});
         writer.writeEndElement();
     }
     writer.writeEndElement();
@@ -625,10 +612,11 @@ void ClientSocketManager::sendServiceStatus(const ServiceStatusList &list)
     writer.writeStartElement(QStringLiteral("ServiceStatusList"));
     for (const ServiceStatus &status : list) {
         writer.writeStartElement(QStringLiteral("ServiceStatus"));
-        leaves(writer, {{"Id", status.id},
-                        {"Type", status.type},
-                        {"Status", QString::number(status.status)},
-                        {"Value", status.value}});
+        leaves(writer,
+               {{"Id", status.id},
+                {"Type", status.type},
+                {"Status", QString::number(status.status)},
+                {"Value", status.value}});
         writer.writeEndElement();
     }
     writer.writeEndElement();
@@ -642,17 +630,18 @@ void ClientSocketManager::sendIdentities(const IdentityList &list)
     writer.writeStartElement(QStringLiteral("IdentityList"));
     for (const IdentityEntry &identity : list) {
         writer.writeStartElement(QStringLiteral("Identity"));
-        leaves(writer, {{"Name", identity.name},
-                        {"Type", identity.type},
-                        {"AppAccount", flag(identity.appAccount)},
-                        {"User", identity.user},
-                        {"Password", identity.pwd},
-                        {"Codecs", identity.sipCodecs.join(QLatin1Char(','))},
-                        {"SipTos", QString::number(identity.sipTos)},
-                        {"AudioTos", QString::number(identity.audioTos)},
-                        {"VideoTos", QString::number(identity.videoTos)},
-                        {"DtmfMode", LINKORA::dtmfModeToString(identity.dtmfMode)},
-                        {"Status", identity.status}});
+        leaves(writer,
+               {{"Name", identity.name},
+                {"Type", identity.type},
+                {"AppAccount", flag(identity.appAccount)},
+                {"User", identity.user},
+                {"Password", identity.pwd},
+                {"Codecs", identity.sipCodecs.join(QLatin1Char(','))},
+                {"SipTos", QString::number(identity.sipTos)},
+                {"AudioTos", QString::number(identity.audioTos)},
+                {"VideoTos", QString::number(identity.videoTos)},
+                {"DtmfMode", LINKORA::dtmfModeToString(identity.dtmfMode)},
+                {"Status", identity.status}});
         writer.writeEndElement();
     }
     writer.writeEndElement();
@@ -668,15 +657,16 @@ void ClientSocketManager::sendVoicemailList(const VoicemailMessageList &list)
     writer.writeStartElement(QStringLiteral("VoicemailMessageList"));
     for (const VoicemailMessage &message : list) {
         writer.writeStartElement(QStringLiteral("VoicemailMessage"));
-        leaves(writer, {{"ID", message.id},
-                        {"MsgID", message.msgId},
-                        {"CallerName", message.callerName},
-                        {"CallerNum", message.callerNum},
-                        {"Date", message.date.toString(QLatin1String(kDateFormat))},
-                        {"Duration", QString::number(message.duration)},
-                        {"isNew", flag(message.isNew)},
-                        {"isUrgent", flag(message.isUrgent)},
-                        {"OriginMailbox", message.originMailbox}});
+        leaves(writer,
+               {{"ID", message.id},
+                {"MsgID", message.msgId},
+                {"CallerName", message.callerName},
+                {"CallerNum", message.callerNum},
+                {"Date", message.date.toString(QLatin1String(kDateFormat))},
+                {"Duration", QString::number(message.duration)},
+                {"isNew", flag(message.isNew)},
+                {"isUrgent", flag(message.isUrgent)},
+                {"OriginMailbox", message.originMailbox}});
         writer.writeEndElement();
     }
     writer.writeEndElement();
@@ -687,8 +677,8 @@ void ClientSocketManager::sendVoicemailMessageDownloadCompleted(const QString &m
                                                                 const QString &messageUuid,
                                                                 const QString &filepath)
 {
-    sendMessage(nested({"VoicemailMessageDownloadComplete"},
-                       {{"ID", messageId}, {"MsgID", messageUuid}, {"File", filepath}}));
+    sendMessage(
+        nested({"VoicemailMessageDownloadComplete"}, {{"ID", messageId}, {"MsgID", messageUuid}, {"File", filepath}}));
 }
 
 void ClientSocketManager::sendRebrandingPackDownloadCompleted(const QString &filepath)
@@ -711,17 +701,17 @@ void ClientSocketManager::sendMailboxStatus(const MailboxStatus &status)
 void ClientSocketManager::writeChatMessage(QXmlStreamWriter &writer, const ChatMessage &msg)
 {
     // The Z promises UTC: the time is converted first.
-    const QString delivered = msg.delivered.isValid()
-                                  ? msg.delivered.toUTC().toString(QLatin1String(kUtcDateFormat))
-                                  : QString();
+    const QString delivered =
+        msg.delivered.isValid() ? msg.delivered.toUTC().toString(QLatin1String(kUtcDateFormat)) : QString();
     writer.writeStartElement(QStringLiteral("ChatMessage"));
-    leaves(writer, {{"Id", msg.id},
-                    {"Exten", msg.exten},
-                    {"ThreadId", msg.threadId},
-                    {"Message", msg.text},
-                    {"Type", chatTypeText(msg.type)},
-                    {"Direction", chatDirectionText(msg.direction)},
-                    {"DeliveredTime", delivered}});
+    leaves(writer,
+           {{"Id", msg.id},
+            {"Exten", msg.exten},
+            {"ThreadId", msg.threadId},
+            {"Message", msg.text},
+            {"Type", chatTypeText(msg.type)},
+            {"Direction", chatDirectionText(msg.direction)},
+            {"DeliveredTime", delivered}});
     writer.writeEndElement();
 }
 
@@ -748,12 +738,10 @@ void ClientSocketManager::sendChatHistory(const QList<ChatMessage> &msgList)
     sendMessage(text);
 }
 
-void ClientSocketManager::sendChatContactComposing(const QString &exten, const QString &threadId,
-                                                   bool composingFlag)
+void ClientSocketManager::sendChatContactComposing(const QString &exten, const QString &threadId, bool composingFlag)
 {
-    sendMessage(chatDocument("ComposingStatus", {{"Exten", exten},
-                                              {"ThreadId", threadId},
-                                              {"Composing", flag(composingFlag)}}));
+    sendMessage(chatDocument("ComposingStatus",
+                             {{"Exten", exten}, {"ThreadId", threadId}, {"Composing", flag(composingFlag)}}));
 }
 
 void ClientSocketManager::sendChatMessageEvent(const QString &exten, const QString &event)
@@ -776,13 +764,13 @@ void ClientSocketManager::sendChatHistoryEnabled(bool enabled)
     sendMessage(chatDocument("ChatServices", {{"History", flag(enabled)}}));
 }
 
-void ClientSocketManager::sendChatFtRequest(const QString &sid, const QString &from,
-                                            const QString &filename, const QString &mimetype)
+void ClientSocketManager::sendChatFtRequest(const QString &sid,
+                                            const QString &from,
+                                            const QString &filename,
+                                            const QString &mimetype)
 {
-    sendMessage(chatDocument("FTRequest", {{"SID", sid},
-                                        {"From", from},
-                                        {"Filename", filename},
-                                        {"Mimetype", mimetype}}));
+    sendMessage(
+        chatDocument("FTRequest", {{"SID", sid}, {"From", from}, {"Filename", filename}, {"Mimetype", mimetype}}));
 }
 
 void ClientSocketManager::sendChatFtStart(const QString &sid)
@@ -814,6 +802,5 @@ void ClientSocketManager::sendChatFtError(const QString &sid)
 
 void ClientSocketManager::sendChatFtProgress(const QString &sid, float progress)
 {
-    sendMessage(chatDocument("FTProgress",
-                          {{"SID", sid}, {"Progress", QString::number(double(progress), 'g', 6)}}));
+    sendMessage(chatDocument("FTProgress", {{"SID", sid}, {"Progress", QString::number(double(progress), 'g', 6)}}));
 }

@@ -66,11 +66,9 @@ public:
 public slots:
     void sendLoginMessage(const LoginDetails &loginDetails);
     void sendLogoutMessage(const QString &reason);
-    void sendIncomingCallMessage(const QString &id, const QString &from, const QString &to,
-                                 bool isC2C);
+    void sendIncomingCallMessage(const QString &id, const QString &from, const QString &to, bool isC2C);
     void sendAnsweredCallMessage(const QString &id, const QString &from, const QString &to);
-    void sendFinishedCallMessage(const QString &id, const QString &from, const QString &to,
-                                 bool missed);
+    void sendFinishedCallMessage(const QString &id, const QString &from, const QString &to, bool missed);
     void sendOriginateCallMessage(const QString &id, const QString &from, const QString &to);
     void sendMissedCallMessage(const QString &id, const QString &from);
     void sendCallTransferCanceledMessage(const QString &id, const QString &reason = QString());
@@ -78,8 +76,7 @@ public slots:
     void sendCallTransferCompletedMessage(const TransferCompletedCallEvent &id);
     void sendC2cOriginate(const QString &id, const QString &to, const QString &type);
     void sendC2cFinished(const QString &id);
-    void sendContacts(const PhoneBookList &phonebookList,
-                      const LINKORA::PhonebookTypeFlags &availPbTypes);
+    void sendContacts(const PhoneBookList &phonebookList, const LINKORA::PhonebookTypeFlags &availPbTypes);
     void sendExtenList(const PhoneBook &extenList);
     void sendPhonebook(const PhoneBookList &phonebookList);
     void sendExtenStatusMap(const BuddyStatusMap &buddyStatusMap);
@@ -89,7 +86,8 @@ public slots:
     void sendDialCodesUpdateEvent();
     void sendIdentities(const IdentityList &list);
     void sendVoicemailList(const VoicemailMessageList &list);
-    void sendVoicemailMessageDownloadCompleted(const QString &messageId, const QString &messageUuid,
+    void sendVoicemailMessageDownloadCompleted(const QString &messageId,
+                                               const QString &messageUuid,
                                                const QString &filepath);
     void sendRebrandingPackDownloadCompleted(const QString &filepath);
     void sendKeepAlive();
@@ -101,8 +99,7 @@ public slots:
     void sendChatDisconnected(const QString &reason);
     void sendChatHistory(const QList<ChatMessage> &msgList);
     void sendChatHistoryEnabled(bool enabled);
-    void sendChatFtRequest(const QString &sid, const QString &from, const QString &filename,
-                           const QString &mimetype);
+    void sendChatFtRequest(const QString &sid, const QString &from, const QString &filename, const QString &mimetype);
     void sendChatFtStart(const QString &sid);
     void sendChatFtSent(const QString &sid);
     void sendChatFtComplete(const QString &sid, const QString &filepath);
@@ -121,7 +118,7 @@ private:
     struct Connection {
         QPointer<QTcpSocket> socket;
         std::unique_ptr<QTextDecoder> decoder; // keeps a character split between reads
-        QTimer *idleTimer = nullptr;            // child of the socket
+        QTimer *idleTimer = nullptr; // child of the socket
     };
 
     void writeBuddyStatus(QXmlStreamWriter &writer, const BuddyStatus &bs);

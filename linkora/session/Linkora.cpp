@@ -19,7 +19,8 @@
 #include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QSslSocket>
 
-namespace {
+namespace
+{
 
 const char kTracewellInstance[] = "Default Tracewell";
 const char kTimeStampFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
@@ -36,8 +37,12 @@ bool isMobileMode(int mode)
 
 } // namespace
 
-Linkora::Linkora(QString osType, QString osVersion, QString swType, QString swVersion,
-                 QString deviceId, QString workingDir)
+Linkora::Linkora(QString osType,
+                 QString osVersion,
+                 QString swType,
+                 QString swVersion,
+                 QString deviceId,
+                 QString workingDir)
     : QThread(nullptr)
     , m_apiVersion(QStringLiteral("4.0"))
     , m_workingDir(workingDir.isEmpty() ? QStringLiteral(".") : workingDir)
@@ -57,9 +62,8 @@ Linkora::Linkora(QString osType, QString osVersion, QString swType, QString swVe
         qWarning() << "deviceId is missing!";
     setObjectName(QLatin1String(threadName));
     qDebug() << "Linkora::Linkora(QString, QString, QString, QString, QString, QString)"
-             << "SSL supported:" << (QSslSocket::supportsSsl() ? "true" : "false")
-             << "- built with" << QSslSocket::sslLibraryBuildVersionString()
-             << "- running with" << QSslSocket::sslLibraryVersionString();
+             << "SSL supported:" << (QSslSocket::supportsSsl() ? "true" : "false") << "- built with"
+             << QSslSocket::sslLibraryBuildVersionString() << "- running with" << QSslSocket::sslLibraryVersionString();
 }
 
 Linkora::~Linkora()
@@ -93,7 +97,8 @@ bool Linkora::init()
 void Linkora::run()
 {
     if (!m_hostHasApplication) {
-        qDebug() << "void Linkora::run()" << "Creating new QCoreApplication";
+        qDebug() << "void Linkora::run()"
+                 << "Creating new QCoreApplication";
         static int argc = 1;
         static char arg0[] = "LinkoraApplication";
         static char *argv[] = {arg0, nullptr};
@@ -126,20 +131,20 @@ void Linkora::run()
     m_periodicDataTimer = new QTimer(this);
     m_phoneBookTimer = new QTimer(this);
     m_phoneBookTimer->setSingleShot(true);
-    const bool connected =
-        connect(m_keepAliveTimer, &QTimer::timeout, this, &Linkora::sendKeepAlive)
+    const bool connected = connect(m_keepAliveTimer, &QTimer::timeout, this, &Linkora::sendKeepAlive)
         && connect(m_periodicDataTimer, &QTimer::timeout, this, &Linkora::getPeriodicData)
         && connect(m_phoneBookTimer, &QTimer::timeout, this, &Linkora::getPhoneBook)
         && connect(m_keepAliveAckTimer, &QTimer::timeout, this, &Linkora::connectionTimedout)
         && connect(m_guiKeepAliveTimer, &QTimer::timeout, this, &Linkora::sendGuiKeepAlive);
     if (!connected)
-        qCritical() << "void Linkora::run()" << "signal-slot connection failed!";
+        qCritical() << "void Linkora::run()"
+                    << "signal-slot connection failed!";
 
     m_xmlParser = new SimpleXmlParser(nullptr);
     m_xmlParser->rootTag = QStringLiteral("ZCTI");
-    if (!connect(m_xmlParser, &SimpleXmlParser::messageCompleted, this,
-                 &Linkora::handleServerMessages))
-        qCritical() << "void Linkora::run()" << "signal-slot connection failed!";
+    if (!connect(m_xmlParser, &SimpleXmlParser::messageCompleted, this, &Linkora::handleServerMessages))
+        qCritical() << "void Linkora::run()"
+                    << "signal-slot connection failed!";
 
     m_callCenterRole = LINKORA::CC_ROLE_NONE;
     m_features = 0;
@@ -247,13 +252,11 @@ void Linkora::onThreadStarted()
     m_threadStarted = true;
 }
 
-void Linkora::createFileLogger(Logger *&slot, const QString &filePath, const WriterConfig &config,
-                               bool withConsole)
+void Linkora::createFileLogger(Logger *&slot, const QString &filePath, const WriterConfig &config, bool withConsole)
 {
     Tracewell *tracewell = Tracewell::instance(QLatin1String(kTracewellInstance), 0);
     tracewell->setTimeStampFormat(QLatin1String(kTimeStampFormat));
-    slot = tracewell->createFileLogger(QLatin1String(kLoggerName), filePath, config,
-                                       Tracewell::DEFAULT_OK);
+    slot = tracewell->createFileLogger(QLatin1String(kLoggerName), filePath, config, Tracewell::DEFAULT_OK);
     if (!slot)
         return;
     slot->setModuleName(QLatin1String(kModuleName));
@@ -408,19 +411,26 @@ bool Linkora::inLibraryThread() const
     return QThread::currentThread() == thread();
 }
 
-bool Linkora::invokeQueued(const char *method, const char *signature, QGenericArgument a0,
-                           QGenericArgument a1, QGenericArgument a2, QGenericArgument a3,
-                           QGenericArgument a4, QGenericArgument a5)
+bool Linkora::invokeQueued(const char *method,
+                           const char *signature,
+                           QGenericArgument a0,
+                           QGenericArgument a1,
+                           QGenericArgument a2,
+                           QGenericArgument a3,
+                           QGenericArgument a4,
+                           QGenericArgument a5)
 {
-    const bool ok =
-        QMetaObject::invokeMethod(this, method, Qt::QueuedConnection, a0, a1, a2, a3, a4, a5);
+    const bool ok = QMetaObject::invokeMethod(this, method, Qt::QueuedConnection, a0, a1, a2, a3, a4, a5);
     if (!ok && signature)
         qCritical() << signature << "invoke method failed!";
     return ok;
 }
 
-bool Linkora::invokeBlocking(const char *method, QGenericReturnArgument ret, QGenericArgument a0,
-                             QGenericArgument a1, QGenericArgument a2)
+bool Linkora::invokeBlocking(const char *method,
+                             QGenericReturnArgument ret,
+                             QGenericArgument a0,
+                             QGenericArgument a1,
+                             QGenericArgument a2)
 {
     // A thread that has not started or has left its loop would never answer.
     if (!m_threadStarted || !isRunning())

@@ -110,8 +110,7 @@ public:
     // Window for the login reply and for a keep-alive acknowledgement.
     static constexpr int connectionTimeoutMs = 15000;
 
-    Linkora(QString osType, QString osVersion, QString swType, QString swVersion, QString deviceId,
-            QString workingDir);
+    Linkora(QString osType, QString osVersion, QString swType, QString swVersion, QString deviceId, QString workingDir);
     ~Linkora() override;
 
     // Queries: never re-invoked. The getters read snapshots that the
@@ -187,8 +186,12 @@ public slots:
 
     // Connection and login.
     bool setServerAddress(const QString &address);
-    bool connectToServer(QString user, QString password, QString domain, LINKORA::AppMode mode,
-                         QString serverIp = QString(), quint16 serverPort = 0);
+    bool connectToServer(QString user,
+                         QString password,
+                         QString domain,
+                         LINKORA::AppMode mode,
+                         QString serverIp = QString(),
+                         quint16 serverPort = 0);
     void reconnectToServer();
     bool isConnected();
     bool isChatConnected();
@@ -222,7 +225,8 @@ public slots:
     int getTcpServerPort();
 
     // Call control.
-    bool newCall(QString number, LINKORA::NumberOutgoingPrefix prefix = LINKORA::OUTGOING_PREFIX_AUTO,
+    bool newCall(QString number,
+                 LINKORA::NumberOutgoingPrefix prefix = LINKORA::OUTGOING_PREFIX_AUTO,
                  QString identity = QString());
     bool newCallToMobile(QString number,
                          LINKORA::NumberOutgoingPrefix prefix = LINKORA::OUTGOING_PREFIX_AUTO,
@@ -243,8 +247,7 @@ public slots:
 
     // Directory.
     bool getIdentities();
-    bool getContactsList(bool current = false,
-                         LINKORA::PhonebookTypeFlags types = LINKORA::PB_TYPE_ALL);
+    bool getContactsList(bool current = false, LINKORA::PhonebookTypeFlags types = LINKORA::PB_TYPE_ALL);
     bool getCDR(bool current = false, QString lastUid = QString());
 
     // Chat.
@@ -272,14 +275,15 @@ public slots:
     bool getPeerList();
     bool getTenantList();
     bool subscribeTenantEvents(const QString &tenant);
-    bool requestCCReport(LINKORA::PeriodType period, const QList<int> &answered,
-                         const QList<int> &lost, const QString &locale, const QDateTime &from,
+    bool requestCCReport(LINKORA::PeriodType period,
+                         const QList<int> &answered,
+                         const QList<int> &lost,
+                         const QString &locale,
+                         const QDateTime &from,
                          const QDateTime &to);
     bool sendServerCommand(const ServerCommand &command);
-    bool setDeviceToken(const QString &token,
-                        LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
-    bool sendDeviceToken(const QString &token,
-                         LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
+    bool setDeviceToken(const QString &token, LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
+    bool sendDeviceToken(const QString &token, LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
     void getChannelStatus(const QString &channel);
     bool addPhoneBookContact(const PhoneBookEntry &entry);
     bool updatePhoneBookContact(const PhoneBookEntry &entry);
@@ -297,12 +301,14 @@ public slots:
     bool downloadRebrandingPackage(const QString &lastMd5, const QString &outputDir);
     bool getQueueList();
     bool getAllQueuesStats();
-    bool getAllQueuePeriodicStats(LINKORA::PeriodType period, const QDateTime &startDate = QDateTime(),
+    bool getAllQueuePeriodicStats(LINKORA::PeriodType period,
+                                  const QDateTime &startDate = QDateTime(),
                                   const QDateTime &endDate = QDateTime());
     bool getAllQueueOperatorPeriodicStats(LINKORA::PeriodType period,
                                           const QDateTime &startDate = QDateTime(),
                                           const QDateTime &endDate = QDateTime());
-    bool getQueuePeriodicStats(const QStringList &queueList, LINKORA::PeriodType period,
+    bool getQueuePeriodicStats(const QStringList &queueList,
+                               LINKORA::PeriodType period,
                                const QDateTime &startDate = QDateTime(),
                                const QDateTime &endDate = QDateTime());
     bool getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &queueOperatorMap,
@@ -311,10 +317,8 @@ public slots:
                                        const QDateTime &endDate = QDateTime());
     bool addQueueDynamicMember(const QString &queueId, const QString &member, int penalty);
     bool removeQueueDynamicMember(const QString &queueId, const QString &member);
-    bool pauseQueues(bool pause, const QString &extension, const QString &reason,
-                     const QString &queue);
-    bool pauseOperators(bool pause, const QStringList &members, const QString &reason,
-                        const QString &queue);
+    bool pauseQueues(bool pause, const QString &extension, const QString &reason, const QString &queue);
+    bool pauseOperators(bool pause, const QStringList &members, const QString &reason, const QString &queue);
     QString getOutboundLinePrefix();
     // Desk-phone commands, carried out by the CTI server.
     void phoneCommandMakeCall(QString numberToCall, QString account);
@@ -335,8 +339,7 @@ signals:
     void loggedToServer(const LoginDetails &login);
     void sigIdentitiesChanged(const IdentityList &identities);
     void sigFavouritesChanged(const FavoriteList &favList);
-    void sigPhonebookChanged(const PhoneBookList &pblist,
-                             const LINKORA::PhonebookTypeFlags &availPbTypes);
+    void sigPhonebookChanged(const PhoneBookList &pblist, const LINKORA::PhonebookTypeFlags &availPbTypes);
     void sigExtenStatusChanged(const BuddyStatus &bs);
     void sigExtenStatusMapChanged(const BuddyStatusMap &bsMap);
     void sigCdrChanged(const Cdr &cdr);
@@ -357,8 +360,8 @@ signals:
     void sigCallTransferCompleted(const TransferCompletedCallEvent &event);
     void sigCallInfoChanged(QString id, QString from, QString to);
     void sigVoicemailMsgList(const VoicemailMessageList &voicemailMessageList);
-    void sigVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid,
-                                       const QString &outputFilePath);
+    void
+    sigVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid, const QString &outputFilePath);
     void sigRebrandingDownloadCompleted(const QString &outputFilePath);
     void sigRebrandingPackageChanged();
     void sigMailboxStatusChanged(const MailboxStatus &status);
@@ -376,8 +379,7 @@ signals:
     void sigChatMessageOffline(const QString &exten);
     void sigChatMessageDelivered(const QString &exten);
     void sigChatMessageDisplayed(const QString &exten);
-    void sigChatFtRequest(const QString &sid, const QString &from, const QString &filename,
-                          const QString &mimetype);
+    void sigChatFtRequest(const QString &sid, const QString &from, const QString &filename, const QString &mimetype);
     void sigChatFtStart(const QString &sid);
     void sigChatFtSent(const QString &sid);
     void sigChatFtComplete(const QString &sid, const QString &filepath);
@@ -396,10 +398,9 @@ signals:
     void sigQueueStatsReceived(const QueueStats &queueStats);
     void sigAllQueuesPeriodicStatsReceived(const QueuePeriodicStatsList &queuePeriodicStatsList);
     void sigQueuePeriodicStatsReceived(const QueuePeriodicStats &queuePeriodicStats);
-    void sigAllQueueOperatorsPeriodicStatsReceived(
-        const QueueOperatorPeriodicStatsList &queueOperatorPeriodicStatsList);
-    void sigQueueOperatorPeriodicStatsReceived(
-        const QueueOperatorPeriodicStats &queueOperatorPeriodicStats);
+    void
+    sigAllQueueOperatorsPeriodicStatsReceived(const QueueOperatorPeriodicStatsList &queueOperatorPeriodicStatsList);
+    void sigQueueOperatorPeriodicStatsReceived(const QueueOperatorPeriodicStats &queueOperatorPeriodicStats);
     void sigQueueEvent(const QueueEvent &queueEvent);
     void sigUpdatedQueueListReceived(const QMap<QString, QString> &queueId2NameMap);
     void sigExtenMobileNumberRcvd(QString mobilenum);
@@ -450,8 +451,7 @@ protected:
     void run() override;
 
 private:
-    void createFileLogger(Logger *&slot, const QString &filePath, const WriterConfig &config,
-                          bool withConsole);
+    void createFileLogger(Logger *&slot, const QString &filePath, const WriterConfig &config, bool withConsole);
     void initServiceDescriptions();
     // Favourites in the working directory's zcti.ini, library thread only.
     void loadFavoritesFromFile();
@@ -460,8 +460,12 @@ private:
     bool serverApiAtLeast52() const;
     void initSslSocket();
     void destroySocket();
-    void connectTo(const QString &user, const QString &password, const QString &domain,
-                   LINKORA::AppMode mode, const QString &serverIp, quint16 serverPort,
+    void connectTo(const QString &user,
+                   const QString &password,
+                   const QString &domain,
+                   LINKORA::AppMode mode,
+                   const QString &serverIp,
+                   quint16 serverPort,
                    bool redirected);
     void applyLoginFeatures(const QStringList &features);
     // The server's API version capped at the newest the client speaks; an
@@ -484,30 +488,34 @@ private:
     bool inLibraryThread() const;
     // Re-invoke `method` in the library thread. A null `signature` writes
     // no line when Qt refuses the call.
-    bool invokeQueued(const char *method, const char *signature,
+    bool invokeQueued(const char *method,
+                      const char *signature,
                       QGenericArgument a0 = QGenericArgument(nullptr),
-                      QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument(),
-                      QGenericArgument a3 = QGenericArgument(), QGenericArgument a4 = QGenericArgument(),
+                      QGenericArgument a1 = QGenericArgument(),
+                      QGenericArgument a2 = QGenericArgument(),
+                      QGenericArgument a3 = QGenericArgument(),
+                      QGenericArgument a4 = QGenericArgument(),
                       QGenericArgument a5 = QGenericArgument());
-    bool invokeBlocking(const char *method, QGenericReturnArgument ret,
+    bool invokeBlocking(const char *method,
+                        QGenericReturnArgument ret,
                         QGenericArgument a0 = QGenericArgument(nullptr),
-                        QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
+                        QGenericArgument a1 = QGenericArgument(),
+                        QGenericArgument a2 = QGenericArgument());
     bool notImplementedYet(const char *signature);
     bool notSupported(const char *signature);
     // Library thread only: wraps a caller-made body (values escaped by the
     // caller) in the request envelope and sends it.
     bool sendPlainRequest(const QString &body);
     // Call control, library thread only.
-    bool originateCall(bool toMobile, const QString &number, LINKORA::NumberOutgoingPrefix prefix,
-                       const char *signature);
+    bool
+    originateCall(bool toMobile, const QString &number, LINKORA::NumberOutgoingPrefix prefix, const char *signature);
     bool sendHangup(const CallInfo &call, const QString &reason);
     // The first record of a tracked call, or null after logging `notFoundLine`.
     const CallInfo *trackedCall(const QString &uid, const char *signature, const char *notFoundLine);
     // Drops every tracked call: those of a lost session cannot be controlled.
     void clearTrackedCalls();
     // Sends the request; only a sent one gets its line (items after `signature`).
-    bool sendLogged(ZXmlMessage &request, const char *signature, const QStringList &items,
-                    int priority);
+    bool sendLogged(ZXmlMessage &request, const char *signature, const QStringList &items, int priority);
     // Extensions as they are, any other number masked.
     QString loggedNumber(const QString &number) const;
     void setSessionText(QString &member, const QString &value);
@@ -520,10 +528,10 @@ private:
 
     // Members, in the order of the library's data model.
     QHash<QString, QHash<QString, CallInfo *>> m_trackedCalls;
-    QMap<QString, int> m_callAccountsSeen;   // call uid -> accounts that reported it
-    QMap<QString, int> m_c2cAccountsSeen;    // click-to-call uid -> accounts
-    QMap<QString, QString> m_chatThreads;    // chat id -> thread id
-    QMap<int, QString> m_chatRequests;       // chat request id -> extension
+    QMap<QString, int> m_callAccountsSeen; // call uid -> accounts that reported it
+    QMap<QString, int> m_c2cAccountsSeen; // click-to-call uid -> accounts
+    QMap<QString, QString> m_chatThreads; // chat id -> thread id
+    QMap<int, QString> m_chatRequests; // chat request id -> extension
     QString m_serverApiVersion;
     QString m_serverMinApiVersion;
     QString m_apiVersion;
@@ -541,15 +549,15 @@ private:
     QString m_username;
     QString m_password;
     QString m_domain;
-    QString m_exten;          // write with setSessionText: read by other threads
+    QString m_exten; // write with setSessionText: read by other threads
     QString m_firstName;
     QString m_lastName;
-    QString m_serverAddress;  // write with setSessionText: read by other threads
+    QString m_serverAddress; // write with setSessionText: read by other threads
     quint16 m_serverPort = 0;
     QString m_chatId;
     quint16 m_chatPort = 0;
     IdentityList m_identities;
-    SipConfiguration m_sipSettings;  // write under m_stateMutex: read by other threads
+    SipConfiguration m_sipSettings; // write under m_stateMutex: read by other threads
     std::atomic<int> m_callCenterRole{LINKORA::CC_ROLE_NONE};
     std::atomic<int> m_features{0};
     FavoriteList m_favourites;
@@ -559,7 +567,7 @@ private:
     QMap<QString, QString> m_extenToChatId;
     QMap<QString, QString> m_identityToExten;
     QMap<QString, QStringList> m_extenToIdentities;
-    BuddyList m_extenList;    // write under m_stateMutex: read by other threads
+    BuddyList m_extenList; // write under m_stateMutex: read by other threads
     PhoneBook m_extenPhoneBook;
     PhoneBookList m_phoneBooks;
     PhoneBookList m_contactsBook;
@@ -567,7 +575,7 @@ private:
     LINKORA::PhonebookTypeFlags m_receivedPhoneBookFlags;
     Persistence *m_persistence = nullptr;
     SimpleXmlParser *m_xmlParser = nullptr;
-    ServicesDialCodesMap m_serviceDialCodes;  // write under m_stateMutex: read by other threads
+    ServicesDialCodesMap m_serviceDialCodes; // write under m_stateMutex: read by other threads
     QMap<int, QString> m_serviceDescriptions;
     ClientSocketManager *m_clientSocketManager = nullptr;
     QList<ZctisDownloader *> m_downloaders;
@@ -584,11 +592,11 @@ private:
     int m_chatKeepAliveSecs = 0;
 
     // Implementation state.
-    mutable QMutex m_stateMutex;               // guards the texts the getters read
+    mutable QMutex m_stateMutex; // guards the texts the getters read
     std::atomic<bool> m_socketConnected{false}; // snapshot for isSocketConnected
-    std::atomic<bool> m_moved{false};           // init() has moved the object
+    std::atomic<bool> m_moved{false}; // init() has moved the object
     QCoreApplication *m_ownApplication = nullptr;
-    QList<Logger *> m_retiredLoggers;           // replaced by initLogger/initMsgLogger
+    QList<Logger *> m_retiredLoggers; // replaced by initLogger/initMsgLogger
     std::unique_ptr<QTextDecoder> m_inboundDecoder; // per socket: keeps split characters
     // The server the host named, to which alone ignoreSslErrors applies;
     // m_redirected: the current attempt goes elsewhere (a redirect target).

@@ -8,7 +8,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMetaType>
 
-namespace {
+namespace
+{
 
 const char kChatOffline[] = "OFFLINE";
 const char kChatDelivered[] = "DELIVERED";
@@ -55,41 +56,38 @@ int Linkora::initTcpServer()
             manager->sendChatMessageEvent(exten, QLatin1String(event));
         };
     };
-    const bool connected =
-        connect(this, &Linkora::loggedToServer, manager, &M::sendLoginMessage)
+    const bool connected = connect(this, &Linkora::loggedToServer, manager, &M::sendLoginMessage)
         && connect(this, &Linkora::disconnectedFromServer, manager, &M::sendLogoutMessage)
-        && connect(this, qOverload<QString, QString, QString, bool>(&Linkora::sigIncomingCall),
-                   manager, &M::sendIncomingCallMessage)
-        && connect(this, qOverload<QString, QString, QString>(&Linkora::sigAnsweredCall), manager,
+        && connect(this,
+                   qOverload<QString, QString, QString, bool>(&Linkora::sigIncomingCall),
+                   manager,
+                   &M::sendIncomingCallMessage)
+        && connect(this,
+                   qOverload<QString, QString, QString>(&Linkora::sigAnsweredCall),
+                   manager,
                    &M::sendAnsweredCallMessage)
-        && connect(this, qOverload<QString, QString, QString, bool>(&Linkora::sigFinishedCall),
-                   manager, &M::sendFinishedCallMessage)
+        && connect(this,
+                   qOverload<QString, QString, QString, bool>(&Linkora::sigFinishedCall),
+                   manager,
+                   &M::sendFinishedCallMessage)
         && connect(this, &Linkora::sigStartingCall, manager, &M::sendOriginateCallMessage)
-        && connect(this, qOverload<QString, QString>(&Linkora::sigMissedCall), manager,
-                   &M::sendMissedCallMessage)
-        && connect(this, &Linkora::sigCallTransferCanceled, manager,
-                   &M::sendCallTransferCanceledMessage)
-        && connect(this, &Linkora::sigCallTransferStarted, manager,
-                   &M::sendCallTransferStartedMessage)
-        && connect(this, &Linkora::sigCallTransferCompleted, manager,
-                   &M::sendCallTransferCompletedMessage)
+        && connect(this, qOverload<QString, QString>(&Linkora::sigMissedCall), manager, &M::sendMissedCallMessage)
+        && connect(this, &Linkora::sigCallTransferCanceled, manager, &M::sendCallTransferCanceledMessage)
+        && connect(this, &Linkora::sigCallTransferStarted, manager, &M::sendCallTransferStartedMessage)
+        && connect(this, &Linkora::sigCallTransferCompleted, manager, &M::sendCallTransferCompletedMessage)
         && connect(this, &Linkora::sigExtenStatusMapChanged, manager, &M::sendExtenStatusMap)
         && connect(this, &Linkora::sigExtenStatusChanged, manager, &M::sendExtenStatus)
         && connect(this, &Linkora::sigCdrChanged, manager, &M::sendCdr)
         && connect(this, &Linkora::sigPhonebookChanged, manager, &M::sendContacts)
         && connect(this, &Linkora::sigServiceStatusChanged, manager, &M::sendServiceStatus)
-        && connect(this, &Linkora::sigServicesCodesReceived, manager,
-                   &M::sendDialCodesUpdateEvent)
+        && connect(this, &Linkora::sigServicesCodesReceived, manager, &M::sendDialCodesUpdateEvent)
         && connect(this, &Linkora::sigIdentitiesChanged, manager, &M::sendIdentities)
         && connect(this, &Linkora::sigVoicemailMsgList, manager, &M::sendVoicemailList)
-        && connect(this, &Linkora::sigVoicemailDownloadCompleted, manager,
-                   &M::sendVoicemailMessageDownloadCompleted)
-        && connect(this, &Linkora::sigRebrandingDownloadCompleted, manager,
-                   &M::sendRebrandingPackDownloadCompleted)
+        && connect(this, &Linkora::sigVoicemailDownloadCompleted, manager, &M::sendVoicemailMessageDownloadCompleted)
+        && connect(this, &Linkora::sigRebrandingDownloadCompleted, manager, &M::sendRebrandingPackDownloadCompleted)
         && connect(this, &Linkora::sigMailboxStatusChanged, manager, &M::sendMailboxStatus)
         && connect(this, &Linkora::sigChatMessage, manager, &M::sendChatMessage)
-        && connect(this, &Linkora::sigChatContactComposing, manager,
-                   &M::sendChatContactComposing)
+        && connect(this, &Linkora::sigChatContactComposing, manager, &M::sendChatContactComposing)
         && connect(this, &Linkora::sigChatMessageOffline, manager, chatEvent(kChatOffline))
         && connect(this, &Linkora::sigChatMessageDelivered, manager, chatEvent(kChatDelivered))
         && connect(this, &Linkora::sigChatMessageDisplayed, manager, chatEvent(kChatDisplayed))

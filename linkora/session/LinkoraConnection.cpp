@@ -17,7 +17,8 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>
 
-namespace {
+namespace
+{
 
 const char kDefaultDomain[] = "zedarazizid";
 const char kMaxClientApi[] = "6.1";
@@ -59,22 +60,35 @@ bool Linkora::setServerAddress(const QString &address)
     return true;
 }
 
-bool Linkora::connectToServer(QString user, QString password, QString domain, LINKORA::AppMode mode,
-                              QString serverIp, quint16 serverPort)
+bool Linkora::connectToServer(QString user,
+                              QString password,
+                              QString domain,
+                              LINKORA::AppMode mode,
+                              QString serverIp,
+                              quint16 serverPort)
 {
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::AppMode>("LINKORA::AppMode");
-        invokeQueued("connectToServer", nullptr, Q_ARG(QString, user), Q_ARG(QString, password),
-                     Q_ARG(QString, domain), Q_ARG(LINKORA::AppMode, mode),
-                     Q_ARG(QString, serverIp), Q_ARG(quint16, serverPort));
+        invokeQueued("connectToServer",
+                     nullptr,
+                     Q_ARG(QString, user),
+                     Q_ARG(QString, password),
+                     Q_ARG(QString, domain),
+                     Q_ARG(LINKORA::AppMode, mode),
+                     Q_ARG(QString, serverIp),
+                     Q_ARG(quint16, serverPort));
         return true;
     }
     connectTo(user, password, domain, mode, serverIp, serverPort, false);
     return true;
 }
 
-void Linkora::connectTo(const QString &user, const QString &password, const QString &domain,
-                        LINKORA::AppMode mode, const QString &serverIp, quint16 serverPort,
+void Linkora::connectTo(const QString &user,
+                        const QString &password,
+                        const QString &domain,
+                        LINKORA::AppMode mode,
+                        const QString &serverIp,
+                        quint16 serverPort,
                         bool redirected)
 {
     const QString address = serverIp.isEmpty() ? m_serverAddress : serverIp;
@@ -83,8 +97,8 @@ void Linkora::connectTo(const QString &user, const QString &password, const QStr
     switch (m_connectionState.load()) {
     case Connecting:
     case LoggedIn:
-        if (user == m_username && password == m_password && domain == m_requestedDomain
-            && mode == m_appMode && address == m_serverAddress && port == m_serverPort)
+        if (user == m_username && password == m_password && domain == m_requestedDomain && mode == m_appMode
+            && address == m_serverAddress && port == m_serverPort)
             return;
         destroySocket();
         break;
@@ -112,12 +126,10 @@ void Linkora::connectTo(const QString &user, const QString &password, const QStr
 
     log(TRWL::PRIO_WARNING) << "bool Linkora::connectToServer(QString, QString, QString, "
                                "LINKORA::AppMode, QString, quint16)"
-                            << "Connecting to server @ ip" << address << "and port" << port
-                            << "..." << TRWL::endl;
+                            << "Connecting to server @ ip" << address << "and port" << port << "..." << TRWL::endl;
     initSslSocket();
     m_connectionState = Connecting;
-    m_socket->connectToHostEncrypted(address, port, QIODevice::ReadWrite,
-                                     QAbstractSocket::AnyIPProtocol);
+    m_socket->connectToHostEncrypted(address, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
     // A server that never answers the login must not hold the session.
     if (m_keepAliveAckTimer)
         m_keepAliveAckTimer->start(connectionTimeoutMs);
@@ -130,8 +142,7 @@ void Linkora::reconnectToServer()
         return;
     }
     // Empty address and port 0 stand for the stored ones.
-    connectTo(m_username, m_password, m_requestedDomain, LINKORA::AppMode(m_appMode.load()),
-              QString(), 0, false);
+    connectTo(m_username, m_password, m_requestedDomain, LINKORA::AppMode(m_appMode.load()), QString(), 0, false);
 }
 
 void Linkora::initSslSocket()
@@ -141,22 +152,24 @@ void Linkora::initSslSocket()
     m_socket = new QSslSocket;
     m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
     qRegisterMetaType<QAbstractSocket::SocketError>("SocketError");
-    connect(m_socket, &QIODevice::readyRead, this, &Linkora::handleServerData,
-            Qt::QueuedConnection);
-    connect(m_socket, &QSslSocket::encrypted, this, &Linkora::handleConnection,
-            Qt::QueuedConnection);
-    connect(m_socket, &QAbstractSocket::disconnected, this, &Linkora::handleServerDisconnection,
-            Qt::QueuedConnection);
-    connect(m_socket, &QAbstractSocket::errorOccurred, this, &Linkora::handleTcpError,
-            Qt::QueuedConnection);
+    connect(m_socket, &QIODevice::readyRead, this, &Linkora::handleServerData, Qt::QueuedConnection);
+    connect(m_socket, &QSslSocket::encrypted, this, &Linkora::handleConnection, Qt::QueuedConnection);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &Linkora::handleServerDisconnection, Qt::QueuedConnection);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &Linkora::handleTcpError, Qt::QueuedConnection);
     // Direct: the decision on certificate errors is taken inside the handshake.
-    connect(m_socket, QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors), this,
-            &Linkora::handleSslError, Qt::DirectConnection);
-    connect(m_socket, &QAbstractSocket::stateChanged, this,
-            [this](QAbstractSocket::SocketState state) {
-                m_socketConnected = state == QAbstractSocket::ConnectedState;
-            },
+    connect(m_socket,
+            QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors),
+            this,
+            &Linkora::handleSslError,
             Qt::DirectConnection);
+    connect(
+        m_socket,
+        &QAbstractSocket::stateChanged,
+        this,
+        [this](QAbstractSocket::SocketState state) {
+            m_socketConnected = state == QAbstractSocket::ConnectedState;
+        },
+        Qt::DirectConnection);
     log(TRWL::PRIO_INFO) << "void Linkora::initSslSocket()"
                          << "Sock is open:" << int(m_socket->isOpen())
                          << " - Sock is valid:" << int(m_socket->isValid()) << TRWL::endl;
@@ -165,8 +178,7 @@ void Linkora::initSslSocket()
 void Linkora::destroySocket()
 {
     m_connectionState = Disconnected;
-    for (QTimer *timer : {m_keepAliveTimer, m_keepAliveAckTimer, m_periodicDataTimer,
-                          m_phoneBookTimer}) {
+    for (QTimer *timer : {m_keepAliveTimer, m_keepAliveAckTimer, m_periodicDataTimer, m_phoneBookTimer}) {
         if (timer)
             timer->stop();
     }
@@ -215,8 +227,7 @@ void Linkora::handleConnection()
 {
     if (!m_socket || sender() != m_socket)
         return;
-    if (m_socket->isOpen() && m_socket->state() == QAbstractSocket::ConnectedState
-        && m_socket->bytesAvailable() == 0)
+    if (m_socket->isOpen() && m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0)
         sendAuth();
 }
 
@@ -228,31 +239,37 @@ void Linkora::sendAuth()
         return;
     }
     if (m_connectionState == LoggedIn) {
-        log(TRWL::PRIO_WARNING) << sig << "Trying to send authentication when already connected."
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << "Trying to send authentication when already connected." << TRWL::endl;
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
     if (m_lastAuthTime.isValid() && m_lastAuthTime.msecsTo(now) < kLoginThrottleMs) {
-        log(TRWL::PRIO_WARNING)
-            << sig
-            << QStringLiteral("Trying to send authentication too early. Last login attempt at %1; "
-                              "current time is %2")
-                   .arg(m_lastAuthTime.toString(QStringLiteral("HH:mm:ss.zzz")),
-                        now.toString(QStringLiteral("HH:mm:ss.zzz")))
-            << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig
+                                << QStringLiteral(
+                                       "Trying to send authentication too early. Last login attempt at %1; "
+                                       "current time is %2")
+                                       .arg(m_lastAuthTime.toString(QStringLiteral("HH:mm:ss.zzz")),
+                                            now.toString(QStringLiteral("HH:mm:ss.zzz")))
+                                << TRWL::endl;
         return;
     }
-    if (LINKORA::compareVersions(m_serverApiVersion, QStringLiteral("4.2")) < 0
-        && m_domain.isEmpty() && !isMobileMode(m_appMode))
+    if (LINKORA::compareVersions(m_serverApiVersion, QStringLiteral("4.2")) < 0 && m_domain.isEmpty()
+        && !isMobileMode(m_appMode))
         m_domain = QLatin1String(kDefaultDomain);
 
-    LoginReqMsg request(m_username, m_password, m_domain, LINKORA::AppMode(m_appMode.load()),
-                        m_osType, m_osVersion, m_swType, m_swVersion, m_deviceId);
+    LoginReqMsg request(m_username,
+                        m_password,
+                        m_domain,
+                        LINKORA::AppMode(m_appMode.load()),
+                        m_osType,
+                        m_osVersion,
+                        m_swType,
+                        m_swVersion,
+                        m_deviceId);
     m_connectionState = Connecting;
-    log(TRWL::PRIO_INFO) << sig << "Sending auth to CTIServer - username:" << m_username
-                         << "- OS:" << m_osType << m_osVersion << "- software:" << m_swType
-                         << m_swVersion << "- device ID:" << m_deviceId << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << "Sending auth to CTIServer - username:" << m_username << "- OS:" << m_osType
+                         << m_osVersion << "- software:" << m_swType << m_swVersion << "- device ID:" << m_deviceId
+                         << TRWL::endl;
     sendRequest(request.toXml(m_apiVersion), false);
     m_lastAuthTime = now;
 }
@@ -266,9 +283,8 @@ bool Linkora::onLoginResponse(const QString &message)
     const LoginRespMsg reply = LoginRespMsg::parseMessage(message);
     if (!reply.valid || reply.exitCode != 0) {
         log(TRWL::PRIO_INFO) << sig
-                             << QStringLiteral("Login failed with exitcode ")
-                                    + QString::number(reply.exitCode) + QStringLiteral(" - Reason: ")
-                                    + reply.reason
+                             << QStringLiteral("Login failed with exitcode ") + QString::number(reply.exitCode)
+                + QStringLiteral(" - Reason: ") + reply.reason
                              << TRWL::endl;
         disconnectFromServer(reply.reason);
         return false;
@@ -283,8 +299,7 @@ bool Linkora::onLoginResponse(const QString &message)
     setSessionText(m_exten, reply.exten);
     m_firstName = reply.firstName;
     m_lastName = reply.lastName;
-    log(TRWL::PRIO_INFO) << sig << "login succeded! exten:" << m_exten << "mode:"
-                         << m_appMode.load() << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << "login succeded! exten:" << m_exten << "mode:" << m_appMode.load() << TRWL::endl;
 
     const int mode = m_appMode;
     if (mode != LINKORA::APP_MODE_ZLOGGER && !isMobileMode(mode)) {
@@ -299,15 +314,13 @@ bool Linkora::onLoginResponse(const QString &message)
     if (m_serverApiVersion.isEmpty()) {
         m_serverApiVersion = reply.apiVersion;
         m_apiVersion = negotiatedApiVersion(m_serverApiVersion, m_apiVersion);
-        qDebug() << "Received API version on login. server:" << m_serverApiVersion
-                 << "- client:" << m_apiVersion;
+        qDebug() << "Received API version on login. server:" << m_serverApiVersion << "- client:" << m_apiVersion;
         log(TRWL::PRIO_INFO) << "Received API version on login. server:" << m_serverApiVersion
                              << "- client:" << m_apiVersion << TRWL::endl;
     }
 
-    log(TRWL::PRIO_INFO) << "received login info. ccrole:"
-                         << LINKORA::callCenterRoleToString(reply.ccRole) << "features:"
-                         << reply.features.join(QLatin1Char(',')) << TRWL::endl;
+    log(TRWL::PRIO_INFO) << "received login info. ccrole:" << LINKORA::callCenterRoleToString(reply.ccRole)
+                         << "features:" << reply.features.join(QLatin1Char(',')) << TRWL::endl;
     m_callCenterRole = reply.ccRole;
     applyLoginFeatures(reply.features);
 
@@ -363,8 +376,7 @@ void Linkora::applyLoginFeatures(const QStringList &words)
         {LINKORA::FEATURE_REBRANDING, "REBRANDING", false},
         {LINKORA::FEATURE_PUSH_DTMF_TOS_CODECS, "PUSH_DTMF_TOS_CODECS", false},
         {LINKORA::FEATURE_EDIT_PRIVATE_CONTACTS, "EDIT_PRIVATE_CONTACTS", atLeast("6.4")},
-        {LINKORA::FEATURE_INLINE_ATTENDEDXFER_CANCEL_NOTIF, "INLINE_ATTENDEDXFER_CANCEL_NOTIF",
-         atLeast("6.7")},
+        {LINKORA::FEATURE_INLINE_ATTENDEDXFER_CANCEL_NOTIF, "INLINE_ATTENDEDXFER_CANCEL_NOTIF", atLeast("6.7")},
     };
     int features = 0;
     for (const auto &row : table) {
@@ -411,8 +423,7 @@ void Linkora::disconnectFromServer(const QString &reason)
         return;
     if (m_connectionState == LoggedIn) {
         m_connectionState = Disconnecting;
-        log(TRWL::PRIO_INFO) << sig << "Disconnecting from Zeltrona due to reason" << reason
-                             << TRWL::endl;
+        log(TRWL::PRIO_INFO) << sig << "Disconnecting from Zeltrona due to reason" << reason << TRWL::endl;
     }
     destroySocket();
     forgetPendingRequests();
@@ -462,8 +473,7 @@ void Linkora::handleTcpError()
     if (m_connectionState == Disconnecting)
         reason = QLatin1String(reasonUserRequest);
     log(TRWL::PRIO_ERROR) << "void Linkora::handleTcpError()"
-                          << "TCP socket reported an error:" << reason << "-" << code
-                          << TRWL::endl;
+                          << "TCP socket reported an error:" << reason << "-" << code << TRWL::endl;
     disconnectFromServer(reason);
 }
 
@@ -473,14 +483,18 @@ void Linkora::changePassword(const QString &oldpwd, const QString &newpwd)
     // the user name.
     if (!inLibraryThread()) {
         QMetaObject::invokeMethod(
-            this, [this, oldpwd, newpwd] { changePassword(oldpwd, newpwd); }, Qt::QueuedConnection);
+            this,
+            [this, oldpwd, newpwd] {
+                changePassword(oldpwd, newpwd);
+            },
+            Qt::QueuedConnection);
         return;
     }
     // Escaped: a password holding markup cannot change the message.
-    const QString text = XmlBodyWriter::textElements(
-        QStringLiteral("ChangePWD"), {{QStringLiteral("Username"), m_username},
-                                      {QStringLiteral("OldPWD"), oldpwd},
-                                      {QStringLiteral("NewPWD"), newpwd}});
+    const QString text = XmlBodyWriter::textElements(QStringLiteral("ChangePWD"),
+                                                     {{QStringLiteral("Username"), m_username},
+                                                      {QStringLiteral("OldPWD"), oldpwd},
+                                                      {QStringLiteral("NewPWD"), newpwd}});
     sendRequest(text, false);
 }
 
@@ -548,7 +562,7 @@ bool Linkora::isConnected()
         return result;
     }
     return m_connectionState == LoggedIn && m_socket && m_socket->isOpen()
-           && m_socket->state() == QAbstractSocket::ConnectedState;
+        && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
 bool Linkora::isSocketConnected() const

@@ -5,6 +5,7 @@
 // the message is acknowledged with the UUID its parser read.
 #include "Linkora.h"
 
+#include "AnsweredCallEventMsg.h"
 #include "AuthTokenResMsg.h"
 #include "BuddiesRespMsg.h"
 #include "BuddyIdentitiesRespMsg.h"
@@ -26,7 +27,6 @@
 #include "MailboxStatusResMsg.h"
 #include "MessageRedactor.h"
 #include "MissedCallEventMsg.h"
-#include "AnsweredCallEventMsg.h"
 #include "OriginateCallEventMsg.h"
 #include "PBookRespMsg.h"
 #include "Persistence.h"
@@ -62,7 +62,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const char kSig[] = "void Linkora::handleServerMessages()";
 const char kForkToMobile[] = "forktomobile";
@@ -128,10 +129,10 @@ static_assert(RowError == 51, "the rows are numbered as the protocol documents t
 
 // How a row's names are searched for.
 enum Match {
-    StartTag,        // "<name>"
-    EmptyTag,        // "<name/>"
+    StartTag, // "<name>"
+    EmptyTag, // "<name/>"
     StartOrEmptyTag, // either
-    Element          // "<name" closed by ">", "/>" or attributes: never a word in a value
+    Element // "<name" closed by ">", "/>" or attributes: never a word in a value
 };
 
 struct RowTest {
@@ -203,7 +204,7 @@ struct NameRows {
     QString name;
     Row startTag = RowUnhandled; // the first row that "<name>" satisfies
     Row emptyTag = RowUnhandled; // ... "<name/>"
-    Row element = RowUnhandled;  // ... "<name" followed by ">", "/" or a space
+    Row element = RowUnhandled; // ... "<name" followed by ">", "/" or a space
 };
 
 QVector<NameRows> compileNames()
@@ -217,7 +218,9 @@ QVector<NameRows> compileNames()
         names.append(NameRows{name});
         return names.last();
     };
-    auto first = [](Row &slot, Row row) { slot = qMin(slot, row); };
+    auto first = [](Row &slot, Row row) {
+        slot = qMin(slot, row);
+    };
     for (const RowTest &test : kRowTests) {
         for (const char *name : test.names) {
             if (!name)
@@ -231,8 +234,9 @@ QVector<NameRows> compileNames()
                 first(rows.element, test.row);
         }
     }
-    std::sort(names.begin(), names.end(),
-              [](const NameRows &a, const NameRows &b) { return a.name < b.name; });
+    std::sort(names.begin(), names.end(), [](const NameRows &a, const NameRows &b) {
+        return a.name < b.name;
+    });
     return names;
 }
 
@@ -255,9 +259,10 @@ Row classify(const QString &message)
         if (end >= size)
             break;
         const QStringView name(text + at + 1, end - at - 1);
-        const auto found = std::lower_bound(
-            names.cbegin(), names.cend(), name,
-            [](const NameRows &rows, QStringView key) { return QStringView(rows.name) < key; });
+        const auto found =
+            std::lower_bound(names.cbegin(), names.cend(), name, [](const NameRows &rows, QStringView key) {
+                return QStringView(rows.name) < key;
+            });
         if (found == names.cend() || QStringView(found->name) != name)
             continue;
         const QChar next = text[end];
@@ -275,7 +280,7 @@ Row classify(const QString &message)
 }
 
 // The queue messages name operators by identity; the extension is looked up.
-template <typename Member>
+template<typename Member>
 void fillOperatorExten(Member &member, const QMap<QString, QString> &identityToExten)
 {
     member.operatorName = identityToExten.value(member.operatorNum);
@@ -284,9 +289,9 @@ void fillOperatorExten(Member &member, const QMap<QString, QString> &identityToE
 // The common steps of a row that tests validity: a valid reply goes to
 // `onValid`, an invalid one is only logged; the UUID its parser read is
 // acknowledged either way.
-template <typename Reply, typename OnValid>
-QString whenValid(Logger *logger, const Reply &reply, const char *invalidLine, OnValid onValid,
-                  int priority = TRWL::PRIO_INFO)
+template<typename Reply, typename OnValid>
+QString
+whenValid(Logger *logger, const Reply &reply, const char *invalidLine, OnValid onValid, int priority = TRWL::PRIO_INFO)
 {
     if (reply.valid)
         onValid(reply);
@@ -321,8 +326,7 @@ QString Linkora::dispatchMessage(int row, const QString &message, bool &stop)
     case RowLoggedOff: {
         // Always a disconnection, with whatever reason the message carries.
         const LoginRespMsg reply = LoginRespMsg::parseMessage(message);
-        log(TRWL::PRIO_INFO) << kSig << QStringLiteral("Logged off with reason: ") + reply.reason
-                             << TRWL::endl;
+        log(TRWL::PRIO_INFO) << kSig << QStringLiteral("Logged off with reason: ") + reply.reason << TRWL::endl;
         disconnectFromServer(reply.reason);
         stop = true;
         return QString();
@@ -345,18 +349,24 @@ QString Linkora::dispatchMessage(int row, const QString &message, bool &stop)
     case RowExtenStatus:
         return onExtenStatusReply(row, message);
     case RowCommandResponse:
-        return whenValid(m_logger, SendCommandRespMsg::parseMessage(message),
-                         "Invalid command response received", [this](const SendCommandRespMsg &m) {
+        return whenValid(m_logger,
+                         SendCommandRespMsg::parseMessage(message),
+                         "Invalid command response received",
+                         [this](const SendCommandRespMsg &m) {
                              emit sigServerCommandResponse(m.srvCommandResponse);
                          });
     case RowDiagnostic:
-        return whenValid(m_logger, DiagnosticRespMsg::parseMessage(message),
-                         "Invalid diagnostic msg received", [this](const DiagnosticRespMsg &m) {
+        return whenValid(m_logger,
+                         DiagnosticRespMsg::parseMessage(message),
+                         "Invalid diagnostic msg received",
+                         [this](const DiagnosticRespMsg &m) {
                              emit sigDiagnosticMessageReceived(m.diagnosticMessage);
                          });
     case RowTenants:
-        return whenValid(m_logger, TenantsRespMsg::parseMessage(message),
-                         "Invalid tenant list msg received", [this](const TenantsRespMsg &m) {
+        return whenValid(m_logger,
+                         TenantsRespMsg::parseMessage(message),
+                         "Invalid tenant list msg received",
+                         [this](const TenantsRespMsg &m) {
                              emit sigTenantListReceived(m.tenantMap);
                          });
     case RowBanner:
@@ -387,9 +397,8 @@ QString Linkora::dispatchMessage(int row, const QString &message, bool &stop)
         }
         log(TRWL::PRIO_INFO) << "Valid CTI configuration msg received:"
                              << "-- Registrar " + sip.registrarIp + QLatin1Char(':')
-                                    + QString::number(sip.registrarPort)
-                             << "-- Proxy " + sip.proxyIp + QLatin1Char(':')
-                                    + QString::number(sip.proxyPort)
+                + QString::number(sip.registrarPort)
+                             << "-- Proxy " + sip.proxyIp + QLatin1Char(':') + QString::number(sip.proxyPort)
                              << TRWL::endl;
         emit sigSipSettingsReceived(sip);
         return reply.uuid;
@@ -432,8 +441,7 @@ QString Linkora::dispatchMessage(int row, const QString &message, bool &stop)
     case RowKeepAliveAck:
         if (m_keepAliveAckTimer)
             m_keepAliveAckTimer->stop();
-        log(TRWL::PRIO_TRACE) << kSig << "Keep Alive Ack received. We are still online!"
-                              << TRWL::endl;
+        log(TRWL::PRIO_TRACE) << kSig << "Keep Alive Ack received. We are still online!" << TRWL::endl;
         return QString();
     case RowRebrandingChanged: {
         RebrandingPackChangedEventMsg event;
@@ -445,17 +453,15 @@ QString Linkora::dispatchMessage(int row, const QString &message, bool &stop)
         handlePhoneEvent(message);
         return QString();
     case RowError: {
-        const QString reason = SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("Reason"),
-                                                                   0, QString());
-        const QString request = MessageRedactor::redact(SimpleXmlParser::getDecodedTagValue(
-            message, QStringLiteral("OriginalMessage"), 0, QString()));
-        log(TRWL::PRIO_INFO) << kSig << "Error message received - reason:" << reason
-                             << "- request was:" << request << TRWL::endl;
+        const QString reason = SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("Reason"), 0, QString());
+        const QString request = MessageRedactor::redact(
+            SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("OriginalMessage"), 0, QString()));
+        log(TRWL::PRIO_INFO) << kSig << "Error message received - reason:" << reason << "- request was:" << request
+                             << TRWL::endl;
         return QString();
     }
     default:
-        log(TRWL::PRIO_INFO) << kSig << QStringLiteral("UNHANDLED: ") + MessageRedactor::redact(message)
-                             << TRWL::endl;
+        log(TRWL::PRIO_INFO) << kSig << QStringLiteral("UNHANDLED: ") + MessageRedactor::redact(message) << TRWL::endl;
         return QString();
     }
 }
@@ -537,8 +543,7 @@ QString Linkora::onDirectoryReply(int row, const QString &message)
             log(TRWL::PRIO_INFO) << kSig << "Invalid General PhoneBook received" << TRWL::endl;
             return reply.uuid;
         }
-        log(TRWL::PRIO_INFO) << "Received a valid phonebook, going to update contacts..."
-                             << TRWL::endl;
+        log(TRWL::PRIO_INFO) << "Received a valid phonebook, going to update contacts..." << TRWL::endl;
         m_phoneBooks = reply.phoneBookList;
         m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_ZELTRONA;
         for (PhoneBook &book : m_phoneBooks)
@@ -553,8 +558,7 @@ QString Linkora::onDirectoryReply(int row, const QString &message)
             log(TRWL::PRIO_INFO) << "Invalid Exten PhoneBook received" << TRWL::endl;
             return reply.uuid;
         }
-        log(TRWL::PRIO_INFO) << "Received a valid exten pbook, going to update contacts..."
-                             << TRWL::endl;
+        log(TRWL::PRIO_INFO) << "Received a valid exten pbook, going to update contacts..." << TRWL::endl;
         {
             QMutexLocker lock(&m_stateMutex);
             m_extenList = reply.extenList;
@@ -583,7 +587,9 @@ QString Linkora::onDirectoryReply(int row, const QString &message)
             }
         }
         if (m_xmppClient && !m_xmppClient->isConnected()) {
-            m_xmppClient->connectToServer(m_chatId, m_password, m_serverAddress,
+            m_xmppClient->connectToServer(m_chatId,
+                                          m_password,
+                                          m_serverAddress,
                                           m_chatPort == 0 ? kDefaultChatPort : m_chatPort,
                                           QString());
         }
@@ -592,8 +598,8 @@ QString Linkora::onDirectoryReply(int row, const QString &message)
 
     log(TRWL::PRIO_DETAIL) << "received cdr from zctis" << TRWL::endl;
     CdrRespMsg reply = CdrRespMsg::parseMessage(message);
-    log(TRWL::PRIO_DETAIL) << "VALID CDR received from zctis with "
-                                  + QString::number(reply.cdr.size()) + QStringLiteral(" entries")
+    log(TRWL::PRIO_DETAIL) << "VALID CDR received from zctis with " + QString::number(reply.cdr.size())
+            + QStringLiteral(" entries")
                            << TRWL::endl;
     for (CdrEntry &record : reply.cdr)
         record.setCallType(m_exten);
@@ -652,43 +658,54 @@ QString Linkora::onCallEvent(int row, const QString &message)
 {
     // The call events go to the call tracking with the event they carry.
     auto track = [this](const auto &parsed, const char *invalidLine, auto handler) {
-        return whenValid(m_logger, parsed, invalidLine,
-                         [this, handler](const auto &m) { (this->*handler)(m.event); });
+        return whenValid(m_logger, parsed, invalidLine, [this, handler](const auto &m) {
+            (this->*handler)(m.event);
+        });
     };
     // Only the mobile client is told of transfers; the call table is untouched.
     const bool mobile = isInMobileAppMode();
     switch (row) {
     case RowIncomingCall:
         return track(IncomingCallEventMsg::parseMessage(message),
-                     "Invalid incoming call msg received", &Linkora::onIncomingCall);
+                     "Invalid incoming call msg received",
+                     &Linkora::onIncomingCall);
     case RowAnsweredCall:
         return track(AnsweredCallEventMsg::parseMessage(message),
-                     "Invalid answered call msg received", &Linkora::onAnsweredCall);
+                     "Invalid answered call msg received",
+                     &Linkora::onAnsweredCall);
     case RowFinishedCall:
         return track(FinishedCallEventMsg::parseMessage(message),
-                     "Invalid finished call msg received", &Linkora::onFinishedCall);
+                     "Invalid finished call msg received",
+                     &Linkora::onFinishedCall);
     case RowOriginateCall:
         return track(OriginateCallEventMsg::parseMessage(message),
-                     "Invalid originate call msg received", &Linkora::onOriginateCall);
+                     "Invalid originate call msg received",
+                     &Linkora::onOriginateCall);
     case RowMissedCall:
         return track(MissedCallEventMsg::parseMessage(message),
-                     "Invalid missed call msg received", &Linkora::onMissedCall);
+                     "Invalid missed call msg received",
+                     &Linkora::onMissedCall);
     case RowColpUpdate:
         return track(ColpUpdateEventMsg::parseMessage(message),
-                     "Invalid COLP update call msg received", &Linkora::onColpUpdate);
+                     "Invalid COLP update call msg received",
+                     &Linkora::onColpUpdate);
     case RowLocalInfoUpdate:
         return track(CallLocalInfoUpdateEventMsg::parseMessage(message),
                      "Invalid CallLocalInfo update call msg received",
                      &Linkora::onCallLocalInfoUpdate);
     case RowTransferCanceled:
         return whenValid(
-            m_logger, TransferCanceledCallEventMsg::parseMessage(message),
+            m_logger,
+            TransferCanceledCallEventMsg::parseMessage(message),
             "Invalid TransferCanceled call msg received",
-            [this](const TransferCanceledCallEventMsg &m) { onCallTransferCanceled(m.event); },
+            [this](const TransferCanceledCallEventMsg &m) {
+                onCallTransferCanceled(m.event);
+            },
             TRWL::PRIO_WARNING);
     case RowTransferStarted:
         return whenValid(
-            m_logger, TransferStartedCallEventMsg::parseMessage(message),
+            m_logger,
+            TransferStartedCallEventMsg::parseMessage(message),
             "Invalid TransferStarted call msg received",
             [this, mobile](const TransferStartedCallEventMsg &m) {
                 if (mobile)
@@ -697,7 +714,8 @@ QString Linkora::onCallEvent(int row, const QString &message)
             TRWL::PRIO_SEVERE);
     case RowTransferCompleted:
         return whenValid(
-            m_logger, TransferCompletedCallEventMsg::parseMessage(message),
+            m_logger,
+            TransferCompletedCallEventMsg::parseMessage(message),
             "Invalid TransferCompleted call msg received",
             [this, mobile](const TransferCompletedCallEventMsg &m) {
                 if (mobile)
@@ -705,13 +723,19 @@ QString Linkora::onCallEvent(int row, const QString &message)
             },
             TRWL::PRIO_SEVERE);
     case RowC2cOriginate:
-        return whenValid(m_logger, C2COriginateEventMsg::parseMessage(message),
+        return whenValid(m_logger,
+                         C2COriginateEventMsg::parseMessage(message),
                          "Invalid C2C originate event message received",
-                         [this](const C2COriginateEventMsg &m) { onC2cOriginateCall(m); });
+                         [this](const C2COriginateEventMsg &m) {
+                             onC2cOriginateCall(m);
+                         });
     default:
-        return whenValid(m_logger, C2CFinishedEventMsg::parseMessage(message),
+        return whenValid(m_logger,
+                         C2CFinishedEventMsg::parseMessage(message),
                          "Invalid C2C finished event message received",
-                         [this](const C2CFinishedEventMsg &m) { onC2cFinishedCall(m); });
+                         [this](const C2CFinishedEventMsg &m) {
+                             onC2cFinishedCall(m);
+                         });
     }
 }
 
@@ -751,13 +775,15 @@ QString Linkora::onServiceReply(int row, const QString &message)
         return reply.uuid;
     }
     case RowInCallServiceStatus:
-        return whenValid(m_logger, InCallServiceStatusEventMsg::parseMessage(message),
+        return whenValid(m_logger,
+                         InCallServiceStatusEventMsg::parseMessage(message),
                          "Invalid incall service status msg received",
                          [this](const InCallServiceStatusEventMsg &m) {
                              emit sigInCallServiceStatusReceived(m.inCallServiceStatus);
                          });
     case RowVoicemailList:
-        return whenValid(m_logger, VoiceMailListResMsg::parseMessage(message),
+        return whenValid(m_logger,
+                         VoiceMailListResMsg::parseMessage(message),
                          "Invalid voicemail message list received",
                          [this](const VoiceMailListResMsg &m) {
                              onVoicemailListReceived(m.voicemailMessageList);
@@ -773,14 +799,17 @@ QString Linkora::onServiceReply(int row, const QString &message)
         return reply.uuid;
     }
     case RowMailboxStatus:
-        return whenValid(m_logger, MailboxStatusResMsg::parseMessage(message),
+        return whenValid(m_logger,
+                         MailboxStatusResMsg::parseMessage(message),
                          "Invalid mailbox status message received",
                          [this](const MailboxStatusResMsg &m) {
                              emit sigMailboxStatusChanged(m.mailboxStatus);
                          });
     default:
-        return whenValid(m_logger, ServiceListResMsg::parseMessage(message),
-                         "Invalid service codes msg received", [this](const ServiceListResMsg &m) {
+        return whenValid(m_logger,
+                         ServiceListResMsg::parseMessage(message),
+                         "Invalid service codes msg received",
+                         [this](const ServiceListResMsg &m) {
                              {
                                  QMutexLocker lock(&m_stateMutex);
                                  m_serviceDialCodes = m.servicesCodes;
@@ -804,8 +833,11 @@ QString Linkora::onQueueReply(int row, const QString &message)
     };
     switch (row) {
     case RowQueueEvent:
-        return handle(QueueEventMsg::parseMessage(message), "Invalid queue event msg received",
-                      [this](const QueueEventMsg &m) { emit sigQueueEvent(m.queueEvent); });
+        return handle(QueueEventMsg::parseMessage(message),
+                      "Invalid queue event msg received",
+                      [this](const QueueEventMsg &m) {
+                          emit sigQueueEvent(m.queueEvent);
+                      });
     case RowQueuesStats:
         return handle(QueueStatsListRespMsg::parseMessage(message),
                       "Invalid queues stats list msg received",
@@ -872,8 +904,7 @@ void Linkora::redirectTo(const QString &serverIp, quint16 serverPort)
     // Only a complete target is followed: an empty address or port would
     // silently send the credentials wherever the defaults point.
     if (serverIp.isEmpty() || serverPort == 0) {
-        log(TRWL::PRIO_ERROR) << kSig << "Got a redirect msg without server IP or port, disconnecting"
-                              << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << kSig << "Got a redirect msg without server IP or port, disconnecting" << TRWL::endl;
         disconnectFromServer(QLatin1String(reasonInvalidRedirect));
         return;
     }
@@ -885,11 +916,10 @@ void Linkora::redirectTo(const QString &serverIp, quint16 serverPort)
         disconnectFromServer(QLatin1String(reasonWrongConfig));
         return;
     }
-    log(TRWL::PRIO_INFO) << kSig << "Redirecting client to server IP" << serverIp << "and port"
-                         << serverPort << TRWL::endl;
+    log(TRWL::PRIO_INFO) << kSig << "Redirecting client to server IP" << serverIp << "and port" << serverPort
+                         << TRWL::endl;
     m_lastAuthTime = QDateTime();
-    connectTo(m_username, m_password, m_domain, LINKORA::AppMode(m_appMode.load()), serverIp,
-              serverPort, true);
+    connectTo(m_username, m_password, m_domain, LINKORA::AppMode(m_appMode.load()), serverIp, serverPort, true);
 }
 
 void Linkora::handleApiBanner(const QString &message)
@@ -902,8 +932,7 @@ void Linkora::handleApiBanner(const QString &message)
         return;
     // A banner without a version leaves the client's version as it is.
     m_apiVersion = negotiatedApiVersion(m_serverApiVersion, m_apiVersion);
-    qDebug() << "Received banner with API version. server:" << m_serverApiVersion
-             << "- client:" << m_apiVersion;
+    qDebug() << "Received banner with API version. server:" << m_serverApiVersion << "- client:" << m_apiVersion;
     log(TRWL::PRIO_INFO) << "Received banner with API version. server:" << m_serverApiVersion
                          << "- client:" << m_apiVersion << TRWL::endl;
     sendAuth();

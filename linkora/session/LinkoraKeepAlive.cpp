@@ -10,7 +10,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
 
-namespace {
+namespace
+{
 
 const int kGuiKeepAliveIntervalMs = 30000;
 
@@ -86,8 +87,7 @@ bool Linkora::setChatKeepAliveSendIntervalSec(int seconds)
     static const char sig[] = "bool Linkora::setChatKeepAliveSendIntervalSec(int)";
     if (!inLibraryThread()) {
         bool result = false;
-        if (!invokeBlocking("setChatKeepAliveSendIntervalSec", Q_RETURN_ARG(bool, result),
-                Q_ARG(int, seconds))) {
+        if (!invokeBlocking("setChatKeepAliveSendIntervalSec", Q_RETURN_ARG(bool, result), Q_ARG(int, seconds))) {
             log(TRWL::PRIO_ERROR) << sig << "invoke method failed!" << TRWL::endl;
             return false;
         }
@@ -136,10 +136,8 @@ void Linkora::getPeriodicData()
 void Linkora::connectionTimedout()
 {
     if (m_connectionState == LoggedIn)
-        log(TRWL::PRIO_WARNING) << "Connection timed-out: no ACK received to KeepAlive message"
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << "Connection timed-out: no ACK received to KeepAlive message" << TRWL::endl;
     else
-        log(TRWL::PRIO_WARNING) << "Connection timed-out: no reply received to the login"
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << "Connection timed-out: no reply received to the login" << TRWL::endl;
     disconnectFromServer(QLatin1String(reasonConnectionTimeout));
 }

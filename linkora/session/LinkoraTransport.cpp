@@ -80,8 +80,7 @@ bool Linkora::injectMessage(const QString &text)
     static const char sig[] = "bool Linkora::injectMessage(const QString &)";
     if (!inLibraryThread())
         return invokeQueued("injectMessage", sig, Q_ARG(QString, text));
-    log(TRWL::PRIO_TRACE) << sig << "Injected message: \n" << MessageRedactor::redact(text)
-                          << TRWL::endl;
+    log(TRWL::PRIO_TRACE) << sig << "Injected message: \n" << MessageRedactor::redact(text) << TRWL::endl;
     if (m_xmlParser)
         m_xmlParser->addData(text);
     return true;
@@ -110,7 +109,6 @@ bool Linkora::enableMessagesDump(bool enable)
 
 void Linkora::dumpMessage(const char *prefix, const QString &text)
 {
-    *m_msgLogger << TRWL::PRIO_INFO
-                 << QLatin1String(prefix) + SimpleObfuscator::hide(MessageRedactor::redact(text))
+    *m_msgLogger << TRWL::PRIO_INFO << QLatin1String(prefix) + SimpleObfuscator::hide(MessageRedactor::redact(text))
                  << TRWL::endl;
 }

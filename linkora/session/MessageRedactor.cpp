@@ -11,8 +11,8 @@ QString MessageRedactor::redact(const QString &text)
     const QString masked = QLatin1String(mask);
 
     QString out;
-    int copied = 0;       // text[0, copied) is in `out`
-    int secretFrom = -1;  // start of an open secret's content
+    int copied = 0; // text[0, copied) is in `out`
+    int secretFrom = -1; // start of an open secret's content
     QString openName;
     bool openEscaped = false;
     bool firstTag = true;
@@ -22,8 +22,7 @@ QString MessageRedactor::redact(const QString &text)
         const bool escaped = match.capturedRef(1) != QLatin1String("<");
         const bool closing = !match.capturedRef(2).isEmpty();
         const QStringRef tag = match.capturedRef(0);
-        const bool selfClosed =
-            tag.endsWith(QLatin1String("/>")) || tag.endsWith(QLatin1String("/&gt;"));
+        const bool selfClosed = tag.endsWith(QLatin1String("/>")) || tag.endsWith(QLatin1String("/&gt;"));
         if (selfClosed) {
             firstTag = false;
             continue;

@@ -13,7 +13,7 @@ struct ChatMessage {
     QString threadId;
     QDateTime delivered;
     int direction = 0; // 0 received, 1 sent
-    int type = 0;      // 0 normal, 1 copy, 2 history, 3 feedback
+    int type = 0; // 0 normal, 1 copy, 2 history, 3 feedback
 };
 
 using ChatMessageList = QList<ChatMessage>;

@@ -92,8 +92,10 @@ bool Linkora::setClientPresence(LINKORA::ChatPresence presence, QString statusMs
     static const char sig[] = "bool Linkora::setClientPresence(LINKORA::ChatPresence, QString)";
     if (!inLibraryThread()) {
         qRegisterMetaType<LINKORA::ChatPresence>("LINKORA::ChatPresence");
-        return invokeQueued("setClientPresence", sig, Q_ARG(LINKORA::ChatPresence, presence),
-            Q_ARG(QString, statusMsg));
+        return invokeQueued("setClientPresence",
+                            sig,
+                            Q_ARG(LINKORA::ChatPresence, presence),
+                            Q_ARG(QString, statusMsg));
     }
     return notImplementedYet(sig);
 }
@@ -103,8 +105,11 @@ QString Linkora::sendChatVCard(QString exten, QByteArray vcard, QString name)
     static const char sig[] = "QString Linkora::sendChatVCard(QString, QByteArray, QString)";
     if (!inLibraryThread()) {
         QString result = QString();
-        if (!invokeBlocking("sendChatVCard", Q_RETURN_ARG(QString, result), Q_ARG(QString, exten),
-                Q_ARG(QByteArray, vcard), Q_ARG(QString, name))) {
+        if (!invokeBlocking("sendChatVCard",
+                            Q_RETURN_ARG(QString, result),
+                            Q_ARG(QString, exten),
+                            Q_ARG(QByteArray, vcard),
+                            Q_ARG(QString, name))) {
             qCritical() << sig << "invoke method failed!";
             return QString();
         }
@@ -119,8 +124,10 @@ QString Linkora::sendChatFile(QString exten, QString filepath)
     static const char sig[] = "QString Linkora::sendChatFile(QString, QString)";
     if (!inLibraryThread()) {
         QString result = QString();
-        if (!invokeBlocking("sendChatFile", Q_RETURN_ARG(QString, result), Q_ARG(QString, exten),
-                Q_ARG(QString, filepath))) {
+        if (!invokeBlocking("sendChatFile",
+                            Q_RETURN_ARG(QString, result),
+                            Q_ARG(QString, exten),
+                            Q_ARG(QString, filepath))) {
             qCritical() << sig << "invoke method failed!";
             return QString();
         }

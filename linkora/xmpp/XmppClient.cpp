@@ -16,8 +16,7 @@ QString XmppClient::lastDisconnectionReason() const
     return m_lastDisconnectionReason;
 }
 
-void XmppClient::connectToServer(const QString &, const QString &, const QString &, quint16,
-                                 const QString &)
+void XmppClient::connectToServer(const QString &, const QString &, const QString &, quint16, const QString &)
 {
 }
 

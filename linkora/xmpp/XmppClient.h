@@ -16,16 +16,25 @@ public:
     ~XmppClient() override;
 
     // True from the chat server's connect event until the connection goes down.
-    bool isConnected() const { return m_connected.load(); }
+    bool isConnected() const
+    {
+        return m_connected.load();
+    }
     // From the start of a connection attempt until it is up.
-    bool isConnecting() const { return m_connecting.load(); }
+    bool isConnecting() const
+    {
+        return m_connecting.load();
+    }
     // "NoDisconnectionYet" until the first disconnection; "UserRequest" when
     // the client itself closed the connection.
     QString lastDisconnectionReason() const;
 
 public slots:
-    void connectToServer(const QString &username, const QString &password, const QString &server,
-                         quint16 port, const QString &resource);
+    void connectToServer(const QString &username,
+                         const QString &password,
+                         const QString &server,
+                         quint16 port,
+                         const QString &resource);
     void disconnectFromServer();
     void requestContactsPresence();
     bool setKeepAliveSendIntervalSec(int seconds);

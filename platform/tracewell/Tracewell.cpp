@@ -21,16 +21,14 @@
 // ---------------------------------------------------------------------------
 // Instances
 
-struct Tracewell::Format
-{
+struct Tracewell::Format {
     QString timeStampFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
     QChar open = QLatin1Char('[');
     QChar close = QLatin1Char(']');
     QChar spacing = QLatin1Char(' ');
 };
 
-struct Tracewell::Private
-{
+struct Tracewell::Private {
     QString name;
     mutable QMutex mutex;
     std::shared_ptr<const Format> format = std::make_shared<Format>();
@@ -44,7 +42,8 @@ struct Tracewell::Private
     }
 };
 
-namespace {
+namespace
+{
 
 // Instances live for the whole process: loggers may still write during exit.
 std::mutex &registryMutex()
@@ -100,7 +99,8 @@ private:
 
 } // namespace
 
-Tracewell::Tracewell(const QString &name) : d(new Private)
+Tracewell::Tracewell(const QString &name)
+    : d(new Private)
 {
     d->name = name;
 }
@@ -133,8 +133,10 @@ Logger *Tracewell::createLogger(const QString &loggerName)
     return new Logger(this, loggerName);
 }
 
-Logger *Tracewell::createFileLogger(const QString &loggerName, const QString &filePath,
-                                    const WriterConfig &config, ErrorMode errorMode)
+Logger *Tracewell::createFileLogger(const QString &loggerName,
+                                    const QString &filePath,
+                                    const WriterConfig &config,
+                                    ErrorMode errorMode)
 {
     WriterPtr writer = createFileWriter(filePath, config, errorMode);
     if (!writer)
@@ -144,8 +146,8 @@ Logger *Tracewell::createFileLogger(const QString &loggerName, const QString &fi
     return logger;
 }
 
-Logger *Tracewell::createConsoleLogger(const QString &loggerName, TRWL::ConsoleColorScheme scheme,
-                                       const WriterConfig &config)
+Logger *
+Tracewell::createConsoleLogger(const QString &loggerName, TRWL::ConsoleColorScheme scheme, const WriterConfig &config)
 {
     Logger *logger = createLogger(loggerName);
     logger->addWriter(createConsoleWriter(scheme, config));
@@ -158,8 +160,7 @@ WriterPtr Tracewell::createConsoleWriter(TRWL::ConsoleColorScheme scheme, const 
     return std::make_shared<ConsoleWriter>(scheme);
 }
 
-WriterPtr Tracewell::createFileWriter(const QString &filePath, const WriterConfig &config,
-                                      ErrorMode errorMode)
+WriterPtr Tracewell::createFileWriter(const QString &filePath, const WriterConfig &config, ErrorMode errorMode)
 {
     if (filePath.isEmpty())
         return nullptr;
@@ -176,7 +177,9 @@ std::shared_ptr<MemoryWriter> Tracewell::createMemoryWriter()
 
 void Tracewell::setTimeStampFormat(const QString &format)
 {
-    d->update([&](Format &f) { f.timeStampFormat = format; });
+    d->update([&](Format &f) {
+        f.timeStampFormat = format;
+    });
 }
 
 QString Tracewell::timeStampFormat() const
@@ -194,7 +197,9 @@ void Tracewell::setEnclosingCharacters(QChar open, QChar close)
 
 void Tracewell::setSpacingCharacter(QChar spacing)
 {
-    d->update([&](Format &f) { f.spacing = spacing; });
+    d->update([&](Format &f) {
+        f.spacing = spacing;
+    });
 }
 
 QChar Tracewell::openingCharacter() const
@@ -268,8 +273,7 @@ void MemoryWriter::clear()
 // ---------------------------------------------------------------------------
 // Loggers
 
-struct Logger::Private
-{
+struct Logger::Private {
     Tracewell *owner = nullptr;
     QString name;
     mutable QMutex mutex;
@@ -277,7 +281,9 @@ struct Logger::Private
     std::vector<WriterPtr> writers;
 };
 
-Logger::Logger(Tracewell *owner, const QString &name) : d(new Private), m_level(TRWL::PRIO_INFO)
+Logger::Logger(Tracewell *owner, const QString &name)
+    : d(new Private)
+    , m_level(TRWL::PRIO_INFO)
 {
     d->owner = owner;
     d->name = name;
@@ -406,7 +412,9 @@ void Logger::commit(int priority, const QString &text)
 // Records
 
 LogRecord::LogRecord(LogRecord &&other) noexcept
-    : m_logger(other.m_logger), m_priority(other.m_priority), m_items(std::move(other.m_items))
+    : m_logger(other.m_logger)
+    , m_priority(other.m_priority)
+    , m_items(std::move(other.m_items))
 {
     other.m_logger = nullptr;
 }

@@ -30,7 +30,8 @@ class QDateTime;
 class QVariant;
 class QUrl;
 
-namespace TRWL {
+namespace TRWL
+{
 
 enum LogMessagePriorityType {
     PRIO_FATAL = 0,
@@ -43,7 +44,8 @@ enum LogMessagePriorityType {
 };
 
 // Ends the record being streamed.
-struct EndOfMessage {};
+struct EndOfMessage {
+};
 inline constexpr EndOfMessage endl{};
 
 enum ConsoleColorScheme { DefaultColorScheme = 0, NoColorScheme = 1 };
@@ -55,8 +57,8 @@ class TRACEWELL_EXPORT Tracewell
 public:
     // What createFileLogger does when the file cannot be opened now.
     enum ErrorMode {
-        DEFAULT_OK = 0,      // return a logger anyway; it retries opening the file
-        FAIL_ON_ERROR = 1    // return null
+        DEFAULT_OK = 0, // return a logger anyway; it retries opening the file
+        FAIL_ON_ERROR = 1 // return null
     };
 
     // The instance of this name, created on first use and kept for the whole process.
@@ -66,7 +68,8 @@ public:
 
     // A logger writing to filePath (owned by the caller). Loggers of one
     // process on one file share one writer, so their records never interleave.
-    Logger *createFileLogger(const QString &loggerName, const QString &filePath,
+    Logger *createFileLogger(const QString &loggerName,
+                             const QString &filePath,
                              const WriterConfig &config = WriterConfig(),
                              ErrorMode errorMode = DEFAULT_OK);
     // A logger writing to the standard error stream.
@@ -78,7 +81,8 @@ public:
 
     WriterPtr createConsoleWriter(TRWL::ConsoleColorScheme scheme = TRWL::DefaultColorScheme,
                                   const WriterConfig &config = WriterConfig());
-    WriterPtr createFileWriter(const QString &filePath, const WriterConfig &config = WriterConfig(),
+    WriterPtr createFileWriter(const QString &filePath,
+                               const WriterConfig &config = WriterConfig(),
                                ErrorMode errorMode = DEFAULT_OK);
     std::shared_ptr<MemoryWriter> createMemoryWriter();
 
@@ -115,7 +119,10 @@ public:
     QString moduleName() const;
 
     void setVerbosityAcceptedLevel(int level);
-    int verbosityAcceptedLevel() const { return m_level.load(std::memory_order_relaxed); }
+    int verbosityAcceptedLevel() const
+    {
+        return m_level.load(std::memory_order_relaxed);
+    }
     bool accepts(int priority) const
     {
         const int level = m_level.load(std::memory_order_relaxed);
@@ -146,13 +153,20 @@ private:
 class TRACEWELL_EXPORT LogRecord
 {
 public:
-    LogRecord(Logger *logger, int priority) : m_logger(logger), m_priority(priority) {}
+    LogRecord(Logger *logger, int priority)
+        : m_logger(logger)
+        , m_priority(priority)
+    {
+    }
     LogRecord(LogRecord &&other) noexcept;
     LogRecord(const LogRecord &) = delete;
     LogRecord &operator=(const LogRecord &) = delete;
     ~LogRecord();
 
-    bool active() const { return m_logger != nullptr; }
+    bool active() const
+    {
+        return m_logger != nullptr;
+    }
 
     LogRecord &operator<<(TRWL::EndOfMessage);
     LogRecord &operator<<(const QString &s);
@@ -171,9 +185,8 @@ public:
     LogRecord &operator<<(unsigned long long v);
     LogRecord &operator<<(double v);
 
-    template <typename T,
-              typename = std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>
-                                          && !std::is_same_v<T, char>>>
+    template<typename T,
+             typename = std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>>>
     LogRecord &operator<<(T v)
     {
         if constexpr (std::is_signed_v<T>)
@@ -181,12 +194,15 @@ public:
         else
             return *this << static_cast<unsigned long long>(v);
     }
-    template <typename E, typename = std::enable_if_t<std::is_enum_v<E>>, typename = void>
+    template<typename E, typename = std::enable_if_t<std::is_enum_v<E>>, typename = void>
     LogRecord &operator<<(E v)
     {
         return *this << static_cast<long long>(v);
     }
-    LogRecord &operator<<(float v) { return *this << static_cast<double>(v); }
+    LogRecord &operator<<(float v)
+    {
+        return *this << static_cast<double>(v);
+    }
 
 private:
     void append(const QString &item);

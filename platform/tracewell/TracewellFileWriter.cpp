@@ -13,7 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 std::mutex &writersMutex()
 {
@@ -47,7 +48,9 @@ std::shared_ptr<FileWriter> FileWriter::forPath(const QString &filePath, const W
 }
 
 FileWriter::FileWriter(const QString &path, const WriterConfig &config)
-    : m_path(path), m_nativePath(QFile::encodeName(path)), m_config(config)
+    : m_path(path)
+    , m_nativePath(QFile::encodeName(path))
+    , m_config(config)
 {
     QMutexLocker lock(&m_mutex);
     openLocked();
@@ -108,7 +111,9 @@ void FileWriter::rotateLocked()
     if (count <= 1) {
         ::truncate(m_nativePath.constData(), 0);
     } else {
-        auto numbered = [this](int i) { return QFile::encodeName(m_path + QLatin1Char('.') + QString::number(i)); };
+        auto numbered = [this](int i) {
+            return QFile::encodeName(m_path + QLatin1Char('.') + QString::number(i));
+        };
         ::unlink(numbered(count - 1).constData());
         for (int i = count - 2; i >= 1; --i)
             ::rename(numbered(i).constData(), numbered(i + 1).constData());

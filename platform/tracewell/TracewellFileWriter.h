@@ -20,7 +20,10 @@ public:
     void write(const LogEntry &entry) override;
     void flush() override;
     bool isOpen() const;
-    QString path() const { return m_path; }
+    QString path() const
+    {
+        return m_path;
+    }
 
 private:
     bool openLocked();

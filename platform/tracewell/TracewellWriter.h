@@ -12,24 +12,22 @@
 #include <memory>
 
 // Writer settings. A plain record of 4-byte integers: some callers fill it by position.
-struct TRACEWELL_EXPORT WriterConfig
-{
-    qint32 maxRecordSize = 0;   // characters; a longer record is cut; 0 = no limit
-    qint32 retryOpenSecs = 5;   // a file that could not be opened is tried again after this
+struct TRACEWELL_EXPORT WriterConfig {
+    qint32 maxRecordSize = 0; // characters; a longer record is cut; 0 = no limit
+    qint32 retryOpenSecs = 5; // a file that could not be opened is tried again after this
     qint32 reserved = 0;
-    qint32 maxFileSize = 5;     // MiB; the file rotates when it grows past this (0 = never)
-    qint32 maxFileCount = 5;    // files kept, the current one included
+    qint32 maxFileSize = 5; // MiB; the file rotates when it grows past this (0 = never)
+    qint32 maxFileCount = 5; // files kept, the current one included
 };
 static_assert(sizeof(WriterConfig) == 5 * 4, "WriterConfig is five 4-byte fields");
 
-struct TRACEWELL_EXPORT LogEntry
-{
+struct TRACEWELL_EXPORT LogEntry {
     QDateTime time;
     int priority = 0;
     QString loggerName;
     QString module;
-    QString text;   // the items joined by the spacing character
-    QString line;   // the whole formatted record, without line break
+    QString text; // the items joined by the spacing character
+    QString line; // the whole formatted record, without line break
 };
 
 class TRACEWELL_EXPORT Writer
@@ -38,7 +36,9 @@ public:
     virtual ~Writer();
     // Called with the writer's lock free; implementations serialise themselves.
     virtual void write(const LogEntry &entry) = 0;
-    virtual void flush() {}
+    virtual void flush()
+    {
+    }
 };
 using WriterPtr = std::shared_ptr<Writer>;
 

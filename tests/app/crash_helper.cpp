@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Kept out of line so the frame shows in the backtrace.
 __attribute__((noinline)) void crashNow(volatile std::uintptr_t address)

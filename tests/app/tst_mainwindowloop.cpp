@@ -38,7 +38,9 @@ private slots:
             QVERIFY(logger != nullptr);
             QVERIFY(w->isVisible());
             const bool restart = windows.size() < 3;
-            QTimer::singleShot(0, w, [w, restart] { w->quitApplication(restart, false); });
+            QTimer::singleShot(0, w, [w, restart] {
+                w->quitApplication(restart, false);
+            });
         });
         ZctiConfig config;
         config.ctiAddress = QStringLiteral("pbx.example");
@@ -55,8 +57,9 @@ private slots:
     void closingTheWindowEndsTheLoop()
     {
         MainWindowLoop loop(nullptr);
-        connect(&loop, &MainWindowLoop::windowStarted, this,
-                [](ZPGui *w) { QTimer::singleShot(0, w, &QWidget::close); });
+        connect(&loop, &MainWindowLoop::windowStarted, this, [](ZPGui *w) {
+            QTimer::singleShot(0, w, &QWidget::close);
+        });
         ZctiConfig config;
         QCOMPARE(loop.run(config), 0);
         QVERIFY(logger == nullptr);
@@ -66,9 +69,14 @@ private slots:
     // has no update client) comes back to the window and nothing is installed.
     void updaterConnections()
     {
-        UpdaterDlg updater(QStringLiteral("ZCTI4"), MUFW::ProductBranch::Production, QStringLiteral("Zeltrona CTI 4"),
-                           QStringLiteral("4.5.23-r331ba3e"), QUrl(QStringLiteral("https://updates.example:443/updates")),
-                           m_dir.filePath(QStringLiteral("ZCTI4Updates")), QStringLiteral("ZCTI4"), m_dir.path(),
+        UpdaterDlg updater(QStringLiteral("ZCTI4"),
+                           MUFW::ProductBranch::Production,
+                           QStringLiteral("Zeltrona CTI 4"),
+                           QStringLiteral("4.5.23-r331ba3e"),
+                           QUrl(QStringLiteral("https://updates.example:443/updates")),
+                           m_dir.filePath(QStringLiteral("ZCTI4Updates")),
+                           QStringLiteral("ZCTI4"),
+                           m_dir.path(),
                            WriterConfig());
         updater.setAutoUpdate(false);
         updater.setModalDialog(false);
@@ -79,8 +87,12 @@ private slots:
         MainWindowLoop loop(&updater);
         connect(&loop, &MainWindowLoop::windowStarted, this, [&](ZPGui *w) {
             connect(&updater, &CheckUpdateDlg::error, w, [w] {
-                QTimer::singleShot(0, w, [w] { emit w->sigStartUpgrade(); });
-                QTimer::singleShot(100, w, [w] { w->quitApplication(false, false); });
+                QTimer::singleShot(0, w, [w] {
+                    emit w->sigStartUpgrade();
+                });
+                QTimer::singleShot(100, w, [w] {
+                    w->quitApplication(false, false);
+                });
             });
         });
         ZctiConfig config;

@@ -49,8 +49,7 @@ private slots:
         const QList<QByteArray> frames = text.mid(expectedHead.size()).trimmed().split('\n');
         QVERIFY2(frames.size() >= 3, text.constData());
         QVERIFY2(text.contains("crash_helper"), text.constData());
-        QCOMPARE(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-                 QFileDevice::Permissions());
+        QCOMPARE(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     }
 };
 

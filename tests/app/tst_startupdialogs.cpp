@@ -52,8 +52,9 @@ private slots:
         QCOMPARE(dialog.size(), QSize(271, 154));
         auto *label = dialog.findChild<QLabel *>(QStringLiteral("lblPassPrompt"));
         QVERIFY(label);
-        QCOMPARE(label->text(), QStringLiteral("Il file di configurazione non contiene password.<br>"
-                                               "Inserire la password da utilizzare:"));
+        QCOMPARE(label->text(),
+                 QStringLiteral("Il file di configurazione non contiene password.<br>"
+                                "Inserire la password da utilizzare:"));
         auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("txtPassPrompt"));
         QVERIFY(edit);
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
@@ -95,8 +96,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("utf-8 plain text") << QByteArray("Licenza d'uso: perch\xc3\xa9 s\xc3\xac\n")
                                           << QStringLiteral("Licenza d'uso: perch\u00e9 s\u00ec\n");
-        QTest::newRow("html is formatted") << QByteArray("<html><body><b>Bold</b> terms</body></html>")
-                                           << QStringLiteral("Bold terms");
+        QTest::newRow("html is formatted")
+            << QByteArray("<html><body><b>Bold</b> terms</body></html>") << QStringLiteral("Bold terms");
         QTest::newRow("empty file") << QByteArray() << QString();
     }
 

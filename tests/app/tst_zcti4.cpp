@@ -12,7 +12,8 @@
 #include <memory>
 #include <signal.h>
 
-namespace {
+namespace
+{
 
 // One run of the built program in a private home: its own settings folder
 // (-o), data folder, temporary folder (so the single-instance key is private
@@ -31,7 +32,8 @@ public:
         env.insert(QStringLiteral("MVTEST_DISABLE_SINGLETON"), singleton ? QStringLiteral("0") : QStringLiteral("1"));
         for (const char *dir : {"/data", "/tmp", "/run"})
             QDir().mkpath(root + QLatin1String(dir));
-        QFile::setPermissions(root + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(root + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         process.setProcessEnvironment(env);
     }
 
@@ -43,7 +45,10 @@ public:
         }
     }
 
-    static QString program() { return qEnvironmentVariable("ZCTI_BINARY_DIR") + QStringLiteral("/zcti4"); }
+    static QString program()
+    {
+        return qEnvironmentVariable("ZCTI_BINARY_DIR") + QStringLiteral("/zcti4");
+    }
 
     bool start(const QStringList &args)
     {
@@ -65,7 +70,10 @@ public:
         return true;
     }
 
-    void signal(int sig) { ::kill(static_cast<pid_t>(process.processId()), sig); }
+    void signal(int sig)
+    {
+        ::kill(static_cast<pid_t>(process.processId()), sig);
+    }
 
     // Exit code, or -1000 when the program did not end normally in time.
     int finish(int timeoutMs = 20000)
@@ -171,8 +179,9 @@ private slots:
         const QString settingsDir = root.filePath("settings");
         writeFile(settingsDir + "/zcti.ini", "[CTI]\neulaOk=true\n");
         const QString provision = root.filePath("provision.ini");
-        writeFile(provision, "ctiServerIp=file.example\nusername=fileuser\npassword=Fil3Secret\nsipAccount=300\n"
-                             "sipServerIp=10.0.0.2\nmode=1\n");
+        writeFile(provision,
+                  "ctiServerIp=file.example\nusername=fileuser\npassword=Fil3Secret\nsipAccount=300\n"
+                  "sipServerIp=10.0.0.2\nmode=1\n");
 
         Zcti4Run run(root.path());
         QVERIFY(run.start({"-o", settingsDir, "-a", "cmd.example", "-c", provision}));

@@ -21,11 +21,10 @@ private slots:
 void TestZctiConfig::trackedSequence_data()
 {
     QTest::addColumn<QStringList>("assigned");
-    QTest::addColumn<QStringList>("values");    // value after each assignment
-    QTest::addColumn<QStringList>("previous");  // previous after each assignment
+    QTest::addColumn<QStringList>("values"); // value after each assignment
+    QTest::addColumn<QStringList>("previous"); // previous after each assignment
 
-    QTest::newRow("a b b") << QStringList{"a", "b", "b"} << QStringList{"a", "b", "b"}
-                           << QStringList{"a", "a", "b"};
+    QTest::newRow("a b b") << QStringList{"a", "b", "b"} << QStringList{"a", "b", "b"} << QStringList{"a", "a", "b"};
     QTest::newRow("a b c a") << QStringList{"a", "b", "c", "a"} << QStringList{"a", "b", "c", "a"}
                              << QStringList{"a", "a", "b", "c"};
     // An empty text is an override too.
@@ -83,9 +82,15 @@ void TestZctiConfig::defaults()
         QCOMPARE(vol->previous, 100);
     }
 
-    for (const TrackedSetting<QString> *t : {&c.ctiAddress, &c.password, &c.user, &c.account,
-                                             &c.sipRegistrarAddress, &c.sipProxyAddress, &c.micDevice,
-                                             &c.spkDevice, &c.ringDevice}) {
+    for (const TrackedSetting<QString> *t : {&c.ctiAddress,
+                                             &c.password,
+                                             &c.user,
+                                             &c.account,
+                                             &c.sipRegistrarAddress,
+                                             &c.sipProxyAddress,
+                                             &c.micDevice,
+                                             &c.spkDevice,
+                                             &c.ringDevice}) {
         QVERIFY(!t->isSet);
         QVERIFY(t->value.isEmpty());
         QVERIFY(t->previous.isEmpty());
@@ -175,10 +180,16 @@ void TestZctiConfig::copyCarriesTracking()
 
 void TestZctiConfig::cdrFilterFlags()
 {
-    const QList<ZctiConfig::ZCdrFilterSettings> each{
-        ZctiConfig::CdrIncoming,   ZctiConfig::CdrOutgoing, ZctiConfig::CdrFromInternal, ZctiConfig::CdrFromExternal,
-        ZctiConfig::CdrFromOther,  ZctiConfig::CdrToDirect, ZctiConfig::CdrToGroup,      ZctiConfig::CdrToQueue,
-        ZctiConfig::CdrAnswered,   ZctiConfig::CdrNotAnswered};
+    const QList<ZctiConfig::ZCdrFilterSettings> each{ZctiConfig::CdrIncoming,
+                                                     ZctiConfig::CdrOutgoing,
+                                                     ZctiConfig::CdrFromInternal,
+                                                     ZctiConfig::CdrFromExternal,
+                                                     ZctiConfig::CdrFromOther,
+                                                     ZctiConfig::CdrToDirect,
+                                                     ZctiConfig::CdrToGroup,
+                                                     ZctiConfig::CdrToQueue,
+                                                     ZctiConfig::CdrAnswered,
+                                                     ZctiConfig::CdrNotAnswered};
     ZctiConfig::ZCdrFilterFlags all;
     for (int i = 0; i < each.size(); ++i) {
         QCOMPARE(int(each.at(i)), 1 << i);

@@ -10,14 +10,14 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QString defaultServer = QStringLiteral("https://updates.example:443/updates");
 const QString defaultKey = QStringLiteral("ZCTI4");
 
 // A parser with the program's options that has parsed args.
-struct ParsedCommandLine
-{
+struct ParsedCommandLine {
     explicit ParsedCommandLine(const QStringList &args)
     {
         ZctiStartup::registerOptions(parser);
@@ -41,7 +41,6 @@ QString tracked(const TrackedSetting<QString> &s)
 }
 
 } // namespace
-
 
 class TestZctiStartup : public QObject
 {
@@ -92,8 +91,9 @@ private slots:
         QTest::addColumn<bool>("prompted");
         QTest::addColumn<bool>("warned");
 
-        const QByteArray full = "ctiServerIp=10.0.0.1\nsipServerIp=10.0.0.2\nusername=anna\npassword=pw1\n"
-                                "sipAccount=201\nmode=1\n";
+        const QByteArray full =
+            "ctiServerIp=10.0.0.1\nsipServerIp=10.0.0.2\nusername=anna\npassword=pw1\n"
+            "sipAccount=201\nmode=1\n";
         QTest::newRow("file only") << QStringList{} << full << QString()
                                    << QStringList{"10.0.0.1", "anna", "pw1", "201", "10.0.0.2"} << 1 << false << false;
         QTest::newRow("command line wins")
@@ -103,18 +103,16 @@ private slots:
             << QStringList{"-p", ""} << QByteArray("mode=0\n") << QStringLiteral("typed")
             << QStringList{"<unset>", "<unset>", "", "", "<unset>"} << 0 << false << false;
         QTest::newRow("empty -a is an override")
-            << QStringList{"-a", ""} << full << QString()
-            << QStringList{"", "anna", "pw1", "201", "10.0.0.2"} << 1 << false << false;
-        QTest::newRow("no password: prompt") << QStringList{} << QByteArray("password=\nmode=7\n")
-                                             << QStringLiteral("typed")
-                                             << QStringList{"<unset>", "<unset>", "typed", "", "<unset>"} << 2
-                                             << true << false;
-        QTest::newRow("blank prompt: warning") << QStringList{} << QByteArray("mode=x\n") << QString()
-                                               << QStringList{"<unset>", "<unset>", "", "", "<unset>"} << 2
-                                               << true << true;
+            << QStringList{"-a", ""} << full << QString() << QStringList{"", "anna", "pw1", "201", "10.0.0.2"} << 1
+            << false << false;
+        QTest::newRow("no password: prompt")
+            << QStringList{} << QByteArray("password=\nmode=7\n") << QStringLiteral("typed")
+            << QStringList{"<unset>", "<unset>", "typed", "", "<unset>"} << 2 << true << false;
+        QTest::newRow("blank prompt: warning")
+            << QStringList{} << QByteArray("mode=x\n") << QString()
+            << QStringList{"<unset>", "<unset>", "", "", "<unset>"} << 2 << true << true;
         QTest::newRow("missing mode") << QStringList{"-p", "x"} << QByteArray("sipAccount=7\n") << QString()
-                                      << QStringList{"<unset>", "<unset>", "x", "7", "<unset>"} << 2 << false
-                                      << false;
+                                      << QStringList{"<unset>", "<unset>", "x", "7", "<unset>"} << 2 << false << false;
     }
 
     void configPrecedence()
@@ -140,8 +138,16 @@ private slots:
         bool wasPrompted = false;
         bool wasWarned = false;
         QVERIFY(ZctiStartup::applyConfigFile(
-            file.fileName(), cl.parser, config, [&] { wasPrompted = true; return typed; },
-            [&] { wasWarned = true; }));
+            file.fileName(),
+            cl.parser,
+            config,
+            [&] {
+                wasPrompted = true;
+                return typed;
+            },
+            [&] {
+                wasWarned = true;
+            }));
 
         QCOMPARE(tracked(config.ctiAddress), expected.at(0));
         QCOMPARE(tracked(config.user), expected.at(1));
@@ -166,8 +172,11 @@ private slots:
         QVERIFY(!config.account.isSet);
         QCOMPARE(config.requestedMode, -1);
 
-        QVERIFY(!ZctiStartup::applyConfigFile(QStringLiteral("/nonexistent/provision.ini"), cl.parser, config,
-                                              nullptr, nullptr));
+        QVERIFY(!ZctiStartup::applyConfigFile(QStringLiteral("/nonexistent/provision.ini"),
+                                              cl.parser,
+                                              config,
+                                              nullptr,
+                                              nullptr));
     }
 
     void licenceSetting()
@@ -196,9 +205,10 @@ private slots:
 
     void libraryPaths()
     {
-        const QStringList paths = ZctiStartup::libraryPaths(
-            QStringLiteral("/opt/plugins"), QStringLiteral("/opt/zcti/bin"),
-            {QStringLiteral("/usr/lib/qt5/plugins"), QStringLiteral("/opt/plugins")});
+        const QStringList paths =
+            ZctiStartup::libraryPaths(QStringLiteral("/opt/plugins"),
+                                      QStringLiteral("/opt/zcti/bin"),
+                                      {QStringLiteral("/usr/lib/qt5/plugins"), QStringLiteral("/opt/plugins")});
         QCOMPARE(paths, (QStringList{"/opt/plugins", "/opt/zcti/bin/../PlugIns", "/usr/lib/qt5/plugins"}));
     }
 

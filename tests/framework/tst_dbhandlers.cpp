@@ -18,19 +18,28 @@
 #include "TestTools.h"
 #include "Tracewell.h"
 
-namespace {
+namespace
+{
 
 // Reaches the connection and the logger the way a subclass does.
-template <typename Base>
+template<typename Base>
 class Handler : public Base
 {
 public:
-    explicit Handler(const DbhConfig &config) : Base(config), memory(std::make_shared<MemoryWriter>())
+    explicit Handler(const DbhConfig &config)
+        : Base(config)
+        , memory(std::make_shared<MemoryWriter>())
     {
         this->logger->addWriter(memory);
     }
-    QSqlDatabase &database() { return this->db; }
-    QString lastLine() const { return memory->texts().value(memory->count() - 1); }
+    QSqlDatabase &database()
+    {
+        return this->db;
+    }
+    QString lastLine() const
+    {
+        return memory->texts().value(memory->count() - 1);
+    }
     std::shared_ptr<MemoryWriter> memory;
 };
 using BaseHandler = Handler<MvBaseDbHandler>;
@@ -48,7 +57,10 @@ public:
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+    }
 
 private:
     rlimit m_saved;
@@ -169,7 +181,7 @@ void TestDbHandlers::connectionNames()
         BaseHandler handler(named);
         QCOMPARE(handler.connectionName(), QStringLiteral("chat"));
     }
-    QVERIFY(!QSqlDatabase::contains(QStringLiteral("chat")));   // removed with its handler
+    QVERIFY(!QSqlDatabase::contains(QStringLiteral("chat"))); // removed with its handler
 }
 
 void TestDbHandlers::testConnectionCreatesNoFile()
@@ -204,8 +216,9 @@ void TestDbHandlers::queryErrors()
     QVERIFY(handler.errorText().isNull());
     QVERIFY(!handler.executeQuery(dup));
     QCOMPARE(handler.errorType(), MvBaseDbHandler::ExecuteError);
-    QCOMPARE(handler.lastLine(), QLatin1String(MvBaseDbHandler::logExecuteError) + handler.errorText()
-                                     + QStringLiteral(" for query (insert into notes (id, body) values (0, 'x'))"));
+    QCOMPARE(handler.lastLine(),
+             QLatin1String(MvBaseDbHandler::logExecuteError) + handler.errorText()
+                 + QStringLiteral(" for query (insert into notes (id, body) values (0, 'x'))"));
 
     QSqlQuery good = handler.createNewQuery();
     QVERIFY(handler.prepareQuery(good, QStringLiteral("select count(*) from notes")));
@@ -263,15 +276,23 @@ void TestDbHandlers::timeZoneStatement_data()
 {
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("zone");
-    QTest::addColumn<QString>("statement");   // null: nothing is sent
+    QTest::addColumn<QString>("statement"); // null: nothing is sent
 
-    QTest::newRow("postgres, known zone") << "QPSQL" << "Europe/Rome" << "set timezone to 'Europe/Rome'";
-    QTest::newRow("postgres, UTC") << "QPSQL" << "UTC" << "set timezone to 'UTC'";
-    QTest::newRow("postgres, injection") << "QPSQL" << "UTC'; drop table notes; --" << QString();
-    QTest::newRow("postgres, unknown zone") << "QPSQL" << "Mars/Olympus" << QString();
+    QTest::newRow("postgres, known zone") << "QPSQL"
+                                          << "Europe/Rome"
+                                          << "set timezone to 'Europe/Rome'";
+    QTest::newRow("postgres, UTC") << "QPSQL"
+                                   << "UTC"
+                                   << "set timezone to 'UTC'";
+    QTest::newRow("postgres, injection") << "QPSQL"
+                                         << "UTC'; drop table notes; --" << QString();
+    QTest::newRow("postgres, unknown zone") << "QPSQL"
+                                            << "Mars/Olympus" << QString();
     QTest::newRow("postgres, no zone") << "QPSQL" << QString() << QString();
-    QTest::newRow("sqlite") << "QSQLITE" << "Europe/Rome" << QString();
-    QTest::newRow("mysql") << "QMYSQL" << "Europe/Rome" << QString();
+    QTest::newRow("sqlite") << "QSQLITE"
+                            << "Europe/Rome" << QString();
+    QTest::newRow("mysql") << "QMYSQL"
+                           << "Europe/Rome" << QString();
 }
 
 void TestDbHandlers::timeZoneStatement()
@@ -306,19 +327,21 @@ void TestDbHandlers::scrambleRoundTrip()
         // A new store starts from an empty, owner-only copy in the private folder.
         QVERIFY(QFile::exists(work));
         QCOMPARE(QFileInfo(work).size(), qint64(0));
-        QCOMPARE(QFileInfo(work).absolutePath(), QFileInfo(EncryptedSqliteDbHandler::workDirectory()).absoluteFilePath());
+        QCOMPARE(QFileInfo(work).absolutePath(),
+                 QFileInfo(EncryptedSqliteDbHandler::workDirectory()).absoluteFilePath());
         QCOMPARE(QFileInfo(work).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(QFileInfo(EncryptedSqliteDbHandler::workDirectory()).permissions() & 0x7077,
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(store.database().databaseName(), work);
 
         QVERIFY(store.openDbConn());
-        QVERIFY(fillRows(store.database(), 1000));   // some hundred KiB: many pieces
+        QVERIFY(fillRows(store.database(), 1000)); // some hundred KiB: many pieces
         store.closeDbConn();
         plain = TestTools::readFile(work);
         QVERIFY(plain.size() > 10 * EncryptedSqliteDbHandler::pieceSize);
         if (TestTools::available(QStringLiteral("sqlite3"))) {
-            const auto check = TestTools::run(QStringLiteral("sqlite3"), {work, QStringLiteral("pragma integrity_check")});
+            const auto check =
+                TestTools::run(QStringLiteral("sqlite3"), {work, QStringLiteral("pragma integrity_check")});
             QCOMPARE(check.out.trimmed(), QByteArray("ok"));
         }
 
@@ -353,7 +376,7 @@ void TestDbHandlers::emptyAndMissingStoredFile()
     const QString stored = m_stores + QStringLiteral("/empty.db");
     QVERIFY(TestTools::writeFile(stored, QByteArray()));
     StoreHandler store(storeConfig(QStringLiteral("empty.db")));
-    QVERIFY(!QFile::exists(stored));   // dropped
+    QVERIFY(!QFile::exists(stored)); // dropped
     QVERIFY(QFile::exists(store.workFilePath()));
     QVERIFY(store.openDbConn());
     QVERIFY(fillRows(store.database(), 1));
@@ -439,7 +462,8 @@ void TestDbHandlers::fileCopyErrors()
     const QString source = m_stores + QStringLiteral("/plain.bin");
     QVERIFY(TestTools::writeFile(source, QByteArray("\x00\x01\xfe\xff", 4)));
     QVERIFY(!EncryptedSqliteDbHandler::encryptOrDecryptFile(m_stores + QStringLiteral("/missing"),
-                                                            m_stores + QStringLiteral("/out"), true));
+                                                            m_stores + QStringLiteral("/out"),
+                                                            true));
     QVERIFY(!QFile::exists(m_stores + QStringLiteral("/out")));
     QVERIFY(!EncryptedSqliteDbHandler::encryptOrDecryptFile(source, m_stores + QStringLiteral("/no/dir/out"), true));
     QVERIFY(!EncryptedSqliteDbHandler::encryptOrDecryptFile(m_stores, m_stores + QStringLiteral("/out"), true));
@@ -478,7 +502,8 @@ void TestDbHandlers::staleWorkingCopiesRemoved()
     QVERIFY(TestTools::writeFile(halfLocked, "stale"));
     QVERIFY(TestTools::writeFile(halfLocked + QStringLiteral(".lock"), QByteArray()));
     // Another database's copy is not ours to judge.
-    const QString other = EncryptedSqliteDbHandler::workDirectory() + QStringLiteral("/other.db-00000000-mnopqr.sqlite");
+    const QString other =
+        EncryptedSqliteDbHandler::workDirectory() + QStringLiteral("/other.db-00000000-mnopqr.sqlite");
     QVERIFY(TestTools::writeFile(other, "other"));
 
     StoreHandler next(storeConfig(QStringLiteral("s.db")));

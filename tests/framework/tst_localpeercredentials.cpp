@@ -11,7 +11,8 @@
 
 Q_DECLARE_METATYPE(std::optional<uint>)
 
-namespace {
+namespace
+{
 
 // As the kernel prints them on x86: each address word in host byte order.
 // A listener on 127.0.0.1:36001 (8CA1), a client at 127.0.0.1:45678 (B26E)
@@ -20,21 +21,30 @@ namespace {
 // 192.168.1.20 (1401A8C0) to an outside server.
 const char kTcp[] =
     "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-    "   0: 0100007F:8CA1 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 51234 1 0000000000000000 100 0 0 10 0\n"
-    "   1: 0100007F:B26E 0100007F:8CA1 01 00000000:00000000 00:00000000 00000000  1000        0 51240 1 0000000000000000 20 4 30 10 -1\n"
-    "   2: 0100007F:8CA1 0100007F:B26E 01 00000000:00000000 00:00000000 00000000     0        0 51241 1 0000000000000000 20 4 30 10 -1\n"
+    "   0: 0100007F:8CA1 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 51234 1 "
+    "0000000000000000 100 0 0 10 0\n"
+    "   1: 0100007F:B26E 0100007F:8CA1 01 00000000:00000000 00:00000000 00000000  1000        0 51240 1 "
+    "0000000000000000 20 4 30 10 -1\n"
+    "   2: 0100007F:8CA1 0100007F:B26E 01 00000000:00000000 00:00000000 00000000     0        0 51241 1 "
+    "0000000000000000 20 4 30 10 -1\n"
     "   3: 0100007F:B26F 0100007F:8CA1 06 00000000:00000000 03:000016E4 00000000     0        0 0 3 0000000000000000\n"
-    "   4: 1401A8C0:D431 2200A8C0:01BB 01 00000000:00000000 02:0000A2B1 00000000  1003        0 51300 2 0000000000000000 21 4 28 10 -1\n";
+    "   4: 1401A8C0:D431 2200A8C0:01BB 01 00000000:00000000 02:0000A2B1 00000000  1003        0 51300 2 "
+    "0000000000000000 21 4 28 10 -1\n";
 
 // A dual-stack listener on port 36002 (8CA2): an IPv4 client seen as
 // ::ffff:127.0.0.1 at port 50000 (C350, uid 1001), a ::1 client at 50001
 // (C351, uid 1002), and a 2001:db8::5 client at 50002 (C352, uid 1004).
 const char kTcp6[] =
-    "  sl  local_address                         remote_address                        st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-    "   0: 00000000000000000000000000000000:8CA2 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 61001 1 0000000000000000 100 0 0 10 0\n"
-    "   1: 0000000000000000FFFF00000100007F:C350 0000000000000000FFFF00000100007F:8CA2 01 00000000:00000000 00:00000000 00000000  1001        0 61002 1 0000000000000000 20 4 30 10 -1\n"
-    "   2: 00000000000000000000000001000000:C351 00000000000000000000000001000000:8CA2 01 00000000:00000000 00:00000000 00000000  1002        0 61003 1 0000000000000000 20 4 30 10 -1\n"
-    "   3: B80D0120000000000000000005000000:C352 B80D0120000000000000000001000000:8CA2 01 00000000:00000000 00:00000000 00000000  1004        0 61004 1 0000000000000000 20 4 30 10 -1\n";
+    "  sl  local_address                         remote_address                        st tx_queue rx_queue tr "
+    "tm->when retrnsmt   uid  timeout inode\n"
+    "   0: 00000000000000000000000000000000:8CA2 00000000000000000000000000000000:0000 0A 00000000:00000000 "
+    "00:00000000 00000000  1000        0 61001 1 0000000000000000 100 0 0 10 0\n"
+    "   1: 0000000000000000FFFF00000100007F:C350 0000000000000000FFFF00000100007F:8CA2 01 00000000:00000000 "
+    "00:00000000 00000000  1001        0 61002 1 0000000000000000 20 4 30 10 -1\n"
+    "   2: 00000000000000000000000001000000:C351 00000000000000000000000001000000:8CA2 01 00000000:00000000 "
+    "00:00000000 00000000  1002        0 61003 1 0000000000000000 20 4 30 10 -1\n"
+    "   3: B80D0120000000000000000005000000:C352 B80D0120000000000000000001000000:8CA2 01 00000000:00000000 "
+    "00:00000000 00000000  1004        0 61004 1 0000000000000000 20 4 30 10 -1\n";
 
 // Damaged rows next to one good row (uid 1005, 127.0.0.1:40000 to :36003).
 const char kDamaged[] =
@@ -71,32 +81,27 @@ void TestLocalPeerCredentials::findOwner_data()
 
     const QByteArray both = QByteArray(kTcp) + '\n' + kTcp6;
     const std::optional<uint> none;
-    QTest::newRow("client of the listener") << both << "127.0.0.1" << 45678 << "127.0.0.1" << 36001
-                                            << std::optional<uint>(1000);
-    QTest::newRow("the listener's own end") << both << "127.0.0.1" << 36001 << "127.0.0.1" << 45678
-                                            << std::optional<uint>(0);
-    QTest::newRow("time-wait row skipped") << both << "127.0.0.1" << 45679 << "127.0.0.1" << 36001
-                                           << none;
+    QTest::newRow("client of the listener")
+        << both << "127.0.0.1" << 45678 << "127.0.0.1" << 36001 << std::optional<uint>(1000);
+    QTest::newRow("the listener's own end")
+        << both << "127.0.0.1" << 36001 << "127.0.0.1" << 45678 << std::optional<uint>(0);
+    QTest::newRow("time-wait row skipped") << both << "127.0.0.1" << 45679 << "127.0.0.1" << 36001 << none;
     QTest::newRow("wrong remote port") << both << "127.0.0.1" << 45678 << "127.0.0.1" << 36002 << none;
     QTest::newRow("no such port") << both << "127.0.0.1" << 45000 << "127.0.0.1" << 36001 << none;
     QTest::newRow("outside address") << both << "192.168.1.20" << 54321 << "192.168.0.34" << 443
                                      << std::optional<uint>(1003);
-    QTest::newRow("v4-mapped row, IPv4 socket") << both << "127.0.0.1" << 50000 << "127.0.0.1"
-                                                << 36002 << std::optional<uint>(1001);
-    QTest::newRow("v4-mapped row, mapped socket") << both << "::ffff:127.0.0.1" << 50000
-                                                  << "::ffff:127.0.0.1" << 36002
-                                                  << std::optional<uint>(1001);
+    QTest::newRow("v4-mapped row, IPv4 socket")
+        << both << "127.0.0.1" << 50000 << "127.0.0.1" << 36002 << std::optional<uint>(1001);
+    QTest::newRow("v4-mapped row, mapped socket")
+        << both << "::ffff:127.0.0.1" << 50000 << "::ffff:127.0.0.1" << 36002 << std::optional<uint>(1001);
     QTest::newRow("::1 row") << both << "::1" << 50001 << "::1" << 36002 << std::optional<uint>(1002);
-    QTest::newRow("::1 is not 127.0.0.1") << both << "127.0.0.1" << 50001 << "127.0.0.1" << 36002
-                                          << none;
+    QTest::newRow("::1 is not 127.0.0.1") << both << "127.0.0.1" << 50001 << "127.0.0.1" << 36002 << none;
     QTest::newRow("IPv6 word order") << both << "2001:db8::5" << 50002 << "2001:db8::1" << 36002
                                      << std::optional<uint>(1004);
-    QTest::newRow("IPv6 word order, swapped") << both << "2001:db8::1" << 50002 << "2001:db8::5"
-                                              << 36002 << none;
-    QTest::newRow("damaged rows") << QByteArray(kDamaged) << "127.0.0.1" << 40000 << "127.0.0.1"
-                                  << 36003 << std::optional<uint>(1005);
-    QTest::newRow("empty table") << QByteArray() << "127.0.0.1" << 45678 << "127.0.0.1" << 36001
-                                 << none;
+    QTest::newRow("IPv6 word order, swapped") << both << "2001:db8::1" << 50002 << "2001:db8::5" << 36002 << none;
+    QTest::newRow("damaged rows") << QByteArray(kDamaged) << "127.0.0.1" << 40000 << "127.0.0.1" << 36003
+                                  << std::optional<uint>(1005);
+    QTest::newRow("empty table") << QByteArray() << "127.0.0.1" << 45678 << "127.0.0.1" << 36001 << none;
 }
 
 void TestLocalPeerCredentials::findOwner()
@@ -108,9 +113,11 @@ void TestLocalPeerCredentials::findOwner()
     QFETCH(int, remotePort);
     QFETCH(std::optional<uint>, uid);
 
-    const std::optional<uint> found = LocalPeerCredentials::findOwner(
-        table, QHostAddress(address), quint16(port), QHostAddress(remoteAddress),
-        quint16(remotePort));
+    const std::optional<uint> found = LocalPeerCredentials::findOwner(table,
+                                                                      QHostAddress(address),
+                                                                      quint16(port),
+                                                                      QHostAddress(remoteAddress),
+                                                                      quint16(remotePort));
     QCOMPARE(found.has_value(), uid.has_value());
     if (uid)
         QCOMPARE(*found, *uid);

@@ -20,8 +20,14 @@ class TestMvApplication : public QObject
     Q_OBJECT
 
 private:
-    static QString uniqueKey() { return QStringLiteral("TST_") + QUuid::createUuid().toString(QUuid::Id128); }
-    static QString helperPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/singleton_helper"); }
+    static QString uniqueKey()
+    {
+        return QStringLiteral("TST_") + QUuid::createUuid().toString(QUuid::Id128);
+    }
+    static QString helperPath()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/singleton_helper");
+    }
 
     // The id of a process that has ended and been reaped.
     static qint64 deadPid()
@@ -86,7 +92,8 @@ private slots:
         MvBaseAppConfig c;
         c.noOsRestartConfirmation = false;
         c.singleInstance = true;
-        QVERIFY(c.toString().contains(QStringLiteral("restarting: true\nThere can be only one app of this type running:\t\ttrue\n")));
+        QVERIFY(c.toString().contains(
+            QStringLiteral("restarting: true\nThere can be only one app of this type running:\t\ttrue\n")));
     }
 
     void defaultsAndMessages()
@@ -114,8 +121,13 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<int>("maxFiles");
         QTest::addColumn<QStringList>("removed");
-        const QStringList seven{"zcti4-1.dmp", "zcti4-2.dmp", "zcti4-3.dmp", "zcti4-4.dmp",
-                                "zcti4-5.dmp", "zcti4-6.dmp", "zcti4-7.dmp"};
+        const QStringList seven{"zcti4-1.dmp",
+                                "zcti4-2.dmp",
+                                "zcti4-3.dmp",
+                                "zcti4-4.dmp",
+                                "zcti4-5.dmp",
+                                "zcti4-6.dmp",
+                                "zcti4-7.dmp"};
         QTest::newRow("seven, keep five") << seven << 5 << QStringList{"zcti4-2.dmp", "zcti4-1.dmp"};
         QTest::newRow("fewer than the limit") << QStringList{"zcti4-1.dmp", "zcti4-2.dmp"} << 5 << QStringList{};
         QTest::newRow("other files untouched")

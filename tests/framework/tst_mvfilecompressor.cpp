@@ -15,7 +15,8 @@
 #include "MvFileCompressor.h"
 #include "TestTools.h"
 
-namespace {
+namespace
+{
 
 QByteArray sample(int size, quint32 seed)
 {
@@ -29,8 +30,8 @@ QByteArray sample(int size, quint32 seed)
 
 quint32 le32(const QByteArray &bytes, int at)
 {
-    return quint32(uchar(bytes[at])) | quint32(uchar(bytes[at + 1])) << 8
-           | quint32(uchar(bytes[at + 2])) << 16 | quint32(uchar(bytes[at + 3])) << 24;
+    return quint32(uchar(bytes[at])) | quint32(uchar(bytes[at + 1])) << 8 | quint32(uchar(bytes[at + 2])) << 16
+        | quint32(uchar(bytes[at + 3])) << 24;
 }
 
 // What the compressor prints to standard output while it runs.
@@ -80,8 +81,7 @@ open(spec["path"], "wb").write(bytes(raw))
 
 using Entries = QList<QPair<QString, QByteArray>>;
 
-bool makeZip(const QString &path, const Entries &entries, const QStringList &replace = QStringList(),
-             quint32 claim = 0)
+bool makeZip(const QString &path, const Entries &entries, const QStringList &replace = QStringList(), quint32 claim = 0)
 {
     QJsonArray list;
     for (const auto &e : entries)
@@ -90,7 +90,8 @@ bool makeZip(const QString &path, const Entries &entries, const QStringList &rep
     for (int i = 0; i + 1 < replace.size(); i += 2)
         pairs.append(QJsonArray{replace[i], replace[i + 1]});
     QJsonObject spec{{"path", path}, {"entries", list}, {"replace", pairs}, {"claim", qint64(claim)}};
-    const auto result = TestTools::run(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kMakeZip)},
+    const auto result = TestTools::run(QStringLiteral("python3"),
+                                       {QStringLiteral("-c"), QString::fromLatin1(kMakeZip)},
                                        QJsonDocument(spec).toJson());
     if (!result.ok())
         qWarning() << result.describe();
@@ -99,8 +100,7 @@ bool makeZip(const QString &path, const Entries &entries, const QStringList &rep
 
 QStringList filesIn(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
-                               QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
 }
 
 } // namespace
@@ -166,9 +166,9 @@ void TestMvFileCompressor::names()
     QFETCH(QString, path);
     QFETCH(int, format);
     QFETCH(QString, expected);
-    QCOMPARE(MvFileCompressor::getCompressedFilename(
-                 path, static_cast<MvFileCompressor::compressedFileFormatEnum>(format)),
-             expected);
+    QCOMPARE(
+        MvFileCompressor::getCompressedFilename(path, static_cast<MvFileCompressor::compressedFileFormatEnum>(format)),
+        expected);
 }
 
 void TestMvFileCompressor::getByte()
@@ -251,7 +251,7 @@ void TestMvFileCompressor::gzipErrors()
 
     const QString source = m_target + QStringLiteral("/level.log");
     QVERIFY(TestTools::writeFile(source, "data"));
-    QCOMPARE(MvFileCompressor::compressGzipFile(source, 42), -3);   // no such level
+    QCOMPARE(MvFileCompressor::compressGzipFile(source, 42), -3); // no such level
 }
 
 void TestMvFileCompressor::zipRoundTrip()
@@ -276,13 +276,13 @@ void TestMvFileCompressor::zipRoundTrip()
     const auto content = TestTools::run(QStringLiteral("unzip"), {QStringLiteral("-p"), archive});
     QVERIFY2(content.ok(), content.describe());
     QVERIFY(content.out == data);
-    const auto listing = TestTools::run(
-        QStringLiteral("python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, zipfile\n"
-                        "i = zipfile.ZipFile(sys.argv[1]).infolist()\n"
-                        "print(len(i)); print(i[0].filename); print(i[0].comment.decode())"),
-         archive});
+    const auto listing =
+        TestTools::run(QStringLiteral("python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys, zipfile\n"
+                                       "i = zipfile.ZipFile(sys.argv[1]).infolist()\n"
+                                       "print(len(i)); print(i[0].filename); print(i[0].comment.decode())"),
+                        archive});
     QVERIFY2(listing.ok(), listing.describe());
     QCOMPARE(QString::fromUtf8(listing.out).split(QLatin1Char('\n')).mid(0, 3),
              QStringList({QStringLiteral("1"), name, QString::fromLatin1(MvFileCompressor::zipEntryComment)}));
@@ -299,10 +299,11 @@ void TestMvFileCompressor::zipRoundTrip()
 void TestMvFileCompressor::unzipFlattens()
 {
     const QString archive = m_dir.filePath(QStringLiteral("flatten.zip"));
-    QVERIFY(makeZip(archive, {{QStringLiteral("a/b.txt"), "first"},
-                              {QStringLiteral("d/"), QByteArray()},
-                              {QStringLiteral("c/b.txt"), "second"},
-                              {QStringLiteral("top.txt"), sample(70000, 4)}}));
+    QVERIFY(makeZip(archive,
+                    {{QStringLiteral("a/b.txt"), "first"},
+                     {QStringLiteral("d/"), QByteArray()},
+                     {QStringLiteral("c/b.txt"), "second"},
+                     {QStringLiteral("top.txt"), sample(70000, 4)}}));
     QCOMPARE(MvFileCompressor::uncompressZipFile(archive, m_target), 0);
     QCOMPARE(filesIn(m_target), QStringList({QStringLiteral("b.txt"), QStringLiteral("top.txt")}));
     QCOMPARE(TestTools::readFile(m_target + QStringLiteral("/b.txt")), QByteArray("second"));

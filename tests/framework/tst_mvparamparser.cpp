@@ -4,7 +4,8 @@
 
 #include "MVParamParser.h"
 
-namespace {
+namespace
+{
 
 // argv for the parser: the program name followed by the given tokens, as UTF-8.
 class Args
@@ -19,8 +20,14 @@ public:
             m_argv.push_back(b.data());
         m_argv.push_back(nullptr);
     }
-    int argc() const { return int(m_storage.size()); }
-    char **argv() { return m_argv.data(); }
+    int argc() const
+    {
+        return int(m_storage.size());
+    }
+    char **argv()
+    {
+        return m_argv.data();
+    }
 
 private:
     std::vector<QByteArray> m_storage;
@@ -97,46 +104,71 @@ void TestMVParamParser::parse_data()
     const QString ok;
     QTest::newRow("no args") << false << QStringList() << true << ok << QStringList();
     QTest::newRow("no args, mandatory") << true << QStringList() << false
-        << QStringLiteral("Missing mandatory parameter: (m|mode)") << QStringList();
-    QTest::newRow("second mandatory missing") << true << QStringList{"-m", "1"} << false
-        << QStringLiteral("Missing mandatory parameter: (k|kiosk)") << QStringList{"mode"};
+                                        << QStringLiteral("Missing mandatory parameter: (m|mode)") << QStringList();
+    QTest::newRow("second mandatory missing")
+        << true << QStringList{"-m", "1"} << false << QStringLiteral("Missing mandatory parameter: (k|kiosk)")
+        << QStringList{"mode"};
     QTest::newRow("mandatory given") << true << QStringList{"--kiosk", "--mode", "2"} << true << ok
-        << QStringList{"kiosk", "mode"};
+                                     << QStringList{"kiosk", "mode"};
     QTest::newRow("all nine") << false
-        << QStringList{"-o", "/tmp/x", "-a", "pbx", "-u", "me", "-p", "pw", "-c", "f.ini", "-s",
-                       "-r", "https://h/updates", "-t", "KEY", "-b", "2"}
-        << true << ok
-        << QStringList{"settings-path", "address", "username", "password", "config", "skip-updates",
-                       "updates-server", "updates-key", "updates-branch"};
-    QTest::newRow("single dash long, double dash short") << false
-        << QStringList{"-settings-path", "x", "--s"} << true << ok << QStringList{"settings-path", "skip-updates"};
-    QTest::newRow("value that looks like an option") << false << QStringList{"-o", "-s"} << true << ok
-        << QStringList{"settings-path"};
+                              << QStringList{"-o",
+                                             "/tmp/x",
+                                             "-a",
+                                             "pbx",
+                                             "-u",
+                                             "me",
+                                             "-p",
+                                             "pw",
+                                             "-c",
+                                             "f.ini",
+                                             "-s",
+                                             "-r",
+                                             "https://h/updates",
+                                             "-t",
+                                             "KEY",
+                                             "-b",
+                                             "2"}
+                              << true << ok
+                              << QStringList{"settings-path",
+                                             "address",
+                                             "username",
+                                             "password",
+                                             "config",
+                                             "skip-updates",
+                                             "updates-server",
+                                             "updates-key",
+                                             "updates-branch"};
+    QTest::newRow("single dash long, double dash short") << false << QStringList{"-settings-path", "x", "--s"} << true
+                                                         << ok << QStringList{"settings-path", "skip-updates"};
+    QTest::newRow("value that looks like an option")
+        << false << QStringList{"-o", "-s"} << true << ok << QStringList{"settings-path"};
     QTest::newRow("lone dash") << false << QStringList{"-"} << false << QStringLiteral("Unknown Parameter: ")
-        << QStringList();
-    QTest::newRow("lone double dash") << false << QStringList{"--"} << false
-        << QStringLiteral("Unknown Parameter: ") << QStringList();
-    QTest::newRow("three dashes") << false << QStringList{"---x"} << false
-        << QStringLiteral("Unknown Parameter: -x") << QStringList();
+                               << QStringList();
+    QTest::newRow("lone double dash") << false << QStringList{"--"} << false << QStringLiteral("Unknown Parameter: ")
+                                      << QStringList();
+    QTest::newRow("three dashes") << false << QStringList{"---x"} << false << QStringLiteral("Unknown Parameter: -x")
+                                  << QStringList();
     QTest::newRow("unknown") << false << QStringList{"-s", "-x"} << false << QStringLiteral("Unknown Parameter: x")
-        << QStringList{"skip-updates"};
+                             << QStringList{"skip-updates"};
     QTest::newRow("case-sensitive") << false << QStringList{"-S"} << false << QStringLiteral("Unknown Parameter: S")
-        << QStringList();
+                                    << QStringList();
     QTest::newRow("missing value short") << false << QStringList{"-s", "-o"} << false
-        << QStringLiteral("Missing parameter value: o") << QStringList{"skip-updates"};
+                                         << QStringLiteral("Missing parameter value: o") << QStringList{"skip-updates"};
     QTest::newRow("missing value long") << false << QStringList{"--settings-path"} << false
-        << QStringLiteral("Missing parameter value: settings-path") << QStringList();
+                                        << QStringLiteral("Missing parameter value: settings-path") << QStringList();
     QTest::newRow("twice same name") << false << QStringList{"-s", "-s"} << false
-        << QStringLiteral("Parameter already parsed: s") << QStringList{"skip-updates"};
+                                     << QStringLiteral("Parameter already parsed: s") << QStringList{"skip-updates"};
     QTest::newRow("twice other name") << false << QStringList{"-o", "a", "--settings-path", "b"} << false
-        << QStringLiteral("Parameter already parsed: settings-path") << QStringList{"settings-path"};
+                                      << QStringLiteral("Parameter already parsed: settings-path")
+                                      << QStringList{"settings-path"};
     QTest::newRow("token without dash") << false << QStringList{"-s", "stray token", "-x"} << false
-        << QStringLiteral("Unknown Token on cmdline: stray token") << QStringList{"skip-updates"};
+                                        << QStringLiteral("Unknown Token on cmdline: stray token")
+                                        << QStringList{"skip-updates"};
     QTest::newRow("empty token") << false << QStringList{""} << false << QStringLiteral("Unknown Token on cmdline: ")
-        << QStringList();
+                                 << QStringList();
     // The first error wins; the mandatory check does not run.
-    QTest::newRow("error before mandatory check") << true << QStringList{"-zz"} << false
-        << QStringLiteral("Unknown Parameter: zz") << QStringList();
+    QTest::newRow("error before mandatory check")
+        << true << QStringList{"-zz"} << false << QStringLiteral("Unknown Parameter: zz") << QStringList();
 }
 
 void TestMVParamParser::parse()

@@ -6,31 +6,29 @@
 
 using Attributes = QMap<QString, QString>;
 
-namespace {
+namespace
+{
 
 const QString Root = QStringLiteral("ZCTI");
 
 // Records what a framer reports, draining the queue the way the CTI
 // session's dispatcher does: "M:<message>" and "E:<error>".
-struct Recorder
-{
+struct Recorder {
     explicit Recorder(SimpleXmlParser &parser)
     {
         QObject::connect(&parser, &SimpleXmlParser::messageCompleted, [this, &parser] {
             events << QStringLiteral("M:") + parser.getNextMessage();
         });
-        QObject::connect(&parser, &SimpleXmlParser::parseErrorFound,
-                         [this](SimpleXmlParser::ParseErrorEnumType error) {
-                             events << QStringLiteral("E:") + QString::number(error);
-                         });
+        QObject::connect(&parser, &SimpleXmlParser::parseErrorFound, [this](SimpleXmlParser::ParseErrorEnumType error) {
+            events << QStringLiteral("E:") + QString::number(error);
+        });
     }
     QStringList events;
 };
 
 // The framing rules written the plain way: search both tags from the start
 // of the buffer after every change.
-struct ReferenceFramer
-{
+struct ReferenceFramer {
     void addData(const QString &data)
     {
         buffer += data;
@@ -116,61 +114,52 @@ void TestSimpleXmlParser::framing_data()
     QTest::addColumn<QString>("rest");
 
     const QString m1 = QStringLiteral("<ZCTI><A>1</A></ZCTI>");
-    QTest::newRow("one message") << Root << QStringList{ m1 }
-                                 << QStringList{ "M:" + m1, "|" } << "";
-    QTest::newRow("split in two") << Root << QStringList{ "<ZCTI><A>1</A>", "</ZCTI>" }
-                                  << QStringList{ "|", "M:" + m1, "|" } << "";
-    QTest::newRow("closing tag split") << Root << QStringList{ "<ZCTI><A>1</A></ZC", "TI>" }
-                                       << QStringList{ "|", "M:" + m1, "|" } << "";
-    QTest::newRow("opening tag split") << Root << QStringList{ "<ZC", "TI><A>1</A></ZCTI>" }
-                                       << QStringList{ "|", "M:" + m1, "|" } << "";
+    QTest::newRow("one message") << Root << QStringList{m1} << QStringList{"M:" + m1, "|"} << "";
+    QTest::newRow("split in two") << Root << QStringList{"<ZCTI><A>1</A>", "</ZCTI>"}
+                                  << QStringList{"|", "M:" + m1, "|"} << "";
+    QTest::newRow("closing tag split") << Root << QStringList{"<ZCTI><A>1</A></ZC", "TI>"}
+                                       << QStringList{"|", "M:" + m1, "|"} << "";
+    QTest::newRow("opening tag split") << Root << QStringList{"<ZC", "TI><A>1</A></ZCTI>"}
+                                       << QStringList{"|", "M:" + m1, "|"} << "";
     QStringList oneByOne;
     for (int i = 0; i < m1.size() - 1; ++i)
         oneByOne << "|";
     oneByOne << "M:" + m1 << "|";
     QTest::newRow("one character per call") << Root << chunksOf(m1, 1) << oneByOne << "";
-    QTest::newRow("empty chunk") << Root << QStringList{ "<ZCTI>", "", "</ZCTI>" }
-                                 << QStringList{ "|", "|", "M:<ZCTI></ZCTI>", "|" } << "";
-    QTest::newRow("two in one call")
-        << Root << QStringList{ "<ZCTI>2</ZCTI><ZCTI>3</ZCTI>" }
-        << QStringList{ "M:<ZCTI>2</ZCTI>", "M:<ZCTI>3</ZCTI>", "|" } << "";
+    QTest::newRow("empty chunk") << Root << QStringList{"<ZCTI>", "", "</ZCTI>"}
+                                 << QStringList{"|", "|", "M:<ZCTI></ZCTI>", "|"} << "";
+    QTest::newRow("two in one call") << Root << QStringList{"<ZCTI>2</ZCTI><ZCTI>3</ZCTI>"}
+                                     << QStringList{"M:<ZCTI>2</ZCTI>", "M:<ZCTI>3</ZCTI>", "|"} << "";
     QTest::newRow("message then start of the next")
-        << Root << QStringList{ "<ZCTI>1</ZCTI><ZCTI>2" }
-        << QStringList{ "M:<ZCTI>1</ZCTI>", "|" } << "<ZCTI>2";
+        << Root << QStringList{"<ZCTI>1</ZCTI><ZCTI>2"} << QStringList{"M:<ZCTI>1</ZCTI>", "|"} << "<ZCTI>2";
     QTest::newRow("text before the root dropped silently")
-        << Root << QStringList{ "\n<ZCTI>4</ZCTI>" } << QStringList{ "M:<ZCTI>4</ZCTI>", "|" } << "";
-    QTest::newRow("line breaks between messages")
-        << Root << QStringList{ "<ZCTI>1</ZCTI>\r\n<ZCTI>2</ZCTI>\n" }
-        << QStringList{ "M:<ZCTI>1</ZCTI>", "M:<ZCTI>2</ZCTI>", "|" } << "\n";
+        << Root << QStringList{"\n<ZCTI>4</ZCTI>"} << QStringList{"M:<ZCTI>4</ZCTI>", "|"} << "";
+    QTest::newRow("line breaks between messages") << Root << QStringList{"<ZCTI>1</ZCTI>\r\n<ZCTI>2</ZCTI>\n"}
+                                                  << QStringList{"M:<ZCTI>1</ZCTI>", "M:<ZCTI>2</ZCTI>", "|"} << "\n";
     QTest::newRow("stray closing tag then a message")
-        << Root << QStringList{ "</ZCTI><ZCTI>5</ZCTI>" }
-        << QStringList{ "E:0", "M:<ZCTI>5</ZCTI>", "|" } << "";
+        << Root << QStringList{"</ZCTI><ZCTI>5</ZCTI>"} << QStringList{"E:0", "M:<ZCTI>5</ZCTI>", "|"} << "";
     QTest::newRow("several stray closing tags are one discard")
-        << Root << QStringList{ "x</ZCTI>y</ZCTI><ZCTI>5</ZCTI>" }
-        << QStringList{ "E:0", "M:<ZCTI>5</ZCTI>", "|" } << "";
+        << Root << QStringList{"x</ZCTI>y</ZCTI><ZCTI>5</ZCTI>"} << QStringList{"E:0", "M:<ZCTI>5</ZCTI>", "|"} << "";
     QTest::newRow("stray closing tag waits for an opening tag")
-        << Root << QStringList{ "junk</ZCTI>", "more", "<ZCTI>x", "</ZCTI>" }
-        << QStringList{ "|", "|", "E:0", "|", "M:<ZCTI>x</ZCTI>", "|" } << "";
+        << Root << QStringList{"junk</ZCTI>", "more", "<ZCTI>x", "</ZCTI>"}
+        << QStringList{"|", "|", "E:0", "|", "M:<ZCTI>x</ZCTI>", "|"} << "";
     QTest::newRow("stray closing tag kept without opening tag")
-        << Root << QStringList{ "<ZCTI>1</ZCTI></ZCTI>" }
-        << QStringList{ "M:<ZCTI>1</ZCTI>", "|" } << "</ZCTI>";
+        << Root << QStringList{"<ZCTI>1</ZCTI></ZCTI>"} << QStringList{"M:<ZCTI>1</ZCTI>", "|"} << "</ZCTI>";
     QTest::newRow("root with attributes never framed")
-        << Root << QStringList{ "<ZCTI a=\"1\">6</ZCTI>", "<ZCTI>7</ZCTI>" }
-        << QStringList{ "|", "E:0", "M:<ZCTI>7</ZCTI>", "|" } << "";
+        << Root << QStringList{"<ZCTI a=\"1\">6</ZCTI>", "<ZCTI>7</ZCTI>"}
+        << QStringList{"|", "E:0", "M:<ZCTI>7</ZCTI>", "|"} << "";
     QTest::newRow("root with white space never framed")
-        << Root << QStringList{ "<ZCTI >6</ZCTI>" } << QStringList{ "|" } << "<ZCTI >6</ZCTI>";
+        << Root << QStringList{"<ZCTI >6</ZCTI>"} << QStringList{"|"} << "<ZCTI >6</ZCTI>";
     QTest::newRow("nested root ends at the first closing tag")
-        << Root << QStringList{ "<ZCTI><ZCTI>x</ZCTI></ZCTI>" }
-        << QStringList{ "M:<ZCTI><ZCTI>x</ZCTI>", "|" } << "</ZCTI>";
-    QTest::newRow("case-sensitive root")
-        << Root << QStringList{ "<zcti>x</zcti>" } << QStringList{ "|" } << "<zcti>x</zcti>";
-    QTest::newRow("updater root")
-        << QStringLiteral("MVUPFW") << QStringList{ "<MVUPFW><V>1</V></MVUPFW><ZCTI>" }
-        << QStringList{ "M:<MVUPFW><V>1</V></MVUPFW>", "|" } << "<ZCTI>";
+        << Root << QStringList{"<ZCTI><ZCTI>x</ZCTI></ZCTI>"} << QStringList{"M:<ZCTI><ZCTI>x</ZCTI>", "|"}
+        << "</ZCTI>";
+    QTest::newRow("case-sensitive root") << Root << QStringList{"<zcti>x</zcti>"} << QStringList{"|"}
+                                         << "<zcti>x</zcti>";
+    QTest::newRow("updater root") << QStringLiteral("MVUPFW") << QStringList{"<MVUPFW><V>1</V></MVUPFW><ZCTI>"}
+                                  << QStringList{"M:<MVUPFW><V>1</V></MVUPFW>", "|"} << "<ZCTI>";
     const QString wide = QString::fromUtf8("<ZCTI><N>Società 😀</N></ZCTI>");
     QTest::newRow("non-ASCII text split inside a surrogate pair")
-        << Root << QStringList{ wide.left(20), wide.mid(20) }
-        << QStringList{ "|", "M:" + wide, "|" } << "";
+        << Root << QStringList{wide.left(20), wide.mid(20)} << QStringList{"|", "M:" + wide, "|"} << "";
 }
 
 void TestSimpleXmlParser::framing()
@@ -197,8 +186,22 @@ void TestSimpleXmlParser::framing()
 void TestSimpleXmlParser::framingMatchesPlainRulesForAnyChunking()
 {
     static const char *const tokens[] = {
-        "<ZCTI>", "</ZCTI>", "<ZCTI>", "</ZCTI>", "<ZCTI a=\"1\">", "<ZCTI/>", "<ZC", "TI>", "</ZC",
-        "<Uid>7</Uid>", "x", "\n", "&amp;", "é", "<", "/",
+        "<ZCTI>",
+        "</ZCTI>",
+        "<ZCTI>",
+        "</ZCTI>",
+        "<ZCTI a=\"1\">",
+        "<ZCTI/>",
+        "<ZC",
+        "TI>",
+        "</ZC",
+        "<Uid>7</Uid>",
+        "x",
+        "\n",
+        "&amp;",
+        "é",
+        "<",
+        "/",
     };
     const int tokenCount = int(sizeof tokens / sizeof *tokens);
     QRandomGenerator random(20240131);
@@ -231,10 +234,10 @@ void TestSimpleXmlParser::notifyModes_data()
     QTest::addColumn<QStringList>("signalsSeen");
 
     const QString m = QStringLiteral("<ZCTI>1</ZCTI>");
-    QTest::newRow("0") << 0 << true << QStringList{ "completed" };
-    QTest::newRow("1") << 1 << true << QStringList{ "parsed:" + m };
-    QTest::newRow("2") << 2 << false << QStringList{ "parsed:" + m };
-    QTest::newRow("3") << 3 << true << QStringList{ "completed", "parsed:" + m };
+    QTest::newRow("0") << 0 << true << QStringList{"completed"};
+    QTest::newRow("1") << 1 << true << QStringList{"parsed:" + m};
+    QTest::newRow("2") << 2 << false << QStringList{"parsed:" + m};
+    QTest::newRow("3") << 3 << true << QStringList{"completed", "parsed:" + m};
     QTest::newRow("4") << 4 << true << QStringList{};
     QTest::newRow("-1") << -1 << true << QStringList{};
 }
@@ -249,9 +252,12 @@ void TestSimpleXmlParser::notifyModes()
     parser.rootTag = Root;
     parser.notifyMode = mode;
     QStringList seen;
-    connect(&parser, &SimpleXmlParser::messageCompleted, [&seen] { seen << "completed"; });
-    connect(&parser, &SimpleXmlParser::parsedMessage,
-            [&seen](const QString &msg) { seen << "parsed:" + msg; });
+    connect(&parser, &SimpleXmlParser::messageCompleted, [&seen] {
+        seen << "completed";
+    });
+    connect(&parser, &SimpleXmlParser::parsedMessage, [&seen](const QString &msg) {
+        seen << "parsed:" + msg;
+    });
     parser.addData(QStringLiteral("<ZCTI>1</ZCTI>"));
     QCOMPARE(seen, signalsSeen);
     QCOMPARE(parser.hasPendingMessages(), queued);
@@ -292,10 +298,10 @@ void TestSimpleXmlParser::slotEmptiesBufferWhileFraming()
         parser.emptyBuffer();
     });
     parser.addData(QStringLiteral("<ZCTI>1</ZCTI><ZCTI>2</ZCTI><ZCTI>3"));
-    QCOMPARE(seen, QStringList{ "<ZCTI>1</ZCTI>" });
+    QCOMPARE(seen, QStringList{"<ZCTI>1</ZCTI>"});
     QCOMPARE(parser.getCurrentBuffer(), QString());
     parser.addData(QStringLiteral("<ZCTI>4</ZCTI>"));
-    QCOMPARE(seen, (QStringList{ "<ZCTI>1</ZCTI>", "<ZCTI>4</ZCTI>" }));
+    QCOMPARE(seen, (QStringList{"<ZCTI>1</ZCTI>", "<ZCTI>4</ZCTI>"}));
 }
 
 void TestSimpleXmlParser::maxBufferSize_data()
@@ -306,21 +312,17 @@ void TestSimpleXmlParser::maxBufferSize_data()
     QTest::addColumn<QString>("rest");
 
     QTest::newRow("12 buffered over a limit of 10: refused")
-        << QList<int>{ 10 } << QStringList{ "<ZCTI>123456", "7" }
-        << QStringList{ "|", "E:1", "|" } << "<ZCTI>123456";
+        << QList<int>{10} << QStringList{"<ZCTI>123456", "7"} << QStringList{"|", "E:1", "|"} << "<ZCTI>123456";
     QTest::newRow("exactly at the limit: accepted")
-        << QList<int>{ 10 } << QStringList{ "<ZCTI>1234", "</ZCTI>" }
-        << QStringList{ "|", "M:<ZCTI>1234</ZCTI>", "|" } << "";
+        << QList<int>{10} << QStringList{"<ZCTI>1234", "</ZCTI>"} << QStringList{"|", "M:<ZCTI>1234</ZCTI>", "|"} << "";
     QTest::newRow("negative size leaves the limit")
-        << QList<int>{ 10, -5 } << QStringList{ "<ZCTI>123456", "7" }
-        << QStringList{ "|", "E:1", "|" } << "<ZCTI>123456";
-    QTest::newRow("zero means no limit")
-        << QList<int>{ 10, 0 } << QStringList{ "<ZCTI>123456", "7</ZCTI>" }
-        << QStringList{ "|", "M:<ZCTI>1234567</ZCTI>", "|" } << "";
+        << QList<int>{10, -5} << QStringList{"<ZCTI>123456", "7"} << QStringList{"|", "E:1", "|"} << "<ZCTI>123456";
+    QTest::newRow("zero means no limit") << QList<int>{10, 0} << QStringList{"<ZCTI>123456", "7</ZCTI>"}
+                                         << QStringList{"|", "M:<ZCTI>1234567</ZCTI>", "|"} << "";
     // One call may take the buffer over the limit; what it completes is framed.
     QTest::newRow("complete messages of one call are all framed")
-        << QList<int>{ 10 } << QStringList{ "<ZCTI>a</ZCTI><ZCTI>bbbbbbbbbb</ZCTI><ZCTI>c" }
-        << QStringList{ "M:<ZCTI>a</ZCTI>", "M:<ZCTI>bbbbbbbbbb</ZCTI>", "|" } << "<ZCTI>c";
+        << QList<int>{10} << QStringList{"<ZCTI>a</ZCTI><ZCTI>bbbbbbbbbb</ZCTI><ZCTI>c"}
+        << QStringList{"M:<ZCTI>a</ZCTI>", "M:<ZCTI>bbbbbbbbbb</ZCTI>", "|"} << "<ZCTI>c";
 }
 
 void TestSimpleXmlParser::maxBufferSize()
@@ -352,12 +354,12 @@ void TestSimpleXmlParser::refusedUntilEmptied()
     parser.addData(QStringLiteral("<ZCTI>123456"));
     parser.addData(QStringLiteral("</ZCTI>"));
     parser.addData(QStringLiteral("</ZCTI>"));
-    QCOMPARE(recorder.events, (QStringList{ "E:1", "E:1" }));
+    QCOMPARE(recorder.events, (QStringList{"E:1", "E:1"}));
     QCOMPARE(parser.getCurrentBuffer(), QStringLiteral("<ZCTI>123456"));
 
     parser.emptyBuffer();
     parser.addData(QStringLiteral("<ZCTI>1</ZCTI>"));
-    QCOMPARE(recorder.events, (QStringList{ "E:1", "E:1", "M:<ZCTI>1</ZCTI>" }));
+    QCOMPARE(recorder.events, (QStringList{"E:1", "E:1", "M:<ZCTI>1</ZCTI>"}));
 }
 
 void TestSimpleXmlParser::defaultMaxBufferSize()
@@ -368,7 +370,7 @@ void TestSimpleXmlParser::defaultMaxBufferSize()
     parser.addData(QStringLiteral("<ZCTI>") + QString(SimpleXmlParser::DefaultMaxBufferSize - 5, 'x'));
     QCOMPARE(parser.getCurrentBuffer().size(), SimpleXmlParser::DefaultMaxBufferSize + 1);
     parser.addData(QStringLiteral("</ZCTI>"));
-    QCOMPARE(recorder.events, QStringList{ "E:1" });
+    QCOMPARE(recorder.events, QStringList{"E:1"});
 
     parser.setMaxBufferSize(0);
     parser.addData(QStringLiteral("</ZCTI>"));
@@ -386,33 +388,52 @@ void TestSimpleXmlParser::getTagValue_data()
     QTest::addColumn<QString>("expected");
 
     // Every lookup passes "DEF" as the default value.
-    QTest::newRow("plain") << "<a>x</a>" << "a" << 0 << "x";
-    QTest::newRow("tag with brackets") << "<a>x</a>" << "<a>" << 0 << "x";
-    QTest::newRow("longer name is another element") << "<ab>x</ab>" << "a" << 0 << "DEF";
-    QTest::newRow("self-closed with space") << "<a   />" << "a" << 0 << "";
-    QTest::newRow("<a/> is no start tag") << "<a/>" << "a" << 0 << "DEF";
-    QTest::newRow("white space before >") << "<a  >x</a>" << "a" << 0 << "x";
-    QTest::newRow("attributes") << "<a p='v' >x</a>" << "a" << 0 << "x";
-    QTest::newRow("line break after name") << "<a\n p=\"1\">x</a>" << "a" << 0 << "x";
-    QTest::newRow("missing element") << "<b>x</b>" << "a" << 0 << "DEF";
-    QTest::newRow("not closed") << "<a>x" << "a" << 0 << "DEF";
-    QTest::newRow("start tag without >") << "<r><a p=\"1\"" << "a" << 0 << "DEF";
-    QTest::newRow("empty element") << "<a></a>" << "a" << 0 << "";
-    QTest::newRow("raw: no trim, no decoding") << "<a> x &amp; y </a>" << "a" << 0 << " x &amp; y ";
-    QTest::newRow("case-sensitive") << "<A>x</A>" << "a" << 0 << "DEF";
-    QTest::newRow("first occurrence wins") << "<a>1</a><a>2</a>" << "a" << 0 << "1";
-    QTest::newRow("start position skips the first") << "<a>1</a><a>2</a>" << "a" << 1 << "2";
-    QTest::newRow("start position at the start tag") << "<a>1</a><a>2</a>" << "a" << 8 << "2";
-    QTest::newRow("start position past the last") << "<a>1</a>" << "a" << 9 << "DEF";
-    QTest::newRow("inner element of the same name ends the value")
-        << "<a><a>x</a></a>" << "a" << 0 << "<a>x";
-    QTest::newRow("inner elements kept raw")
-        << "<User><First>Ann</First><Last>Bo</Last></User>" << "User" << 0
-        << "<First>Ann</First><Last>Bo</Last>";
-    QTest::newRow("first > ends the start tag") << "<a p=\"x>y\">v</a>" << "a" << 0 << "y\">v";
-    QTest::newRow("slash before first > self-closes") << "<a p=x/>v</a>" << "a" << 0 << "";
-    QTest::newRow("closing tag inside the start tag is not the end")
-        << "<a p=\"</a>\">v</a>" << "a" << 0 << "\">v";
+    QTest::newRow("plain") << "<a>x</a>"
+                           << "a" << 0 << "x";
+    QTest::newRow("tag with brackets") << "<a>x</a>"
+                                       << "<a>" << 0 << "x";
+    QTest::newRow("longer name is another element") << "<ab>x</ab>"
+                                                    << "a" << 0 << "DEF";
+    QTest::newRow("self-closed with space") << "<a   />"
+                                            << "a" << 0 << "";
+    QTest::newRow("<a/> is no start tag") << "<a/>"
+                                          << "a" << 0 << "DEF";
+    QTest::newRow("white space before >") << "<a  >x</a>"
+                                          << "a" << 0 << "x";
+    QTest::newRow("attributes") << "<a p='v' >x</a>"
+                                << "a" << 0 << "x";
+    QTest::newRow("line break after name") << "<a\n p=\"1\">x</a>"
+                                           << "a" << 0 << "x";
+    QTest::newRow("missing element") << "<b>x</b>"
+                                     << "a" << 0 << "DEF";
+    QTest::newRow("not closed") << "<a>x"
+                                << "a" << 0 << "DEF";
+    QTest::newRow("start tag without >") << "<r><a p=\"1\""
+                                         << "a" << 0 << "DEF";
+    QTest::newRow("empty element") << "<a></a>"
+                                   << "a" << 0 << "";
+    QTest::newRow("raw: no trim, no decoding") << "<a> x &amp; y </a>"
+                                               << "a" << 0 << " x &amp; y ";
+    QTest::newRow("case-sensitive") << "<A>x</A>"
+                                    << "a" << 0 << "DEF";
+    QTest::newRow("first occurrence wins") << "<a>1</a><a>2</a>"
+                                           << "a" << 0 << "1";
+    QTest::newRow("start position skips the first") << "<a>1</a><a>2</a>"
+                                                    << "a" << 1 << "2";
+    QTest::newRow("start position at the start tag") << "<a>1</a><a>2</a>"
+                                                     << "a" << 8 << "2";
+    QTest::newRow("start position past the last") << "<a>1</a>"
+                                                  << "a" << 9 << "DEF";
+    QTest::newRow("inner element of the same name ends the value") << "<a><a>x</a></a>"
+                                                                   << "a" << 0 << "<a>x";
+    QTest::newRow("inner elements kept raw") << "<User><First>Ann</First><Last>Bo</Last></User>"
+                                             << "User" << 0 << "<First>Ann</First><Last>Bo</Last>";
+    QTest::newRow("first > ends the start tag") << "<a p=\"x>y\">v</a>"
+                                                << "a" << 0 << "y\">v";
+    QTest::newRow("slash before first > self-closes") << "<a p=x/>v</a>"
+                                                      << "a" << 0 << "";
+    QTest::newRow("closing tag inside the start tag is not the end") << "<a p=\"</a>\">v</a>"
+                                                                     << "a" << 0 << "\">v";
 }
 
 void TestSimpleXmlParser::getTagValue()
@@ -434,13 +455,24 @@ void TestSimpleXmlParser::getDecodedTagValue_data()
 
     QTest::newRow("entities") << QString::fromUtf8("<a>x &lt; y &amp; '3 &gt; 1' &#233;&#xe9;</a>") << ""
                               << QString::fromUtf8("x < y & '3 > 1' éé");
-    QTest::newRow("no entities") << "<r><a>plain</a></r>" << "" << "plain";
-    QTest::newRow("decoded once") << "<a>&amp;lt;</a>" << "" << "&lt;";
-    QTest::newRow("entity that looks like the closing tag")
-        << "<a>&lt;/a&gt;x</a>" << "" << "</a>x";
-    QTest::newRow("default decoded too") << "<b/>" << "&lt;none&gt;" << "<none>";
-    QTest::newRow("self-closed gives empty, not default") << "<a />" << "&lt;none&gt;" << "";
-    QTest::newRow("not closed gives the default") << "<a>x &amp; y" << "d&amp;" << "d&";
+    QTest::newRow("no entities") << "<r><a>plain</a></r>"
+                                 << ""
+                                 << "plain";
+    QTest::newRow("decoded once") << "<a>&amp;lt;</a>"
+                                  << ""
+                                  << "&lt;";
+    QTest::newRow("entity that looks like the closing tag") << "<a>&lt;/a&gt;x</a>"
+                                                            << ""
+                                                            << "</a>x";
+    QTest::newRow("default decoded too") << "<b/>"
+                                         << "&lt;none&gt;"
+                                         << "<none>";
+    QTest::newRow("self-closed gives empty, not default") << "<a />"
+                                                          << "&lt;none&gt;"
+                                                          << "";
+    QTest::newRow("not closed gives the default") << "<a>x &amp; y"
+                                                  << "d&amp;"
+                                                  << "d&";
 }
 
 void TestSimpleXmlParser::getDecodedTagValue()
@@ -458,22 +490,23 @@ void TestSimpleXmlParser::getTagsValues_data()
     QTest::addColumn<QStringList>("raw");
     QTest::addColumn<QStringList>("decoded");
 
-    QTest::newRow("two in a list") << "<l><a>1</a>\n  <a>2</a></l>" << "a"
-                                   << QStringList{ "1", "2" } << QStringList{ "1", "2" };
-    QTest::newRow("none") << "<l><b>1</b></l>" << "a" << QStringList{} << QStringList{};
+    QTest::newRow("two in a list") << "<l><a>1</a>\n  <a>2</a></l>"
+                                   << "a" << QStringList{"1", "2"} << QStringList{"1", "2"};
+    QTest::newRow("none") << "<l><b>1</b></l>"
+                          << "a" << QStringList{} << QStringList{};
     QTest::newRow("list element is not an entry")
         << "<Contacts><Contact><Value>1</Value></Contact><Contact><Value>2</Value></Contact></Contacts>"
-        << "Contact" << QStringList{ "<Value>1</Value>", "<Value>2</Value>" }
-        << QStringList{ "<Value>1</Value>", "<Value>2</Value>" };
+        << "Contact" << QStringList{"<Value>1</Value>", "<Value>2</Value>"}
+        << QStringList{"<Value>1</Value>", "<Value>2</Value>"};
     QTest::newRow("self-closed and unclosed give empty values")
-        << "<a /><a>1</a><a>open" << "a" << QStringList{ "", "1", "" } << QStringList{ "", "1", "" };
-    QTest::newRow("<a/> is not counted") << "<a/><a>1</a>" << "a" << QStringList{ "1" }
-                                         << QStringList{ "1" };
-    QTest::newRow("nested entries") << "<a><a>x</a></a>" << "a" << QStringList{ "<a>x", "x" }
-                                    << QStringList{ "<a>x", "x" };
-    QTest::newRow("decoded values") << "<a>&lt;1&gt;</a><a p='&amp;'>2&#x20;3</a>" << "<a>"
-                                    << QStringList{ "&lt;1&gt;", "2&#x20;3" }
-                                    << QStringList{ "<1>", "2 3" };
+        << "<a /><a>1</a><a>open"
+        << "a" << QStringList{"", "1", ""} << QStringList{"", "1", ""};
+    QTest::newRow("<a/> is not counted") << "<a/><a>1</a>"
+                                         << "a" << QStringList{"1"} << QStringList{"1"};
+    QTest::newRow("nested entries") << "<a><a>x</a></a>"
+                                    << "a" << QStringList{"<a>x", "x"} << QStringList{"<a>x", "x"};
+    QTest::newRow("decoded values") << "<a>&lt;1&gt;</a><a p='&amp;'>2&#x20;3</a>"
+                                    << "<a>" << QStringList{"&lt;1&gt;", "2&#x20;3"} << QStringList{"<1>", "2 3"};
 }
 
 void TestSimpleXmlParser::getTagsValues()
@@ -526,29 +559,24 @@ void TestSimpleXmlParser::getTagProperties_data()
     QTest::addColumn<int>("startPos");
     QTest::addColumn<Attributes>("expected");
 
-    QTest::newRow("spaces around =, inner spaces kept")
-        << "<a p1  =  'v  w' >" << 0 << Attributes{ { "p1", "v  w" } };
+    QTest::newRow("spaces around =, inner spaces kept") << "<a p1  =  'v  w' >" << 0 << Attributes{{"p1", "v  w"}};
     QTest::newRow("double and single quotes")
-        << "<a p1=\"v 'w' \" p2='u'>x</a>" << 0 << Attributes{ { "p1", "v 'w' " }, { "p2", "u" } };
+        << "<a p1=\"v 'w' \" p2='u'>x</a>" << 0 << Attributes{{"p1", "v 'w' "}, {"p2", "u"}};
     QTest::newRow("no element") << "<b p1=\"v\">" << 0 << Attributes{};
     QTest::newRow("no attributes") << "<a>x</a>" << 0 << Attributes{};
-    QTest::newRow("entities kept") << "<a p=\"&amp;&lt;\"/>" << 0 << Attributes{ { "p", "&amp;&lt;" } };
-    QTest::newRow("self-closing slash excluded")
-        << "<a p=\"1\" q='2'/>" << 0 << Attributes{ { "p", "1" }, { "q", "2" } };
-    QTest::newRow("hyphenated names") << "<a data-x-y=\"1\" z-=\"2\">" << 0
-                                      << Attributes{ { "data-x-y", "1" } };
-    QTest::newRow("unquoted value ignored") << "<a p=1 q=\"2\">" << 0 << Attributes{ { "q", "2" } };
-    QTest::newRow("later same name replaces") << "<a p=\"1\" p=\"2\">" << 0 << Attributes{ { "p", "2" } };
-    QTest::newRow("single quotes win over double")
-        << "<a p='s' p=\"d\">" << 0 << Attributes{ { "p", "s" } };
-    QTest::newRow("spaces around = inside a value are removed")
-        << "<a p=\"x = y\">" << 0 << Attributes{ { "p", "x=y" } };
+    QTest::newRow("entities kept") << "<a p=\"&amp;&lt;\"/>" << 0 << Attributes{{"p", "&amp;&lt;"}};
+    QTest::newRow("self-closing slash excluded") << "<a p=\"1\" q='2'/>" << 0 << Attributes{{"p", "1"}, {"q", "2"}};
+    QTest::newRow("hyphenated names") << "<a data-x-y=\"1\" z-=\"2\">" << 0 << Attributes{{"data-x-y", "1"}};
+    QTest::newRow("unquoted value ignored") << "<a p=1 q=\"2\">" << 0 << Attributes{{"q", "2"}};
+    QTest::newRow("later same name replaces") << "<a p=\"1\" p=\"2\">" << 0 << Attributes{{"p", "2"}};
+    QTest::newRow("single quotes win over double") << "<a p='s' p=\"d\">" << 0 << Attributes{{"p", "s"}};
+    QTest::newRow("spaces around = inside a value are removed") << "<a p=\"x = y\">" << 0 << Attributes{{"p", "x=y"}};
     QTest::newRow("pair inside another quote kind is found too")
-        << "<a p=\"b='c'\">" << 0 << Attributes{ { "p", "b='c'" }, { "b", "c" } };
-    QTest::newRow("line break inside a value") << "<a p=\"1\n2\">" << 0 << Attributes{ { "p", "1\n2" } };
-    QTest::newRow("unterminated value") << "<a p=\"1 q='2'>" << 0 << Attributes{ { "q", "2" } };
-    QTest::newRow("start position") << "<a p=\"1\"/><a p=\"2\"/>" << 1 << Attributes{ { "p", "2" } };
-    QTest::newRow("<a/> is no start tag") << "<a/><a p=\"2\">" << 0 << Attributes{ { "p", "2" } };
+        << "<a p=\"b='c'\">" << 0 << Attributes{{"p", "b='c'"}, {"b", "c"}};
+    QTest::newRow("line break inside a value") << "<a p=\"1\n2\">" << 0 << Attributes{{"p", "1\n2"}};
+    QTest::newRow("unterminated value") << "<a p=\"1 q='2'>" << 0 << Attributes{{"q", "2"}};
+    QTest::newRow("start position") << "<a p=\"1\"/><a p=\"2\"/>" << 1 << Attributes{{"p", "2"}};
+    QTest::newRow("<a/> is no start tag") << "<a/><a p=\"2\">" << 0 << Attributes{{"p", "2"}};
     QTest::newRow("start tag without >") << "<a p=\"1\"" << 0 << Attributes{};
 }
 
@@ -564,9 +592,9 @@ void TestSimpleXmlParser::getTagsProperties()
 {
     const QString xml = QStringLiteral("<l><a p1=\"1\" p2=\"2\">x</a><a/><b p1='0'/><a>y</a><a p1='3' p3=\"4\"/></l>");
     const QList<Attributes> expected{
-        Attributes{ { "p1", "1" }, { "p2", "2" } },
+        Attributes{{"p1", "1"}, {"p2", "2"}},
         Attributes{},
-        Attributes{ { "p1", "3" }, { "p3", "4" } },
+        Attributes{{"p1", "3"}, {"p3", "4"}},
     };
     QCOMPARE(SimpleXmlParser::getTagsProperties(xml, QStringLiteral("a")), expected);
     QCOMPARE(SimpleXmlParser::getTagsProperties(xml, QStringLiteral("c")), QList<Attributes>{});
@@ -576,14 +604,22 @@ void TestSimpleXmlParser::unquoteString_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("double quotes") << "\"abc\"" << "abc";
-    QTest::newRow("single quotes") << "'abc'" << "abc";
-    QTest::newRow("mixed quotes") << "'abc\"" << "'abc\"";
-    QTest::newRow("only quotes") << "''" << "";
-    QTest::newRow("one quote") << "\"" << "\"";
-    QTest::newRow("unquoted") << "abc" << "abc";
-    QTest::newRow("same other character") << "xabcx" << "xabcx";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("double quotes") << "\"abc\""
+                                   << "abc";
+    QTest::newRow("single quotes") << "'abc'"
+                                   << "abc";
+    QTest::newRow("mixed quotes") << "'abc\""
+                                  << "'abc\"";
+    QTest::newRow("only quotes") << "''"
+                                 << "";
+    QTest::newRow("one quote") << "\""
+                               << "\"";
+    QTest::newRow("unquoted") << "abc"
+                              << "abc";
+    QTest::newRow("same other character") << "xabcx"
+                                          << "xabcx";
 }
 
 void TestSimpleXmlParser::unquoteString()
@@ -598,24 +634,36 @@ void TestSimpleXmlParser::decodeEntities_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("named") << "&lt;&gt;&quot;&apos;&amp;" << "<>\"'&";
-    QTest::newRow("decoded once") << "&amp;lt; &amp;#65;" << "&lt; &#65;";
+    QTest::newRow("named") << "&lt;&gt;&quot;&apos;&amp;"
+                           << "<>\"'&";
+    QTest::newRow("decoded once") << "&amp;lt; &amp;#65;"
+                                  << "&lt; &#65;";
     QTest::newRow("decimal") << "&#65;&#0233;" << QString::fromUtf8("Aé");
     QTest::newRow("hexadecimal, either case of digits") << "&#x41;&#xE9;&#xe9;" << QString::fromUtf8("Aéé");
-    QTest::newRow("upper-case X stays") << "&#X41;" << "&#X41;";
+    QTest::newRow("upper-case X stays") << "&#X41;"
+                                        << "&#X41;";
     QTest::newRow("beyond U+FFFF") << "&#x1F600;&#128512;" << QString::fromUtf8("😀😀");
-    QTest::newRow("replacement character becomes a space") << QString::fromUtf8("a\xEF\xBF\xBD" "b") << "a b";
+    QTest::newRow("replacement character becomes a space") << QString::fromUtf8(
+        "a\xEF\xBF\xBD"
+        "b") << "a b";
     QTest::newRow("referenced replacement character stays") << "&#xfffd;" << QString(QChar(0xFFFD));
-    QTest::newRow("unknown names stay") << "&nbsp; &LT; &amp &" << "&nbsp; &LT; &amp &";
-    QTest::newRow("incomplete numbers stay") << "&#; &#x; &#65 &#x4g; &#-1;" << "&#; &#x; &#65 &#x4g; &#-1;";
-    QTest::newRow("ampersand before a reference") << "&&lt;" << "&<";
-    QTest::newRow("zero stays") << "&#0;&#x0;" << "&#0;&#x0;";
+    QTest::newRow("unknown names stay") << "&nbsp; &LT; &amp &"
+                                        << "&nbsp; &LT; &amp &";
+    QTest::newRow("incomplete numbers stay") << "&#; &#x; &#65 &#x4g; &#-1;"
+                                             << "&#; &#x; &#65 &#x4g; &#-1;";
+    QTest::newRow("ampersand before a reference") << "&&lt;"
+                                                  << "&<";
+    QTest::newRow("zero stays") << "&#0;&#x0;"
+                                << "&#0;&#x0;";
     QTest::newRow("beyond U+10FFFF stays") << "&#x110000;&#99999999999999999999;"
                                            << "&#x110000;&#99999999999999999999;";
-    QTest::newRow("lone surrogates stay") << "&#xd800;x&#xdc00;" << "&#xd800;x&#xdc00;";
+    QTest::newRow("lone surrogates stay") << "&#xd800;x&#xdc00;"
+                                          << "&#xd800;x&#xdc00;";
     QTest::newRow("surrogate pair references") << "&#xd83d;&#xde00;" << QString::fromUtf8("😀");
-    QTest::newRow("no entities") << "plain text" << "plain text";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no entities") << "plain text"
+                                 << "plain text";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSimpleXmlParser::decodeEntities()
@@ -635,8 +683,8 @@ void TestSimpleXmlParser::encodeEntities_data()
     QTest::newRow("all five") << "&><\"'" << false << "&amp;&gt;&lt;&quot;&apos;";
     QTest::newRow("non-ASCII kept") << QString::fromUtf8("é€") << false << QString::fromUtf8("é€");
     QTest::newRow("non-ASCII escaped") << QString::fromUtf8("é") << true << "&#xe9;";
-    QTest::newRow("0x80 kept, 0x81 escaped") << QString(QChar(0x80)) + QChar(0x81) << true
-                                             << QString(QChar(0x80)) + "&#x81;";
+    QTest::newRow("0x80 kept, 0x81 escaped")
+        << QString(QChar(0x80)) + QChar(0x81) << true << QString(QChar(0x80)) + "&#x81;";
     QTest::newRow("per UTF-16 unit") << QString::fromUtf8("€😀") << true << "&#x20ac;&#xd83d;&#xde00;";
     QTest::newRow("reference ampersand plain") << QString::fromUtf8("&é") << true << "&amp;&#xe9;";
     QTest::newRow("nothing to escape") << "abc" << true << "abc";
@@ -664,7 +712,8 @@ void TestSimpleXmlParser::entitiesRoundTrip()
     QCOMPARE(SimpleXmlParser::decodeEntities(SimpleXmlParser::encodeEntities(text, true)), text);
 }
 
-namespace {
+namespace
+{
 QStringList *capturedLines = nullptr;
 void captureMessage(QtMsgType, const QMessageLogContext &, const QString &msg)
 {

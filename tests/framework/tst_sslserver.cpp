@@ -13,22 +13,25 @@
 #include "TestTools.h"
 #include "Tracewell.h"
 
-namespace {
+namespace
+{
 
 // Exposes the server's file logger to a memory writer.
 class CapturingServer : public SslServer
 {
 public:
     explicit CapturingServer(const MvServerConfig &config)
-        : SslServer(config), memory(std::make_shared<MemoryWriter>())
+        : SslServer(config)
+        , memory(std::make_shared<MemoryWriter>())
     {
         fileLogger->addWriter(memory);
     }
     bool logged(const QString &start) const
     {
         const QStringList texts = memory->texts();
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const QString &t) { return t.startsWith(start); });
+        return std::any_of(texts.begin(), texts.end(), [&](const QString &t) {
+            return t.startsWith(start);
+        });
     }
     std::shared_ptr<MemoryWriter> memory;
 };
@@ -38,7 +41,8 @@ public:
 class ClientChecks
 {
 public:
-    ClientChecks(bool on, const QSslCertificate &ca) : m_saved(QSslConfiguration::defaultConfiguration())
+    ClientChecks(bool on, const QSslCertificate &ca)
+        : m_saved(QSslConfiguration::defaultConfiguration())
     {
         if (!on)
             return;
@@ -47,7 +51,10 @@ public:
         conf.setCaCertificates({ca});
         QSslConfiguration::setDefaultConfiguration(conf);
     }
-    ~ClientChecks() { QSslConfiguration::setDefaultConfiguration(m_saved); }
+    ~ClientChecks()
+    {
+        QSslConfiguration::setDefaultConfiguration(m_saved);
+    }
 
 private:
     QSslConfiguration m_saved;
@@ -83,14 +90,17 @@ void TestSslServer::initTestCase()
     if (!TestCertificates::opensslAvailable())
         QSKIP("openssl is not installed");
     QVERIFY2(m_certs.generate(), qPrintable(m_certs.errorString()));
-    QVERIFY(m_certs.makeSelfSigned(QStringLiteral("self-client"), QStringLiteral("zcti self-signed"),
+    QVERIFY(m_certs.makeSelfSigned(QStringLiteral("self-client"),
+                                   QStringLiteral("zcti self-signed"),
                                    {QStringLiteral("extendedKeyUsage=clientAuth")}));
     // Self-signed and made for servers only: two errors, only one of them "self-signed".
     QVERIFY(m_certs.makeSelfSigned(QStringLiteral("self-server-purpose"),
                                    QStringLiteral("zcti self-signed server"),
                                    {QStringLiteral("extendedKeyUsage=serverAuth")}));
     // Serial and name of a certificate on the TLS library's blacklist.
-    QVERIFY(m_certs.makeSelfSigned(QStringLiteral("blacklisted"), QStringLiteral("mail.google.com"), {},
+    QVERIFY(m_certs.makeSelfSigned(QStringLiteral("blacklisted"),
+                                   QStringLiteral("mail.google.com"),
+                                   {},
                                    QStringLiteral("047ecbe9fca55f7bd09eae36e10cae1e")));
     QVERIFY(m_certs.certificate(QStringLiteral("blacklisted")).isBlacklisted());
     QVERIFY(m_logDir.isValid());
@@ -153,7 +163,7 @@ void TestSslServer::unusableCredentialsStopListen_data()
     QTest::addColumn<QString>("certificate");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("passPhrase");
-    QTest::addColumn<QString>("expectedLine");   // empty: listens
+    QTest::addColumn<QString>("expectedLine"); // empty: listens
 
     const QString cert = m_certs.certificatePath(QStringLiteral("server"));
     const QString key = m_certs.keyPath(QStringLiteral("server"));
@@ -166,13 +176,13 @@ void TestSslServer::unusableCredentialsStopListen_data()
     QTest::newRow("encrypted key, wrong phrase")
         << cert << encrypted << QByteArray("wrong") << QString::fromLatin1(SslServer::logInvalidKey);
     QTest::newRow("missing key") << cert << missing << QByteArray() << QString::fromLatin1(SslServer::logInvalidKey);
-    QTest::newRow("certificate as key") << cert << cert << QByteArray() << QString::fromLatin1(SslServer::logInvalidKey);
-    QTest::newRow("missing certificate")
-        << missing << key << QByteArray() << QString::fromLatin1(SslServer::logUnreadableCertificate);
+    QTest::newRow("certificate as key") << cert << cert << QByteArray()
+                                        << QString::fromLatin1(SslServer::logInvalidKey);
+    QTest::newRow("missing certificate") << missing << key << QByteArray()
+                                         << QString::fromLatin1(SslServer::logUnreadableCertificate);
     QTest::newRow("blacklisted certificate")
-        << m_certs.certificatePath(QStringLiteral("blacklisted"))
-        << m_certs.keyPath(QStringLiteral("blacklisted")) << QByteArray()
-        << QString::fromLatin1(SslServer::logBlacklisted);
+        << m_certs.certificatePath(QStringLiteral("blacklisted")) << m_certs.keyPath(QStringLiteral("blacklisted"))
+        << QByteArray() << QString::fromLatin1(SslServer::logBlacklisted);
 }
 
 void TestSslServer::unusableCredentialsStopListen()
@@ -201,11 +211,11 @@ void TestSslServer::unusableCredentialsStopListen()
 void TestSslServer::qtClient_data()
 {
     QTest::addColumn<bool>("clientChecks");
-    QTest::addColumn<QString>("clientCert");     // empty: none
+    QTest::addColumn<QString>("clientCert"); // empty: none
     QTest::addColumn<bool>("allowSelfSigned");
     QTest::addColumn<bool>("ignoreAll");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<QString>("expectedLine");   // empty: none expected
+    QTest::addColumn<QString>("expectedLine"); // empty: none expected
 
     const QString some = QString::fromLatin1(SslServer::logIgnoreSome);
     const QString all = QString::fromLatin1(SslServer::logIgnoreAll);
@@ -241,8 +251,9 @@ void TestSslServer::qtClient()
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
 
     int queuedWhenSignalled = 0;
-    connect(&server, &SslServer::connectedClient, this,
-            [&] { queuedWhenSignalled += server.hasPendingConnections() ? 1 : 0; });
+    connect(&server, &SslServer::connectedClient, this, [&] {
+        queuedWhenSignalled += server.hasPendingConnections() ? 1 : 0;
+    });
 
     QSslSocket client;
     QSslConfiguration clientConf = client.sslConfiguration();
@@ -279,14 +290,16 @@ void TestSslServer::qtClient()
 void TestSslServer::opensslClient_data()
 {
     QTest::addColumn<QString>("trustedCa");
-    QTest::addColumn<QString>("clientCert");   // empty: none
+    QTest::addColumn<QString>("clientCert"); // empty: none
     QTest::addColumn<bool>("clientChecks");
     QTest::addColumn<bool>("accepted");
 
     QTest::newRow("server verifies") << "ca" << QString() << false << true;
     QTest::newRow("server not trusted by client") << "untrusted-ca" << QString() << false << false;
-    QTest::newRow("checks, trusted client") << "ca" << "client" << true << true;
-    QTest::newRow("checks, untrusted client") << "ca" << "untrusted-client" << true << false;
+    QTest::newRow("checks, trusted client") << "ca"
+                                            << "client" << true << true;
+    QTest::newRow("checks, untrusted client") << "ca"
+                                              << "untrusted-client" << true << false;
 }
 
 void TestSslServer::opensslClient()
@@ -305,14 +318,21 @@ void TestSslServer::opensslClient()
     connect(&server, &SslServer::connectedClient, this, [&] {
         auto *socket = qobject_cast<QSslSocket *>(server.nextPendingConnection());
         peers.emplace_back(socket);
-        connect(socket, &QSslSocket::encrypted, socket, [socket] { socket->write("hello from zcti\n"); });
+        connect(socket, &QSslSocket::encrypted, socket, [socket] {
+            socket->write("hello from zcti\n");
+        });
     });
 
-    QStringList args = {QStringLiteral("s_client"), QStringLiteral("-connect"),
+    QStringList args = {QStringLiteral("s_client"),
+                        QStringLiteral("-connect"),
                         QStringLiteral("127.0.0.1:%1").arg(server.serverPort()),
-                        QStringLiteral("-CAfile"), m_certs.certificatePath(trustedCa),
-                        QStringLiteral("-verify_return_error"), QStringLiteral("-verify_hostname"),
-                        QStringLiteral("localhost"), QStringLiteral("-servername"), QStringLiteral("localhost"),
+                        QStringLiteral("-CAfile"),
+                        m_certs.certificatePath(trustedCa),
+                        QStringLiteral("-verify_return_error"),
+                        QStringLiteral("-verify_hostname"),
+                        QStringLiteral("localhost"),
+                        QStringLiteral("-servername"),
+                        QStringLiteral("localhost"),
                         QStringLiteral("-ign_eof")};
     if (!clientCert.isEmpty())
         args << QStringLiteral("-cert") << m_certs.certificatePath(clientCert) << QStringLiteral("-key")
@@ -323,8 +343,7 @@ void TestSslServer::opensslClient()
     QVERIFY(client.waitForStarted());
     client.closeWriteChannel();
     // s_client stays until the server closes; wait for the greeting or for its end.
-    QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning
-                                 || client.peek(1 << 20).contains("hello from zcti"),
+    QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning || client.peek(1 << 20).contains("hello from zcti"),
                              15000);
     if (accepted) {
         for (auto &peer : peers)

@@ -8,7 +8,8 @@
 #include "SystemShortcut.h"
 #include "Tracewell.h"
 
-namespace {
+namespace
+{
 
 // Counts the native events that reach it.
 class CountingShortcut : public SystemShortcut
@@ -151,7 +152,7 @@ void TestSystemShortcut::emitSignalEmitsOncePerCall()
 void TestSystemShortcut::nativeFilterLifecycle()
 {
     auto *shortcut = new CountingShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
-    QVERIFY(!dispatchNativeEvent());   // seen, not consumed
+    QVERIFY(!dispatchNativeEvent()); // seen, not consumed
     QCOMPARE(shortcut->seen, 1);
 
     shortcut->restorePrevEventFilter();
@@ -177,7 +178,7 @@ void TestSystemShortcut::widgetAndLoggerOptional()
 
     SystemShortcut alone;
     QCOMPARE(alone.nativeWindowId(), WId(0));
-    alone.setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));   // no logger: nothing logged, no crash
+    alone.setShortcut(QKeySequence(QStringLiteral("Ctrl+M"))); // no logger: nothing logged, no crash
     QVERIFY(!alone.unregister());
     QCOMPARE(m_memory->count(), 0);
 }

@@ -9,11 +9,11 @@
 
 #include "Utils.h"
 
-namespace {
+namespace
+{
 
 // POSIX zone rules need no zone database. Offsets are for 2019-05-01 and 2019-01-10.
-struct Zone
-{
+struct Zone {
     const char *name;
     const char *tz;
     int summer;
@@ -113,12 +113,11 @@ void TestUtils::parseIsoDateTime_data()
     QTest::addColumn<QString>("zone");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
-    QTest::addColumn<QString>("wall");  // wall time of the result
-    QTest::addColumn<bool>("local");    // result in local time (offset of the zone)
-    QTest::addColumn<int>("offset");    // offset from UTC when not local
+    QTest::addColumn<QString>("wall"); // wall time of the result
+    QTest::addColumn<bool>("local"); // result in local time (offset of the zone)
+    QTest::addColumn<int>("offset"); // offset from UTC when not local
 
-    struct Case
-    {
+    struct Case {
         const char *tag;
         const char *text;
         bool valid;
@@ -131,7 +130,12 @@ void TestUtils::parseIsoDateTime_data()
         {"iso with offset", "2019-05-01T10:20:30.123+02:00", true, "2019-05-01 10:20:30.123", false, 7200},
         {"iso micro Z", "2019-05-01T10:20:30.123456Z", true, "2019-05-01 10:20:30.123", false, 0},
         {"fallback Z", "2019-05-01T10:20:30.123Zjunk", true, "2019-05-01 10:20:30.123", false, 0},
-        {"fallback micro offset", "2019-05-01 10:20:30.123456+01:00 trailing", true, "2019-05-01 10:20:30.123", false, 3600},
+        {"fallback micro offset",
+         "2019-05-01 10:20:30.123456+01:00 trailing",
+         true,
+         "2019-05-01 10:20:30.123",
+         false,
+         3600},
         {"fallback negative", "2019-05-01T10:20:30.123-03:30abc", true, "2019-05-01 10:20:30.123", false, -12600},
         {"fallback hours only", "2019-05-01T10:20:30.123+05abc", true, "2019-05-01 10:20:30.123", false, 18000},
         {"fallback no zone", "2019-05-01T10:20:30.123xyz", true, "2019-05-01 10:20:30.123", false, 0},
@@ -145,9 +149,8 @@ void TestUtils::parseIsoDateTime_data()
     };
     for (const Zone &z : zones) {
         for (const Case &c : cases) {
-            QTest::addRow("%s %s", z.name, c.tag)
-                << QString::fromLatin1(z.name) << QString::fromLatin1(c.text) << c.valid
-                << QString::fromLatin1(c.wall) << c.local << c.offset;
+            QTest::addRow("%s %s", z.name, c.tag) << QString::fromLatin1(z.name) << QString::fromLatin1(c.text)
+                                                  << c.valid << QString::fromLatin1(c.wall) << c.local << c.offset;
         }
     }
 }
@@ -187,16 +190,20 @@ void TestUtils::datetimeToIsoString_data()
     for (const Zone &z : zones) {
         const QString name = QString::fromLatin1(z.name);
         QTest::addRow("%s null", z.name) << name << true << false << 0 << QString();
-        QTest::addRow("%s utc", z.name) << name << false << false << 0 << QStringLiteral("2019-01-10T10:20:30.045+00:00");
-        QTest::addRow("%s -03:30", z.name) << name << false << false << -12600 << QStringLiteral("2019-01-10T10:20:30.045-03:30");
-        QTest::addRow("%s +05:45", z.name) << name << false << false << 20700 << QStringLiteral("2019-01-10T10:20:30.045+05:45");
-        QTest::addRow("%s -00:30", z.name) << name << false << false << -1800 << QStringLiteral("2019-01-10T10:20:30.045-00:30");
+        QTest::addRow("%s utc", z.name) << name << false << false << 0
+                                        << QStringLiteral("2019-01-10T10:20:30.045+00:00");
+        QTest::addRow("%s -03:30", z.name)
+            << name << false << false << -12600 << QStringLiteral("2019-01-10T10:20:30.045-03:30");
+        QTest::addRow("%s +05:45", z.name)
+            << name << false << false << 20700 << QStringLiteral("2019-01-10T10:20:30.045+05:45");
+        QTest::addRow("%s -00:30", z.name)
+            << name << false << false << -1800 << QStringLiteral("2019-01-10T10:20:30.045-00:30");
         const int w = z.winter < 0 ? -z.winter : z.winter;
         QTest::addRow("%s local", z.name) << name << false << true << 0
-            << QStringLiteral("2019-01-10T10:20:30.045%1%2:%3")
-                   .arg(z.winter < 0 ? '-' : '+')
-                   .arg(w / 3600, 2, 10, QLatin1Char('0'))
-                   .arg(w % 3600 / 60, 2, 10, QLatin1Char('0'));
+                                          << QStringLiteral("2019-01-10T10:20:30.045%1%2:%3")
+                                                 .arg(z.winter < 0 ? '-' : '+')
+                                                 .arg(w / 3600, 2, 10, QLatin1Char('0'))
+                                                 .arg(w % 3600 / 60, 2, 10, QLatin1Char('0'));
     }
 }
 
@@ -254,7 +261,8 @@ void TestUtils::md5sum_data()
     QTest::newRow("abc") << QByteArray("abc") << QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
     QTest::newRow("fox") << QByteArray("The quick brown fox jumps over the lazy dog")
                          << QStringLiteral("9e107d9d372bb6826bd81d3542a419d6");
-    QTest::newRow("utf-8") << QStringLiteral("perch\u00e9").toUtf8() << QStringLiteral("9ec9c29be21ecf2943988d3dc8ac5e69");
+    QTest::newRow("utf-8") << QStringLiteral("perch\u00e9").toUtf8()
+                           << QStringLiteral("9ec9c29be21ecf2943988d3dc8ac5e69");
 }
 
 void TestUtils::md5sum()
@@ -322,8 +330,10 @@ void TestUtils::base64CompressedFormat()
 
     QByteArray out(data.size(), Qt::Uninitialized);
     uLongf outLen = uLongf(out.size());
-    QCOMPARE(::uncompress(reinterpret_cast<Bytef *>(out.data()), &outLen,
-                          reinterpret_cast<const Bytef *>(raw.constData()) + 4, uLong(raw.size() - 4)),
+    QCOMPARE(::uncompress(reinterpret_cast<Bytef *>(out.data()),
+                          &outLen,
+                          reinterpret_cast<const Bytef *>(raw.constData()) + 4,
+                          uLong(raw.size() - 4)),
              Z_OK);
     QCOMPARE(int(outLen), data.size());
     QCOMPARE(out, data);
@@ -334,8 +344,7 @@ void TestUtils::base64CompressedRefused_data()
     QTest::addColumn<QByteArray>("encoded");
 
     const QByteArray stream = qCompress(QByteArray("hello")).mid(4);
-    QTest::newRow("claim above cap")
-        << (bigEndian(Utils::maxUncompressedSize + 1) + stream).toBase64();
+    QTest::newRow("claim above cap") << (bigEndian(Utils::maxUncompressedSize + 1) + stream).toBase64();
     QTest::newRow("claim 0xffffffff") << (bigEndian(0xffffffffu) + stream).toBase64();
     // A stream that decodes to far more than its header claims.
     QTest::newRow("stream longer than claim")

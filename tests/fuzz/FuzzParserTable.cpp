@@ -46,7 +46,8 @@
 #include "TransferStartedCallEventMsg.h"
 #include "VoiceMailListResMsg.h"
 
-namespace {
+namespace
+{
 
 // The dispatcher's steps after the directory replies.
 void extenListToPhoneBook(const QString &xml)

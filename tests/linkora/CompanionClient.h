@@ -15,8 +15,9 @@ class CompanionClient
 public:
     CompanionClient()
     {
-        QObject::connect(&socket, &QTcpSocket::readyRead, &socket,
-                         [this] { received += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] {
+            received += socket.readAll();
+        });
     }
 
     bool connectTo(int port)
@@ -25,29 +26,42 @@ public:
         return socket.waitForConnected(5000);
     }
 
-    QString text() const { return QString::fromUtf8(received); }
+    QString text() const
+    {
+        return QString::fromUtf8(received);
+    }
 
     bool waitEndsWith(const QString &tail, int timeoutMs = 5000)
     {
-        return QTest::qWaitFor([&] { return text().endsWith(tail); }, timeoutMs);
+        return QTest::qWaitFor(
+            [&] {
+                return text().endsWith(tail);
+            },
+            timeoutMs);
     }
 
     bool waitDisconnected(int timeoutMs = 5000)
     {
-        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; },
-                               timeoutMs);
+        return QTest::qWaitFor(
+            [&] {
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            timeoutMs);
     }
 
     // Sends `ping` until this client receives something, then `marker`
     // once, and waits for the marker's document `markerText`: from then
     // on the client is the channel's current one and nothing is in flight.
-    bool attach(const std::function<void()> &ping, const std::function<void()> &marker,
-                const QString &markerText)
+    bool attach(const std::function<void()> &ping, const std::function<void()> &marker, const QString &markerText)
     {
         bool reached = false;
         for (int i = 0; i < 100 && !reached; ++i) {
             ping();
-            reached = QTest::qWaitFor([&] { return !received.isEmpty(); }, 50);
+            reached = QTest::qWaitFor(
+                [&] {
+                    return !received.isEmpty();
+                },
+                50);
         }
         if (!reached)
             return false;

@@ -16,7 +16,8 @@
 
 #include <csignal>
 
-namespace DownloadTest {
+namespace DownloadTest
+{
 
 inline QString element(const QString &name, const QString &value)
 {
@@ -26,18 +27,29 @@ inline QString element(const QString &name, const QString &value)
 // Payload fields as the server writes them; a test spoils one to see it refused.
 struct Payload {
     explicit Payload(const QByteArray &bytes, const QString &digestText = QString(), int sizeValue = -1)
-        : data(bytes), md5(digestText), size(sizeValue)
+        : data(bytes)
+        , md5(digestText)
+        , size(sizeValue)
     {
     }
 
     QByteArray data;
-    QString md5;   // empty: the right digest
+    QString md5; // empty: the right digest
     int size = -1; // -1: the right size
     bool noDigest = false;
 
-    QString digest() const { return noDigest ? QString() : md5.isEmpty() ? Utils::md5sum(data) : md5; }
-    QString sizeText() const { return QString::number(size < 0 ? data.size() : size); }
-    QString dataText() const { return QString::fromLatin1(Utils::dataToBase64Compressed(data)); }
+    QString digest() const
+    {
+        return noDigest ? QString() : md5.isEmpty() ? Utils::md5sum(data) : md5;
+    }
+    QString sizeText() const
+    {
+        return QString::number(size < 0 ? data.size() : size);
+    }
+    QString dataText() const
+    {
+        return QString::fromLatin1(Utils::dataToBase64Compressed(data));
+    }
 };
 
 inline QString voicemailReply(const QString &id, const QString &msgId, const Payload &p)
@@ -53,7 +65,8 @@ inline QString voicemailReply(const QString &id, const QString &msgId, const Pay
 inline QString rebrandingReply(const Payload &p)
 {
     return FakeCtiServer::envelope(
-        QStringLiteral("<RebrandingPack><FileBinaryData>") + element(QStringLiteral("Filename"), QStringLiteral("assets.zip"))
+        QStringLiteral("<RebrandingPack><FileBinaryData>")
+        + element(QStringLiteral("Filename"), QStringLiteral("assets.zip"))
         + element(QStringLiteral("Format"), QStringLiteral("zip")) + element(QStringLiteral("Size"), p.sizeText())
         + element(QStringLiteral("Md5"), p.digest()) + element(QStringLiteral("Data"), p.dataText())
         + QStringLiteral("</FileBinaryData></RebrandingPack>"));
@@ -73,11 +86,19 @@ inline bool haveSox()
 inline QByteArray soxGsmFile(const QString &dir, double seconds)
 {
     const QString path = dir + QStringLiteral("/tone-gsm.wav");
-    const TestTools::Result r = TestTools::run(
-        QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"),
-                                QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-e"),
-                                QStringLiteral("gsm-full-rate"), path, QStringLiteral("synth"),
-                                QString::number(seconds), QStringLiteral("sine"), QStringLiteral("300-900")});
+    const TestTools::Result r = TestTools::run(QStringLiteral("sox"),
+                                               {QStringLiteral("-n"),
+                                                QStringLiteral("-r"),
+                                                QStringLiteral("8000"),
+                                                QStringLiteral("-c"),
+                                                QStringLiteral("1"),
+                                                QStringLiteral("-e"),
+                                                QStringLiteral("gsm-full-rate"),
+                                                path,
+                                                QStringLiteral("synth"),
+                                                QString::number(seconds),
+                                                QStringLiteral("sine"),
+                                                QStringLiteral("300-900")});
     return r.ok() ? TestTools::readFile(path) : QByteArray();
 }
 
@@ -106,8 +127,14 @@ public:
         limited.rlim_cur = bytes;
         m_ok = setrlimit(RLIMIT_FSIZE, &limited) == 0;
     }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-    bool ok() const { return m_ok; }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+    }
+    bool ok() const
+    {
+        return m_ok;
+    }
 
 private:
     rlimit m_old{};

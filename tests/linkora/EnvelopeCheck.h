@@ -11,10 +11,10 @@
 // so the whole-text comparison that follows shows it.
 inline QString withFixedEnvelope(const QString &xml)
 {
-    static const QRegularExpression uuid(QStringLiteral(
-        "<UUID>\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}</UUID>"));
-    static const QRegularExpression stamp(QStringLiteral(
-        "<Timestamp>(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3})</Timestamp>"));
+    static const QRegularExpression uuid(
+        QStringLiteral("<UUID>\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}</UUID>"));
+    static const QRegularExpression stamp(
+        QStringLiteral("<Timestamp>(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3})</Timestamp>"));
     QString result = xml;
     result.replace(uuid, QStringLiteral("<UUID>{UUID}</UUID>"));
     const QRegularExpressionMatch match = stamp.match(result);
@@ -31,6 +31,5 @@ inline QString withFixedEnvelope(const QString &xml)
 
 inline QString envelopeStart(const QString &api)
 {
-    return QStringLiteral("<ZCTI><API>%1</API><UUID>{UUID}</UUID><Timestamp>TIME</Timestamp>")
-        .arg(api);
+    return QStringLiteral("<ZCTI><API>%1</API><UUID>{UUID}</UUID><Timestamp>TIME</Timestamp>").arg(api);
 }

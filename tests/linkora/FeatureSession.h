@@ -18,8 +18,8 @@ class FeatureSession
 public:
     struct Outcome {
         bool result = false;
-        bool synced = false;   // the marker sent after the operation arrived
-        QStringList requests;  // in the order sent
+        bool synced = false; // the marker sent after the operation arrived
+        QStringList requests; // in the order sent
         QStringList log;
     };
 
@@ -31,22 +31,25 @@ public:
             return false;
         // Let the requests that follow the login go by, then everything the
         // library thread still had queued.
-        return server.waitForRequest(QStringLiteral("GetServicesCode"))
-               && run([] { return true; }).synced;
+        return server.waitForRequest(QStringLiteral("GetServicesCode")) && run([] {
+                                                                               return true;
+                                                                           }).synced;
     }
 
-    Linkora &linkora() { return *fixture.linkora; }
+    Linkora &linkora()
+    {
+        return *fixture.linkora;
+    }
 
     // A request as the server must see it: the whole message, envelope
     // included.
-    QString request(const QString &body, const QString &api = QStringLiteral("6.1"),
-                    const QString &token = QString()) const
+    QString
+    request(const QString &body, const QString &api = QStringLiteral("6.1"), const QString &token = QString()) const
     {
-        const QString tokenElement = token.isEmpty()
-                                         ? QString()
-                                         : QStringLiteral("<Token>") + token + QStringLiteral("</Token>");
+        const QString tokenElement =
+            token.isEmpty() ? QString() : QStringLiteral("<Token>") + token + QStringLiteral("</Token>");
         return envelopeStart(api) + QStringLiteral("<Request>") + tokenElement + body
-               + QStringLiteral("</Request></ZCTI>");
+            + QStringLiteral("</Request></ZCTI>");
     }
 
     // `op` runs in the library thread; a marker request sent right after it
@@ -72,12 +75,14 @@ public:
         return outcome;
     }
 
-    QString logPath() const { return fixture.dir.path() + QLatin1String(Linkora::mainLogFile); }
+    QString logPath() const
+    {
+        return fixture.dir.path() + QLatin1String(Linkora::mainLogFile);
+    }
 
     QStringList logLinesFrom(qint64 offset) const
     {
-        static const QRegularExpression line(
-            QStringLiteral("^\\[[^\\]]*\\] \\[LINKORA\\] \\[(-?\\d+)\\] (.*)$"));
+        static const QRegularExpression line(QStringLiteral("^\\[[^\\]]*\\] \\[LINKORA\\] \\[(-?\\d+)\\] (.*)$"));
         QFile file(logPath());
         QStringList lines;
         if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))

@@ -37,23 +37,41 @@ class LinkoraFixture
 {
 public:
     explicit LinkoraFixture(const QString &deviceId = QStringLiteral("device-1"))
-        : linkora(new Linkora(QStringLiteral("Linux"), QStringLiteral("12"), QStringLiteral("zcti4"),
-                              QStringLiteral("4.5.23"), deviceId, dir.path()))
+        : linkora(new Linkora(QStringLiteral("Linux"),
+                              QStringLiteral("12"),
+                              QStringLiteral("zcti4"),
+                              QStringLiteral("4.5.23"),
+                              deviceId,
+                              dir.path()))
     {
         // Recorded in the test thread (queued); the emitting thread is noted
         // directly.
-        QObject::connect(linkora.get(), &Linkora::loggedToServer, &m_context,
-                         [this](const LoginDetails &details) { logins.append(details); });
-        QObject::connect(linkora.get(), &Linkora::disconnectedFromServer, &m_context,
-                         [this](const QString &reason) { reasons.append(reason); });
+        QObject::connect(linkora.get(), &Linkora::loggedToServer, &m_context, [this](const LoginDetails &details) {
+            logins.append(details);
+        });
+        QObject::connect(linkora.get(), &Linkora::disconnectedFromServer, &m_context, [this](const QString &reason) {
+            reasons.append(reason);
+        });
         auto note = [this](const char *name) {
             QMutexLocker lock(&m_threadsMutex);
             m_emitThreads.append(QLatin1String(name) + QLatin1Char('@') + threadName());
         };
-        QObject::connect(linkora.get(), &Linkora::loggedToServer, linkora.get(),
-                         [note] { note("loggedToServer"); }, Qt::DirectConnection);
-        QObject::connect(linkora.get(), &Linkora::disconnectedFromServer, linkora.get(),
-                         [note] { note("disconnectedFromServer"); }, Qt::DirectConnection);
+        QObject::connect(
+            linkora.get(),
+            &Linkora::loggedToServer,
+            linkora.get(),
+            [note] {
+                note("loggedToServer");
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            linkora.get(),
+            &Linkora::disconnectedFromServer,
+            linkora.get(),
+            [note] {
+                note("disconnectedFromServer");
+            },
+            Qt::DirectConnection);
     }
 
     ~LinkoraFixture()
@@ -62,7 +80,10 @@ public:
             linkora->shutdown();
     }
 
-    bool init() { return linkora->init(); }
+    bool init()
+    {
+        return linkora->init();
+    }
 
     // Runs fn in the library thread and waits for it.
     void inThread(const std::function<void()> &fn)
@@ -74,15 +95,23 @@ public:
     void hold()
     {
         QMetaObject::invokeMethod(
-            linkora.get(), [this] { m_gate.acquire(); }, Qt::QueuedConnection);
+            linkora.get(),
+            [this] {
+                m_gate.acquire();
+            },
+            Qt::QueuedConnection);
     }
-    void release() { m_gate.release(); }
+    void release()
+    {
+        m_gate.release();
+    }
 
-    bool connectTo(const FakeCtiServer &server, const QString &password = QStringLiteral("secret"),
+    bool connectTo(const FakeCtiServer &server,
+                   const QString &password = QStringLiteral("secret"),
                    LINKORA::AppMode mode = LINKORA::APP_MODE_ZCTI_PRO)
     {
-        return linkora->connectToServer(QStringLiteral("mario"), password, QString(), mode,
-                                        server.host(), server.port());
+        return linkora
+            ->connectToServer(QStringLiteral("mario"), password, QString(), mode, server.host(), server.port());
     }
 
     // Starts the server (when it is not listening yet), the library, and
@@ -94,8 +123,14 @@ public:
         return init() && connectTo(server) && waitLogged();
     }
 
-    QString mainLog() const { return readFile(dir.path() + QLatin1String(Linkora::mainLogFile)); }
-    QString dumpPath() const { return dir.path() + QLatin1String(Linkora::dumpFile); }
+    QString mainLog() const
+    {
+        return readFile(dir.path() + QLatin1String(Linkora::mainLogFile));
+    }
+    QString dumpPath() const
+    {
+        return dir.path() + QLatin1String(Linkora::dumpFile);
+    }
 
     // The dump's entries, revealed: one text per "Sent"/"Received"/"Failed" record.
     QStringList revealedDump() const
@@ -127,11 +162,19 @@ public:
 
     bool waitLogged(int count = 1, int timeoutMs = 10000)
     {
-        return QTest::qWaitFor([&] { return logins.size() >= count; }, timeoutMs);
+        return QTest::qWaitFor(
+            [&] {
+                return logins.size() >= count;
+            },
+            timeoutMs);
     }
     bool waitDisconnected(int count = 1, int timeoutMs = 10000)
     {
-        return QTest::qWaitFor([&] { return reasons.size() >= count; }, timeoutMs);
+        return QTest::qWaitFor(
+            [&] {
+                return reasons.size() >= count;
+            },
+            timeoutMs);
     }
 
     // "signal@thread" for every emission of the two session signals.
@@ -152,4 +195,3 @@ private:
     mutable QMutex m_threadsMutex;
     QStringList m_emitThreads;
 };
-

@@ -84,5 +84,8 @@ public:
     }
 
     // What a late queued readyRead does: read whatever the socket holds.
-    static bool readData(Linkora &linkora) { return linkora.readData(); }
+    static bool readData(Linkora &linkora)
+    {
+        return linkora.readData();
+    }
 };

@@ -9,7 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
-namespace ParserChecks {
+namespace ParserChecks
+{
 
 // "name=value" of the fields that are set, in the order given.
 inline QString fieldsText(std::initializer_list<std::pair<const char *, QString>> fields)

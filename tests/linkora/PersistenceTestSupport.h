@@ -10,7 +10,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 
-namespace PersistenceTest {
+namespace PersistenceTest
+{
 
 inline QString timeText(const QDateTime &time)
 {
@@ -22,8 +23,8 @@ inline QString daysAgo(int days)
     return timeText(QDateTime::currentDateTime().addDays(-days));
 }
 
-inline CdrEntry record(const QString &uid, const QString &caller, const QString &callee,
-                       const QString &start = daysAgo(1))
+inline CdrEntry
+record(const QString &uid, const QString &caller, const QString &callee, const QString &start = daysAgo(1))
 {
     CdrEntry entry;
     entry.entryUid = uid;
@@ -101,15 +102,16 @@ inline QString schemaSql()
 {
     using H = PersistenceSqlite::PersistenceSqliteDbHandler;
     return QLatin1String(H::createCdrTable) + QStringLiteral(";\n") + QLatin1String(H::createPbTable)
-           + QStringLiteral(";\n") + QLatin1String(H::createPbEntryTable) + QStringLiteral(";\n")
-           + QLatin1String(H::createSmsTable) + QStringLiteral(";\n");
+        + QStringLiteral(";\n") + QLatin1String(H::createPbEntryTable) + QStringLiteral(";\n")
+        + QLatin1String(H::createSmsTable) + QStringLiteral(";\n");
 }
 
 inline QString cdrInsert(const QString &uid, const QString &caller, const QString &callee, const QString &start)
 {
-    return QStringLiteral("INSERT INTO cdr_table (entryuid, callid, caller, callee, direction, status, "
-                          "starttime, duration, callattributes) VALUES ('%1', 'call-%1', '%2', '%3', 2, 8, "
-                          "'%4', 10, '');\n")
+    return QStringLiteral(
+               "INSERT INTO cdr_table (entryuid, callid, caller, callee, direction, status, "
+               "starttime, duration, callattributes) VALUES ('%1', 'call-%1', '%2', '%3', 2, 8, "
+               "'%4', 10, '');\n")
         .arg(uid, caller, callee, start);
 }
 

@@ -35,7 +35,10 @@ public:
         }
     }
 
-    int size() const { return m_entries.size(); }
+    int size() const
+    {
+        return m_entries.size();
+    }
 
     // The size once every signal the source has emitted so far is logged: a
     // mark that an earlier emission still in the queue cannot pass. The
@@ -43,12 +46,21 @@ public:
     int mark()
     {
         if (m_source->thread() != QThread::currentThread())
-            QMetaObject::invokeMethod(m_source, [] {}, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                m_source,
+                [] {},
+                Qt::BlockingQueuedConnection);
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         return size();
     }
-    const Entry &at(int index) const { return m_entries.at(index); }
-    QList<Entry> since(int index) const { return m_entries.mid(index); }
+    const Entry &at(int index) const
+    {
+        return m_entries.at(index);
+    }
+    QList<Entry> since(int index) const
+    {
+        return m_entries.mid(index);
+    }
 
     // The signatures from `from` on, in order.
     QList<QByteArray> signaturesSince(int from) const

@@ -15,12 +15,15 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr int Batches = 4;
 constexpr int BatchSize = 500;
 
-void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
+void silent(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
 void say(const QString &line)
 {

@@ -15,36 +15,42 @@
 using Emitter = std::function<void(Linkora *)>;
 Q_DECLARE_METATYPE(Emitter)
 
-namespace {
+namespace
+{
 
 QString framed(const QString &body, const QString &api = QStringLiteral("4.1"))
 {
-    return QLatin1String("<ZCTI><API>") + api + QLatin1String("</API>") + body
-           + QLatin1String("</ZCTI>");
+    return QLatin1String("<ZCTI><API>") + api + QLatin1String("</API>") + body + QLatin1String("</ZCTI>");
 }
 
 const char kMarkerSid[] = "end-of-row";
 
 QString markerDocument(const QString &api = QStringLiteral("4.1"))
 {
-    return framed(QStringLiteral("<ChatEvent><FTStart><SID>end-of-row</SID></FTStart></ChatEvent>"),
-                  api);
+    return framed(QStringLiteral("<ChatEvent><FTStart><SID>end-of-row</SID></FTStart></ChatEvent>"), api);
 }
 
 void emitIn(LinkoraFixture &f, const Emitter &emitter)
 {
-    f.inThread([&] { emitter(f.linkora.get()); });
+    f.inThread([&] {
+        emitter(f.linkora.get());
+    });
 }
 
 bool attach(LinkoraFixture &f, CompanionClient &client, const QString &api = QStringLiteral("4.1"))
 {
-    return client.attach([&] { emitIn(f, [](Linkora *l) { emit l->sigGuiKeepAlive(); }); },
-                         [&] {
-                             emitIn(f, [](Linkora *l) {
-                                 emit l->sigChatFtStart(QLatin1String(kMarkerSid));
-                             });
-                         },
-                         markerDocument(api));
+    return client.attach(
+        [&] {
+            emitIn(f, [](Linkora *l) {
+                emit l->sigGuiKeepAlive();
+            });
+        },
+        [&] {
+            emitIn(f, [](Linkora *l) {
+                emit l->sigChatFtStart(QLatin1String(kMarkerSid));
+            });
+        },
+        markerDocument(api));
 }
 
 QString managerLog(const QString &dir)
@@ -57,8 +63,13 @@ int countIn(const QString &text, const QString &what)
     return text.count(what);
 }
 
-BuddyStatus buddy(const QString &exten, LINKORA::ChatPresence presence, const QString &message,
-                  bool logged, bool paused, const QString &context, LINKORA::BlfStatus blf)
+BuddyStatus buddy(const QString &exten,
+                  LINKORA::ChatPresence presence,
+                  const QString &message,
+                  bool logged,
+                  bool paused,
+                  const QString &context,
+                  LINKORA::BlfStatus blf)
 {
     BuddyStatus bs;
     bs.exten = exten;
@@ -71,7 +82,10 @@ BuddyStatus buddy(const QString &exten, LINKORA::ChatPresence presence, const QS
     return bs;
 }
 
-CdrEntry cdrEntry(const QString &uid, const QString &status, const QString &inOut, int duration,
+CdrEntry cdrEntry(const QString &uid,
+                  const QString &status,
+                  const QString &inOut,
+                  int duration,
                   LINKORA::CallAttributeFlags attributes)
 {
     CdrEntry entry;
@@ -88,8 +102,11 @@ CdrEntry cdrEntry(const QString &uid, const QString &status, const QString &inOu
     return entry;
 }
 
-PhoneBookEntry bookEntry(const QString &uuid, const QString &first, const QString &last,
-                         const QString &company, const QString &mobile,
+PhoneBookEntry bookEntry(const QString &uuid,
+                         const QString &first,
+                         const QString &last,
+                         const QString &company,
+                         const QString &mobile,
                          const QList<ContactEntry> &contacts)
 {
     PhoneBookEntry entry;
@@ -103,8 +120,7 @@ PhoneBookEntry bookEntry(const QString &uuid, const QString &first, const QStrin
     return entry;
 }
 
-PhoneBook book(const QString &type, const QString &account, const QString &folder,
-               const QList<PhoneBookEntry> &entries)
+PhoneBook book(const QString &type, const QString &account, const QString &folder, const QList<PhoneBookEntry> &entries)
 {
     PhoneBook b;
     b.type = type;
@@ -114,8 +130,7 @@ PhoneBook book(const QString &type, const QString &account, const QString &folde
     return b;
 }
 
-ChatMessage chat(const QString &id, const QString &text, const QDateTime &delivered, int direction,
-                 int type)
+ChatMessage chat(const QString &id, const QString &text, const QDateTime &delivered, int direction, int type)
 {
     ChatMessage msg;
     msg.id = id;
@@ -128,12 +143,16 @@ ChatMessage chat(const QString &id, const QString &text, const QDateTime &delive
     return msg;
 }
 
-QString chatBody(const QString &id, const QString &message, const QString &type,
-                 const QString &direction, const QString &delivered)
+QString chatBody(const QString &id,
+                 const QString &message,
+                 const QString &type,
+                 const QString &direction,
+                 const QString &delivered)
 {
-    return QStringLiteral("<ChatMessage><Id>%1</Id><Exten>202</Exten><ThreadId>t1</ThreadId>"
-                          "<Message>%2</Message><Type>%3</Type><Direction>%4</Direction>"
-                          "<DeliveredTime>%5</DeliveredTime></ChatMessage>")
+    return QStringLiteral(
+               "<ChatMessage><Id>%1</Id><Exten>202</Exten><ThreadId>t1</ThreadId>"
+               "<Message>%2</Message><Type>%3</Type><Direction>%4</Direction>"
+               "<DeliveredTime>%5</DeliveredTime></ChatMessage>")
         .arg(id, message, type, direction, delivered);
 }
 
@@ -195,50 +214,58 @@ void TestCompanionChannel::documents_data()
         << Emitter([](Linkora *l) {
                emit l->sigIncomingCall(QStringLiteral("uid-1"),
                                        QStringLiteral("Rossi & \"Figli\" <3>"),
-                                       QStringLiteral("201"), true);
+                                       QStringLiteral("201"),
+                                       true);
            })
         << framed(QStringLiteral("<Event><IncomingCall><Uid>uid-1</Uid>"
                                  "<From>Rossi &amp; &quot;Figli&quot; &lt;3&gt;</From><To>201</To>"
                                  "<IsC2C>1</IsC2C></IncomingCall></Event>"));
     QTest::newRow("incoming") << Emitter([](Linkora *l) {
-        emit l->sigIncomingCall(QStringLiteral("uid-1"), QStringLiteral("100"),
-                                QStringLiteral("201"), false);
-    }) << framed(QStringLiteral("<Event><IncomingCall><Uid>uid-1</Uid><From>100</From><To>201</To>"
-                                "<IsC2C>0</IsC2C></IncomingCall></Event>"));
+        emit l->sigIncomingCall(QStringLiteral("uid-1"), QStringLiteral("100"), QStringLiteral("201"), false);
+    })
+                              << framed(
+                                     QStringLiteral("<Event><IncomingCall><Uid>uid-1</Uid><From>100</From><To>201</To>"
+                                                    "<IsC2C>0</IsC2C></IncomingCall></Event>"));
     QTest::newRow("call signals carrying events: not wired") << Emitter([](Linkora *l) {
         emit l->sigIncomingCall(IncomingCallEvent());
         emit l->sigAnsweredCall(AnsweredCallEvent());
         emit l->sigFinishedCall(FinishedCallEvent());
         emit l->sigMissedCall(MissedCallEvent());
     }) << QString();
-    QTest::newRow("answered, line break kept") << Emitter([](Linkora *l) {
-        emit l->sigAnsweredCall(QStringLiteral("uid-2"), QStringLiteral("Anna\nBianchi"),
-                                QStringLiteral("202"));
-    }) << framed(QStringLiteral("<Event><AnsweredCall><Uid>uid-2</Uid><From>Anna\nBianchi</From>"
-                                "<To>202</To></AnsweredCall></Event>"));
+    QTest::newRow("answered, line break kept")
+        << Emitter([](Linkora *l) {
+               emit l->sigAnsweredCall(QStringLiteral("uid-2"), QStringLiteral("Anna\nBianchi"), QStringLiteral("202"));
+           })
+        << framed(QStringLiteral("<Event><AnsweredCall><Uid>uid-2</Uid><From>Anna\nBianchi</From>"
+                                 "<To>202</To></AnsweredCall></Event>"));
     QTest::newRow("finished, missed") << Emitter([](Linkora *l) {
-        emit l->sigFinishedCall(QStringLiteral("uid-3"), QStringLiteral("100"),
-                                QStringLiteral("201"), true);
-    }) << framed(QStringLiteral("<Event><FinishedCall><Uid>uid-3</Uid><From>100</From><To>201</To>"
-                                "<Missed>true</Missed></FinishedCall></Event>"));
+        emit l->sigFinishedCall(QStringLiteral("uid-3"), QStringLiteral("100"), QStringLiteral("201"), true);
+    })
+                                      << framed(QStringLiteral(
+                                             "<Event><FinishedCall><Uid>uid-3</Uid><From>100</From><To>201</To>"
+                                             "<Missed>true</Missed></FinishedCall></Event>"));
     QTest::newRow("finished, answered") << Emitter([](Linkora *l) {
-        emit l->sigFinishedCall(QStringLiteral("uid-3"), QStringLiteral("100"),
-                                QStringLiteral("201"), false);
-    }) << framed(QStringLiteral("<Event><FinishedCall><Uid>uid-3</Uid><From>100</From><To>201</To>"
-                                "<Missed>false</Missed></FinishedCall></Event>"));
+        emit l->sigFinishedCall(QStringLiteral("uid-3"), QStringLiteral("100"), QStringLiteral("201"), false);
+    })
+                                        << framed(QStringLiteral(
+                                               "<Event><FinishedCall><Uid>uid-3</Uid><From>100</From><To>201</To>"
+                                               "<Missed>false</Missed></FinishedCall></Event>"));
     QTest::newRow("originate") << Emitter([](Linkora *l) {
-        emit l->sigStartingCall(QStringLiteral("uid-4"), QStringLiteral("201"),
-                                QStringLiteral("0612345"));
-    }) << framed(QStringLiteral("<Event><OriginateCall><Uid>uid-4</Uid><From>201</From>"
-                                "<To>0612345</To></OriginateCall></Event>"));
+        emit l->sigStartingCall(QStringLiteral("uid-4"), QStringLiteral("201"), QStringLiteral("0612345"));
+    })
+                               << framed(QStringLiteral("<Event><OriginateCall><Uid>uid-4</Uid><From>201</From>"
+                                                        "<To>0612345</To></OriginateCall></Event>"));
     QTest::newRow("missed") << Emitter([](Linkora *l) {
         emit l->sigMissedCall(QStringLiteral("uid-5"), QStringLiteral("100"));
-    }) << framed(QStringLiteral("<Event><MissedCall><Uid>uid-5</Uid><From>100</From></MissedCall>"
-                                "</Event>"));
+    })
+                            << framed(QStringLiteral("<Event><MissedCall><Uid>uid-5</Uid><From>100</From></MissedCall>"
+                                                     "</Event>"));
     QTest::newRow("transfer canceled") << Emitter([](Linkora *l) {
         emit l->sigCallTransferCanceled(QStringLiteral("uid-6"), QStringLiteral("Timeout"));
-    }) << framed(QStringLiteral("<Event><TransferCanceled><Uid>uid-6</Uid><Reason>Timeout</Reason>"
-                                "</TransferCanceled></Event>"));
+    })
+                                       << framed(QStringLiteral(
+                                              "<Event><TransferCanceled><Uid>uid-6</Uid><Reason>Timeout</Reason>"
+                                              "</TransferCanceled></Event>"));
     QTest::newRow("transfer started") << Emitter([](Linkora *l) {
         TransferStartedCallEvent event;
         event.uid = QStringLiteral("uid-7");
@@ -246,23 +273,28 @@ void TestCompanionChannel::documents_data()
         event.localChannel = QStringLiteral("SIP/201-0001");
         event.calledNum = QStringLiteral("202");
         emit l->sigCallTransferStarted(event);
-    }) << framed(QStringLiteral("<Event><TransferStarted><Uid>uid-7</Uid>"
-                                "<LocalChannel>SIP/201-0001</LocalChannel><SipAccount>acc201"
-                                "</SipAccount><CalledNum>202</CalledNum></TransferStarted></Event>"));
+    })
+                                      << framed(QStringLiteral(
+                                             "<Event><TransferStarted><Uid>uid-7</Uid>"
+                                             "<LocalChannel>SIP/201-0001</LocalChannel><SipAccount>acc201"
+                                             "</SipAccount><CalledNum>202</CalledNum></TransferStarted></Event>"));
     QTest::newRow("transfer completed") << Emitter([](Linkora *l) {
         TransferCompletedCallEvent event;
         event.uid = QStringLiteral("uid-7");
         event.sipAccount = QStringLiteral("acc201");
         event.localChannel = QStringLiteral("SIP/201-0001");
         emit l->sigCallTransferCompleted(event);
-    }) << framed(QStringLiteral("<Event><TransferCompleted><Uid>uid-7</Uid>"
-                                "<LocalChannel>SIP/201-0001</LocalChannel><SipAccount>acc201"
-                                "</SipAccount></TransferCompleted></Event>"));
-    QTest::newRow("click-to-call originate") << Emitter([](Linkora *l) {
-        emit l->sigC2cOriginate(QStringLiteral("c2c-1"), QStringLiteral("0612345"),
-                                QStringLiteral("mobile"));
-    }) << framed(QStringLiteral("<Event><C2cOriginate><Uid>c2c-1</Uid><To>0612345</To>"
-                                "<Type>mobile</Type></C2cOriginate></Event>"));
+    })
+                                        << framed(QStringLiteral(
+                                               "<Event><TransferCompleted><Uid>uid-7</Uid>"
+                                               "<LocalChannel>SIP/201-0001</LocalChannel><SipAccount>acc201"
+                                               "</SipAccount></TransferCompleted></Event>"));
+    QTest::newRow("click-to-call originate")
+        << Emitter([](Linkora *l) {
+               emit l->sigC2cOriginate(QStringLiteral("c2c-1"), QStringLiteral("0612345"), QStringLiteral("mobile"));
+           })
+        << framed(QStringLiteral("<Event><C2cOriginate><Uid>c2c-1</Uid><To>0612345</To>"
+                                 "<Type>mobile</Type></C2cOriginate></Event>"));
     QTest::newRow("click-to-call finished") << Emitter([](Linkora *l) {
         emit l->sigC2cFinished(QStringLiteral("c2c-1"));
     }) << framed(QStringLiteral("<Event><C2cFinished><Uid>c2c-1</Uid></C2cFinished></Event>"));
@@ -273,11 +305,15 @@ void TestCompanionChannel::documents_data()
     }) << framed(QStringLiteral("<Event><DialCodesUpdated/></Event>"));
 
     // Directory documents.
-    const BuddyStatus away = buddy(QStringLiteral("100"), LINKORA::PRESENCE_AWAY,
-                                   QStringLiteral("In pausa"), true, false, QStringLiteral("ctx"),
+    const BuddyStatus away = buddy(QStringLiteral("100"),
+                                   LINKORA::PRESENCE_AWAY,
+                                   QStringLiteral("In pausa"),
+                                   true,
+                                   false,
+                                   QStringLiteral("ctx"),
                                    LINKORA::BLF_INUSE);
-    const BuddyStatus unknown = buddy(QStringLiteral("99"), LINKORA::PRESENCE_NONE, QString(),
-                                      false, true, QString(), LINKORA::BLF_UNKNOWN);
+    const BuddyStatus unknown =
+        buddy(QStringLiteral("99"), LINKORA::PRESENCE_NONE, QString(), false, true, QString(), LINKORA::BLF_UNKNOWN);
     const QString awayXml = QStringLiteral(
         "<ExtenStatus><Exten>100</Exten><Presence>AWAY</Presence><PresenceMsg>In pausa"
         "</PresenceMsg><CtiLogged>1</CtiLogged><QPaused>0</QPaused><BlfContext>ctx</BlfContext>"
@@ -291,8 +327,7 @@ void TestCompanionChannel::documents_data()
         map.insert(unknown.exten, unknown);
         map.insert(away.exten, away);
         emit l->sigExtenStatusMapChanged(map);
-    }) << framed(QStringLiteral("<ExtenStatusList>") + awayXml + unknownXml
-                 + QStringLiteral("</ExtenStatusList>"));
+    }) << framed(QStringLiteral("<ExtenStatusList>") + awayXml + unknownXml + QStringLiteral("</ExtenStatusList>"));
     QTest::newRow("no extension states") << Emitter([](Linkora *l) {
         emit l->sigExtenStatusMapChanged(BuddyStatusMap());
     }) << QString();
@@ -300,105 +335,123 @@ void TestCompanionChannel::documents_data()
         emit l->sigExtenStatusChanged(unknown);
     }) << framed(unknownXml);
 
-    QTest::newRow("call history") << Emitter([](Linkora *l) {
-        Cdr cdr;
-        cdr << cdrEntry(QStringLiteral("11"), QStringLiteral("ok"), QStringLiteral("in"), 42,
-                        LINKORA::FROM_LOCAL_EXTEN | LINKORA::TO_LOCAL_EXTEN)
-            << cdrEntry(QStringLiteral("12"), QStringLiteral("busy"), QStringLiteral("out"), 0,
-                        LINKORA::TO_OBL)
-            << cdrEntry(QStringLiteral("13"), QStringLiteral("OK"), QString(), 7, {})
-            << cdrEntry(QStringLiteral("14"), QString(), QString(), 0, {});
-        emit l->sigCdrChanged(cdr);
-    }) << framed(QStringLiteral(
-              "<CallList>"
-              "<Call><EntryUid>11</EntryUid><Caller>100</Caller><CallerName>Anna</CallerName>"
-              "<Called>201</Called><CalledName>Mario</CalledName><Date>2024-03-01 10:00:00</Date>"
-              "<Status>ok</Status><Direction>in</Direction><Duration>42</Duration>"
-              "<CallAttributes>from_local_exten,to_local_exten</CallAttributes></Call>"
-              "<Call><EntryUid>12</EntryUid><Caller>100</Caller><CallerName>Anna</CallerName>"
-              "<Called>201</Called><CalledName>Mario</CalledName><Date>2024-03-01 10:00:00</Date>"
-              "<Status>noanswer</Status><Direction>out</Direction><Duration>0</Duration>"
-              "<CallAttributes>to_obl</CallAttributes></Call>"
-              "<Call><EntryUid>13</EntryUid><Caller>100</Caller><CallerName>Anna</CallerName>"
-              "<Called>201</Called><CalledName>Mario</CalledName><Date>2024-03-01 10:00:00</Date>"
-              "<Status>noanswer</Status><Direction></Direction><Duration>7</Duration>"
-              "<CallAttributes></CallAttributes></Call>"
-              "<Call><EntryUid>14</EntryUid><Caller>100</Caller><CallerName>Anna</CallerName>"
-              "<Called>201</Called><CalledName>Mario</CalledName><Date>2024-03-01 10:00:00</Date>"
-              "<Status>noanswer</Status><Direction></Direction><Duration>0</Duration>"
-              "<CallAttributes></CallAttributes></Call>"
-              "</CallList>"));
-    QTest::newRow("no call history") << Emitter([](Linkora *l) { emit l->sigCdrChanged(Cdr()); })
-                                     << QString();
+    QTest::newRow("call history")
+        << Emitter([](Linkora *l) {
+               Cdr cdr;
+               cdr << cdrEntry(QStringLiteral("11"),
+                               QStringLiteral("ok"),
+                               QStringLiteral("in"),
+                               42,
+                               LINKORA::FROM_LOCAL_EXTEN | LINKORA::TO_LOCAL_EXTEN)
+                   << cdrEntry(QStringLiteral("12"), QStringLiteral("busy"), QStringLiteral("out"), 0, LINKORA::TO_OBL)
+                   << cdrEntry(QStringLiteral("13"), QStringLiteral("OK"), QString(), 7, {})
+                   << cdrEntry(QStringLiteral("14"), QString(), QString(), 0, {});
+               emit l->sigCdrChanged(cdr);
+           })
+        << framed(QStringLiteral("<CallList>"
+                                 "<Call><EntryUid>11</EntryUid><Caller>100</Caller><CallerName>Anna</CallerName>"
+                                 "<Called>201</Called><CalledName>Mario</CalledName><Date>2024-03-01 10:00:00</Date>"
+                                 "<Status>ok</Status><Direction>in</Direction><Duration>42</Duration>"
+                                 "<CallAttributes>from_local_exten,to_local_exten</CallAttributes></Call>"
+                                 "<Call><EntryUid>12</EntryUid><Caller>100</Caller><CallerName>Anna</CallerName>"
+                                 "<Called>201</Called><CalledName>Mario</CalledName><Date>2024-03-01 10:00:00</Date>"
+                                 "<Status>noanswer</Status><Direction>out</Direction><Duration>0</Duration>"
+                                 "<CallAttributes>to_obl</CallAttributes></Call>"
+                                 "<Call><EntryUid>13</EntryUid><Caller>100</Caller><CallerName>Anna</CallerName>"
+                                 "<Called>201</Called><CalledName>Mario</CalledName><Date>2024-03-01 10:00:00</Date>"
+                                 "<Status>noanswer</Status><Direction></Direction><Duration>7</Duration>"
+                                 "<CallAttributes></CallAttributes></Call>"
+                                 "<Call><EntryUid>14</EntryUid><Caller>100</Caller><CallerName>Anna</CallerName>"
+                                 "<Called>201</Called><CalledName>Mario</CalledName><Date>2024-03-01 10:00:00</Date>"
+                                 "<Status>noanswer</Status><Direction></Direction><Duration>0</Duration>"
+                                 "<CallAttributes></CallAttributes></Call>"
+                                 "</CallList>"));
+    QTest::newRow("no call history") << Emitter([](Linkora *l) {
+        emit l->sigCdrChanged(Cdr());
+    }) << QString();
 
-    QTest::newRow("services, status before value") << Emitter([](Linkora *l) {
-        ServiceStatus status;
-        status.id = QStringLiteral("1");
-        status.type = QStringLiteral("ufwd");
-        status.value = QStringLiteral("0612345");
-        status.status = 2;
-        emit l->sigServiceStatusChanged(ServiceStatusList{status});
-    }) << framed(QStringLiteral("<ServiceStatusList><ServiceStatus><Id>1</Id><Type>ufwd</Type>"
-                                "<Status>2</Status><Value>0612345</Value></ServiceStatus>"
-                                "</ServiceStatusList>"));
+    QTest::newRow("services, status before value")
+        << Emitter([](Linkora *l) {
+               ServiceStatus status;
+               status.id = QStringLiteral("1");
+               status.type = QStringLiteral("ufwd");
+               status.value = QStringLiteral("0612345");
+               status.status = 2;
+               emit l->sigServiceStatusChanged(ServiceStatusList{status});
+           })
+        << framed(QStringLiteral("<ServiceStatusList><ServiceStatus><Id>1</Id><Type>ufwd</Type>"
+                                 "<Status>2</Status><Value>0612345</Value></ServiceStatus>"
+                                 "</ServiceStatusList>"));
     QTest::newRow("no services") << Emitter([](Linkora *l) {
         emit l->sigServiceStatusChanged(ServiceStatusList());
     }) << framed(QStringLiteral("<ServiceStatusList/>"));
 
-    QTest::newRow("identities") << Emitter([](Linkora *l) {
-        IdentityEntry sip;
-        sip.name = QStringLiteral("SIP/201");
-        sip.type = QStringLiteral("sip");
-        sip.appAccount = true;
-        sip.user = QStringLiteral("201");
-        sip.pwd = QStringLiteral("s3cret&");
-        sip.sipCodecs = QStringList{QStringLiteral("opus"), QStringLiteral("alaw")};
-        sip.sipTos = 184;
-        sip.audioTos = 184;
-        sip.videoTos = 136;
-        sip.dtmfMode = LINKORA::DTMF_RFC2833;
-        sip.status = QStringLiteral("OK");
-        IdentityEntry bare;
-        bare.name = QStringLiteral("app");
-        bare.type = QStringLiteral("app");
-        emit l->sigIdentitiesChanged(IdentityList{sip, bare});
-    }) << framed(QStringLiteral(
-              "<IdentityList>"
-              "<Identity><Name>SIP/201</Name><Type>sip</Type><AppAccount>1</AppAccount>"
-              "<User>201</User><Password>s3cret&amp;</Password><Codecs>opus,alaw</Codecs>"
-              "<SipTos>184</SipTos><AudioTos>184</AudioTos><VideoTos>136</VideoTos>"
-              "<DtmfMode>RFC2833</DtmfMode><Status>OK</Status></Identity>"
-              "<Identity><Name>app</Name><Type>app</Type><AppAccount>0</AppAccount><User></User>"
-              "<Password></Password><Codecs></Codecs><SipTos>0</SipTos><AudioTos>0</AudioTos>"
-              "<VideoTos>0</VideoTos><DtmfMode></DtmfMode><Status></Status></Identity>"
-              "</IdentityList>"));
+    QTest::newRow("identities")
+        << Emitter([](Linkora *l) {
+               IdentityEntry sip;
+               sip.name = QStringLiteral("SIP/201");
+               sip.type = QStringLiteral("sip");
+               sip.appAccount = true;
+               sip.user = QStringLiteral("201");
+               sip.pwd = QStringLiteral("s3cret&");
+               sip.sipCodecs = QStringList{QStringLiteral("opus"), QStringLiteral("alaw")};
+               sip.sipTos = 184;
+               sip.audioTos = 184;
+               sip.videoTos = 136;
+               sip.dtmfMode = LINKORA::DTMF_RFC2833;
+               sip.status = QStringLiteral("OK");
+               IdentityEntry bare;
+               bare.name = QStringLiteral("app");
+               bare.type = QStringLiteral("app");
+               emit l->sigIdentitiesChanged(IdentityList{sip, bare});
+           })
+        << framed(QStringLiteral("<IdentityList>"
+                                 "<Identity><Name>SIP/201</Name><Type>sip</Type><AppAccount>1</AppAccount>"
+                                 "<User>201</User><Password>s3cret&amp;</Password><Codecs>opus,alaw</Codecs>"
+                                 "<SipTos>184</SipTos><AudioTos>184</AudioTos><VideoTos>136</VideoTos>"
+                                 "<DtmfMode>RFC2833</DtmfMode><Status>OK</Status></Identity>"
+                                 "<Identity><Name>app</Name><Type>app</Type><AppAccount>0</AppAccount><User></User>"
+                                 "<Password></Password><Codecs></Codecs><SipTos>0</SipTos><AudioTos>0</AudioTos>"
+                                 "<VideoTos>0</VideoTos><DtmfMode></DtmfMode><Status></Status></Identity>"
+                                 "</IdentityList>"));
     QTest::newRow("no identities") << Emitter([](Linkora *l) {
         emit l->sigIdentitiesChanged(IdentityList());
     }) << framed(QStringLiteral("<IdentityList/>"));
 
     // Contacts: the extension book first, then the PBX books.
-    const ContactEntry extenContact{QStringLiteral("phone"), QStringLiteral("exten"),
-                                    QStringLiteral("100"), true};
-    const PhoneBook extenBook = book(
-        QStringLiteral("exten"), QString(), QString(),
-        {bookEntry(QStringLiteral("u-100"), QStringLiteral("Anna"), QStringLiteral("Verdi"),
-                   QStringLiteral("ACME"), QString(), {extenContact}),
-         bookEntry(QString(), QStringLiteral("Bruno"), QString(), QString(), QString(), {})});
+    const ContactEntry extenContact{QStringLiteral("phone"), QStringLiteral("exten"), QStringLiteral("100"), true};
+    const PhoneBook extenBook =
+        book(QStringLiteral("exten"),
+             QString(),
+             QString(),
+             {bookEntry(QStringLiteral("u-100"),
+                        QStringLiteral("Anna"),
+                        QStringLiteral("Verdi"),
+                        QStringLiteral("ACME"),
+                        QString(),
+                        {extenContact}),
+              bookEntry(QString(), QStringLiteral("Bruno"), QString(), QString(), QString(), {})});
     const PhoneBook publicBook = book(
-        QStringLiteral("zeltrona"), QString(), QStringLiteral("Public"),
-        {bookEntry(QStringLiteral("p-1"), QStringLiteral("Carla"), QStringLiteral("Neri"),
-                   QStringLiteral("Neri & C."), QStringLiteral("3331112222"),
-                   {ContactEntry{QStringLiteral("phone"), QStringLiteral("mobile"),
-                                 QStringLiteral("3331112222"), true},
-                    ContactEntry{QStringLiteral("email"), QStringLiteral("main"),
-                                 QStringLiteral("carla@example.com"), false}}),
+        QStringLiteral("zeltrona"),
+        QString(),
+        QStringLiteral("Public"),
+        {bookEntry(QStringLiteral("p-1"),
+                   QStringLiteral("Carla"),
+                   QStringLiteral("Neri"),
+                   QStringLiteral("Neri & C."),
+                   QStringLiteral("3331112222"),
+                   {ContactEntry{QStringLiteral("phone"), QStringLiteral("mobile"), QStringLiteral("3331112222"), true},
+                    ContactEntry{QStringLiteral("email"),
+                                 QStringLiteral("main"),
+                                 QStringLiteral("carla@example.com"),
+                                 false}}),
          bookEntry(QString(), QStringLiteral("Dario"), QString(), QString(), QString(), {})});
-    const PhoneBook privateBook =
-        book(QStringLiteral("zeltrona"), QString(), QStringLiteral("Private"), {});
-    const PhoneBook furtherBook = book(
-        QStringLiteral("zeltrona"), QStringLiteral("shared"), QStringLiteral("Public"),
-        {bookEntry(QStringLiteral("s-1"), QStringLiteral("Elena"), QString(), QString(), QString(),
-                   {})});
+    const PhoneBook privateBook = book(QStringLiteral("zeltrona"), QString(), QStringLiteral("Private"), {});
+    const PhoneBook furtherBook =
+        book(QStringLiteral("zeltrona"),
+             QStringLiteral("shared"),
+             QStringLiteral("Public"),
+             {bookEntry(QStringLiteral("s-1"), QStringLiteral("Elena"), QString(), QString(), QString(), {})});
     const QString extenListXml = QStringLiteral(
         "<ExtenList>"
         "<Exten><ContactUuid>u-100</ContactUuid><FirstName>Anna</FirstName><LastName>Verdi"
@@ -417,32 +470,30 @@ void TestCompanionChannel::documents_data()
         "<Entry><ContactUuid></ContactUuid><First>Dario</First><Last></Last>"
         "<DisplayName>Dario</DisplayName><Company></Company><MobileNumber></MobileNumber>"
         "<Contacts/></Entry></Phonebook>");
-    const QString privateXml =
-        QStringLiteral("<Phonebook><Account></Account><Folder>Private</Folder></Phonebook>");
+    const QString privateXml = QStringLiteral("<Phonebook><Account></Account><Folder>Private</Folder></Phonebook>");
     const QString furtherXml = QStringLiteral(
         "<Phonebook><Account>shared</Account><Folder>Public</Folder>"
         "<Entry><ContactUuid>s-1</ContactUuid><First>Elena</First><Last></Last>"
         "<DisplayName>Elena</DisplayName><Company></Company><MobileNumber></MobileNumber>"
         "<Contacts/></Entry></Phonebook>");
     auto contacts = [](const PhoneBookList &list, LINKORA::PhonebookTypeFlags flags) {
-        return Emitter([=](Linkora *l) { emit l->sigPhonebookChanged(list, flags); });
+        return Emitter([=](Linkora *l) {
+            emit l->sigPhonebookChanged(list, flags);
+        });
     };
     QTest::newRow("contacts, both kinds: every PBX book")
         << contacts({extenBook, publicBook, privateBook, furtherBook},
                     LINKORA::PB_TYPE_EXTEN | LINKORA::PB_TYPE_ZELTRONA)
         << framed(extenListXml)
-               + framed(QStringLiteral("<PhonebookList>") + publicXml + privateXml + furtherXml
-                        + QStringLiteral("</PhonebookList>"));
+            + framed(QStringLiteral("<PhonebookList>") + publicXml + privateXml + furtherXml
+                     + QStringLiteral("</PhonebookList>"));
     QTest::newRow("contacts, PBX books only: extension book not among them")
         << contacts({extenBook, publicBook, privateBook}, LINKORA::PB_TYPE_ZELTRONA)
-        << framed(QStringLiteral("<PhonebookList>") + publicXml + privateXml
-                  + QStringLiteral("</PhonebookList>"));
+        << framed(QStringLiteral("<PhonebookList>") + publicXml + privateXml + QStringLiteral("</PhonebookList>"));
     QTest::newRow("contacts, PBX books without extension book")
         << contacts({publicBook, privateBook}, LINKORA::PB_TYPE_ZELTRONA)
-        << framed(QStringLiteral("<PhonebookList>") + publicXml + privateXml
-                  + QStringLiteral("</PhonebookList>"));
-    QTest::newRow("contacts, extension bit and empty list")
-        << contacts({}, LINKORA::PB_TYPE_EXTEN) << QString();
+        << framed(QStringLiteral("<PhonebookList>") + publicXml + privateXml + QStringLiteral("</PhonebookList>"));
+    QTest::newRow("contacts, extension bit and empty list") << contacts({}, LINKORA::PB_TYPE_EXTEN) << QString();
     QTest::newRow("contacts, empty extension book")
         << contacts({book(QStringLiteral("exten"), QString(), QString(), {})},
                     LINKORA::PB_TYPE_EXTEN | LINKORA::PB_TYPE_ZELTRONA)
@@ -451,46 +502,52 @@ void TestCompanionChannel::documents_data()
         << contacts({extenBook, publicBook}, LINKORA::PhonebookTypeFlags()) << QString();
 
     // Voicemail, rebranding, mailbox.
-    QTest::newRow("voicemail list, dates in their own zone") << Emitter([](Linkora *l) {
-        VoicemailMessage local;
-        local.id = QStringLiteral("7");
-        local.msgId = QStringLiteral("msg-0007");
-        local.callerNum = QStringLiteral("0612345");
-        local.callerName = QStringLiteral("Studio \"Bianchi\"");
-        local.date = QDateTime(QDate(2024, 3, 1), QTime(9, 5, 7, 42));
-        local.originMailbox = QStringLiteral("201@default");
-        local.duration = 35;
-        local.isNew = true;
-        VoicemailMessage offset = local;
-        offset.id = QStringLiteral("8");
-        offset.date = QDateTime(QDate(2024, 3, 2), QTime(23, 0), Qt::OffsetFromUTC, 5 * 3600);
-        offset.isNew = false;
-        offset.isUrgent = true;
-        emit l->sigVoicemailMsgList(VoicemailMessageList{local, offset});
-    }) << framed(QStringLiteral(
-              "<VoicemailMessageList>"
-              "<VoicemailMessage><ID>7</ID><MsgID>msg-0007</MsgID><CallerName>Studio &quot;"
-              "Bianchi&quot;</CallerName><CallerNum>0612345</CallerNum>"
-              "<Date>2024-03-01T09:05:07.042</Date><Duration>35</Duration><isNew>1</isNew>"
-              "<isUrgent>0</isUrgent><OriginMailbox>201@default</OriginMailbox></VoicemailMessage>"
-              "<VoicemailMessage><ID>8</ID><MsgID>msg-0007</MsgID><CallerName>Studio &quot;"
-              "Bianchi&quot;</CallerName><CallerNum>0612345</CallerNum>"
-              "<Date>2024-03-02T23:00:00.000</Date><Duration>35</Duration><isNew>0</isNew>"
-              "<isUrgent>1</isUrgent><OriginMailbox>201@default</OriginMailbox></VoicemailMessage>"
-              "</VoicemailMessageList>"));
+    QTest::newRow("voicemail list, dates in their own zone")
+        << Emitter([](Linkora *l) {
+               VoicemailMessage local;
+               local.id = QStringLiteral("7");
+               local.msgId = QStringLiteral("msg-0007");
+               local.callerNum = QStringLiteral("0612345");
+               local.callerName = QStringLiteral("Studio \"Bianchi\"");
+               local.date = QDateTime(QDate(2024, 3, 1), QTime(9, 5, 7, 42));
+               local.originMailbox = QStringLiteral("201@default");
+               local.duration = 35;
+               local.isNew = true;
+               VoicemailMessage offset = local;
+               offset.id = QStringLiteral("8");
+               offset.date = QDateTime(QDate(2024, 3, 2), QTime(23, 0), Qt::OffsetFromUTC, 5 * 3600);
+               offset.isNew = false;
+               offset.isUrgent = true;
+               emit l->sigVoicemailMsgList(VoicemailMessageList{local, offset});
+           })
+        << framed(QStringLiteral("<VoicemailMessageList>"
+                                 "<VoicemailMessage><ID>7</ID><MsgID>msg-0007</MsgID><CallerName>Studio &quot;"
+                                 "Bianchi&quot;</CallerName><CallerNum>0612345</CallerNum>"
+                                 "<Date>2024-03-01T09:05:07.042</Date><Duration>35</Duration><isNew>1</isNew>"
+                                 "<isUrgent>0</isUrgent><OriginMailbox>201@default</OriginMailbox></VoicemailMessage>"
+                                 "<VoicemailMessage><ID>8</ID><MsgID>msg-0007</MsgID><CallerName>Studio &quot;"
+                                 "Bianchi&quot;</CallerName><CallerNum>0612345</CallerNum>"
+                                 "<Date>2024-03-02T23:00:00.000</Date><Duration>35</Duration><isNew>0</isNew>"
+                                 "<isUrgent>1</isUrgent><OriginMailbox>201@default</OriginMailbox></VoicemailMessage>"
+                                 "</VoicemailMessageList>"));
     QTest::newRow("no voicemail") << Emitter([](Linkora *l) {
         emit l->sigVoicemailMsgList(VoicemailMessageList());
     }) << framed(QStringLiteral("<VoicemailMessageList/>"));
-    QTest::newRow("voicemail downloaded") << Emitter([](Linkora *l) {
-        emit l->sigVoicemailDownloadCompleted(QStringLiteral("7"), QStringLiteral("msg-0007"),
-                                              QStringLiteral("/tmp/vm/7.wav"));
-    }) << framed(QStringLiteral("<VoicemailMessageDownloadComplete><ID>7</ID><MsgID>msg-0007"
-                                "</MsgID><File>/tmp/vm/7.wav</File>"
-                                "</VoicemailMessageDownloadComplete>"));
-    QTest::newRow("rebranding pack downloaded") << Emitter([](Linkora *l) {
-        emit l->sigRebrandingDownloadCompleted(QStringLiteral("/tmp/pack.zip"));
-    }) << framed(QStringLiteral("<Event><RebrandingPackDownloadComplete><File>/tmp/pack.zip"
-                                "</File></RebrandingPackDownloadComplete></Event>"));
+    QTest::newRow("voicemail downloaded")
+        << Emitter([](Linkora *l) {
+               emit l->sigVoicemailDownloadCompleted(QStringLiteral("7"),
+                                                     QStringLiteral("msg-0007"),
+                                                     QStringLiteral("/tmp/vm/7.wav"));
+           })
+        << framed(QStringLiteral("<VoicemailMessageDownloadComplete><ID>7</ID><MsgID>msg-0007"
+                                 "</MsgID><File>/tmp/vm/7.wav</File>"
+                                 "</VoicemailMessageDownloadComplete>"));
+    QTest::newRow("rebranding pack downloaded")
+        << Emitter([](Linkora *l) {
+               emit l->sigRebrandingDownloadCompleted(QStringLiteral("/tmp/pack.zip"));
+           })
+        << framed(QStringLiteral("<Event><RebrandingPackDownloadComplete><File>/tmp/pack.zip"
+                                 "</File></RebrandingPackDownloadComplete></Event>"));
     QTest::newRow("mailbox") << Emitter([](Linkora *l) {
         MailboxStatus status;
         status.mailbox = QStringLiteral("201@default");
@@ -499,32 +556,43 @@ void TestCompanionChannel::documents_data()
         status.oldMsgCount = 5;
         status.urgentMsgCount = 1;
         emit l->sigMailboxStatusChanged(status);
-    }) << framed(QStringLiteral("<MailboxStatus><Mailbox>201@default</Mailbox><Waiting>1</Waiting>"
-                                "<NewMsgCount>2</NewMsgCount><OldMsgCount>5</OldMsgCount>"
-                                "<UrgentMsgCount>1</UrgentMsgCount></MailboxStatus>"));
+    })
+                             << framed(
+                                    QStringLiteral("<MailboxStatus><Mailbox>201@default</Mailbox><Waiting>1</Waiting>"
+                                                   "<NewMsgCount>2</NewMsgCount><OldMsgCount>5</OldMsgCount>"
+                                                   "<UrgentMsgCount>1</UrgentMsgCount></MailboxStatus>"));
 
     // Chat.
     const QDateTime twoHoursEast(QDate(2024, 3, 1), QTime(12, 30, 0, 5), Qt::OffsetFromUTC, 7200);
     QTest::newRow("chat message naming ZCTI, time in UTC") << Emitter([=](Linkora *l) {
-        emit l->sigChatMessage(chat(QStringLiteral("m1"), QStringLiteral("see <ZCTI> & more"),
-                                    twoHoursEast, 1, 3));
-    }) << framed(QStringLiteral("<ChatEvent>")
-                 + chatBody(QStringLiteral("m1"), QStringLiteral("see &lt;ZCTI&gt; &amp; more"),
-                            QStringLiteral("feedback"), QStringLiteral("sent"),
-                            QStringLiteral("2024-03-01T10:30:00.005Z"))
-                 + QStringLiteral("</ChatEvent>"));
+        emit l->sigChatMessage(chat(QStringLiteral("m1"), QStringLiteral("see <ZCTI> & more"), twoHoursEast, 1, 3));
+    })
+                                                           << framed(QStringLiteral("<ChatEvent>")
+                                                                     + chatBody(
+                                                                         QStringLiteral("m1"),
+                                                                         QStringLiteral("see &lt;ZCTI&gt; &amp; more"),
+                                                                         QStringLiteral("feedback"),
+                                                                         QStringLiteral("sent"),
+                                                                         QStringLiteral("2024-03-01T10:30:00.005Z"))
+                                                                     + QStringLiteral("</ChatEvent>"));
     QTest::newRow("chat message, unknown kinds, no time") << Emitter([](Linkora *l) {
         emit l->sigChatMessage(chat(QStringLiteral("m2"), QStringLiteral("ZCTI"), QDateTime(), 5, 7));
-    }) << framed(QStringLiteral("<ChatEvent>")
-                 + chatBody(QStringLiteral("m2"), QStringLiteral("ZCTI"), QStringLiteral("invalid"),
-                            QStringLiteral("invalid"), QString())
-                 + QStringLiteral("</ChatEvent>"));
+    })
+                                                          << framed(QStringLiteral("<ChatEvent>")
+                                                                    + chatBody(QStringLiteral("m2"),
+                                                                               QStringLiteral("ZCTI"),
+                                                                               QStringLiteral("invalid"),
+                                                                               QStringLiteral("invalid"),
+                                                                               QString())
+                                                                    + QStringLiteral("</ChatEvent>"));
     QTest::newRow("composing") << Emitter([](Linkora *l) {
         emit l->sigChatContactComposing(QStringLiteral("202"), QStringLiteral("t1"), true);
-    }) << framed(QStringLiteral("<ChatEvent><ComposingStatus><Exten>202</Exten><ThreadId>t1"
-                                "</ThreadId><Composing>1</Composing></ComposingStatus></ChatEvent>"));
-    const QString messageEvent = QStringLiteral(
-        "<ChatEvent><MessageEvent><Exten>202</Exten><Event>%1</Event></MessageEvent></ChatEvent>");
+    })
+                               << framed(QStringLiteral(
+                                      "<ChatEvent><ComposingStatus><Exten>202</Exten><ThreadId>t1"
+                                      "</ThreadId><Composing>1</Composing></ComposingStatus></ChatEvent>"));
+    const QString messageEvent =
+        QStringLiteral("<ChatEvent><MessageEvent><Exten>202</Exten><Event>%1</Event></MessageEvent></ChatEvent>");
     QTest::newRow("message offline") << Emitter([](Linkora *l) {
         emit l->sigChatMessageOffline(QStringLiteral("202"));
     }) << framed(messageEvent.arg(QStringLiteral("OFFLINE")));
@@ -534,43 +602,63 @@ void TestCompanionChannel::documents_data()
     QTest::newRow("message displayed") << Emitter([](Linkora *l) {
         emit l->sigChatMessageDisplayed(QStringLiteral("202"));
     }) << framed(messageEvent.arg(QStringLiteral("DISPLAYED")));
-    QTest::newRow("chat connected") << Emitter([](Linkora *l) { emit l->sigChatConnected(); })
-                                    << framed(QStringLiteral("<ChatEvent><Login/></ChatEvent>"));
+    QTest::newRow("chat connected") << Emitter([](Linkora *l) {
+        emit l->sigChatConnected();
+    }) << framed(QStringLiteral("<ChatEvent><Login/></ChatEvent>"));
     QTest::newRow("chat disconnected") << Emitter([](Linkora *l) {
         emit l->sigChatDisconnected(QStringLiteral("Connection lost"));
-    }) << framed(QStringLiteral("<ChatEvent><Logout><Reason>Connection lost</Reason></Logout>"
-                                "</ChatEvent>"));
+    })
+                                       << framed(QStringLiteral(
+                                              "<ChatEvent><Logout><Reason>Connection lost</Reason></Logout>"
+                                              "</ChatEvent>"));
     const QDateTime utc(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC);
     QTest::newRow("history of three, in order") << Emitter([=](Linkora *l) {
-        emit l->sigChatHistory(ChatMessageList{
-            chat(QStringLiteral("h1"), QStringLiteral("uno"), utc, 0, 2),
-            chat(QStringLiteral("h2"), QStringLiteral("due"), utc.addSecs(60), 1, 2),
-            chat(QStringLiteral("h3"), QStringLiteral("tre"), utc.addSecs(120), 0, 0)});
-    }) << framed(QStringLiteral("<ChatEvent><History>")
-                 + chatBody(QStringLiteral("h1"), QStringLiteral("uno"), QStringLiteral("history"),
-                            QStringLiteral("received"), QStringLiteral("2024-03-01T08:00:00.000Z"))
-                 + chatBody(QStringLiteral("h2"), QStringLiteral("due"), QStringLiteral("history"),
-                            QStringLiteral("sent"), QStringLiteral("2024-03-01T08:01:00.000Z"))
-                 + chatBody(QStringLiteral("h3"), QStringLiteral("tre"), QStringLiteral("normal"),
-                            QStringLiteral("received"), QStringLiteral("2024-03-01T08:02:00.000Z"))
-                 + QStringLiteral("</History></ChatEvent>"));
+        emit l->sigChatHistory(
+            ChatMessageList{chat(QStringLiteral("h1"), QStringLiteral("uno"), utc, 0, 2),
+                            chat(QStringLiteral("h2"), QStringLiteral("due"), utc.addSecs(60), 1, 2),
+                            chat(QStringLiteral("h3"), QStringLiteral("tre"), utc.addSecs(120), 0, 0)});
+    })
+                                                << framed(QStringLiteral("<ChatEvent><History>")
+                                                          + chatBody(QStringLiteral("h1"),
+                                                                     QStringLiteral("uno"),
+                                                                     QStringLiteral("history"),
+                                                                     QStringLiteral("received"),
+                                                                     QStringLiteral("2024-03-01T08:00:00.000Z"))
+                                                          + chatBody(QStringLiteral("h2"),
+                                                                     QStringLiteral("due"),
+                                                                     QStringLiteral("history"),
+                                                                     QStringLiteral("sent"),
+                                                                     QStringLiteral("2024-03-01T08:01:00.000Z"))
+                                                          + chatBody(QStringLiteral("h3"),
+                                                                     QStringLiteral("tre"),
+                                                                     QStringLiteral("normal"),
+                                                                     QStringLiteral("received"),
+                                                                     QStringLiteral("2024-03-01T08:02:00.000Z"))
+                                                          + QStringLiteral("</History></ChatEvent>"));
     QTest::newRow("empty history") << Emitter([](Linkora *l) {
         emit l->sigChatHistory(ChatMessageList());
     }) << framed(QStringLiteral("<ChatEvent><History/></ChatEvent>"));
     QTest::newRow("history kept") << Emitter([](Linkora *l) {
         emit l->sigChatHistoryEnabled(true);
-    }) << framed(QStringLiteral("<ChatEvent><ChatServices><History>1</History></ChatServices>"
-                                "</ChatEvent>"));
+    })
+                                  << framed(
+                                         QStringLiteral("<ChatEvent><ChatServices><History>1</History></ChatServices>"
+                                                        "</ChatEvent>"));
     QTest::newRow("history not kept") << Emitter([](Linkora *l) {
         emit l->sigChatHistoryEnabled(false);
-    }) << framed(QStringLiteral("<ChatEvent><ChatServices><History>0</History></ChatServices>"
-                                "</ChatEvent>"));
+    })
+                                      << framed(QStringLiteral(
+                                             "<ChatEvent><ChatServices><History>0</History></ChatServices>"
+                                             "</ChatEvent>"));
     QTest::newRow("file offered") << Emitter([](Linkora *l) {
-        emit l->sigChatFtRequest(QStringLiteral("sid-1"), QStringLiteral("202"),
-                                 QStringLiteral("report.pdf"), QStringLiteral("application/pdf"));
-    }) << framed(QStringLiteral("<ChatEvent><FTRequest><SID>sid-1</SID><From>202</From>"
-                                "<Filename>report.pdf</Filename><Mimetype>application/pdf"
-                                "</Mimetype></FTRequest></ChatEvent>"));
+        emit l->sigChatFtRequest(QStringLiteral("sid-1"),
+                                 QStringLiteral("202"),
+                                 QStringLiteral("report.pdf"),
+                                 QStringLiteral("application/pdf"));
+    })
+                                  << framed(QStringLiteral("<ChatEvent><FTRequest><SID>sid-1</SID><From>202</From>"
+                                                           "<Filename>report.pdf</Filename><Mimetype>application/pdf"
+                                                           "</Mimetype></FTRequest></ChatEvent>"));
     QTest::newRow("file transfer started") << Emitter([](Linkora *l) {
         emit l->sigChatFtStart(QStringLiteral("sid-1"));
     }) << framed(QStringLiteral("<ChatEvent><FTStart><SID>sid-1</SID></FTStart></ChatEvent>"));
@@ -579,19 +667,21 @@ void TestCompanionChannel::documents_data()
     }) << framed(QStringLiteral("<ChatEvent><FTSent><SID>sid-1</SID></FTSent></ChatEvent>"));
     QTest::newRow("file received") << Emitter([](Linkora *l) {
         emit l->sigChatFtComplete(QStringLiteral("sid-1"), QStringLiteral("/tmp/dl/report.pdf"));
-    }) << framed(QStringLiteral("<ChatEvent><FTComplete><SID>sid-1</SID><Filepath>"
-                                "/tmp/dl/report.pdf</Filepath></FTComplete></ChatEvent>"));
+    })
+                                   << framed(QStringLiteral("<ChatEvent><FTComplete><SID>sid-1</SID><Filepath>"
+                                                            "/tmp/dl/report.pdf</Filepath></FTComplete></ChatEvent>"));
     QTest::newRow("file transfer failed") << Emitter([](Linkora *l) {
         emit l->sigChatFtError(QStringLiteral("sid-1"));
     }) << framed(QStringLiteral("<ChatEvent><FTError><SID>sid-1</SID></FTError></ChatEvent>"));
-    QTest::newRow("vCard up to its zero byte") << Emitter([](Linkora *l) {
-        static const char bytes[] = "BEGIN:VCARD\nFN:Neri & C.\0trailing";
-        emit l->sigChatVcardComplete(QStringLiteral("sid-2"),
-                                     QByteArray(bytes, int(sizeof bytes) - 1));
-    }) << framed(QStringLiteral("<ChatEvent><VCardComplete><SID>sid-2</SID><Data>BEGIN:VCARD\n"
-                                "FN:Neri &amp; C.</Data></VCardComplete></ChatEvent>"));
-    const QString progress = QStringLiteral(
-        "<ChatEvent><FTProgress><SID>sid-1</SID><Progress>%1</Progress></FTProgress></ChatEvent>");
+    QTest::newRow("vCard up to its zero byte")
+        << Emitter([](Linkora *l) {
+               static const char bytes[] = "BEGIN:VCARD\nFN:Neri & C.\0trailing";
+               emit l->sigChatVcardComplete(QStringLiteral("sid-2"), QByteArray(bytes, int(sizeof bytes) - 1));
+           })
+        << framed(QStringLiteral("<ChatEvent><VCardComplete><SID>sid-2</SID><Data>BEGIN:VCARD\n"
+                                 "FN:Neri &amp; C.</Data></VCardComplete></ChatEvent>"));
+    const QString progress =
+        QStringLiteral("<ChatEvent><FTProgress><SID>sid-1</SID><Progress>%1</Progress></FTProgress></ChatEvent>");
     QTest::newRow("progress, six digits") << Emitter([](Linkora *l) {
         emit l->sigChatFtProgress(QStringLiteral("sid-1"), 0.1234567f);
     }) << framed(progress.arg(QStringLiteral("0.123457")));
@@ -602,11 +692,14 @@ void TestCompanionChannel::documents_data()
         emit l->sigChatFtProgress(QStringLiteral("sid-1"), 0.5f);
     }) << framed(progress.arg(QStringLiteral("0.5")));
 
-    QTest::newRow("two keep-alives, back to back") << Emitter([](Linkora *l) {
-        emit l->sigGuiKeepAlive();
-        emit l->sigGuiKeepAlive();
-    }) << QStringLiteral("<ZCTI><API>4.1</API><KeepAlive/></ZCTI><ZCTI><API>4.1</API><KeepAlive/>"
-                         "</ZCTI>");
+    QTest::newRow("two keep-alives, back to back")
+        << Emitter([](Linkora *l) {
+               emit l->sigGuiKeepAlive();
+               emit l->sigGuiKeepAlive();
+           })
+        << QStringLiteral(
+               "<ZCTI><API>4.1</API><KeepAlive/></ZCTI><ZCTI><API>4.1</API><KeepAlive/>"
+               "</ZCTI>");
 }
 
 void TestCompanionChannel::documents()
@@ -616,7 +709,9 @@ void TestCompanionChannel::documents()
 
     m_client->received.clear();
     emitIn(*m_f, emitter);
-    emitIn(*m_f, [](Linkora *l) { emit l->sigChatFtStart(QLatin1String(kMarkerSid)); });
+    emitIn(*m_f, [](Linkora *l) {
+        emit l->sigChatFtStart(QLatin1String(kMarkerSid));
+    });
     QVERIFY(m_client->waitEndsWith(markerDocument()));
     QCOMPARE(m_client->text(), expected + markerDocument());
 }
@@ -625,15 +720,19 @@ void TestCompanionChannel::signalsFromAnotherThread()
 {
     // Emitted here, in the test thread: carried into the library thread.
     m_client->received.clear();
-    emit m_f->linkora->sigChatMessage(
-        chat(QStringLiteral("x1"), QStringLiteral("ciao"), QDateTime(), 0, 0));
+    emit m_f->linkora->sigChatMessage(chat(QStringLiteral("x1"), QStringLiteral("ciao"), QDateTime(), 0, 0));
     emit m_f->linkora->sigChatMessageDelivered(QStringLiteral("202"));
-    emitIn(*m_f, [](Linkora *l) { emit l->sigChatFtStart(QLatin1String(kMarkerSid)); });
+    emitIn(*m_f, [](Linkora *l) {
+        emit l->sigChatFtStart(QLatin1String(kMarkerSid));
+    });
     QVERIFY(m_client->waitEndsWith(markerDocument()));
     QCOMPARE(m_client->text(),
              framed(QStringLiteral("<ChatEvent>")
-                    + chatBody(QStringLiteral("x1"), QStringLiteral("ciao"),
-                               QStringLiteral("normal"), QStringLiteral("received"), QString())
+                    + chatBody(QStringLiteral("x1"),
+                               QStringLiteral("ciao"),
+                               QStringLiteral("normal"),
+                               QStringLiteral("received"),
+                               QString())
                     + QStringLiteral("</ChatEvent>"))
                  + framed(QStringLiteral("<ChatEvent><MessageEvent><Exten>202</Exten><Event>"
                                          "DELIVERED</Event></MessageEvent></ChatEvent>"))
@@ -646,7 +745,11 @@ void TestCompanionChannel::clientMessages()
     const QString unknown = QStringLiteral("Unknown message received from GUI socket:");
     const QString dir = m_f->dir.path();
     auto waitCount = [&](const QString &what, int count) {
-        return QTest::qWaitFor([&] { return countIn(managerLog(dir), what) >= count; }, 5000);
+        return QTest::qWaitFor(
+            [&] {
+                return countIn(managerLog(dir), what) >= count;
+            },
+            5000);
     };
 
     const int keepAlives = countIn(managerLog(dir), keepAlive);
@@ -674,7 +777,9 @@ void TestCompanionChannel::clientMessages()
     // The client stays the current one.
     QCOMPARE(m_client->socket.state(), QAbstractSocket::ConnectedState);
     m_client->received.clear();
-    emitIn(*m_f, [](Linkora *l) { emit l->sigChatFtStart(QLatin1String(kMarkerSid)); });
+    emitIn(*m_f, [](Linkora *l) {
+        emit l->sigChatFtStart(QLatin1String(kMarkerSid));
+    });
     QVERIFY(m_client->waitEndsWith(markerDocument()));
 }
 
@@ -701,25 +806,32 @@ void TestCompanionChannel::loginDocumentCarriesServerApi()
 
     QVERIFY(f.connectTo(server));
     QVERIFY(f.waitLogged());
-    const QString login = framed(
-        QStringLiteral("<Login><Exten>201</Exten><UserUuid>user-uuid-201</UserUuid>"
-                       "<AppMode>zcti_pro</AppMode><MobileNumber>3331234567</MobileNumber>"
-                       "<FirstName>Mario</FirstName><LastName>Rossi</LastName><CCRole>SUPERVISOR"
-                       "</CCRole><Features>SMS,REBRANDING</Features><Firmware>6.1.0</Firmware>"
-                       "<SerialNumber>ZT000001</SerialNumber><PartNumber>ZT-PN-1</PartNumber>"
-                       "<LoginMessage>Benvenuto &amp; buon lavoro</LoginMessage></Login>"),
-        QStringLiteral("5.7"));
-    QVERIFY(QTest::qWaitFor([&] { return client.text().contains(login); }, 5000));
+    const QString login =
+        framed(QStringLiteral("<Login><Exten>201</Exten><UserUuid>user-uuid-201</UserUuid>"
+                              "<AppMode>zcti_pro</AppMode><MobileNumber>3331234567</MobileNumber>"
+                              "<FirstName>Mario</FirstName><LastName>Rossi</LastName><CCRole>SUPERVISOR"
+                              "</CCRole><Features>SMS,REBRANDING</Features><Firmware>6.1.0</Firmware>"
+                              "<SerialNumber>ZT000001</SerialNumber><PartNumber>ZT-PN-1</PartNumber>"
+                              "<LoginMessage>Benvenuto &amp; buon lavoro</LoginMessage></Login>"),
+               QStringLiteral("5.7"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return client.text().contains(login);
+        },
+        5000));
     // Before the login document only 4.1, from it on only the server's.
     const int at = client.text().indexOf(login);
     QVERIFY(!client.text().left(at).contains(QStringLiteral("<API>5.7</API>")));
 
     QVERIFY(f.linkora->logout());
     QVERIFY(f.waitDisconnected());
-    const QString logout = framed(
-        QStringLiteral("<Event><Logout><Reason>UserRequest</Reason></Logout></Event>"),
-        QStringLiteral("5.7"));
-    QVERIFY(QTest::qWaitFor([&] { return client.text().contains(logout); }, 5000));
+    const QString logout =
+        framed(QStringLiteral("<Event><Logout><Reason>UserRequest</Reason></Logout></Event>"), QStringLiteral("5.7"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return client.text().contains(logout);
+        },
+        5000));
     QVERIFY(!client.text().mid(at).contains(QStringLiteral("<API>4.1</API>")));
 
     // A restart keeps the manager and so the version.
@@ -735,8 +847,8 @@ void TestCompanionChannel::channelOperations()
     LinkoraFixture f;
     QVERIFY(f.init());
     QCOMPARE(f.linkora->getTcpServerPort(), 0);
-    QTRY_VERIFY(f.mainLog().contains(
-        QStringLiteral("int Linkora::getTcpServerPort() Invalid ClientSocketManager instance")));
+    QTRY_VERIFY(
+        f.mainLog().contains(QStringLiteral("int Linkora::getTcpServerPort() Invalid ClientSocketManager instance")));
     QVERIFY(f.linkora->closeTcpServer());
 
     const int port = f.linkora->initTcpServer();
@@ -752,28 +864,31 @@ void TestCompanionChannel::channelOperations()
     QVERIFY(restarted > 0);
     QVERIFY(client.waitDisconnected());
     QCOMPARE(f.linkora->getTcpServerPort(), restarted);
-    QVERIFY(f.mainLog().contains(
-        QStringLiteral("int Linkora::restartTcpServer() Restarting local TCP server")));
+    QVERIFY(f.mainLog().contains(QStringLiteral("int Linkora::restartTcpServer() Restarting local TCP server")));
 
     // Still wired once: one document per signal.
     CompanionClient next;
     QVERIFY(next.connectTo(restarted));
     QVERIFY(attach(f, next));
-    emitIn(f, [](Linkora *l) { emit l->sigChatMessageDelivered(QStringLiteral("202")); });
-    emitIn(f, [](Linkora *l) { emit l->sigChatFtStart(QLatin1String(kMarkerSid)); });
+    emitIn(f, [](Linkora *l) {
+        emit l->sigChatMessageDelivered(QStringLiteral("202"));
+    });
+    emitIn(f, [](Linkora *l) {
+        emit l->sigChatFtStart(QLatin1String(kMarkerSid));
+    });
     QVERIFY(next.waitEndsWith(markerDocument()));
-    QCOMPARE(next.text(), framed(QStringLiteral("<ChatEvent><MessageEvent><Exten>202</Exten>"
-                                                "<Event>DELIVERED</Event></MessageEvent>"
-                                                "</ChatEvent>"))
-                              + markerDocument());
+    QCOMPARE(next.text(),
+             framed(QStringLiteral("<ChatEvent><MessageEvent><Exten>202</Exten>"
+                                   "<Event>DELIVERED</Event></MessageEvent>"
+                                   "</ChatEvent>"))
+                 + markerDocument());
 
     // Closed: queued from here, done before the next blocking call.
     QVERIFY(f.linkora->closeTcpServer());
     QCOMPARE(f.linkora->getTcpServerPort(), 0);
     QVERIFY(next.waitDisconnected());
     const QString dir = f.dir.path();
-    QVERIFY(managerLog(dir).contains(
-        QStringLiteral("int ClientSocketManager::getServerPort() TCP server is null")));
+    QVERIFY(managerLog(dir).contains(QStringLiteral("int ClientSocketManager::getServerPort() TCP server is null")));
     QCOMPARE(f.linkora->initTcpServer(), 0);
 
     // Wired still: the document fails, logged without the password.
@@ -784,9 +899,9 @@ void TestCompanionChannel::channelOperations()
         emit l->sigIdentitiesChanged(IdentityList{identity});
     });
     const QString log = managerLog(dir);
-    QVERIFY(log.contains(QStringLiteral(
-        "Error sending message. client      0x0 - open: false - valid: false - writable: false "
-        "\nTrying to send message: <IdentityList><Identity><Name>SIP/201</Name>")));
+    QVERIFY(log.contains(
+        QStringLiteral("Error sending message. client      0x0 - open: false - valid: false - writable: false "
+                       "\nTrying to send message: <IdentityList><Identity><Name>SIP/201</Name>")));
     QVERIFY(log.contains(QStringLiteral("<Password>********</Password>")));
     QVERIFY(!log.contains(QStringLiteral("s3cret")));
 
@@ -809,11 +924,14 @@ void TestCompanionChannel::secondClientReplacesFirst()
     QVERIFY(attach(f, second));
     first.received.clear();
 
-    const Emitter marker = [](Linkora *l) { emit l->sigChatFtStart(QLatin1String(kMarkerSid)); };
-    emitIn(f, [](Linkora *l) { emit l->sigC2cFinished(QStringLiteral("c2c-9")); });
+    const Emitter marker = [](Linkora *l) {
+        emit l->sigChatFtStart(QLatin1String(kMarkerSid));
+    };
+    emitIn(f, [](Linkora *l) {
+        emit l->sigC2cFinished(QStringLiteral("c2c-9"));
+    });
     emitIn(f, marker);
-    const QString finished =
-        framed(QStringLiteral("<Event><C2cFinished><Uid>c2c-9</Uid></C2cFinished></Event>"));
+    const QString finished = framed(QStringLiteral("<Event><C2cFinished><Uid>c2c-9</Uid></C2cFinished></Event>"));
     QVERIFY(second.waitEndsWith(markerDocument()));
     QCOMPARE(second.text(), finished + markerDocument());
     QTest::qWait(50);
@@ -861,27 +979,32 @@ void TestCompanionChannel::otherUserIsRefused()
 
     // A plain client of a throwaway uid: it prints whatever reaches it.
     QProcess other;
-    other.start(setpriv, {QStringLiteral("--reuid=4242"), QStringLiteral("--regid=4242"),
-                          QStringLiteral("--clear-groups"), QStringLiteral("bash"),
-                          QStringLiteral("-c"),
-                          QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/$0 || exit 9; echo connected; "
-                                         "cat <&3; echo end"),
-                          QString::number(port)});
+    other.start(setpriv,
+                {QStringLiteral("--reuid=4242"),
+                 QStringLiteral("--regid=4242"),
+                 QStringLiteral("--clear-groups"),
+                 QStringLiteral("bash"),
+                 QStringLiteral("-c"),
+                 QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/$0 || exit 9; echo connected; "
+                                "cat <&3; echo end"),
+                 QString::number(port)});
     QVERIFY(other.waitForStarted());
     const QString dir = f.dir.path();
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return managerLog(dir).contains(
-                QStringLiteral("Refused connection of another user, uid: 4242"));
+            return managerLog(dir).contains(QStringLiteral("Refused connection of another user, uid: 4242"));
         },
         5000));
 
-    emitIn(f, [](Linkora *l) { emit l->sigC2cFinished(QStringLiteral("c2c-9")); });
-    emitIn(f, [](Linkora *l) { emit l->sigChatFtStart(QLatin1String(kMarkerSid)); });
+    emitIn(f, [](Linkora *l) {
+        emit l->sigC2cFinished(QStringLiteral("c2c-9"));
+    });
+    emitIn(f, [](Linkora *l) {
+        emit l->sigChatFtStart(QLatin1String(kMarkerSid));
+    });
     QVERIFY(own.waitEndsWith(markerDocument()));
     QCOMPARE(own.text(),
-             framed(QStringLiteral("<Event><C2cFinished><Uid>c2c-9</Uid></C2cFinished></Event>"))
-                 + markerDocument());
+             framed(QStringLiteral("<Event><C2cFinished><Uid>c2c-9</Uid></C2cFinished></Event>")) + markerDocument());
     QVERIFY(other.waitForFinished(5000));
     QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()), QStringLiteral("connected\nend\n"));
 }
@@ -894,13 +1017,18 @@ void TestCompanionChannel::oversizedRequestClosesConnection()
     QVERIFY(port > 0);
     CompanionClient client;
     QVERIFY(client.connectTo(port));
-    QVERIFY(client.attach([&] { manager.sendKeepAlive(); },
-                          [&] { manager.sendChatFtStart(QLatin1String(kMarkerSid)); },
-                          markerDocument()));
+    QVERIFY(client.attach(
+        [&] {
+            manager.sendKeepAlive();
+        },
+        [&] {
+            manager.sendChatFtStart(QLatin1String(kMarkerSid));
+        },
+        markerDocument()));
     client.socket.write(QByteArray(ClientSocketManager::maxRequestBytes + 1024, 'x'));
     QVERIFY(client.waitDisconnected());
-    QVERIFY(managerLog(dir.path()).contains(
-        QStringLiteral("Message from GUI socket too large, closing the connection")));
+    QVERIFY(
+        managerLog(dir.path()).contains(QStringLiteral("Message from GUI socket too large, closing the connection")));
     QVERIFY(!managerLog(dir.path()).contains(QStringLiteral("xxxxxxxx")));
 }
 
@@ -912,9 +1040,14 @@ void TestCompanionChannel::idleConnectionIsClosed()
     const int port = manager.initServer();
     QVERIFY(port > 0);
     auto attachTo = [&](CompanionClient &client) {
-        return client.attach([&] { manager.sendKeepAlive(); },
-                             [&] { manager.sendChatFtStart(QLatin1String(kMarkerSid)); },
-                             markerDocument());
+        return client.attach(
+            [&] {
+                manager.sendKeepAlive();
+            },
+            [&] {
+                manager.sendChatFtStart(QLatin1String(kMarkerSid));
+            },
+            markerDocument());
     };
 
     CompanionClient silent;

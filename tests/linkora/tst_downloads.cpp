@@ -14,7 +14,8 @@
 
 using namespace DownloadTest;
 
-namespace {
+namespace
+{
 
 const char kToken[] = "t&<k>";
 const char kVoicemailTag[] = "DownloadVoicemailMsg";
@@ -142,9 +143,11 @@ void TestDownloads::rebrandingDownload()
     QVERIFY(TestTools::writeFile(source.path() + QStringLiteral("/logo.svg"), QByteArray(3000, 's')));
     QVERIFY(TestTools::writeFile(source.path() + QStringLiteral("/style.qss"), "QWidget { color: red; }"));
     const TestTools::Result zipped = TestTools::run(
-        QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("pack.zip"), QStringLiteral("logo.svg"),
-                                QStringLiteral("style.qss")},
-        QByteArray(), 30000, source.path());
+        QStringLiteral("zip"),
+        {QStringLiteral("-q"), QStringLiteral("pack.zip"), QStringLiteral("logo.svg"), QStringLiteral("style.qss")},
+        QByteArray(),
+        30000,
+        source.path());
     QVERIFY2(zipped.ok(), zipped.describe());
     const QByteArray archive = TestTools::readFile(source.path() + QStringLiteral("/pack.zip"));
 
@@ -165,8 +168,10 @@ void TestDownloads::rebrandingDownload()
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("assets.zip")});
     const TestTools::Result tested = TestTools::run(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
     QVERIFY2(tested.ok(), tested.describe());
-    QVERIFY(server.requests(QLatin1String(kRebrandingTag)).first().text.contains(QStringLiteral(
-        "<GetRebrandingPack><LastMd5>0123456789abcdef0123456789abcdef</LastMd5></GetRebrandingPack>")));
+    QVERIFY(server.requests(QLatin1String(kRebrandingTag))
+                .first()
+                .text.contains(QStringLiteral(
+                    "<GetRebrandingPack><LastMd5>0123456789abcdef0123456789abcdef</LastMd5></GetRebrandingPack>")));
 }
 
 void TestDownloads::noPackageRemovesFile()
@@ -191,13 +196,15 @@ void TestDownloads::failures_data()
     const struct {
         const char *name;
         Scenario scenario;
-    } scenarios[] = {{"server stalls", Stall},        {"server closes early", CloseEarly},
-                     {"bad digest", BadDigest},       {"disk full", FullDisk},
-                     {"untrusted certificate", Untrusted}, {"missing directory", MissingDirectory}};
+    } scenarios[] = {{"server stalls", Stall},
+                     {"server closes early", CloseEarly},
+                     {"bad digest", BadDigest},
+                     {"disk full", FullDisk},
+                     {"untrusted certificate", Untrusted},
+                     {"missing directory", MissingDirectory}};
     for (bool voicemail : {true, false}) {
         for (const auto &s : scenarios) {
-            QTest::newRow(qPrintable(QLatin1String(voicemail ? "voicemail, " : "rebranding, ")
-                                     + QLatin1String(s.name)))
+            QTest::newRow(qPrintable(QLatin1String(voicemail ? "voicemail, " : "rebranding, ") + QLatin1String(s.name)))
                 << voicemail << int(s.scenario);
         }
     }
@@ -216,8 +223,8 @@ void TestDownloads::failures()
     const QByteArray package = QByteArray(64 * 1024, 'p') + QByteArray(16, 'x');
     const Payload payload(voicemail ? m_gsm : package,
                           scenario == BadDigest ? Utils::md5sum(QByteArray("something else")) : QString());
-    const QString xml = voicemail ? voicemailReply(QStringLiteral("42"), QStringLiteral("m42"), payload)
-                                  : rebrandingReply(payload);
+    const QString xml =
+        voicemail ? voicemailReply(QStringLiteral("42"), QStringLiteral("m42"), payload) : rebrandingReply(payload);
     const QString tag = QLatin1String(voicemail ? kVoicemailTag : kRebrandingTag);
     FakeCtiServer::AutoReply reply = FakeCtiServer::AutoReply::whole(xml);
     if (scenario == CloseEarly)

@@ -63,17 +63,17 @@ void TestDownloadsProtocol::parseVoicemailReply_data()
     Payload wrongSize(data, QString(), 199);
     Payload empty((QByteArray()));
 
-    QTest::newRow("valid, entities decoded") << voicemailReply(QStringLiteral("1&2"), QStringLiteral("m1"), good) << true;
+    QTest::newRow("valid, entities decoded")
+        << voicemailReply(QStringLiteral("1&2"), QStringLiteral("m1"), good) << true;
     QTest::newRow("upper-case digest") << voicemailReply(QStringLiteral("1"), QStringLiteral("m1"), upper) << false;
     QTest::newRow("no digest") << voicemailReply(QStringLiteral("1"), QStringLiteral("m1"), noDigest) << false;
     QTest::newRow("size mismatch") << voicemailReply(QStringLiteral("1"), QStringLiteral("m1"), wrongSize) << false;
     QTest::newRow("no ID") << voicemailReply(QString(), QStringLiteral("m1"), good) << false;
     QTest::newRow("no MsgID") << voicemailReply(QStringLiteral("1"), QString(), good) << false;
     QTest::newRow("no data") << voicemailReply(QStringLiteral("1"), QStringLiteral("m1"), empty) << false;
-    QTest::newRow("data not compressed")
-        << QString(voicemailReply(QStringLiteral("1"), QStringLiteral("m1"), good))
-               .replace(good.dataText(), QString::fromLatin1(data.toBase64()))
-        << false;
+    QTest::newRow("data not compressed") << QString(voicemailReply(QStringLiteral("1"), QStringLiteral("m1"), good))
+                                                .replace(good.dataText(), QString::fromLatin1(data.toBase64()))
+                                         << false;
 }
 
 void TestDownloadsProtocol::parseVoicemailReply()
@@ -113,10 +113,10 @@ void TestDownloadsProtocol::parseRebrandingReply_data()
     QTest::newRow("empty package") << rebrandingReply(Payload(QByteArray())) << true << QByteArray() << true;
     QTest::newRow("no digest, size 12") << rebrandingReply(noDigest12) << false << QByteArray() << false;
     QTest::newRow("no digest, size 0") << rebrandingReply(noDigest0) << true << QByteArray() << false;
-    QTest::newRow("upper-case digest")
-        << rebrandingReply(Payload(zip, Utils::md5sum(zip).toUpper())) << false << QByteArray() << false;
-    QTest::newRow("wrong digest")
-        << rebrandingReply(Payload(zip, Utils::md5sum(QByteArray("other")))) << false << QByteArray() << false;
+    QTest::newRow("upper-case digest") << rebrandingReply(Payload(zip, Utils::md5sum(zip).toUpper())) << false
+                                       << QByteArray() << false;
+    QTest::newRow("wrong digest") << rebrandingReply(Payload(zip, Utils::md5sum(QByteArray("other")))) << false
+                                  << QByteArray() << false;
 }
 
 void TestDownloadsProtocol::parseRebrandingReply()
@@ -137,16 +137,19 @@ void TestDownloadsProtocol::wavHeader_data()
     QTest::addColumn<QByteArray>("header");
     QTest::newRow("8 kHz 16 bit mono")
         << quint32(0x81001)
-        << QByteArray::fromHex("52494646000000005741564566 6d74201000000001000100401f0000803e000002001000"
-                               "6461746100000000");
+        << QByteArray::fromHex(
+               "52494646000000005741564566 6d74201000000001000100401f0000803e000002001000"
+               "6461746100000000");
     QTest::newRow("16 kHz 16 bit stereo")
         << quint32(0x101002)
-        << QByteArray::fromHex("52494646000000005741564566 6d7420100000000100020080 3e000000fa000004001000"
-                               "6461746100000000");
+        << QByteArray::fromHex(
+               "52494646000000005741564566 6d7420100000000100020080 3e000000fa000004001000"
+               "6461746100000000");
     QTest::newRow("44.1 kHz 24 bit mono")
         << quint32(0x2c1801)
-        << QByteArray::fromHex("524946460000000057415645666d7420100000000100010044ac0000cc04020003001800"
-                               "6461746100000000");
+        << QByteArray::fromHex(
+               "524946460000000057415645666d7420100000000100010044ac0000cc04020003001800"
+               "6461746100000000");
     QTest::newRow("no template: 12 kHz") << quint32(0x0c1001) << QByteArray();
     QTest::newRow("no template: 12 bits") << quint32(0x080c01) << QByteArray();
 }
@@ -172,7 +175,7 @@ void TestDownloadsProtocol::wavSizes()
     QCOMPARE(file.pos(), qint64(44));
     file.flush();
     const QByteArray bytes = TestTools::readFile(file.fileName());
-    QCOMPARE(bytes.mid(4, 4), QByteArray::fromHex("a4020000"));  // 676
+    QCOMPARE(bytes.mid(4, 4), QByteArray::fromHex("a4020000")); // 676
     QCOMPARE(bytes.mid(40, 4), QByteArray::fromHex("80020000")); // 640
     QCOMPARE(bytes.size(), 684);
 }
@@ -181,13 +184,19 @@ void TestDownloadsProtocol::fileName_data()
 {
     QTest::addColumn<QString>("uuid");
     QTest::addColumn<QString>("name");
-    QTest::newRow("uuid") << "1a2b-3c4d_5" << "1a2b-3c4d_5.wav";
-    QTest::newRow("blanks and slashes") << "a b/c d" << "a_b_c_d.wav";
-    QTest::newRow("braces and dots dropped") << "{ab.cd}" << "abcd.wav";
-    QTest::newRow("no way up") << "../../etc/passwd" << "__etc_passwd.wav";
+    QTest::newRow("uuid") << "1a2b-3c4d_5"
+                          << "1a2b-3c4d_5.wav";
+    QTest::newRow("blanks and slashes") << "a b/c d"
+                                        << "a_b_c_d.wav";
+    QTest::newRow("braces and dots dropped") << "{ab.cd}"
+                                             << "abcd.wav";
+    QTest::newRow("no way up") << "../../etc/passwd"
+                               << "__etc_passwd.wav";
     QTest::newRow("backslash, colon, nul") << QString::fromUtf8("a\\b:c\0d", 7) << "abcd.wav";
-    QTest::newRow("nothing left") << "..." << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("nothing left") << "..."
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestDownloadsProtocol::fileName()
@@ -204,10 +213,16 @@ void TestDownloadsProtocol::gsmDecodingMatchesSox()
     QTemporaryDir dir;
     const QByteArray gsm = soxGsmFile(dir.path(), 1.0);
     QCOMPARE(gsm.size(), 60 + 25 * 65 + 1); // RIFF pads the odd data chunk: a tail to drop
-    const TestTools::Result decoded = TestTools::run(
-        QStringLiteral("sox"), {dir.path() + QStringLiteral("/tone-gsm.wav"), QStringLiteral("-t"),
-                                QStringLiteral("raw"), QStringLiteral("-e"), QStringLiteral("signed-integer"),
-                                QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-L"), QStringLiteral("-")});
+    const TestTools::Result decoded = TestTools::run(QStringLiteral("sox"),
+                                                     {dir.path() + QStringLiteral("/tone-gsm.wav"),
+                                                      QStringLiteral("-t"),
+                                                      QStringLiteral("raw"),
+                                                      QStringLiteral("-e"),
+                                                      QStringLiteral("signed-integer"),
+                                                      QStringLiteral("-b"),
+                                                      QStringLiteral("16"),
+                                                      QStringLiteral("-L"),
+                                                      QStringLiteral("-")});
     QVERIFY2(decoded.ok(), decoded.describe());
 
     VoicemailDownloader downloader(QStringLiteral("6.1"), nullptr);

@@ -28,7 +28,11 @@ private:
         auto socket = std::make_unique<QSslSocket>();
         socket->connectToHostEncrypted(server.host(), server.port());
         // The server lives in this thread: wait by spinning its loop.
-        if (!QTest::qWaitFor([&] { return socket->isEncrypted(); }, 5000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return socket->isEncrypted();
+                },
+                5000))
             return nullptr;
         return socket;
     }
@@ -60,8 +64,7 @@ void TestFakeCti::answersAndRecords()
     QVERIFY(socket);
     QVERIFY(readFor(*socket, 200).contains(QStringLiteral("<API>5.7</API><MinAPI>4.0</MinAPI>")));
 
-    const QString keepAlive =
-        QStringLiteral("<ZCTI><API>5.7</API><Info><KeepAlive/></Info></ZCTI>");
+    const QString keepAlive = QStringLiteral("<ZCTI><API>5.7</API><Info><KeepAlive/></Info></ZCTI>");
     socket->write(keepAlive.toUtf8());
     QVERIFY(server.waitForRequest(QStringLiteral("KeepAlive")));
     QVERIFY(readFor(*socket, 200).contains(QStringLiteral("<KAACK/>")));
@@ -92,10 +95,12 @@ void TestFakeCti::scriptErrors_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("error");
-    QTest::newRow("unknown command") << "banner 6.1\nfrobnicate" << "line 2: unknown command frobnicate";
+    QTest::newRow("unknown command") << "banner 6.1\nfrobnicate"
+                                     << "line 2: unknown command frobnicate";
     QTest::newRow("bad certificate") << "certificate maybe"
                                      << "line 1: certificate trusted|untrusted|wronghost";
-    QTest::newRow("bad on") << "# c\non Login" << "line 2: on <tag> send <xml>";
+    QTest::newRow("bad on") << "# c\non Login"
+                            << "line 2: on <tag> send <xml>";
     QTest::newRow("bad delay") << "after-login soon drop"
                                << "line 1: after-login <ms> send <xml> | after-login <ms> drop";
     QTest::newRow("bad login field") << "login accept colour=red"
@@ -139,13 +144,11 @@ void TestFakeCti::scriptedSession()
 
 void TestFakeCti::programServesScript()
 {
-    const QString program = qEnvironmentVariable("ZCTI_BINARY_DIR")
-                            + QStringLiteral("/tests/support/fakecti/fakecti");
-    const QString script = qEnvironmentVariable("ZCTI_SOURCE_DIR")
-                           + QStringLiteral("/tests/support/fakecti/session.script");
+    const QString program = qEnvironmentVariable("ZCTI_BINARY_DIR") + QStringLiteral("/tests/support/fakecti/fakecti");
+    const QString script =
+        qEnvironmentVariable("ZCTI_SOURCE_DIR") + QStringLiteral("/tests/support/fakecti/session.script");
     QProcess fakecti;
-    fakecti.start(program, {QStringLiteral("--port"), QStringLiteral("0"),
-                            QStringLiteral("--script"), script});
+    fakecti.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--script"), script});
     QVERIFY2(fakecti.waitForStarted(), qPrintable(program));
     QString address;
     QString ca;
@@ -169,13 +172,18 @@ void TestFakeCti::programServesScript()
     LinkoraFixture f;
     QVERIFY(f.init());
     f.linkora->setServerAddress(address);
-    f.linkora->connectToServer(QStringLiteral("mario"), QStringLiteral("secret"), QString(),
+    f.linkora->connectToServer(QStringLiteral("mario"),
+                               QStringLiteral("secret"),
+                               QString(),
                                LINKORA::APP_MODE_ZCTI_PRO);
     QVERIFY(f.waitLogged());
     QCOMPARE(f.logins.first().exten, QStringLiteral("201"));
     QCOMPARE(f.logins.first().ccRole, LINKORA::CC_ROLE_SUPERVISOR);
     QVERIFY(QTest::qWaitFor(
-        [&] { return fakecti.readAll().contains("request 1 MsgAck"); }, 5000));
+        [&] {
+            return fakecti.readAll().contains("request 1 MsgAck");
+        },
+        5000));
     f.linkora->logout();
     QVERIFY(f.waitDisconnected());
     QCOMPARE(f.reasons, QStringList{QLatin1String(Linkora::reasonUserRequest)});

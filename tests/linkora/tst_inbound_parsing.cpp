@@ -33,15 +33,22 @@ void TestInboundParsing::text_data()
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("first occurrence, nested or not")
-        << "<Peer><Exten>1</Exten></Peer><Exten>2</Exten>" << "1";
-    QTest::newRow("absent") << "<Other>1</Other>" << "";
-    QTest::newRow("self-closing") << "<Exten /><Exten>2</Exten>" << "";
-    QTest::newRow("no blank before the slash: no start tag") << "<Exten/><Exten>2</Exten>" << "2";
-    QTest::newRow("empty") << "<Exten></Exten>" << "";
-    QTest::newRow("entities decoded") << "<Exten>a &amp; &lt;b&gt; &#233;</Exten>" << "a & <b> é";
-    QTest::newRow("unclosed") << "<Exten>12" << "";
-    QTest::newRow("longer name is another element") << "<Extension>9</Extension>" << "";
+    QTest::newRow("first occurrence, nested or not") << "<Peer><Exten>1</Exten></Peer><Exten>2</Exten>"
+                                                     << "1";
+    QTest::newRow("absent") << "<Other>1</Other>"
+                            << "";
+    QTest::newRow("self-closing") << "<Exten /><Exten>2</Exten>"
+                                  << "";
+    QTest::newRow("no blank before the slash: no start tag") << "<Exten/><Exten>2</Exten>"
+                                                             << "2";
+    QTest::newRow("empty") << "<Exten></Exten>"
+                           << "";
+    QTest::newRow("entities decoded") << "<Exten>a &amp; &lt;b&gt; &#233;</Exten>"
+                                      << "a & <b> é";
+    QTest::newRow("unclosed") << "<Exten>12"
+                              << "";
+    QTest::newRow("longer name is another element") << "<Extension>9</Extension>"
+                                                    << "";
 }
 
 void TestInboundParsing::text()
@@ -112,8 +119,7 @@ void TestInboundParsing::entryTextsAsTagsValues_data()
 
     QTest::newRow("list") << "<L><Peer><Name>a</Name></Peer><Peer>b</Peer></L>";
     QTest::newRow("none") << "<L></L>";
-    QTest::newRow("self-closed and attributes")
-        << "<Peer/><Peer a=\"1\">x</Peer><Peer b='2'/><Peer\t>y</Peer>";
+    QTest::newRow("self-closed and attributes") << "<Peer/><Peer a=\"1\">x</Peer><Peer b='2'/><Peer\t>y</Peer>";
     QTest::newRow("longer and shorter names") << "<PeerList><Peers>1</Peers><Pee>2</Pee><Peer>3</Peer>";
     QTest::newRow("unclosed last") << "<Peer>a</Peer><Peer>b";
     QTest::newRow("several unclosed") << "<Peer>a<Peer>b<Peer>c";
@@ -139,10 +145,8 @@ void TestInboundParsing::nestedEntries_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("nested entry is part of its parent")
-        << "<Peer><Peer><Name>a</Name></Peer></Peer><Peer>b</Peer>"
-        << QStringList{"<Peer><Name>a</Name>", "b"};
-    QTest::newRow("unclosed nesting") << "<Peer><Peer><Peer>x</Peer>"
-                                      << QStringList{"<Peer><Peer>x"};
+        << "<Peer><Peer><Name>a</Name></Peer></Peer><Peer>b</Peer>" << QStringList{"<Peer><Name>a</Name>", "b"};
+    QTest::newRow("unclosed nesting") << "<Peer><Peer><Peer>x</Peer>" << QStringList{"<Peer><Peer>x"};
 }
 
 void TestInboundParsing::nestedEntries()
@@ -160,12 +164,18 @@ void TestInboundParsing::hostileListsStayBounded_data()
 
     // Taken apart at every start tag, these would hold a copy of the rest
     // of the message per tag: tens of gigabytes.
-    QTest::newRow("opened, closed once") << "" << "<User><First>a</First>" << "</User>";
-    QTest::newRow("opened, never closed") << "" << "<User><First>a</First>" << "";
-    QTest::newRow("start tags without end") << "" << "<User " << "";
-    QTest::newRow("contacts opened in one user")
-        << "<User><First>x</First>" << "<Contact><Type>EXTEN</Type><Value>1</Value>"
-        << "</Contact></User>";
+    QTest::newRow("opened, closed once") << ""
+                                         << "<User><First>a</First>"
+                                         << "</User>";
+    QTest::newRow("opened, never closed") << ""
+                                          << "<User><First>a</First>"
+                                          << "";
+    QTest::newRow("start tags without end") << ""
+                                            << "<User "
+                                            << "";
+    QTest::newRow("contacts opened in one user") << "<User><First>x</First>"
+                                                 << "<Contact><Type>EXTEN</Type><Value>1</Value>"
+                                                 << "</Contact></User>";
 }
 
 void TestInboundParsing::hostileListsStayBounded()
@@ -182,8 +192,8 @@ void TestInboundParsing::hostileListsStayBounded()
     for (const PhoneBook &book : message.phoneBookList)
         entries += book.entries.size();
     QVERIFY(entries <= 1);
-    const IdentitiesRespMsg identities = IdentitiesRespMsg::parseMessage(
-        InboundTest::reply(QString(body).replace("User", "Peer")));
+    const IdentitiesRespMsg identities =
+        IdentitiesRespMsg::parseMessage(InboundTest::reply(QString(body).replace("User", "Peer")));
     QVERIFY(identities.peerStatusList.size() <= 1);
 }
 

@@ -10,10 +10,15 @@
 using Operation = std::function<bool(Linkora &)>;
 Q_DECLARE_METATYPE(Operation)
 
-namespace {
+namespace
+{
 
-CallInfo call(const QString &uid, const QString &account, const QString &caller,
-              const QString &called, const QString &local, const QString &peer)
+CallInfo call(const QString &uid,
+              const QString &account,
+              const QString &caller,
+              const QString &called,
+              const QString &local,
+              const QString &peer)
 {
     CallInfo info;
     info.callId = uid;
@@ -27,8 +32,7 @@ CallInfo call(const QString &uid, const QString &account, const QString &caller,
 }
 
 // Incoming from an outside number, on one account.
-const CallInfo kIncoming = call("uid-1", "SIP/201", "0612345678", "201", "SIP/201-0001",
-                                "SIP/trunk-0002");
+const CallInfo kIncoming = call("uid-1", "SIP/201", "0612345678", "201", "SIP/201-0001", "SIP/trunk-0002");
 // The same call reported on two accounts of the user.
 const CallInfo kTwinA = call("uid-2", "SIP/201", "202", "201", "SIP/201-0003", "SIP/202-0004");
 const CallInfo kTwinB = call("uid-2", "SIP/201b", "202", "201", "SIP/201b-0005", "SIP/202-0004");
@@ -47,7 +51,8 @@ QString line(int priority, const QString &signature, const QString &text)
 
 QString hangupLine(const CallInfo &c, const QString &from, const QString &to)
 {
-    return line(1000, kSendHangupSig,
+    return line(1000,
+                kSendHangupSig,
                 QStringLiteral("Hangup sent for call with UID %1 from %2 to %3 on SIP account %4")
                     .arg(c.callId, from, to, c.account));
 }
@@ -55,8 +60,8 @@ QString hangupLine(const CallInfo &c, const QString &from, const QString &to)
 QString hangupBody(const CallInfo &c, const QString &reason)
 {
     return QStringLiteral("<Hangup><Channel>") + c.localInfo + QStringLiteral("</Channel>")
-           + (reason.isEmpty() ? QString() : QStringLiteral("<Reason>") + reason + "</Reason>")
-           + QStringLiteral("</Hangup>");
+        + (reason.isEmpty() ? QString() : QStringLiteral("<Reason>") + reason + "</Reason>")
+        + QStringLiteral("</Hangup>");
 }
 
 } // namespace
@@ -120,19 +125,27 @@ void TestLinkoraCallControl::originate_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("loggedNumber");
 
-    QTest::newRow("outside number, automatic")
-        << false << "+39 06 1234 5678" << 0 << "0612345678" << "external" << "+39 06 1234 5XXX";
-    QTest::newRow("extension, automatic") << false << "20-2" << 0 << "202" << "internal" << "20-2";
-    QTest::newRow("extension, always external") << false << "202" << 1 << "202" << "external"
+    QTest::newRow("outside number, automatic") << false << "+39 06 1234 5678" << 0 << "0612345678"
+                                               << "external"
+                                               << "+39 06 1234 5XXX";
+    QTest::newRow("extension, automatic") << false << "20-2" << 0 << "202"
+                                          << "internal"
+                                          << "20-2";
+    QTest::newRow("extension, always external") << false << "202" << 1 << "202"
+                                                << "external"
                                                 << "202";
-    QTest::newRow("no type") << false << "0612345678" << 2 << "0612345678" << "" << "0612345XXX";
-    QTest::newRow("unknown prefix value, no type")
-        << false << "305" << 7 << "305" << "" << "305";
-    QTest::newRow("to mobile, other country")
-        << true << "+44 20 7946 0958" << 0 << "00442079460958" << "external"
-        << "+44 20 7946 0XXX";
-    QTest::newRow("to mobile, escaped")
-        << true << "1<2&" << 1 << "1&lt;2&amp;" << "external" << "1XXX";
+    QTest::newRow("no type") << false << "0612345678" << 2 << "0612345678"
+                             << ""
+                             << "0612345XXX";
+    QTest::newRow("unknown prefix value, no type") << false << "305" << 7 << "305"
+                                                   << ""
+                                                   << "305";
+    QTest::newRow("to mobile, other country") << true << "+44 20 7946 0958" << 0 << "00442079460958"
+                                              << "external"
+                                              << "+44 20 7946 0XXX";
+    QTest::newRow("to mobile, escaped") << true << "1<2&" << 1 << "1&lt;2&amp;"
+                                        << "external"
+                                        << "1XXX";
 }
 
 void TestLinkoraCallControl::originate()
@@ -156,12 +169,13 @@ void TestLinkoraCallControl::originate()
              QStringList{s.request(QString("<%1><ToNumber>%2</ToNumber><FromNumber>201</FromNumber>"
                                            "<NumberType>%3</NumberType></%1>")
                                        .arg(root, toNumber, type))});
-    const QString sig = toMobile
-                            ? "bool Linkora::newCallToMobile(QString, LINKORA::NumberOutgoingPrefix, QString)"
-                            : "bool Linkora::newCall(QString, LINKORA::NumberOutgoingPrefix, QString)";
-    QCOMPARE(out.log, QStringList{line(10000, sig,
-                                       (toMobile ? "Mobile call started to " : "Call started to ")
-                                           + loggedNumber + " of type " + type)});
+    const QString sig = toMobile ? "bool Linkora::newCallToMobile(QString, LINKORA::NumberOutgoingPrefix, QString)"
+                                 : "bool Linkora::newCall(QString, LINKORA::NumberOutgoingPrefix, QString)";
+    QCOMPARE(out.log,
+             QStringList{line(10000,
+                              sig,
+                              (toMobile ? "Mobile call started to " : "Call started to ") + loggedNumber + " of type "
+                                  + type)});
 }
 
 void TestLinkoraCallControl::hangupCall_data()
@@ -169,20 +183,26 @@ void TestLinkoraCallControl::hangupCall_data()
     QTest::addColumn<QString>("uid");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("result");
-    QTest::addColumn<QStringList>("notFound");  // lines before any hang-up
+    QTest::addColumn<QStringList>("notFound"); // lines before any hang-up
 
     const QString nullId = line(100, kHangupSig, "Null argument passed as call ID");
     auto missing = [](const QString &uid) {
         return line(100, kHangupSig, QString("Cannot hangup call with UID %1: UID not found.").arg(uid));
     };
-    QTest::newRow("one account") << "uid-1" << "" << true << QStringList();
-    QTest::newRow("one account, with reason") << "uid-1" << "no<answer" << true << QStringList();
-    QTest::newRow("two accounts: one hang-up each") << "uid-2" << "" << true << QStringList();
-    QTest::newRow("not tracked") << "uid-9" << "" << false << QStringList{missing("uid-9")};
-    QTest::newRow("case differs") << "UID-1" << "" << false << QStringList{missing("UID-1")};
-    QTest::newRow("key without records")
-        << "uid-gone" << "" << false << QStringList{missing("uid-gone")};
-    QTest::newRow("empty id") << "" << "" << false << QStringList{nullId, missing("")};
+    QTest::newRow("one account") << "uid-1"
+                                 << "" << true << QStringList();
+    QTest::newRow("one account, with reason") << "uid-1"
+                                              << "no<answer" << true << QStringList();
+    QTest::newRow("two accounts: one hang-up each") << "uid-2"
+                                                    << "" << true << QStringList();
+    QTest::newRow("not tracked") << "uid-9"
+                                 << "" << false << QStringList{missing("uid-9")};
+    QTest::newRow("case differs") << "UID-1"
+                                  << "" << false << QStringList{missing("UID-1")};
+    QTest::newRow("key without records") << "uid-gone"
+                                         << "" << false << QStringList{missing("uid-gone")};
+    QTest::newRow("empty id") << ""
+                              << "" << false << QStringList{nullId, missing("")};
 }
 
 void TestLinkoraCallControl::hangupCall()
@@ -193,8 +213,12 @@ void TestLinkoraCallControl::hangupCall()
     QFETCH(QStringList, notFound);
 
     QList<CallInfo> records;
-    s.fixture.inThread([&] { records = LinkoraTestAccess::records(s.linkora(), uid); });
-    const FeatureSession::Outcome out = s.run([&] { return s.linkora().hangupCall(uid, reason); });
+    s.fixture.inThread([&] {
+        records = LinkoraTestAccess::records(s.linkora(), uid);
+    });
+    const FeatureSession::Outcome out = s.run([&] {
+        return s.linkora().hangupCall(uid, reason);
+    });
     QVERIFY(out.synced);
     QCOMPARE(out.result, result);
     QStringList requests;
@@ -202,8 +226,7 @@ void TestLinkoraCallControl::hangupCall()
     for (const CallInfo &c : records) {
         requests << s.request(hangupBody(c, QString(reason).replace("<", "&lt;")));
         // Extensions as they are, the outside number masked.
-        const QString caller = c.callerNumber == kIncoming.callerNumber ? "0612345XXX"
-                                                                        : c.callerNumber;
+        const QString caller = c.callerNumber == kIncoming.callerNumber ? "0612345XXX" : c.callerNumber;
         log << hangupLine(c, caller, c.calledNumber);
     }
     QCOMPARE(out.requests, requests);
@@ -216,24 +239,29 @@ void TestLinkoraCallControl::hangupChannel_data()
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("authToken");
-    QTest::addColumn<QString>("expected");  // envelope token element and body
+    QTest::addColumn<QString>("expected"); // envelope token element and body
     QTest::addColumn<QStringList>("log");
 
     const QString sig = "bool Linkora::hangupChannel(QString, QString, QString)";
     QTest::newRow("reason and token")
-        << "SIP/201-0001" << "busy" << "tok&1"
+        << "SIP/201-0001"
+        << "busy"
+        << "tok&1"
         << "<Token>tok&amp;1</Token><Hangup><Channel>SIP/201-0001</Channel><Reason>busy</Reason>"
            "</Hangup>"
         << QStringList{line(1000, sig, "Hangup sent on channel SIP/201-0001")};
     QTest::newRow("untracked channel, no reason, no token")
-        << "SIP/999-0001" << "" << ""
+        << "SIP/999-0001"
+        << ""
+        << ""
         << "<Hangup><Channel>SIP/999-0001</Channel></Hangup>"
         << QStringList{line(1000, sig, "Hangup sent on channel SIP/999-0001")};
-    QTest::newRow("empty channel")
-        << "" << "" << ""
-        << "<Hangup><Channel></Channel></Hangup>"
-        << QStringList{line(100, sig, "Null argument passed as channel"),
-                       line(1000, sig, "Hangup sent on channel ")};
+    QTest::newRow("empty channel") << ""
+                                   << ""
+                                   << ""
+                                   << "<Hangup><Channel></Channel></Hangup>"
+                                   << QStringList{line(100, sig, "Null argument passed as channel"),
+                                                  line(1000, sig, "Hangup sent on channel ")};
 }
 
 void TestLinkoraCallControl::hangupChannel()
@@ -244,8 +272,9 @@ void TestLinkoraCallControl::hangupChannel()
     QFETCH(QString, expected);
     QFETCH(QStringList, log);
 
-    const FeatureSession::Outcome out
-        = s.run([&] { return s.linkora().hangupChannel(channel, reason, authToken); });
+    const FeatureSession::Outcome out = s.run([&] {
+        return s.linkora().hangupChannel(channel, reason, authToken);
+    });
     QVERIFY(out.synced);
     QVERIFY(out.result);
     QCOMPARE(out.requests, QStringList{s.request(expected)});
@@ -256,7 +285,7 @@ void TestLinkoraCallControl::redirectParkBridge_data()
 {
     QTest::addColumn<Operation>("op");
     QTest::addColumn<bool>("result");
-    QTest::addColumn<QString>("body");  // empty: nothing sent
+    QTest::addColumn<QString>("body"); // empty: nothing sent
     QTest::addColumn<QStringList>("log");
 
     const QString redirect = "bool Linkora::redirectCall(QString, QString)";
@@ -266,82 +295,112 @@ void TestLinkoraCallControl::redirectParkBridge_data()
     const QString nullId = "Null argument passed as call ID";
 
     QTest::newRow("redirect to an outside number, sent as given")
-        << Operation([](Linkora &l) { return l.redirectCall("uid-1", "+39 333 1234567"); }) << true
+        << Operation([](Linkora &l) {
+               return l.redirectCall("uid-1", "+39 333 1234567");
+           })
+        << true
         << "<RedirectCall><Channel>SIP/trunk-0002</Channel><ToNumber>+39 333 1234567</ToNumber>"
            "</RedirectCall>"
-        << QStringList{line(1000, redirect,
+        << QStringList{line(1000,
+                            redirect,
                             "Redirect to +39 333 1234XXX sent for call with UID uid-1 from "
                             "0612345XXX to 201 on SIP account SIP/201")};
     QTest::newRow("redirect, target escaped")
-        << Operation([](Linkora &l) { return l.redirectCall("uid-1", "<305>"); }) << true
+        << Operation([](Linkora &l) {
+               return l.redirectCall("uid-1", "<305>");
+           })
+        << true
         << "<RedirectCall><Channel>SIP/trunk-0002</Channel><ToNumber>&lt;305&gt;</ToNumber>"
            "</RedirectCall>"
-        << QStringList{line(1000, redirect,
+        << QStringList{line(1000,
+                            redirect,
                             "Redirect to <3XXX sent for call with UID uid-1 from "
                             "0612345XXX to 201 on SIP account SIP/201")};
-    QTest::newRow("redirect, not tracked")
-        << Operation([](Linkora &l) { return l.redirectCall("uid-9", "305"); }) << false << ""
-        << QStringList{line(100, redirect, "Cannot redirect call with UID uid-9: UID not found.")};
-    QTest::newRow("redirect, empty id")
-        << Operation([](Linkora &l) { return l.redirectCall("", "305"); }) << false << ""
-        << QStringList{line(100, redirect, nullId),
-                       line(100, redirect, "Cannot redirect call with UID : UID not found.")};
-    QTest::newRow("redirect to mobile")
-        << Operation([](Linkora &l) { return l.redirectCallToMobile("uid-1"); }) << true
-        << "<RedirectCallToMobile><Channel>SIP/trunk-0002</Channel></RedirectCallToMobile>"
-        << QStringList{line(1000, toMobile,
-                            "Transfer to mobile sent for call with UID uid-1 from 0612345XXX to "
-                            "201 on SIP account SIP/201")};
-    QTest::newRow("redirect to mobile, not tracked, empty id not checked")
-        << Operation([](Linkora &l) { return l.redirectCallToMobile(""); }) << false << ""
-        << QStringList{line(100, toMobile, "Cannot tranfer call to mobile: UID  not found.")};
+    QTest::newRow("redirect, not tracked") << Operation([](Linkora &l) {
+        return l.redirectCall("uid-9", "305");
+    }) << false << "" << QStringList{line(100, redirect, "Cannot redirect call with UID uid-9: UID not found.")};
+    QTest::newRow("redirect, empty id") << Operation([](Linkora &l) {
+        return l.redirectCall("", "305");
+    }) << false << ""
+                                        << QStringList{
+                                               line(100, redirect, nullId),
+                                               line(100, redirect, "Cannot redirect call with UID : UID not found.")};
+    QTest::newRow("redirect to mobile") << Operation([](Linkora &l) {
+        return l.redirectCallToMobile("uid-1");
+    }) << true << "<RedirectCallToMobile><Channel>SIP/trunk-0002</Channel></RedirectCallToMobile>"
+                                        << QStringList{line(
+                                               1000,
+                                               toMobile,
+                                               "Transfer to mobile sent for call with UID uid-1 from 0612345XXX to "
+                                               "201 on SIP account SIP/201")};
+    QTest::newRow("redirect to mobile, not tracked, empty id not checked") << Operation([](Linkora &l) {
+        return l.redirectCallToMobile("");
+    }) << false << "" << QStringList{line(100, toMobile, "Cannot tranfer call to mobile: UID  not found.")};
     QTest::newRow("park: local channel parked, remote parking")
-        << Operation([](Linkora &l) { return l.parkCall("uid-1"); }) << true
+        << Operation([](Linkora &l) {
+               return l.parkCall("uid-1");
+           })
+        << true
         << "<ParkCall><parkedChannel>SIP/201-0001</parkedChannel>"
            "<parkingChannel>SIP/trunk-0002</parkingChannel></ParkCall>"
-        << QStringList{line(1000, park,
+        << QStringList{line(1000,
+                            park,
                             "Park call sent for call with UID uid-1 from 0612345XXX to 201 on SIP "
                             "account SIP/201")};
     QTest::newRow("park before the remote channel is known")
-        << Operation([](Linkora &l) { return l.parkCall("uid-3"); }) << true
+        << Operation([](Linkora &l) {
+               return l.parkCall("uid-3");
+           })
+        << true
         << "<ParkCall><parkedChannel>SIP/201-0006</parkedChannel><parkingChannel></parkingChannel>"
            "</ParkCall>"
-        << QStringList{line(1000, park,
+        << QStringList{line(1000,
+                            park,
                             "Park call sent for call with UID uid-3 from 201 to +44 20 7946 0XXX "
                             "on SIP account SIP/201")};
     QTest::newRow("park, UID holding a placeholder")
-        << Operation([](Linkora &l) { return l.parkCall("uid-%2"); }) << true
+        << Operation([](Linkora &l) {
+               return l.parkCall("uid-%2");
+           })
+        << true
         << "<ParkCall><parkedChannel>SIP/201-0007</parkedChannel>"
            "<parkingChannel>SIP/305-0008</parkingChannel></ParkCall>"
-        << QStringList{line(1000, park,
+        << QStringList{line(1000,
+                            park,
                             "Park call sent for call with UID uid-%2 from 305 to 201 on SIP "
                             "account SIP/201")};
-    QTest::newRow("park, not tracked")
-        << Operation([](Linkora &l) { return l.parkCall("uid-gone"); }) << false << ""
-        << QStringList{line(100, park, "Cannot park call: UID uid-gone not found.")};
-    QTest::newRow("bridge")
-        << Operation([](Linkora &l) { return l.bridgeCalls("uid-1", "uid-3"); }) << true
-        << "<BridgeChannels><channel1>SIP/trunk-0002</channel1><channel2></channel2>"
-           "</BridgeChannels>"
-        << QStringList{line(1000, bridge,
-                            "Bridge calls sent for call1 with UID uid-1 and channel SIP/trunk-0002 "
-                            "(from 0612345XXX to 201 on SIP account SIP/201) and call2 with UID "
-                            "uid-3 and channel  (from 201 to +44 20 7946 0XXX on SIP account "
-                            "SIP/201)")};
+    QTest::newRow("park, not tracked") << Operation([](Linkora &l) {
+        return l.parkCall("uid-gone");
+    }) << false << "" << QStringList{line(100, park, "Cannot park call: UID uid-gone not found.")};
+    QTest::newRow("bridge") << Operation([](Linkora &l) {
+        return l.bridgeCalls("uid-1", "uid-3");
+    }) << true
+                            << "<BridgeChannels><channel1>SIP/trunk-0002</channel1><channel2></channel2>"
+                               "</BridgeChannels>"
+                            << QStringList{line(1000,
+                                                bridge,
+                                                "Bridge calls sent for call1 with UID uid-1 and channel SIP/trunk-0002 "
+                                                "(from 0612345XXX to 201 on SIP account SIP/201) and call2 with UID "
+                                                "uid-3 and channel  (from 201 to +44 20 7946 0XXX on SIP account "
+                                                "SIP/201)")};
     QTest::newRow("bridge a call with itself")
-        << Operation([](Linkora &l) { return l.bridgeCalls("uid-%2", "uid-%2"); }) << true
+        << Operation([](Linkora &l) {
+               return l.bridgeCalls("uid-%2", "uid-%2");
+           })
+        << true
         << "<BridgeChannels><channel1>SIP/305-0008</channel1><channel2>SIP/305-0008</channel2>"
            "</BridgeChannels>"
-        << QStringList{line(1000, bridge,
+        << QStringList{line(1000,
+                            bridge,
                             "Bridge calls sent for call1 with UID uid-%2 and channel SIP/305-0008 "
                             "(from 305 to 201 on SIP account SIP/201) and call2 with UID uid-%2 "
                             "and channel SIP/305-0008 (from 305 to 201 on SIP account SIP/201)")};
-    QTest::newRow("bridge, neither tracked: only the first is named")
-        << Operation([](Linkora &l) { return l.bridgeCalls("uid-8", "uid-9"); }) << false << ""
-        << QStringList{line(100, bridge, "Cannot bridge calls: call1 UID uid-8 not found.")};
-    QTest::newRow("bridge, second not tracked")
-        << Operation([](Linkora &l) { return l.bridgeCalls("uid-1", "uid-9"); }) << false << ""
-        << QStringList{line(100, bridge, "Cannot bridge calls: call2 UID uid-9 not found.")};
+    QTest::newRow("bridge, neither tracked: only the first is named") << Operation([](Linkora &l) {
+        return l.bridgeCalls("uid-8", "uid-9");
+    }) << false << "" << QStringList{line(100, bridge, "Cannot bridge calls: call1 UID uid-8 not found.")};
+    QTest::newRow("bridge, second not tracked") << Operation([](Linkora &l) {
+        return l.bridgeCalls("uid-1", "uid-9");
+    }) << false << "" << QStringList{line(100, bridge, "Cannot bridge calls: call2 UID uid-9 not found.")};
 }
 
 void TestLinkoraCallControl::redirectParkBridge()
@@ -351,7 +410,9 @@ void TestLinkoraCallControl::redirectParkBridge()
     QFETCH(QString, body);
     QFETCH(QStringList, log);
 
-    const FeatureSession::Outcome out = s.run([&] { return op(s.linkora()); });
+    const FeatureSession::Outcome out = s.run([&] {
+        return op(s.linkora());
+    });
     QVERIFY(out.synced);
     QCOMPARE(out.result, result);
     QCOMPARE(out.requests, body.isEmpty() ? QStringList() : QStringList{s.request(body)});
@@ -367,41 +428,45 @@ void TestLinkoraCallControl::notOffered_data()
     QTest::addColumn<QStringList>("log");
 
     const QString notFound = "Cannot hangup call with UID uid-9: UID not found.";
-    QTest::newRow("refuse: hang-up with reason busy")
-        << Operation([](Linkora &l) { return l.refuseCall("uid-1", "ignored"); }) << true
-        << QStringList{hangupBody(kIncoming, "busy")}
-        << QStringList{hangupLine(kIncoming, "0612345XXX", "201")};
-    QTest::newRow("refuse, not tracked: the hang-up's answer")
-        << Operation([](Linkora &l) { return l.refuseCall("uid-9"); }) << false << QStringList()
-        << QStringList{line(100, kHangupSig, notFound)};
-    QTest::newRow("cancel: hang-up without reason")
-        << Operation([](Linkora &l) { return l.cancelCall("uid-1"); }) << true
-        << QStringList{hangupBody(kIncoming, "")}
-        << QStringList{hangupLine(kIncoming, "0612345XXX", "201")};
-    QTest::newRow("cancel, not tracked")
-        << Operation([](Linkora &l) { return l.cancelCall("uid-9"); }) << false << QStringList()
-        << QStringList{line(100, kHangupSig, notFound)};
-    QTest::newRow("mute never hangs up")
-        << Operation([](Linkora &l) { return l.muteCall("uid-1"); }) << false << QStringList()
-        << QStringList{line(100, "bool Linkora::muteCall(QString)", "not supported")};
-    QTest::newRow("hold")
-        << Operation([](Linkora &l) { return l.holdonCall("uid-1"); }) << false << QStringList()
-        << QStringList{line(100, "bool Linkora::holdonCall(QString)", "not supported")};
-    QTest::newRow("retrieve")
-        << Operation([](Linkora &l) { return l.retrieveCall("uid-1"); }) << false << QStringList()
-        << QStringList{line(100, "bool Linkora::retrieveCall(QString)", "not supported")};
-    QTest::newRow("transfer with offer")
-        << Operation([](Linkora &l) { return l.transferCallWithOffer("uid-1", "305"); }) << false
-        << QStringList()
-        << QStringList{line(100,
-                            "bool Linkora::transferCallWithOffer(const QString &, const QString &)",
-                            "not supported")};
+    QTest::newRow("refuse: hang-up with reason busy") << Operation([](Linkora &l) {
+        return l.refuseCall("uid-1", "ignored");
+    }) << true << QStringList{hangupBody(kIncoming, "busy")}
+                                                      << QStringList{hangupLine(kIncoming, "0612345XXX", "201")};
+    QTest::newRow("refuse, not tracked: the hang-up's answer") << Operation([](Linkora &l) {
+        return l.refuseCall("uid-9");
+    }) << false << QStringList() << QStringList{line(100, kHangupSig, notFound)};
+    QTest::newRow("cancel: hang-up without reason") << Operation([](Linkora &l) {
+        return l.cancelCall("uid-1");
+    }) << true << QStringList{hangupBody(kIncoming, "")}
+                                                    << QStringList{hangupLine(kIncoming, "0612345XXX", "201")};
+    QTest::newRow("cancel, not tracked") << Operation([](Linkora &l) {
+        return l.cancelCall("uid-9");
+    }) << false << QStringList() << QStringList{line(100, kHangupSig, notFound)};
+    QTest::newRow("mute never hangs up") << Operation([](Linkora &l) {
+        return l.muteCall("uid-1");
+    }) << false << QStringList() << QStringList{line(100, "bool Linkora::muteCall(QString)", "not supported")};
+    QTest::newRow("hold") << Operation([](Linkora &l) {
+        return l.holdonCall("uid-1");
+    }) << false << QStringList()
+                          << QStringList{line(100, "bool Linkora::holdonCall(QString)", "not supported")};
+    QTest::newRow("retrieve") << Operation([](Linkora &l) {
+        return l.retrieveCall("uid-1");
+    }) << false << QStringList()
+                              << QStringList{line(100, "bool Linkora::retrieveCall(QString)", "not supported")};
+    QTest::newRow("transfer with offer") << Operation([](Linkora &l) {
+        return l.transferCallWithOffer("uid-1", "305");
+    }) << false << QStringList()
+                                         << QStringList{line(
+                                                100,
+                                                "bool Linkora::transferCallWithOffer(const QString &, const QString &)",
+                                                "not supported")};
     QTest::newRow("transfer without offer")
-        << Operation([](Linkora &l) { return l.transferCallNoOffer("uid-1", "305"); }) << false
-        << QStringList()
-        << QStringList{line(100,
-                            "bool Linkora::transferCallNoOffer(const QString &, const QString &)",
-                            "not supported")};
+        << Operation([](Linkora &l) {
+               return l.transferCallNoOffer("uid-1", "305");
+           })
+        << false << QStringList()
+        << QStringList{
+               line(100, "bool Linkora::transferCallNoOffer(const QString &, const QString &)", "not supported")};
     QTest::newRow("conferences send nothing") << Operation([](Linkora &l) {
         l.startConferenceCall();
         l.hangupConferenceCall();
@@ -418,7 +483,9 @@ void TestLinkoraCallControl::notOffered()
     QFETCH(QStringList, bodies);
     QFETCH(QStringList, log);
 
-    const FeatureSession::Outcome out = s.run([&] { return op(s.linkora()); });
+    const FeatureSession::Outcome out = s.run([&] {
+        return op(s.linkora());
+    });
     QVERIFY(out.synced);
     QCOMPARE(out.result, result);
     QStringList requests;
@@ -443,7 +510,9 @@ void TestLinkoraCallControl::fromAnotherThread()
     QVERIFY(s.server.waitForRequest("RedirectCall"));
 
     QList<CallInfo> twins;
-    s.fixture.inThread([&] { twins = LinkoraTestAccess::records(s.linkora(), "uid-2"); });
+    s.fixture.inThread([&] {
+        twins = LinkoraTestAccess::records(s.linkora(), "uid-2");
+    });
     QCOMPARE(twins.size(), 2);
     QStringList requests;
     for (const FakeCtiServer::Request &request : s.server.requests())
@@ -463,27 +532,36 @@ void TestLinkoraCallControl::failedSendIsNoSuccess_data()
 {
     QTest::addColumn<Operation>("op");
     QTest::addColumn<QString>("successText");
-    QTest::newRow("call") << Operation([](Linkora &l) { return l.newCall("305"); })
-                          << "Call started to";
-    QTest::newRow("call to mobile")
-        << Operation([](Linkora &l) { return l.newCallToMobile("305"); })
-        << "Mobile call started to";
-    QTest::newRow("hang-up") << Operation([](Linkora &l) { return l.hangupCall("uid-2"); })
-                             << "Hangup sent";
-    QTest::newRow("refuse") << Operation([](Linkora &l) { return l.refuseCall("uid-1"); })
-                            << "Hangup sent";
-    QTest::newRow("cancel") << Operation([](Linkora &l) { return l.cancelCall("uid-1"); })
-                            << "Hangup sent";
-    QTest::newRow("hang-up channel")
-        << Operation([](Linkora &l) { return l.hangupChannel("SIP/201-0001"); }) << "Hangup sent";
-    QTest::newRow("redirect") << Operation([](Linkora &l) { return l.redirectCall("uid-1", "305"); })
-                              << "sent for call";
-    QTest::newRow("redirect to mobile")
-        << Operation([](Linkora &l) { return l.redirectCallToMobile("uid-1"); }) << "sent for call";
-    QTest::newRow("park") << Operation([](Linkora &l) { return l.parkCall("uid-1"); })
-                          << "sent for call";
-    QTest::newRow("bridge") << Operation([](Linkora &l) { return l.bridgeCalls("uid-1", "uid-3"); })
-                            << "sent for call";
+    QTest::newRow("call") << Operation([](Linkora &l) {
+        return l.newCall("305");
+    }) << "Call started to";
+    QTest::newRow("call to mobile") << Operation([](Linkora &l) {
+        return l.newCallToMobile("305");
+    }) << "Mobile call started to";
+    QTest::newRow("hang-up") << Operation([](Linkora &l) {
+        return l.hangupCall("uid-2");
+    }) << "Hangup sent";
+    QTest::newRow("refuse") << Operation([](Linkora &l) {
+        return l.refuseCall("uid-1");
+    }) << "Hangup sent";
+    QTest::newRow("cancel") << Operation([](Linkora &l) {
+        return l.cancelCall("uid-1");
+    }) << "Hangup sent";
+    QTest::newRow("hang-up channel") << Operation([](Linkora &l) {
+        return l.hangupChannel("SIP/201-0001");
+    }) << "Hangup sent";
+    QTest::newRow("redirect") << Operation([](Linkora &l) {
+        return l.redirectCall("uid-1", "305");
+    }) << "sent for call";
+    QTest::newRow("redirect to mobile") << Operation([](Linkora &l) {
+        return l.redirectCallToMobile("uid-1");
+    }) << "sent for call";
+    QTest::newRow("park") << Operation([](Linkora &l) {
+        return l.parkCall("uid-1");
+    }) << "sent for call";
+    QTest::newRow("bridge") << Operation([](Linkora &l) {
+        return l.bridgeCalls("uid-1", "uid-3");
+    }) << "sent for call";
 }
 
 void TestLinkoraCallControl::failedSendIsNoSuccess()

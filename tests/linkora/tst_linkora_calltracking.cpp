@@ -9,7 +9,8 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace
+{
 
 namespace T = LinkoraCallText;
 
@@ -35,11 +36,10 @@ class CallSession
 public:
     bool start(LINKORA::AppMode mode, const QString &api = QStringLiteral("6.1"))
     {
-        static const QHash<int, QString> capabilities = {
-            {LINKORA::APP_MODE_ZCTI_PRO, "zcti_pro"},
-            {LINKORA::APP_MODE_ZCTI_PHONE, "zcti_phone"},
-            {LINKORA::APP_MODE_ZCTI_MOBILE, "zcti_mobile"},
-            {LINKORA::APP_MODE_ZCTI_MOBILE_PHONE, "zcti_mobile_phone"}};
+        static const QHash<int, QString> capabilities = {{LINKORA::APP_MODE_ZCTI_PRO, "zcti_pro"},
+                                                         {LINKORA::APP_MODE_ZCTI_PHONE, "zcti_phone"},
+                                                         {LINKORA::APP_MODE_ZCTI_MOBILE, "zcti_mobile"},
+                                                         {LINKORA::APP_MODE_ZCTI_MOBILE_PHONE, "zcti_mobile_phone"}};
         FakeCtiServer::LoginReply reply = FakeCtiServer::LoginReply::accept(QStringLiteral("201"));
         reply.capabilities = capabilities.value(mode);
         server.setLoginReply(reply);
@@ -47,8 +47,8 @@ public:
         if (!server.start())
             return false;
         signalLog.reset(new SignalLog(fixture.linkora.get()));
-        return fixture.init() && fixture.connectTo(server, QStringLiteral("secret"), mode)
-               && fixture.waitLogged() && server.waitForRequest(QStringLiteral("GetServicesCode"));
+        return fixture.init() && fixture.connectTo(server, QStringLiteral("secret"), mode) && fixture.waitLogged()
+            && server.waitForRequest(QStringLiteral("GetServicesCode"));
     }
 
     bool relogin()
@@ -93,7 +93,9 @@ public:
     QList<CallInfo> records(const QString &uid)
     {
         QList<CallInfo> list;
-        fixture.inThread([&] { list = LinkoraTestAccess::records(*fixture.linkora, uid); });
+        fixture.inThread([&] {
+            list = LinkoraTestAccess::records(*fixture.linkora, uid);
+        });
         return list;
     }
 
@@ -106,7 +108,10 @@ public:
         return CallInfo();
     }
 
-    bool logged(const QString &text) const { return fixture.mainLog().contains(text); }
+    bool logged(const QString &text) const
+    {
+        return fixture.mainLog().contains(text);
+    }
 
     FakeCtiServer server;
     LinkoraFixture fixture;
@@ -124,7 +129,7 @@ QList<QByteArray> names(const QList<SignalLog::Entry> &entries)
     return list;
 }
 
-template <typename T>
+template<typename T>
 T arg(const QList<SignalLog::Entry> &entries, int entry, int index = 0)
 {
     return qvariant_cast<T>(entries.at(entry).args.at(index));
@@ -182,8 +187,8 @@ void TestLinkoraCallTracking::callLife()
     const QString caller = QStringLiteral("0612345678");
 
     // Incoming on two accounts of the user: two records under one uid.
-    const QString incoming = el("LocalChannel", "SIP/201-1") + el("RemoteChannel", "SIP/trunk-1")
-                             + el("Remote", caller) + el("RemoteName", "Anna") + el("CalledNum", "201");
+    const QString incoming = el("LocalChannel", "SIP/201-1") + el("RemoteChannel", "SIP/trunk-1") + el("Remote", caller)
+        + el("RemoteName", "Anna") + el("CalledNum", "201");
     QList<SignalLog::Entry> got = s.play(ev("IncomingCall", callIds("u1", "201") + incoming));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigIncomingCall(QString,QString,QString,bool)"});
@@ -225,8 +230,9 @@ void TestLinkoraCallTracking::callLife()
     }
 
     // Transferred: the other party and then the local channel change.
-    got = s.play(ev("ColpUpdate", callIds("u1", "201") + el("Remote", "0698") + el("RemoteName", "Bruno")
-                                      + el("RemoteChannel", "SIP/trunk-2")));
+    got = s.play(ev("ColpUpdate",
+                    callIds("u1", "201") + el("Remote", "0698") + el("RemoteName", "Bruno")
+                        + el("RemoteChannel", "SIP/trunk-2")));
     QCOMPARE(names(got), mobile ? Names{} : Names{"sigColpUpdate(ColpUpdateEvent)"});
     call = s.record("u1", "201");
     QCOMPARE(call.callerNumber, QStringLiteral("0698"));
@@ -234,16 +240,16 @@ void TestLinkoraCallTracking::callLife()
     QCOMPARE(call.peerChannel, QStringLiteral("SIP/trunk-2"));
     QCOMPARE(call.calledNumber, QStringLiteral("201"));
 
-    got = s.play(ev("CallLocalInfoUpdate", callIds("u1", "201") + el("OldLocalChannel", "SIP/other")
-                                               + el("NewLocalChannel", "SIP/201-9")));
+    got = s.play(ev("CallLocalInfoUpdate",
+                    callIds("u1", "201") + el("OldLocalChannel", "SIP/other") + el("NewLocalChannel", "SIP/201-9")));
     QCOMPARE(names(got), Names{});
     QCOMPARE(s.record("u1", "201").localInfo, QStringLiteral("SIP/201-1"));
     QVERIFY(s.logged(T::localInfoMismatch));
-    got = s.play(ev("CallLocalInfoUpdate", callIds("u1", "201") + el("OldLocalChannel", "SIP/201-1")
-                                               + el("NewLocalChannel", "SIP/201-9")));
-    QCOMPARE(names(got), mode == LINKORA::APP_MODE_ZCTI_MOBILE
-                             ? Names{}
-                             : Names{"sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"});
+    got = s.play(ev("CallLocalInfoUpdate",
+                    callIds("u1", "201") + el("OldLocalChannel", "SIP/201-1") + el("NewLocalChannel", "SIP/201-9")));
+    QCOMPARE(names(got),
+             mode == LINKORA::APP_MODE_ZCTI_MOBILE ? Names{}
+                                                   : Names{"sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"});
     QCOMPARE(s.record("u1", "201").localInfo, QStringLiteral("SIP/201-9"));
 
     got = s.play(ev("InlineAtxferCanceled", el("Uid", "u1") + el("Reason", "busy")));
@@ -283,8 +289,7 @@ void TestLinkoraCallTracking::callLife()
     QVERIFY(s.logged("Answered call with an invalid call UID: uid = u1; sipAccount = 202"));
 
     // An outgoing call answered by the other party.
-    got = s.play(ev("OriginateCall", callIds("u2", "201") + el("LocalChannel", "SIP/201-3")
-                                         + el("CalledNum", "0455")));
+    got = s.play(ev("OriginateCall", callIds("u2", "201") + el("LocalChannel", "SIP/201-3") + el("CalledNum", "0455")));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigStartingCall(QString,QString,QString)"});
         QCOMPARE(got.at(0).args, (QVariantList{"u2", "201", "0455"}));
@@ -308,14 +313,16 @@ void TestLinkoraCallTracking::callLife()
     QCOMPARE(call.calledName, QStringLiteral("Carla"));
     QCOMPARE(call.callerNumber, QStringLiteral("201"));
     got = s.play(ev("FinishedCall", callIds("u2", "201")));
-    QCOMPARE(names(got), mobile ? Names{"sigFinishedCall(QString,QString,QString,bool)"}
-                                : Names{"sigFinishedCall(FinishedCallEvent)"});
+    QCOMPARE(names(got),
+             mobile ? Names{"sigFinishedCall(QString,QString,QString,bool)"}
+                    : Names{"sigFinishedCall(FinishedCallEvent)"});
     QVERIFY(s.records("u2").isEmpty());
 
     // A click-to-call beside an ordinary record of its uid, then alone.
     s.play(ev("OriginateCall", callIds("c1", "201") + el("CalledNum", "0699")));
-    const QString c2c = ev("C2cOriginate", el("Uid", "c1") + el("Exten", "201") + el("C2cChannel", "Local/201")
-                                               + el("ToNumber", "0699") + el("Type", "web"));
+    const QString c2c = ev("C2cOriginate",
+                           el("Uid", "c1") + el("Exten", "201") + el("C2cChannel", "Local/201") + el("ToNumber", "0699")
+                               + el("Type", "web"));
     got = s.play(c2c);
     QCOMPARE(names(got), Names{}); // two records: not the first
     call = s.record("c1", "c2c");
@@ -356,8 +363,8 @@ void TestLinkoraCallTracking::versionGates_data()
 {
     QTest::addColumn<QString>("api");
     QTest::addColumn<bool>("remoteAnswerKnown"); // newer than 4.5
-    QTest::addColumn<bool>("statusRequest");     // 4.2 and older
-    QTest::addColumn<bool>("missedEmulated");    // older than 4.3
+    QTest::addColumn<bool>("statusRequest"); // 4.2 and older
+    QTest::addColumn<bool>("missedEmulated"); // older than 4.3
     QTest::newRow("4.2") << "4.2" << false << true << true;
     QTest::newRow("4.3") << "4.3" << false << false << false;
     QTest::newRow("4.5") << "4.5" << false << false << false;
@@ -381,8 +388,7 @@ void TestLinkoraCallTracking::versionGates()
     QCOMPARE(names(got), Names{"sigAnsweredCall(AnsweredCallEvent)"});
     QCOMPARE(arg<AnsweredCallEvent>(got, 0).localAnswer, !remoteAnswerKnown);
     QCOMPARE(s.logged(T::incomingAnsweredRemotely), remoteAnswerKnown);
-    QCOMPARE(s.server.waitForRequest(QStringLiteral("GetChannelStatus"), statusRequest ? 3000 : 200),
-             statusRequest);
+    QCOMPARE(s.server.waitForRequest(QStringLiteral("GetChannelStatus"), statusRequest ? 3000 : 200), statusRequest);
     got = s.play(ev("FinishedCall", callIds("a", "201") + remote));
     QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
 
@@ -414,7 +420,9 @@ void TestLinkoraCallTracking::loginClearsTable()
     QVERIFY(s.relogin());
     QVERIFY(s.records("old").isEmpty());
     // A stale call is neither controlled nor finished any more.
-    s.fixture.inThread([&] { QVERIFY(!s.fixture.linkora->hangupCall(QStringLiteral("old"))); });
+    s.fixture.inThread([&] {
+        QVERIFY(!s.fixture.linkora->hangupCall(QStringLiteral("old")));
+    });
     const QList<SignalLog::Entry> got = s.play(ev("FinishedCall", callIds("old", "201")));
     QCOMPARE(names(got), Names{});
     QVERIFY(s.logged("Finished call with an invalid call UID: uid = old; sipAccount = 201"));
@@ -439,46 +447,51 @@ void TestLinkoraCallTracking::phoneEvents_data()
     QTest::addColumn<QVariantList>("args"); // of the last signal
 
     const QString call = el("callId", "17") + el("remoteNum", "201") + el("remoteName", "Mario");
-    const QStringList kinds = {"incomingCall", "outgoingCall", "establishedCall", "endedCall",
-                               "missedCall", "holdCall", "unholdCall"};
+    const QStringList kinds =
+        {"incomingCall", "outgoingCall", "establishedCall", "endedCall", "missedCall", "holdCall", "unholdCall"};
     for (const QString &kind : kinds) {
-        const QByteArray signal = "phoneEvent" + kind.left(1).toUpper().toLatin1() + kind.mid(1).toLatin1()
-                                  + "(QString,QString,QString)";
+        const QByteArray signal =
+            "phoneEvent" + kind.left(1).toUpper().toLatin1() + kind.mid(1).toLatin1() + "(QString,QString,QString)";
         QTest::newRow(qPrintable("current " + kind))
             << "6.1" << el("eventType", kind) + call << Names{signal} << QVariantList{"201", "Mario", "17"};
     }
-    QTest::newRow("anonymous caller")
-        << "6.1" << el("eventType", "incomingCall") + el("callId", "3") + el("remoteNum", "xAnonyMOUSx")
-                        + el("remoteName", "Mario")
-        << Names{"phoneEventIncomingCall(QString,QString,QString)"} << QVariantList{"anonymous", "Anonymous", "3"};
+    QTest::newRow("anonymous caller") << "6.1"
+                                      << el("eventType", "incomingCall") + el("callId", "3")
+            + el("remoteNum", "xAnonyMOUSx") + el("remoteName", "Mario")
+                                      << Names{"phoneEventIncomingCall(QString,QString,QString)"}
+                                      << QVariantList{"anonymous", "Anonymous", "3"};
     QTest::newRow("empty values stay empty")
         << "6.1" << el("eventType", "endedCall") << Names{"phoneEventEndedCall(QString,QString,QString)"}
         << QVariantList{"", "", ""};
-    QTest::newRow("entities decoded")
-        << "6.1" << el("eventType", "holdCall") + el("remoteName", "Tom &amp; Jerry")
-        << Names{"phoneEventHoldCall(QString,QString,QString)"} << QVariantList{"", "Tom & Jerry", ""};
+    QTest::newRow("entities decoded") << "6.1" << el("eventType", "holdCall") + el("remoteName", "Tom &amp; Jerry")
+                                      << Names{"phoneEventHoldCall(QString,QString,QString)"}
+                                      << QVariantList{"", "Tom & Jerry", ""};
     const Names dnd{"sigPhoneApiAutorized(bool)", "phoneEventDnd(bool)"};
-    QTest::newRow("dnd on") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "1")
-                            << dnd << QVariantList{true};
-    QTest::newRow("dnd off") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "0")
-                             << dnd << QVariantList{false};
-    QTest::newRow("dnd \"on\" is off") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "on")
-                                       << dnd << QVariantList{false};
-    QTest::newRow("dnd of another property") << "6.1" << el("eventType", "dnd") + el("propName", "x") + el("propValue", "1")
-                                             << dnd << QVariantList{false};
-    QTest::newRow("kind in another case") << "6.1" << el("eventType", "IncomingCall") + call << Names{} << QVariantList{};
+    QTest::newRow("dnd on") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "1") << dnd
+                            << QVariantList{true};
+    QTest::newRow("dnd off") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "0") << dnd
+                             << QVariantList{false};
+    QTest::newRow("dnd \"on\" is off") << "6.1"
+                                       << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "on") << dnd
+                                       << QVariantList{false};
+    QTest::newRow("dnd of another property")
+        << "6.1" << el("eventType", "dnd") + el("propName", "x") + el("propValue", "1") << dnd << QVariantList{false};
+    QTest::newRow("kind in another case")
+        << "6.1" << el("eventType", "IncomingCall") + call << Names{} << QVariantList{};
     QTest::newRow("no kind") << "6.1" << call << Names{} << QVariantList{};
     QTest::newRow("4.10 reads the current form")
-        << "4.10" << el("eventType", "outgoingCall") + call
-        << Names{"phoneEventOutgoingCall(QString,QString,QString)"} << QVariantList{"201", "Mario", "17"};
+        << "4.10" << el("eventType", "outgoingCall") + call << Names{"phoneEventOutgoingCall(QString,QString,QString)"}
+        << QVariantList{"201", "Mario", "17"};
 
     const QString uri = el("remoteSipUri", "sip:202@pbx.example") + el("remoteDisplayName", "Anna");
-    QTest::newRow("old hold")
-        << "4.5" << "<holdCall/>" + QString("<holdCall>x</holdCall>") + el("callId", "9") + uri
-        << Names{"phoneEventHoldCall(QString,QString,QString)"} << QVariantList{"202", "Anna", "9"};
+    QTest::newRow("old hold") << "4.5"
+                              << "<holdCall/>" + QString("<holdCall>x</holdCall>") + el("callId", "9") + uri
+                              << Names{"phoneEventHoldCall(QString,QString,QString)"}
+                              << QVariantList{"202", "Anna", "9"};
     QTest::newRow("old: test order, not text order")
-        << "4.5" << "<endedCall>1</endedCall><incomingCall>1</incomingCall>" + el("callId", "9")
-                        + el("eventType", "endedCall") + uri
+        << "4.5"
+        << "<endedCall>1</endedCall><incomingCall>1</incomingCall>" + el("callId", "9") + el("eventType", "endedCall")
+            + uri
         << Names{"phoneEventIncomingCall(QString,QString,QString)"} << QVariantList{"202", "Anna", "9"};
     QTest::newRow("old dnd on") << "4.5" << el("dnd", "on") << dnd << QVariantList{true};
     QTest::newRow("old dnd ON") << "4.5" << el("dnd", "ON") << dnd << QVariantList{false};
@@ -512,46 +525,54 @@ Q_DECLARE_METATYPE(Command)
 void TestLinkoraCallTracking::phoneCommands_data()
 {
     QTest::addColumn<Command>("command");
-    QTest::addColumn<QString>("body");  // empty: refused
+    QTest::addColumn<QString>("body"); // empty: refused
     QTest::addColumn<QString>("logLine");
 
-    auto pc = [](const QString &inner) { return "<PhoneCommand>" + inner + "</PhoneCommand>"; };
+    auto pc = [](const QString &inner) {
+        return "<PhoneCommand>" + inner + "</PhoneCommand>";
+    };
     const QString sigMake = "void Linkora::phoneCommandMakeCall(QString, QString) ";
-    QTest::newRow("make call, trimmed")
-        << Command([](Linkora &l) { l.phoneCommandMakeCall(" +39 ", "201"); })
-        << pc("<Peer>201</Peer><makeCall><numberToCall>+39</numberToCall></makeCall>") << QString();
-    QTest::newRow("make call, service code, account escaped")
-        << Command([](Linkora &l) { l.phoneCommandMakeCall("*21#", "a&b"); })
-        << pc("<Peer>a&amp;b</Peer><makeCall><numberToCall>*21#</numberToCall></makeCall>") << QString();
-    QTest::newRow("make call, empty account")
-        << Command([](Linkora &l) { l.phoneCommandMakeCall("555", ""); })
-        << pc("<Peer></Peer><makeCall><numberToCall>555</numberToCall></makeCall>") << QString();
+    QTest::newRow("make call, trimmed") << Command([](Linkora &l) {
+        l.phoneCommandMakeCall(" +39 ", "201");
+    }) << pc("<Peer>201</Peer><makeCall><numberToCall>+39</numberToCall></makeCall>")
+                                        << QString();
+    QTest::newRow("make call, service code, account escaped") << Command([](Linkora &l) {
+        l.phoneCommandMakeCall("*21#", "a&b");
+    }) << pc("<Peer>a&amp;b</Peer><makeCall><numberToCall>*21#</numberToCall></makeCall>")
+                                                              << QString();
+    QTest::newRow("make call, empty account") << Command([](Linkora &l) {
+        l.phoneCommandMakeCall("555", "");
+    }) << pc("<Peer></Peer><makeCall><numberToCall>555</numberToCall></makeCall>")
+                                              << QString();
     const QStringList badNumbers = {"3 33", "33-3", "33a", "+", "++39", ""};
     for (const QString &bad : badNumbers) {
-        QTest::newRow(qPrintable("make call refused: " + bad))
-            << Command([bad](Linkora &l) { l.phoneCommandMakeCall(bad, "201"); }) << QString()
-            << "100 " + sigMake + "Invalid number to call: " + Linkora::numAnonymizer(bad);
+        QTest::newRow(qPrintable("make call refused: " + bad)) << Command([bad](Linkora &l) {
+            l.phoneCommandMakeCall(bad, "201");
+        }) << QString() << "100 " + sigMake + "Invalid number to call: " + Linkora::numAnonymizer(bad);
     }
     QTest::newRow("dtmf, digits filtered and named")
-        << Command([](Linkora &l) { l.phoneCommandSendDtmfs(" 7<", {"", "1", "#", "*", "12", "a", "+", ""}); })
+        << Command([](Linkora &l) {
+               l.phoneCommandSendDtmfs(" 7<", {"", "1", "#", "*", "12", "a", "+", ""});
+           })
         << pc("<sendDtmf><lineId> 7&lt;</lineId><digit>1</digit><digit>POUND</digit><digit>STAR</digit>"
               "</sendDtmf>")
         << QString();
-    QTest::newRow("dtmf, empty line id first")
-        << Command([](Linkora &l) { l.phoneCommandSendDtmfs("", {"x"}); }) << QString()
-        << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) Invalid line id: ";
-    QTest::newRow("dtmf, no digit")
-        << Command([](Linkora &l) { l.phoneCommandSendDtmfs("7", {"", "12"}); }) << QString()
-        << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) No valid digits in list";
-    QTest::newRow("keys, filtered, repeats kept")
-        << Command([](Linkora &l) { l.phoneCommandPressKeys({"dndon", "DNDOn", "#", "POUND", "POUND"}); })
-        << pc("<pressKey><key>DNDOn</key><key>POUND</key><key>POUND</key></pressKey>") << QString();
-    QTest::newRow("keys, none valid")
-        << Command([](Linkora &l) { l.phoneCommandPressKeys({"ok", "*"}); }) << QString()
-        << "100 void Linkora::phoneCommandPressKeys(QStringList) No valid keys in list";
-    QTest::newRow("keys, empty list")
-        << Command([](Linkora &l) { l.phoneCommandPressKeys({}); }) << QString()
-        << "100 void Linkora::phoneCommandPressKeys(QStringList) No valid keys in list";
+    QTest::newRow("dtmf, empty line id first") << Command([](Linkora &l) {
+        l.phoneCommandSendDtmfs("", {"x"});
+    }) << QString() << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) Invalid line id: ";
+    QTest::newRow("dtmf, no digit") << Command([](Linkora &l) {
+        l.phoneCommandSendDtmfs("7", {"", "12"});
+    }) << QString() << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) No valid digits in list";
+    QTest::newRow("keys, filtered, repeats kept") << Command([](Linkora &l) {
+        l.phoneCommandPressKeys({"dndon", "DNDOn", "#", "POUND", "POUND"});
+    }) << pc("<pressKey><key>DNDOn</key><key>POUND</key><key>POUND</key></pressKey>")
+                                                  << QString();
+    QTest::newRow("keys, none valid") << Command([](Linkora &l) {
+        l.phoneCommandPressKeys({"ok", "*"});
+    }) << QString() << "100 void Linkora::phoneCommandPressKeys(QStringList) No valid keys in list";
+    QTest::newRow("keys, empty list") << Command([](Linkora &l) {
+        l.phoneCommandPressKeys({});
+    }) << QString() << "100 void Linkora::phoneCommandPressKeys(QStringList) No valid keys in list";
     struct LineCommand {
         const char *name;
         const char *element;
@@ -565,39 +586,51 @@ void TestLinkoraCallTracking::phoneCommands_data()
     };
     for (const LineCommand &c : lineCommands) {
         const auto call = c.call;
-        QTest::newRow(c.name) << Command([call](Linkora &l) { (l.*call)(" 12 "); })
-                              << pc(QString("<%1><lineId> 12 </lineId></%1>").arg(c.element)) << QString();
-        QTest::newRow(qPrintable(QString(c.name) + ", empty line id"))
-            << Command([call](Linkora &l) { (l.*call)(""); }) << QString()
-            << QString("100 void Linkora::%1(QString) Invalid line id: ").arg(c.name);
+        QTest::newRow(c.name) << Command([call](Linkora &l) {
+            (l.*call)(" 12 ");
+        }) << pc(QString("<%1><lineId> 12 </lineId></%1>").arg(c.element))
+                              << QString();
+        QTest::newRow(qPrintable(QString(c.name) + ", empty line id")) << Command([call](Linkora &l) {
+            (l.*call)("");
+        }) << QString() << QString("100 void Linkora::%1(QString) Invalid line id: ").arg(c.name);
     }
-    QTest::newRow("forward set")
-        << Command([](Linkora &l) { l.phoneCommandUfwdSet(" 0612 ", "201"); })
-        << pc("<Peer>201</Peer><ufwdSet>0612</ufwdSet>") << QString();
+    QTest::newRow("forward set") << Command([](Linkora &l) {
+        l.phoneCommandUfwdSet(" 0612 ", "201");
+    }) << pc("<Peer>201</Peer><ufwdSet>0612</ufwdSet>")
+                                 << QString();
     QTest::newRow("forward set refused")
-        << Command([](Linkora &l) { l.phoneCommandUfwdSet("06 12", "201"); }) << QString()
+        << Command([](Linkora &l) {
+               l.phoneCommandUfwdSet("06 12", "201");
+           })
+        << QString()
         << "100 void Linkora::phoneCommandUfwdSet(QString, QString) Invalid number to forward: "
-               + Linkora::numAnonymizer("06 12");
-    QTest::newRow("forward unset")
-        << Command([](Linkora &l) { l.phoneCommandUfwdUnset("201"); })
-        << pc("<Peer>201</Peer><ufwdSet></ufwdSet>") << QString();
-    QTest::newRow("unattended transfer")
-        << Command([](Linkora &l) { l.phoneCommandUnattendedTransfer("5", " 203 "); })
-        << pc("<unattendedTransfer><lineId>5</lineId><to>203</to></unattendedTransfer>") << QString();
-    QTest::newRow("attended transfer")
-        << Command([](Linkora &l) { l.phoneCommandAttendedTransfer("5", "+39203"); })
-        << pc("<attendedTransfer><lineId>5</lineId><to>+39203</to></attendedTransfer>") << QString();
+            + Linkora::numAnonymizer("06 12");
+    QTest::newRow("forward unset") << Command([](Linkora &l) {
+        l.phoneCommandUfwdUnset("201");
+    }) << pc("<Peer>201</Peer><ufwdSet></ufwdSet>")
+                                   << QString();
+    QTest::newRow("unattended transfer") << Command([](Linkora &l) {
+        l.phoneCommandUnattendedTransfer("5", " 203 ");
+    }) << pc("<unattendedTransfer><lineId>5</lineId><to>203</to></unattendedTransfer>")
+                                         << QString();
+    QTest::newRow("attended transfer") << Command([](Linkora &l) {
+        l.phoneCommandAttendedTransfer("5", "+39203");
+    }) << pc("<attendedTransfer><lineId>5</lineId><to>+39203</to></attendedTransfer>")
+                                       << QString();
     QTest::newRow("transfer, bad target")
-        << Command([](Linkora &l) { l.phoneCommandAttendedTransfer("5", "2 03"); }) << QString()
+        << Command([](Linkora &l) {
+               l.phoneCommandAttendedTransfer("5", "2 03");
+           })
+        << QString()
         << "100 void Linkora::phoneCommandAttendedTransfer(QString, QString) Invalid number to transfer: "
-               + Linkora::numAnonymizer("2 03");
-    QTest::newRow("transfer, empty line id looked at first")
-        << Command([](Linkora &l) { l.phoneCommandUnattendedTransfer("", "x"); }) << QString()
-        << "100 void Linkora::phoneCommandUnattendedTransfer(QString, QString) Invalid line id: ";
-    QTest::newRow("dnd status")
-        << Command([](Linkora &l) { l.phoneCommandGetDndStatus(); })
-        << "<PhoneCommand><getDndStatus></getDndStatus></PhoneCommand>"
-        << "1000 void Linkora::phoneCommandGetDndStatus() Getting DND status.";
+            + Linkora::numAnonymizer("2 03");
+    QTest::newRow("transfer, empty line id looked at first") << Command([](Linkora &l) {
+        l.phoneCommandUnattendedTransfer("", "x");
+    }) << QString() << "100 void Linkora::phoneCommandUnattendedTransfer(QString, QString) Invalid line id: ";
+    QTest::newRow("dnd status") << Command([](Linkora &l) {
+        l.phoneCommandGetDndStatus();
+    }) << "<PhoneCommand><getDndStatus></getDndStatus></PhoneCommand>"
+                                << "1000 void Linkora::phoneCommandGetDndStatus() Getting DND status.";
 }
 
 void TestLinkoraCallTracking::phoneCommands()
@@ -619,7 +652,10 @@ void TestLinkoraCallTracking::phoneCommandFromAnotherThread()
     Linkora &l = m_commands.linkora();
     auto validKey = [&l](const QString &key) {
         bool valid = false;
-        QMetaObject::invokeMethod(&l, "isValidPhoneKey", Qt::DirectConnection, Q_RETURN_ARG(bool, valid),
+        QMetaObject::invokeMethod(&l,
+                                  "isValidPhoneKey",
+                                  Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, valid),
                                   Q_ARG(QString, key));
         return valid;
     };

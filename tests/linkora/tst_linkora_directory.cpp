@@ -12,11 +12,13 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A logged-in session in one application mode.
 struct Session {
-    explicit Session(LINKORA::AppMode appMode, const QString &capabilities,
+    explicit Session(LINKORA::AppMode appMode,
+                     const QString &capabilities,
                      const QString &bannerApi = QStringLiteral("6.1"))
         : mode(appMode)
     {
@@ -29,7 +31,7 @@ struct Session {
     bool start()
     {
         return server.start() && fixture.init() && fixture.connectTo(server, QStringLiteral("secret"), mode)
-               && fixture.waitLogged() && sync();
+            && fixture.waitLogged() && sync();
     }
     // The body of the request the client sent last with this tag.
     QString lastBody(const QString &tag) const
@@ -49,15 +51,18 @@ struct Session {
     bool sync()
     {
         QString uuid;
-        fixture.linkora->injectMessage(FakeCtiServer::envelope(
-            QStringLiteral("<ChannelStatus><Channel>end</Channel></ChannelStatus>"), QStringLiteral("6.1"),
-            &uuid));
-        return QTest::qWaitFor([&] {
-            const QList<FakeCtiServer::Request> acks = server.requests(QStringLiteral("MsgAck"));
-            return std::any_of(acks.cbegin(), acks.cend(), [&](const FakeCtiServer::Request &r) {
-                return SimpleXmlParser::getDecodedTagValue(r.text, QStringLiteral("AckUUID")) == uuid;
-            });
-        }, 15000);
+        fixture.linkora->injectMessage(
+            FakeCtiServer::envelope(QStringLiteral("<ChannelStatus><Channel>end</Channel></ChannelStatus>"),
+                                    QStringLiteral("6.1"),
+                                    &uuid));
+        return QTest::qWaitFor(
+            [&] {
+                const QList<FakeCtiServer::Request> acks = server.requests(QStringLiteral("MsgAck"));
+                return std::any_of(acks.cbegin(), acks.cend(), [&](const FakeCtiServer::Request &r) {
+                    return SimpleXmlParser::getDecodedTagValue(r.text, QStringLiteral("AckUUID")) == uuid;
+                });
+            },
+            15000);
     }
     // Requests of these tags sent from now on, in order.
     QStringList tagsAfter(const std::function<void()> &action, const QStringList &tags)
@@ -179,9 +184,9 @@ void TestLinkoraDirectory::contactsBookBeforeAndAfterReplies()
     QCOMPARE(qvariant_cast<LINKORA::PhonebookTypeFlags>(entry.args.at(1)), LINKORA::PhonebookTypeFlags());
 
     // A phonebook reply alone: the empty extension book, then the PBX books.
-    s.server.send(FakeCtiServer::envelope(QStringLiteral(
-        "<PhoneBookList><PhoneBook><User><First>Bruno</First><Contacts><Contact><Type>EXTEN</Type>"
-        "<Value>0612</Value></Contact></Contacts></User></PhoneBook></PhoneBookList>")));
+    s.server.send(FakeCtiServer::envelope(
+        QStringLiteral("<PhoneBookList><PhoneBook><User><First>Bruno</First><Contacts><Contact><Type>EXTEN</Type>"
+                       "<Value>0612</Value></Contact></Contacts></User></PhoneBook></PhoneBookList>")));
     mark = s.signalLog->mark();
     QTRY_VERIFY(s.signalLog->indexOf(changed, mark) >= 0);
     mark = s.signalLog->mark();
@@ -200,12 +205,17 @@ void TestLinkoraDirectory::identitiesRequestByVersion_data()
 {
     QTest::addColumn<QString>("bannerApi");
     QTest::addColumn<QString>("body");
-    QTest::newRow("4.0") << "4.0" << "<GetPeerStatus></GetPeerStatus>";
-    QTest::newRow("5.1") << "5.1" << "<GetPeerStatus></GetPeerStatus>";
-    QTest::newRow("5.2") << "5.2" << "<GetPeerStatus/>";
-    QTest::newRow("6.1") << "6.1" << "<GetPeerStatus/>";
+    QTest::newRow("4.0") << "4.0"
+                         << "<GetPeerStatus></GetPeerStatus>";
+    QTest::newRow("5.1") << "5.1"
+                         << "<GetPeerStatus></GetPeerStatus>";
+    QTest::newRow("5.2") << "5.2"
+                         << "<GetPeerStatus/>";
+    QTest::newRow("6.1") << "6.1"
+                         << "<GetPeerStatus/>";
     // Numerically above 5.2; the session speaks 6.1 to it.
-    QTest::newRow("10.0") << "10.0" << "<GetPeerStatus/>";
+    QTest::newRow("10.0") << "10.0"
+                          << "<GetPeerStatus/>";
 }
 
 void TestLinkoraDirectory::identitiesRequestByVersion()
@@ -226,14 +236,19 @@ void TestLinkoraDirectory::callHistoryDesktop()
     Session s(LINKORA::APP_MODE_ZCTI_PRO, QStringLiteral("zcti_pro"));
     QVERIFY(s.start());
     const QDateTime before = QDateTime::currentDateTime();
-    QCOMPARE(s.tagsAfter([&] { QVERIFY(s.fixture.linkora->getCDR()); }, kDirectoryTags),
+    QCOMPARE(s.tagsAfter(
+                 [&] {
+                     QVERIFY(s.fixture.linkora->getCDR());
+                 },
+                 kDirectoryTags),
              QStringList{"GetCDR"});
     const QString request = s.server.requests(QStringLiteral("GetCDR")).last().text;
     QCOMPARE(request.count(QStringLiteral("<LastEntryUid>")), 0);
-    const QDateTime end = QDateTime::fromString(
-        SimpleXmlParser::getDecodedTagValue(request, QStringLiteral("EndDate")), ZCONST::DATE_FORMAT());
-    const QDateTime start = QDateTime::fromString(
-        SimpleXmlParser::getDecodedTagValue(request, QStringLiteral("StartDate")), ZCONST::DATE_FORMAT());
+    const QDateTime end = QDateTime::fromString(SimpleXmlParser::getDecodedTagValue(request, QStringLiteral("EndDate")),
+                                                ZCONST::DATE_FORMAT());
+    const QDateTime start =
+        QDateTime::fromString(SimpleXmlParser::getDecodedTagValue(request, QStringLiteral("StartDate")),
+                              ZCONST::DATE_FORMAT());
     QVERIFY(end.isValid() && start.isValid());
     QVERIFY(qAbs(before.msecsTo(end)) < 60000);
     // One calendar month back, the same time of day to the millisecond.
@@ -241,19 +256,31 @@ void TestLinkoraDirectory::callHistoryDesktop()
     QTRY_VERIFY(s.fixture.mainLog().contains(QStringLiteral("Getting CDR from ")));
 
     // A given uid is sent as it is.
-    s.tagsAfter([&] { s.fixture.linkora->getCDR(false, QStringLiteral("77")); }, kDirectoryTags);
+    s.tagsAfter(
+        [&] {
+            s.fixture.linkora->getCDR(false, QStringLiteral("77"));
+        },
+        kDirectoryTags);
     QCOMPARE(SimpleXmlParser::getDecodedTagValue(s.server.requests(QStringLiteral("GetCDR")).last().text,
                                                  QStringLiteral("LastEntryUid")),
              QStringLiteral("77"));
 
     // The current history comes from the store; nothing is asked for.
     const int mark = s.signalLog->mark();
-    QCOMPARE(s.tagsAfter([&] { s.fixture.linkora->getCDR(true); }, kDirectoryTags), QStringList{});
+    QCOMPARE(s.tagsAfter(
+                 [&] {
+                     s.fixture.linkora->getCDR(true);
+                 },
+                 kDirectoryTags),
+             QStringList{});
     QTRY_VERIFY(s.signalLog->indexOf("sigCdrChanged(Cdr)", mark) >= 0);
 
     // The periodic refresh asks for the history as getCDR(false) does.
-    QCOMPARE(s.tagsAfter([&] { QMetaObject::invokeMethod(s.fixture.linkora.get(), "getPeriodicData"); },
-                         kDirectoryTags),
+    QCOMPARE(s.tagsAfter(
+                 [&] {
+                     QMetaObject::invokeMethod(s.fixture.linkora.get(), "getPeriodicData");
+                 },
+                 kDirectoryTags),
              QStringList{"GetCDR"});
 }
 
@@ -261,11 +288,19 @@ void TestLinkoraDirectory::callHistoryMobile()
 {
     Session &s = *m_mobile;
     const int mark = s.signalLog->mark();
-    QCOMPARE(s.tagsAfter([&] { s.fixture.linkora->getCDR(true); }, kDirectoryTags), QStringList{"GetCDR"});
+    QCOMPARE(s.tagsAfter(
+                 [&] {
+                     s.fixture.linkora->getCDR(true);
+                 },
+                 kDirectoryTags),
+             QStringList{"GetCDR"});
     QCOMPARE(s.lastBody(QStringLiteral("GetCDR")), QStringLiteral("<GetCDR/>"));
-    s.tagsAfter([&] { s.fixture.linkora->getCDR(false, QStringLiteral("12")); }, kDirectoryTags);
-    QCOMPARE(s.lastBody(QStringLiteral("GetCDR")),
-             QStringLiteral("<GetCDR><LastEntryUid>12</LastEntryUid></GetCDR>"));
+    s.tagsAfter(
+        [&] {
+            s.fixture.linkora->getCDR(false, QStringLiteral("12"));
+        },
+        kDirectoryTags);
+    QCOMPARE(s.lastBody(QStringLiteral("GetCDR")), QStringLiteral("<GetCDR><LastEntryUid>12</LastEntryUid></GetCDR>"));
     QCOMPARE(s.signalLog->indexOf("sigCdrChanged(Cdr)", mark), -1);
     QTRY_VERIFY(s.fixture.mainLog().contains(QStringLiteral("Getting CDR for mobile from entry")));
 }
@@ -348,7 +383,9 @@ void TestLinkoraDirectory::keepAliveWithoutSocket()
     LinkoraFixture f;
     QVERIFY(f.init());
     bool result = false;
-    f.inThread([&] { result = f.linkora->sendKeepAlive(); });
+    f.inThread([&] {
+        result = f.linkora->sendKeepAlive();
+    });
     QVERIFY(result);
     // No socket, no window: nothing can time out.
     QList<bool> singleShotActive;

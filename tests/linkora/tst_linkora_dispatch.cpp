@@ -15,7 +15,8 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace
+{
 
 struct Session {
     explicit Session(LINKORA::AppMode appMode)
@@ -34,12 +35,15 @@ struct RowResult {
     QList<FakeCtiServer::Request> requests;
     Session *session = nullptr;
 
-    template <typename T>
+    template<typename T>
     T arg(int entry, int index = 0) const
     {
         return qvariant_cast<T>(emitted.at(entry).args.at(index));
     }
-    Linkora *linkora() const { return session->fixture.linkora.get(); }
+    Linkora *linkora() const
+    {
+        return session->fixture.linkora.get();
+    }
     int requestCount(const QString &tag) const
     {
         int count = 0;
@@ -49,7 +53,11 @@ struct RowResult {
     }
     bool logged(const QString &text) const
     {
-        return QTest::qWaitFor([&] { return session->fixture.mainLog().contains(text); }, 3000);
+        return QTest::qWaitFor(
+            [&] {
+                return session->fixture.mainLog().contains(text);
+            },
+            3000);
     }
 };
 
@@ -75,26 +83,25 @@ QString ownPeer(const QString &name, const QString &status)
 
 QString extenStatus(const QString &exten, const QString &blf)
 {
-    return "<ExtenStatus>" + el("Exten", exten) + el("CtiLogged", "1") + el("BlfStatus", blf)
-           + "</ExtenStatus>";
+    return "<ExtenStatus>" + el("Exten", exten) + el("CtiLogged", "1") + el("BlfStatus", blf) + "</ExtenStatus>";
 }
 
 QString extenUser(const QString &first, const QString &exten, const QString &chatId)
 {
-    return "<User>" + el("First", first) + el("ChatID", chatId)
-           + "<Contact><Type>exten</Type><Value>" + exten + "</Value></Contact></User>";
+    return "<User>" + el("First", first) + el("ChatID", chatId) + "<Contact><Type>exten</Type><Value>" + exten
+        + "</Value></Contact></User>";
 }
 
 QString bookUser(const QString &first, const QString &exten)
 {
     return "<User>" + el("First", first) + "<Contacts><Contact><Type>EXTEN</Type><Value>" + exten
-           + "</Value></Contact></Contacts></User>";
+        + "</Value></Contact></Contacts></User>";
 }
 
 QString cdrCall(const QString &uid, const QString &caller, const QString &called)
 {
-    return "<Call>" + el("EntryUid", uid) + el("Caller", caller) + el("Called", called)
-           + el("Direction", "1") + el("Status", "8") + el("Date", "2024-02-01 10:00:00") + "</Call>";
+    return "<Call>" + el("EntryUid", uid) + el("Caller", caller) + el("Called", called) + el("Direction", "1")
+        + el("Status", "8") + el("Date", "2024-02-01 10:00:00") + "</Call>";
 }
 
 QString callEvent(const char *name, const QString &children)
@@ -103,26 +110,24 @@ QString callEvent(const char *name, const QString &children)
 }
 
 const QString kCallFields = el("Uid", "u1") + el("SipAccount", "201") + el("LocalChannel", "SIP/201-1")
-                            + el("Remote", "0612") + el("RemoteName", "Anna")
-                            + el("RemoteChannel", "SIP/trunk-1") + el("CalledNum", "201");
+    + el("Remote", "0612") + el("RemoteName", "Anna") + el("RemoteChannel", "SIP/trunk-1") + el("CalledNum", "201");
 
 QString service(const QString &id, const QString &type, const QString &value)
 {
-    return "<ServiceStatus>" + el("Id", id) + el("Type", type) + el("Value", value)
-           + el("Status", "2") + "</ServiceStatus>";
+    return "<ServiceStatus>" + el("Id", id) + el("Type", type) + el("Value", value) + el("Status", "2")
+        + "</ServiceStatus>";
 }
 
 QString ccReport(const QByteArray &report, bool goodMd5)
 {
-    const QByteArray md5 = QCryptographicHash::hash(goodMd5 ? report : QByteArray("other"),
-                                                    QCryptographicHash::Md5)
-                               .toHex();
+    const QByteArray md5 =
+        QCryptographicHash::hash(goodMd5 ? report : QByteArray("other"), QCryptographicHash::Md5).toHex();
     return "<CDRCallCenterReport>" + el("Data", QString::fromLatin1(qCompress(report).toBase64()))
-           + el("Md5", QString::fromLatin1(md5)) + "</CDRCallCenterReport>";
+        + el("Md5", QString::fromLatin1(md5)) + "</CDRCallCenterReport>";
 }
 
 const QString kPeerList = "<PeerList>" + peer("SIP/202", "SIP", "202") + peer("SIP/203", "sip", "203")
-                          + peer("IAX/204", "IAX", "204") + "</PeerList>";
+    + peer("IAX/204", "IAX", "204") + "</PeerList>";
 
 QString operatorStats(const QString &member)
 {
@@ -131,20 +136,20 @@ QString operatorStats(const QString &member)
 
 QString queueStats(const QString &members)
 {
-    return "<QueuesStatsList><QueueStatus>" + el("ID", "q1") + el("Name", "Sales")
-           + "<OperatorList>" + members + "</OperatorList></QueueStatus></QueuesStatsList>";
+    return "<QueuesStatsList><QueueStatus>" + el("ID", "q1") + el("Name", "Sales") + "<OperatorList>" + members
+        + "</OperatorList></QueueStatus></QueuesStatsList>";
 }
 
 QString operatorPeriodic(const QString &op)
 {
-    return "<OperatorPeriodicStats>" + el("QueueId", "q1") + el("Operator", op)
-           + el("Period", "TODAY") + el("ServedCalls", "4") + "</OperatorPeriodicStats>";
+    return "<OperatorPeriodicStats>" + el("QueueId", "q1") + el("Operator", op) + el("Period", "TODAY")
+        + el("ServedCalls", "4") + "</OperatorPeriodicStats>";
 }
 
 QString queueMember(const char *name, const QString &op, const QString &extra = QString())
 {
-    return QStringLiteral("<%1>").arg(QLatin1String(name)) + el("Queue", "q1") + el("Operator", op)
-           + extra + QStringLiteral("</%1>").arg(QLatin1String(name));
+    return QStringLiteral("<%1>").arg(QLatin1String(name)) + el("Queue", "q1") + el("Operator", op) + extra
+        + QStringLiteral("</%1>").arg(QLatin1String(name));
 }
 
 QString phoneEvent(const QString &children)
@@ -168,7 +173,10 @@ private slots:
     void invalidTokenFailsTheOldestConsumer();
 
 private:
-    Session *session(const QString &name) { return name == QLatin1String("mobile") ? m_mobile.get() : m_pro.get(); }
+    Session *session(const QString &name)
+    {
+        return name == QLatin1String("mobile") ? m_mobile.get() : m_pro.get();
+    }
     bool logIn(Session &s);
     // Sends one message (a body in a fresh envelope, or a whole text that
     // starts with "<ZCTI>") followed by a sentinel, and waits until both are
@@ -212,20 +220,23 @@ bool TestLinkoraDispatch::logIn(Session &s)
     // last one.
     QTest::qWait(1100);
     const int logins = s.fixture.logins.size();
-    s.fixture.linkora->connectToServer(QStringLiteral("mario"), QStringLiteral("secret"), QString(),
-                                       s.mode, s.server.host(), s.server.port());
+    s.fixture.linkora->connectToServer(QStringLiteral("mario"),
+                                       QStringLiteral("secret"),
+                                       QString(),
+                                       s.mode,
+                                       s.server.host(),
+                                       s.server.port());
     return s.fixture.waitLogged(logins + 1);
 }
 
-bool TestLinkoraDispatch::send(Session &s, const QString &message, bool endsSession,
-                               RowResult &result, QString &uuid)
+bool TestLinkoraDispatch::send(Session &s, const QString &message, bool endsSession, RowResult &result, QString &uuid)
 {
     result.session = &s;
     const int mark = s.signalLog->mark();
     const int requestMark = s.server.requests().size();
     const QString text = message.startsWith(QLatin1String("<ZCTI>"))
-                             ? message
-                             : FakeCtiServer::envelope(message, QStringLiteral("6.1"), &uuid);
+        ? message
+        : FakeCtiServer::envelope(message, QStringLiteral("6.1"), &uuid);
     const QString sentinel = QStringLiteral("sentinel-%1").arg(++m_sentinels);
     QString sentinelUuid;
     auto acked = [&s](const QString &id) {
@@ -237,7 +248,11 @@ bool TestLinkoraDispatch::send(Session &s, const QString &message, bool endsSess
     };
     if (endsSession) {
         s.server.send(text);
-        if (!QTest::qWaitFor([&] { return s.signalLog->indexOf(kDisconnected, mark) >= 0; }, 5000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return s.signalLog->indexOf(kDisconnected, mark) >= 0;
+                },
+                5000))
             return false;
         QTest::qWait(50);
         result.emitted = s.signalLog->since(mark);
@@ -247,9 +262,9 @@ bool TestLinkoraDispatch::send(Session &s, const QString &message, bool endsSess
         // The sentinel follows in the same write: it is dispatched after the
         // row's message, so whatever the row emitted is logged before it.
         s.server.send(text
-                      + FakeCtiServer::envelope("<ChannelStatus>" + el("Channel", sentinel)
-                                                    + "</ChannelStatus>",
-                                                QStringLiteral("6.1"), &sentinelUuid));
+                      + FakeCtiServer::envelope("<ChannelStatus>" + el("Channel", sentinel) + "</ChannelStatus>",
+                                                QStringLiteral("6.1"),
+                                                &sentinelUuid));
         int at = -1;
         const bool seen = QTest::qWaitFor(
             [&] {
@@ -265,7 +280,11 @@ bool TestLinkoraDispatch::send(Session &s, const QString &message, bool endsSess
             5000);
         if (!seen)
             return false;
-        if (!QTest::qWaitFor([&] { return acked(sentinelUuid); }, 5000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return acked(sentinelUuid);
+                },
+                5000))
             return false;
         result.emitted = s.signalLog->since(mark).mid(0, at - mark);
         if (!acked(uuid))
@@ -288,12 +307,14 @@ void TestLinkoraDispatch::rows_data()
     const QString mobile = QStringLiteral("mobile");
     const QStringList none;
     const RowCheck noCheck;
-    auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+    auto row = [](const char *name) -> QTestData & {
+        return QTest::newRow(name);
+    };
 
     // 1 to 3: the session rows.
     row("1 login reply while logged in is ignored")
-        << pro << none << "<Authenticated>" + el("ExitCode", "0") + el("Exten", "999") + "</Authenticated>"
-        << false << none << RowCheck([](const RowResult &r) {
+        << pro << none << "<Authenticated>" + el("ExitCode", "0") + el("Exten", "999") + "</Authenticated>" << false
+        << none << RowCheck([](const RowResult &r) {
                QCOMPARE(r.linkora()->getDisplayedNum(), QStringLiteral("201"));
            });
     row("1 a Login tag wins over any later row")
@@ -304,8 +325,9 @@ void TestLinkoraDispatch::rows_data()
                QCOMPARE(r.arg<QString>(0), QStringLiteral("KickedOut"));
            });
     row("2 empty-element log-off is no log-off")
-        << pro << none << "<LoggedOff/>" << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("UNHANDLED: ")); });
+        << pro << none << "<LoggedOff/>" << false << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("UNHANDLED: "));
+           });
     row("3 redirect to the current server trips the loop guard")
         << pro << none << QString() /* filled in rows() */ << false << QStringList{kDisconnected}
         << RowCheck([](const RowResult &r) {
@@ -316,19 +338,22 @@ void TestLinkoraDispatch::rows_data()
     // 4 to 6: identities.
     row("4 own identities replace the list")
         << pro << none
-        << "<PeerStatusList>" + ownPeer("SIP/201", "ok") + ownPeer("SIP/201b", "ok") + "</PeerStatusList>"
-        << true << QStringList{"sigIdentitiesChanged(IdentityList)"} << RowCheck([](const RowResult &r) {
+        << "<PeerStatusList>" + ownPeer("SIP/201", "ok") + ownPeer("SIP/201b", "ok") + "</PeerStatusList>" << true
+        << QStringList{"sigIdentitiesChanged(IdentityList)"} << RowCheck([](const RowResult &r) {
                const IdentityList list = r.arg<IdentityList>(0);
                QCOMPARE(list.size(), 2);
                QCOMPARE(list.at(1).name, QStringLiteral("SIP/201b"));
            });
-    row("4 an empty list is valid")
-        << pro << none << "<PeerStatusList></PeerStatusList>" << true
-        << QStringList{"sigIdentitiesChanged(IdentityList)"}
-        << RowCheck([](const RowResult &r) { QVERIFY(r.arg<IdentityList>(0).isEmpty()); });
+    row("4 an empty list is valid") << pro << none << "<PeerStatusList></PeerStatusList>" << true
+                                    << QStringList{"sigIdentitiesChanged(IdentityList)"}
+                                    << RowCheck([](const RowResult &r) {
+                                           QVERIFY(r.arg<IdentityList>(0).isEmpty());
+                                       });
     row("4 a failed request carries no UUID")
-        << pro << none << "<RequestFailed>no</RequestFailed><PeerStatusList></PeerStatusList>" << false
-        << none << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid Identity list received")); });
+        << pro << none << "<RequestFailed>no</RequestFailed><PeerStatusList></PeerStatusList>" << false << none
+        << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("Invalid Identity list received"));
+           });
     row("5 SIP peers give the extensions their identity names")
         << pro << none << kPeerList << true << QStringList{"sigExtenStatusMapChanged(BuddyStatusMap)"}
         << RowCheck([](const RowResult &r) {
@@ -340,8 +365,9 @@ void TestLinkoraDispatch::rows_data()
                QVERIFY(map.value("204").extraInfo.isEmpty());
            });
     row("5 a peer list without peers is invalid")
-        << pro << none << "<PeerList></PeerList>" << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid BuddyIdentity list received")); });
+        << pro << none << "<PeerList></PeerList>" << false << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("Invalid BuddyIdentity list received"));
+           });
     row("6 one identity overwrites its entry")
         << pro << QStringList{"<PeerStatusList>" + ownPeer("SIP/201", "ok") + "</PeerStatusList>"}
         << ownPeer("SIP/201", "busy") << true << QStringList{"sigIdentitiesChanged(IdentityList)"}
@@ -356,7 +382,7 @@ void TestLinkoraDispatch::rows_data()
     row("7 PBX phonebooks without the own extension")
         << pro << none
         << "<PhoneBookList><PhoneBook>" + bookUser("Self", "201") + bookUser("Bruno", "0612")
-               + "</PhoneBook></PhoneBookList>"
+            + "</PhoneBook></PhoneBookList>"
         << true << QStringList{"sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)"}
         << RowCheck([](const RowResult &r) {
                // The extension book comes first, still the empty one, then the
@@ -368,13 +394,14 @@ void TestLinkoraDispatch::rows_data()
                QCOMPARE(book.at(1).entries.first().firstName, QStringLiteral("Bruno"));
                QVERIFY(r.arg<LINKORA::PhonebookTypeFlags>(0, 1).testFlag(LINKORA::PB_TYPE_ZELTRONA));
            });
-    row("7 a failed phonebook request")
-        << pro << none << "<RequestFailed>x</RequestFailed><Phonebook></Phonebook>" << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid General PhoneBook received")); });
+    row("7 a failed phonebook request") << pro << none << "<RequestFailed>x</RequestFailed><Phonebook></Phonebook>"
+                                        << false << none << RowCheck([](const RowResult &r) {
+                                               QVERIFY(r.logged("Invalid General PhoneBook received"));
+                                           });
     row("8 the extension list becomes the first phonebook")
         << pro << none
         << "<ExtenList>" + extenUser("Self", "201", "") + extenUser("Anna", "202", "anna@chat")
-               + extenUser("Bea", "205", "") + "</ExtenList>"
+            + extenUser("Bea", "205", "") + "</ExtenList>"
         << true << QStringList{"sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)"}
         << RowCheck([](const RowResult &r) {
                const PhoneBook exten = r.arg<PhoneBookList>(0).first();
@@ -391,10 +418,9 @@ void TestLinkoraDispatch::rows_data()
                                   "<ExtenList>" + extenUser("Anna", "202", "anna@chat") + "</ExtenList>",
                                   kPeerList};
     row("9 status list keeps presence and identity names")
-        << pro
-        << freshStates
-        << "<ExtenStatusList>" + extenStatus("202", "1") + extenStatus("206", "0") + "</ExtenStatusList>"
-        << true << QStringList{"sigExtenStatusMapChanged(BuddyStatusMap)"} << RowCheck([](const RowResult &r) {
+        << pro << freshStates
+        << "<ExtenStatusList>" + extenStatus("202", "1") + extenStatus("206", "0") + "</ExtenStatusList>" << true
+        << QStringList{"sigExtenStatusMapChanged(BuddyStatusMap)"} << RowCheck([](const RowResult &r) {
                const BuddyStatusMap map = r.arg<BuddyStatusMap>(0);
                QCOMPARE(map.keys(), (QStringList{"202", "206"}));
                QCOMPARE(map.value("202").presence, LINKORA::PRESENCE_OFFLINE);
@@ -403,12 +429,11 @@ void TestLinkoraDispatch::rows_data()
                QCOMPARE(map.value("206").presence, LINKORA::PRESENCE_NONE);
            });
     row("9 an empty status list is invalid")
-        << pro << none << "<ExtenStatusList></ExtenStatusList>" << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid exten status received")); });
+        << pro << none << "<ExtenStatusList></ExtenStatusList>" << false << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("Invalid exten status received"));
+           });
     row("10 one status keeps presence and identity names")
-        << pro
-        << freshStates
-        << extenStatus("202", "8") << true << QStringList{"sigExtenStatusChanged(BuddyStatus)"}
+        << pro << freshStates << extenStatus("202", "8") << true << QStringList{"sigExtenStatusChanged(BuddyStatus)"}
         << RowCheck([](const RowResult &r) {
                const BuddyStatus status = r.arg<BuddyStatus>(0);
                QCOMPARE(status.exten, QStringLiteral("202"));
@@ -428,12 +453,12 @@ void TestLinkoraDispatch::rows_data()
     // 11: call history, through the store where there is one.
     row("11 call history goes through the store")
         << pro << none << "<CallList>" + cdrCall("7", "0611", "201") + "</CallList>" << true
-        << QStringList{"sigCdrChanged(Cdr)"}
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("persisting cdr")); });
-    row("11 without a store the records come as received")
-        << mobile << none
-        << "<CallList>" + cdrCall("7", "0611", "201") + cdrCall("8", "201", "0612") + "</CallList>" << true
         << QStringList{"sigCdrChanged(Cdr)"} << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("persisting cdr"));
+           });
+    row("11 without a store the records come as received")
+        << mobile << none << "<CallList>" + cdrCall("7", "0611", "201") + cdrCall("8", "201", "0612") + "</CallList>"
+        << true << QStringList{"sigCdrChanged(Cdr)"} << RowCheck([](const RowResult &r) {
                const Cdr cdr = r.arg<Cdr>(0);
                QCOMPARE(cdr.size(), 2);
                QCOMPARE(cdr.at(0).inOut, QStringLiteral("in"));
@@ -442,37 +467,40 @@ void TestLinkoraDispatch::rows_data()
            });
 
     // 12 to 18: replies that become signals.
-    row("12 command response")
-        << pro << none
-        << "<CommandResponse>" + el("RequestId", "r7") + el("Command", "c") + el("IsFailed", "0")
-               + el("Message", "done") + "</CommandResponse>"
-        << true << QStringList{"sigServerCommandResponse(ServerCommandResponse)"}
-        << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<ServerCommandResponse>(0).requestId, QStringLiteral("r7"));
-               QCOMPARE(r.arg<ServerCommandResponse>(0).message, QStringLiteral("done"));
-           });
+    row("12 command response") << pro << none
+                               << "<CommandResponse>" + el("RequestId", "r7") + el("Command", "c") + el("IsFailed", "0")
+            + el("Message", "done") + "</CommandResponse>"
+                               << true << QStringList{"sigServerCommandResponse(ServerCommandResponse)"}
+                               << RowCheck([](const RowResult &r) {
+                                      QCOMPARE(r.arg<ServerCommandResponse>(0).requestId, QStringLiteral("r7"));
+                                      QCOMPARE(r.arg<ServerCommandResponse>(0).message, QStringLiteral("done"));
+                                  });
     row("12 command response without a command")
-        << pro << none << "<CommandResponse>" + el("RequestId", "r7") + "</CommandResponse>" << false
-        << none << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid command response received")); });
-    row("13 diagnostic message")
-        << pro << none << "<LoggerMessage>" + el("MessageId", "m1") + el("Message", "hi") + "</LoggerMessage>"
-        << true << QStringList{"sigDiagnosticMessageReceived(DiagnosticMessage)"}
+        << pro << none << "<CommandResponse>" + el("RequestId", "r7") + "</CommandResponse>" << false << none
         << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<DiagnosticMessage>(0).message, QStringLiteral("hi"));
+               QVERIFY(r.logged("Invalid command response received"));
            });
+    row("13 diagnostic message") << pro << none
+                                 << "<LoggerMessage>" + el("MessageId", "m1") + el("Message", "hi") + "</LoggerMessage>"
+                                 << true << QStringList{"sigDiagnosticMessageReceived(DiagnosticMessage)"}
+                                 << RowCheck([](const RowResult &r) {
+                                        QCOMPARE(r.arg<DiagnosticMessage>(0).message, QStringLiteral("hi"));
+                                    });
     row("13 diagnostic without a message")
         << pro << none << "<LoggerMessage>" + el("MessageId", "m1") + "</LoggerMessage>" << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid diagnostic msg received")); });
+        << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("Invalid diagnostic msg received"));
+           });
     row("14 tenants")
         << pro << none
         << "<TenantList><Tenant>" + el("TenantUuid", "t1") + el("Domain", "a.example") + "</Tenant></TenantList>"
-        << true << QStringList{"sigTenantListReceived(QMap<QString,QString>)"}
-        << RowCheck([](const RowResult &r) {
+        << true << QStringList{"sigTenantListReceived(QMap<QString,QString>)"} << RowCheck([](const RowResult &r) {
                QCOMPARE((r.arg<QMap<QString, QString>>(0)), (QMap<QString, QString>{{"t1", "a.example"}}));
            });
-    row("14 no tenants is invalid")
-        << pro << none << "<TenantList></TenantList>" << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid tenant list msg received")); });
+    row("14 no tenants is invalid") << pro << none << "<TenantList></TenantList>" << false << none
+                                    << RowCheck([](const RowResult &r) {
+                                           QVERIFY(r.logged("Invalid tenant list msg received"));
+                                       });
     row("15 a banner while logged in only stores the versions")
         << pro << none << "<ZCTI><API>5.0</API><MinAPI>4.0</MinAPI></ZCTI>" << false << none
         << RowCheck([](const RowResult &r) {
@@ -481,26 +509,27 @@ void TestLinkoraDispatch::rows_data()
                const QString ack = r.requests.last().text;
                QCOMPARE(SimpleXmlParser::getDecodedTagValue(ack, QStringLiteral("API")), QStringLiteral("6.1"));
            });
-    row("16 contact-centre report")
-        << pro << none << ccReport("<report/>", true) << true
-        << QStringList{"sigCCReportSucceded(CallCenterReport)"} << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<CallCenterReport>(0).data, QByteArray("<report/>"));
-           });
+    row("16 contact-centre report") << pro << none << ccReport("<report/>", true) << true
+                                    << QStringList{"sigCCReportSucceded(CallCenterReport)"}
+                                    << RowCheck([](const RowResult &r) {
+                                           QCOMPARE(r.arg<CallCenterReport>(0).data, QByteArray("<report/>"));
+                                       });
     row("16 a report whose MD5 does not match fails")
         << pro << none << ccReport("<report/>", false) << false << QStringList{"sigCCReportFailure(QString)"}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("CallCenter report generation failed"));
            });
-    row("17 channel status")
-        << pro << none << "<ChannelStatus>" + el("Channel", "SIP/201-9") + el("Number", "0612") + "</ChannelStatus>"
-        << true << QStringList{kChannelStatus} << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<ChannelStatus>(0).number, QStringLiteral("0612"));
-           });
+    row("17 channel status") << pro << none
+                             << "<ChannelStatus>" + el("Channel", "SIP/201-9") + el("Number", "0612")
+            + "</ChannelStatus>"
+                             << true << QStringList{kChannelStatus} << RowCheck([](const RowResult &r) {
+                                    QCOMPARE(r.arg<ChannelStatus>(0).number, QStringLiteral("0612"));
+                                });
     row("18 CTI configuration replaces the SIP settings")
         << pro << none
         << "<CtiConfiguration>" + el("SipProtocol", "TCP") + el("SipRegistrarIp", "registrar.example")
-               + el("SipRegistrarPort", "5070") + el("SipProxyIp", "proxy.example")
-               + el("SipProxyPort", "5080") + "</CtiConfiguration>"
+            + el("SipRegistrarPort", "5070") + el("SipProxyIp", "proxy.example") + el("SipProxyPort", "5080")
+            + "</CtiConfiguration>"
         << true << QStringList{"sigSipSettingsReceived(SipConfiguration)"} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<SipConfiguration>(0).registrarPort, quint16(5070));
                QCOMPARE(r.linkora()->getSipRegistrarAddress(), QStringLiteral("registrar.example"));
@@ -510,74 +539,77 @@ void TestLinkoraDispatch::rows_data()
 
     // 19 to 28: call events reach the call tracking; transfers only mobile clients.
     row("19 incoming call") << pro << none << callEvent("IncomingCall", kCallFields) << true
-                            << QStringList{"sigIncomingCall(IncomingCallEvent)"}
-                            << RowCheck([](const RowResult &r) {
+                            << QStringList{"sigIncomingCall(IncomingCallEvent)"} << RowCheck([](const RowResult &r) {
                                    QCOMPARE(r.arg<IncomingCallEvent>(0).remote, QStringLiteral("0612"));
                                });
     row("19 incoming call without uid is not acknowledged")
         << pro << none << callEvent("IncomingCall", el("SipAccount", "201")) << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid incoming call msg received")); });
-    row("19 incoming call, mobile form")
-        << mobile << none << callEvent("IncomingCall", kCallFields) << true
-        << QStringList{"sigIncomingCall(QString,QString,QString,bool)"}
         << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<QString>(0), QStringLiteral("u1"));
-               QCOMPARE(r.arg<QString>(0, 2), QStringLiteral("201"));
+               QVERIFY(r.logged("Invalid incoming call msg received"));
            });
+    row("19 incoming call, mobile form") << mobile << none << callEvent("IncomingCall", kCallFields) << true
+                                         << QStringList{"sigIncomingCall(QString,QString,QString,bool)"}
+                                         << RowCheck([](const RowResult &r) {
+                                                QCOMPARE(r.arg<QString>(0), QStringLiteral("u1"));
+                                                QCOMPARE(r.arg<QString>(0, 2), QStringLiteral("201"));
+                                            });
     row("20 answered call") << pro << none << callEvent("AnsweredCall", kCallFields) << true
                             << QStringList{"sigAnsweredCall(AnsweredCallEvent)"} << noCheck;
-    row("21 finished call") << pro << none << callEvent("FinishedCall", kCallFields + el("Reason", "bye"))
-                            << true << QStringList{"sigFinishedCall(FinishedCallEvent)"}
-                            << RowCheck([](const RowResult &r) {
+    row("21 finished call") << pro << none << callEvent("FinishedCall", kCallFields + el("Reason", "bye")) << true
+                            << QStringList{"sigFinishedCall(FinishedCallEvent)"} << RowCheck([](const RowResult &r) {
                                    QCOMPARE(r.arg<FinishedCallEvent>(0).reason, QStringLiteral("bye"));
                                });
-    row("22 originated call")
-        << pro << none << callEvent("OriginateCall", kCallFields + el("To", "0612")) << true
-        << QStringList{"sigOutgoingCall(OriginateCallEvent)"} << noCheck;
+    row("22 originated call") << pro << none << callEvent("OriginateCall", kCallFields + el("To", "0612")) << true
+                              << QStringList{"sigOutgoingCall(OriginateCallEvent)"} << noCheck;
     row("22 originated call, mobile form")
         << mobile << none
-        << callEvent("OriginateCall", el("Uid", "u2") + el("SipAccount", "201") + el("CalledNum", "0612"))
-        << true << QStringList{"sigStartingCall(QString,QString,QString)"} << noCheck;
+        << callEvent("OriginateCall", el("Uid", "u2") + el("SipAccount", "201") + el("CalledNum", "0612")) << true
+        << QStringList{"sigStartingCall(QString,QString,QString)"} << noCheck;
     row("23 missed call") << pro << none << callEvent("MissedCall", kCallFields) << true
                           << QStringList{"sigMissedCall(MissedCallEvent)"} << noCheck;
     row("24 connected line") << pro << none << callEvent("ColpUpdate", kCallFields) << true
                              << QStringList{"sigColpUpdate(ColpUpdateEvent)"} << noCheck;
-    row("25 local channel")
-        << pro << none
-        << callEvent("CallLocalInfoUpdate", el("Uid", "u1") + el("SipAccount", "201")
-                                                + el("OldLocalChannel", "SIP/201-1") + el("NewLocalChannel", "b"))
-        << true << QStringList{"sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"}
-        << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<CallLocalInfoUpdateEvent>(0).newLocalChannel, QStringLiteral("b"));
-           });
+    row("25 local channel") << pro << none
+                            << callEvent("CallLocalInfoUpdate",
+                                         el("Uid", "u1") + el("SipAccount", "201") + el("OldLocalChannel", "SIP/201-1")
+                                             + el("NewLocalChannel", "b"))
+                            << true << QStringList{"sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"}
+                            << RowCheck([](const RowResult &r) {
+                                   QCOMPARE(r.arg<CallLocalInfoUpdateEvent>(0).newLocalChannel, QStringLiteral("b"));
+                               });
     const QString canceled = callEvent("InlineAtxferCanceled", el("Uid", "u1") + el("Reason", "busy"));
-    const QString started = callEvent("InlineAtxferStarted", el("Uid", "u1") + el("LocalChannel", "L")
-                                                                 + el("SipAccount", "201") + el("CalledNum", "202"));
-    const QString completed = callEvent("InlineAtxferCompleted",
-                                        el("Uid", "u1") + el("LocalChannel", "L") + el("SipAccount", "201"));
+    const QString started =
+        callEvent("InlineAtxferStarted",
+                  el("Uid", "u1") + el("LocalChannel", "L") + el("SipAccount", "201") + el("CalledNum", "202"));
+    const QString completed =
+        callEvent("InlineAtxferCompleted", el("Uid", "u1") + el("LocalChannel", "L") + el("SipAccount", "201"));
     row("26 transfer canceled, desktop: dropped") << pro << none << canceled << true << none << noCheck;
-    row("26 transfer canceled, mobile")
-        << mobile << none << canceled << true << QStringList{"sigCallTransferCanceled(QString,QString)"}
-        << RowCheck([](const RowResult &r) { QCOMPARE(r.arg<QString>(0, 1), QStringLiteral("busy")); });
+    row("26 transfer canceled, mobile") << mobile << none << canceled << true
+                                        << QStringList{"sigCallTransferCanceled(QString,QString)"}
+                                        << RowCheck([](const RowResult &r) {
+                                               QCOMPARE(r.arg<QString>(0, 1), QStringLiteral("busy"));
+                                           });
     row("27 transfer started, desktop: dropped") << pro << none << started << true << none << noCheck;
-    row("27 transfer started, mobile")
-        << mobile << none << started << true << QStringList{"sigCallTransferStarted(TransferStartedCallEvent)"}
-        << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<TransferStartedCallEvent>(0).calledNum, QStringLiteral("202"));
-           });
+    row("27 transfer started, mobile") << mobile << none << started << true
+                                       << QStringList{"sigCallTransferStarted(TransferStartedCallEvent)"}
+                                       << RowCheck([](const RowResult &r) {
+                                              QCOMPARE(r.arg<TransferStartedCallEvent>(0).calledNum,
+                                                       QStringLiteral("202"));
+                                          });
     row("28 transfer completed, desktop: dropped") << pro << none << completed << true << none << noCheck;
-    row("28 transfer completed, mobile")
-        << mobile << none << completed << true
-        << QStringList{"sigCallTransferCompleted(TransferCompletedCallEvent)"} << noCheck;
-    row("28 invalid transfer")
-        << mobile << none << callEvent("InlineAtxferCompleted", el("LocalChannel", "L")) << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid TransferCompleted call msg received")); });
+    row("28 transfer completed, mobile") << mobile << none << completed << true
+                                         << QStringList{"sigCallTransferCompleted(TransferCompletedCallEvent)"}
+                                         << noCheck;
+    row("28 invalid transfer") << mobile << none << callEvent("InlineAtxferCompleted", el("LocalChannel", "L")) << false
+                               << none << RowCheck([](const RowResult &r) {
+                                      QVERIFY(r.logged("Invalid TransferCompleted call msg received"));
+                                  });
 
     // 29 to 32: services and queue events.
     row("29 service list with the mobile number")
         << pro << none
         << "<ServiceStatusList>" + service("1", "ufwd", "300") + service("2", "forktomobile", "333")
-               + "</ServiceStatusList>"
+            + "</ServiceStatusList>"
         << true << QStringList{"sigExtenMobileNumberRcvd(QString)", "sigServiceStatusChanged(ServiceStatusList)"}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("333"));
@@ -593,106 +625,109 @@ void TestLinkoraDispatch::rows_data()
     row("29 the first fork-to-mobile decides, even when empty")
         << pro << none
         << "<ServiceStatusList>" + service("1", "forktomobile", "") + service("2", "forktomobile", "333")
-               + "</ServiceStatusList>"
+            + "</ServiceStatusList>"
         << true << QStringList{"sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
     row("30 one service: fork-to-mobile with a number")
         << pro << none << service("2", "forktomobile", "333") << true
         << QStringList{"sigExtenMobileNumberRcvd(QString)", "sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
-    row("30 one other service: no number")
-        << pro << none << service("1", "ufwd", "300") << true
-        << QStringList{"sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
-    row("31 in-call service")
-        << pro << none
-        << "<InCallServiceStatus>" + el("Uid", "u1") + el("SipAccount", "201") + el("Channel", "SIP/201-1")
-               + el("Type", "rec") + el("Status", "1") + "</InCallServiceStatus>"
-        << true << QStringList{"sigInCallServiceStatusReceived(InCallServiceStatus)"}
-        << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<InCallServiceStatus>(0).type, QStringLiteral("rec"));
-           });
-    row("32 queue event")
-        << pro << none
-        << "<QueueEvent>" + el("Queue", "q1") + el("EventType", "enter") + el("Uid", "u1")
-               + el("CurrentCalls", "2") + "</QueueEvent>"
-        << true << QStringList{"sigQueueEvent(QueueEvent)"} << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<QueueEvent>(0).currentCalls, 2);
-           });
+    row("30 one other service: no number") << pro << none << service("1", "ufwd", "300") << true
+                                           << QStringList{"sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
+    row("31 in-call service") << pro << none
+                              << "<InCallServiceStatus>" + el("Uid", "u1") + el("SipAccount", "201")
+            + el("Channel", "SIP/201-1") + el("Type", "rec") + el("Status", "1") + "</InCallServiceStatus>"
+                              << true << QStringList{"sigInCallServiceStatusReceived(InCallServiceStatus)"}
+                              << RowCheck([](const RowResult &r) {
+                                     QCOMPARE(r.arg<InCallServiceStatus>(0).type, QStringLiteral("rec"));
+                                 });
+    row("32 queue event") << pro << none
+                          << "<QueueEvent>" + el("Queue", "q1") + el("EventType", "enter") + el("Uid", "u1")
+            + el("CurrentCalls", "2") + "</QueueEvent>"
+                          << true << QStringList{"sigQueueEvent(QueueEvent)"} << RowCheck([](const RowResult &r) {
+                                 QCOMPARE(r.arg<QueueEvent>(0).currentCalls, 2);
+                             });
     row("32 queue event of an unknown type")
-        << pro << none << "<QueueEvent>" + el("Queue", "q1") + el("EventType", "Enter") + "</QueueEvent>"
-        << false << none << noCheck;
+        << pro << none << "<QueueEvent>" + el("Queue", "q1") + el("EventType", "Enter") + "</QueueEvent>" << false
+        << none << noCheck;
 
     // 33 and 34: the server's probe and acknowledgement, as elements only.
     row("33 probe is answered with a keep-alive")
-        << pro << none << "<Probe/>" << false << none
-        << RowCheck([](const RowResult &r) { QCOMPARE(r.requestCount("KeepAlive"), 1); });
+        << pro << none << "<Probe/>" << false << none << RowCheck([](const RowResult &r) {
+               QCOMPARE(r.requestCount("KeepAlive"), 1);
+           });
     row("33 a caller named Probert is no probe")
         << pro << none
-        << "<VoicemailMessageList><VoicemailMessage>" + el("ID", "7") + el("MsgID", "m7")
-               + el("CallerName", "Probert") + el("Date", "2024-02-01T10:20:30.000Z")
-               + "</VoicemailMessage></VoicemailMessageList>"
+        << "<VoicemailMessageList><VoicemailMessage>" + el("ID", "7") + el("MsgID", "m7") + el("CallerName", "Probert")
+            + el("Date", "2024-02-01T10:20:30.000Z") + "</VoicemailMessage></VoicemailMessageList>"
         << true << QStringList{"sigVoicemailMsgList(VoicemailMessageList)"} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.requestCount("KeepAlive"), 0);
                QCOMPARE(r.arg<VoicemailMessageList>(0).first().callerName, QStringLiteral("Probert"));
            });
-    row("34 keep-alive acknowledgement")
-        << pro << none << "<KAACK/>" << false << none << noCheck;
+    row("34 keep-alive acknowledgement") << pro << none << "<KAACK/>" << false << none << noCheck;
     row("34 KAACK inside a value is no acknowledgement")
-        << pro << none << el("Note", "KAACK") << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("UNHANDLED: ")); });
+        << pro << none << el("Note", "KAACK") << false << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("UNHANDLED: "));
+           });
 
     // 35 to 39: voicemail, rebranding, tokens, mailbox and dial codes.
-    row("35 empty voicemail list")
-        << pro << none << "<VoicemailMessageList/>" << true << QStringList{"sigVoicemailMsgList(VoicemailMessageList)"}
-        << RowCheck([](const RowResult &r) { QVERIFY(r.arg<VoicemailMessageList>(0).isEmpty()); });
-    row("36 rebranding package changed")
-        << pro << none << "<RebrandingPackChanged/>" << true << QStringList{"sigRebrandingPackageChanged()"}
-        << noCheck;
-    row("36 only the empty-element form counts")
-        << pro << none << "<RebrandingPackChanged></RebrandingPackChanged>" << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("UNHANDLED: ")); });
-    row("37 access token for the host")
-        << pro << none << "<AuthToken>" + el("Token", "tok&amp;1") + el("ValidUntil", "2024-03-01 23:05:09") + "</AuthToken>"
-        << true << QStringList{"sigAuthTokenReceived(QString,QDateTime)"} << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<QString>(0), QStringLiteral("tok&1"));
-               QCOMPARE(r.arg<QDateTime>(0, 1).time(), QTime(23, 5, 9));
-           });
-    row("37 a reply without a token")
-        << pro << none << "<AuthToken>" + el("Token", "") + "</AuthToken>" << false
-        << QStringList{"sigAuthTokenError(QString)"} << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<QString>(0), QStringLiteral("Unknown error"));
-               QVERIFY(r.logged("Invalid authentication token message received"));
-           });
-    row("38 mailbox status")
-        << pro << none
-        << "<MailboxStatus>" + el("Mailbox", "201") + el("Waiting", "1") + el("NewMsgCount", "2")
-               + "</MailboxStatus>"
-        << true << QStringList{"sigMailboxStatusChanged(MailboxStatus)"} << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<MailboxStatus>(0).newMsgCount, 2);
-           });
+    row("35 empty voicemail list") << pro << none << "<VoicemailMessageList/>" << true
+                                   << QStringList{"sigVoicemailMsgList(VoicemailMessageList)"}
+                                   << RowCheck([](const RowResult &r) {
+                                          QVERIFY(r.arg<VoicemailMessageList>(0).isEmpty());
+                                      });
+    row("36 rebranding package changed") << pro << none << "<RebrandingPackChanged/>" << true
+                                         << QStringList{"sigRebrandingPackageChanged()"} << noCheck;
+    row("36 only the empty-element form counts") << pro << none << "<RebrandingPackChanged></RebrandingPackChanged>"
+                                                 << false << none << RowCheck([](const RowResult &r) {
+                                                        QVERIFY(r.logged("UNHANDLED: "));
+                                                    });
+    row("37 access token for the host") << pro << none
+                                        << "<AuthToken>" + el("Token", "tok&amp;1")
+            + el("ValidUntil", "2024-03-01 23:05:09") + "</AuthToken>"
+                                        << true << QStringList{"sigAuthTokenReceived(QString,QDateTime)"}
+                                        << RowCheck([](const RowResult &r) {
+                                               QCOMPARE(r.arg<QString>(0), QStringLiteral("tok&1"));
+                                               QCOMPARE(r.arg<QDateTime>(0, 1).time(), QTime(23, 5, 9));
+                                           });
+    row("37 a reply without a token") << pro << none << "<AuthToken>" + el("Token", "") + "</AuthToken>" << false
+                                      << QStringList{"sigAuthTokenError(QString)"} << RowCheck([](const RowResult &r) {
+                                             QCOMPARE(r.arg<QString>(0), QStringLiteral("Unknown error"));
+                                             QVERIFY(r.logged("Invalid authentication token message received"));
+                                         });
+    row("38 mailbox status") << pro << none
+                             << "<MailboxStatus>" + el("Mailbox", "201") + el("Waiting", "1") + el("NewMsgCount", "2")
+            + "</MailboxStatus>"
+                             << true << QStringList{"sigMailboxStatusChanged(MailboxStatus)"}
+                             << RowCheck([](const RowResult &r) {
+                                    QCOMPARE(r.arg<MailboxStatus>(0).newMsgCount, 2);
+                                });
     row("39 service dial codes replace the map")
         << pro << none
         << "<Services><NumberingPlan>" + el("outboundPrefix", "0") + el("voicemail", "*9")
-               + "</NumberingPlan></Services>"
-        << true << QStringList{"sigServicesCodesReceived(ServicesDialCodesMap)"}
-        << RowCheck([](const RowResult &r) {
+            + "</NumberingPlan></Services>"
+        << true << QStringList{"sigServicesCodesReceived(ServicesDialCodesMap)"} << RowCheck([](const RowResult &r) {
                const ServicesDialCodesMap codes = r.arg<ServicesDialCodesMap>(0);
                QCOMPARE(codes.value(LINKORA::SDC_OUTBOUND_PREFIX), QStringLiteral("0"));
                QCOMPARE(codes.value(LINKORA::SDC_VOICEMAIL), QStringLiteral("*9"));
            });
 
     // 40 to 47: queues; operators get the extension of their identity.
-    row("40 queue statistics")
-        << pro << QStringList{kPeerList} << queueStats(operatorStats("SIP/202") + operatorStats("SIP/299"))
-        << true << QStringList{"sigAllQueuesStatsReceived(QueueStatsList)"} << RowCheck([](const RowResult &r) {
-               const QList<QueueOperatorStats> ops = r.arg<QueueStatsList>(0).first().operatorList;
-               QCOMPARE(ops.size(), 2);
-               QCOMPARE(ops.at(0).operatorName, QStringLiteral("202"));
-               QCOMPARE(ops.at(1).operatorName, QString());
-           });
+    row("40 queue statistics") << pro << QStringList{kPeerList}
+                               << queueStats(operatorStats("SIP/202") + operatorStats("SIP/299")) << true
+                               << QStringList{"sigAllQueuesStatsReceived(QueueStatsList)"}
+                               << RowCheck([](const RowResult &r) {
+                                      const QList<QueueOperatorStats> ops =
+                                          r.arg<QueueStatsList>(0).first().operatorList;
+                                      QCOMPARE(ops.size(), 2);
+                                      QCOMPARE(ops.at(0).operatorName, QStringLiteral("202"));
+                                      QCOMPARE(ops.at(1).operatorName, QString());
+                                  });
     row("40 rejected queue statistics are dropped")
-        << pro << none << "<RequestFailed>x</RequestFailed>" + queueStats(operatorStats("SIP/202")) << false
-        << none << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid queues stats list msg received")); });
+        << pro << none << "<RequestFailed>x</RequestFailed>" + queueStats(operatorStats("SIP/202")) << false << none
+        << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("Invalid queues stats list msg received"));
+           });
     const QString periodic = "<QueuePeriodicStats>" + el("QueueId", "q1") + el("Period", "TODAY")
-                             + el("ServedCalls", "3") + "</QueuePeriodicStats>";
+        + el("ServedCalls", "3") + "</QueuePeriodicStats>";
     row("41 periodic statistics of all queues")
         << pro << none << "<QueuePeriodicStatsList>" + el("Period", "TODAY") + periodic + "</QueuePeriodicStatsList>"
         << true << QStringList{"sigAllQueuesPeriodicStatsReceived(QueuePeriodicStatsList)"}
@@ -702,10 +737,12 @@ void TestLinkoraDispatch::rows_data()
            });
     row("42 periodic statistics of one queue")
         << pro << none << periodic << true << QStringList{"sigQueuePeriodicStatsReceived(QueuePeriodicStats)"}
-        << RowCheck([](const RowResult &r) { QCOMPARE(r.arg<QueuePeriodicStats>(0).servedCalls, 3); });
+        << RowCheck([](const RowResult &r) {
+               QCOMPARE(r.arg<QueuePeriodicStats>(0).servedCalls, 3);
+           });
     row("42 rejected periodic statistics are dropped")
-        << pro << none << "<QueuePeriodicStats>" + el("Period", "TODAY") + "</QueuePeriodicStats>" << false
-        << none << noCheck;
+        << pro << none << "<QueuePeriodicStats>" + el("Period", "TODAY") + "</QueuePeriodicStats>" << false << none
+        << noCheck;
     row("43 operator statistics")
         << pro << QStringList{kPeerList}
         << "<QueueOperatorPeriodicStatsList>" + operatorPeriodic("SIP/202") + "</QueueOperatorPeriodicStatsList>"
@@ -720,71 +757,79 @@ void TestLinkoraDispatch::rows_data()
                QCOMPARE(r.arg<QueueOperatorPeriodicStats>(0).operatorName, QStringLiteral("202"));
                QCOMPARE(r.arg<QueueOperatorPeriodicStats>(0).servedCalls, 4);
            });
-    row("45 member added")
-        << pro << QStringList{kPeerList} << queueMember("QueueMemberAdded", "SIP/202", el("Membership", "dynamic") + el("Penalty", "2"))
-        << true << QStringList{"sigQueueMemberAdded(QueueMember)"} << RowCheck([](const RowResult &r) {
-               const QueueMember member = r.arg<QueueMember>(0);
-               QCOMPARE(member.operatorName, QStringLiteral("202"));
-               QCOMPARE(member.penalty, 2);
-           });
+    row("45 member added") << pro << QStringList{kPeerList}
+                           << queueMember("QueueMemberAdded",
+                                          "SIP/202",
+                                          el("Membership", "dynamic") + el("Penalty", "2"))
+                           << true << QStringList{"sigQueueMemberAdded(QueueMember)"}
+                           << RowCheck([](const RowResult &r) {
+                                  const QueueMember member = r.arg<QueueMember>(0);
+                                  QCOMPARE(member.operatorName, QStringLiteral("202"));
+                                  QCOMPARE(member.penalty, 2);
+                              });
     row("45 member added for an unknown identity")
         << pro << none << queueMember("QueueMemberAdded", "SIP/777", el("Membership", "static")) << true
-        << QStringList{"sigQueueMemberAdded(QueueMember)"}
-        << RowCheck([](const RowResult &r) { QCOMPARE(r.arg<QueueMember>(0).operatorName, QString()); });
+        << QStringList{"sigQueueMemberAdded(QueueMember)"} << RowCheck([](const RowResult &r) {
+               QCOMPARE(r.arg<QueueMember>(0).operatorName, QString());
+           });
     row("45 rejected member is dropped, not emitted empty")
         << pro << none << queueMember("QueueMemberAdded", "SIP/202", el("Membership", "temp")) << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("Invalid queue member added msg received")); });
-    row("46 member removed")
-        << pro << QStringList{kPeerList} << queueMember("QueueMemberRemoved", "SIP/202") << true
-        << QStringList{"sigQueueMemberRemoved(QueueMember)"}
-        << RowCheck([](const RowResult &r) { QCOMPARE(r.arg<QueueMember>(0).operatorName, QStringLiteral("202")); });
-    row("47 member paused")
-        << pro << QStringList{kPeerList} << queueMember("QueueMemberPause", "SIP/202", el("Paused", "1")) << true
-        << QStringList{"sigQueueMemberPauseChanged(QueueMember,bool)"} << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<QueueMember>(0).operatorName, QStringLiteral("202"));
-               QCOMPARE(r.arg<bool>(0, 1), true);
+        << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("Invalid queue member added msg received"));
            });
-    row("47 rejected pause is dropped")
-        << pro << none << queueMember("QueueMemberPause", "") << false << none << noCheck;
+    row("46 member removed") << pro << QStringList{kPeerList} << queueMember("QueueMemberRemoved", "SIP/202") << true
+                             << QStringList{"sigQueueMemberRemoved(QueueMember)"} << RowCheck([](const RowResult &r) {
+                                    QCOMPARE(r.arg<QueueMember>(0).operatorName, QStringLiteral("202"));
+                                });
+    row("47 member paused") << pro << QStringList{kPeerList}
+                            << queueMember("QueueMemberPause", "SIP/202", el("Paused", "1")) << true
+                            << QStringList{"sigQueueMemberPauseChanged(QueueMember,bool)"}
+                            << RowCheck([](const RowResult &r) {
+                                   QCOMPARE(r.arg<QueueMember>(0).operatorName, QStringLiteral("202"));
+                                   QCOMPARE(r.arg<bool>(0, 1), true);
+                               });
+    row("47 rejected pause is dropped") << pro << none << queueMember("QueueMemberPause", "") << false << none
+                                        << noCheck;
 
     // 48 and 49: click-to-call, signalled to mobile clients only.
     const QString c2c = "<C2cOriginate>" + el("Uid", "c1") + el("Exten", "201") + el("C2cChannel", "SIP/201-9")
-                        + el("ToNumber", "0612") + el("Type", "t") + "</C2cOriginate>";
+        + el("ToNumber", "0612") + el("Type", "t") + "</C2cOriginate>";
     const QString c2cEnd = "<C2cFinished>" + el("Uid", "c1") + el("Exten", "201") + "</C2cFinished>";
     row("48 click-to-call, desktop") << pro << none << c2c << true << none << noCheck;
-    row("48 click-to-call, mobile")
-        << mobile << none << c2c << true << QStringList{"sigC2cOriginate(QString,QString,QString)"}
-        << RowCheck([](const RowResult &r) { QCOMPARE(r.arg<QString>(0, 1), QStringLiteral("0612")); });
+    row("48 click-to-call, mobile") << mobile << none << c2c << true
+                                    << QStringList{"sigC2cOriginate(QString,QString,QString)"}
+                                    << RowCheck([](const RowResult &r) {
+                                           QCOMPARE(r.arg<QString>(0, 1), QStringLiteral("0612"));
+                                       });
     row("49 click-to-call finished, mobile")
         << mobile << none << c2cEnd << true << QStringList{"sigC2cFinished(QString)"} << noCheck;
-    row("49 invalid click-to-call end")
-        << mobile << none << "<C2cFinished>" + el("Exten", "201") + "</C2cFinished>" << false << none << noCheck;
+    row("49 invalid click-to-call end") << mobile << none << "<C2cFinished>" + el("Exten", "201") + "</C2cFinished>"
+                                        << false << none << noCheck;
 
     // 50 and 51: desk-phone events and error reports.
-    row("50 desk-phone call event")
-        << pro << none
-        << phoneEvent(el("eventType", "incomingCall") + el("callId", "17") + el("remoteNum", "202")
-                      + el("remoteName", "Anna &amp; Co"))
-        << false << QStringList{"phoneEventIncomingCall(QString,QString,QString)"}
-        << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<QString>(0, 0), QStringLiteral("202"));
-               QCOMPARE(r.arg<QString>(0, 1), QStringLiteral("Anna & Co"));
-               QCOMPARE(r.arg<QString>(0, 2), QStringLiteral("17"));
-           });
+    row("50 desk-phone call event") << pro << none
+                                    << phoneEvent(el("eventType", "incomingCall") + el("callId", "17")
+                                                  + el("remoteNum", "202") + el("remoteName", "Anna &amp; Co"))
+                                    << false << QStringList{"phoneEventIncomingCall(QString,QString,QString)"}
+                                    << RowCheck([](const RowResult &r) {
+                                           QCOMPARE(r.arg<QString>(0, 0), QStringLiteral("202"));
+                                           QCOMPARE(r.arg<QString>(0, 1), QStringLiteral("Anna & Co"));
+                                           QCOMPARE(r.arg<QString>(0, 2), QStringLiteral("17"));
+                                       });
     row("50 do-not-disturb authorises the phone")
-        << pro << none
-        << phoneEvent(el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "1")) << false
+        << pro << none << phoneEvent(el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "1")) << false
         << QStringList{"sigPhoneApiAutorized(bool)", "phoneEventDnd(bool)"} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<bool>(0), true);
                QCOMPARE(r.arg<bool>(1), true);
            });
     row("50 the word phoneEvent in a value is no event")
-        << pro << none << el("Note", "phoneEvent") << false << none
-        << RowCheck([](const RowResult &r) { QVERIFY(r.logged("UNHANDLED: ")); });
+        << pro << none << el("Note", "phoneEvent") << false << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("UNHANDLED: "));
+           });
     row("51 error report is only logged, the request masked")
         << pro << none
         << "<Error>" + el("Reason", "Refused")
-               + el("OriginalMessage", "&lt;Login&gt;&lt;PWD&gt;hunter2&lt;/PWD&gt;&lt;/Login&gt;") + "</Error>"
+            + el("OriginalMessage", "&lt;Login&gt;&lt;PWD&gt;hunter2&lt;/PWD&gt;&lt;/Login&gt;") + "</Error>"
         << false << none << RowCheck([](const RowResult &r) {
                QVERIFY(r.logged("Error message received - reason: Refused - request was:"));
                QVERIFY(!r.session->fixture.mainLog().contains("hunter2"));
@@ -812,7 +857,7 @@ void TestLinkoraDispatch::rows()
     if (message.isEmpty()) {
         // The redirect names the server the session is on.
         message = "<RedirectConnection>" + el("ServerIp", s.server.host())
-                  + el("ServerPort", QString::number(s.server.port())) + "</RedirectConnection>";
+            + el("ServerPort", QString::number(s.server.port())) + "</RedirectConnection>";
     }
     for (const QString &step : qAsConst(setup)) {
         RowResult ignored;
@@ -844,8 +889,8 @@ void TestLinkoraDispatch::invalidTokenFailsTheOldestConsumer()
     const int mark = s.signalLog->mark();
     const int tokenRequests = s.server.requestCount(QStringLiteral("GetAuthToken"));
     const int connections = s.server.connectionCount();
-    QVERIFY(s.fixture.linkora->downloadVoicemailMessage(QStringLiteral("7"), QStringLiteral("{m7}"),
-                                                        s.fixture.dir.path()));
+    QVERIFY(
+        s.fixture.linkora->downloadVoicemailMessage(QStringLiteral("7"), QStringLiteral("{m7}"), s.fixture.dir.path()));
     QVERIFY(s.fixture.linkora->requestAccessToken());
     QVERIFY(s.server.waitForRequest(QStringLiteral("GetAuthToken"), 5000, tokenRequests + 2));
 

@@ -6,7 +6,8 @@
 #include <QtCore/QSettings>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 FavoriteEntry favourite(const QString &type, const QString &number, const QString &name)
 {
@@ -52,7 +53,10 @@ class TestLinkoraFavourites : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerSessionTypes(); }
+    void initTestCase()
+    {
+        registerSessionTypes();
+    }
     void equality();
     void bothWritersSurvive();
     void oldGroupReadOnceInNumericOrder();
@@ -64,10 +68,17 @@ private:
     {
         FavoriteList got;
         QMetaObject::Connection c = QObject::connect(
-            f.linkora.get(), &Linkora::sigFavouritesChanged, f.linkora.get(),
-            [&got](const FavoriteList &list) { got = list; }, Qt::DirectConnection);
+            f.linkora.get(),
+            &Linkora::sigFavouritesChanged,
+            f.linkora.get(),
+            [&got](const FavoriteList &list) {
+                got = list;
+            },
+            Qt::DirectConnection);
         bool ok = false;
-        f.inThread([&] { ok = f.linkora->getFavoriteList(); });
+        f.inThread([&] {
+            ok = f.linkora->getFavoriteList();
+        });
         QObject::disconnect(c);
         return ok ? got : FavoriteList{favourite("", "failed", "")};
     }
@@ -111,7 +122,9 @@ void TestLinkoraFavourites::bothWritersSurvive()
     QCOMPARE(numbers(fetch(again)), (QStringList{"0211", "333", "0211"}));
 
     // Deleting removes every equal entry and renumbers from 0.
-    f.inThread([&] { QVERIFY(f.linkora->deleteFavourite(anna)); });
+    f.inThread([&] {
+        QVERIFY(f.linkora->deleteFavourite(anna));
+    });
     QSettings settings(ini, QSettings::IniFormat);
     settings.beginGroup("LINKORA_FAVOURITES");
     QCOMPARE(settings.childGroups(), (QStringList{"0", "1"}));
@@ -160,9 +173,13 @@ void TestLinkoraFavourites::failedWriteIsLogged()
     QVERIFY(f.init());
     // A directory where the file should be: the write cannot succeed.
     QVERIFY(QDir(f.dir.path()).mkdir("zcti.ini"));
-    f.inThread([&] { QVERIFY(f.linkora->addFavourite(favourite("w", "0211", "A"))); });
-    QTRY_VERIFY(f.mainLog().contains("void Linkora::saveFavoritesToFile() const Failed to write the "
-                                     "favourites to " + f.dir.path() + "/zcti.ini"));
+    f.inThread([&] {
+        QVERIFY(f.linkora->addFavourite(favourite("w", "0211", "A")));
+    });
+    QTRY_VERIFY(
+        f.mainLog().contains("void Linkora::saveFavoritesToFile() const Failed to write the "
+                             "favourites to "
+                             + f.dir.path() + "/zcti.ini"));
     // The list in memory keeps the change.
     QCOMPARE(numbers(fetch(f)), QStringList{"0211"});
 }

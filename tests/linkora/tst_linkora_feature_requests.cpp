@@ -12,7 +12,8 @@
 using Operation = std::function<bool(Linkora &)>;
 Q_DECLARE_METATYPE(Operation)
 
-namespace {
+namespace
+{
 
 QString line(int priority, const QString &signature, const QString &text)
 {
@@ -63,31 +64,39 @@ void TestLinkoraFeatureRequests::requests_data()
     QTest::addColumn<QStringList>("log");
 
     const QList<int> none;
-    QTest::newRow("extension status")
-        << Operation([](Linkora &l) { return l.getExtenStatus(); }) << "<GetExtenStatus/>"
-        << QStringList{line(1000, "bool Linkora::getExtenStatus()", "Getting ExtenStatus")};
-    QTest::newRow("peer list")
-        << Operation([](Linkora &l) { return l.getPeerList(); }) << "<GetPeerList/>"
-        << QStringList{line(1000, "bool Linkora::getPeerList()", "Getting Peer list")};
+    QTest::newRow("extension status") << Operation([](Linkora &l) {
+        return l.getExtenStatus();
+    }) << "<GetExtenStatus/>" << QStringList{line(1000, "bool Linkora::getExtenStatus()", "Getting ExtenStatus")};
+    QTest::newRow("peer list") << Operation([](Linkora &l) {
+        return l.getPeerList();
+    }) << "<GetPeerList/>" << QStringList{line(1000, "bool Linkora::getPeerList()", "Getting Peer list")};
     QTest::newRow("server command with two parameters")
         << Operation([](Linkora &l) {
                return l.sendServerCommand({"not sent", "reload", {"sip", "a<b"}});
            })
         << "<SendCommand><Command>reload</Command><ParamList><Param>sip</Param>"
            "<Param>a&lt;b</Param></ParamList></SendCommand>"
-        << QStringList{line(1000, "bool Linkora::sendServerCommand(const ServerCommand &)",
+        << QStringList{line(1000,
+                            "bool Linkora::sendServerCommand(const ServerCommand &)",
                             "Sending command to server: reload sip a<b")};
     QTest::newRow("server command without parameters")
-        << Operation([](Linkora &l) { return l.sendServerCommand({"", "status", {}}); })
+        << Operation([](Linkora &l) {
+               return l.sendServerCommand({"", "status", {}});
+           })
         << "<SendCommand><Command>status</Command><ParamList/></SendCommand>"
-        << QStringList{line(1000, "bool Linkora::sendServerCommand(const ServerCommand &)",
+        << QStringList{line(1000,
+                            "bool Linkora::sendServerCommand(const ServerCommand &)",
                             "Sending command to server: status ")};
     QTest::newRow("push token, no service: AUTO in the log only")
-        << Operation([](Linkora &l) { return l.setDeviceToken("tok<en"); })
+        << Operation([](Linkora &l) {
+               return l.setDeviceToken("tok<en");
+           })
         << "<SetNotificationServiceToken><Token>tok&lt;en</Token></SetNotificationServiceToken>"
         << QStringList{line(10000, kTokenSig, "Setting notification service token for AUTO")};
     QTest::newRow("push token, APNS")
-        << Operation([](Linkora &l) { return l.setDeviceToken("tok-4", LINKORA::NOTIFICATION_APNS); })
+        << Operation([](Linkora &l) {
+               return l.setDeviceToken("tok-4", LINKORA::NOTIFICATION_APNS);
+           })
         << "<SetNotificationServiceToken><Token>tok-4</Token><ServiceType>APNS</ServiceType>"
            "</SetNotificationServiceToken>"
         << QStringList{line(10000, kTokenSig, "Setting notification service token for APNS")};
@@ -104,31 +113,28 @@ void TestLinkoraFeatureRequests::requests_data()
         << "<SetNotificationServiceToken><Token>tok-1</Token><ServiceType>FIREBASE</ServiceType>"
            "</SetNotificationServiceToken>"
         << QStringList{line(10000, kTokenSig, "Setting notification service token for FIREBASE")};
-    QTest::newRow("tenants") << Operation([](Linkora &l) { return l.getTenantList(); })
-                             << "<GetTenantList/>" << QStringList();
-    QTest::newRow("tenant events")
-        << Operation([](Linkora &l) { return l.subscribeTenantEvents("t&1"); })
-        << "<SubscribeTenantEvents><TenantUuid>t&amp;1</TenantUuid></SubscribeTenantEvents>"
-        << QStringList();
+    QTest::newRow("tenants") << Operation([](Linkora &l) {
+        return l.getTenantList();
+    }) << "<GetTenantList/>" << QStringList();
+    QTest::newRow("tenant events") << Operation([](Linkora &l) {
+        return l.subscribeTenantEvents("t&1");
+    }) << "<SubscribeTenantEvents><TenantUuid>t&amp;1</TenantUuid></SubscribeTenantEvents>"
+                                   << QStringList();
     QTest::newRow("report, custom period, end date only")
         << Operation([none](Linkora &l) {
-               return l.requestCCReport(LINKORA::PERIOD_CUSTOM, {20, 40}, none, "EN", QDateTime(),
-                                        utc(6, 18));
+               return l.requestCCReport(LINKORA::PERIOD_CUSTOM, {20, 40}, none, "EN", QDateTime(), utc(6, 18));
            })
         << "<GetCDRCallCenterReport><EndDate>2024-03-06T18:15:30.250</EndDate>"
            "<AttendedThreshold>20</AttendedThreshold><AttendedThreshold>40</AttendedThreshold>"
            "<Locale>en</Locale></GetCDRCallCenterReport>"
         << QStringList();
-    QTest::newRow("report, custom period, no dates, no thresholds")
-        << Operation([none](Linkora &l) {
-               return l.requestCCReport(LINKORA::PERIOD_CUSTOM, none, none, "IT", QDateTime(),
-                                        QDateTime());
-           })
-        << "<GetCDRCallCenterReport><Locale>it</Locale></GetCDRCallCenterReport>" << QStringList();
+    QTest::newRow("report, custom period, no dates, no thresholds") << Operation([none](Linkora &l) {
+        return l.requestCCReport(LINKORA::PERIOD_CUSTOM, none, none, "IT", QDateTime(), QDateTime());
+    }) << "<GetCDRCallCenterReport><Locale>it</Locale></GetCDRCallCenterReport>"
+                                                                    << QStringList();
     QTest::newRow("report, today: dates not sent")
         << Operation([none](Linkora &l) {
-               return l.requestCCReport(LINKORA::PERIOD_TODAY, none, {10}, "ES", utc(5, 8),
-                                        utc(6, 9));
+               return l.requestCCReport(LINKORA::PERIOD_TODAY, none, {10}, "ES", utc(5, 8), utc(6, 9));
            })
         << "<GetCDRCallCenterReport><Period>TODAY</Period><LostThreshold>10</LostThreshold>"
            "<Locale>es</Locale></GetCDRCallCenterReport>"
@@ -139,43 +145,52 @@ void TestLinkoraFeatureRequests::requests_data()
                return true;
            })
         << "<GetChannelStatus><Channel>SIP/a&amp;b-01</Channel></GetChannelStatus>"
-        << QStringList{line(10000, "void Linkora::getChannelStatus(const QString &)",
-                            "Getting channel status SIP/a&b-01")};
+        << QStringList{
+               line(10000, "void Linkora::getChannelStatus(const QString &)", "Getting channel status SIP/a&b-01")};
     QTest::newRow("forwarding to an outside number")
-        << Operation([](Linkora &l) { return l.setUFWD("+39 333 1234567"); })
+        << Operation([](Linkora &l) {
+               return l.setUFWD("+39 333 1234567");
+           })
         << "<UFWDSet><Exten>+39 333 1234567</Exten></UFWDSet>"
-        << QStringList{line(1000, kUfwdSig,
-                            "Sending UFWDSet to CTIServer - toNumber:  +39 333 1234XXX")};
+        << QStringList{line(1000, kUfwdSig, "Sending UFWDSet to CTIServer - toNumber:  +39 333 1234XXX")};
     QTest::newRow("forwarding to an extension")
-        << Operation([](Linkora &l) { return l.setUFWD("202"); })
+        << Operation([](Linkora &l) {
+               return l.setUFWD("202");
+           })
         << "<UFWDSet><Exten>202</Exten></UFWDSet>"
         << QStringList{line(1000, kUfwdSig, "Sending UFWDSet to CTIServer - toNumber:  202")};
-    QTest::newRow("forwarding, escaped")
-        << Operation([](Linkora &l) { return l.setUFWD("3&4<5"); })
-        << "<UFWDSet><Exten>3&amp;4&lt;5</Exten></UFWDSet>"
-        << QStringList{line(1000, kUfwdSig, "Sending UFWDSet to CTIServer - toNumber:  3&XXX")};
-    QTest::newRow("forwarding off")
-        << Operation([](Linkora &l) { return l.unsetUFWD(); }) << "<UFWDDel/>"
-        << QStringList{line(1000, "bool Linkora::unsetUFWD()", "Sending UFWDDel to CTIServer")};
-    QTest::newRow("fork to mobile on")
-        << Operation([](Linkora &l) { return l.setForkToMobile(); }) << "<ForkToMobileSet/>"
-        << QStringList{line(1000, "bool Linkora::setForkToMobile()",
-                            "Sending ForkToMobile set to CTIServer")};
-    QTest::newRow("fork to mobile off")
-        << Operation([](Linkora &l) { return l.unsetForkToMobile(); }) << "<ForkToMobileUnset/>"
-        << QStringList{line(1000, "bool Linkora::unsetForkToMobile()",
-                            "Sending ForkToMobile unset to CTIServer")};
-    QTest::newRow("raw body, verbatim")
-        << Operation([](Linkora &l) { return LinkoraTestAccess::sendPlainRequest(l, "<GetQueues/>"); })
-        << "<GetQueues/>" << QStringList();
-    QTest::newRow("raw body, empty")
-        << Operation([](Linkora &l) { return LinkoraTestAccess::sendPlainRequest(l, ""); }) << ""
-        << QStringList();
+    QTest::newRow("forwarding, escaped") << Operation([](Linkora &l) {
+        return l.setUFWD("3&4<5");
+    }) << "<UFWDSet><Exten>3&amp;4&lt;5</Exten></UFWDSet>"
+                                         << QStringList{line(1000,
+                                                             kUfwdSig,
+                                                             "Sending UFWDSet to CTIServer - toNumber:  3&XXX")};
+    QTest::newRow("forwarding off") << Operation([](Linkora &l) {
+        return l.unsetUFWD();
+    }) << "<UFWDDel/>" << QStringList{line(1000, "bool Linkora::unsetUFWD()", "Sending UFWDDel to CTIServer")};
+    QTest::newRow("fork to mobile on") << Operation([](Linkora &l) {
+        return l.setForkToMobile();
+    }) << "<ForkToMobileSet/>"
+                                       << QStringList{line(1000,
+                                                           "bool Linkora::setForkToMobile()",
+                                                           "Sending ForkToMobile set to CTIServer")};
+    QTest::newRow("fork to mobile off") << Operation([](Linkora &l) {
+        return l.unsetForkToMobile();
+    }) << "<ForkToMobileUnset/>"
+                                        << QStringList{line(1000,
+                                                            "bool Linkora::unsetForkToMobile()",
+                                                            "Sending ForkToMobile unset to CTIServer")};
+    QTest::newRow("raw body, verbatim") << Operation([](Linkora &l) {
+        return LinkoraTestAccess::sendPlainRequest(l, "<GetQueues/>");
+    }) << "<GetQueues/>" << QStringList();
+    QTest::newRow("raw body, empty") << Operation([](Linkora &l) {
+        return LinkoraTestAccess::sendPlainRequest(l, "");
+    }) << "" << QStringList();
     QTest::newRow("raw body, values escaped by its writer")
         << Operation([](Linkora &l) {
-               return LinkoraTestAccess::sendPlainRequest(
-                   l, "<QueueAddMember>" + xmlTextElement("Queue", "q<1 & \"2\"")
-                          + xmlTextElement("Member", "201") + "</QueueAddMember>");
+               return LinkoraTestAccess::sendPlainRequest(l,
+                                                          "<QueueAddMember>" + xmlTextElement("Queue", "q<1 & \"2\"")
+                                                              + xmlTextElement("Member", "201") + "</QueueAddMember>");
            })
         << "<QueueAddMember><Queue>q&lt;1 &amp; &quot;2&quot;</Queue><Member>201</Member>"
            "</QueueAddMember>"
@@ -188,7 +203,9 @@ void TestLinkoraFeatureRequests::requests()
     QFETCH(QString, body);
     QFETCH(QStringList, log);
 
-    const FeatureSession::Outcome out = s.run([&] { return op(s.linkora()); });
+    const FeatureSession::Outcome out = s.run([&] {
+        return op(s.linkora());
+    });
     QVERIFY(out.synced);
     QVERIFY(out.result);
     QCOMPARE(out.requests, QStringList{s.request(body)});
@@ -203,13 +220,22 @@ void TestLinkoraFeatureRequests::versionForms_data()
     QTest::addColumn<Operation>("op");
     QTest::addColumn<QString>("body");
 
-    const Operation fork = [](Linkora &l) { return l.setForkToMobile(); };
-    const Operation peers = [](Linkora &l) { return l.getPeerList(); };
-    QTest::newRow("fork to mobile, 5.1") << "5.1" << "5.1" << fork << "<ForkToMobileSet>_</ForkToMobileSet>";
-    QTest::newRow("fork to mobile, 5.2") << "5.2" << "5.2" << fork << "<ForkToMobileSet/>";
-    QTest::newRow("fork to mobile, server 6.2") << "6.2" << "6.1" << fork << "<ForkToMobileSet/>";
-    QTest::newRow("peer list, 5.1") << "5.1" << "5.1" << peers << "<GetPeerList></GetPeerList>";
-    QTest::newRow("peer list, 5.2") << "5.2" << "5.2" << peers << "<GetPeerList/>";
+    const Operation fork = [](Linkora &l) {
+        return l.setForkToMobile();
+    };
+    const Operation peers = [](Linkora &l) {
+        return l.getPeerList();
+    };
+    QTest::newRow("fork to mobile, 5.1") << "5.1"
+                                         << "5.1" << fork << "<ForkToMobileSet>_</ForkToMobileSet>";
+    QTest::newRow("fork to mobile, 5.2") << "5.2"
+                                         << "5.2" << fork << "<ForkToMobileSet/>";
+    QTest::newRow("fork to mobile, server 6.2") << "6.2"
+                                                << "6.1" << fork << "<ForkToMobileSet/>";
+    QTest::newRow("peer list, 5.1") << "5.1"
+                                    << "5.1" << peers << "<GetPeerList></GetPeerList>";
+    QTest::newRow("peer list, 5.2") << "5.2"
+                                    << "5.2" << peers << "<GetPeerList/>";
 }
 
 void TestLinkoraFeatureRequests::versionForms()
@@ -221,7 +247,9 @@ void TestLinkoraFeatureRequests::versionForms()
 
     FeatureSession session;
     QVERIFY2(session.start(banner), qPrintable(session.server.errorString()));
-    const FeatureSession::Outcome out = session.run([&] { return op(session.linkora()); });
+    const FeatureSession::Outcome out = session.run([&] {
+        return op(session.linkora());
+    });
     QVERIFY(out.synced);
     QVERIFY(out.result);
     QCOMPARE(out.requests, QStringList{session.request(body, api)});
@@ -258,11 +286,20 @@ void TestLinkoraFeatureRequests::queuedFromAnotherThread()
     QStringList tags;
     for (const FakeCtiServer::Request &request : s.server.requests())
         tags << request.tag;
-    QCOMPARE(tags, (QStringList{"GetExtenStatus", "GetPeerList", "SendCommand",
-                                "SetNotificationServiceToken", "SetNotificationServiceToken",
-                                "GetTenantList", "SubscribeTenantEvents", "GetCDRCallCenterReport",
-                                "GetChannelStatus", "UFWDSet", "UFWDDel", "ForkToMobileSet",
-                                "ForkToMobileUnset"}));
+    QCOMPARE(tags,
+             (QStringList{"GetExtenStatus",
+                          "GetPeerList",
+                          "SendCommand",
+                          "SetNotificationServiceToken",
+                          "SetNotificationServiceToken",
+                          "GetTenantList",
+                          "SubscribeTenantEvents",
+                          "GetCDRCallCenterReport",
+                          "GetChannelStatus",
+                          "UFWDSet",
+                          "UFWDDel",
+                          "ForkToMobileSet",
+                          "ForkToMobileUnset"}));
     const QList<FakeCtiServer::Request> sent = s.server.requests();
     QCOMPARE(withFixedEnvelope(sent.at(3).text),
              s.request("<SetNotificationServiceToken><Token>tok</Token>"
@@ -278,27 +315,39 @@ void TestLinkoraFeatureRequests::failedSendIsNoSuccess_data()
 {
     QTest::addColumn<Operation>("op");
     QTest::addColumn<QString>("successText");
-    QTest::newRow("extension status") << Operation([](Linkora &l) { return l.getExtenStatus(); })
-                                      << "";
-    QTest::newRow("peer list") << Operation([](Linkora &l) { return l.getPeerList(); }) << "";
-    QTest::newRow("command")
-        << Operation([](Linkora &l) { return l.sendServerCommand({"", "c", {}}); }) << "";
-    QTest::newRow("push token") << Operation([](Linkora &l) { return l.setDeviceToken("t"); })
-                                << "";
-    QTest::newRow("tenants") << Operation([](Linkora &l) { return l.getTenantList(); }) << "";
-    QTest::newRow("tenant events")
-        << Operation([](Linkora &l) { return l.subscribeTenantEvents("t"); }) << "";
+    QTest::newRow("extension status") << Operation([](Linkora &l) {
+        return l.getExtenStatus();
+    }) << "";
+    QTest::newRow("peer list") << Operation([](Linkora &l) {
+        return l.getPeerList();
+    }) << "";
+    QTest::newRow("command") << Operation([](Linkora &l) {
+        return l.sendServerCommand({"", "c", {}});
+    }) << "";
+    QTest::newRow("push token") << Operation([](Linkora &l) {
+        return l.setDeviceToken("t");
+    }) << "";
+    QTest::newRow("tenants") << Operation([](Linkora &l) {
+        return l.getTenantList();
+    }) << "";
+    QTest::newRow("tenant events") << Operation([](Linkora &l) {
+        return l.subscribeTenantEvents("t");
+    }) << "";
     QTest::newRow("report") << Operation([](Linkora &l) {
         return l.requestCCReport(LINKORA::PERIOD_TODAY, {}, {}, "it", QDateTime(), QDateTime());
     }) << "";
-    QTest::newRow("forwarding") << Operation([](Linkora &l) { return l.setUFWD("202"); })
-                                << "Sending UFWDSet";
-    QTest::newRow("forwarding off") << Operation([](Linkora &l) { return l.unsetUFWD(); })
-                                    << "Sending UFWDDel";
-    QTest::newRow("fork on") << Operation([](Linkora &l) { return l.setForkToMobile(); })
-                             << "Sending ForkToMobile";
-    QTest::newRow("fork off") << Operation([](Linkora &l) { return l.unsetForkToMobile(); })
-                              << "Sending ForkToMobile";
+    QTest::newRow("forwarding") << Operation([](Linkora &l) {
+        return l.setUFWD("202");
+    }) << "Sending UFWDSet";
+    QTest::newRow("forwarding off") << Operation([](Linkora &l) {
+        return l.unsetUFWD();
+    }) << "Sending UFWDDel";
+    QTest::newRow("fork on") << Operation([](Linkora &l) {
+        return l.setForkToMobile();
+    }) << "Sending ForkToMobile";
+    QTest::newRow("fork off") << Operation([](Linkora &l) {
+        return l.unsetForkToMobile();
+    }) << "Sending ForkToMobile";
     QTest::newRow("raw") << Operation([](Linkora &l) {
         return LinkoraTestAccess::sendPlainRequest(l, "<GetQueues/>");
     }) << "";
@@ -312,7 +361,9 @@ void TestLinkoraFeatureRequests::failedSendIsNoSuccess()
     LinkoraFixture offline;
     QVERIFY(offline.init());
     bool result = true;
-    offline.inThread([&] { result = op(*offline.linkora); });
+    offline.inThread([&] {
+        result = op(*offline.linkora);
+    });
     QVERIFY(!result);
     const QString log = offline.mainLog();
     QVERIFY(log.contains("Trying to send a request on a NULL socket"));

@@ -13,7 +13,8 @@
 
 #include <QtCore/QElapsedTimer>
 
-namespace {
+namespace
+{
 
 const int kKeepAliveMs = 30000;
 const int kWindowMs = Linkora::connectionTimeoutMs;
@@ -46,27 +47,30 @@ void TestLinkoraKeepAlive::timeline()
     QVERIFY2(FakeCtiServer::trustTestCa(), qPrintable(FakeCtiServer::certificateError()));
     QElapsedTimer clock;
     clock.start();
-    auto keepAlives = [](const FakeCtiServer &server) { return server.requestCount(QStringLiteral("KeepAlive")); };
+    auto keepAlives = [](const FakeCtiServer &server) {
+        return server.requestCount(QStringLiteral("KeepAlive"));
+    };
     const QString probe = FakeCtiServer::envelope(QStringLiteral("<Probe/>"));
 
     FakeCtiServer serverA;
     serverA.setAutoAckKeepAlive(false);
     LinkoraFixture a;
     qint64 aDisconnectedAt = -1;
-    QObject::connect(a.linkora.get(), &Linkora::disconnectedFromServer, &serverA,
-                     [&] { aDisconnectedAt = clock.elapsed(); });
+    QObject::connect(a.linkora.get(), &Linkora::disconnectedFromServer, &serverA, [&] {
+        aDisconnectedAt = clock.elapsed();
+    });
 
     FakeCtiServer serverB;
     LinkoraFixture b;
     qint64 bGuiKeepAliveAt = -1;
-    QObject::connect(b.linkora.get(), &Linkora::sigGuiKeepAlive, &serverB,
-                     [&] { bGuiKeepAliveAt = clock.elapsed(); });
+    QObject::connect(b.linkora.get(), &Linkora::sigGuiKeepAlive, &serverB, [&] {
+        bGuiKeepAliveAt = clock.elapsed();
+    });
     qint64 bKeepAliveAt = -1;
-    QObject::connect(&serverB, &FakeCtiServer::requestReceived, &serverB,
-                     [&](const FakeCtiServer::Request &r) {
-                         if (r.tag == QLatin1String("KeepAlive"))
-                             bKeepAliveAt = clock.elapsed();
-                     });
+    QObject::connect(&serverB, &FakeCtiServer::requestReceived, &serverB, [&](const FakeCtiServer::Request &r) {
+        if (r.tag == QLatin1String("KeepAlive"))
+            bKeepAliveAt = clock.elapsed();
+    });
 
     QVERIFY(a.loginTo(serverA));
     QVERIFY(b.loginTo(serverB));
@@ -113,8 +117,7 @@ void TestLinkoraKeepAlive::timeline()
     QVERIFY2(nearly(bKeepAliveAt - bLoggedAt, kKeepAliveMs), qPrintable(ms(bKeepAliveAt - bLoggedAt)));
     QTRY_VERIFY_WITH_TIMEOUT(bGuiKeepAliveAt >= 0,
                              int(bGuiEnabledAt + kKeepAliveMs * 105 / 100 + kSlackMs - clock.elapsed()));
-    QVERIFY2(nearly(bGuiKeepAliveAt - bGuiEnabledAt, kKeepAliveMs),
-             qPrintable(ms(bGuiKeepAliveAt - bGuiEnabledAt)));
+    QVERIFY2(nearly(bGuiKeepAliveAt - bGuiEnabledAt, kKeepAliveMs), qPrintable(ms(bGuiKeepAliveAt - bGuiEnabledAt)));
     QCOMPARE(keepAlives(serverB), 2);
     QVERIFY(b.reasons.isEmpty());
 }

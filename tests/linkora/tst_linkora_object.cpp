@@ -37,58 +37,89 @@ void TestLinkoraObject::initTestCase()
 
 void TestLinkoraObject::signalsInDeclaredOrder()
 {
-    const QStringList expected = {
-        "disconnectedFromServer(QString)", "loggedToServer(LoginDetails)",
-        "sigIdentitiesChanged(IdentityList)", "sigFavouritesChanged(FavoriteList)",
-        "sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)",
-        "sigExtenStatusChanged(BuddyStatus)", "sigExtenStatusMapChanged(BuddyStatusMap)",
-        "sigCdrChanged(Cdr)", "sigIncomingCall(IncomingCallEvent)",
-        "sigIncomingCall(QString,QString,QString,bool)", "sigOutgoingCall(OriginateCallEvent)",
-        "sigStartingCall(QString,QString,QString)", "sigAnsweredCall(AnsweredCallEvent)",
-        "sigAnsweredCall(QString,QString,QString)", "sigFinishedCall(FinishedCallEvent)",
-        "sigFinishedCall(QString,QString,QString,bool)", "sigMissedCall(MissedCallEvent)",
-        "sigMissedCall(QString,QString)", "sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)",
-        "sigColpUpdate(ColpUpdateEvent)", "sigCallTransferCanceled(QString,QString)",
-        "sigCallTransferStarted(TransferStartedCallEvent)",
-        "sigCallTransferCompleted(TransferCompletedCallEvent)",
-        "sigCallInfoChanged(QString,QString,QString)", "sigVoicemailMsgList(VoicemailMessageList)",
-        "sigVoicemailDownloadCompleted(QString,QString,QString)",
-        "sigRebrandingDownloadCompleted(QString)", "sigRebrandingPackageChanged()",
-        "sigMailboxStatusChanged(MailboxStatus)", "sigC2cOriginate(QString,QString,QString)",
-        "sigC2cFinished(QString)", "sigServiceStatusChanged(ServiceStatusList)",
-        "sigAuthTokenReceived(QString,QDateTime)", "sigAuthTokenError(QString)",
-        "sigServerCommandResponse(ServerCommandResponse)",
-        "sigDiagnosticMessageReceived(DiagnosticMessage)", "sigChatConnected()",
-        "sigChatDisconnected(QString)", "sigChatMessage(ChatMessage)",
-        "sigChatContactComposing(QString,QString,bool)", "sigChatMessageOffline(QString)",
-        "sigChatMessageDelivered(QString)", "sigChatMessageDisplayed(QString)",
-        "sigChatFtRequest(QString,QString,QString,QString)", "sigChatFtStart(QString)",
-        "sigChatFtSent(QString)", "sigChatFtComplete(QString,QString)",
-        "sigChatVcardComplete(QString,QByteArray)", "sigChatFtError(QString)",
-        "sigChatFtProgress(QString,float)", "sigChatHistory(ChatMessageList)",
-        "sigChatHistoryEnabled(bool)", "sigGuiKeepAlive()",
-        "sigTenantListReceived(QMap<QString,QString>)", "sigChannelStatusReceived(ChannelStatus)",
-        "sigQueueMemberAdded(QueueMember)", "sigQueueMemberRemoved(QueueMember)",
-        "sigQueueMemberPauseChanged(QueueMember,bool)",
-        "sigAllQueuesStatsReceived(QueueStatsList)", "sigQueueStatsReceived(QueueStats)",
-        "sigAllQueuesPeriodicStatsReceived(QueuePeriodicStatsList)",
-        "sigQueuePeriodicStatsReceived(QueuePeriodicStats)",
-        "sigAllQueueOperatorsPeriodicStatsReceived(QueueOperatorPeriodicStatsList)",
-        "sigQueueOperatorPeriodicStatsReceived(QueueOperatorPeriodicStats)",
-        "sigQueueEvent(QueueEvent)", "sigUpdatedQueueListReceived(QMap<QString,QString>)",
-        "sigExtenMobileNumberRcvd(QString)", "sigNewParkCall(QString,QString,QString)",
-        "sigSipSettingsReceived(SipConfiguration)",
-        "sigServicesCodesReceived(ServicesDialCodesMap)",
-        "sigInCallServiceStatusReceived(InCallServiceStatus)",
-        "sigCCReportSucceded(CallCenterReport)", "sigCCReportFailure(QString)",
-        "sigThreadStarted()", "phoneEventIncomingCall(QString,QString,QString)",
-        "phoneEventOutgoingCall(QString,QString,QString)",
-        "phoneEventEstablishedCall(QString,QString,QString)",
-        "phoneEventEndedCall(QString,QString,QString)",
-        "phoneEventMissedCall(QString,QString,QString)",
-        "phoneEventHoldCall(QString,QString,QString)",
-        "phoneEventUnholdCall(QString,QString,QString)", "phoneEventDnd(bool)",
-        "sigPhoneApiAutorized(bool)"};
+    const QStringList expected = {"disconnectedFromServer(QString)",
+                                  "loggedToServer(LoginDetails)",
+                                  "sigIdentitiesChanged(IdentityList)",
+                                  "sigFavouritesChanged(FavoriteList)",
+                                  "sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)",
+                                  "sigExtenStatusChanged(BuddyStatus)",
+                                  "sigExtenStatusMapChanged(BuddyStatusMap)",
+                                  "sigCdrChanged(Cdr)",
+                                  "sigIncomingCall(IncomingCallEvent)",
+                                  "sigIncomingCall(QString,QString,QString,bool)",
+                                  "sigOutgoingCall(OriginateCallEvent)",
+                                  "sigStartingCall(QString,QString,QString)",
+                                  "sigAnsweredCall(AnsweredCallEvent)",
+                                  "sigAnsweredCall(QString,QString,QString)",
+                                  "sigFinishedCall(FinishedCallEvent)",
+                                  "sigFinishedCall(QString,QString,QString,bool)",
+                                  "sigMissedCall(MissedCallEvent)",
+                                  "sigMissedCall(QString,QString)",
+                                  "sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)",
+                                  "sigColpUpdate(ColpUpdateEvent)",
+                                  "sigCallTransferCanceled(QString,QString)",
+                                  "sigCallTransferStarted(TransferStartedCallEvent)",
+                                  "sigCallTransferCompleted(TransferCompletedCallEvent)",
+                                  "sigCallInfoChanged(QString,QString,QString)",
+                                  "sigVoicemailMsgList(VoicemailMessageList)",
+                                  "sigVoicemailDownloadCompleted(QString,QString,QString)",
+                                  "sigRebrandingDownloadCompleted(QString)",
+                                  "sigRebrandingPackageChanged()",
+                                  "sigMailboxStatusChanged(MailboxStatus)",
+                                  "sigC2cOriginate(QString,QString,QString)",
+                                  "sigC2cFinished(QString)",
+                                  "sigServiceStatusChanged(ServiceStatusList)",
+                                  "sigAuthTokenReceived(QString,QDateTime)",
+                                  "sigAuthTokenError(QString)",
+                                  "sigServerCommandResponse(ServerCommandResponse)",
+                                  "sigDiagnosticMessageReceived(DiagnosticMessage)",
+                                  "sigChatConnected()",
+                                  "sigChatDisconnected(QString)",
+                                  "sigChatMessage(ChatMessage)",
+                                  "sigChatContactComposing(QString,QString,bool)",
+                                  "sigChatMessageOffline(QString)",
+                                  "sigChatMessageDelivered(QString)",
+                                  "sigChatMessageDisplayed(QString)",
+                                  "sigChatFtRequest(QString,QString,QString,QString)",
+                                  "sigChatFtStart(QString)",
+                                  "sigChatFtSent(QString)",
+                                  "sigChatFtComplete(QString,QString)",
+                                  "sigChatVcardComplete(QString,QByteArray)",
+                                  "sigChatFtError(QString)",
+                                  "sigChatFtProgress(QString,float)",
+                                  "sigChatHistory(ChatMessageList)",
+                                  "sigChatHistoryEnabled(bool)",
+                                  "sigGuiKeepAlive()",
+                                  "sigTenantListReceived(QMap<QString,QString>)",
+                                  "sigChannelStatusReceived(ChannelStatus)",
+                                  "sigQueueMemberAdded(QueueMember)",
+                                  "sigQueueMemberRemoved(QueueMember)",
+                                  "sigQueueMemberPauseChanged(QueueMember,bool)",
+                                  "sigAllQueuesStatsReceived(QueueStatsList)",
+                                  "sigQueueStatsReceived(QueueStats)",
+                                  "sigAllQueuesPeriodicStatsReceived(QueuePeriodicStatsList)",
+                                  "sigQueuePeriodicStatsReceived(QueuePeriodicStats)",
+                                  "sigAllQueueOperatorsPeriodicStatsReceived(QueueOperatorPeriodicStatsList)",
+                                  "sigQueueOperatorPeriodicStatsReceived(QueueOperatorPeriodicStats)",
+                                  "sigQueueEvent(QueueEvent)",
+                                  "sigUpdatedQueueListReceived(QMap<QString,QString>)",
+                                  "sigExtenMobileNumberRcvd(QString)",
+                                  "sigNewParkCall(QString,QString,QString)",
+                                  "sigSipSettingsReceived(SipConfiguration)",
+                                  "sigServicesCodesReceived(ServicesDialCodesMap)",
+                                  "sigInCallServiceStatusReceived(InCallServiceStatus)",
+                                  "sigCCReportSucceded(CallCenterReport)",
+                                  "sigCCReportFailure(QString)",
+                                  "sigThreadStarted()",
+                                  "phoneEventIncomingCall(QString,QString,QString)",
+                                  "phoneEventOutgoingCall(QString,QString,QString)",
+                                  "phoneEventEstablishedCall(QString,QString,QString)",
+                                  "phoneEventEndedCall(QString,QString,QString)",
+                                  "phoneEventMissedCall(QString,QString,QString)",
+                                  "phoneEventHoldCall(QString,QString,QString)",
+                                  "phoneEventUnholdCall(QString,QString,QString)",
+                                  "phoneEventDnd(bool)",
+                                  "sigPhoneApiAutorized(bool)"};
     QStringList actual;
     const QMetaObject &meta = Linkora::staticMetaObject;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
@@ -140,8 +171,12 @@ void TestLinkoraObject::emptyWorkingDirectoryIsCurrentDirectory()
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     {
-        Linkora linkora(QStringLiteral("Linux"), QStringLiteral("12"), QStringLiteral("zcti4"),
-                        QStringLiteral("4.5"), QStringLiteral("dev"), QString());
+        Linkora linkora(QStringLiteral("Linux"),
+                        QStringLiteral("12"),
+                        QStringLiteral("zcti4"),
+                        QStringLiteral("4.5"),
+                        QStringLiteral("dev"),
+                        QString());
         QVERIFY(linkora.init());
         QVERIFY(linkora.shutdown());
     }
@@ -197,7 +232,9 @@ void TestLinkoraObject::queuedCallReturnsBeforeWork()
     QTRY_VERIFY(QDir(f.dir.path() + QStringLiteral("/msgDump")).exists());
     // A blocking query waits for the held thread.
     f.hold();
-    QFuture<bool> answer = QtConcurrent::run([&f] { return f.linkora->isConnected(); });
+    QFuture<bool> answer = QtConcurrent::run([&f] {
+        return f.linkora->isConnected();
+    });
     QTest::qWait(100);
     QVERIFY(!answer.isFinished());
     f.release();
@@ -224,12 +261,13 @@ void TestLinkoraObject::placeholdersKeepTheConvention()
     // Queued from here: true, and the library thread reports the gap.
     QVERIFY(f.linkora->sendChatMessage("202", "hi"));
     QVERIFY(f.linkora->sendChatStartComposing("202"));
-    QTRY_VERIFY(f.mainLog().contains(
-        QStringLiteral("bool Linkora::sendChatMessage(QString, QString) not implemented")));
-    QTRY_VERIFY(f.mainLog().contains(
-        QStringLiteral("bool Linkora::sendChatStartComposing(QString) not implemented")));
+    QTRY_VERIFY(
+        f.mainLog().contains(QStringLiteral("bool Linkora::sendChatMessage(QString, QString) not implemented")));
+    QTRY_VERIFY(f.mainLog().contains(QStringLiteral("bool Linkora::sendChatStartComposing(QString) not implemented")));
     bool inThread = true;
-    f.inThread([&] { inThread = f.linkora->sendChatMessage("202", "hi"); });
+    f.inThread([&] {
+        inThread = f.linkora->sendChatMessage("202", "hi");
+    });
     QVERIFY(!inThread);
     // Blocking from here: the library thread's result.
     QVERIFY(f.linkora->initTcpServer() > 0);
@@ -262,20 +300,23 @@ void TestLinkoraObject::redaction_data()
     const QString m = QLatin1String(MessageRedactor::mask);
     QTest::newRow("login") << "<Login><User>u</User><PWD>p4ss</PWD><Domain/></Login>"
                            << "<Login><User>u</User><PWD>" + m + "</PWD><Domain/></Login>";
-    QTest::newRow("every element")
-        << "<OldPWD>a</OldPWD><NewPWD>b</NewPWD><Token>c</Token><PWD>d</PWD><PWD>e</PWD>"
-        << "<OldPWD>" + m + "</OldPWD><NewPWD>" + m + "</NewPWD><Token>" + m + "</Token><PWD>" + m
-               + "</PWD><PWD>" + m + "</PWD>";
+    QTest::newRow("every element") << "<OldPWD>a</OldPWD><NewPWD>b</NewPWD><Token>c</Token><PWD>d</PWD><PWD>e</PWD>"
+                                   << "<OldPWD>" + m + "</OldPWD><NewPWD>" + m + "</NewPWD><Token>" + m
+            + "</Token><PWD>" + m + "</PWD><PWD>" + m + "</PWD>";
     QTest::newRow("empty and short forms") << "<PWD/><PWD></PWD><Pwd>x</Pwd>"
                                            << "<PWD/><PWD>" + m + "</PWD><Pwd>x</Pwd>";
-    QTest::newRow("attributes") << "<PWD type=\"x\">s3</PWD>" << "<PWD type=\"x\">" + m + "</PWD>";
-    QTest::newRow("escaped markup") << "<PWD>a&lt;/PWD&gt;b</PWD>" << "<PWD>" + m + "</PWD>";
+    QTest::newRow("attributes") << "<PWD type=\"x\">s3</PWD>"
+                                << "<PWD type=\"x\">" + m + "</PWD>";
+    QTest::newRow("escaped markup") << "<PWD>a&lt;/PWD&gt;b</PWD>"
+                                    << "<PWD>" + m + "</PWD>";
     QTest::newRow("quoted request") << "<OriginalMessage>&lt;PWD&gt;p&lt;/PWD&gt;&lt;PWD/&gt;</OriginalMessage>"
-                                    << "<OriginalMessage>&lt;PWD&gt;" + m + "&lt;/PWD&gt;&lt;PWD/&gt;</OriginalMessage>";
-    QTest::newRow("ends inside") << "<Peer><PWD>sec" << "<Peer><PWD>" + m;
-    QTest::newRow("begins inside") << "ret</PWD><Status>ok</Status>"
-                                   << m + "</PWD><Status>ok</Status>";
-    QTest::newRow("split closing tag") << "<PWD>secret</PW" << "<PWD>" + m;
+                                    << "<OriginalMessage>&lt;PWD&gt;" + m
+            + "&lt;/PWD&gt;&lt;PWD/&gt;</OriginalMessage>";
+    QTest::newRow("ends inside") << "<Peer><PWD>sec"
+                                 << "<Peer><PWD>" + m;
+    QTest::newRow("begins inside") << "ret</PWD><Status>ok</Status>" << m + "</PWD><Status>ok</Status>";
+    QTest::newRow("split closing tag") << "<PWD>secret</PW"
+                                       << "<PWD>" + m;
     QTest::newRow("no secret") << "<PeerList><Peer><Name>a</Name></Peer></PeerList>"
                                << "<PeerList><Peer><Name>a</Name></Peer></PeerList>";
 }

@@ -11,24 +11,27 @@
 using Operation = std::function<bool(Linkora &)>;
 Q_DECLARE_METATYPE(Operation)
 
-namespace {
+namespace
+{
 
 QString line(int priority, const QString &signature, const QString &text)
 {
     return QString::number(priority) + QLatin1Char(' ')
-           + (signature.isEmpty() ? text : signature + QLatin1Char(' ') + text);
+        + (signature.isEmpty() ? text : signature + QLatin1Char(' ') + text);
 }
 
-const char kAllQueuesSig[]
-    = "bool Linkora::getAllQueuePeriodicStats(LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
-const char kAllOperatorsSig[] = "bool Linkora::getAllQueueOperatorPeriodicStats(LINKORA::PeriodType, "
-                                "const QDateTime &, const QDateTime &)";
-const char kQueueSig[] = "bool Linkora::getQueuePeriodicStats(const QStringList &, "
-                         "LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
-const char kOperatorSig[] = "bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, "
-                            "QStringList> &, LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
-const char kCumulative[]
-    = "PBX support cumulative periodic stats! Still using old implementation instead!!!";
+const char kAllQueuesSig[] =
+    "bool Linkora::getAllQueuePeriodicStats(LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
+const char kAllOperatorsSig[] =
+    "bool Linkora::getAllQueueOperatorPeriodicStats(LINKORA::PeriodType, "
+    "const QDateTime &, const QDateTime &)";
+const char kQueueSig[] =
+    "bool Linkora::getQueuePeriodicStats(const QStringList &, "
+    "LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
+const char kOperatorSig[] =
+    "bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, "
+    "QStringList> &, LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
+const char kCumulative[] = "PBX support cumulative periodic stats! Still using old implementation instead!!!";
 
 QDateTime at(int day)
 {
@@ -87,18 +90,20 @@ void TestLinkoraServices::requests_data()
     QTest::addColumn<QStringList>("bodies");
     QTest::addColumn<QStringList>("log");
 
-    const Operation queueList = [](Linkora &l) { return l.getQueueList(); };
-    const Operation stats = [](Linkora &l) { return l.getAllQueuesStats(); };
+    const Operation queueList = [](Linkora &l) {
+        return l.getQueueList();
+    };
+    const Operation stats = [](Linkora &l) {
+        return l.getAllQueuesStats();
+    };
     for (const char *api : {"5.2", "5.5", "5.10"}) {
-        QTest::addRow("queue list %s", api) << api << queueList << true
-                                            << QStringList{"<GetQueueList/>"} << QStringList();
-        QTest::addRow("queue stats %s", api) << api << stats << true
-                                             << QStringList{"<GetQueuesStats/>"} << QStringList();
+        QTest::addRow("queue list %s", api)
+            << api << queueList << true << QStringList{"<GetQueueList/>"} << QStringList();
+        QTest::addRow("queue stats %s", api)
+            << api << stats << true << QStringList{"<GetQueuesStats/>"} << QStringList();
     }
-    QTest::newRow("queue list 5.1") << "5.1" << queueList << true << QStringList{"<GetQueues/>"}
-                                    << QStringList();
-    QTest::newRow("queue stats 5.1") << "5.1" << stats << true
-                                     << QStringList{"<GetQueuesStats></GetQueuesStats>"}
+    QTest::newRow("queue list 5.1") << "5.1" << queueList << true << QStringList{"<GetQueues/>"} << QStringList();
+    QTest::newRow("queue stats 5.1") << "5.1" << stats << true << QStringList{"<GetQueuesStats></GetQueuesStats>"}
                                      << QStringList();
 
     QTest::newRow("all queues, named period: no dates")
@@ -125,8 +130,7 @@ void TestLinkoraServices::requests_data()
         << "6.1" << Operation([](Linkora &l) {
                return l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_INVALID, at(5), at(6));
            })
-        << true
-        << QStringList{"<GetOperatorsPeriodicStats><Period></Period></GetOperatorsPeriodicStats>"}
+        << true << QStringList{"<GetOperatorsPeriodicStats><Period></Period></GetOperatorsPeriodicStats>"}
         << QStringList{line(1000, kAllOperatorsSig, "Getting ALL Queues Operators periodic stats.")};
     QTest::newRow("all queues refused without cumulative stats")
         << "5.1" << Operation([](Linkora &l) {
@@ -217,41 +221,53 @@ void TestLinkoraServices::requests_data()
         << QStringList{"<PauseQueues><Status>false</Status><Reason>r&lt;1</Reason><Queue>q1</Queue>"
                        "</PauseQueues>"}
         << QStringList();
-    QTest::newRow("resume nobody, 5.1: nothing")
-        << "5.1" << Operation([](Linkora &l) { return l.pauseOperators(false, {}, "r", "q1"); })
-        << true << QStringList() << QStringList();
-    QTest::newRow("pause own queues, 5.2")
-        << "5.2" << Operation([](Linkora &l) { return l.pauseQueues(true, "", "", ""); }) << true
-        << QStringList{"<PauseQueues><Status>true</Status></PauseQueues>"} << QStringList();
-    QTest::newRow("pause own extension named, 5.2")
-        << "5.2" << Operation([](Linkora &l) { return l.pauseQueues(true, "201", "", "q1"); }) << true
-        << QStringList{"<PauseQueues><Status>true</Status><Queue>q1</Queue></PauseQueues>"}
-        << QStringList();
+    QTest::newRow("resume nobody, 5.1: nothing") << "5.1" << Operation([](Linkora &l) {
+        return l.pauseOperators(false, {}, "r", "q1");
+    }) << true << QStringList() << QStringList();
+    QTest::newRow("pause own queues, 5.2") << "5.2" << Operation([](Linkora &l) {
+        return l.pauseQueues(true, "", "", "");
+    }) << true << QStringList{"<PauseQueues><Status>true</Status></PauseQueues>"}
+                                           << QStringList();
+    QTest::newRow("pause own extension named, 5.2") << "5.2" << Operation([](Linkora &l) {
+        return l.pauseQueues(true, "201", "", "q1");
+    }) << true << QStringList{"<PauseQueues><Status>true</Status><Queue>q1</Queue></PauseQueues>"}
+                                                    << QStringList();
     QTest::newRow("pause own queues, 5.1: per peer of the own extension")
-        << "5.1" << Operation([](Linkora &l) { return l.pauseQueues(true, "", "", ""); }) << true
+        << "5.1" << Operation([](Linkora &l) {
+               return l.pauseQueues(true, "", "", "");
+           })
+        << true
         << QStringList{"<PauseQueues><Operator>SIP/201</Operator><Status>true</Status></PauseQueues>",
                        "<PauseQueues><Operator>SIP/201b</Operator><Status>true</Status></PauseQueues>"}
         << QStringList();
-    QTest::newRow("pause another extension, 5.2: its peers")
-        << "5.2" << Operation([](Linkora &l) { return l.pauseQueues(false, "202", "", ""); }) << true
-        << QStringList{"<PauseQueues><Operator>SIP/202</Operator><Status>false</Status></PauseQueues>"}
-        << QStringList();
-    QTest::newRow("pause an unknown extension: nothing")
-        << "5.2" << Operation([](Linkora &l) { return l.pauseQueues(true, "999", "", ""); }) << true
-        << QStringList() << QStringList();
+    QTest::newRow("pause another extension, 5.2: its peers") << "5.2" << Operation([](Linkora &l) {
+        return l.pauseQueues(false, "202", "", "");
+    }) << true << QStringList{"<PauseQueues><Operator>SIP/202</Operator><Status>false</Status></PauseQueues>"}
+                                                             << QStringList();
+    QTest::newRow("pause an unknown extension: nothing") << "5.2" << Operation([](Linkora &l) {
+        return l.pauseQueues(true, "999", "", "");
+    }) << true << QStringList() << QStringList();
 
-    QTest::newRow("service status")
-        << "6.1" << Operation([](Linkora &l) { return l.getServiceStatus(); }) << true
-        << QStringList{"<GetServiceStatus/>"}
-        << QStringList{line(1000, "bool Linkora::getServiceStatus()", "Getting ServiceStatus")};
-    QTest::newRow("CTI configuration")
-        << "6.1" << Operation([](Linkora &l) { l.getCtiConfiguration(); return true; }) << true
-        << QStringList{"<GetCtiConfiguration/>"}
-        << QStringList{line(1000, "void Linkora::getCtiConfiguration()", "Getting CtiConfiguration")};
+    QTest::newRow("service status") << "6.1" << Operation([](Linkora &l) {
+        return l.getServiceStatus();
+    }) << true << QStringList{"<GetServiceStatus/>"}
+                                    << QStringList{
+                                           line(1000, "bool Linkora::getServiceStatus()", "Getting ServiceStatus")};
+    QTest::newRow("CTI configuration") << "6.1" << Operation([](Linkora &l) {
+        l.getCtiConfiguration();
+        return true;
+    }) << true << QStringList{"<GetCtiConfiguration/>"}
+                                       << QStringList{line(1000,
+                                                           "void Linkora::getCtiConfiguration()",
+                                                           "Getting CtiConfiguration")};
     QTest::newRow("CTI configuration of an old server: warned, sent")
-        << "5.2" << Operation([](Linkora &l) { l.getCtiConfiguration(); return true; }) << true
-        << QStringList{"<GetCtiConfiguration/>"}
-        << QStringList{line(100, "void Linkora::getCtiConfiguration()",
+        << "5.2" << Operation([](Linkora &l) {
+               l.getCtiConfiguration();
+               return true;
+           })
+        << true << QStringList{"<GetCtiConfiguration/>"}
+        << QStringList{line(100,
+                            "void Linkora::getCtiConfiguration()",
                             "Asking for CtiConfiguration to a server having API < 5.3!"),
                        line(1000, "void Linkora::getCtiConfiguration()", "Getting CtiConfiguration")};
 
@@ -275,22 +291,31 @@ void TestLinkoraServices::requests_data()
                        "<Unit></Unit><Contacts><Contact><Type>WORK</Type><Value>0211</Value>"
                        "</Contact></Contacts></User></UserContact></UpdatePhoneBookContact>"}
         << QStringList();
-    QTest::newRow("delete contact")
-        << "6.1" << Operation([](Linkora &l) { return l.deletePhoneBookContact(contact("c<3")); }) << true
-        << QStringList{"<DeletePhoneBookContact><ContactUuid>c&lt;3</ContactUuid></DeletePhoneBookContact>"}
-        << QStringList();
-    const QString dump = "Fullname:Anna Bianchi\nFirst:Anna\nLast:Bianchi & C\nCompany:ACME\nUnit:\n"
-                         "phone(work):0211\nAddr:Via Roma 1\n-----------------------\n";
+    QTest::newRow("delete contact") << "6.1" << Operation([](Linkora &l) {
+        return l.deletePhoneBookContact(contact("c<3"));
+    }) << true << QStringList{"<DeletePhoneBookContact><ContactUuid>c&lt;3</ContactUuid></DeletePhoneBookContact>"}
+                                    << QStringList();
+    const QString dump =
+        "Fullname:Anna Bianchi\nFirst:Anna\nLast:Bianchi & C\nCompany:ACME\nUnit:\n"
+        "phone(work):0211\nAddr:Via Roma 1\n-----------------------\n";
     QTest::newRow("update without uuid: refused with the dump")
-        << "6.1" << Operation([](Linkora &l) { return l.updatePhoneBookContact(contact("")); }) << false
-        << QStringList()
-        << QStringList{"10 The contact uuid of the contact to be updated is empty, cannot complete "
-                       "operation The offending contact is:  " + dump};
+        << "6.1" << Operation([](Linkora &l) {
+               return l.updatePhoneBookContact(contact(""));
+           })
+        << false << QStringList()
+        << QStringList{
+               "10 The contact uuid of the contact to be updated is empty, cannot complete "
+               "operation The offending contact is:  "
+               + dump};
     QTest::newRow("delete without uuid: refused with the dump")
-        << "6.1" << Operation([](Linkora &l) { return l.deletePhoneBookContact(contact("")); }) << false
-        << QStringList()
-        << QStringList{"10 The contact uuid of the contact to be deleted is empty, cannot complete "
-                       "operation The offending contact is:  " + dump};
+        << "6.1" << Operation([](Linkora &l) {
+               return l.deletePhoneBookContact(contact(""));
+           })
+        << false << QStringList()
+        << QStringList{
+               "10 The contact uuid of the contact to be deleted is empty, cannot complete "
+               "operation The offending contact is:  "
+               + dump};
 }
 
 void TestLinkoraServices::requests()
@@ -305,10 +330,11 @@ void TestLinkoraServices::requests()
     QVERIFY2(session.start(banner), qPrintable(session.server.errorString()));
     const QString api = LINKORA::compareVersions(banner, "6.1") < 0 ? banner : QString("6.1");
     session.fixture.inThread([&] {
-        LinkoraTestAccess::setPeers(session.linkora(), {{"201", {"SIP/201", "SIP/201b"}},
-                                                        {"202", {"SIP/202"}}});
+        LinkoraTestAccess::setPeers(session.linkora(), {{"201", {"SIP/201", "SIP/201b"}}, {"202", {"SIP/202"}}});
     });
-    const FeatureSession::Outcome out = session.run([&] { return op(session.linkora()); });
+    const FeatureSession::Outcome out = session.run([&] {
+        return op(session.linkora());
+    });
     QVERIFY(out.synced);
     QCOMPARE(out.result, result);
     QStringList expected;
@@ -372,8 +398,8 @@ void TestLinkoraServices::outboundPrefix()
         if (id != 4)
             all.insert(LINKORA::ServiceDialCodeType(id), QString());
     LinkoraTestAccess::setServiceDialCodes(*f.linkora, all);
-    const QJsonArray list = QJsonDocument::fromJson(f.linkora->getServicesCodes().toUtf8())
-                                .object().value("DialServicesCodes").toArray();
+    const QJsonArray list =
+        QJsonDocument::fromJson(f.linkora->getServicesCodes().toUtf8()).object().value("DialServicesCodes").toArray();
     QCOMPARE(list.size(), 29);
     QCOMPARE(list.at(3).toObject().value("ServiceId").toInt(), 5);
 
@@ -397,10 +423,12 @@ void TestLinkoraServices::chatConfiguration()
         ChatConfiguration config;
         config.chatId = id;
         config.chatPort = port;
-        return session.run([&] {
-            session.linkora().onChatConfigReceived(config);
-            return true;
-        }).log.filter(QRegularExpression("^\\d+ (Received|received|got)"));
+        return session
+            .run([&] {
+                session.linkora().onChatConfigReceived(config);
+                return true;
+            })
+            .log.filter(QRegularExpression("^\\d+ (Received|received|got)"));
     };
     // The login of a 6.1 server asked for the configuration; none came: the
     // stored state is still the initial one.
@@ -424,23 +452,36 @@ void TestLinkoraServices::contactJson_data()
 
     QTest::newRow("work phone")
         << R"({"firstName":"Anna","displayName":"A B","address":"x","contacts":[{"type":"phone","label":"work","value":"0211"}]})"
-        << "" << "<First>Anna</First><Last></Last><Company></Company><Unit></Unit><Contacts>"
-                 "<Contact><Type>WORK</Type><Value>0211</Value></Contact></Contacts>";
+        << ""
+        << "<First>Anna</First><Last></Last><Company></Company><Unit></Unit><Contacts>"
+           "<Contact><Type>WORK</Type><Value>0211</Value></Contact></Contacts>";
     QTest::newRow("mobile and email, keys by case")
         << R"({"FirstName":"Anna","company":"A&B","contacts":[{"type":"email","label":"main","value":"a@b"},{"type":"phone","label":"mobile","value":"333"}],"unknown":1})"
-        << "" << "<First></First><Last></Last><Company>A&amp;B</Company><Unit></Unit><Contacts>"
-                 "<Contact><Type>EMAIL</Type><Value>a@b</Value></Contact>"
-                 "<Contact><Type>MOBILE</Type><Value>333</Value></Contact></Contacts>";
+        << ""
+        << "<First></First><Last></Last><Company>A&amp;B</Company><Unit></Unit><Contacts>"
+           "<Contact><Type>EMAIL</Type><Value>a@b</Value></Contact>"
+           "<Contact><Type>MOBILE</Type><Value>333</Value></Contact></Contacts>";
     QTest::newRow("value as a number") << R"({"contacts":[{"type":"phone","label":"work","value":211}]})"
-                                       << "" << "";
+                                       << ""
+                                       << "";
     QTest::newRow("only email") << R"({"contacts":[{"type":"email","label":"main","value":"a@b"}]})"
-                                << "" << "";
+                                << ""
+                                << "";
     QTest::newRow("only fax") << R"({"contacts":[{"type":"phone","label":"fax","value":"02"}]})"
-                              << "" << "";
-    QTest::newRow("contacts not an array") << R"({"contacts":{"type":"phone"}})" << "" << "";
-    QTest::newRow("array") << "[1,2]" << "JSON is not an object." << "";
-    QTest::newRow("empty object") << "{}" << "JSON object is empty." << "";
-    QTest::newRow("not JSON") << "{first" << "Failed to create JSON doc from string" << "";
+                              << ""
+                              << "";
+    QTest::newRow("contacts not an array") << R"({"contacts":{"type":"phone"}})"
+                                           << ""
+                                           << "";
+    QTest::newRow("array") << "[1,2]"
+                           << "JSON is not an object."
+                           << "";
+    QTest::newRow("empty object") << "{}"
+                                  << "JSON object is empty."
+                                  << "";
+    QTest::newRow("not JSON") << "{first"
+                              << "Failed to create JSON doc from string"
+                              << "";
 }
 
 void TestLinkoraServices::contactJson()
@@ -453,8 +494,9 @@ void TestLinkoraServices::contactJson()
     QVERIFY2(session.start(), qPrintable(session.server.errorString()));
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
-    const FeatureSession::Outcome out
-        = session.run([&] { return session.linkora().addPhoneBookContactFromJson(json); });
+    const FeatureSession::Outcome out = session.run([&] {
+        return session.linkora().addPhoneBookContactFromJson(json);
+    });
     QVERIFY(out.synced);
     if (body.isEmpty()) {
         QVERIFY(!out.result);
@@ -467,13 +509,15 @@ void TestLinkoraServices::contactJson()
              QStringList{session.request("<AddPhoneBookContact><UserContact><User>" + body
                                          + "</User></UserContact></AddPhoneBookContact>")});
     // Update and delete need a uuid that the JSON cannot carry.
-    const FeatureSession::Outcome update
-        = session.run([&] { return session.linkora().updatePhoneBookContactFromJson(json); });
+    const FeatureSession::Outcome update = session.run([&] {
+        return session.linkora().updatePhoneBookContactFromJson(json);
+    });
     QVERIFY(!update.result);
     QCOMPARE(update.requests, QStringList());
     QVERIFY(update.log.value(0).startsWith("10 The contact uuid of the contact to be updated is empty"));
-    const FeatureSession::Outcome del
-        = session.run([&] { return session.linkora().deletePhoneBookContactFromJson(json); });
+    const FeatureSession::Outcome del = session.run([&] {
+        return session.linkora().deletePhoneBookContactFromJson(json);
+    });
     QVERIFY(!del.result);
     QVERIFY(del.log.value(0).startsWith("10 The contact uuid of the contact to be deleted is empty"));
 }
@@ -508,10 +552,17 @@ void TestLinkoraServices::queuedFromAnotherThread()
     for (const FakeCtiServer::Request &request : session.server.requests())
         if (request.tag != "KeepAlive" && request.tag != "MsgAck")
             tags << request.tag;
-    QCOMPARE(tags, (QStringList{"GetQueues", "GetQueuesStats", "GetQueuesPeriodicStats",
-                                "GetOperatorPeriodicStats", "QueueDynamicMemberAdd",
-                                "QueueDynamicMemberRemove", "PauseQueues", "GetServiceStatus",
-                                "AddPhoneBookContact", "DeletePhoneBookContact"}));
+    QCOMPARE(tags,
+             (QStringList{"GetQueues",
+                          "GetQueuesStats",
+                          "GetQueuesPeriodicStats",
+                          "GetOperatorPeriodicStats",
+                          "QueueDynamicMemberAdd",
+                          "QueueDynamicMemberRemove",
+                          "PauseQueues",
+                          "GetServiceStatus",
+                          "AddPhoneBookContact",
+                          "DeletePhoneBookContact"}));
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraServices)

@@ -44,7 +44,8 @@ private slots:
     void dumpMasksPasswords();
 };
 
-namespace {
+namespace
+{
 
 QString envelopeApi(const QString &message)
 {
@@ -86,13 +87,9 @@ void TestLinkoraSession::loginSucceeds()
     QCOMPARE(f.linkora->getCallCenterRole(), LINKORA::CC_ROLE_SUPERVISOR);
     // Words, and what API 5.9 implies (numeric gates).
     const LINKORA::ServerFeatures expected = LINKORA::FEATURE_SMS | LINKORA::FEATURE_REBRANDING
-                                             | LINKORA::FEATURE_CCREPORT
-                                             | LINKORA::FEATURE_DTMFSEQUENCE
-                                             | LINKORA::FEATURE_INCALLSERVICECODES
-                                             | LINKORA::FEATURE_ONDCALLRECORDING
-                                             | LINKORA::FEATURE_MSGACK
-                                             | LINKORA::FEATURE_CUMULATIVE_STATS
-                                             | LINKORA::FEATURE_OPERATOR_PENALTY;
+        | LINKORA::FEATURE_CCREPORT | LINKORA::FEATURE_DTMFSEQUENCE | LINKORA::FEATURE_INCALLSERVICECODES
+        | LINKORA::FEATURE_ONDCALLRECORDING | LINKORA::FEATURE_MSGACK | LINKORA::FEATURE_CUMULATIVE_STATS
+        | LINKORA::FEATURE_OPERATOR_PENALTY;
     QCOMPARE(f.linkora->getServerFeatures(), expected);
     QVERIFY(f.linkora->isConnected());
     QVERIFY(f.linkora->isSocketConnected());
@@ -104,17 +101,12 @@ void TestLinkoraSession::loginSucceeds()
     // reply is acknowledged in the banner's version.
     QCOMPARE(server.requestCount(QStringLiteral("Login")), 1);
     const QString login = server.requests(QStringLiteral("Login")).first().text;
-    QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("User")),
-             QStringLiteral("mario"));
-    QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("PWD")),
-             QStringLiteral("secret"));
-    QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("DeviceUuid")),
-             QStringLiteral("device-1"));
-    QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("Capabilities")),
-             QStringLiteral("zcti_pro"));
+    QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("User")), QStringLiteral("mario"));
+    QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("PWD")), QStringLiteral("secret"));
+    QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("DeviceUuid")), QStringLiteral("device-1"));
+    QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("Capabilities")), QStringLiteral("zcti_pro"));
     QVERIFY(server.waitForRequest(QStringLiteral("MsgAck")));
-    QCOMPARE(envelopeApi(server.requests(QStringLiteral("MsgAck")).first().text),
-             QStringLiteral("5.9"));
+    QCOMPARE(envelopeApi(server.requests(QStringLiteral("MsgAck")).first().text), QStringLiteral("5.9"));
     QVERIFY(server.waitForRequest(QStringLiteral("GetServicesCode")));
     QVERIFY(server.waitForRequest(QStringLiteral("GetCtiConfiguration")));
     QVERIFY(f.reasons.isEmpty());
@@ -128,14 +120,13 @@ void TestLinkoraSession::loginRefused_data()
     QTest::newRow("refused by the server")
         << "<Authenticated><ExitCode>3</ExitCode><Reason>AuthFailed</Reason></Authenticated>"
         << "AuthFailed";
-    QTest::newRow("no extension")
-        << "<Authenticated><ExitCode>0</ExitCode><Exten></Exten></Authenticated>" << "";
-    QTest::newRow("unknown capability")
-        << "<Authenticated><ExitCode>0</ExitCode><Exten>201</Exten>"
-           "<Capabilities>bogus</Capabilities></Authenticated>"
-        << "NoCapability";
-    QTest::newRow("request failed")
-        << "<RequestFailed>no such user</RequestFailed><Authenticated></Authenticated>" << "";
+    QTest::newRow("no extension") << "<Authenticated><ExitCode>0</ExitCode><Exten></Exten></Authenticated>"
+                                  << "";
+    QTest::newRow("unknown capability") << "<Authenticated><ExitCode>0</ExitCode><Exten>201</Exten>"
+                                           "<Capabilities>bogus</Capabilities></Authenticated>"
+                                        << "NoCapability";
+    QTest::newRow("request failed") << "<RequestFailed>no such user</RequestFailed><Authenticated></Authenticated>"
+                                    << "";
 }
 
 void TestLinkoraSession::loginRefused()
@@ -207,8 +198,12 @@ void TestLinkoraSession::closedPort()
 
     LinkoraFixture f;
     QVERIFY(f.init());
-    f.linkora->connectToServer(QStringLiteral("mario"), QStringLiteral("secret"), QString(),
-                               LINKORA::APP_MODE_ZCTI_PRO, QStringLiteral("127.0.0.1"), port);
+    f.linkora->connectToServer(QStringLiteral("mario"),
+                               QStringLiteral("secret"),
+                               QString(),
+                               LINKORA::APP_MODE_ZCTI_PRO,
+                               QStringLiteral("127.0.0.1"),
+                               port);
     QVERIFY(f.waitDisconnected());
     QCOMPARE(f.reasons, QStringList{QStringLiteral("Connection refused")});
     QCOMPARE(f.linkora->getConnectionState(), int(Linkora::Disconnected));
@@ -250,7 +245,6 @@ void TestLinkoraSession::logoutEndsWithUserRequest()
     QCOMPARE(f.linkora->getConnectionState(), int(Linkora::Disconnected));
 }
 
-
 void TestLinkoraSession::logoutAnsweredByLogOff()
 {
     FakeCtiServer server;
@@ -260,8 +254,7 @@ void TestLinkoraSession::logoutAnsweredByLogOff()
 
     f.linkora->logout();
     QVERIFY(server.waitForRequest(QStringLiteral("Logoff")));
-    server.send(FakeCtiServer::envelope(
-        QStringLiteral("<LoggedOff>1</LoggedOff><Reason>SessionClosed</Reason>")));
+    server.send(FakeCtiServer::envelope(QStringLiteral("<LoggedOff>1</LoggedOff><Reason>SessionClosed</Reason>")));
     server.dropConnection();
     QVERIFY(f.waitDisconnected());
     QTest::qWait(200);
@@ -335,13 +328,20 @@ void TestLinkoraSession::apiVersionFromBanner_data()
     QTest::addColumn<bool>("banner");
     QTest::addColumn<QString>("serverApi");
     QTest::addColumn<QString>("clientApi");
-    QTest::newRow("5.9") << true << "5.9" << "5.9";
-    QTest::newRow("6.1") << true << "6.1" << "6.1";
-    QTest::newRow("6.10 is newer than 6.1") << true << "6.10" << "6.1";
-    QTest::newRow("10.0 is newer than 6.1") << true << "10.0" << "6.1";
-    QTest::newRow("4.2") << true << "4.2" << "4.2";
-    QTest::newRow("empty keeps the default") << true << "" << "4.0";
-    QTest::newRow("no banner: from the login reply") << false << "5.1" << "5.1";
+    QTest::newRow("5.9") << true << "5.9"
+                         << "5.9";
+    QTest::newRow("6.1") << true << "6.1"
+                         << "6.1";
+    QTest::newRow("6.10 is newer than 6.1") << true << "6.10"
+                                            << "6.1";
+    QTest::newRow("10.0 is newer than 6.1") << true << "10.0"
+                                            << "6.1";
+    QTest::newRow("4.2") << true << "4.2"
+                         << "4.2";
+    QTest::newRow("empty keeps the default") << true << ""
+                                             << "4.0";
+    QTest::newRow("no banner: from the login reply") << false << "5.1"
+                                                     << "5.1";
 }
 
 void TestLinkoraSession::apiVersionFromBanner()
@@ -359,15 +359,13 @@ void TestLinkoraSession::apiVersionFromBanner()
     QVERIFY(server.waitForRequest(QStringLiteral("MsgAck")));
     QCOMPARE(envelopeApi(server.requests(QStringLiteral("MsgAck")).first().text), clientApi);
     QVERIFY(server.waitForRequest(QStringLiteral("GetServicesCode")));
-    QCOMPARE(envelopeApi(server.requests(QStringLiteral("GetServicesCode")).first().text),
-             clientApi);
+    QCOMPARE(envelopeApi(server.requests(QStringLiteral("GetServicesCode")).first().text), clientApi);
     if (!banner) {
         // Without a banner the login goes out once TLS is up, as 4.0 with
         // the default domain.
         const QString login = server.requests(QStringLiteral("Login")).first().text;
         QCOMPARE(envelopeApi(login), QStringLiteral("4.0"));
-        QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("Domain")),
-                 QStringLiteral("zedarazizid"));
+        QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("Domain")), QStringLiteral("zedarazizid"));
     }
 }
 
@@ -377,10 +375,10 @@ void TestLinkoraSession::redirectFollowed()
     target.setLoginReply(FakeCtiServer::LoginReply::accept(QStringLiteral("305")));
     QVERIFY2(target.start(), qPrintable(target.errorString()));
     FakeCtiServer first;
-    first.setLoginReply(FakeCtiServer::LoginReply::rawText(FakeCtiServer::envelope(
-        QStringLiteral("<RedirectConnection><ServerIp>127.0.0.1</ServerIp><ServerPort>%1"
-                       "</ServerPort></RedirectConnection>")
-            .arg(target.port()))));
+    first.setLoginReply(FakeCtiServer::LoginReply::rawText(
+        FakeCtiServer::envelope(QStringLiteral("<RedirectConnection><ServerIp>127.0.0.1</ServerIp><ServerPort>%1"
+                                               "</ServerPort></RedirectConnection>")
+                                    .arg(target.port()))));
     QVERIFY2(first.start(), qPrintable(first.errorString()));
 
     LinkoraFixture f;
@@ -414,8 +412,7 @@ void TestLinkoraSession::redirectRefused()
     FakeCtiServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     server.setLoginReply(FakeCtiServer::LoginReply::rawText(FakeCtiServer::envelope(
-        QStringLiteral("<RedirectConnection>") + target.arg(server.port())
-        + QStringLiteral("</RedirectConnection>"))));
+        QStringLiteral("<RedirectConnection>") + target.arg(server.port()) + QStringLiteral("</RedirectConnection>"))));
     LinkoraFixture f;
     QVERIFY(f.init());
     f.connectTo(server);
@@ -434,10 +431,10 @@ void TestLinkoraSession::redirectTargetMustVerify()
     QVERIFY2(target.start(), qPrintable(target.errorString()));
     FakeCtiServer first;
     first.setCertificateMode(FakeCtiServer::Untrusted);
-    first.setLoginReply(FakeCtiServer::LoginReply::rawText(FakeCtiServer::envelope(
-        QStringLiteral("<RedirectConnection><ServerIp>127.0.0.1</ServerIp><ServerPort>%1"
-                       "</ServerPort></RedirectConnection>")
-            .arg(target.port()))));
+    first.setLoginReply(FakeCtiServer::LoginReply::rawText(
+        FakeCtiServer::envelope(QStringLiteral("<RedirectConnection><ServerIp>127.0.0.1</ServerIp><ServerPort>%1"
+                                               "</ServerPort></RedirectConnection>")
+                                    .arg(target.port()))));
     QVERIFY2(first.start(), qPrintable(first.errorString()));
 
     LinkoraFixture f;
@@ -465,7 +462,9 @@ void TestLinkoraSession::operationsRunInLibraryThread()
     LinkoraFixture f;
     QVERIFY(f.init());
     QString name;
-    f.inThread([&name] { name = threadName(); });
+    f.inThread([&name] {
+        name = threadName();
+    });
     QCOMPARE(name, QStringLiteral("LinkoraThread"));
 
     // While the library thread is held, a queued operation answers at once
@@ -473,7 +472,9 @@ void TestLinkoraSession::operationsRunInLibraryThread()
     f.hold();
     QVERIFY(f.linkora->setServerAddress(server.address()));
     QVERIFY(f.linkora->enableMessagesDump(true));
-    QVERIFY(f.linkora->connectToServer(QStringLiteral("mario"), QStringLiteral("secret"), QString(),
+    QVERIFY(f.linkora->connectToServer(QStringLiteral("mario"),
+                                       QStringLiteral("secret"),
+                                       QString(),
                                        LINKORA::APP_MODE_ZCTI_PRO));
     QTest::qWait(200);
     QCOMPARE(server.connectionCount(), 0);
@@ -495,7 +496,9 @@ void TestLinkoraSession::operationsRunInLibraryThread()
     QTRY_COMPARE(f.linkora->getConnectionState(), int(Linkora::Disconnected));
 
     QTest::qWait(1000); // the login throttle
-    f.linkora->connectToServer(QStringLiteral("mario"), QStringLiteral("secret"), QString(),
+    f.linkora->connectToServer(QStringLiteral("mario"),
+                               QStringLiteral("secret"),
+                               QString(),
                                LINKORA::APP_MODE_ZCTI_PRO);
     QVERIFY(f.waitLogged(2));
     f.hold();
@@ -506,9 +509,10 @@ void TestLinkoraSession::operationsRunInLibraryThread()
     QVERIFY(server.waitForRequest(QStringLiteral("Logoff")));
     QVERIFY(f.waitDisconnected());
     QCOMPARE(f.reasons, QStringList{QLatin1String(Linkora::reasonUserRequest)});
-    QCOMPARE(f.emitThreads(), (QStringList{QStringLiteral("loggedToServer@LinkoraThread"),
-                                           QStringLiteral("loggedToServer@LinkoraThread"),
-                                           QStringLiteral("disconnectedFromServer@LinkoraThread")}));
+    QCOMPARE(f.emitThreads(),
+             (QStringList{QStringLiteral("loggedToServer@LinkoraThread"),
+                          QStringLiteral("loggedToServer@LinkoraThread"),
+                          QStringLiteral("disconnectedFromServer@LinkoraThread")}));
 }
 
 void TestLinkoraSession::blockingCallWaitsForLibraryThread()
@@ -518,8 +522,12 @@ void TestLinkoraSession::blockingCallWaitsForLibraryThread()
     QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
 
     f.hold();
-    QFuture<bool> connected = QtConcurrent::run([&f] { return f.linkora->isConnected(); });
-    QFuture<bool> chat = QtConcurrent::run([&f] { return f.linkora->isChatConnected(); });
+    QFuture<bool> connected = QtConcurrent::run([&f] {
+        return f.linkora->isConnected();
+    });
+    QFuture<bool> chat = QtConcurrent::run([&f] {
+        return f.linkora->isChatConnected();
+    });
     QTest::qWait(200);
     QVERIFY(!connected.isFinished());
     QVERIFY(!chat.isFinished());
@@ -528,7 +536,9 @@ void TestLinkoraSession::blockingCallWaitsForLibraryThread()
     QVERIFY(connected.result());
     QVERIFY(!chat.result());
     bool direct = false;
-    f.inThread([&] { direct = f.linkora->isConnected(); });
+    f.inThread([&] {
+        direct = f.linkora->isConnected();
+    });
     QVERIFY(direct);
 }
 
@@ -571,8 +581,7 @@ void TestLinkoraSession::splitCharacterAndNulSeparator()
     // reply's "ò" is split between two reads.
     FakeCtiServer::LoginReply reply = FakeCtiServer::LoginReply::accept();
     reply.firstName = QStringLiteral("Nicolò");
-    const QByteArray text = "<ZCTI><Junk/></ZCTI>" + QByteArray(1, '\0')
-                            + server.loginReplyText(reply).toUtf8();
+    const QByteArray text = "<ZCTI><Junk/></ZCTI>" + QByteArray(1, '\0') + server.loginReplyText(reply).toUtf8();
     const int split = text.indexOf("Nicol") + 6; // inside the two bytes of "ò"
     QCOMPARE(quint8(text.at(split - 1)), quint8(0xC3));
     server.sendBytes(text.left(split));
@@ -598,10 +607,8 @@ void TestLinkoraSession::changePasswordIsEscaped()
     QVERIFY(server.waitForRequest(QStringLiteral("ChangePWD")));
     const QString text = server.requests(QStringLiteral("ChangePWD")).first().text;
     QCOMPARE(SimpleXmlParser::getDecodedTagValue(text, QStringLiteral("NewPWD")), hostile);
-    QCOMPARE(SimpleXmlParser::getDecodedTagValue(text, QStringLiteral("OldPWD")),
-             QStringLiteral("old&pwd"));
-    QCOMPARE(SimpleXmlParser::getDecodedTagValue(text, QStringLiteral("Username")),
-             QStringLiteral("mario"));
+    QCOMPARE(SimpleXmlParser::getDecodedTagValue(text, QStringLiteral("OldPWD")), QStringLiteral("old&pwd"));
+    QCOMPARE(SimpleXmlParser::getDecodedTagValue(text, QStringLiteral("Username")), QStringLiteral("mario"));
     QCOMPARE(text.count(QStringLiteral("<NewPWD>")), 1);
     QVERIFY(!text.contains(QStringLiteral("<Admin>")));
 }
@@ -616,9 +623,9 @@ void TestLinkoraSession::dumpMasksPasswords()
     f.connectTo(server, QStringLiteral("LoginSecret1"));
     QVERIFY(f.waitLogged());
 
-    server.send(FakeCtiServer::envelope(QStringLiteral(
-        "<PeerStatusList><Peer><Name>201</Name><User>201</User><PWD>SipSecret1</PWD></Peer>"
-        "<Peer><Name>201b</Name><User>201b</User><PWD>SipSecret2</PWD></Peer></PeerStatusList>")));
+    server.send(FakeCtiServer::envelope(
+        QStringLiteral("<PeerStatusList><Peer><Name>201</Name><User>201</User><PWD>SipSecret1</PWD></Peer>"
+                       "<Peer><Name>201b</Name><User>201b</User><PWD>SipSecret2</PWD></Peer></PeerStatusList>")));
     f.linkora->changePassword(QStringLiteral("OldSecret1"), QStringLiteral("NewSecret1"));
     QVERIFY(server.waitForRequest(QStringLiteral("ChangePWD")));
     f.linkora->logout();
@@ -635,19 +642,19 @@ void TestLinkoraSession::dumpMasksPasswords()
         return QString();
     };
     const QString login = entryWith(QLatin1String(Linkora::dumpSent), QStringLiteral("<Login>"));
-    QVERIFY2(login.contains(QStringLiteral("<PWD>") + mask + QStringLiteral("</PWD>")),
-             qPrintable(login));
+    QVERIFY2(login.contains(QStringLiteral("<PWD>") + mask + QStringLiteral("</PWD>")), qPrintable(login));
     QVERIFY(login.contains(QStringLiteral("<User>mario</User>")));
-    const QString peers =
-        entryWith(QLatin1String(Linkora::dumpReceived), QStringLiteral("<PeerStatusList>"));
+    const QString peers = entryWith(QLatin1String(Linkora::dumpReceived), QStringLiteral("<PeerStatusList>"));
     QCOMPARE(peers.count(QStringLiteral("<PWD>") + mask + QStringLiteral("</PWD>")), 2);
     QVERIFY(peers.contains(QStringLiteral("<Name>201b</Name>")));
     const QString change = entryWith(QLatin1String(Linkora::dumpSent), QStringLiteral("ChangePWD"));
     QVERIFY(change.contains(QStringLiteral("<OldPWD>") + mask + QStringLiteral("</OldPWD>")));
     QVERIFY(change.contains(QStringLiteral("<NewPWD>") + mask + QStringLiteral("</NewPWD>")));
     QVERIFY(!entryWith(QLatin1String(Linkora::dumpSent), QStringLiteral("<Logoff/>")).isEmpty());
-    for (const QString &secret : {QStringLiteral("LoginSecret1"), QStringLiteral("SipSecret1"),
-                                  QStringLiteral("SipSecret2"), QStringLiteral("OldSecret1"),
+    for (const QString &secret : {QStringLiteral("LoginSecret1"),
+                                  QStringLiteral("SipSecret1"),
+                                  QStringLiteral("SipSecret2"),
+                                  QStringLiteral("OldSecret1"),
                                   QStringLiteral("NewSecret1")}) {
         QVERIFY2(!all.contains(secret), qPrintable(secret));
         QVERIFY2(!f.mainLog().contains(secret), qPrintable(secret));

@@ -9,7 +9,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 
-namespace {
+namespace
+{
 
 const int kObjects = 100;
 const int kCyclesEach = 10;
@@ -20,7 +21,9 @@ class Driver : public QObject
 {
 public:
     Driver(Linkora *linkora, const FakeCtiServer &server)
-        : m_linkora(linkora), m_host(server.host()), m_port(server.port())
+        : m_linkora(linkora)
+        , m_host(server.host())
+        , m_port(server.port())
     {
         connect(linkora, &Linkora::loggedToServer, this, [this] {
             ++logins;
@@ -32,18 +35,26 @@ public:
             if (reason != QLatin1String(Linkora::reasonUserRequest))
                 wrongReasons << reason;
             if (disconnections < kCyclesEach)
-                QTimer::singleShot(qMax<qint64>(0, kThrottleMs + 20 - m_lastLogin.elapsed()), this,
-                                   [this] { connectNow(); });
+                QTimer::singleShot(qMax<qint64>(0, kThrottleMs + 20 - m_lastLogin.elapsed()), this, [this] {
+                    connectNow();
+                });
         });
     }
 
     void connectNow()
     {
-        m_linkora->connectToServer(QStringLiteral("mario"), QStringLiteral("secret"), QString(),
-                                   LINKORA::APP_MODE_ZCTI_PRO, m_host, m_port);
+        m_linkora->connectToServer(QStringLiteral("mario"),
+                                   QStringLiteral("secret"),
+                                   QString(),
+                                   LINKORA::APP_MODE_ZCTI_PRO,
+                                   m_host,
+                                   m_port);
     }
 
-    bool done() const { return disconnections >= kCyclesEach; }
+    bool done() const
+    {
+        return disconnections >= kCyclesEach;
+    }
 
     int logins = 0;
     int disconnections = 0;
@@ -90,9 +101,12 @@ void TestLinkoraStress::thousandCycles()
     for (auto &session : sessions)
         pending << session.get();
     QtConcurrent::blockingMap(pending, [](Session *session) {
-        session->linkora.reset(new Linkora(QStringLiteral("Linux"), QStringLiteral("12"),
-                                           QStringLiteral("zcti4"), QStringLiteral("4.5"),
-                                           QStringLiteral("dev"), session->dir.path()));
+        session->linkora.reset(new Linkora(QStringLiteral("Linux"),
+                                           QStringLiteral("12"),
+                                           QStringLiteral("zcti4"),
+                                           QStringLiteral("4.5"),
+                                           QStringLiteral("dev"),
+                                           session->dir.path()));
         session->linkora->init();
     });
     QList<Linkora *> objects;
@@ -107,8 +121,9 @@ void TestLinkoraStress::thousandCycles()
 
     const bool finished = QTest::qWaitFor(
         [&] {
-            return std::all_of(drivers.begin(), drivers.end(),
-                               [](const auto &d) { return d->done(); });
+            return std::all_of(drivers.begin(), drivers.end(), [](const auto &d) {
+                return d->done();
+            });
         },
         kCyclesEach * (kThrottleMs + 2000) + 30000);
 
@@ -121,9 +136,7 @@ void TestLinkoraStress::thousandCycles()
         wrong += driver->wrongReasons;
     }
     qDebug("%d cycles in %lld ms", disconnections, clock.elapsed());
-    QVERIFY2(finished, qPrintable(QStringLiteral("%1 logins, %2 disconnections")
-                                      .arg(logins)
-                                      .arg(disconnections)));
+    QVERIFY2(finished, qPrintable(QStringLiteral("%1 logins, %2 disconnections").arg(logins).arg(disconnections)));
     QCOMPARE(logins, kObjects * kCyclesEach);
     QCOMPARE(disconnections, kObjects * kCyclesEach);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char(','))));
@@ -132,7 +145,9 @@ void TestLinkoraStress::thousandCycles()
     QVERIFY(server.waitForDisconnection(10000));
 
     drivers.clear();
-    QtConcurrent::blockingMap(objects, [](Linkora *linkora) { linkora->shutdown(); });
+    QtConcurrent::blockingMap(objects, [](Linkora *linkora) {
+        linkora->shutdown();
+    });
     sessions.clear();
 }
 

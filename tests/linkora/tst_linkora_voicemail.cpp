@@ -9,7 +9,8 @@
 
 using namespace DownloadTest;
 
-namespace {
+namespace
+{
 
 enum Operation { ListNew, ListNewOld, ListAll, ListUrgent, Mailbox, Delete, MarkUrgent, MarkOutOfRange };
 
@@ -39,18 +40,24 @@ class Recorder : public QObject
 public:
     explicit Recorder(Linkora *linkora)
     {
-        connect(linkora, &Linkora::sigVoicemailDownloadCompleted, this,
+        connect(linkora,
+                &Linkora::sigVoicemailDownloadCompleted,
+                this,
                 [this](const QString &id, const QString &uuid, const QString &path) {
                     voicemails << QStringList{id, uuid, path};
                 });
-        connect(linkora, &Linkora::sigRebrandingDownloadCompleted, this,
-                [this](const QString &path) { packages << path; });
-        connect(linkora, &Linkora::sigAuthTokenReceived, this,
-                [this](const QString &token) { tokens << token; });
-        connect(linkora, &Linkora::sigAuthTokenError, this,
-                [this](const QString &error) { tokenErrors << error; });
-        connect(linkora, &Linkora::sigVoicemailMsgList, this,
-                [this](const VoicemailMessageList &list) { lists << idsOf(list); });
+        connect(linkora, &Linkora::sigRebrandingDownloadCompleted, this, [this](const QString &path) {
+            packages << path;
+        });
+        connect(linkora, &Linkora::sigAuthTokenReceived, this, [this](const QString &token) {
+            tokens << token;
+        });
+        connect(linkora, &Linkora::sigAuthTokenError, this, [this](const QString &error) {
+            tokenErrors << error;
+        });
+        connect(linkora, &Linkora::sigVoicemailMsgList, this, [this](const VoicemailMessageList &list) {
+            lists << idsOf(list);
+        });
     }
 
     QList<QStringList> voicemails;
@@ -66,7 +73,10 @@ struct Session {
     LinkoraFixture f;
     Recorder host{f.linkora.get()};
 
-    bool login() { return f.loginTo(server); }
+    bool login()
+    {
+        return f.loginTo(server);
+    }
     void answer(const QString &tag, const QString &xml)
     {
         server.setAutoReply(tag, FakeCtiServer::AutoReply::whole(xml));
@@ -74,11 +84,15 @@ struct Session {
     // The dispatcher's calls for a token reply.
     void giveToken(const QString &token)
     {
-        f.inThread([&] { f.linkora->onAuthTokenReceived(token, QDateTime()); });
+        f.inThread([&] {
+            f.linkora->onAuthTokenReceived(token, QDateTime());
+        });
     }
     void refuseToken(const QString &error)
     {
-        f.inThread([&] { f.linkora->onAuthTokenError(error); });
+        f.inThread([&] {
+            f.linkora->onAuthTokenError(error);
+        });
     }
 };
 
@@ -124,16 +138,19 @@ void TestLinkoraVoicemail::requests_data()
                                           << "<GetVoicemailMsgList><MsgType>NEW</MsgType></GetVoicemailMsgList>";
     QTest::newRow("list of new and old: all") << int(ListNewOld) << "GetVoicemailMsgList"
                                               << "<GetVoicemailMsgList/>";
-    QTest::newRow("list of all") << int(ListAll) << "GetVoicemailMsgList" << "<GetVoicemailMsgList/>";
+    QTest::newRow("list of all") << int(ListAll) << "GetVoicemailMsgList"
+                                 << "<GetVoicemailMsgList/>";
     QTest::newRow("list of urgent") << int(ListUrgent) << "GetVoicemailMsgList"
                                     << "<GetVoicemailMsgList><MsgType>URGENT</MsgType></GetVoicemailMsgList>";
-    QTest::newRow("mailbox") << int(Mailbox) << "GetMailboxStatus" << "<GetMailboxStatus/>";
+    QTest::newRow("mailbox") << int(Mailbox) << "GetMailboxStatus"
+                             << "<GetMailboxStatus/>";
     QTest::newRow("delete") << int(Delete) << "DeleteVoicemailMsg"
                             << "<DeleteVoicemailMsg><ID>9&lt;&amp;</ID></DeleteVoicemailMsg>";
     QTest::newRow("mark urgent") << int(MarkUrgent) << "MarkVoicemailMsg"
                                  << "<MarkVoicemailMsg><ID>9&lt;&amp;</ID><MarkAs>URGENT</MarkAs></MarkVoicemailMsg>";
-    QTest::newRow("mark out of range: old") << int(MarkOutOfRange) << "MarkVoicemailMsg"
-                                            << "<MarkVoicemailMsg><ID>9&lt;&amp;</ID><MarkAs>OLD</MarkAs></MarkVoicemailMsg>";
+    QTest::newRow("mark out of range: old")
+        << int(MarkOutOfRange) << "MarkVoicemailMsg"
+        << "<MarkVoicemailMsg><ID>9&lt;&amp;</ID><MarkAs>OLD</MarkAs></MarkVoicemailMsg>";
 }
 
 void TestLinkoraVoicemail::requests()
@@ -148,20 +165,35 @@ void TestLinkoraVoicemail::requests()
     const QString id = QStringLiteral("9<&");
     bool result = false;
     switch (operation) {
-    case ListNew: result = l->getVoicemail(LINKORA::VM_FLAG_NEW); break;
-    case ListNewOld: result = l->getVoicemail(LINKORA::VmMsgTypeFlag(3)); break;
-    case ListAll: result = l->getVoicemail(LINKORA::VM_FLAG_ALL); break;
-    case ListUrgent: result = l->getVoicemail(LINKORA::VM_FLAG_URGENT); break;
-    case Mailbox: result = l->getMailboxStatus(); break;
-    case Delete: result = l->deleteVoicemailMessage(id); break;
-    case MarkUrgent: result = l->markVoicemailMessage(id, LINKORA::VM_MSG_URGENT); break;
-    case MarkOutOfRange: result = l->markVoicemailMessage(id, LINKORA::VmMsgType(7)); break;
+    case ListNew:
+        result = l->getVoicemail(LINKORA::VM_FLAG_NEW);
+        break;
+    case ListNewOld:
+        result = l->getVoicemail(LINKORA::VmMsgTypeFlag(3));
+        break;
+    case ListAll:
+        result = l->getVoicemail(LINKORA::VM_FLAG_ALL);
+        break;
+    case ListUrgent:
+        result = l->getVoicemail(LINKORA::VM_FLAG_URGENT);
+        break;
+    case Mailbox:
+        result = l->getMailboxStatus();
+        break;
+    case Delete:
+        result = l->deleteVoicemailMessage(id);
+        break;
+    case MarkUrgent:
+        result = l->markVoicemailMessage(id, LINKORA::VM_MSG_URGENT);
+        break;
+    case MarkOutOfRange:
+        result = l->markVoicemailMessage(id, LINKORA::VmMsgType(7));
+        break;
     }
     QVERIFY(result);
     QVERIFY(server.waitForRequest(tag));
     const QString text = server.requests(tag).first().text;
-    QVERIFY2(text.endsWith(QStringLiteral("<Request>") + body + QStringLiteral("</Request></ZCTI>")),
-             qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("<Request>") + body + QStringLiteral("</Request></ZCTI>")), qPrintable(text));
     QVERIFY(text.startsWith(QStringLiteral("<ZCTI><API>6.1</API>")));
 }
 
@@ -186,8 +218,10 @@ void TestLinkoraVoicemail::operationsReturnBeforeTheWork()
     const int before = server.requests().size();
     f.release();
     QVERIFY(server.waitForRequest(QStringLiteral("GetAuthToken"), 5000, 2));
-    const QStringList tags = {QStringLiteral("GetVoicemailMsgList"), QStringLiteral("GetMailboxStatus"),
-                              QStringLiteral("DeleteVoicemailMsg"), QStringLiteral("MarkVoicemailMsg")};
+    const QStringList tags = {QStringLiteral("GetVoicemailMsgList"),
+                              QStringLiteral("GetMailboxStatus"),
+                              QStringLiteral("DeleteVoicemailMsg"),
+                              QStringLiteral("MarkVoicemailMsg")};
     for (const QString &tag : tags)
         QCOMPARE(server.requestCount(tag), 1);
     QCOMPARE(before, server.requests().size() - 6);
@@ -232,8 +266,9 @@ void TestLinkoraVoicemail::rebrandingDownload()
     QTRY_COMPARE_WITH_TIMEOUT(s.host.packages.size(), 1, 10000);
     QCOMPARE(s.host.packages.first(), dir.path() + QStringLiteral("/assets.zip"));
     QCOMPARE(TestTools::readFile(s.host.packages.first()), package);
-    QVERIFY(s.server.requests(QStringLiteral("GetRebrandingPack")).first().text.contains(
-        QStringLiteral("<GetRebrandingPack><LastMd5></LastMd5></GetRebrandingPack>")));
+    QVERIFY(s.server.requests(QStringLiteral("GetRebrandingPack"))
+                .first()
+                .text.contains(QStringLiteral("<GetRebrandingPack><LastMd5></LastMd5></GetRebrandingPack>")));
 }
 
 void TestLinkoraVoicemail::tokenRepliesAnswerTheOldestRequest()
@@ -272,8 +307,7 @@ void TestLinkoraVoicemail::failedDownloadSignalsNothing()
     Session s;
     QVERIFY2(s.login(), qPrintable(s.server.errorString()));
     s.answer(QStringLiteral("DownloadVoicemailMsg"),
-             voicemailReply(QStringLiteral("1"), QStringLiteral("m1"),
-                            Payload(m_gsm, Utils::md5sum(QByteArray("x")))));
+             voicemailReply(QStringLiteral("1"), QStringLiteral("m1"), Payload(m_gsm, Utils::md5sum(QByteArray("x")))));
     QTemporaryDir dir;
     QVERIFY(s.f.linkora->downloadVoicemailMessage(QStringLiteral("1"), QStringLiteral("u1"), dir.path()));
     QVERIFY(s.server.waitForRequest(QStringLiteral("GetAuthToken")));
@@ -344,7 +378,9 @@ void TestLinkoraVoicemail::voicemailLists()
                                        message(QStringLiteral("u"), true, true),
                                        message(QStringLiteral("v"), false, true)};
     for (int i = 0; i < qMax(1, requested.size()); ++i)
-        s.f.inThread([&] { s.f.linkora->onVoicemailListReceived(list); });
+        s.f.inThread([&] {
+            s.f.linkora->onVoicemailListReceived(list);
+        });
     QTRY_COMPARE(s.host.lists.size(), received.size());
     QCOMPARE(s.host.lists, received);
 }

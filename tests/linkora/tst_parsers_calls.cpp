@@ -18,7 +18,8 @@
 using namespace InboundTest;
 using namespace ParserChecks;
 
-namespace {
+namespace
+{
 
 // An event as the server frames it; `api` empty leaves the API element out.
 QString eventText(const QString &body, const QString &api = QStringLiteral("5.2"))
@@ -47,19 +48,30 @@ QString hex(LINKORA::CallAttributeFlags attributes)
 
 QString fieldsOf(const IncomingCallEvent &e)
 {
-    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                       {"remoteChannel", e.remoteChannel}, {"remote", e.remote},
-                       {"name", e.remoteName}, {"called", e.calledNum},
-                       {"attributes", hex(e.callAttributes)}, {"type", e.callType},
-                       {"queue", e.queue}, {"queueName", e.queueName}, {"group", e.group},
+    return fieldsText({{"uid", e.uid},
+                       {"account", e.sipAccount},
+                       {"local", e.localChannel},
+                       {"remoteChannel", e.remoteChannel},
+                       {"remote", e.remote},
+                       {"name", e.remoteName},
+                       {"called", e.calledNum},
+                       {"attributes", hex(e.callAttributes)},
+                       {"type", e.callType},
+                       {"queue", e.queue},
+                       {"queueName", e.queueName},
+                       {"group", e.group},
                        {"groupName", e.groupName}});
 }
 
 QString fieldsOf(const AnsweredCallEvent &e)
 {
-    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                       {"remoteChannel", e.remoteChannel}, {"remote", e.remote},
-                       {"name", e.remoteName}, {"called", e.calledNum},
+    return fieldsText({{"uid", e.uid},
+                       {"account", e.sipAccount},
+                       {"local", e.localChannel},
+                       {"remoteChannel", e.remoteChannel},
+                       {"remote", e.remote},
+                       {"name", e.remoteName},
+                       {"called", e.calledNum},
                        {"attributes", hex(e.callAttributes)},
                        {"direction", QString::number(e.direction)},
                        {"localAnswer", flag(e.localAnswer)}});
@@ -67,34 +79,44 @@ QString fieldsOf(const AnsweredCallEvent &e)
 
 QString fieldsOf(const FinishedCallEvent &e)
 {
-    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                       {"remote", e.remote}, {"name", e.remoteName}, {"called", e.calledNum},
-                       {"reason", e.reason}, {"localHangup", flag(e.localHangup)}});
+    return fieldsText({{"uid", e.uid},
+                       {"account", e.sipAccount},
+                       {"local", e.localChannel},
+                       {"remote", e.remote},
+                       {"name", e.remoteName},
+                       {"called", e.calledNum},
+                       {"reason", e.reason},
+                       {"localHangup", flag(e.localHangup)}});
 }
 
 QString fieldsOf(const OriginateCallEvent &e)
 {
-    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                       {"called", e.calledNum}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel}, {"called", e.calledNum}});
 }
 
 QString fieldsOf(const MissedCallEvent &e)
 {
-    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                       {"remote", e.remote}, {"name", e.remoteName}});
+    return fieldsText({{"uid", e.uid},
+                       {"account", e.sipAccount},
+                       {"local", e.localChannel},
+                       {"remote", e.remote},
+                       {"name", e.remoteName}});
 }
 
 QString fieldsOf(const ColpUpdateEvent &e)
 {
-    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                       {"remoteChannel", e.remoteChannel}, {"remote", e.remote},
+    return fieldsText({{"uid", e.uid},
+                       {"account", e.sipAccount},
+                       {"local", e.localChannel},
+                       {"remoteChannel", e.remoteChannel},
+                       {"remote", e.remote},
                        {"name", e.remoteName}});
 }
 
 QString fieldsOf(const CallLocalInfoUpdateEvent &e)
 {
-    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"old", e.oldLocalChannel},
-                       {"new", e.newLocalChannel}});
+    return fieldsText(
+        {{"uid", e.uid}, {"account", e.sipAccount}, {"old", e.oldLocalChannel}, {"new", e.newLocalChannel}});
 }
 
 QString fieldsOf(const TransferCanceledCallEvent &e)
@@ -104,8 +126,7 @@ QString fieldsOf(const TransferCanceledCallEvent &e)
 
 QString fieldsOf(const TransferStartedCallEvent &e)
 {
-    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel},
-                       {"called", e.calledNum}});
+    return fieldsText({{"uid", e.uid}, {"account", e.sipAccount}, {"local", e.localChannel}, {"called", e.calledNum}});
 }
 
 QString fieldsOf(const TransferCompletedCallEvent &e)
@@ -190,35 +211,69 @@ void TestParsersCalls::everyEvent_data()
         const char *emptyFields;
     };
     const Row rows[] = {
-        {"IncomingCall", "IncomingCallEventMsg",
+        {"IncomingCall",
+         "IncomingCallEventMsg",
          "uid=u1 account=201 local=SIP/201-01 remoteChannel=SIP/300-02 remote=300 "
          "name=Anna & Co called=201 attributes=1",
-         "incomingcall msg parsed ok", "parsed an invalid incomingcall msg", "attributes=0"},
-        {"AnsweredCall", "AnsweredCallEventMsg",
+         "incomingcall msg parsed ok",
+         "parsed an invalid incomingcall msg",
+         "attributes=0"},
+        {"AnsweredCall",
+         "AnsweredCallEventMsg",
          "uid=u1 account=201 local=SIP/201-01 remoteChannel=SIP/300-02 remote=300 "
          "name=Anna & Co called=201 attributes=0 direction=-1 localAnswer=1",
-         "answeredcall msg parsed ok", "parsed an invalid answeredcall msg",
+         "answeredcall msg parsed ok",
+         "parsed an invalid answeredcall msg",
          "attributes=0 direction=-1"},
-        {"FinishedCall", "FinishedCallEventMsg",
+        {"FinishedCall",
+         "FinishedCallEventMsg",
          "uid=u1 account=201 local=SIP/201-01 remote=300 name=Anna & Co called=201 reason=busy "
          "localHangup=1",
-         "finishedcall msg parsed ok", "parsed an invalid finishedcall msg", ""},
-        {"OriginateCall", "OriginateCallEventMsg", "uid=u1 account=201 local=SIP/201-01 called=201",
-         "originatecall msg parsed ok", "parsed an invalid originatecall msg", ""},
-        {"MissedCall", "MissedCallEventMsg",
+         "finishedcall msg parsed ok",
+         "parsed an invalid finishedcall msg",
+         ""},
+        {"OriginateCall",
+         "OriginateCallEventMsg",
+         "uid=u1 account=201 local=SIP/201-01 called=201",
+         "originatecall msg parsed ok",
+         "parsed an invalid originatecall msg",
+         ""},
+        {"MissedCall",
+         "MissedCallEventMsg",
          "uid=u1 account=201 local=SIP/201-01 remote=300 name=Anna & Co",
-         "missedcall msg parsed ok", "parsed an invalid missedcall msg", ""},
-        {"ColpUpdate", nullptr,
+         "missedcall msg parsed ok",
+         "parsed an invalid missedcall msg",
+         ""},
+        {"ColpUpdate",
+         nullptr,
          "uid=u1 account=201 local=SIP/201-01 remoteChannel=SIP/300-02 remote=300 name=Anna & Co",
-         "COLP update msg parsed ok", "parsed an invalid COLP update msg", ""},
-        {"CallLocalInfoUpdate", nullptr, "uid=u1 account=201 old=SIP/201-01 new=SIP/201-03",
-         "CallLocalInfo update msg parsed ok", "parsed an invalid CallLocalInfo update msg", ""},
-        {"InlineAtxferCanceled", nullptr, "uid=u1 reason=busy", "TransferCanceled msg parsed ok",
-         "parsed an invalid TransferCanceled msg", ""},
-        {"InlineAtxferStarted", nullptr, "uid=u1 account=201 local=SIP/201-01 called=201",
-         "TransferStarted msg parsed ok", "parsed an invalid TransferStarted msg", ""},
-        {"InlineAtxferCompleted", nullptr, "uid=u1 account=201 local=SIP/201-01",
-         "TransferCompleted msg parsed ok", "parsed an invalid TransferCompleted msg", ""},
+         "COLP update msg parsed ok",
+         "parsed an invalid COLP update msg",
+         ""},
+        {"CallLocalInfoUpdate",
+         nullptr,
+         "uid=u1 account=201 old=SIP/201-01 new=SIP/201-03",
+         "CallLocalInfo update msg parsed ok",
+         "parsed an invalid CallLocalInfo update msg",
+         ""},
+        {"InlineAtxferCanceled",
+         nullptr,
+         "uid=u1 reason=busy",
+         "TransferCanceled msg parsed ok",
+         "parsed an invalid TransferCanceled msg",
+         ""},
+        {"InlineAtxferStarted",
+         nullptr,
+         "uid=u1 account=201 local=SIP/201-01 called=201",
+         "TransferStarted msg parsed ok",
+         "parsed an invalid TransferStarted msg",
+         ""},
+        {"InlineAtxferCompleted",
+         nullptr,
+         "uid=u1 account=201 local=SIP/201-01",
+         "TransferCompleted msg parsed ok",
+         "parsed an invalid TransferCompleted msg",
+         ""},
     };
     for (const Row &r : rows) {
         const QString body = QStringLiteral("<%1>%2</%1>").arg(r.parser);
@@ -233,10 +288,9 @@ void TestParsersCalls::everyEvent_data()
         QTest::addRow("%s all fields", r.parser)
             << r.parser << eventText(body.arg(kAllCallFields)) << true << r.fields << okLog;
         QTest::addRow("%s empty Uid", r.parser)
-            << r.parser << eventText(body.arg(QString(kAllCallFields).replace("u1", "")))
-            << false << r.emptyFields << badLog;
-        QTest::addRow("%s nothing", r.parser) << r.parser << QString() << false << r.emptyFields
-                                              << missingLog;
+            << r.parser << eventText(body.arg(QString(kAllCallFields).replace("u1", ""))) << false << r.emptyFields
+            << badLog;
+        QTest::addRow("%s nothing", r.parser) << r.parser << QString() << false << r.emptyFields << missingLog;
     }
 }
 
@@ -267,7 +321,9 @@ void TestParsersCalls::incomingCall_data()
     QTest::addColumn<QString>("fields");
 
     const QString base = "<Uid>u</Uid><SipAccount>201</SipAccount>";
-    QTest::newRow("only Uid: internal") << "5.2" << "<Uid>u</Uid>" << "uid=u attributes=1";
+    QTest::newRow("only Uid: internal") << "5.2"
+                                        << "<Uid>u</Uid>"
+                                        << "uid=u attributes=1";
     QTest::newRow("anonymous whatever RemoteType")
         << "5.2" << base + "<Remote>Anonymous-123</Remote><RemoteName>X</RemoteName>"
                            "<RemoteType>internal</RemoteType>"
@@ -282,9 +338,8 @@ void TestParsersCalls::incomingCall_data()
                            "<CallType>normal</CallType><CalledNum>800</CalledNum>"
         << "uid=u account=201 called=800 attributes=c2 type=normal queue=q1 queueName=Q group=g1 "
            "groupName=G";
-    QTest::newRow("IsC2c and IsXferReturn 1")
-        << "6.0" << base + "<IsC2c>1</IsC2c><IsXferReturn>1</IsXferReturn>"
-        << "uid=u account=201 attributes=601";
+    QTest::newRow("IsC2c and IsXferReturn 1") << "6.0" << base + "<IsC2c>1</IsC2c><IsXferReturn>1</IsXferReturn>"
+                                              << "uid=u account=201 attributes=601";
     QTest::newRow("IsC2c 2 and true are no flags")
         << "6.0" << base + "<IsC2c>2</IsC2c><IsXferReturn>true</IsXferReturn>"
         << "uid=u account=201 attributes=1";
@@ -307,17 +362,13 @@ void TestParsersCalls::incomingCall_data()
     const QString xfer = base + "<RemoteName>R:202:Bruno</RemoteName>";
     QTest::newRow("transfer-return name at 4.2")
         << "4.2" << xfer << "uid=u account=201 name=R:202:Bruno attributes=201";
-    QTest::newRow("transfer-return name at 4.6")
-        << "4.6" << xfer << "uid=u account=201 name=R:202:Bruno attributes=1";
-    QTest::newRow("nothing between the colons")
-        << "4.2" << base + "<RemoteName>R::Bruno</RemoteName>"
-        << "uid=u account=201 name=R::Bruno attributes=1";
-    QTest::newRow("character before the R")
-        << "4.2" << base + "<RemoteName> R:202:Bruno</RemoteName>"
-        << "uid=u account=201 name= R:202:Bruno attributes=1";
-    QTest::newRow("transfer-return name with IsXferReturn 0")
-        << "4.2" << xfer + "<IsXferReturn>0</IsXferReturn>"
-        << "uid=u account=201 name=R:202:Bruno attributes=1";
+    QTest::newRow("transfer-return name at 4.6") << "4.6" << xfer << "uid=u account=201 name=R:202:Bruno attributes=1";
+    QTest::newRow("nothing between the colons") << "4.2" << base + "<RemoteName>R::Bruno</RemoteName>"
+                                                << "uid=u account=201 name=R::Bruno attributes=1";
+    QTest::newRow("character before the R") << "4.2" << base + "<RemoteName> R:202:Bruno</RemoteName>"
+                                            << "uid=u account=201 name= R:202:Bruno attributes=1";
+    QTest::newRow("transfer-return name with IsXferReturn 0") << "4.2" << xfer + "<IsXferReturn>0</IsXferReturn>"
+                                                              << "uid=u account=201 name=R:202:Bruno attributes=1";
 }
 
 void TestParsersCalls::incomingCall()
@@ -327,8 +378,8 @@ void TestParsersCalls::incomingCall()
     QFETCH(QString, fields);
 
     LogCapture capture;
-    const IncomingCallEventMsg m = IncomingCallEventMsg::parseMessage(
-        eventText("<IncomingCall>" + body + "</IncomingCall>", api));
+    const IncomingCallEventMsg m =
+        IncomingCallEventMsg::parseMessage(eventText("<IncomingCall>" + body + "</IncomingCall>", api));
     QVERIFY(m.valid);
     QCOMPARE(fieldsOf(m.event), fields);
     QCOMPARE(m.apiVersion, api);
@@ -344,8 +395,7 @@ void TestParsersCalls::answeredCall_data()
     const QString same = base + "<LocalChannel>SIP/201-1</LocalChannel>"
                                 "<RemoteChannel>SIP/201-1</RemoteChannel>";
     const QString service = "uid=u account=201 local=SIP/201-1 attributes=100 direction=-1";
-    const QString plain =
-        "uid=u account=201 local=SIP/201-1 remoteChannel=SIP/201-1 attributes=0 direction=-1";
+    const QString plain = "uid=u account=201 local=SIP/201-1 remoteChannel=SIP/201-1 attributes=0 direction=-1";
     QTest::newRow("same channels at 4.8: service call") << "4.8" << same << service;
     QTest::newRow("same channels at 4.9: service call") << "4.9" << same << service;
     QTest::newRow("same channels without API: service call") << "" << same << service;
@@ -371,8 +421,8 @@ void TestParsersCalls::answeredCall()
     QFETCH(QString, fields);
 
     LogCapture capture;
-    const AnsweredCallEventMsg m = AnsweredCallEventMsg::parseMessage(
-        eventText("<AnsweredCall>" + body + "</AnsweredCall>", api));
+    const AnsweredCallEventMsg m =
+        AnsweredCallEventMsg::parseMessage(eventText("<AnsweredCall>" + body + "</AnsweredCall>", api));
     QVERIFY(m.valid);
     QCOMPARE(fieldsOf(m.event), fields);
 }
@@ -385,8 +435,9 @@ void TestParsersCalls::accountAndCalledNumberGates_data()
     QTest::addColumn<QString>("fields");
 
     const QString noAccount = "<Uid>u</Uid><LocalChannel>SIP/205-0001</LocalChannel>";
-    const QString account = "<Uid>u</Uid><SipAccount>201</SipAccount>"
-                            "<LocalChannel>SIP/205-0001</LocalChannel>";
+    const QString account =
+        "<Uid>u</Uid><SipAccount>201</SipAccount>"
+        "<LocalChannel>SIP/205-0001</LocalChannel>";
     const struct {
         const char *parser;
         const char *more; // fields after the local channel
@@ -401,40 +452,35 @@ void TestParsersCalls::accountAndCalledNumberGates_data()
         const QString fromChannel = QStringLiteral("uid=u account=205 local=SIP/205-0001") + r.more;
         const QString asSent = QStringLiteral("uid=u account=201 local=SIP/205-0001") + r.more;
         const QString missing = QStringLiteral("uid=u local=SIP/205-0001") + r.more;
-        QTest::addRow("%s account from channel at 4.2", r.parser)
-            << r.parser << "4.2" << noAccount << fromChannel;
-        QTest::addRow("%s account from channel at 4.1.9", r.parser)
-            << r.parser << "4.1.9" << noAccount << fromChannel;
-        QTest::addRow("%s account from channel without API", r.parser)
-            << r.parser << "" << noAccount << fromChannel;
-        QTest::addRow("%s account as sent at 4.2", r.parser)
-            << r.parser << "4.2" << account << asSent;
-        QTest::addRow("%s no account at 4.3", r.parser) << r.parser << "4.3" << noAccount
-                                                        << missing;
-        QTest::addRow("%s no account at 4.10", r.parser) << r.parser << "4.10" << noAccount
-                                                         << missing;
+        QTest::addRow("%s account from channel at 4.2", r.parser) << r.parser << "4.2" << noAccount << fromChannel;
+        QTest::addRow("%s account from channel at 4.1.9", r.parser) << r.parser << "4.1.9" << noAccount << fromChannel;
+        QTest::addRow("%s account from channel without API", r.parser) << r.parser << "" << noAccount << fromChannel;
+        QTest::addRow("%s account as sent at 4.2", r.parser) << r.parser << "4.2" << account << asSent;
+        QTest::addRow("%s no account at 4.3", r.parser) << r.parser << "4.3" << noAccount << missing;
+        QTest::addRow("%s no account at 4.10", r.parser) << r.parser << "4.10" << noAccount << missing;
     }
 
     const QString to = "<Uid>u</Uid><SipAccount>201</SipAccount><To>333</To>";
-    QTest::newRow("called number from To at 5.4")
-        << "OriginateCall" << "5.4" << to << "uid=u account=201 called=333";
-    QTest::newRow("called number from To at 4.2")
-        << "OriginateCall" << "4.2" << to << "uid=u account=201 called=333";
-    QTest::newRow("no To at 5.5") << "OriginateCall" << "5.5" << to << "uid=u account=201";
-    QTest::newRow("no To at 5.10 (newer than 5.4)") << "OriginateCall" << "5.10" << to
-                                                    << "uid=u account=201";
-    QTest::newRow("CalledNum wins over To")
-        << "OriginateCall" << "5.4" << to + "<CalledNum>444</CalledNum>"
-        << "uid=u account=201 called=444";
-    QTest::newRow("anonymous missed call")
-        << "MissedCall" << "5.2" << account + "<Remote>ANONYMOUS</Remote><RemoteName>n</RemoteName>"
-        << "uid=u account=201 local=SIP/205-0001 remote=anonymous name=Anonymous";
-    QTest::newRow("anonymous finished call")
-        << "FinishedCall" << "5.2" << account + "<Remote>xanonymousx</Remote>"
-        << "uid=u account=201 local=SIP/205-0001 remote=anonymous name=Anonymous";
-    QTest::newRow("COLP applies no rule")
-        << "ColpUpdate" << "4.2" << noAccount + "<Remote>anonymous</Remote>"
-        << "uid=u local=SIP/205-0001 remote=anonymous";
+    QTest::newRow("called number from To at 5.4") << "OriginateCall"
+                                                  << "5.4" << to << "uid=u account=201 called=333";
+    QTest::newRow("called number from To at 4.2") << "OriginateCall"
+                                                  << "4.2" << to << "uid=u account=201 called=333";
+    QTest::newRow("no To at 5.5") << "OriginateCall"
+                                  << "5.5" << to << "uid=u account=201";
+    QTest::newRow("no To at 5.10 (newer than 5.4)") << "OriginateCall"
+                                                    << "5.10" << to << "uid=u account=201";
+    QTest::newRow("CalledNum wins over To") << "OriginateCall"
+                                            << "5.4" << to + "<CalledNum>444</CalledNum>"
+                                            << "uid=u account=201 called=444";
+    QTest::newRow("anonymous missed call") << "MissedCall"
+                                           << "5.2" << account + "<Remote>ANONYMOUS</Remote><RemoteName>n</RemoteName>"
+                                           << "uid=u account=201 local=SIP/205-0001 remote=anonymous name=Anonymous";
+    QTest::newRow("anonymous finished call") << "FinishedCall"
+                                             << "5.2" << account + "<Remote>xanonymousx</Remote>"
+                                             << "uid=u account=201 local=SIP/205-0001 remote=anonymous name=Anonymous";
+    QTest::newRow("COLP applies no rule") << "ColpUpdate"
+                                          << "4.2" << noAccount + "<Remote>anonymous</Remote>"
+                                          << "uid=u local=SIP/205-0001 remote=anonymous";
 }
 
 void TestParsersCalls::accountAndCalledNumberGates()
@@ -445,8 +491,7 @@ void TestParsersCalls::accountAndCalledNumberGates()
     QFETCH(QString, fields);
 
     LogCapture capture;
-    const Outcome outcome =
-        parsers().value(parser)(eventText(QStringLiteral("<%1>%2</%1>").arg(parser, body), api));
+    const Outcome outcome = parsers().value(parser)(eventText(QStringLiteral("<%1>%2</%1>").arg(parser, body), api));
     QVERIFY(outcome.valid);
     QCOMPARE(outcome.fields, fields);
 }
@@ -457,8 +502,19 @@ void TestParsersCalls::writers_data()
     QTest::addColumn<QString>("expected");
 
     auto incoming = [](int attributes) {
-        IncomingCallEvent e("u", "201", "L", "R", "300", "N&", "201",
-                            LINKORA::CallAttributeFlags(attributes), "t", "q", "qn", "g", "gn");
+        IncomingCallEvent e("u",
+                            "201",
+                            "L",
+                            "R",
+                            "300",
+                            "N&",
+                            "201",
+                            LINKORA::CallAttributeFlags(attributes),
+                            "t",
+                            "q",
+                            "qn",
+                            "g",
+                            "gn");
         return IncomingCallEventMsg(e).getXmlBody();
     };
     const QString incomingText =
@@ -474,8 +530,7 @@ void TestParsersCalls::writers_data()
            "<RemoteType>internal</RemoteType><CalledNum></CalledNum><IsC2c>0</IsC2c>"
            "<IsXferReturn>0</IsXferReturn><CallType></CallType><Queue></Queue>"
            "<QueueName></QueueName><Group></Group><GroupName></GroupName></IncomingCall>";
-    QTest::newRow("incoming, anonymous 0x802") << incoming(0x802)
-                                               << incomingText.arg("external", "0", "0");
+    QTest::newRow("incoming, anonymous 0x802") << incoming(0x802) << incomingText.arg("external", "0", "0");
     QTest::newRow("incoming, 0x641") << incoming(0x641) << incomingText.arg("internal", "1", "1");
 
     QTest::newRow("answered, default")
@@ -485,8 +540,7 @@ void TestParsersCalls::writers_data()
            "<CalledNum></CalledNum><IsCallToService>0</IsCallToService>"
            "<LocalAnswer>0</LocalAnswer></AnsweredCall>";
     QTest::newRow("finished")
-        << FinishedCallEventMsg(FinishedCallEvent{"u", "2", "L", "r", "n", "c", "why", true})
-               .getXmlBody()
+        << FinishedCallEventMsg(FinishedCallEvent{"u", "2", "L", "r", "n", "c", "why", true}).getXmlBody()
         << "<FinishedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
            "<Remote>r</Remote><RemoteName>n</RemoteName><CalledNum>c</CalledNum>"
            "<Reason>why</Reason><LocalHangup>1</LocalHangup></FinishedCall>";
@@ -494,15 +548,13 @@ void TestParsersCalls::writers_data()
         << OriginateCallEventMsg(OriginateCallEvent{"u", "2", "L", "9"}).getXmlBody()
         << "<OriginateCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
            "<CalledNum>9</CalledNum><To>9</To></OriginateCall>";
-    QTest::newRow("missed")
-        << MissedCallEventMsg(MissedCallEvent{"u", "2", "L", "r", "n"}).getXmlBody()
-        << "<MissedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
-           "<Remote>r</Remote><RemoteName>n</RemoteName></MissedCall>";
-    QTest::newRow("colp")
-        << ColpUpdateEventMsg(ColpUpdateEvent{"u", "2", "L", "R", "r", "n"}).getXmlBody()
-        << "<ColpUpdate><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
-           "<Remote>r</Remote><RemoteName>n</RemoteName><RemoteChannel>R</RemoteChannel>"
-           "</ColpUpdate>";
+    QTest::newRow("missed") << MissedCallEventMsg(MissedCallEvent{"u", "2", "L", "r", "n"}).getXmlBody()
+                            << "<MissedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
+                               "<Remote>r</Remote><RemoteName>n</RemoteName></MissedCall>";
+    QTest::newRow("colp") << ColpUpdateEventMsg(ColpUpdateEvent{"u", "2", "L", "R", "r", "n"}).getXmlBody()
+                          << "<ColpUpdate><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
+                             "<Remote>r</Remote><RemoteName>n</RemoteName><RemoteChannel>R</RemoteChannel>"
+                             "</ColpUpdate>";
     QTest::newRow("local info")
         << CallLocalInfoUpdateEventMsg(CallLocalInfoUpdateEvent{"u", "2", "o", "n"}).getXmlBody()
         << "<CallLocalInfoUpdate><Uid>u</Uid><SipAccount>2</SipAccount>"
@@ -511,14 +563,12 @@ void TestParsersCalls::writers_data()
     QTest::newRow("canceled writes TransferCanceled")
         << TransferCanceledCallEventMsg(TransferCanceledCallEvent{"u", "r"}).getXmlBody()
         << "<TransferCanceled><Uid>u</Uid><Reason>r</Reason></TransferCanceled>";
-    QTest::newRow("started")
-        << TransferStartedCallEventMsg(TransferStartedCallEvent{"u", "2", "L", "9"}).getXmlBody()
-        << "<InlineAtxferStarted><Uid>u</Uid><LocalChannel>L</LocalChannel>"
-           "<SipAccount>2</SipAccount><CalledNum>9</CalledNum></InlineAtxferStarted>";
-    QTest::newRow("completed")
-        << TransferCompletedCallEventMsg(TransferCompletedCallEvent{"u", "2", "L"}).getXmlBody()
-        << "<InlineAtxferCompleted><Uid>u</Uid><LocalChannel>L</LocalChannel>"
-           "<SipAccount>2</SipAccount></InlineAtxferCompleted>";
+    QTest::newRow("started") << TransferStartedCallEventMsg(TransferStartedCallEvent{"u", "2", "L", "9"}).getXmlBody()
+                             << "<InlineAtxferStarted><Uid>u</Uid><LocalChannel>L</LocalChannel>"
+                                "<SipAccount>2</SipAccount><CalledNum>9</CalledNum></InlineAtxferStarted>";
+    QTest::newRow("completed") << TransferCompletedCallEventMsg(TransferCompletedCallEvent{"u", "2", "L"}).getXmlBody()
+                               << "<InlineAtxferCompleted><Uid>u</Uid><LocalChannel>L</LocalChannel>"
+                                  "<SipAccount>2</SipAccount></InlineAtxferCompleted>";
 }
 
 void TestParsersCalls::writers()

@@ -11,12 +11,12 @@
 using namespace InboundTest;
 using namespace ParserChecks;
 
-namespace {
+namespace
+{
 
 const char kPBookSig[] = "static PBookRespMsg PBookRespMsg::parseMessage(const QString &)";
 const char kBuddiesSig[] = "static BuddiesRespMsg BuddiesRespMsg::parseMessage(const QString &)";
-const char kStatusSig[] =
-    "static ExtenStatusRespMsg ExtenStatusRespMsg::parseMessage(const QString &)";
+const char kStatusSig[] = "static ExtenStatusRespMsg ExtenStatusRespMsg::parseMessage(const QString &)";
 
 QString line(const char *signature, const QString &text)
 {
@@ -33,11 +33,20 @@ QString contactsOf(const PhoneBookEntry &e)
 
 QString describe(const PhoneBookEntry &e)
 {
-    return fieldsText({{"display", e.displayName}, {"first", e.firstName}, {"last", e.lastName},
-                       {"company", e.company}, {"unit", e.unit}, {"uuid", e.contactUuid},
-                       {"address", e.address}, {"favourite", e.favourite ? "1" : ""},
-                       {"contacts", contactsOf(e)}, {"email", e.email}, {"exten", e.exten},
-                       {"phone", e.phone}, {"mobile", e.mobile}, {"home", e.home}});
+    return fieldsText({{"display", e.displayName},
+                       {"first", e.firstName},
+                       {"last", e.lastName},
+                       {"company", e.company},
+                       {"unit", e.unit},
+                       {"uuid", e.contactUuid},
+                       {"address", e.address},
+                       {"favourite", e.favourite ? "1" : ""},
+                       {"contacts", contactsOf(e)},
+                       {"email", e.email},
+                       {"exten", e.exten},
+                       {"phone", e.phone},
+                       {"mobile", e.mobile},
+                       {"home", e.home}});
 }
 
 QString describe(const PhoneBookList &books)
@@ -47,17 +56,21 @@ QString describe(const PhoneBookList &books)
         QStringList entries;
         for (const PhoneBookEntry &e : book.entries)
             entries << e.displayName;
-        parts << book.type + '/' + book.account + '/' + book.folder + '[' + entries.join(',')
-                + ']';
+        parts << book.type + '/' + book.account + '/' + book.folder + '[' + entries.join(',') + ']';
     }
     return parts.join(' ');
 }
 
 QString describe(const BuddyEntry &b)
 {
-    return fieldsText({{"first", b.first}, {"last", b.last}, {"display", b.displayName},
-                       {"exten", b.exten}, {"uuid", b.contactUuid}, {"company", b.company},
-                       {"unit", b.unit}, {"chat", b.chatId}});
+    return fieldsText({{"first", b.first},
+                       {"last", b.last},
+                       {"display", b.displayName},
+                       {"exten", b.exten},
+                       {"uuid", b.contactUuid},
+                       {"company", b.company},
+                       {"unit", b.unit},
+                       {"chat", b.chatId}});
 }
 
 QString describe(const BuddyList &list)
@@ -140,31 +153,29 @@ void TestParsersDirectory::contactFromXml_data()
            "uuid=c-1";
     QTest::newRow("first with blanks, no last") << "<First>  Anna</First>"
                                                 << "display=Anna first=  Anna";
-    QTest::newRow("only last") << "<Last>Verdi</Last>" << "display=Verdi last=Verdi";
-    QTest::newRow("no names") << "<Company>ACME</Company>" << "company=ACME";
+    QTest::newRow("only last") << "<Last>Verdi</Last>"
+                               << "display=Verdi last=Verdi";
+    QTest::newRow("no names") << "<Company>ACME</Company>"
+                              << "company=ACME";
     QTest::newRow("kinds in any case; pager ignored")
-        << "<First>A</First><Contacts>" + contact("Mobile", "333") + contact("EMAIL", "a@b.it")
-               + contact("pager", "77") + "</Contacts>"
+        << "<First>A</First><Contacts>" + contact("Mobile", "333") + contact("EMAIL", "a@b.it") + contact("pager", "77")
+            + "</Contacts>"
         << "display=A first=A contacts=phone/mobile/333,email/main/a@b.it email=a@b.it "
            "mobile=333";
     QTest::newRow("every number label")
-        << "<First>A</First><Contacts>" + contact("EXTEN", "201") + contact("HOME", "0451")
-               + contact("WORK", "0452") + contact("WORK_MOBILE", "347") + contact("FAX", "0459")
-               + "</Contacts>"
+        << "<First>A</First><Contacts>" + contact("EXTEN", "201") + contact("HOME", "0451") + contact("WORK", "0452")
+            + contact("WORK_MOBILE", "347") + contact("FAX", "0459") + "</Contacts>"
         << "display=A first=A contacts=phone/exten/201,phone/home/0451,phone/work/0452,"
            "phone/work_mobile/347,phone/fax/0459 exten=201 phone=201 mobile=347 home=0451";
-    QTest::newRow("main number written as PHONE")
-        << "<First>A</First>" + contact("PHONE", "045 1234")
-        << "display=A first=A contacts=phone/main/045 1234 phone=045 1234";
-    QTest::newRow("e-mail address with a label")
-        << "<First>A</First>" + contact("WORK", "a@work.it") + contact("HOME", "a@home.it")
-        << "display=A first=A contacts=email/work/a@work.it,email/home/a@home.it";
+    QTest::newRow("main number written as PHONE") << "<First>A</First>" + contact("PHONE", "045 1234")
+                                                  << "display=A first=A contacts=phone/main/045 1234 phone=045 1234";
+    QTest::newRow("e-mail address with a label") << "<First>A</First>" + contact("WORK", "a@work.it")
+            + contact("HOME", "a@home.it") << "display=A first=A contacts=email/work/a@work.it,email/home/a@home.it";
     QTest::newRow("an extension is always a number")
         << "<First>A</First>" + contact("EXTEN", "201@pbx")
         << "display=A first=A contacts=phone/exten/201@pbx exten=201@pbx phone=201@pbx";
     QTest::newRow("empty value and empty type dropped")
-        << "<First>A</First>" + contact("WORK", "") + contact("", "1") + contact("", "x@y")
-        << "display=A first=A";
+        << "<First>A</First>" + contact("WORK", "") + contact("", "1") + contact("", "x@y") << "display=A first=A";
     QTest::newRow("unclosed contact") << "<First>A</First><Contact><Type>WORK</Type><Value>1"
                                       << "display=A first=A";
 }
@@ -203,8 +214,7 @@ void TestParsersDirectory::contactRoundTrip()
     QVERIFY(xml.contains("<Contact><Type>EMAIL</Type><Value>anna@acme.it</Value></Contact>"));
     QVERIFY(xml.contains("<Contact><Type>WORK</Type><Value>a@work.it</Value></Contact>"));
 
-    const PhoneBookEntry read =
-        PhoneBookEntry::fromXml(SimpleXmlParser::getTagsValues(xml, "User").value(0));
+    const PhoneBookEntry read = PhoneBookEntry::fromXml(SimpleXmlParser::getTagsValues(xml, "User").value(0));
     QCOMPARE(describe(read),
              QStringLiteral("display=Anna <A> Bianchi & Figli first=Anna <A> last=Bianchi & Figli "
                             "company=ACME unit=R&D uuid=c-1 contacts=phone/exten/201,"
@@ -221,31 +231,28 @@ void TestParsersDirectory::phonebook_data()
     const QString noBooks = "zeltrona//Public[] zeltrona//Private[]";
 
     QTest::newRow("no users: two empty books")
-        << reply("<Phonebook></Phonebook>") << true << "Unknown error" << noBooks
-        << readEnvelope() << QStringList{ok};
+        << reply("<Phonebook></Phonebook>") << true << "Unknown error" << noBooks << readEnvelope() << QStringList{ok};
     QTest::newRow("owners sort public and private")
         << reply("<PhoneBookList><PhoneBook><PhoneBookFolder>x</PhoneBookFolder>"
                  + user("<Owner>-1</Owner><First>A</First>") + user("<Owner>17</Owner><First>B</First>")
                  + user("<Owner></Owner><First>C</First>") + user("<First>D</First>")
                  + user("<Owner>-10</Owner><First>E</First>") + "</PhoneBook></PhoneBookList>")
-        << true << "Unknown error" << "zeltrona//Public[A,C,D] zeltrona//Private[B,E]"
-        << readEnvelope() << QStringList{ok};
+        << true << "Unknown error"
+        << "zeltrona//Public[A,C,D] zeltrona//Private[B,E]" << readEnvelope() << QStringList{ok};
     QTest::newRow("nameless user skipped, last name alone kept")
-        << reply(user(contact("EXTEN", "201")) + user("<Last>Verdi</Last>")) << true
-        << "Unknown error" << "zeltrona//Public[Verdi] zeltrona//Private[]" << readEnvelope()
-        << QStringList{skip, ok};
-    QTest::newRow("request failed")
-        << reply("<RequestFailed>no &lt;db&gt;</RequestFailed>" + user("<First>A</First>"))
-        << false << "no <db>" << "" << untouchedEnvelope()
-        << QStringList{line(kPBookSig, "PBook request failed: ") + " \"no <db>\""};
-    QTest::newRow("UserContact is no entry")
-        << reply("<UserContact><First>X</First></UserContact>") << true << "Unknown error"
-        << noBooks << readEnvelope() << QStringList{ok};
+        << reply(user(contact("EXTEN", "201")) + user("<Last>Verdi</Last>")) << true << "Unknown error"
+        << "zeltrona//Public[Verdi] zeltrona//Private[]" << readEnvelope() << QStringList{skip, ok};
+    QTest::newRow("request failed") << reply("<RequestFailed>no &lt;db&gt;</RequestFailed>" + user("<First>A</First>"))
+                                    << false << "no <db>"
+                                    << "" << untouchedEnvelope()
+                                    << QStringList{line(kPBookSig, "PBook request failed: ") + " \"no <db>\""};
+    QTest::newRow("UserContact is no entry") << reply("<UserContact><First>X</First></UserContact>") << true
+                                             << "Unknown error" << noBooks << readEnvelope() << QStringList{ok};
     QTest::newRow("truncated in an entry")
-        << QStringLiteral("<ZCTI><API>5.2</API><Response><PhoneBookList>") + user("<First>A</First>")
-               + "<User><First>B"
-        << true << "Unknown error" << "zeltrona//Public[A] zeltrona//Private[]" << "||5.2"
-        << QStringList{skip, ok};
+        << QStringLiteral("<ZCTI><API>5.2</API><Response><PhoneBookList>") + user("<First>A</First>") + "<User><First>B"
+        << true << "Unknown error"
+        << "zeltrona//Public[A] zeltrona//Private[]"
+        << "||5.2" << QStringList{skip, ok};
 }
 
 void TestParsersDirectory::phonebook()
@@ -294,15 +301,15 @@ void TestParsersDirectory::extenList_data()
            "chat=anna.b@chat.it"
         << readEnvelope() << QStringList{ok};
     QTest::newRow("no Value skipped; first contact an e-mail address")
-        << reply(user("<First>A</First>") + user("<Last> B </Last>" + contact("email", "b@x.it")))
-        << true << "Unknown error" << "last= B  display=B exten=b@x.it" << readEnvelope()
-        << QStringList{invalid, ok};
-    QTest::newRow("no entries is valid") << reply("<ExtenList/>") << true << "Unknown error" << ""
-                                         << readEnvelope() << QStringList{ok};
-    QTest::newRow("request failed")
-        << reply("<RequestFailed>later</RequestFailed>" + user(contact("exten", "1"))) << false
-        << "later" << "" << untouchedEnvelope()
-        << QStringList{line(kBuddiesSig, "Buddies request failed: ") + " \"later\""};
+        << reply(user("<First>A</First>") + user("<Last> B </Last>" + contact("email", "b@x.it"))) << true
+        << "Unknown error"
+        << "last= B  display=B exten=b@x.it" << readEnvelope() << QStringList{invalid, ok};
+    QTest::newRow("no entries is valid") << reply("<ExtenList/>") << true << "Unknown error"
+                                         << "" << readEnvelope() << QStringList{ok};
+    QTest::newRow("request failed") << reply("<RequestFailed>later</RequestFailed>" + user(contact("exten", "1")))
+                                    << false << "later"
+                                    << "" << untouchedEnvelope()
+                                    << QStringList{line(kBuddiesSig, "Buddies request failed: ") + " \"later\""};
 }
 
 void TestParsersDirectory::extenList()
@@ -333,38 +340,39 @@ void TestParsersDirectory::extenStatus_data()
     const QString ok = line(kStatusSig, "BuddyStatusMap msg parsed ok");
     const QString empty = line(kStatusSig, "parsed an empty BuddyStatusMap msg");
     const QString invalid = line(kStatusSig, "parsed an invalid BuddyStatus msg");
-    auto status = [](const QString &inner) { return "<ExtenStatus>" + inner + "</ExtenStatus>"; };
+    auto status = [](const QString &inner) {
+        return "<ExtenStatus>" + inner + "</ExtenStatus>";
+    };
 
-    QTest::newRow("list")
-        << reply("<ExtenStatusList>"
-                 + status("<Exten>201</Exten><CtiLogged>1</CtiLogged><QPaused>1</QPaused>"
-                          "<BlfContext>ctx&amp;1</BlfContext><BlfStatus>16</BlfStatus>")
-                 + status("<Exten>99</Exten><CtiLogged>true</CtiLogged><BlfStatus>-1</BlfStatus>")
-                 + status("<Exten>100</Exten><BlfStatus>ringing</BlfStatus>")
-                 + status("<Exten>101</Exten>") + "</ExtenStatusList>")
-        << true << "Unknown error"
-        << "100:exten=100 presence=-1 blf=4 ; 101:exten=101 presence=-1 blf=4 ; "
-           "201:exten=201 presence=-1 logged=1 paused=1 context=ctx&1 blf=16 ; "
-           "99:exten=99 presence=-1 blf=-1"
-        << readEnvelope() << QStringList{ok};
+    QTest::newRow("list") << reply("<ExtenStatusList>"
+                                   + status("<Exten>201</Exten><CtiLogged>1</CtiLogged><QPaused>1</QPaused>"
+                                            "<BlfContext>ctx&amp;1</BlfContext><BlfStatus>16</BlfStatus>")
+                                   + status("<Exten>99</Exten><CtiLogged>true</CtiLogged><BlfStatus>-1</BlfStatus>")
+                                   + status("<Exten>100</Exten><BlfStatus>ringing</BlfStatus>")
+                                   + status("<Exten>101</Exten>") + "</ExtenStatusList>")
+                          << true << "Unknown error"
+                          << "100:exten=100 presence=-1 blf=4 ; 101:exten=101 presence=-1 blf=4 ; "
+                             "201:exten=201 presence=-1 logged=1 paused=1 context=ctx&1 blf=16 ; "
+                             "99:exten=99 presence=-1 blf=-1"
+                          << readEnvelope() << QStringList{ok};
     QTest::newRow("one extension's event, unlisted code kept")
-        << reply(status("<Exten>7</Exten><BlfStatus>3</BlfStatus><QPaused>2</QPaused>")) << true
-        << "Unknown error" << "7:exten=7 presence=-1 blf=3" << readEnvelope() << QStringList{ok};
+        << reply(status("<Exten>7</Exten><BlfStatus>3</BlfStatus><QPaused>2</QPaused>")) << true << "Unknown error"
+        << "7:exten=7 presence=-1 blf=3" << readEnvelope() << QStringList{ok};
     QTest::newRow("same extension twice: the later wins")
         << reply(status("<Exten>7</Exten><BlfStatus>1</BlfStatus>")
                  + status("<Exten>7</Exten><BlfStatus>8</BlfStatus>"))
-        << true << "Unknown error" << "7:exten=7 presence=-1 blf=8" << readEnvelope()
-        << QStringList{ok};
+        << true << "Unknown error"
+        << "7:exten=7 presence=-1 blf=8" << readEnvelope() << QStringList{ok};
     QTest::newRow("only status without Exten is invalid")
-        << reply("<ExtenStatusList>" + status("<BlfStatus>1</BlfStatus>") + "</ExtenStatusList>")
-        << false << "Unknown error" << "" << untouchedEnvelope() << QStringList{invalid, empty};
-    QTest::newRow("no status is invalid")
-        << reply("<ExtenStatusList/>") << false << "Unknown error" << "" << untouchedEnvelope()
-        << QStringList{empty};
-    QTest::newRow("request failed")
-        << reply("<RequestFailed>x</RequestFailed>" + status("<Exten>1</Exten>")) << false << "x"
-        << "" << untouchedEnvelope()
-        << QStringList{line(kStatusSig, "Buddies status request failed: ") + " \"x\""};
+        << reply("<ExtenStatusList>" + status("<BlfStatus>1</BlfStatus>") + "</ExtenStatusList>") << false
+        << "Unknown error"
+        << "" << untouchedEnvelope() << QStringList{invalid, empty};
+    QTest::newRow("no status is invalid") << reply("<ExtenStatusList/>") << false << "Unknown error"
+                                          << "" << untouchedEnvelope() << QStringList{empty};
+    QTest::newRow("request failed") << reply("<RequestFailed>x</RequestFailed>" + status("<Exten>1</Exten>")) << false
+                                    << "x"
+                                    << "" << untouchedEnvelope()
+                                    << QStringList{line(kStatusSig, "Buddies status request failed: ") + " \"x\""};
 }
 
 void TestParsersDirectory::extenStatus()
@@ -434,9 +442,7 @@ void TestParsersDirectory::buddyListToPhoneBook()
     QStringList entries;
     for (const PhoneBookEntry &e : result.entries)
         entries << e.exten + ": " + describe(e);
-    QCOMPARE(result.type + '/' + result.account + '/' + result.folder + " [" + entries.join(" | ")
-                 + ']',
-             book);
+    QCOMPARE(result.type + '/' + result.account + '/' + result.folder + " [" + entries.join(" | ") + ']', book);
 }
 
 void TestParsersDirectory::removeEntriesWithExten_data()
@@ -455,8 +461,7 @@ void TestParsersDirectory::removeEntriesWithExten()
     QFETCH(QStringList, excluded);
     QFETCH(QString, kept);
 
-    const QList<PhoneBookEntry> entries{entryWith("201", "A"), entryWith("202", "B"),
-                                        entryWith("", "C")};
+    const QList<PhoneBookEntry> entries{entryWith("201", "A"), entryWith("202", "B"), entryWith("", "C")};
     QStringList names;
     for (const PhoneBookEntry &e : ::removeEntriesWithExten(entries, excluded))
         names << e.displayName;

@@ -13,23 +13,25 @@
 
 using namespace InboundTest;
 
-namespace {
+namespace
+{
 
 const char kCdrSig[] = "static CdrRespMsg CdrRespMsg::parseMessage(const QString &)";
 const char kTenantsSig[] = "static TenantsRespMsg TenantsRespMsg::parseMessage(const QString &)";
 const char kReportSig[] = "static CCReportRespMsg CCReportRespMsg::parseMessage(const QString &)";
-const char kChannelSig[] =
-    "static ChannelStatusRespMsg ChannelStatusRespMsg::parseMessage(const QString &)";
-const char kCtiSig[] =
-    "static CtiConfigurationRespMsg CtiConfigurationRespMsg::parseMessage(const QString &)";
+const char kChannelSig[] = "static ChannelStatusRespMsg ChannelStatusRespMsg::parseMessage(const QString &)";
+const char kCtiSig[] = "static CtiConfigurationRespMsg CtiConfigurationRespMsg::parseMessage(const QString &)";
 
 QString line(const char *signature, const QString &text)
 {
     return QLatin1String(signature) + QLatin1Char(' ') + text;
 }
 
-QString call(const QString &caller, const QString &called, const QString &direction,
-             const QString &status, const QString &extra = QString())
+QString call(const QString &caller,
+             const QString &called,
+             const QString &direction,
+             const QString &status,
+             const QString &extra = QString())
 {
     QString text = QStringLiteral("<Call>");
     if (!caller.isNull())
@@ -46,10 +48,19 @@ QString summaryOf(const Cdr &cdr)
 {
     QStringList rows;
     for (const CdrEntry &e : cdr) {
-        rows << QStringList{e.caller, e.callerName, e.called, e.calledName, e.date,
-                            QString::number(e.duration), e.entryUid,
-                            QString::number(int(e.callAttributes)), QString::number(e.direction),
-                            QString::number(e.status), e.directionText, e.statusText, e.inOut,
+        rows << QStringList{e.caller,
+                            e.callerName,
+                            e.called,
+                            e.calledName,
+                            e.date,
+                            QString::number(e.duration),
+                            e.entryUid,
+                            QString::number(int(e.callAttributes)),
+                            QString::number(e.direction),
+                            QString::number(e.status),
+                            e.directionText,
+                            e.statusText,
+                            e.inOut,
                             e.callType}
                     .join('|');
     }
@@ -112,16 +123,26 @@ void TestParsersHistory::textFields_data()
     QTest::addColumn<QString>("directionText");
     QTest::addColumn<QString>("statusText");
 
-    QTest::newRow("inbound failed") << 1 << 1 << "inbound" << "failed";
-    QTest::newRow("outbound busy") << 2 << 2 << "outbound" << "busy";
-    QTest::newRow("local congestion") << 4 << 3 << "local" << "congestion";
-    QTest::newRow("no answer") << 1 << 4 << "inbound" << "noanswer";
-    QTest::newRow("voicemail 5") << 1 << 5 << "inbound" << "voicemail";
-    QTest::newRow("voicemail 6") << 1 << 6 << "inbound" << "voicemail";
-    QTest::newRow("voicemail 7") << 1 << 7 << "inbound" << "voicemail";
-    QTest::newRow("ok") << 2 << 8 << "outbound" << "ok";
-    QTest::newRow("unknown codes") << 3 << 9 << "" << "";
-    QTest::newRow("zero") << 0 << 0 << "" << "";
+    QTest::newRow("inbound failed") << 1 << 1 << "inbound"
+                                    << "failed";
+    QTest::newRow("outbound busy") << 2 << 2 << "outbound"
+                                   << "busy";
+    QTest::newRow("local congestion") << 4 << 3 << "local"
+                                      << "congestion";
+    QTest::newRow("no answer") << 1 << 4 << "inbound"
+                               << "noanswer";
+    QTest::newRow("voicemail 5") << 1 << 5 << "inbound"
+                                 << "voicemail";
+    QTest::newRow("voicemail 6") << 1 << 6 << "inbound"
+                                 << "voicemail";
+    QTest::newRow("voicemail 7") << 1 << 7 << "inbound"
+                                 << "voicemail";
+    QTest::newRow("ok") << 2 << 8 << "outbound"
+                        << "ok";
+    QTest::newRow("unknown codes") << 3 << 9 << ""
+                                   << "";
+    QTest::newRow("zero") << 0 << 0 << ""
+                          << "";
 }
 
 void TestParsersHistory::textFields()
@@ -151,26 +172,87 @@ void TestParsersHistory::callType_data()
     QTest::addColumn<QString>("inOut");
     QTest::addColumn<QString>("callType");
 
-    QTest::newRow("inbound answered") << 1 << 8 << "0612" << "201" << "201" << "in" << "ANSWER_IN";
-    QTest::newRow("inbound voicemail") << 1 << 6 << "0612" << "201" << "201" << "in" << "NOANSWER_IN";
-    QTest::newRow("inbound other side") << 1 << 2 << "0612" << "202" << "201" << "" << "NOANSWER_IN";
-    QTest::newRow("outbound answered") << 2 << 8 << "201" << "0612" << "201" << "out" << "ANSWER_OUT";
-    QTest::newRow("outbound voicemail") << 2 << 5 << "201" << "0612" << "201" << "out" << "NOANSWER_OUT";
-    QTest::newRow("local from own") << 4 << 8 << "201" << "202" << "201" << "out" << "ANSWER_LOCAL_OUT";
-    QTest::newRow("local to own voicemail") << 4 << 6 << "202" << "201" << "201" << "in"
+    QTest::newRow("inbound answered") << 1 << 8 << "0612"
+                                      << "201"
+                                      << "201"
+                                      << "in"
+                                      << "ANSWER_IN";
+    QTest::newRow("inbound voicemail") << 1 << 6 << "0612"
+                                       << "201"
+                                       << "201"
+                                       << "in"
+                                       << "NOANSWER_IN";
+    QTest::newRow("inbound other side") << 1 << 2 << "0612"
+                                        << "202"
+                                        << "201"
+                                        << ""
+                                        << "NOANSWER_IN";
+    QTest::newRow("outbound answered") << 2 << 8 << "201"
+                                       << "0612"
+                                       << "201"
+                                       << "out"
+                                       << "ANSWER_OUT";
+    QTest::newRow("outbound voicemail") << 2 << 5 << "201"
+                                        << "0612"
+                                        << "201"
+                                        << "out"
+                                        << "NOANSWER_OUT";
+    QTest::newRow("local from own") << 4 << 8 << "201"
+                                    << "202"
+                                    << "201"
+                                    << "out"
+                                    << "ANSWER_LOCAL_OUT";
+    QTest::newRow("local to own voicemail") << 4 << 6 << "202"
+                                            << "201"
+                                            << "201"
+                                            << "in"
                                             << "VOICEMAIL_LOCAL_IN";
-    QTest::newRow("local to own busy") << 4 << 2 << "202" << "201" << "201" << "in" << "NOANSWER_LOCAL_IN";
-    QTest::newRow("local from own unanswered") << 4 << 4 << "201" << "202" << "201" << "out"
+    QTest::newRow("local to own busy") << 4 << 2 << "202"
+                                       << "201"
+                                       << "201"
+                                       << "in"
+                                       << "NOANSWER_LOCAL_IN";
+    QTest::newRow("local from own unanswered") << 4 << 4 << "201"
+                                               << "202"
+                                               << "201"
+                                               << "out"
                                                << "NOANSWER_LOCAL_OUT";
-    QTest::newRow("local from own voicemail") << 4 << 7 << "201" << "202" << "201" << "out"
+    QTest::newRow("local from own voicemail") << 4 << 7 << "201"
+                                              << "202"
+                                              << "201"
+                                              << "out"
                                               << "VOICEMAIL_LOCAL_OUT";
-    QTest::newRow("local to itself") << 4 << 8 << "201" << "201" << "201" << "in" << "ANSWER_LOCAL_IN";
-    QTest::newRow("local between others") << 4 << 8 << "202" << "203" << "201" << "" << "";
-    QTest::newRow("case-sensitive match") << 4 << 8 << "Ab" << "x" << "ab" << "" << "";
-    QTest::newRow("unknown direction") << 3 << 8 << "201" << "202" << "201" << "out" << "";
+    QTest::newRow("local to itself") << 4 << 8 << "201"
+                                     << "201"
+                                     << "201"
+                                     << "in"
+                                     << "ANSWER_LOCAL_IN";
+    QTest::newRow("local between others") << 4 << 8 << "202"
+                                          << "203"
+                                          << "201"
+                                          << ""
+                                          << "";
+    QTest::newRow("case-sensitive match") << 4 << 8 << "Ab"
+                                          << "x"
+                                          << "ab"
+                                          << ""
+                                          << "";
+    QTest::newRow("unknown direction") << 3 << 8 << "201"
+                                       << "202"
+                                       << "201"
+                                       << "out"
+                                       << "";
     // No own extension: an empty called number must not read as incoming.
-    QTest::newRow("no own extension, empty called") << 4 << 8 << "202" << "" << "" << "" << "";
-    QTest::newRow("no own extension, inbound") << 1 << 8 << "" << "" << "" << "" << "ANSWER_IN";
+    QTest::newRow("no own extension, empty called") << 4 << 8 << "202"
+                                                    << ""
+                                                    << ""
+                                                    << ""
+                                                    << "";
+    QTest::newRow("no own extension, inbound") << 1 << 8 << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "ANSWER_IN";
 }
 
 void TestParsersHistory::callType()
@@ -210,39 +292,39 @@ void TestParsersHistory::cdr_data()
     const QString second = call("0612", QString(), "1", "8");
 
     QTest::newRow("second entry without Called")
-        << "<CallList>" + call("0611", "201", "1", "8") + second + call("201", "0613", "2", "4")
-               + "</CallList>"
+        << "<CallList>" + call("0611", "201", "1", "8") + second + call("201", "0613", "2", "4") + "</CallList>"
         << "0611||201||2024-02-01 10:00:00|0||0|1|8|inbound|ok||\n"
            "201||0613||2024-02-01 10:00:00|0||0|2|4|outbound|noanswer||"
         << QStringList{line(kCdrSig, "parsed an invalid CDREntry msg: \"" + second.mid(6, second.size() - 13) + '"'),
                        ok};
     QTest::newRow("only entry with direction 3")
-        << "<CallList>" + call("1", "2", "3", "8") + "</CallList>" << ""
-        << QStringList{line(kCdrSig, "parsed an invalid CDREntry msg: \"<Caller>1</Caller><Called>2</Called>"
-                                     "<Direction>3</Direction><Status>8</Status><Date>2024-02-01 10:00:00</Date>\""),
-                       empty, ok};
-    QTest::newRow("status 9 dropped") << "<CallList>" + call("1", "2", "1", "9") + "</CallList>" << ""
-                                      << QStringList{};
-    QTest::newRow("no date dropped")
-        << "<CallList><Call><Caller>1</Caller><Called>2</Called><Direction>1</Direction>"
-           "<Status>8</Status></Call></CallList>"
-        << "" << QStringList{};
-    QTest::newRow("empty list") << "<CallList/>" << "" << QStringList{empty, ok};
+        << "<CallList>" + call("1", "2", "3", "8") + "</CallList>"
+        << ""
+        << QStringList{line(kCdrSig,
+                            "parsed an invalid CDREntry msg: \"<Caller>1</Caller><Called>2</Called>"
+                            "<Direction>3</Direction><Status>8</Status><Date>2024-02-01 10:00:00</Date>\""),
+                       empty,
+                       ok};
+    QTest::newRow("status 9 dropped") << "<CallList>" + call("1", "2", "1", "9") + "</CallList>"
+                                      << "" << QStringList{};
+    QTest::newRow("no date dropped") << "<CallList><Call><Caller>1</Caller><Called>2</Called><Direction>1</Direction>"
+                                        "<Status>8</Status></Call></CallList>"
+                                     << "" << QStringList{};
+    QTest::newRow("empty list") << "<CallList/>"
+                                << "" << QStringList{empty, ok};
     QTest::newRow("all fields, entities")
         << "<CallList><Call><Caller>0611</Caller><CallerName>Rossi &amp; Figli</CallerName>"
            "<Called>201</Called><CalledName>&lt;Desk&gt;</CalledName><Direction>1</Direction>"
            "<Status>8</Status><Date>2024-02-01T10:00:00&amp;</Date><Duration>75</Duration>"
            "<EntryUid>a&amp;b</EntryUid><CallAttributes>from_ibl,to_queue</CallAttributes></Call>"
            "</CallList>"
-        << "0611|Rossi & Figli|201|<Desk>|2024-02-01T10:00:00&amp;|75|a&amp;b|66|1|8|inbound|ok||"
-        << QStringList{ok};
+        << "0611|Rossi & Figli|201|<Desk>|2024-02-01T10:00:00&amp;|75|a&amp;b|66|1|8|inbound|ok||" << QStringList{ok};
     QTest::newRow("numbers that are not numbers")
         << "<CallList><Call><Caller>1</Caller><Called>2</Called><Direction>4</Direction>"
            "<Status>5</Status><Date>d</Date><Duration>ten</Duration></Call></CallList>"
         << "1||2||d|0||0|4|5|local|voicemail||" << QStringList{ok};
-    QTest::newRow("truncated entry")
-        << "<CallList>" + call("1", "2", "1", "8") + "<Call><Caller>3</Caller><Called>4"
-        << "1||2||2024-02-01 10:00:00|0||0|1|8|inbound|ok||" << QStringList{};
+    QTest::newRow("truncated entry") << "<CallList>" + call("1", "2", "1", "8") + "<Call><Caller>3</Caller><Called>4"
+                                     << "1||2||2024-02-01 10:00:00|0||0|1|8|inbound|ok||" << QStringList{};
 }
 
 void TestParsersHistory::cdr()
@@ -302,17 +384,20 @@ void TestParsersHistory::command_data()
         << true << "r7|reload & restart|0|2|no <module>|2024-02-01T18:30:05"
         << "servercommand response msg parsed ok";
     QTest::newRow("succeeded") << "<CommandResponse><Command>c</Command><IsFailed>0</IsFailed></CommandResponse>"
-                               << true << "|c|1|0||" << "servercommand response msg parsed ok";
+                               << true << "|c|1|0||"
+                               << "servercommand response msg parsed ok";
     QTest::newRow("no IsFailed means success")
-        << "<CommandResponse><Command>c</Command><Date>2024-02-01T18:30:05</Date></CommandResponse>"
-        << true << "|c|1|0||" << "servercommand response msg parsed ok";
+        << "<CommandResponse><Command>c</Command><Date>2024-02-01T18:30:05</Date></CommandResponse>" << true
+        << "|c|1|0||"
+        << "servercommand response msg parsed ok";
     QTest::newRow("IsFailed not a number")
-        << "<CommandResponse><Command>c</Command><IsFailed>yes</IsFailed></CommandResponse>"
-        << true << "|c|1|0||" << "servercommand response msg parsed ok";
+        << "<CommandResponse><Command>c</Command><IsFailed>yes</IsFailed></CommandResponse>" << true << "|c|1|0||"
+        << "servercommand response msg parsed ok";
     QTest::newRow("no command")
         << "<CommandResponse><RequestId>r7</RequestId><IsFailed>1</IsFailed><ExitCode>2</ExitCode>"
            "</CommandResponse>"
-        << false << "||1|0||" << "parsed an invalid servercommand response msg";
+        << false << "||1|0||"
+        << "parsed an invalid servercommand response msg";
 }
 
 void TestParsersHistory::command()
@@ -326,8 +411,12 @@ void TestParsersHistory::command()
     const SendCommandRespMsg message = SendCommandRespMsg::parseMessage(reply(body));
     const ServerCommandResponse &r = message.srvCommandResponse;
     QCOMPARE(message.valid, valid);
-    QCOMPARE(QStringList({r.requestId, r.command, QString::number(r.success), QString::number(r.exitCode),
-                          r.message, r.date.toString(Qt::ISODate)})
+    QCOMPARE(QStringList({r.requestId,
+                          r.command,
+                          QString::number(r.success),
+                          QString::number(r.exitCode),
+                          r.message,
+                          r.date.toString(Qt::ISODate)})
                  .join('|'),
              fields);
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
@@ -348,14 +437,13 @@ void TestParsersHistory::diagnostic_data()
            "<FieldList><Field>a&amp;b</Field><Field></Field><Field>c</Field></FieldList></LoggerMessage>"
         << true << "t1|l1|u1|m1|2024-02-01T18:30:05.250|2|disk > 90%|a&b,,c";
     QTest::newRow("unknown verbosity, no fields")
-        << "<LoggerMessage><Verbosity>LOUD</Verbosity><Message>m</Message></LoggerMessage>"
-        << true << "|||||-1|m|";
+        << "<LoggerMessage><Verbosity>LOUD</Verbosity><Message>m</Message></LoggerMessage>" << true << "|||||-1|m|";
     QTest::newRow("date without milliseconds")
-        << "<LoggerMessage><Date>2024-02-01T18:30:05</Date><Message>m</Message></LoggerMessage>"
-        << true << "|||||-1|m|";
+        << "<LoggerMessage><Date>2024-02-01T18:30:05</Date><Message>m</Message></LoggerMessage>" << true
+        << "|||||-1|m|";
     QTest::newRow("no message")
-        << "<LoggerMessage><TenantUuid>t1</TenantUuid><Verbosity>INFO</Verbosity></LoggerMessage>"
-        << false << "|||||-1||";
+        << "<LoggerMessage><TenantUuid>t1</TenantUuid><Verbosity>INFO</Verbosity></LoggerMessage>" << false
+        << "|||||-1||";
 }
 
 void TestParsersHistory::diagnostic()
@@ -368,8 +456,13 @@ void TestParsersHistory::diagnostic()
     const DiagnosticRespMsg message = DiagnosticRespMsg::parseMessage(reply(body));
     const DiagnosticMessage &d = message.diagnosticMessage;
     QCOMPARE(message.valid, valid);
-    QCOMPARE(QStringList({d.tenantUuid, d.linkedId, d.uniqueId, d.messageId,
-                          d.date.toString(Qt::ISODateWithMs), QString::number(d.verbosity), d.message,
+    QCOMPARE(QStringList({d.tenantUuid,
+                          d.linkedId,
+                          d.uniqueId,
+                          d.messageId,
+                          d.date.toString(Qt::ISODateWithMs),
+                          QString::number(d.verbosity),
+                          d.message,
                           d.fields.join(',')})
                  .join('|'),
              fields);
@@ -390,24 +483,26 @@ void TestParsersHistory::tenants_data()
     QTest::newRow("two tenants, sorted")
         << "<TenantList><Tenant><TenantUuid>t2</TenantUuid><Domain>b.example</Domain></Tenant>"
            "<Tenant><TenantUuid>t1</TenantUuid><Domain>a&amp;.example</Domain></Tenant></TenantList>"
-        << true << "Unknown error" << "t1=a&.example,t2=b.example" << QStringList{ok};
+        << true << "Unknown error"
+        << "t1=a&.example,t2=b.example" << QStringList{ok};
     QTest::newRow("same id twice: the later wins")
         << "<TenantList><Tenant><TenantUuid>t1</TenantUuid><Domain>old</Domain></Tenant>"
            "<Tenant><TenantUuid>t1</TenantUuid><Domain>new</Domain></Tenant></TenantList>"
-        << true << "Unknown error" << "t1=new" << QStringList{ok};
-    QTest::newRow("entry without id skipped")
-        << "<TenantList><Tenant><Domain>x</Domain></Tenant>"
-           "<Tenant><TenantUuid>t1</TenantUuid></Tenant></TenantList>"
-        << true << "Unknown error" << "t1=" << QStringList{invalid, ok};
+        << true << "Unknown error"
+        << "t1=new" << QStringList{ok};
+    QTest::newRow("entry without id skipped") << "<TenantList><Tenant><Domain>x</Domain></Tenant>"
+                                                 "<Tenant><TenantUuid>t1</TenantUuid></Tenant></TenantList>"
+                                              << true << "Unknown error"
+                                              << "t1=" << QStringList{invalid, ok};
     QTest::newRow("only entry without id: invalid")
-        << "<TenantList><Tenant><TenantUuid></TenantUuid><Domain>x</Domain></Tenant></TenantList>"
-        << false << "Unknown error" << ""
-        << QStringList{invalid, line(kTenantsSig, "parsed an empty TenantList msg")};
-    QTest::newRow("request failed")
-        << "<RequestFailed>no &amp; tenants</RequestFailed>"
-           "<TenantList><Tenant><TenantUuid>t1</TenantUuid></Tenant></TenantList>"
-        << false << "no & tenants" << ""
-        << QStringList{line(kTenantsSig, "Tenants request failed:  \"no & tenants\"")};
+        << "<TenantList><Tenant><TenantUuid></TenantUuid><Domain>x</Domain></Tenant></TenantList>" << false
+        << "Unknown error"
+        << "" << QStringList{invalid, line(kTenantsSig, "parsed an empty TenantList msg")};
+    QTest::newRow("request failed") << "<RequestFailed>no &amp; tenants</RequestFailed>"
+                                       "<TenantList><Tenant><TenantUuid>t1</TenantUuid></Tenant></TenantList>"
+                                    << false << "no & tenants"
+                                    << ""
+                                    << QStringList{line(kTenantsSig, "Tenants request failed:  \"no & tenants\"")};
 }
 
 void TestParsersHistory::tenants()
@@ -447,9 +542,9 @@ void TestParsersHistory::report_data()
     QTest::newRow("valid") << reportBody(data, md5) << document << "CC Report msg parsed ok";
     QTest::newRow("valid, Base64 wrapped in lines")
         << reportBody(data.left(8) + "\n" + data.mid(8), md5) << document << "CC Report msg parsed ok";
-    QTest::newRow("empty document")
-        << reportBody(QString::fromLatin1(Utils::dataToBase64Compressed(QByteArray())), emptyMd5)
-        << QByteArray() << "CC Report msg parsed ok";
+    QTest::newRow("empty document") << reportBody(QString::fromLatin1(Utils::dataToBase64Compressed(QByteArray())),
+                                                  emptyMd5)
+                                    << QByteArray() << "CC Report msg parsed ok";
     QTest::newRow("digest in upper case") << reportBody(data, md5.toUpper()) << QByteArray() << mismatch;
     QTest::newRow("digest missing") << reportBody(data, "") << QByteArray() << mismatch;
     QTest::newRow("no data") << reportBody("", md5) << QByteArray() << "parsed an empty CCReport msg";
@@ -457,19 +552,18 @@ void TestParsersHistory::report_data()
     // Undecodable data must not pass as an empty report with the digest of nothing.
     QTest::newRow("not Base64, digest of nothing") << reportBody("!!!", emptyMd5) << QByteArray() << undecodable;
     QTest::newRow("not compressed, digest of nothing")
-        << reportBody(QString::fromLatin1(QByteArray("plain text, no zlib").toBase64()), emptyMd5)
-        << QByteArray() << undecodable;
-    QTest::newRow("huge claimed length")
-        << reportBody(base64OfCompressed(0xFFFFFFF0u, stream), md5) << QByteArray() << undecodable;
-    QTest::newRow("claimed length too short")
-        << reportBody(base64OfCompressed(quint32(document.size() - 1), stream), md5) << QByteArray()
+        << reportBody(QString::fromLatin1(QByteArray("plain text, no zlib").toBase64()), emptyMd5) << QByteArray()
         << undecodable;
+    QTest::newRow("huge claimed length") << reportBody(base64OfCompressed(0xFFFFFFF0u, stream), md5) << QByteArray()
+                                         << undecodable;
+    QTest::newRow("claimed length too short")
+        << reportBody(base64OfCompressed(quint32(document.size() - 1), stream), md5) << QByteArray() << undecodable;
     QTest::newRow("claimed length too long")
         << reportBody(base64OfCompressed(quint32(document.size() + 1), stream), md5) << document
         << "CC Report msg parsed ok";
-    QTest::newRow("truncated stream")
-        << reportBody(base64OfCompressed(quint32(document.size()), stream.left(stream.size() / 2)), md5)
-        << QByteArray() << undecodable;
+    QTest::newRow("truncated stream") << reportBody(
+        base64OfCompressed(quint32(document.size()), stream.left(stream.size() / 2)),
+        md5) << QByteArray() << undecodable;
     QTest::newRow("three bytes") << reportBody("AAAA", emptyMd5) << QByteArray() << undecodable;
 }
 
@@ -509,20 +603,18 @@ void TestParsersHistory::channelStatus_data()
     QTest::addColumn<QString>("fields");
     QTest::addColumn<bool>("oldForm");
 
-    QTest::newRow("current form")
-        << "<ChannelStatus><Channel>SIP/201-0001</Channel><Number>0612</Number>"
-           "<Name>Rossi &amp; C</Name></ChannelStatus>"
-        << "SIP/201-0001|0612|Rossi & C" << false;
-    QTest::newRow("CallerID of three lines")
-        << "<ChannelStatus><Channel>c</Channel><Name>ignored</Name>"
-           "<CallerID>\n  \"Mario Rossi\" \n 0612ABC </CallerID></ChannelStatus>"
-        << "c|0612abc|Mario Rossi" << true;
-    QTest::newRow("CallerID of one line")
-        << "<ChannelStatus><CallerID> \"Desk 201\" </CallerID></ChannelStatus>"
-        << "|\"desk 201\"|Desk 201" << true;
+    QTest::newRow("current form") << "<ChannelStatus><Channel>SIP/201-0001</Channel><Number>0612</Number>"
+                                     "<Name>Rossi &amp; C</Name></ChannelStatus>"
+                                  << "SIP/201-0001|0612|Rossi & C" << false;
+    QTest::newRow("CallerID of three lines") << "<ChannelStatus><Channel>c</Channel><Name>ignored</Name>"
+                                                "<CallerID>\n  \"Mario Rossi\" \n 0612ABC </CallerID></ChannelStatus>"
+                                             << "c|0612abc|Mario Rossi" << true;
+    QTest::newRow("CallerID of one line") << "<ChannelStatus><CallerID> \"Desk 201\" </CallerID></ChannelStatus>"
+                                          << "|\"desk 201\"|Desk 201" << true;
     QTest::newRow("one quote only") << "<ChannelStatus><CallerID>\"Desk\n201</CallerID></ChannelStatus>"
                                     << "|201|Desk\n201" << true;
-    QTest::newRow("nothing") << "<ChannelStatus/>" << "||" << true;
+    QTest::newRow("nothing") << "<ChannelStatus/>"
+                             << "||" << true;
 }
 
 void TestParsersHistory::channelStatus()
@@ -549,12 +641,11 @@ void TestParsersHistory::ctiConfiguration_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("fields");
 
-    QTest::newRow("full")
-        << "<CtiConfiguration><ChatID>201@chat.example</ChatID><ChatPort>5223</ChatPort>"
-           "<SipProtocol>TLS</SipProtocol><SipRegistrarIp>10.0.0.1</SipRegistrarIp>"
-           "<SipRegistrarPort>5061</SipRegistrarPort><SipProxyIp>10.0.0.2</SipProxyIp>"
-           "<SipProxyPort>5062</SipProxyPort></CtiConfiguration>"
-        << "201@chat.example|5223|1|TLS|10.0.0.1|5061|10.0.0.2|5062";
+    QTest::newRow("full") << "<CtiConfiguration><ChatID>201@chat.example</ChatID><ChatPort>5223</ChatPort>"
+                             "<SipProtocol>TLS</SipProtocol><SipRegistrarIp>10.0.0.1</SipRegistrarIp>"
+                             "<SipRegistrarPort>5061</SipRegistrarPort><SipProxyIp>10.0.0.2</SipProxyIp>"
+                             "<SipProxyPort>5062</SipProxyPort></CtiConfiguration>"
+                          << "201@chat.example|5223|1|TLS|10.0.0.1|5061|10.0.0.2|5062";
     // A reply without ports keeps the defaults instead of port 0.
     QTest::newRow("no ports, no transport")
         << "<CtiConfiguration><ChatID>c</ChatID><SipRegistrarIp>r</SipRegistrarIp></CtiConfiguration>"
@@ -563,7 +654,8 @@ void TestParsersHistory::ctiConfiguration_data()
         << "<CtiConfiguration><ChatPort/><SipProtocol></SipProtocol><SipRegistrarPort>70000</SipRegistrarPort>"
            "<SipProxyPort>x</SipProxyPort></CtiConfiguration>"
         << "|5222|1|UDP||5060||5060";
-    QTest::newRow("empty reply") << "<CtiConfiguration/>" << "|5222|1|UDP||5060||5060";
+    QTest::newRow("empty reply") << "<CtiConfiguration/>"
+                                 << "|5222|1|UDP||5060||5060";
 }
 
 void TestParsersHistory::ctiConfiguration()
@@ -576,9 +668,14 @@ void TestParsersHistory::ctiConfiguration()
     const ChatConfiguration &chat = message.chatConfiguration;
     const SipConfiguration &sip = message.sipConfiguration;
     QVERIFY(message.valid);
-    QCOMPARE(QStringList({chat.chatId, QString::number(chat.chatPort), QString::number(sip.isValid),
-                          sip.sipProtocol, sip.registrarIp, QString::number(sip.registrarPort),
-                          sip.proxyIp, QString::number(sip.proxyPort)})
+    QCOMPARE(QStringList({chat.chatId,
+                          QString::number(chat.chatPort),
+                          QString::number(sip.isValid),
+                          sip.sipProtocol,
+                          sip.registrarIp,
+                          QString::number(sip.registrarPort),
+                          sip.proxyIp,
+                          QString::number(sip.proxyPort)})
                  .join('|'),
              fields);
     QCOMPARE(envelopeOf(message), readEnvelope());
@@ -608,8 +705,8 @@ void TestParsersHistory::writers_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("expected");
 
-    SendCommandRespMsg command(ServerCommandResponse{
-        "r1", "reload", false, 2, "a<b", QDateTime(QDate(2024, 2, 1), QTime(18, 30, 5))});
+    SendCommandRespMsg command(
+        ServerCommandResponse{"r1", "reload", false, 2, "a<b", QDateTime(QDate(2024, 2, 1), QTime(18, 30, 5))});
     QTest::newRow("command") << command.getXmlBody()
                              << "<CommandResponse><RequestId>r1</RequestId><Date>2024-02-01 18:30:05</Date>"
                                 "<Command>reload</Command><IsFailed>1</IsFailed><ExitCode>2</ExitCode>"

@@ -11,12 +11,12 @@
 using namespace InboundTest;
 using namespace ParserChecks;
 
-namespace {
+namespace
+{
 
 const char kLoginSig[] = "static LoginRespMsg LoginRespMsg::parseMessage(const QString &)";
 const char kIdSig[] = "static IdentitiesRespMsg IdentitiesRespMsg::parseMessage(const QString &)";
-const char kBuddySig[] =
-    "static BuddyIdentitiesRespMsg BuddyIdentitiesRespMsg::parseMessage(const QString &)";
+const char kBuddySig[] = "static BuddyIdentitiesRespMsg BuddyIdentitiesRespMsg::parseMessage(const QString &)";
 
 QString line(const char *signature, const char *text)
 {
@@ -26,11 +26,23 @@ QString line(const char *signature, const char *text)
 // Every own field of a login reply, in field order.
 QString fieldsOf(const LoginRespMsg &m)
 {
-    return QStringList{QString::number(m.exitCode), m.reason, m.exten, m.domain,
-                       QString::number(m.capabilities), QString::number(m.ccRole),
-                       m.features.join('+'), m.userUuid, m.mobileNumber, m.chatId,
-                       QString::number(m.chatPort), m.firstName, m.lastName, m.seenIpAddress,
-                       m.loginMessage, m.zeltronaFirmwareVersion, m.zeltronaSerialNumber,
+    return QStringList{QString::number(m.exitCode),
+                       m.reason,
+                       m.exten,
+                       m.domain,
+                       QString::number(m.capabilities),
+                       QString::number(m.ccRole),
+                       m.features.join('+'),
+                       m.userUuid,
+                       m.mobileNumber,
+                       m.chatId,
+                       QString::number(m.chatPort),
+                       m.firstName,
+                       m.lastName,
+                       m.seenIpAddress,
+                       m.loginMessage,
+                       m.zeltronaFirmwareVersion,
+                       m.zeltronaSerialNumber,
                        m.zeltronaPartNumber}
         .join('|');
 }
@@ -39,11 +51,24 @@ const char kNoLoginFields[] = "0||||0|0|||||0|||||||";
 
 QString fieldsOf(const IdentityEntry &e)
 {
-    return QStringList{e.name, e.type, QString::number(e.appAccount), e.user, e.pwd,
-                       e.sipCodecs.join('+'), QString::number(e.sipTos),
-                       QString::number(e.audioTos), QString::number(e.videoTos),
-                       QString::number(e.dtmfMode), e.status, e.ip, QString::number(e.port),
-                       e.ua, e.brand, e.model, e.macAddress, e.note}
+    return QStringList{e.name,
+                       e.type,
+                       QString::number(e.appAccount),
+                       e.user,
+                       e.pwd,
+                       e.sipCodecs.join('+'),
+                       QString::number(e.sipTos),
+                       QString::number(e.audioTos),
+                       QString::number(e.videoTos),
+                       QString::number(e.dtmfMode),
+                       e.status,
+                       e.ip,
+                       QString::number(e.port),
+                       e.ua,
+                       e.brand,
+                       e.model,
+                       e.macAddress,
+                       e.note}
         .join('|');
 }
 
@@ -105,41 +130,41 @@ void TestParsersLogin::login_data()
     const QString invalid = line(kLoginSig, "parsed an invalid login resp msg");
 
     QTest::newRow("success") << reply(kFullLogin) << true << "Unknown error"
-        << "0||201|pbx.example|1|2|chat+rec|u-1|+39 333|mario.rossi@default|5222|Mario|"
-           "Rossi & C.|10.1.2.3|Ciao|7.1|SN9|PN3"
-        << readEnvelope() << QStringList{ok};
-    QTest::newRow("refused: code, reason, exten not kept")
-        << reply("<Authenticated><ExitCode>3</ExitCode><Reason>bad pwd</Reason>"
-                 "<Exten>201</Exten></Authenticated>")
-        << true << "Unknown error" << "3|bad pwd|||0|0|||||0|||||||" << untouchedEnvelope()
-        << QStringList{};
+                             << "0||201|pbx.example|1|2|chat+rec|u-1|+39 333|mario.rossi@default|5222|Mario|"
+                                "Rossi & C.|10.1.2.3|Ciao|7.1|SN9|PN3"
+                             << readEnvelope() << QStringList{ok};
+    QTest::newRow("refused: code, reason, exten not kept") << reply(
+        "<Authenticated><ExitCode>3</ExitCode><Reason>bad pwd</Reason>"
+        "<Exten>201</Exten></Authenticated>") << true << "Unknown error"
+                                                           << "3|bad pwd|||0|0|||||0|||||||" << untouchedEnvelope()
+                                                           << QStringList{};
     QTest::newRow("logged off without code")
-        << reply("<LoggedOff>server shutdown</LoggedOff><Reason>bye</Reason><Exten>201</Exten>")
-        << true << "Unknown error" << "-1|bye|||0|0|||||0|||||||" << untouchedEnvelope()
-        << QStringList{};
+        << reply("<LoggedOff>server shutdown</LoggedOff><Reason>bye</Reason><Exten>201</Exten>") << true
+        << "Unknown error"
+        << "-1|bye|||0|0|||||0|||||||" << untouchedEnvelope() << QStringList{};
     QTest::newRow("logged off keeps its code")
         << reply("<LoggedOff>1</LoggedOff><ExitCode>7</ExitCode>") << true << "Unknown error"
         << "7||||0|0|||||0|||||||" << untouchedEnvelope() << QStringList{};
     QTest::newRow("empty exten is invalid")
-        << reply("<Authenticated><ExitCode>0</ExitCode><Exten></Exten></Authenticated>") << false
-        << "Unknown error" << kNoLoginFields << untouchedEnvelope() << QStringList{invalid};
+        << reply("<Authenticated><ExitCode>0</ExitCode><Exten></Exten></Authenticated>") << false << "Unknown error"
+        << kNoLoginFields << untouchedEnvelope() << QStringList{invalid};
     QTest::newRow("request failed, entities decoded")
-        << reply("<RequestFailed>no &amp; way</RequestFailed><Exten>201</Exten>") << false
-        << "no & way" << kNoLoginFields << untouchedEnvelope()
+        << reply("<RequestFailed>no &amp; way</RequestFailed><Exten>201</Exten>") << false << "no & way"
+        << kNoLoginFields << untouchedEnvelope()
         << QStringList{line(kLoginSig, "Login request failed: ") + " \"no & way\""};
     QTest::newRow("chat id with domain only lower-cased, empty features, no port")
-        << reply("<Exten>1</Exten><ChatID>Mario@Host.IT</ChatID><Features></Features>"
-                 "<SeenIpAddress>10.0.0.9</SeenIpAddress><Capabilities>nonsense</Capabilities>"
-                 "<CcRole>OPERATOR</CcRole><ChatPort>70000</ChatPort>")
-        << true << "Unknown error" << "0||1||-1|1||||mario@host.it|0|||10.0.0.9||||"
-        << readEnvelope() << QStringList{ok};
+        << reply(
+               "<Exten>1</Exten><ChatID>Mario@Host.IT</ChatID><Features></Features>"
+               "<SeenIpAddress>10.0.0.9</SeenIpAddress><Capabilities>nonsense</Capabilities>"
+               "<CcRole>OPERATOR</CcRole><ChatPort>70000</ChatPort>")
+        << true << "Unknown error"
+        << "0||1||-1|1||||mario@host.it|0|||10.0.0.9||||" << readEnvelope() << QStringList{ok};
     QTest::newRow("trailing comma, absent capabilities, first occurrence wins")
-        << reply("<Peer><Exten>9</Exten></Peer><Exten>1</Exten><Features>a,,b,</Features>")
-        << true << "Unknown error" << "0||9||0|0|a++b+||||0|||||||" << readEnvelope()
-        << QStringList{ok};
-    QTest::newRow("truncated message")
-        << QStringLiteral("<ZCTI><API>5.2</API><Response><Authenticated><Exten>20") << false
-        << "Unknown error" << kNoLoginFields << untouchedEnvelope() << QStringList{invalid};
+        << reply("<Peer><Exten>9</Exten></Peer><Exten>1</Exten><Features>a,,b,</Features>") << true << "Unknown error"
+        << "0||9||0|0|a++b+||||0|||||||" << readEnvelope() << QStringList{ok};
+    QTest::newRow("truncated message") << QStringLiteral("<ZCTI><API>5.2</API><Response><Authenticated><Exten>20")
+                                       << false << "Unknown error" << kNoLoginFields << untouchedEnvelope()
+                                       << QStringList{invalid};
 }
 
 void TestParsersLogin::login()
@@ -160,22 +185,45 @@ void TestParsersLogin::loginDetails()
 
     LogCapture capture;
     const LoginDetails d = LoginRespMsg::parseMessage(reply(kFullLogin, "5.7")).getLoginDetails();
-    const QString all = QStringList{d.apiVersion, QString::number(d.appMode), d.exten,
-                                    d.userUuid, d.mobileNumber, d.firstName, d.lastName,
-                                    d.seenIpAddress, QString::number(d.ccRole),
-                                    d.features.join('+'), d.zeltronaFirmwareVersion,
-                                    d.zeltronaSerialNumber, d.zeltronaPartNumber,
+    const QString all = QStringList{d.apiVersion,
+                                    QString::number(d.appMode),
+                                    d.exten,
+                                    d.userUuid,
+                                    d.mobileNumber,
+                                    d.firstName,
+                                    d.lastName,
+                                    d.seenIpAddress,
+                                    QString::number(d.ccRole),
+                                    d.features.join('+'),
+                                    d.zeltronaFirmwareVersion,
+                                    d.zeltronaSerialNumber,
+                                    d.zeltronaPartNumber,
                                     d.loginMessage}
                             .join('|');
-    QCOMPARE(all, QStringLiteral("5.7|1|201|u-1|+39 333|Mario|Rossi & C.|10.1.2.3|2|chat+rec|"
-                                 "7.1|SN9|PN3|Ciao"));
+    QCOMPARE(all,
+             QStringLiteral("5.7|1|201|u-1|+39 333|Mario|Rossi & C.|10.1.2.3|2|chat+rec|"
+                            "7.1|SN9|PN3|Ciao"));
 }
 
 void TestParsersLogin::loginWriter()
 {
-    LoginRespMsg message("5.2", "201", "d", LINKORA::APP_MODE_ZCTI_PRO, LINKORA::CC_ROLE_OPERATOR,
-                         {"a", "b"}, "u", "m", "c@x", 5222, "f", "l", "1.2.3.4", "hi", "fw",
-                         "sn", "pn");
+    LoginRespMsg message("5.2",
+                         "201",
+                         "d",
+                         LINKORA::APP_MODE_ZCTI_PRO,
+                         LINKORA::CC_ROLE_OPERATOR,
+                         {"a", "b"},
+                         "u",
+                         "m",
+                         "c@x",
+                         5222,
+                         "f",
+                         "l",
+                         "1.2.3.4",
+                         "hi",
+                         "fw",
+                         "sn",
+                         "pn");
     QVERIFY(message.valid);
     QCOMPARE(message.exitCode, 0);
     QCOMPARE(message.getXmlBody(),
@@ -190,15 +238,15 @@ void TestParsersLogin::redirect_data()
     QTest::addColumn<QString>("ip");
     QTest::addColumn<int>("port");
 
-    QTest::newRow("address and port")
-        << reply("<RedirectConnection><ServerIp>cti&amp;2.example</ServerIp>"
-                 "<ServerPort>5001</ServerPort></RedirectConnection>")
-        << "cti&2.example" << 5001;
-    QTest::newRow("no port") << reply("<RedirectConnection><ServerIp>h</ServerIp>"
-                                      "</RedirectConnection>")
+    QTest::newRow("address and port") << reply(
+        "<RedirectConnection><ServerIp>cti&amp;2.example</ServerIp>"
+        "<ServerPort>5001</ServerPort></RedirectConnection>")
+                                      << "cti&2.example" << 5001;
+    QTest::newRow("no port") << reply(
+        "<RedirectConnection><ServerIp>h</ServerIp>"
+        "</RedirectConnection>")
                              << "h" << 0;
-    QTest::newRow("port beyond 65535") << reply("<ServerIp>h</ServerIp><ServerPort>65536</ServerPort>")
-                                       << "h" << 0;
+    QTest::newRow("port beyond 65535") << reply("<ServerIp>h</ServerIp><ServerPort>65536</ServerPort>") << "h" << 0;
     QTest::newRow("nothing") << QString() << "" << 0;
 }
 
@@ -231,36 +279,38 @@ void TestParsersLogin::identities_data()
     const QString empty = line(kIdSig, "parsed an empty IdentityList msg, i.e. exten has no identities");
     const QString invalid = line(kIdSig, "parsed an invalid IdentityEntry msg");
 
-    QTest::newRow("full entry")
-        << reply("<PeerStatusList><Peer><Name>201</Name><Type>sip</Type><AppAccount>1</AppAccount>"
-                 "<User>u201</User><PWD>s&amp;cret</PWD><SipCodecs>opus,alaw</SipCodecs>"
-                 "<SipTos>184</SipTos><AudioTos>300</AudioTos><VideoTos>70000</VideoTos>"
-                 "<DtmfMode>SIPINFO</DtmfMode><Status>OK</Status><IP>10.0.0.5</IP>"
-                 "<Port>5060</Port><UA>Phone 1</UA><Device><Brand>B</Brand><Model>M</Model>"
-                 "<MacAddress>00:11</MacAddress><Note>n</Note></Device></Peer></PeerStatusList>")
-        << true << "Unknown error"
-        << "201|sip|1|u201|s&cret|opus+alaw|184|44|0|2|OK|10.0.0.5|5060|Phone 1|B|M|00:11|n"
-        << readEnvelope() << QStringList{ok};
+    QTest::newRow("full entry") << reply(
+        "<PeerStatusList><Peer><Name>201</Name><Type>sip</Type><AppAccount>1</AppAccount>"
+        "<User>u201</User><PWD>s&amp;cret</PWD><SipCodecs>opus,alaw</SipCodecs>"
+        "<SipTos>184</SipTos><AudioTos>300</AudioTos><VideoTos>70000</VideoTos>"
+        "<DtmfMode>SIPINFO</DtmfMode><Status>OK</Status><IP>10.0.0.5</IP>"
+        "<Port>5060</Port><UA>Phone 1</UA><Device><Brand>B</Brand><Model>M</Model>"
+        "<MacAddress>00:11</MacAddress><Note>n</Note></Device></Peer></PeerStatusList>")
+                                << true << "Unknown error"
+                                << "201|sip|1|u201|s&cret|opus+alaw|184|44|0|2|OK|10.0.0.5|5060|Phone 1|B|M|00:11|n"
+                                << readEnvelope() << QStringList{ok};
     QTest::newRow("one entry without name, old codecs, AppAccount 2, unknown dtmf")
-        << reply("<PeerStatusList><Peer><Type>x</Type></Peer><Peer><Name>a</Name>"
-                 "<AppAccount>2</AppAccount><Codecs>g729</Codecs><DtmfMode>loud</DtmfMode>"
-                 "<Port>65536</Port></Peer></PeerStatusList>")
-        << true << "Unknown error" << "a||0|||g729|0|0|0|0|||0|||||" << readEnvelope()
-        << QStringList{invalid, ok};
+        << reply(
+               "<PeerStatusList><Peer><Type>x</Type></Peer><Peer><Name>a</Name>"
+               "<AppAccount>2</AppAccount><Codecs>g729</Codecs><DtmfMode>loud</DtmfMode>"
+               "<Port>65536</Port></Peer></PeerStatusList>")
+        << true << "Unknown error"
+        << "a||0|||g729|0|0|0|0|||0|||||" << readEnvelope() << QStringList{invalid, ok};
     QTest::newRow("SipCodecs wins over Codecs")
-        << reply("<Peer><Name>a</Name><Codecs>old</Codecs><SipCodecs>new,</SipCodecs></Peer>")
-        << true << "Unknown error" << "a||0|||new+|0|0|0|0|||0|||||" << readEnvelope()
-        << QStringList{ok};
-    QTest::newRow("no entries is valid")
-        << reply("<PeerStatusList/>") << true << "Unknown error" << "" << readEnvelope()
-        << QStringList{empty, ok};
-    QTest::newRow("request failed")
-        << reply("<RequestFailed>denied</RequestFailed><Peer><Name>a</Name></Peer>") << false
-        << "denied" << "" << untouchedEnvelope()
-        << QStringList{line(kIdSig, "IdentityList request failed: ") + " \"denied\""};
-    QTest::newRow("unclosed entry")
-        << QStringLiteral("<ZCTI><API>5.2</API><Response><PeerStatusList><Peer><Name>a</Name>")
-        << true << "Unknown error" << "" << "||5.2" << QStringList{invalid, empty, ok};
+        << reply("<Peer><Name>a</Name><Codecs>old</Codecs><SipCodecs>new,</SipCodecs></Peer>") << true
+        << "Unknown error"
+        << "a||0|||new+|0|0|0|0|||0|||||" << readEnvelope() << QStringList{ok};
+    QTest::newRow("no entries is valid") << reply("<PeerStatusList/>") << true << "Unknown error"
+                                         << "" << readEnvelope() << QStringList{empty, ok};
+    QTest::newRow("request failed") << reply("<RequestFailed>denied</RequestFailed><Peer><Name>a</Name></Peer>")
+                                    << false << "denied"
+                                    << "" << untouchedEnvelope()
+                                    << QStringList{line(kIdSig, "IdentityList request failed: ") + " \"denied\""};
+    QTest::newRow("unclosed entry") << QStringLiteral(
+        "<ZCTI><API>5.2</API><Response><PeerStatusList><Peer><Name>a</Name>")
+                                    << true << "Unknown error"
+                                    << ""
+                                    << "||5.2" << QStringList{invalid, empty, ok};
 }
 
 void TestParsersLogin::identities()
@@ -310,11 +360,13 @@ void TestParsersLogin::identitiesWriterGate()
     IdentitiesRespMsg message(IdentityList{e});
     message.apiVersion = api;
 
-    const QString head = "<PeerStatusList><Peer><Name>201</Name><Type>sip</Type><User>u</User>"
-                         "<PWD>p</PWD><AppAccount>1</AppAccount>";
+    const QString head =
+        "<PeerStatusList><Peer><Name>201</Name><Type>sip</Type><User>u</User>"
+        "<PWD>p</PWD><AppAccount>1</AppAccount>";
     const QString middle = "<Status>OK</Status><IP>1.2.3.4</IP><Port>5060</Port><UA>ua</UA>";
-    const QString tail = "<Device><Brand>b</Brand><Model>m</Model><MacAddress>mac</MacAddress>"
-                         "<Note>n</Note></Device></Peer></PeerStatusList>";
+    const QString tail =
+        "<Device><Brand>b</Brand><Model>m</Model><MacAddress>mac</MacAddress>"
+        "<Note>n</Note></Device></Peer></PeerStatusList>";
     const QString expected = separate
         ? head + "<SipCodecs>opus,alaw</SipCodecs><SipTos>184</SipTos><AudioTos>46</AudioTos>"
                  "<VideoTos>34</VideoTos><DtmfMode>RFC2833</DtmfMode>" + middle + tail
@@ -366,19 +418,19 @@ void TestParsersLogin::buddyIdentities_data()
     const QString invalid = line(kBuddySig, "parsed an invalid BuddyIdentityEntry msg");
 
     QTest::newRow("two entries, one without name")
-        << reply("<PeerList><Peer><Name>SIP/201</Name><Type>sip</Type><Exten>201</Exten></Peer>"
-                 "<Peer><Exten>202</Exten></Peer><Peer><Name>a&lt;b</Name></Peer></PeerList>")
-        << true << "Unknown error" << "SIP/201|sip|201 ; a<b||" << readEnvelope()
-        << QStringList{invalid, ok};
-    QTest::newRow("no entries is invalid")
-        << reply("<PeerList></PeerList>") << false << "Unknown error" << "" << untouchedEnvelope()
-        << QStringList{empty};
+        << reply(
+               "<PeerList><Peer><Name>SIP/201</Name><Type>sip</Type><Exten>201</Exten></Peer>"
+               "<Peer><Exten>202</Exten></Peer><Peer><Name>a&lt;b</Name></Peer></PeerList>")
+        << true << "Unknown error"
+        << "SIP/201|sip|201 ; a<b||" << readEnvelope() << QStringList{invalid, ok};
+    QTest::newRow("no entries is invalid") << reply("<PeerList></PeerList>") << false << "Unknown error"
+                                           << "" << untouchedEnvelope() << QStringList{empty};
     QTest::newRow("only nameless entries is invalid")
-        << reply("<PeerList><Peer><Name/></Peer></PeerList>") << false << "Unknown error" << ""
-        << untouchedEnvelope() << QStringList{invalid, empty};
-    QTest::newRow("request failed")
-        << reply("<RequestFailed>x</RequestFailed>") << false << "x" << "" << untouchedEnvelope()
-        << QStringList{line(kBuddySig, "BuddyIdentityList request failed: ") + " \"x\""};
+        << reply("<PeerList><Peer><Name/></Peer></PeerList>") << false << "Unknown error"
+        << "" << untouchedEnvelope() << QStringList{invalid, empty};
+    QTest::newRow("request failed") << reply("<RequestFailed>x</RequestFailed>") << false << "x"
+                                    << "" << untouchedEnvelope()
+                                    << QStringList{line(kBuddySig, "BuddyIdentityList request failed: ") + " \"x\""};
 }
 
 void TestParsersLogin::buddyIdentities()
@@ -398,11 +450,21 @@ void TestParsersLogin::buddyIdentities()
 void TestParsersLogin::metaTypeNames_data()
 {
     QTest::addColumn<QByteArray>("name");
-    for (const char *name :
-         {"LoginDetails", "IdentityList", "PhoneBookList", "PhoneBook", "BuddyStatus",
-          "BuddyStatusMap", "IncomingCallEvent", "AnsweredCallEvent", "FinishedCallEvent",
-          "OriginateCallEvent", "MissedCallEvent", "ColpUpdateEvent", "CallLocalInfoUpdateEvent",
-          "TransferStartedCallEvent", "TransferCompletedCallEvent"})
+    for (const char *name : {"LoginDetails",
+                             "IdentityList",
+                             "PhoneBookList",
+                             "PhoneBook",
+                             "BuddyStatus",
+                             "BuddyStatusMap",
+                             "IncomingCallEvent",
+                             "AnsweredCallEvent",
+                             "FinishedCallEvent",
+                             "OriginateCallEvent",
+                             "MissedCallEvent",
+                             "ColpUpdateEvent",
+                             "CallLocalInfoUpdateEvent",
+                             "TransferStartedCallEvent",
+                             "TransferCompletedCallEvent"})
         QTest::newRow(name) << QByteArray(name);
 }
 

@@ -11,15 +11,14 @@
 
 using namespace InboundTest;
 
-namespace {
+namespace
+{
 
 const char kEventSig[] = "static QueueEventMsg QueueEventMsg::parseMessage(const QString &)";
-const char kAddedSig[] =
-    "static QueueMemberAddedEventMsg QueueMemberAddedEventMsg::parseMessage(const QString &)";
+const char kAddedSig[] = "static QueueMemberAddedEventMsg QueueMemberAddedEventMsg::parseMessage(const QString &)";
 const char kRemovedSig[] =
     "static QueueMemberRemovedEventMsg QueueMemberRemovedEventMsg::parseMessage(const QString &)";
-const char kPausedSig[] =
-    "static QueueMemberPausedEventMsg QueueMemberPausedEventMsg::parseMessage(const QString &)";
+const char kPausedSig[] = "static QueueMemberPausedEventMsg QueueMemberPausedEventMsg::parseMessage(const QString &)";
 
 QString apiLine(const char *signature, const QString &api)
 {
@@ -36,7 +35,10 @@ QString eventText(const QString &body, const QString &api)
 
 QString memberSummary(const QueueMember &m)
 {
-    return QStringList{m.queueId, m.operatorNum, m.operatorName, QString::number(m.membership),
+    return QStringList{m.queueId,
+                       m.operatorNum,
+                       m.operatorName,
+                       QString::number(m.membership),
                        QString::number(m.penalty)}
         .join('|');
 }
@@ -76,35 +78,44 @@ void TestParsersQueueEvents::queueEvent_data()
         "<QueueEvent><Queue>q&amp;1</Queue><EventType>enter</EventType><Uid>u1</Uid>"
         "<CallerId>0612</CallerId><CallerChannel>SIP/trunk-1</CallerChannel><CurrentCalls>4</CurrentCalls>"
         "<Count>9</Count><LongestHoldTime>2024-02-01T10:00:00.250</LongestHoldTime></QueueEvent>";
-    QTest::newRow("current server") << "5.7" << current
-                                    << "q&1|1|u1|0612|SIP/trunk-1|4|2024-02-01T10:00:00.250";
-    QTest::newRow("leave") << "6.0" << "<QueueEvent><Queue>q1</Queue><EventType>leave</EventType></QueueEvent>"
+    QTest::newRow("current server") << "5.7" << current << "q&1|1|u1|0612|SIP/trunk-1|4|2024-02-01T10:00:00.250";
+    QTest::newRow("leave") << "6.0"
+                           << "<QueueEvent><Queue>q1</Queue><EventType>leave</EventType></QueueEvent>"
                            << "q1|2||||0|null";
     QTest::newRow("event type in capitals") << "5.7"
                                             << "<QueueEvent><Queue>q1</Queue><EventType>Enter</EventType></QueueEvent>"
                                             << "";
-    QTest::newRow("empty event type") << "5.7" << "<QueueEvent><Queue>q1</Queue><EventType/></QueueEvent>" << "";
-    QTest::newRow("no queue") << "5.7" << "<QueueEvent><EventType>enter</EventType></QueueEvent>" << "";
+    QTest::newRow("empty event type") << "5.7"
+                                      << "<QueueEvent><Queue>q1</Queue><EventType/></QueueEvent>"
+                                      << "";
+    QTest::newRow("no queue") << "5.7"
+                              << "<QueueEvent><EventType>enter</EventType></QueueEvent>"
+                              << "";
     QTest::newRow("older server: Count")
-        << "5.6" << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><Uid>u1</Uid><Count>3</Count></QueueEvent>"
+        << "5.6"
+        << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><Uid>u1</Uid><Count>3</Count></QueueEvent>"
         << "q1|1|u1|||3|null";
     QTest::newRow("older server sending CurrentCalls")
-        << "5.6" << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><CurrentCalls>2</CurrentCalls>"
-                    "<Count>3</Count></QueueEvent>"
+        << "5.6"
+        << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><CurrentCalls>2</CurrentCalls>"
+           "<Count>3</Count></QueueEvent>"
         << "q1|1||||2|null";
     QTest::newRow("current server: Count ignored")
-        << "5.7" << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><Count>3</Count>"
-                    "<MaxHoldTime>60</MaxHoldTime></QueueEvent>"
+        << "5.7"
+        << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><Count>3</Count>"
+           "<MaxHoldTime>60</MaxHoldTime></QueueEvent>"
         << "q1|1||||0|null";
     // Versions compare by number: 5.10 is newer than 5.7.
     QTest::newRow("5.10 is a current server")
-        << "5.10" << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><Count>3</Count></QueueEvent>"
+        << "5.10"
+        << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><Count>3</Count></QueueEvent>"
         << "q1|1||||0|null";
     QTest::newRow("no API element: older server")
         << QString() << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><Count>3</Count></QueueEvent>"
         << "q1|1||||3|null";
     QTest::newRow("count not a number")
-        << "5.6" << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><Count>many</Count></QueueEvent>"
+        << "5.6"
+        << "<QueueEvent><Queue>q1</Queue><EventType>enter</EventType><Count>many</Count></QueueEvent>"
         << "q1|1||||0|null";
 }
 
@@ -120,14 +131,20 @@ void TestParsersQueueEvents::queueEvent()
     const bool valid = !fields.isEmpty();
     QCOMPARE(message.valid, valid);
     const QString longest = e.longestHoldTime.isNull() ? "null" : e.longestHoldTime.toString(Qt::ISODateWithMs);
-    QCOMPARE(QStringList({e.queue, QString::number(e.eventType), e.uid, e.callerId, e.callerChannel,
-                          QString::number(e.currentCalls), longest})
+    QCOMPARE(QStringList({e.queue,
+                          QString::number(e.eventType),
+                          e.uid,
+                          e.callerId,
+                          e.callerChannel,
+                          QString::number(e.currentCalls),
+                          longest})
                  .join('|'),
              valid ? fields : "|0||||0|null");
     QCOMPARE(message.errorString, QStringLiteral("Unknown error"));
     QCOMPARE(envelopeOf(message), valid ? readEnvelope(api) : untouchedEnvelope());
-    QCOMPARE(capture.lines(), (QStringList{apiLine(kEventSig, api),
-                                           valid ? "queueevent msg parsed ok" : "parsed an invalid queueevent msg"}));
+    QCOMPARE(capture.lines(),
+             (QStringList{apiLine(kEventSig, api),
+                          valid ? "queueevent msg parsed ok" : "parsed an invalid queueevent msg"}));
 }
 
 void TestParsersQueueEvents::holdTime_data()
@@ -137,16 +154,19 @@ void TestParsersQueueEvents::holdTime_data()
     QTest::addColumn<bool>("isNull");
     QTest::addColumn<qint64>("secondsAgo");
 
-    QTest::newRow("two minutes") << "5.6" << "<MaxHoldTime>120</MaxHoldTime>" << false << qint64(120);
+    QTest::newRow("two minutes") << "5.6"
+                                 << "<MaxHoldTime>120</MaxHoldTime>" << false << qint64(120);
     QTest::newRow("no API element") << QString() << "<MaxHoldTime>120</MaxHoldTime>" << false << qint64(120);
-    QTest::newRow("absent") << "5.6" << "" << true << qint64(0);
-    QTest::newRow("letters") << "5.6" << "<MaxHoldTime>long</MaxHoldTime>" << true << qint64(0);
-    QTest::newRow("most negative int") << "5.6" << "<MaxHoldTime>-2147483648</MaxHoldTime>" << false
-                                       << qint64(-2147483648LL);
-    QTest::newRow("largest int") << "5.6" << "<MaxHoldTime>2147483647</MaxHoldTime>" << false
-                                 << qint64(2147483647);
-    QTest::newRow("current server ignores it") << "5.7" << "<MaxHoldTime>120</MaxHoldTime>" << true
-                                               << qint64(0);
+    QTest::newRow("absent") << "5.6"
+                            << "" << true << qint64(0);
+    QTest::newRow("letters") << "5.6"
+                             << "<MaxHoldTime>long</MaxHoldTime>" << true << qint64(0);
+    QTest::newRow("most negative int") << "5.6"
+                                       << "<MaxHoldTime>-2147483648</MaxHoldTime>" << false << qint64(-2147483648LL);
+    QTest::newRow("largest int") << "5.6"
+                                 << "<MaxHoldTime>2147483647</MaxHoldTime>" << false << qint64(2147483647);
+    QTest::newRow("current server ignores it") << "5.7"
+                                               << "<MaxHoldTime>120</MaxHoldTime>" << true << qint64(0);
 }
 
 void TestParsersQueueEvents::holdTime()
@@ -227,11 +247,14 @@ void TestParsersQueueEvents::memberAdded_data()
                             << "q1|201||0|3";
     QTest::newRow("dynamic in capitals") << "<Queue>q1</Queue><Operator>201</Operator><Membership>DYNAMIC</Membership>"
                                          << "q1|201||1|0";
-    QTest::newRow("empty membership") << "<Queue>q1</Queue><Operator>201</Operator><Membership></Membership>" << "";
+    QTest::newRow("empty membership") << "<Queue>q1</Queue><Operator>201</Operator><Membership></Membership>"
+                                      << "";
     QTest::newRow("other membership") << "<Queue>q1</Queue><Operator>201</Operator><Membership>temp</Membership>"
                                       << "";
-    QTest::newRow("no operator") << "<Queue>q1</Queue><Membership>static</Membership>" << "";
-    QTest::newRow("no queue") << "<Operator>201</Operator><Membership>static</Membership>" << "";
+    QTest::newRow("no operator") << "<Queue>q1</Queue><Membership>static</Membership>"
+                                 << "";
+    QTest::newRow("no queue") << "<Operator>201</Operator><Membership>static</Membership>"
+                              << "";
 }
 
 void TestParsersQueueEvents::memberAdded()
@@ -260,8 +283,7 @@ void TestParsersQueueEvents::memberRemovedAndPaused_data()
     QTest::newRow("paused 1") << "<Queue>q1</Queue><Operator>201</Operator><Paused>1</Paused>"
                                  "<Membership>dynamic</Membership><Penalty>4</Penalty>"
                               << true << true;
-    QTest::newRow("paused true") << "<Queue>q1</Queue><Operator>201</Operator><Paused>true</Paused>" << true
-                                 << false;
+    QTest::newRow("paused true") << "<Queue>q1</Queue><Operator>201</Operator><Paused>true</Paused>" << true << false;
     QTest::newRow("paused 2") << "<Queue>q1</Queue><Operator>201</Operator><Paused>2</Paused>" << true << false;
     QTest::newRow("no operator") << "<Queue>q1</Queue><Paused>1</Paused>" << false << false;
     QTest::newRow("no queue") << "<Operator>201</Operator>" << false << false;
@@ -282,9 +304,10 @@ void TestParsersQueueEvents::memberRemovedAndPaused()
         QCOMPARE(removed.valid, valid);
         QCOMPARE(memberSummary(removed.queueMember), member);
         QCOMPARE(envelopeOf(removed), valid ? readEnvelope() : untouchedEnvelope());
-        QCOMPARE(capture.lines(), (QStringList{apiLine(kRemovedSig, "5.2"),
-                                               valid ? "queuememberremoved msg parsed ok"
-                                                     : "parsed an invalid queuememberremoved msg"}));
+        QCOMPARE(
+            capture.lines(),
+            (QStringList{apiLine(kRemovedSig, "5.2"),
+                         valid ? "queuememberremoved msg parsed ok" : "parsed an invalid queuememberremoved msg"}));
     }
     LogCapture capture;
     const QueueMemberPausedEventMsg pausedMsg =
@@ -293,18 +316,19 @@ void TestParsersQueueEvents::memberRemovedAndPaused()
     QCOMPARE(memberSummary(pausedMsg.queueMember), member);
     QCOMPARE(pausedMsg.paused, paused);
     QCOMPARE(envelopeOf(pausedMsg), valid ? readEnvelope() : untouchedEnvelope());
-    QCOMPARE(capture.lines(), (QStringList{apiLine(kPausedSig, "5.2"),
-                                           valid ? "queuememberpaused msg parsed ok"
-                                                 : "parsed an invalid queuememberpaused msg"}));
+    QCOMPARE(capture.lines(),
+             (QStringList{apiLine(kPausedSig, "5.2"),
+                          valid ? "queuememberpaused msg parsed ok" : "parsed an invalid queuememberpaused msg"}));
 }
 
 void TestParsersQueueEvents::memberWriters()
 {
     QueueMemberAddedEventMsg added;
     added.queueMember = QueueMember{"201", "Rossi", "q1", LINKORA::MEMBERSHIP_DYNAMIC, 2};
-    QCOMPARE(added.getXmlBody(), QStringLiteral("<QueueMemberAdded><Queue>q1</Queue><Operator>201</Operator>"
-                                                "<Membership>dynamic</Membership><Penalty>2</Penalty>"
-                                                "</QueueMemberAdded>"));
+    QCOMPARE(added.getXmlBody(),
+             QStringLiteral("<QueueMemberAdded><Queue>q1</Queue><Operator>201</Operator>"
+                            "<Membership>dynamic</Membership><Penalty>2</Penalty>"
+                            "</QueueMemberAdded>"));
     QCOMPARE(memberSummary(QueueMemberAddedEventMsg::parseMessage(added.toXml("5.2")).queueMember),
              QStringLiteral("q1|201||1|2"));
     added.queueMember.membership = LINKORA::MEMBERSHIP_NONE;
@@ -318,8 +342,9 @@ void TestParsersQueueEvents::memberWriters()
     QueueMemberPausedEventMsg paused;
     paused.queueMember = added.queueMember;
     paused.paused = true;
-    QCOMPARE(paused.getXmlBody(), QStringLiteral("<QueueMemberPause><Queue>q1</Queue><Operator>201</Operator>"
-                                                 "<Paused>1</Paused></QueueMemberPause>"));
+    QCOMPARE(paused.getXmlBody(),
+             QStringLiteral("<QueueMemberPause><Queue>q1</Queue><Operator>201</Operator>"
+                            "<Paused>1</Paused></QueueMemberPause>"));
 }
 
 void TestParsersQueueEvents::clickToCall_data()
@@ -331,10 +356,14 @@ void TestParsersQueueEvents::clickToCall_data()
     QTest::newRow("all fields")
         << "<Uid>c2c-1</Uid><Exten>201</Exten><C2cChannel>SIP/201-9</C2cChannel><ToNumber>0612&amp;</ToNumber>"
            "<Type>mobile</Type>"
-        << "c2c-1|201|SIP/201-9|0612&|mobile" << "c2c-1|201|SIP/201-9";
-    QTest::newRow("only uid") << "<Uid>c2c-1</Uid>" << "c2c-1||||" << "c2c-1||";
+        << "c2c-1|201|SIP/201-9|0612&|mobile"
+        << "c2c-1|201|SIP/201-9";
+    QTest::newRow("only uid") << "<Uid>c2c-1</Uid>"
+                              << "c2c-1||||"
+                              << "c2c-1||";
     QTest::newRow("everything but uid")
-        << "<Exten>201</Exten><C2cChannel>SIP/201-9</C2cChannel><ToNumber>0612</ToNumber><Type>t</Type>" << ""
+        << "<Exten>201</Exten><C2cChannel>SIP/201-9</C2cChannel><ToNumber>0612</ToNumber><Type>t</Type>"
+        << ""
         << "";
 }
 
@@ -346,7 +375,8 @@ void TestParsersQueueEvents::clickToCall()
     const bool valid = !originate.isEmpty();
 
     LogCapture capture;
-    const C2COriginateEventMsg start = C2COriginateEventMsg::parseMessage(reply("<C2cOriginate>" + body + "</C2cOriginate>"));
+    const C2COriginateEventMsg start =
+        C2COriginateEventMsg::parseMessage(reply("<C2cOriginate>" + body + "</C2cOriginate>"));
     QCOMPARE(start.valid, valid);
     QCOMPARE(QStringList({start.uid, start.exten, start.c2cChannel, start.toNumber, start.type}).join('|'),
              valid ? originate : "||||");
@@ -356,18 +386,19 @@ void TestParsersQueueEvents::clickToCall()
     QCOMPARE(end.valid, valid);
     QCOMPARE(QStringList({end.uid, end.exten, end.c2cChannel}).join('|'), valid ? finished : "||");
     QCOMPARE(envelopeOf(end), valid ? readEnvelope() : untouchedEnvelope());
-    QCOMPARE(capture.lines(), valid ? (QStringList{"c2c originate msg parsed ok", "c2c finished msg parsed ok"})
-                                    : (QStringList{"parsed an invalid c2c originate msg",
-                                                   "parsed an invalid c2c finished msg"}));
+    QCOMPARE(capture.lines(),
+             valid ? (QStringList{"c2c originate msg parsed ok", "c2c finished msg parsed ok"})
+                   : (QStringList{"parsed an invalid c2c originate msg", "parsed an invalid c2c finished msg"}));
 
     C2COriginateEventMsg written = start;
     QCOMPARE(written.getXmlBody(),
              "<C2cOriginate><Uid>" + start.uid + "</Uid><Exten>" + start.exten + "</Exten><C2cChannel>"
-                 + start.c2cChannel + "</C2cChannel><ToNumber>" + start.toNumber.toHtmlEscaped()
-                 + "</ToNumber><Type>" + start.type + "</Type></C2cOriginate>");
+                 + start.c2cChannel + "</C2cChannel><ToNumber>" + start.toNumber.toHtmlEscaped() + "</ToNumber><Type>"
+                 + start.type + "</Type></C2cOriginate>");
     C2CFinishedEventMsg writtenEnd = end;
-    QCOMPARE(writtenEnd.getXmlBody(), "<C2cFinished><Uid>" + end.uid + "</Uid><Exten>" + end.exten
-                                          + "</Exten><C2cChannel>" + end.c2cChannel + "</C2cChannel></C2cFinished>");
+    QCOMPARE(writtenEnd.getXmlBody(),
+             "<C2cFinished><Uid>" + end.uid + "</Uid><Exten>" + end.exten + "</Exten><C2cChannel>" + end.c2cChannel
+                 + "</C2cChannel></C2cFinished>");
 }
 
 QTEST_GUILESS_MAIN(TestParsersQueueEvents)

@@ -13,18 +13,20 @@
 
 using namespace InboundTest;
 
-namespace {
+namespace
+{
 
-const char kStatsSig[] =
-    "static QueueStatsListRespMsg QueueStatsListRespMsg::parseMessage(const QString &)";
-const char kPeriodicListSig[] = "static QueuePeriodicStatsListRespMsg "
-                                "QueuePeriodicStatsListRespMsg::parseMessage(const QString &)";
-const char kPeriodicSig[] =
-    "static QueuePeriodicStatsRespMsg QueuePeriodicStatsRespMsg::parseMessage(const QString &)";
-const char kOperatorListSig[] = "static QueueOperatorPeriodicStatsListRespMsg "
-                                "QueueOperatorPeriodicStatsListRespMsg::parseMessage(const QString &)";
-const char kOperatorSig[] = "static QueueOperatorPeriodicStatsRespMsg "
-                            "QueueOperatorPeriodicStatsRespMsg::parseMessage(const QString &)";
+const char kStatsSig[] = "static QueueStatsListRespMsg QueueStatsListRespMsg::parseMessage(const QString &)";
+const char kPeriodicListSig[] =
+    "static QueuePeriodicStatsListRespMsg "
+    "QueuePeriodicStatsListRespMsg::parseMessage(const QString &)";
+const char kPeriodicSig[] = "static QueuePeriodicStatsRespMsg QueuePeriodicStatsRespMsg::parseMessage(const QString &)";
+const char kOperatorListSig[] =
+    "static QueueOperatorPeriodicStatsListRespMsg "
+    "QueueOperatorPeriodicStatsListRespMsg::parseMessage(const QString &)";
+const char kOperatorSig[] =
+    "static QueueOperatorPeriodicStatsRespMsg "
+    "QueueOperatorPeriodicStatsRespMsg::parseMessage(const QString &)";
 
 QString line(const char *signature, const QString &text)
 {
@@ -38,9 +40,14 @@ QString dateText(const QDateTime &date)
 
 QString operatorSummary(const QueueOperatorStats &op)
 {
-    return QStringList{op.operatorNum, op.operatorName, op.queueId, QString::number(op.membership),
-                       QString::number(op.penalty), dateText(op.lastServedCall),
-                       dateText(op.lastPauseChange), QString::number(op.paused)}
+    return QStringList{op.operatorNum,
+                       op.operatorName,
+                       op.queueId,
+                       QString::number(op.membership),
+                       QString::number(op.penalty),
+                       dateText(op.lastServedCall),
+                       dateText(op.lastPauseChange),
+                       QString::number(op.paused)}
         .join('|');
 }
 
@@ -51,28 +58,39 @@ QString queuesSummary(const QueueStatsList &list)
         QStringList ops;
         for (const QueueOperatorStats &op : q.operatorList)
             ops << operatorSummary(op);
-        rows << QStringList{q.id, q.name, QString::number(q.currentCalls), dateText(q.longestHoldTime)}
-                        .join('|')
-                + " [" + ops.join("; ") + ']';
+        rows << QStringList{q.id, q.name, QString::number(q.currentCalls), dateText(q.longestHoldTime)}.join('|') + " ["
+                + ops.join("; ") + ']';
     }
     return rows.join('\n');
 }
 
 QString periodicSummary(const QueuePeriodicStats &s)
 {
-    return QStringList{s.queueId, QString::number(s.period), dateText(s.startDate), dateText(s.endDate),
-                       QString::number(s.servedCalls), QString::number(s.servedAverageWaitingTime),
-                       QString::number(s.servedAverageConversationTime), QString::number(s.missedCalls),
+    return QStringList{s.queueId,
+                       QString::number(s.period),
+                       dateText(s.startDate),
+                       dateText(s.endDate),
+                       QString::number(s.servedCalls),
+                       QString::number(s.servedAverageWaitingTime),
+                       QString::number(s.servedAverageConversationTime),
+                       QString::number(s.missedCalls),
                        QString::number(s.missedAverageWaitingTime)}
         .join('|');
 }
 
 QString operatorPeriodicSummary(const QueueOperatorPeriodicStats &s)
 {
-    return QStringList{s.queueId, s.operatorNum, s.operatorName, QString::number(s.membership),
-                       QString::number(s.penalty), QString::number(s.period), dateText(s.startDate),
-                       dateText(s.endDate), QString::number(s.servedCalls),
-                       QString::number(s.conversationTime), dateText(s.lastServedCall)}
+    return QStringList{s.queueId,
+                       s.operatorNum,
+                       s.operatorName,
+                       QString::number(s.membership),
+                       QString::number(s.penalty),
+                       QString::number(s.period),
+                       dateText(s.startDate),
+                       dateText(s.endDate),
+                       QString::number(s.servedCalls),
+                       QString::number(s.conversationTime),
+                       dateText(s.lastServedCall)}
         .join('|');
 }
 
@@ -152,17 +170,17 @@ void TestParsersQueues::queueStats_data()
                  "202|||0|0|2024-01-01T09:00:00.000|null|0; 203|||0|0|null|null|0]"
         << QStringList{ok};
     QTest::newRow("operator without member dropped")
-        << "<QueuesStatsList>" + queueXml("q1", operatorXml("<Penalty>1</Penalty>") + operatorXml("<Member>201</Member>"))
-               + queueXml("q2", "") + "</QueuesStatsList>"
+        << "<QueuesStatsList>"
+            + queueXml("q1", operatorXml("<Penalty>1</Penalty>") + operatorXml("<Member>201</Member>"))
+            + queueXml("q2", "") + "</QueuesStatsList>"
         << true << "q1|Sales & Co|3|" + hold + " [201|||0|0|null|null|0]\nq2|Sales & Co|3|" + hold + " []"
         << QStringList{badOperator, ok};
     QTest::newRow("queue without id: operators not read")
         << "<QueuesStatsList>" + queueXml("", operatorXml("<Penalty>1</Penalty>")) + queueXml("q2", "")
-               + "</QueuesStatsList>"
+            + "</QueuesStatsList>"
         << true << "q2|Sales & Co|3|" + hold + " []" << QStringList{badQueue, ok};
     QTest::newRow("only queue without id: invalid")
-        << "<QueuesStatsList>" + queueXml("", "") + "</QueuesStatsList>" << false << ""
-        << QStringList{badQueue, empty};
+        << "<QueuesStatsList>" + queueXml("", "") + "</QueuesStatsList>" << false << "" << QStringList{badQueue, empty};
     QTest::newRow("empty list: invalid") << "<QueuesStatsList/>" << false << "" << QStringList{empty};
     QTest::newRow("no hold time, letters for numbers")
         << "<QueuesStatsList><QueueStatus><ID>q1</ID><CurrentCalls>lots</CurrentCalls>"
@@ -198,8 +216,7 @@ void TestParsersQueues::statusAge_data()
     QTest::newRow("in the future") << "-2000" << false << qint64(-2000);
     QTest::newRow("empty") << "" << true << qint64(0);
     // Ages that overflow must not crash or wrap around.
-    QTest::newRow("most negative") << QString::number(std::numeric_limits<qint64>::min()) << true
-                                   << qint64(0);
+    QTest::newRow("most negative") << QString::number(std::numeric_limits<qint64>::min()) << true << qint64(0);
     QTest::newRow("beyond 64 bits") << "99999999999999999999" << false << qint64(0);
 }
 
@@ -209,8 +226,8 @@ void TestParsersQueues::statusAge()
     QFETCH(bool, isNull);
     QFETCH(qint64, expectedAge);
 
-    const QString body = "<QueuesStatsList>" + queueXml("q1", operatorXml("<Member>201</Member><StatusAge>" + age + "</StatusAge>"))
-        + "</QueuesStatsList>";
+    const QString body = "<QueuesStatsList>"
+        + queueXml("q1", operatorXml("<Member>201</Member><StatusAge>" + age + "</StatusAge>")) + "</QueuesStatsList>";
     const QueueStatsListRespMsg message = QueueStatsListRespMsg::parseMessage(reply(body));
     QVERIFY(message.valid);
     const QDateTime change = message.queueStatsList.value(0).operatorList.value(0).lastPauseChange;
@@ -229,12 +246,24 @@ void TestParsersQueues::queueStatsWriterGates_data()
     QTest::addColumn<QString>("lastCall");
     QTest::addColumn<QString>("pause");
 
-    QTest::newRow("4.6") << "4.6" << "LastCall" << "StatusAge";
-    QTest::newRow("4.9") << "4.9" << "LastCall" << "LastPauseChange";
-    QTest::newRow("4.10 counts as newer than 4.7") << "4.10" << "LastCall" << "LastPauseChange";
-    QTest::newRow("5.0") << "5.0" << "LastServedCall" << "LastPauseChange";
-    QTest::newRow("5") << "5" << "LastServedCall" << "LastPauseChange";
-    QTest::newRow("no version") << "" << "LastCall" << "StatusAge";
+    QTest::newRow("4.6") << "4.6"
+                         << "LastCall"
+                         << "StatusAge";
+    QTest::newRow("4.9") << "4.9"
+                         << "LastCall"
+                         << "LastPauseChange";
+    QTest::newRow("4.10 counts as newer than 4.7") << "4.10"
+                                                   << "LastCall"
+                                                   << "LastPauseChange";
+    QTest::newRow("5.0") << "5.0"
+                         << "LastServedCall"
+                         << "LastPauseChange";
+    QTest::newRow("5") << "5"
+                       << "LastServedCall"
+                       << "LastPauseChange";
+    QTest::newRow("no version") << ""
+                                << "LastCall"
+                                << "StatusAge";
 }
 
 void TestParsersQueues::queueStatsWriterGates()
@@ -263,14 +292,15 @@ void TestParsersQueues::queueStatsWriterGates()
     QString body = written.getXmlBody();
     body.replace(QRegularExpression("<StatusAge>\\d+</StatusAge>"), "<StatusAge>AGE</StatusAge>");
     const QString pauseText = pause == "StatusAge" ? "AGE" : "2024-02-01 08:30:00";
-    QCOMPARE(body, QStringLiteral("<QueuesStatsList><QueueStatus><ID>q1</ID><Name>Sales</Name>"
-                                  "<CurrentCalls>2</CurrentCalls>"
-                                  "<LongestHoldTime>2024-02-01T10:00:00.250</LongestHoldTime><OperatorList>"
-                                  "<Operator><Member>201</Member><DynamicMember>1</DynamicMember>"
-                                  "<Penalty>1</Penalty><%1>2024-02-01 09:00:00</%1><%2>%3</%2>"
-                                  "<Paused>1</Paused></Operator></OperatorList></QueueStatus>"
-                                  "</QueuesStatsList>")
-                       .arg(lastCall, pause, pauseText));
+    QCOMPARE(body,
+             QStringLiteral("<QueuesStatsList><QueueStatus><ID>q1</ID><Name>Sales</Name>"
+                            "<CurrentCalls>2</CurrentCalls>"
+                            "<LongestHoldTime>2024-02-01T10:00:00.250</LongestHoldTime><OperatorList>"
+                            "<Operator><Member>201</Member><DynamicMember>1</DynamicMember>"
+                            "<Penalty>1</Penalty><%1>2024-02-01 09:00:00</%1><%2>%3</%2>"
+                            "<Paused>1</Paused></Operator></OperatorList></QueueStatus>"
+                            "</QueuesStatsList>")
+                 .arg(lastCall, pause, pauseText));
 
     // Either form reads back to the same operator.
     const QueueStatsListRespMsg read = QueueStatsListRespMsg::parseMessage(written.toXml(api));
@@ -314,15 +344,14 @@ void TestParsersQueues::periodicList_data()
         "<ServedCalls>12</ServedCalls><ServedAverageWaitingTime>7.25</ServedAverageWaitingTime>"
         "<ServedAverageConversationTime>95.5</ServedAverageConversationTime><MissedCalls>2</MissedCalls>"
         "<MissedAverageWaitingTime>slow</MissedAverageWaitingTime></QueuePeriodicStats>";
-    const QString summary =
-        "q1|1|2024-02-01T00:00:00.000|2024-02-01T23:59:59.999|12|7.25|95.5|2|0";
+    const QString summary = "q1|1|2024-02-01T00:00:00.000|2024-02-01T23:59:59.999|12|7.25|95.5|2|0";
 
-    QTest::newRow("own period")
-        << "<QueuePeriodicStatsList><Period>CURRWEEK</Period>" + entry + "</QueuePeriodicStatsList>"
-        << int(LINKORA::PERIOD_CURRWEEK) << QStringList{summary} << QStringList{ok};
+    QTest::newRow("own period") << "<QueuePeriodicStatsList><Period>CURRWEEK</Period>" + entry
+            + "</QueuePeriodicStatsList>"
+                                << int(LINKORA::PERIOD_CURRWEEK) << QStringList{summary} << QStringList{ok};
     QTest::newRow("period of the first entry")
-        << "<QueuePeriodicStatsList>" + entry + entry + "</QueuePeriodicStatsList>"
-        << int(LINKORA::PERIOD_TODAY) << QStringList{summary, summary} << QStringList{ok};
+        << "<QueuePeriodicStatsList>" + entry + entry + "</QueuePeriodicStatsList>" << int(LINKORA::PERIOD_TODAY)
+        << QStringList{summary, summary} << QStringList{ok};
     QTest::newRow("entries without queue id")
         << "<QueuePeriodicStatsList><Period>weekly</Period><QueuePeriodicStats><Period>TODAY</Period>"
            "</QueuePeriodicStats><QueuePeriodicStats/><QueuePeriodicStats></QueuePeriodicStats>"
@@ -355,11 +384,10 @@ void TestParsersQueues::periodic_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("fields");
 
-    QTest::newRow("values")
-        << "<QueuePeriodicStats><QueueId>q&amp;1</QueueId><Period>LASTHOUR</Period>"
-           "<StartDate>2024-02-01 00:00:00</StartDate><ServedCalls>3</ServedCalls>"
-           "<ServedAverageWaitingTime>1e2</ServedAverageWaitingTime></QueuePeriodicStats>"
-        << "q&1|0|null|null|3|100|0|0|0";
+    QTest::newRow("values") << "<QueuePeriodicStats><QueueId>q&amp;1</QueueId><Period>LASTHOUR</Period>"
+                               "<StartDate>2024-02-01 00:00:00</StartDate><ServedCalls>3</ServedCalls>"
+                               "<ServedAverageWaitingTime>1e2</ServedAverageWaitingTime></QueuePeriodicStats>"
+                            << "q&1|0|null|null|3|100|0|0|0";
     QTest::newRow("no queue id")
         << "<QueuePeriodicStats><Period>TODAY</Period><ServedCalls>3</ServedCalls></QueuePeriodicStats>"
         << "";
@@ -374,11 +402,12 @@ void TestParsersQueues::periodic()
     const QueuePeriodicStatsRespMsg message = QueuePeriodicStatsRespMsg::parseMessage(reply(body));
     const bool valid = !fields.isEmpty();
     QCOMPARE(message.valid, valid);
-    QCOMPARE(periodicSummary(message.queuePeriodicStats),
-             valid ? fields : periodicSummary(QueuePeriodicStats()));
+    QCOMPARE(periodicSummary(message.queuePeriodicStats), valid ? fields : periodicSummary(QueuePeriodicStats()));
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
-    QCOMPARE(capture.lines(), QStringList{line(kPeriodicSig, valid ? "QueuePeriodicStats msg parsed ok"
-                                                                   : "parsed an invalid QueuePeriodicStats msg")});
+    QCOMPARE(
+        capture.lines(),
+        QStringList{line(kPeriodicSig,
+                         valid ? "QueuePeriodicStats msg parsed ok" : "parsed an invalid QueuePeriodicStats msg")});
 }
 
 void TestParsersQueues::periodicReadsBack()
@@ -454,12 +483,13 @@ void TestParsersQueues::operatorList()
         QueueOperatorPeriodicStatsListRespMsg::parseMessage(reply(body));
     QVERIFY(message.valid);
     QCOMPARE(message.queueOperatorPeriodicStatsList.size(), 1);
-    QCOMPARE(operatorPeriodicSummary(message.queueOperatorPeriodicStatsList.first()),
-             QStringLiteral("q1|201||-1|0|1|2024-02-01T00:00:00.000|null|5|%1|2024-02-01T10:11:12.000+01:00")
-                 .arg(expected));
+    QCOMPARE(
+        operatorPeriodicSummary(message.queueOperatorPeriodicStatsList.first()),
+        QStringLiteral("q1|201||-1|0|1|2024-02-01T00:00:00.000|null|5|%1|2024-02-01T10:11:12.000+01:00").arg(expected));
     QCOMPARE(envelopeOf(message), readEnvelope());
-    QCOMPARE(capture.lines(), (QStringList{line(kOperatorListSig, "parsed an invalid QueueOperatorPeriodicStats msg"),
-                                           line(kOperatorListSig, "QueueOperatorPeriodicStatsList msg parsed ok")}));
+    QCOMPARE(capture.lines(),
+             (QStringList{line(kOperatorListSig, "parsed an invalid QueueOperatorPeriodicStats msg"),
+                          line(kOperatorListSig, "QueueOperatorPeriodicStatsList msg parsed ok")}));
 }
 
 void TestParsersQueues::operatorSingle_data()
@@ -492,8 +522,10 @@ void TestParsersQueues::operatorSingle()
     QCOMPARE(operatorPeriodicSummary(message.queueOperatorPeriodicStats),
              valid ? fields : operatorPeriodicSummary(QueueOperatorPeriodicStats()));
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
-    QCOMPARE(capture.lines(), QStringList{line(kOperatorSig, valid ? "QueueOperatorPeriodicStats msg parsed ok"
-                                                                   : "parsed an invalid QueueOperatorPeriodicStats msg")});
+    QCOMPARE(capture.lines(),
+             QStringList{line(kOperatorSig,
+                              valid ? "QueueOperatorPeriodicStats msg parsed ok"
+                                    : "parsed an invalid QueueOperatorPeriodicStats msg")});
 }
 
 void TestParsersQueues::operatorReadsBack()
@@ -524,8 +556,8 @@ void TestParsersQueues::operatorReadsBack()
     expected.membership = LINKORA::MEMBERSHIP_NONE;
     expected.penalty = 0;
     QueueOperatorPeriodicStatsRespMsg copy = single;
-    QCOMPARE(operatorPeriodicSummary(QueueOperatorPeriodicStatsRespMsg::parseMessage(copy.toXml("5.2"))
-                                         .queueOperatorPeriodicStats),
+    QCOMPARE(operatorPeriodicSummary(
+                 QueueOperatorPeriodicStatsRespMsg::parseMessage(copy.toXml("5.2")).queueOperatorPeriodicStats),
              operatorPeriodicSummary(expected));
 
     QueueOperatorPeriodicStatsListRespMsg list;
@@ -547,13 +579,13 @@ void TestParsersQueues::requestFailed_data()
     QTest::addColumn<QString>("expectedLine");
 
     QTest::newRow("queue stats") << 0 << line(kStatsSig, "Queue stats request failed:  \"no & queues\"");
-    QTest::newRow("periodic list")
-        << 1 << line(kPeriodicListSig, "QueuePeriodicStatsList request failed:  \"no & queues\"");
+    QTest::newRow("periodic list") << 1
+                                   << line(kPeriodicListSig, "QueuePeriodicStatsList request failed:  \"no & queues\"");
     QTest::newRow("periodic") << 2 << line(kPeriodicSig, "QueuePeriodicStats request failed:  \"no & queues\"");
-    QTest::newRow("operator list")
-        << 3 << line(kOperatorListSig, "QueueOperatorPeriodicStatsList request failed:  \"no & queues\"");
-    QTest::newRow("operator")
-        << 4 << line(kOperatorSig, "QueueOperatorPeriodicStats request failed:  \"no & queues\"");
+    QTest::newRow("operator list") << 3
+                                   << line(kOperatorListSig,
+                                           "QueueOperatorPeriodicStatsList request failed:  \"no & queues\"");
+    QTest::newRow("operator") << 4 << line(kOperatorSig, "QueueOperatorPeriodicStats request failed:  \"no & queues\"");
 }
 
 void TestParsersQueues::requestFailed()

@@ -12,19 +12,16 @@
 
 using namespace InboundTest;
 
-namespace {
+namespace
+{
 
-const char kStatusSig[] =
-    "static ServiceStatusRespMsg ServiceStatusRespMsg::parseMessage(const QString &)";
+const char kStatusSig[] = "static ServiceStatusRespMsg ServiceStatusRespMsg::parseMessage(const QString &)";
 const char kInCallSig[] =
     "static InCallServiceStatusEventMsg InCallServiceStatusEventMsg::parseMessage(const QString &)";
-const char kVoicemailSig[] =
-    "static VoiceMailListResMsg VoiceMailListResMsg::parseMessage(const QString &)";
+const char kVoicemailSig[] = "static VoiceMailListResMsg VoiceMailListResMsg::parseMessage(const QString &)";
 const char kTokenSig[] = "static AuthTokenResMsg AuthTokenResMsg::parseMessage(const QString &)";
-const char kMailboxSig[] =
-    "static MailboxStatusResMsg MailboxStatusResMsg::parseMessage(const QString &)";
-const char kServicesSig[] =
-    "static ServiceListResMsg ServiceListResMsg::parseMessage(const QString &)";
+const char kMailboxSig[] = "static MailboxStatusResMsg MailboxStatusResMsg::parseMessage(const QString &)";
+const char kServicesSig[] = "static ServiceListResMsg ServiceListResMsg::parseMessage(const QString &)";
 
 QString line(const char *signature, const char *text)
 {
@@ -43,9 +40,14 @@ QString voicemailSummary(const VoicemailMessageList &list)
 {
     QStringList rows;
     for (const VoicemailMessage &m : list) {
-        rows << QStringList{m.id, m.msgId, m.callerNum, m.callerName,
-                            m.date.toUTC().toString(Qt::ISODate), m.originMailbox,
-                            QString::number(m.duration), QString::number(m.isNew),
+        rows << QStringList{m.id,
+                            m.msgId,
+                            m.callerNum,
+                            m.callerName,
+                            m.date.toUTC().toString(Qt::ISODate),
+                            m.originMailbox,
+                            QString::number(m.duration),
+                            QString::number(m.isNew),
                             QString::number(m.isUrgent)}
                     .join('|');
     }
@@ -75,8 +77,7 @@ QString expectedCodes(const QMap<int, QString> &set)
 
 QMap<int, QString> defaultInCall()
 {
-    return {{22, "*4"}, {23, "*0"}, {24, "*9"}, {25, "*3"}, {26, "#4"},
-            {27, "**"}, {28, "*1"}, {29, "#8"}, {30, "*0"}};
+    return {{22, "*4"}, {23, "*0"}, {24, "*9"}, {25, "*3"}, {26, "#4"}, {27, "**"}, {28, "*1"}, {29, "#8"}, {30, "*0"}};
 }
 
 QMap<int, QString> with(QMap<int, QString> base, const QMap<int, QString> &more)
@@ -124,21 +125,20 @@ void TestParsersServices::serviceStatus_data()
     const QString ok = line(kStatusSig, "Service Status resp msg parsed ok");
     const QString invalid = line(kStatusSig, "parsed an invalid Service Status resp msg");
     const QString empty = line(kStatusSig, "parsed an empty ServiceStatusList msg");
-    QTest::newRow("entries")
-        << "<ServiceStatusList><ServiceStatus><Id>1</Id><Type>forktomobile</Type>"
-           "<Value>+39 333 &amp;1</Value><Status>2</Status></ServiceStatus>"
-           "<ServiceStatus><Id>2</Id><Type>ufwd</Type><Status>on</Status></ServiceStatus>"
-           "<ServiceStatus><Id>3</Id><Type>dnd</Type></ServiceStatus></ServiceStatusList>"
-        << "1|forktomobile|+39 333 &1|2;2|ufwd||4;3|dnd||4" << QStringList{ok};
+    QTest::newRow("entries") << "<ServiceStatusList><ServiceStatus><Id>1</Id><Type>forktomobile</Type>"
+                                "<Value>+39 333 &amp;1</Value><Status>2</Status></ServiceStatus>"
+                                "<ServiceStatus><Id>2</Id><Type>ufwd</Type><Status>on</Status></ServiceStatus>"
+                                "<ServiceStatus><Id>3</Id><Type>dnd</Type></ServiceStatus></ServiceStatusList>"
+                             << "1|forktomobile|+39 333 &1|2;2|ufwd||4;3|dnd||4" << QStringList{ok};
     QTest::newRow("entry without type dropped")
         << "<ServiceStatusList><ServiceStatus><Id>1</Id><Status>2</Status></ServiceStatus>"
            "<ServiceStatus><Id>2</Id><Type>ufwd</Type><Status>0</Status></ServiceStatus></ServiceStatusList>"
         << "2|ufwd||0" << QStringList{invalid, ok};
-    QTest::newRow("every entry dropped")
-        << "<ServiceStatusList><ServiceStatus><Type>ufwd</Type></ServiceStatus>"
-           "<ServiceStatus><Id>2</Id></ServiceStatus></ServiceStatusList>"
-        << "" << QStringList{invalid, invalid, empty, ok};
-    QTest::newRow("empty list") << "<ServiceStatusList></ServiceStatusList>" << "" << QStringList{empty, ok};
+    QTest::newRow("every entry dropped") << "<ServiceStatusList><ServiceStatus><Type>ufwd</Type></ServiceStatus>"
+                                            "<ServiceStatus><Id>2</Id></ServiceStatus></ServiceStatusList>"
+                                         << "" << QStringList{invalid, invalid, empty, ok};
+    QTest::newRow("empty list") << "<ServiceStatusList></ServiceStatusList>"
+                                << "" << QStringList{empty, ok};
     QTest::newRow("truncated") << "<ServiceStatusList><ServiceStatus><Id>1</Id><Type>x"
                                << "" << QStringList{invalid, empty, ok};
 }
@@ -160,8 +160,8 @@ void TestParsersServices::serviceStatus()
 void TestParsersServices::serviceStatusReadsBack()
 {
     ServiceStatusRespMsg written;
-    written.serviceStatusList << ServiceStatus{"1", "forktomobile", "<333>", 2}
-                              << ServiceStatus{"", "ufwd", "x", 2} << ServiceStatus{"3", "ufwd", "", 0};
+    written.serviceStatusList << ServiceStatus{"1", "forktomobile", "<333>", 2} << ServiceStatus{"", "ufwd", "x", 2}
+                              << ServiceStatus{"3", "ufwd", "", 0};
     QCOMPARE(written.getXmlBody(),
              QStringLiteral("<ServiceStatusList><ServiceStatus><Id>1</Id><Type>forktomobile</Type>"
                             "<Value>&lt;333&gt;</Value><Status>2</Status></ServiceStatus>"
@@ -192,17 +192,16 @@ void TestParsersServices::inCall_data()
            "<Type>t</Type><Status>16</Status></InCallServiceStatus>"
         << true << "u1||SIP/201-&|t|16" << QStringList{old, ok};
     QTest::newRow("no channel at all")
-        << "<InCallServiceStatus><Uid>u1</Uid><Type>t</Type><Status>x</Status></InCallServiceStatus>"
-        << true << "u1|||t|4" << QStringList{old, ok};
+        << "<InCallServiceStatus><Uid>u1</Uid><Type>t</Type><Status>x</Status></InCallServiceStatus>" << true
+        << "u1|||t|4" << QStringList{old, ok};
     QTest::newRow("no status") << "<InCallServiceStatus><Uid>u1</Uid><Channel>c</Channel><Type>t</Type>"
                                   "</InCallServiceStatus>"
                                << true << "u1||c|t|4" << QStringList{ok};
-    QTest::newRow("no uid")
-        << "<InCallServiceStatus><SipAccount>201</SipAccount><Channel>c</Channel><Type>t</Type>"
-           "<Status>1</Status></InCallServiceStatus>"
-        << false << "||||0" << QStringList{invalid};
-    QTest::newRow("no type") << "<InCallServiceStatus><Uid>u1</Uid><Channel>c</Channel></InCallServiceStatus>"
-                             << false << "||||0" << QStringList{invalid};
+    QTest::newRow("no uid") << "<InCallServiceStatus><SipAccount>201</SipAccount><Channel>c</Channel><Type>t</Type>"
+                               "<Status>1</Status></InCallServiceStatus>"
+                            << false << "||||0" << QStringList{invalid};
+    QTest::newRow("no type") << "<InCallServiceStatus><Uid>u1</Uid><Channel>c</Channel></InCallServiceStatus>" << false
+                             << "||||0" << QStringList{invalid};
 }
 
 void TestParsersServices::inCall()
@@ -216,8 +215,7 @@ void TestParsersServices::inCall()
     const InCallServiceStatusEventMsg message = InCallServiceStatusEventMsg::parseMessage(reply(body));
     const InCallServiceStatus &s = message.inCallServiceStatus;
     QCOMPARE(message.valid, valid);
-    QCOMPARE(QStringList({s.uid, s.sipAccount, s.channel, s.type, QString::number(s.status)}).join('|'),
-             fields);
+    QCOMPARE(QStringList({s.uid, s.sipAccount, s.channel, s.type, QString::number(s.status)}).join('|'), fields);
     QCOMPARE(message.errorString, QStringLiteral("Unknown error"));
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
     QCOMPARE(capture.lines(), log);
@@ -228,14 +226,21 @@ void TestParsersServices::inCallWriterGate_data()
     QTest::addColumn<QString>("api");
     QTest::addColumn<QString>("channelElement");
 
-    QTest::newRow("4.2") << "4.2" << "LocalChannel";
-    QTest::newRow("5.6.9") << "5.6.9" << "LocalChannel";
-    QTest::newRow("no version") << "" << "LocalChannel";
-    QTest::newRow("5.7") << "5.7" << "Channel";
-    QTest::newRow("5.7.0") << "5.7.0" << "Channel";
-    QTest::newRow("6.0") << "6.0" << "Channel";
+    QTest::newRow("4.2") << "4.2"
+                         << "LocalChannel";
+    QTest::newRow("5.6.9") << "5.6.9"
+                           << "LocalChannel";
+    QTest::newRow("no version") << ""
+                                << "LocalChannel";
+    QTest::newRow("5.7") << "5.7"
+                         << "Channel";
+    QTest::newRow("5.7.0") << "5.7.0"
+                           << "Channel";
+    QTest::newRow("6.0") << "6.0"
+                         << "Channel";
     // Versions compare by number, not by text.
-    QTest::newRow("5.10") << "5.10" << "Channel";
+    QTest::newRow("5.10") << "5.10"
+                          << "Channel";
 }
 
 void TestParsersServices::inCallWriterGate()
@@ -266,15 +271,13 @@ void TestParsersServices::voicemail_data()
         "<CallerNum>0612</CallerNum><Date>2024-02-01T10:20:30.000Z</Date><Duration>42</Duration>"
         "</VoicemailMessage>";
     const QString summary = "7|{m-7}|0612|Rossi & C|2024-02-01T10:20:30Z|201&amp;|42|1|0";
-    QTest::newRow("empty box") << "<VoicemailMessageList/>" << "" << 0;
-    QTest::newRow("one message") << "<VoicemailMessageList>" + entry + "</VoicemailMessageList>"
-                                 << summary << 0;
+    QTest::newRow("empty box") << "<VoicemailMessageList/>"
+                               << "" << 0;
+    QTest::newRow("one message") << "<VoicemailMessageList>" + entry + "</VoicemailMessageList>" << summary << 0;
     QTest::newRow("date with a space, no zone")
         << "<VoicemailMessageList><VoicemailMessage><ID>8</ID><Date>2024-02-01 10:20:30</Date>"
            "<Duration>x</Duration><isNew>2</isNew></VoicemailMessage></VoicemailMessageList>"
-        << "8||||" + QDateTime(QDate(2024, 2, 1), QTime(10, 20, 30)).toUTC().toString(Qt::ISODate)
-               + "||0|0|0"
-        << 0;
+        << "8||||" + QDateTime(QDate(2024, 2, 1), QTime(10, 20, 30)).toUTC().toString(Qt::ISODate) + "||0|0|0" << 0;
     QTest::newRow("bad date and missing id dropped")
         << "<VoicemailMessageList><VoicemailMessage><ID>8</ID><Date>yesterday</Date></VoicemailMessage>"
                + entry
@@ -308,15 +311,14 @@ void TestParsersServices::authToken_data()
     QTest::addColumn<QDateTime>("validUntil");
 
     QTest::newRow("token and expiry")
-        << "<AuthToken><Token>ab&amp;c</Token><ValidUntil>2024-03-01 23:05:09</ValidUntil></AuthToken>"
-        << true << "ab&c" << QDateTime(QDate(2024, 3, 1), QTime(23, 5, 9));
+        << "<AuthToken><Token>ab&amp;c</Token><ValidUntil>2024-03-01 23:05:09</ValidUntil></AuthToken>" << true
+        << "ab&c" << QDateTime(QDate(2024, 3, 1), QTime(23, 5, 9));
     QTest::newRow("expiry with a T")
-        << "<AuthToken><Token>t</Token><ValidUntil>2024-03-01T23:05:09</ValidUntil></AuthToken>"
-        << true << "t" << QDateTime();
-    QTest::newRow("no expiry") << "<AuthToken><Token>t</Token></AuthToken>" << true << "t" << QDateTime();
-    QTest::newRow("no token")
-        << "<AuthToken><ValidUntil>2024-03-01 23:05:09</ValidUntil></AuthToken>" << false << ""
+        << "<AuthToken><Token>t</Token><ValidUntil>2024-03-01T23:05:09</ValidUntil></AuthToken>" << true << "t"
         << QDateTime();
+    QTest::newRow("no expiry") << "<AuthToken><Token>t</Token></AuthToken>" << true << "t" << QDateTime();
+    QTest::newRow("no token") << "<AuthToken><ValidUntil>2024-03-01 23:05:09</ValidUntil></AuthToken>" << false << ""
+                              << QDateTime();
 }
 
 void TestParsersServices::authToken()
@@ -332,8 +334,8 @@ void TestParsersServices::authToken()
     QCOMPARE(message.token, token);
     QCOMPARE(message.validUntil, validUntil);
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
-    QCOMPARE(capture.lines(), valid ? QStringList()
-                                    : QStringList{line(kTokenSig, "parsed an invalid AuthToken response message")});
+    QCOMPARE(capture.lines(),
+             valid ? QStringList() : QStringList{line(kTokenSig, "parsed an invalid AuthToken response message")});
 }
 
 void TestParsersServices::mailbox_data()
@@ -348,7 +350,8 @@ void TestParsersServices::mailbox_data()
     QTest::newRow("waiting 2, counters missing or letters")
         << "<MailboxStatus><Waiting>2</Waiting><OldMsgCount>many</OldMsgCount></MailboxStatus>"
         << "|0|0|0|0";
-    QTest::newRow("nothing") << "" << "|0|0|0|0";
+    QTest::newRow("nothing") << ""
+                             << "|0|0|0|0";
 }
 
 void TestParsersServices::mailbox()
@@ -360,8 +363,11 @@ void TestParsersServices::mailbox()
     const MailboxStatusResMsg message = MailboxStatusResMsg::parseMessage(reply(body));
     const MailboxStatus &s = message.mailboxStatus;
     QVERIFY(message.valid);
-    QCOMPARE(QStringList({s.mailbox, QString::number(s.waiting), QString::number(s.newMsgCount),
-                          QString::number(s.oldMsgCount), QString::number(s.urgentMsgCount)})
+    QCOMPARE(QStringList({s.mailbox,
+                          QString::number(s.waiting),
+                          QString::number(s.newMsgCount),
+                          QString::number(s.oldMsgCount),
+                          QString::number(s.urgentMsgCount)})
                  .join('|'),
              fields);
     QCOMPARE(envelopeOf(message), readEnvelope());
@@ -383,26 +389,23 @@ void TestParsersServices::serviceList_data()
            "<spy>*222</spy><forkMobileEnable>*31</forkMobileEnable><forkMobileDisable>#31</forkMobileDisable>"
            "<electLock>*60</electLock><electUnlock>#60</electUnlock><outboundPrefix>0</outboundPrefix>"
            "<disa>*99</disa></NumberingPlan></Services>"
-        << expectedCodes(with(defaultInCall(),
-                              {{1, "*43"}, {2, "*98"}, {3, "*50"}, {5, "*8"}, {6, "700"}, {7, "701"},
-                               {8, "720"}, {9, "**"}, {10, "*21"}, {11, "#21"}, {12, "*0"}, {13, "*1"},
-                               {14, "*88"}, {15, "*89"}, {16, "*222"}, {17, "*31"}, {18, "#31"},
-                               {19, "*60"}, {20, "#60"}, {21, "0"}}));
+        << expectedCodes(with(defaultInCall(), {{1, "*43"},  {2, "*98"},  {3, "*50"},  {5, "*8"},   {6, "700"},
+                                                {7, "701"},  {8, "720"},  {9, "**"},   {10, "*21"}, {11, "#21"},
+                                                {12, "*0"},  {13, "*1"},  {14, "*88"}, {15, "*89"}, {16, "*222"},
+                                                {17, "*31"}, {18, "#31"}, {19, "*60"}, {20, "#60"}, {21, "0"}}));
     QTest::newRow("empty in-call group keeps the defaults")
         << "<Services><InCall></InCall></Services>" << expectedCodes(defaultInCall());
     QTest::newRow("in-call group with one code")
         << "<Services><InCall><atXfer>*7</atXfer></InCall></Services>" << expectedCodes({{22, "*7"}});
-    QTest::newRow("in-call group of white space") << "<Services><InCall> </InCall></Services>"
-                                                  << expectedCodes({});
+    QTest::newRow("in-call group of white space") << "<Services><InCall> </InCall></Services>" << expectedCodes({});
     QTest::newRow("full in-call group")
         << "<Services><InCall><atXfer>a</atXfer><atXferCancel>b</atXferCancel><atXferShuttle>c</atXferShuttle>"
            "<atXfer3Conf>d</atXfer3Conf><blindXfer>e</blindXfer><fastTransfer>f</fastTransfer>"
            "<parking>g</parking><recording>h</recording><cancel>i</cancel></InCall></Services>"
-        << expectedCodes({{22, "a"}, {23, "b"}, {24, "c"}, {25, "d"}, {26, "e"}, {27, "f"}, {28, "h"},
-                          {29, "g"}, {30, "i"}});
-    QTest::newRow("older pick-up spelling")
-        << "<Services><NumberingPlan><PickUp>*8</PickUp></NumberingPlan></Services>"
-        << expectedCodes(with(defaultInCall(), {{5, "*8"}}));
+        << expectedCodes(
+               {{22, "a"}, {23, "b"}, {24, "c"}, {25, "d"}, {26, "e"}, {27, "f"}, {28, "h"}, {29, "g"}, {30, "i"}});
+    QTest::newRow("older pick-up spelling") << "<Services><NumberingPlan><PickUp>*8</PickUp></NumberingPlan></Services>"
+                                            << expectedCodes(with(defaultInCall(), {{5, "*8"}}));
     QTest::newRow("both spellings: pickUp wins")
         << "<Services><NumberingPlan><PickUp>old</PickUp><pickUp>new</pickUp></NumberingPlan></Services>"
         << expectedCodes(with(defaultInCall(), {{5, "new"}}));

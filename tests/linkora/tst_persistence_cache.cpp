@@ -27,18 +27,30 @@ void TestPersistenceCache::uidOrder_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("9 before 10") << "9" << "10" << -1;
-    QTest::newRow("10 after 9") << "10" << "9" << 1;
-    QTest::newRow("same number") << "42" << "42" << 0;
-    QTest::newRow("long numbers") << "123456789012345678901234567890" << "123456789012345678901234567891" << -1;
-    QTest::newRow("leading zero, same value, still ordered") << "010" << "10" << -1;
-    QTest::newRow("leading zero, smaller value") << "009" << "10" << -1;
-    QTest::newRow("empty first") << "" << "0" << -1;
-    QTest::newRow("empty before text") << "" << "a" << -1;
-    QTest::newRow("text as text") << "abc10" << "abc9" << -1;
-    QTest::newRow("text is case-sensitive") << "B" << "a" << -1;
-    QTest::newRow("numbers before other text") << "99" << "1a" << -1;
-    QTest::newRow("a dot makes text") << "1600000000.9" << "1600000000.10" << 1;
+    QTest::newRow("9 before 10") << "9"
+                                 << "10" << -1;
+    QTest::newRow("10 after 9") << "10"
+                                << "9" << 1;
+    QTest::newRow("same number") << "42"
+                                 << "42" << 0;
+    QTest::newRow("long numbers") << "123456789012345678901234567890"
+                                  << "123456789012345678901234567891" << -1;
+    QTest::newRow("leading zero, same value, still ordered") << "010"
+                                                             << "10" << -1;
+    QTest::newRow("leading zero, smaller value") << "009"
+                                                 << "10" << -1;
+    QTest::newRow("empty first") << ""
+                                 << "0" << -1;
+    QTest::newRow("empty before text") << ""
+                                       << "a" << -1;
+    QTest::newRow("text as text") << "abc10"
+                                  << "abc9" << -1;
+    QTest::newRow("text is case-sensitive") << "B"
+                                            << "a" << -1;
+    QTest::newRow("numbers before other text") << "99"
+                                               << "1a" << -1;
+    QTest::newRow("a dot makes text") << "1600000000.9"
+                                      << "1600000000.10" << 1;
 }
 
 void TestPersistenceCache::uidOrder()
@@ -150,7 +162,10 @@ void TestPersistenceCache::smsMarker()
 
     // Opening recomputes the call-record marker, not the SMS one.
     struct Probe : Persistence {
-        SmsList &sms() { return m_smsList; }
+        SmsList &sms()
+        {
+            return m_smsList;
+        }
     } fresh;
     fresh.sms().append(good);
     QVERIFY(fresh.open());

@@ -29,10 +29,11 @@ private:
     int m_seeded = 0;
 };
 
-namespace {
+namespace
+{
 
 constexpr int Seeded = 50;
-constexpr int PerCycle = 2000;   // what the writer adds between an open and a close
+constexpr int PerCycle = 2000; // what the writer adds between an open and a close
 
 } // namespace
 
@@ -107,7 +108,9 @@ void TestPersistenceKill::killedWriterLeavesOldData()
                            QDir::Files)
                 .isEmpty());
     // The killed writer's working copy is gone; only this store's is left.
-    QCOMPARE(QDir(EncryptedSqliteDbHandler::workDirectory()).entryList({QStringLiteral("cdr.db-*.sqlite")}, QDir::Files).size(),
+    QCOMPARE(QDir(EncryptedSqliteDbHandler::workDirectory())
+                 .entryList({QStringLiteral("cdr.db-*.sqlite")}, QDir::Files)
+                 .size(),
              1);
 }
 

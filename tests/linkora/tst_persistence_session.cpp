@@ -25,7 +25,8 @@ private slots:
 private:
     static QStringList workCopies()
     {
-        return QDir(EncryptedSqliteDbHandler::workDirectory()).entryList({QStringLiteral("cdr.db-*.sqlite")}, QDir::Files);
+        return QDir(EncryptedSqliteDbHandler::workDirectory())
+            .entryList({QStringLiteral("cdr.db-*.sqlite")}, QDir::Files);
     }
 };
 
@@ -60,7 +61,11 @@ void TestPersistenceSession::loginOpensStoreAndEmitsHistory()
 
     f.linkora->disconnectFromServer(QStringLiteral("test"));
     QVERIFY(f.waitDisconnected());
-    QVERIFY(QTest::qWaitFor([] { return workCopies().isEmpty(); }, 5000));
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return workCopies().isEmpty();
+        },
+        5000));
     PersistenceSqlite reopened(db, QStringLiteral("201"));
     QCOMPARE(uidsOf(reopened.getCdr()), uidRange(9, 12));
 }

@@ -14,7 +14,8 @@
 using namespace PersistenceTest;
 using Handler = PersistenceSqlite::PersistenceSqliteDbHandler;
 
-namespace {
+namespace
+{
 
 PhoneBookEntry contact(const QString &name, const QString &phone, bool favourite = false)
 {
@@ -90,7 +91,10 @@ private slots:
     void failedOpenKeepsStoredFile();
 
 private:
-    QString log() const { return QString::fromUtf8(TestTools::readFile(m_dir + QStringLiteral("/linkoraDbLog.txt"))); }
+    QString log() const
+    {
+        return QString::fromUtf8(TestTools::readFile(m_dir + QStringLiteral("/linkoraDbLog.txt")));
+    }
     QStringList workCopies() const;
     QStringList asideFiles() const;
     // Runs SQL on the stored file (unscrambled and scrambled back); no store may be open on it.
@@ -115,7 +119,8 @@ void TestPersistenceSqlite::init()
 {
     QString name = QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag())
-        name += QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        name +=
+            QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     m_dir = m_root.filePath(name);
     QVERIFY(QDir().mkpath(m_dir));
     m_db = m_dir + QStringLiteral("/cdr.db");
@@ -128,15 +133,16 @@ QStringList TestPersistenceSqlite::workCopies() const
 
 QStringList TestPersistenceSqlite::asideFiles() const
 {
-    return QDir(m_dir).entryList({QStringLiteral("cdr.db") + QLatin1String(PersistenceSqlite::damagedSuffix) + QLatin1Char('*')},
-                                 QDir::Files);
+    return QDir(m_dir).entryList(
+        {QStringLiteral("cdr.db") + QLatin1String(PersistenceSqlite::damagedSuffix) + QLatin1Char('*')},
+        QDir::Files);
 }
 
 bool TestPersistenceSqlite::changeStored(const QString &sql)
 {
     const QString plain = plainCopy(m_db);
     const bool ok = !plain.isEmpty() && sqlite(plain, sql).ok()
-                    && EncryptedSqliteDbHandler::encryptOrDecryptFile(plain, m_db, true);
+        && EncryptedSqliteDbHandler::encryptOrDecryptFile(plain, m_db, true);
     QFile::remove(plain);
     return ok;
 }
@@ -146,7 +152,8 @@ QString TestPersistenceSqlite::queryStored(const QString &sql)
     const QString plain = plainCopy(m_db);
     const TestTools::Result result = sqlite(plain, sql);
     QFile::remove(plain);
-    return result.ok() ? QString::fromUtf8(result.out).trimmed() : QStringLiteral("error: ") + QString::fromUtf8(result.err);
+    return result.ok() ? QString::fromUtf8(result.out).trimmed()
+                       : QStringLiteral("error: ") + QString::fromUtf8(result.err);
 }
 
 void TestPersistenceSqlite::firstStartCreatesSchema()
@@ -161,7 +168,9 @@ void TestPersistenceSqlite::firstStartCreatesSchema()
         QCOMPARE(copies.size(), 1);
         const QFileDevice::Permissions perms =
             QFile::permissions(EncryptedSqliteDbHandler::workDirectory() + QLatin1Char('/') + copies.first());
-        QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+        QVERIFY(
+            !(perms
+              & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
         QVERIFY(!QFile::exists(m_db));
     }
     QVERIFY(workCopies().isEmpty());
@@ -184,12 +193,13 @@ void TestPersistenceSqlite::callRecordsWrittenAndReadBack()
     cdr << record(QStringLiteral("10"), me, QStringLiteral("0611111111"))
         << record(QStringLiteral("9"), me, QStringLiteral("0622222222"))
         << record(QStringLiteral("11"), QStringLiteral("0633333333"), me)
-        << record(QStringLiteral("50"), QStringLiteral("300"), QStringLiteral("301"));   // not ours
+        << record(QStringLiteral("50"), QStringLiteral("300"), QStringLiteral("301")); // not ours
     {
         PersistenceSqlite store(m_db, me);
-        QVERIFY(!store.saveCdr(cdr));   // the foreign record counts against the write
+        QVERIFY(!store.saveCdr(cdr)); // the foreign record counts against the write
         QVERIFY(log().contains(QLatin1String(PersistenceSqlite::logWriteErrors) + QStringLiteral(" 3 of 4 entries")));
-        QVERIFY(log().contains(QLatin1String(Handler::logForeign) + QStringLiteral("50 callid: call-50 caller: 300 callee: 301")));
+        QVERIFY(log().contains(QLatin1String(Handler::logForeign)
+                               + QStringLiteral("50 callid: call-50 caller: 300 callee: 301")));
         QCOMPARE(store.lastCdrEntryUid(), QStringLiteral("11"));
         QCOMPARE(uidsOf(store.getCdr()), uidRange(9, 11));
 
@@ -240,9 +250,10 @@ void TestPersistenceSqlite::callRecordsWrittenAndReadBack()
 void TestPersistenceSqlite::callRecordWriteFailsPartWay()
 {
     const QString me = QStringLiteral("200");
-    QVERIFY(makeStored(m_db, schemaSql() + cdrInsert("1", me, "0611", daysAgo(2)) + cdrInsert("2", me, "0612", daysAgo(2))
-                                 + QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cdr_table WHEN NEW.entryuid = '5' "
-                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;"))
+    QVERIFY(makeStored(m_db,
+                       schemaSql() + cdrInsert("1", me, "0611", daysAgo(2)) + cdrInsert("2", me, "0612", daysAgo(2))
+                           + QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cdr_table WHEN NEW.entryuid = '5' "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END;"))
                 .ok());
     PersistenceSqlite store(m_db, me);
     QCOMPARE(store.lastCdrEntryUid(), QStringLiteral("2"));
@@ -261,9 +272,10 @@ void TestPersistenceSqlite::callRecordWriteFailsPartWay()
 
 void TestPersistenceSqlite::phoneBooks()
 {
-    const PhoneBookList first{book(QStringLiteral("zeltrona"), {contact("Zeta Zanzi", "0601"), contact("Alfa Alti", "0602", true),
-                                                                contact("Mario Rossi", "0603")}),
-                              book(QStringLiteral("exten"), {contact("Interno 201", "201")})};
+    const PhoneBookList first{
+        book(QStringLiteral("zeltrona"),
+             {contact("Zeta Zanzi", "0601"), contact("Alfa Alti", "0602", true), contact("Mario Rossi", "0603")}),
+        book(QStringLiteral("exten"), {contact("Interno 201", "201")})};
     const PhoneBookList theirs{book(QStringLiteral("outlook"), {contact("Luca Bianchi", "0604")})};
     const PhoneBookList second{book(QStringLiteral("exten"), {contact("Interno 202", "202")})};
     {
@@ -298,8 +310,9 @@ void TestPersistenceSqlite::phoneBooks()
     QCOMPARE(queryStored(QStringLiteral("SELECT count(*) FROM pbentry_table;")), QStringLiteral("2"));
 
     // A write that fails part-way keeps the set stored before it.
-    QVERIFY(changeStored(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON pbentry_table WHEN NEW.name = 'Boom' "
-                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    QVERIFY(
+        changeStored(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON pbentry_table WHEN NEW.name = 'Boom' "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
     PersistenceSqlite store(m_db, QStringLiteral("200"));
     QVERIFY(!store.savePhoneBook({book(QStringLiteral("zeltrona"), {contact("Anna", "1"), contact("Boom", "2")}),
                                   book(QStringLiteral("exten"), {contact("Carlo", "3")})}));
@@ -319,7 +332,7 @@ void TestPersistenceSqlite::smsMessages()
     }
     {
         PersistenceSqlite store(m_db, QStringLiteral("200"));
-        QCOMPARE(store.lastSmsTime(), Utils::parseIsoDateTime(t1));   // set at open from the file
+        QCOMPARE(store.lastSmsTime(), Utils::parseIsoDateTime(t1)); // set at open from the file
         QVERIFY(store.saveSmsList({{QStringLiteral("late"), QStringLiteral("0612"), t2},
                                    {QStringLiteral("early"), QStringLiteral("0612"), t0}}));
         QCOMPARE(bodiesOf(store.getSmsList()), (QStringList{"early/0612", "from 201/201", "late/0612"}));
@@ -331,10 +344,12 @@ void TestPersistenceSqlite::smsMessages()
         QVERIFY(!nobody.lastSmsTime().isValid());
     }
 
-    QVERIFY(changeStored(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sms_table WHEN NEW.body = 'boom' "
-                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    QVERIFY(
+        changeStored(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sms_table WHEN NEW.body = 'boom' "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
     PersistenceSqlite store(m_db, QStringLiteral("200"));
-    QVERIFY(!store.saveSmsList({{QStringLiteral("fine"), QStringLiteral("0612"), t2}, {QStringLiteral("boom"), QStringLiteral("0612"), t2}}));
+    QVERIFY(!store.saveSmsList(
+        {{QStringLiteral("fine"), QStringLiteral("0612"), t2}, {QStringLiteral("boom"), QStringLiteral("0612"), t2}}));
     QVERIFY(log().contains(QLatin1String(Handler::logSaveSms)));
     QCOMPARE(store.getSmsList().size(), 3);
 }
@@ -360,7 +375,7 @@ void TestPersistenceSqlite::oldDataDeleted()
         {"6", fresh.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), true},
         // Newer than the cut-off, though its text sorts before the cut-off's text.
         {"7", cutoff.addSecs(3600).toOffsetFromUtc(-10 * 3600).toString(Qt::ISODate), true},
-        {"8", QStringLiteral("ieri"), true},   // no date: kept, never guessed at
+        {"8", QStringLiteral("ieri"), true}, // no date: kept, never guessed at
         {"9", QString(), true},
     };
     // A time of the cut-off's own day, just after it, with a blank for the T.
@@ -377,8 +392,9 @@ void TestPersistenceSqlite::oldDataDeleted()
     }
     // Every extension's rows are aged.
     sql += cdrInsert("20", QStringLiteral("300"), QStringLiteral("301"), timeText(old));
-    sql += QStringLiteral("INSERT INTO sms_table VALUES ('200', '0611', 'old', '%1');\n"
-                          "INSERT INTO sms_table VALUES ('200', '0611', 'new', '%2');\n")
+    sql += QStringLiteral(
+               "INSERT INTO sms_table VALUES ('200', '0611', 'old', '%1');\n"
+               "INSERT INTO sms_table VALUES ('200', '0611', 'new', '%2');\n")
                .arg(timeText(old), timeText(fresh));
     QVERIFY(makeStored(m_db, sql).ok());
     {
@@ -395,9 +411,12 @@ void TestPersistenceSqlite::oldDataCutoff_data()
 {
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QDateTime>("cutoff");
-    QTest::newRow("leap year") << QDateTime(QDate(2024, 3, 31), QTime(10, 30)) << QDateTime(QDate(2024, 2, 29), QTime(10, 30));
-    QTest::newRow("common year") << QDateTime(QDate(2023, 3, 31), QTime(10, 30)) << QDateTime(QDate(2023, 2, 28), QTime(10, 30));
-    QTest::newRow("new year") << QDateTime(QDate(2024, 1, 15), QTime(0, 0)) << QDateTime(QDate(2023, 12, 15), QTime(0, 0));
+    QTest::newRow("leap year") << QDateTime(QDate(2024, 3, 31), QTime(10, 30))
+                               << QDateTime(QDate(2024, 2, 29), QTime(10, 30));
+    QTest::newRow("common year") << QDateTime(QDate(2023, 3, 31), QTime(10, 30))
+                                 << QDateTime(QDate(2023, 2, 28), QTime(10, 30));
+    QTest::newRow("new year") << QDateTime(QDate(2024, 1, 15), QTime(0, 0))
+                              << QDateTime(QDate(2023, 12, 15), QTime(0, 0));
 }
 
 void TestPersistenceSqlite::oldDataCutoff()
@@ -464,17 +483,26 @@ void TestPersistenceSqlite::halfSchemaRebuilt_data()
     QTest::addColumn<int>("messages");
 
     using H = PersistenceSqlite::PersistenceSqliteDbHandler;
-    const QString cdr = QLatin1String(H::createCdrTable) + QStringLiteral(";\n") + cdrInsert("1", "200", "0611", daysAgo(1));
-    const QString pb = QLatin1String(H::createPbTable) + QStringLiteral(";\nINSERT INTO pb_table VALUES (1, 'exten', '', '', '200', '');\n");
-    const QString pbEntry = QLatin1String(H::createPbEntryTable) + QStringLiteral(";\nINSERT INTO pbentry_table (name, pbid) VALUES ('Anna', 1);\n");
-    const QString sms = QLatin1String(H::createSmsTable) + QStringLiteral(";\nINSERT INTO sms_table VALUES ('200', '0611', 'hi', '%1');\n").arg(daysAgo(1));
-    const QString oldCdr = QStringLiteral(
-        "CREATE TABLE cdr_table ( entryuid VARCHAR UNIQUE, callid VARCHAR, caller VARCHAR, callername VARCHAR, callee VARCHAR, "
-        "calleename VARCHAR, direction INT, status INT, starttime VARCHAR, duration INT);\n"
-        "INSERT INTO cdr_table (entryuid, caller, callee, starttime) VALUES ('1', '200', '0611', '%1');\n").arg(daysAgo(1));
+    const QString cdr =
+        QLatin1String(H::createCdrTable) + QStringLiteral(";\n") + cdrInsert("1", "200", "0611", daysAgo(1));
+    const QString pb = QLatin1String(H::createPbTable)
+        + QStringLiteral(";\nINSERT INTO pb_table VALUES (1, 'exten', '', '', '200', '');\n");
+    const QString pbEntry = QLatin1String(H::createPbEntryTable)
+        + QStringLiteral(";\nINSERT INTO pbentry_table (name, pbid) VALUES ('Anna', 1);\n");
+    const QString sms = QLatin1String(H::createSmsTable)
+        + QStringLiteral(";\nINSERT INTO sms_table VALUES ('200', '0611', 'hi', '%1');\n").arg(daysAgo(1));
+    const QString oldCdr =
+        QStringLiteral(
+            "CREATE TABLE cdr_table ( entryuid VARCHAR UNIQUE, callid VARCHAR, caller VARCHAR, callername VARCHAR, "
+            "callee VARCHAR, "
+            "calleename VARCHAR, direction INT, status INT, starttime VARCHAR, duration INT);\n"
+            "INSERT INTO cdr_table (entryuid, caller, callee, starttime) VALUES ('1', '200', '0611', '%1');\n")
+            .arg(daysAgo(1));
     const QString noUnique = QStringLiteral(
-        "CREATE TABLE cdr_table ( entryuid VARCHAR, callid VARCHAR, caller VARCHAR, callername VARCHAR, callee VARCHAR, "
-        "calleename VARCHAR, direction INT, status INT, starttime VARCHAR, duration INT, callattributes VARCHAR);\n")
+                                 "CREATE TABLE cdr_table ( entryuid VARCHAR, callid VARCHAR, caller VARCHAR, "
+                                 "callername VARCHAR, callee VARCHAR, "
+                                 "calleename VARCHAR, direction INT, status INT, starttime VARCHAR, duration INT, "
+                                 "callattributes VARCHAR);\n")
         + cdrInsert("1", "200", "0611", daysAgo(1)) + cdrInsert("1", "200", "0611", daysAgo(1));
 
     QTest::newRow("phonebook entries table missing") << cdr + pb + sms << QStringList{"1"} << 0 << 1;
@@ -507,7 +535,8 @@ void TestPersistenceSqlite::halfSchemaRebuilt()
         QVERIFY(store.saveSmsList({{QStringLiteral("again"), QStringLiteral("0611"), daysAgo(0)}}));
     }
     QVERIFY(asideFiles().isEmpty());
-    QCOMPARE(queryStored(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table';")), QStringLiteral("4"));
+    QCOMPARE(queryStored(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table';")),
+             QStringLiteral("4"));
 }
 
 void TestPersistenceSqlite::failedOpenKeepsStoredFile()

@@ -6,20 +6,25 @@
 
 using namespace LINKORA;
 
-namespace {
+namespace
+{
 
 struct Converters {
     std::function<QString(int)> toText;
     std::function<int(const QString &)> fromText; // empty for to-text-only enums
 };
 
-template <typename E>
+template<typename E>
 Converters make(QString (*to)(E), E (*from)(const QString &))
 {
     Converters c;
-    c.toText = [to](int v) { return to(E(v)); };
+    c.toText = [to](int v) {
+        return to(E(v));
+    };
     if (from)
-        c.fromText = [from](const QString &t) { return int(from(t)); };
+        c.fromText = [from](const QString &t) {
+            return int(from(t));
+        };
     return c;
 }
 
@@ -39,8 +44,7 @@ const QHash<QString, Converters> &converters()
         {"ServiceDialCodeType", make<ServiceDialCodeType>(serviceDialCodeTypeToString, nullptr)},
         {"CallCenterRole", make(callCenterRoleToString, callCenterRoleFromString)},
         {"PeriodType", make(periodTypeToString, periodTypeFromString)},
-        {"QueueOperatorMembership",
-         make(queueOperatorMembershipToString, queueOperatorMembershipFromString)},
+        {"QueueOperatorMembership", make(queueOperatorMembershipToString, queueOperatorMembershipFromString)},
     };
     return all;
 }
@@ -74,41 +78,75 @@ void TestProtocolEnums::wholeTables_data()
 
     const QList<QPair<QString, QVector<Row>>> tables = {
         {"BlfStatus",
-         {{-1, "NOTFOUND"}, {0, "IDLE"}, {1, "INUSE"}, {2, "BUSY"}, {8, "RINGING"},
-          {9, "INUSE_RINGING"}, {16, "ONHOLD"}, {17, "INUSE_ONHOLD"}}},
+         {{-1, "NOTFOUND"},
+          {0, "IDLE"},
+          {1, "INUSE"},
+          {2, "BUSY"},
+          {8, "RINGING"},
+          {9, "INUSE_RINGING"},
+          {16, "ONHOLD"},
+          {17, "INUSE_ONHOLD"}}},
         {"DtmfMode", {{1, "RFC2833"}, {2, "SIPINFO"}, {3, "INBAND"}}},
-        {"MsgLevel",
-         {{0, "FATAL"}, {1, "CRITICAL"}, {2, "WARNING"}, {3, "INFO"}, {4, "DEBUG"},
-          {5, "USER REQUEST"}}},
-        {"ChatPresence",
-         {{0, "ONLINE"}, {1, "AVAILABLE"}, {2, "AWAY"}, {3, "BUSY"}, {4, "XAWAY"},
-          {5, "OFFLINE"}}},
+        {"MsgLevel", {{0, "FATAL"}, {1, "CRITICAL"}, {2, "WARNING"}, {3, "INFO"}, {4, "DEBUG"}, {5, "USER REQUEST"}}},
+        {"ChatPresence", {{0, "ONLINE"}, {1, "AVAILABLE"}, {2, "AWAY"}, {3, "BUSY"}, {4, "XAWAY"}, {5, "OFFLINE"}}},
         {"VmMsgType", {{0, "NEW"}, {1, "OLD"}, {2, "URGENT"}}},
         {"VmMsgTypeFlag", {{1, "NEW"}, {2, "OLD"}, {4, "URGENT"}}},
-        {"ContactType",
-         {{0, "exten"}, {1, "zarafa"}, {2, "gmail"}, {3, "linkedin"}, {4, "facebook"},
-          {5, "outlook"}}},
+        {"ContactType", {{0, "exten"}, {1, "zarafa"}, {2, "gmail"}, {3, "linkedin"}, {4, "facebook"}, {5, "outlook"}}},
         {"ContactNumberType", {{0, "WORK"}, {1, "MOBILE"}, {2, "HOME"}}},
         {"AppMode",
-         {{1, "zcti_pro"}, {2, "zcti_phone"}, {3, "zatc_cti"}, {4, "zatc_phone"},
-          {5, "zlogger"}, {6, "zcti_mobile"}, {7, "zcti_mobile_phone"}}},
+         {{1, "zcti_pro"},
+          {2, "zcti_phone"},
+          {3, "zatc_cti"},
+          {4, "zatc_phone"},
+          {5, "zlogger"},
+          {6, "zcti_mobile"},
+          {7, "zcti_mobile_phone"}}},
         {"NotificationService",
-         {{1, "FIREBASE"}, {2, "APPLEPUSHKIT"}, {3, "APPLEPUSHKIT_DEV"}, {4, "APNS"},
-          {5, "APNS_DEV"}}},
+         {{1, "FIREBASE"}, {2, "APPLEPUSHKIT"}, {3, "APPLEPUSHKIT_DEV"}, {4, "APNS"}, {5, "APNS_DEV"}}},
         {"ServiceDialCodeType",
-         {{1, "echo"}, {2, "voicemail"}, {3, "conference"}, {4, "disa"}, {5, "pickUp"},
-          {6, "parkcode"}, {7, "parkFirstSlot"}, {8, "parkLastSlot"}, {9, "directPickUp"},
-          {10, "ufwdSet"}, {11, "ufwdUnset"}, {12, "speedDial"}, {13, "speedDialPers"},
-          {14, "superDirectPickUp"}, {15, "superGroupPickUp"}, {16, "spy"},
-          {17, "forkMobileSet"}, {18, "forkMobileUnset"}, {19, "electLock"},
-          {20, "electUnlock"}, {21, "outboundPrefix"}, {22, "atXfer"}, {23, "atXferCancel"},
-          {24, "atXferShuttle"}, {25, "atXfer3Conf"}, {26, "blindXfer"},
-          {27, "fastTransfer"}, {28, "recording"}, {29, "parking"}, {30, "cancel"}}},
+         {{1, "echo"},
+          {2, "voicemail"},
+          {3, "conference"},
+          {4, "disa"},
+          {5, "pickUp"},
+          {6, "parkcode"},
+          {7, "parkFirstSlot"},
+          {8, "parkLastSlot"},
+          {9, "directPickUp"},
+          {10, "ufwdSet"},
+          {11, "ufwdUnset"},
+          {12, "speedDial"},
+          {13, "speedDialPers"},
+          {14, "superDirectPickUp"},
+          {15, "superGroupPickUp"},
+          {16, "spy"},
+          {17, "forkMobileSet"},
+          {18, "forkMobileUnset"},
+          {19, "electLock"},
+          {20, "electUnlock"},
+          {21, "outboundPrefix"},
+          {22, "atXfer"},
+          {23, "atXferCancel"},
+          {24, "atXferShuttle"},
+          {25, "atXfer3Conf"},
+          {26, "blindXfer"},
+          {27, "fastTransfer"},
+          {28, "recording"},
+          {29, "parking"},
+          {30, "cancel"}}},
         {"CallCenterRole", {{1, "OPERATOR"}, {2, "SUPERVISOR"}}},
         {"PeriodType",
-         {{0, "LASTHOUR"}, {1, "TODAY"}, {2, "CURRWEEK"}, {3, "CURRMONTH"}, {4, "30DAYS"},
-          {5, "60DAYS"}, {6, "90DAYS"}, {7, "YESTERDAY"}, {8, "PREVWEEK"},
-          {9, "PREVMONTH"}, {10, "CUSTOM"}}},
+         {{0, "LASTHOUR"},
+          {1, "TODAY"},
+          {2, "CURRWEEK"},
+          {3, "CURRMONTH"},
+          {4, "30DAYS"},
+          {5, "60DAYS"},
+          {6, "90DAYS"},
+          {7, "YESTERDAY"},
+          {8, "PREVWEEK"},
+          {9, "PREVMONTH"},
+          {10, "CUSTOM"}}},
         {"QueueOperatorMembership", {{0, "static"}, {1, "dynamic"}}},
     };
     for (const auto &table : tables) {
@@ -180,33 +218,60 @@ void TestProtocolEnums::readingRules_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
 
-    QTest::newRow("blf lower case") << "BlfStatus" << "idle" << 4;
-    QTest::newRow("blf empty") << "BlfStatus" << "" << 4;
-    QTest::newRow("blf blank kept") << "BlfStatus" << " IDLE" << 4;
-    QTest::newRow("dtmf unknown") << "DtmfMode" << "rfc2833" << 0;
-    QTest::newRow("level underscore") << "MsgLevel" << "USER_REQUEST" << -1;
-    QTest::newRow("presence unknown") << "ChatPresence" << "online" << -1;
-    QTest::newRow("vm type unknown") << "VmMsgType" << "new" << -1;
-    QTest::newRow("vm flag empty is all") << "VmMsgTypeFlag" << "" << 7;
-    QTest::newRow("vm flag lower case") << "VmMsgTypeFlag" << "new" << 0;
-    QTest::newRow("contact any case") << "ContactType" << "Outlook" << 5;
-    QTest::newRow("contact exten is 0") << "ContactType" << "EXTEN" << 0;
-    QTest::newRow("contact empty") << "ContactType" << "" << 1;
-    QTest::newRow("contact unknown") << "ContactType" << "google" << 1;
-    QTest::newRow("number type lower") << "ContactNumberType" << "work" << -1;
-    QTest::newRow("app mode empty") << "AppMode" << "" << 0;
-    QTest::newRow("app mode upper") << "AppMode" << "ZCTI_PRO" << -1;
-    QTest::newRow("push empty") << "NotificationService" << "" << 0;
-    QTest::newRow("push unknown") << "NotificationService" << "apns" << 0;
-    QTest::newRow("role any case") << "CallCenterRole" << "supervisor" << 2;
-    QTest::newRow("role unknown") << "CallCenterRole" << "boss" << 0;
-    QTest::newRow("period lower") << "PeriodType" << "today" << 1;
-    QTest::newRow("period mixed") << "PeriodType" << "Custom" << 10;
-    QTest::newRow("period digits") << "PeriodType" << "30days" << 4;
-    QTest::newRow("period blank") << "PeriodType" << "LAST HOUR" << -1;
-    QTest::newRow("membership upper") << "QueueOperatorMembership" << "STATIC" << 0;
-    QTest::newRow("membership mixed") << "QueueOperatorMembership" << "Dynamic" << 1;
-    QTest::newRow("membership empty") << "QueueOperatorMembership" << "" << -1;
+    QTest::newRow("blf lower case") << "BlfStatus"
+                                    << "idle" << 4;
+    QTest::newRow("blf empty") << "BlfStatus"
+                               << "" << 4;
+    QTest::newRow("blf blank kept") << "BlfStatus"
+                                    << " IDLE" << 4;
+    QTest::newRow("dtmf unknown") << "DtmfMode"
+                                  << "rfc2833" << 0;
+    QTest::newRow("level underscore") << "MsgLevel"
+                                      << "USER_REQUEST" << -1;
+    QTest::newRow("presence unknown") << "ChatPresence"
+                                      << "online" << -1;
+    QTest::newRow("vm type unknown") << "VmMsgType"
+                                     << "new" << -1;
+    QTest::newRow("vm flag empty is all") << "VmMsgTypeFlag"
+                                          << "" << 7;
+    QTest::newRow("vm flag lower case") << "VmMsgTypeFlag"
+                                        << "new" << 0;
+    QTest::newRow("contact any case") << "ContactType"
+                                      << "Outlook" << 5;
+    QTest::newRow("contact exten is 0") << "ContactType"
+                                        << "EXTEN" << 0;
+    QTest::newRow("contact empty") << "ContactType"
+                                   << "" << 1;
+    QTest::newRow("contact unknown") << "ContactType"
+                                     << "google" << 1;
+    QTest::newRow("number type lower") << "ContactNumberType"
+                                       << "work" << -1;
+    QTest::newRow("app mode empty") << "AppMode"
+                                    << "" << 0;
+    QTest::newRow("app mode upper") << "AppMode"
+                                    << "ZCTI_PRO" << -1;
+    QTest::newRow("push empty") << "NotificationService"
+                                << "" << 0;
+    QTest::newRow("push unknown") << "NotificationService"
+                                  << "apns" << 0;
+    QTest::newRow("role any case") << "CallCenterRole"
+                                   << "supervisor" << 2;
+    QTest::newRow("role unknown") << "CallCenterRole"
+                                  << "boss" << 0;
+    QTest::newRow("period lower") << "PeriodType"
+                                  << "today" << 1;
+    QTest::newRow("period mixed") << "PeriodType"
+                                  << "Custom" << 10;
+    QTest::newRow("period digits") << "PeriodType"
+                                   << "30days" << 4;
+    QTest::newRow("period blank") << "PeriodType"
+                                  << "LAST HOUR" << -1;
+    QTest::newRow("membership upper") << "QueueOperatorMembership"
+                                      << "STATIC" << 0;
+    QTest::newRow("membership mixed") << "QueueOperatorMembership"
+                                      << "Dynamic" << 1;
+    QTest::newRow("membership empty") << "QueueOperatorMembership"
+                                      << "" << -1;
 }
 
 void TestProtocolEnums::readingRules()

@@ -4,12 +4,16 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 class Reply : public ZXmlResponseMessage
 {
 public:
-    QString getXmlBody() const override { return QStringLiteral("<Probe/>"); }
+    QString getXmlBody() const override
+    {
+        return QStringLiteral("<Probe/>");
+    }
 };
 
 } // namespace
@@ -35,7 +39,8 @@ void TestProtocolEnvelope::replyHeader_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("failure");
 
-    QTest::newRow("valid") << true << "ignored" << "";
+    QTest::newRow("valid") << true << "ignored"
+                           << "";
     QTest::newRow("default error") << false << "Unknown error"
                                    << "<RequestFailed>Unknown error</RequestFailed>";
     QTest::newRow("escaped error") << false << "a & b <it's \"x\">"
@@ -64,25 +69,25 @@ void TestProtocolEnvelope::parseHeader_data()
     QTest::addColumn<QDateTime>("timestamp");
     QTest::addColumn<QString>("api");
 
-    QTest::newRow("full")
-        << "<ZCTI><API>5.2</API><UUID>{abc}</UUID><Timestamp>2024-01-31T13:45:07.123</Timestamp>"
-           "<Response><Probe/></Response></ZCTI>"
-        << "{abc}" << QDateTime(QDate(2024, 1, 31), QTime(13, 45, 7, 123), Qt::UTC) << "5.2";
+    QTest::newRow("full") << "<ZCTI><API>5.2</API><UUID>{abc}</UUID><Timestamp>2024-01-31T13:45:07.123</Timestamp>"
+                             "<Response><Probe/></Response></ZCTI>"
+                          << "{abc}" << QDateTime(QDate(2024, 1, 31), QTime(13, 45, 7, 123), Qt::UTC) << "5.2";
     QTest::newRow("in the local spring-forward gap")
         << "<ZCTI><Timestamp>2024-03-31T02:30:00.000</Timestamp></ZCTI>"
         << "" << QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC) << "";
     QTest::newRow("in the local repeated hour")
         << "<ZCTI><Timestamp>2024-10-27T02:30:00.500</Timestamp></ZCTI>"
         << "" << QDateTime(QDate(2024, 10, 27), QTime(2, 30, 0, 500), Qt::UTC) << "";
-    QTest::newRow("nothing") << "<ZCTI><Response/></ZCTI>" << "" << QDateTime() << "";
-    QTest::newRow("malformed time")
-        << "<ZCTI><Timestamp>2024-01-31 13:45:07.123</Timestamp></ZCTI>" << "" << QDateTime() << "";
-    QTest::newRow("no milliseconds")
-        << "<ZCTI><Timestamp>2024-01-31T13:45:07</Timestamp></ZCTI>" << "" << QDateTime() << "";
-    QTest::newRow("impossible date")
-        << "<ZCTI><Timestamp>2024-02-30T13:45:07.123</Timestamp></ZCTI>" << "" << QDateTime() << "";
-    QTest::newRow("entities decoded")
-        << "<ZCTI><API>5&amp;2</API><UUID>&lt;u&gt;</UUID></ZCTI>" << "<u>" << QDateTime() << "5&2";
+    QTest::newRow("nothing") << "<ZCTI><Response/></ZCTI>"
+                             << "" << QDateTime() << "";
+    QTest::newRow("malformed time") << "<ZCTI><Timestamp>2024-01-31 13:45:07.123</Timestamp></ZCTI>"
+                                    << "" << QDateTime() << "";
+    QTest::newRow("no milliseconds") << "<ZCTI><Timestamp>2024-01-31T13:45:07</Timestamp></ZCTI>"
+                                     << "" << QDateTime() << "";
+    QTest::newRow("impossible date") << "<ZCTI><Timestamp>2024-02-30T13:45:07.123</Timestamp></ZCTI>"
+                                     << "" << QDateTime() << "";
+    QTest::newRow("entities decoded") << "<ZCTI><API>5&amp;2</API><UUID>&lt;u&gt;</UUID></ZCTI>"
+                                      << "<u>" << QDateTime() << "5&2";
 }
 
 void TestProtocolEnvelope::parseHeader()
@@ -108,8 +113,9 @@ void TestProtocolEnvelope::parseHeaderKeepsOtherFields()
     Reply reply;
     reply.valid = false;
     reply.errorString = "kept";
-    reply.parseHeader("<ZCTI><API>6.0</API><Response><RequestFailed>x</RequestFailed></Response>"
-                      "</ZCTI>");
+    reply.parseHeader(
+        "<ZCTI><API>6.0</API><Response><RequestFailed>x</RequestFailed></Response>"
+        "</ZCTI>");
     QVERIFY(!reply.valid);
     QCOMPARE(reply.errorString, QStringLiteral("kept"));
     QCOMPARE(reply.apiVersion, QStringLiteral("6.0"));

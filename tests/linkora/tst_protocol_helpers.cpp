@@ -38,22 +38,38 @@ void TestProtocolHelpers::compareVersions_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("equal") << "4.2" << "4.2" << 0;
-    QTest::newRow("numeric minor") << "4.10" << "4.9" << 1;
-    QTest::newRow("5.1 < 5.10") << "5.1" << "5.10" << -1;
-    QTest::newRow("5.10 > 5.7") << "5.10" << "5.7" << 1;
-    QTest::newRow("5.10 > 5.2") << "5.10" << "5.2" << 1;
-    QTest::newRow("10.0 > 5.2") << "10.0" << "5.2" << 1;
-    QTest::newRow("4.10 < 5.1") << "4.10" << "5.1" << -1;
-    QTest::newRow("text part") << "5.2a" << "5.2" << 1;
-    QTest::newRow("missing part is 0") << "5.2" << "5.2.0" << 0;
-    QTest::newRow("extra part") << "5.2.1" << "5.2" << 1;
-    QTest::newRow("dash part") << "5.2" << "5.2-1" << -1;
-    QTest::newRow("comma separator") << "4,2" << "4.2" << 0;
-    QTest::newRow("empty part") << "5..2" << "5.0.2" << 0;
-    QTest::newRow("both empty") << "" << "" << 0;
-    QTest::newRow("empty is oldest") << "" << "4.2" << -1;
-    QTest::newRow("empty below zero") << "" << "0" << -1;
+    QTest::newRow("equal") << "4.2"
+                           << "4.2" << 0;
+    QTest::newRow("numeric minor") << "4.10"
+                                   << "4.9" << 1;
+    QTest::newRow("5.1 < 5.10") << "5.1"
+                                << "5.10" << -1;
+    QTest::newRow("5.10 > 5.7") << "5.10"
+                                << "5.7" << 1;
+    QTest::newRow("5.10 > 5.2") << "5.10"
+                                << "5.2" << 1;
+    QTest::newRow("10.0 > 5.2") << "10.0"
+                                << "5.2" << 1;
+    QTest::newRow("4.10 < 5.1") << "4.10"
+                                << "5.1" << -1;
+    QTest::newRow("text part") << "5.2a"
+                               << "5.2" << 1;
+    QTest::newRow("missing part is 0") << "5.2"
+                                       << "5.2.0" << 0;
+    QTest::newRow("extra part") << "5.2.1"
+                                << "5.2" << 1;
+    QTest::newRow("dash part") << "5.2"
+                               << "5.2-1" << -1;
+    QTest::newRow("comma separator") << "4,2"
+                                     << "4.2" << 0;
+    QTest::newRow("empty part") << "5..2"
+                                << "5.0.2" << 0;
+    QTest::newRow("both empty") << ""
+                                << "" << 0;
+    QTest::newRow("empty is oldest") << ""
+                                     << "4.2" << -1;
+    QTest::newRow("empty below zero") << ""
+                                      << "0" << -1;
 }
 
 void TestProtocolHelpers::compareVersions()
@@ -71,15 +87,25 @@ void TestProtocolHelpers::getIpPort_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<int>("port");
 
-    QTest::newRow("ipv4") << "10.0.0.1:5060" << "10.0.0.1" << 5060;
-    QTest::newRow("port too large") << "192.168.1.10:99999" << "192.168.1.10" << 0;
-    QTest::newRow("no port") << "host" << "host" << 0;
-    QTest::newRow("empty port") << "host:" << "host:" << 0;
-    QTest::newRow("nothing before colon") << ":5060" << ":5060" << 0;
-    QTest::newRow("bracketed ipv6") << "[::1]:5061" << "[::1]" << 5061;
-    QTest::newRow("trailing newline") << "host:5060\n" << "host:5060\n" << 0;
-    QTest::newRow("letters after digits") << "host:50a" << "host:50a" << 0;
-    QTest::newRow("last colon") << "a:1:2" << "a:1" << 2;
+    QTest::newRow("ipv4") << "10.0.0.1:5060"
+                          << "10.0.0.1" << 5060;
+    QTest::newRow("port too large") << "192.168.1.10:99999"
+                                    << "192.168.1.10" << 0;
+    QTest::newRow("no port") << "host"
+                             << "host" << 0;
+    QTest::newRow("empty port") << "host:"
+                                << "host:" << 0;
+    QTest::newRow("nothing before colon") << ":5060"
+                                          << ":5060" << 0;
+    QTest::newRow("bracketed ipv6") << "[::1]:5061"
+                                    << "[::1]" << 5061;
+    QTest::newRow("trailing newline") << "host:5060\n"
+                                      << "host:5060\n"
+                                      << 0;
+    QTest::newRow("letters after digits") << "host:50a"
+                                          << "host:50a" << 0;
+    QTest::newRow("last colon") << "a:1:2"
+                                << "a:1" << 2;
 }
 
 void TestProtocolHelpers::getIpPort()
@@ -97,12 +123,18 @@ void TestProtocolHelpers::getAccountFromChannel_data()
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QString>("account");
 
-    QTest::newRow("sip") << "SIP/201-0000001a" << "201";
-    QTest::newRow("local with context") << "Local/201@from-internal-00000001;1" << "201";
-    QTest::newRow("no suffix") << "SIP/201" << "201";
-    QTest::newRow("no slash") << "201-0000001a" << "";
-    QTest::newRow("second slash") << "PJSIP/trunk-a-01/extra" << "trunk-a";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("sip") << "SIP/201-0000001a"
+                         << "201";
+    QTest::newRow("local with context") << "Local/201@from-internal-00000001;1"
+                                        << "201";
+    QTest::newRow("no suffix") << "SIP/201"
+                               << "201";
+    QTest::newRow("no slash") << "201-0000001a"
+                              << "";
+    QTest::newRow("second slash") << "PJSIP/trunk-a-01/extra"
+                                  << "trunk-a";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestProtocolHelpers::getAccountFromChannel()
@@ -118,18 +150,39 @@ void TestProtocolHelpers::getNameNumPairFromUri_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("number");
 
-    QTest::newRow("display name") << "\"Front Desk\" <sip:201@pbx.example>" << "Front Desk" << "201";
-    QTest::newRow("bare uri") << "sip:201@pbx.example" << "Unknown" << "201";
-    QTest::newRow("anonymous user") << "<sip:Anonymous@pbx.example>" << "Anonymous" << "anonymous";
-    QTest::newRow("anonymous despite name")
-        << "\"Someone\" <sip:anonymous@host>" << "Anonymous" << "anonymous";
-    QTest::newRow("decorated number") << "sip:+39 02-1234@host" << "Unknown" << "+39021234";
-    QTest::newRow("no host") << "sip:201" << "Unknown" << "201";
-    QTest::newRow("blanks around") << "  \"A\" <sip:*72#@h>  " << "A" << "*72#";
-    QTest::newRow("no digits") << "sip:alice@host" << "Anonymous" << "anonymous";
-    QTest::newRow("empty") << "" << "Anonymous" << "anonymous";
-    QTest::newRow("name without blank") << "\"A\"<sip:201@h>" << "Unknown" << "201";
-    QTest::newRow("empty display name") << "\"\" <sip:201@h>" << "Unknown" << "201";
+    QTest::newRow("display name") << "\"Front Desk\" <sip:201@pbx.example>"
+                                  << "Front Desk"
+                                  << "201";
+    QTest::newRow("bare uri") << "sip:201@pbx.example"
+                              << "Unknown"
+                              << "201";
+    QTest::newRow("anonymous user") << "<sip:Anonymous@pbx.example>"
+                                    << "Anonymous"
+                                    << "anonymous";
+    QTest::newRow("anonymous despite name") << "\"Someone\" <sip:anonymous@host>"
+                                            << "Anonymous"
+                                            << "anonymous";
+    QTest::newRow("decorated number") << "sip:+39 02-1234@host"
+                                      << "Unknown"
+                                      << "+39021234";
+    QTest::newRow("no host") << "sip:201"
+                             << "Unknown"
+                             << "201";
+    QTest::newRow("blanks around") << "  \"A\" <sip:*72#@h>  "
+                                   << "A"
+                                   << "*72#";
+    QTest::newRow("no digits") << "sip:alice@host"
+                               << "Anonymous"
+                               << "anonymous";
+    QTest::newRow("empty") << ""
+                           << "Anonymous"
+                           << "anonymous";
+    QTest::newRow("name without blank") << "\"A\"<sip:201@h>"
+                                        << "Unknown"
+                                        << "201";
+    QTest::newRow("empty display name") << "\"\" <sip:201@h>"
+                                        << "Unknown"
+                                        << "201";
 }
 
 void TestProtocolHelpers::getNameNumPairFromUri()
@@ -167,21 +220,19 @@ void TestProtocolHelpers::callAttributes_data()
     QTest::addColumn<int>("flags");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("unknown and empty parts")
-        << "to_queue,from_ibl,unknown,,to_queue" << 0x42 << "from_ibl,to_queue";
+    QTest::newRow("unknown and empty parts") << "to_queue,from_ibl,unknown,,to_queue" << 0x42 << "from_ibl,to_queue";
     QTest::newRow("empty") << "" << 0 << "";
     QTest::newRow("case matters") << "TO_QUEUE" << 0 << "";
     QTest::newRow("blanks not trimmed") << " to_queue" << 0 << "";
-    QTest::newRow("all nineteen in order")
-        << "from_local_exten,to_local_exten,from_ibl,to_obl,to_callg,to_queue,"
-           "from_conference,to_service,from_remote_exten,to_remote_exten,from_app,"
-           "from_mobile_exten,from_fax,to_app,to_mobile_exten,to_fax,to_ivr,"
-           "to_external_number,to_lcr"
-        << 0x3ff1ff
-        << "from_local_exten,to_local_exten,from_ibl,to_obl,to_callg,to_queue,"
-           "from_conference,to_service,from_remote_exten,to_remote_exten,from_app,"
-           "from_mobile_exten,from_fax,to_app,to_mobile_exten,to_fax,to_ivr,"
-           "to_external_number,to_lcr";
+    QTest::newRow("all nineteen in order") << "from_local_exten,to_local_exten,from_ibl,to_obl,to_callg,to_queue,"
+                                              "from_conference,to_service,from_remote_exten,to_remote_exten,from_app,"
+                                              "from_mobile_exten,from_fax,to_app,to_mobile_exten,to_fax,to_ivr,"
+                                              "to_external_number,to_lcr"
+                                           << 0x3ff1ff
+                                           << "from_local_exten,to_local_exten,from_ibl,to_obl,to_callg,to_queue,"
+                                              "from_conference,to_service,from_remote_exten,to_remote_exten,from_app,"
+                                              "from_mobile_exten,from_fax,to_app,to_mobile_exten,to_fax,to_ivr,"
+                                              "to_external_number,to_lcr";
 }
 
 void TestProtocolHelpers::callAttributes()
@@ -239,11 +290,15 @@ void TestProtocolHelpers::numberCleaning_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("cleaned");
 
-    QTest::newRow("decorated") << "+39 (0)2-123.456/7" << "+39021234567";
-    QTest::newRow("kept characters") << "+*#0123456789" << "+*#0123456789";
-    QTest::newRow("comma backslash tab") << "1,2\\3\t4" << "1234";
+    QTest::newRow("decorated") << "+39 (0)2-123.456/7"
+                               << "+39021234567";
+    QTest::newRow("kept characters") << "+*#0123456789"
+                                     << "+*#0123456789";
+    QTest::newRow("comma backslash tab") << "1,2\\3\t4"
+                                         << "1234";
     QTest::newRow("no-break space") << QString("1\u00a02") << "12";
-    QTest::newRow("letters kept") << "a-b" << "ab";
+    QTest::newRow("letters kept") << "a-b"
+                                  << "ab";
 }
 
 void TestProtocolHelpers::numberCleaning()

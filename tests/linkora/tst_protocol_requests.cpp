@@ -16,12 +16,15 @@
 using MessageFactory = std::function<ZXmlMessage *()>;
 Q_DECLARE_METATYPE(MessageFactory)
 
-namespace {
+namespace
+{
 
-template <typename T, typename... Args>
+template<typename T, typename... Args>
 MessageFactory make(Args... args)
 {
-    return [=]() -> ZXmlMessage * { return new T(args...); };
+    return [=]() -> ZXmlMessage * {
+        return new T(args...);
+    };
 }
 
 PhoneBookEntry sampleContact(const QString &uuid)
@@ -74,10 +77,15 @@ void TestProtocolRequests::requestBodies_data()
     QTest::addColumn<QString>("body");
 
     using LINKORA::AppMode;
-    const auto login = [](AppMode mode, const QString &user, const QString &password,
-                          const QString &domain) {
-        return make<LoginReqMsg>(user, password, domain, mode, QString("Linux"),
-                                 QString("6.1"), QString("zcti4"), QString("4.5.23"),
+    const auto login = [](AppMode mode, const QString &user, const QString &password, const QString &domain) {
+        return make<LoginReqMsg>(user,
+                                 password,
+                                 domain,
+                                 mode,
+                                 QString("Linux"),
+                                 QString("6.1"),
+                                 QString("zcti4"),
+                                 QString("4.5.23"),
                                  QString("dev-1"));
     };
     const QString loginStart =
@@ -85,12 +93,10 @@ void TestProtocolRequests::requestBodies_data()
         "<OSVersion>6.1</OSVersion><SwType>zcti4</SwType><SwVersion>4.5.23</SwVersion>"
         "<DeviceUuid>dev-1</DeviceUuid>";
 
-    QTest::newRow("login mode 1")
-        << login(LINKORA::APP_MODE_ZCTI_PRO, "anna", "secret", "pbx.example")
-        << loginStart + "<Capabilities>zcti_pro</Capabilities></Login>";
-    QTest::newRow("login mode 6")
-        << login(LINKORA::APP_MODE_ZCTI_MOBILE, "anna", "secret", "pbx.example")
-        << loginStart + "<Capabilities>zcti_mobile</Capabilities></Login>";
+    QTest::newRow("login mode 1") << login(LINKORA::APP_MODE_ZCTI_PRO, "anna", "secret", "pbx.example")
+                                  << loginStart + "<Capabilities>zcti_pro</Capabilities></Login>";
+    QTest::newRow("login mode 6") << login(LINKORA::APP_MODE_ZCTI_MOBILE, "anna", "secret", "pbx.example")
+                                  << loginStart + "<Capabilities>zcti_mobile</Capabilities></Login>";
     QTest::newRow("login mode 7 asks for the SIP phone")
         << login(LINKORA::APP_MODE_ZCTI_MOBILE_PHONE, "anna", "secret", "pbx.example")
         << loginStart
@@ -98,46 +104,38 @@ void TestProtocolRequests::requestBodies_data()
                  "</Login>";
     QTest::newRow("login mode 0, empty domain, escaped credentials")
         << login(LINKORA::APP_MODE_NONE, "a&b", "<p\"w>", "")
-        << QString("<Login><User>a&amp;b</User><PWD>&lt;p&quot;w&gt;</PWD><Domain></Domain>"
-                   "<OSType>Linux</OSType><OSVersion>6.1</OSVersion><SwType>zcti4</SwType>"
-                   "<SwVersion>4.5.23</SwVersion><DeviceUuid>dev-1</DeviceUuid>"
-                   "<Capabilities></Capabilities></Login>");
+        << QString(
+               "<Login><User>a&amp;b</User><PWD>&lt;p&quot;w&gt;</PWD><Domain></Domain>"
+               "<OSType>Linux</OSType><OSVersion>6.1</OSVersion><SwType>zcti4</SwType>"
+               "<SwVersion>4.5.23</SwVersion><DeviceUuid>dev-1</DeviceUuid>"
+               "<Capabilities></Capabilities></Login>");
     QTest::newRow("logout") << make<LogoutReqMsg>() << "<Logoff/>";
     QTest::newRow("access token") << make<AuthTokenReqMsg>() << "<GetAuthToken></GetAuthToken>";
-    QTest::newRow("call")
-        << make<MakeCallReqMsg>(QString("0212345"), QString("201"), QString("external"))
-        << "<C2C><ToNumber>0212345</ToNumber><FromNumber>201</FromNumber>"
-           "<NumberType>external</NumberType></C2C>";
+    QTest::newRow("call") << make<MakeCallReqMsg>(QString("0212345"), QString("201"), QString("external"))
+                          << "<C2C><ToNumber>0212345</ToNumber><FromNumber>201</FromNumber>"
+                             "<NumberType>external</NumberType></C2C>";
     QTest::newRow("call to mobile, no number type")
         << make<MakeCallToMobileReqMsg>(QString("202"), QString("201"), QString())
         << "<C2CTowardMobile><ToNumber>202</ToNumber><FromNumber>201</FromNumber>"
            "<NumberType></NumberType></C2CTowardMobile>";
-    QTest::newRow("hang-up without reason")
-        << make<HangupCallReqMsg>(QString("SIP/201-0000001a"), QString())
-        << "<Hangup><Channel>SIP/201-0000001a</Channel></Hangup>";
-    QTest::newRow("hang-up with reason")
-        << make<HangupCallReqMsg>(QString("SIP/201-0000001a"), QString("busy"))
-        << "<Hangup><Channel>SIP/201-0000001a</Channel><Reason>busy</Reason></Hangup>";
-    QTest::newRow("redirect")
-        << make<RedirectCallReqMsg>(QString("SIP/201-01"), QString("305"))
-        << "<RedirectCall><Channel>SIP/201-01</Channel><ToNumber>305</ToNumber></RedirectCall>";
-    QTest::newRow("redirect to mobile")
-        << make<RedirectCallToMobileReqMsg>(QString("SIP/201-01"))
-        << "<RedirectCallToMobile><Channel>SIP/201-01</Channel></RedirectCallToMobile>";
-    QTest::newRow("park")
-        << make<ParkCallReqMsg>(QString("SIP/201-01"), QString("SIP/trunk-02"))
-        << "<ParkCall><parkedChannel>SIP/201-01</parkedChannel>"
-           "<parkingChannel>SIP/trunk-02</parkingChannel></ParkCall>";
-    QTest::newRow("bridge")
-        << make<BridgeCallsReqMsg>(QString("SIP/201-01"), QString("SIP/202-02"))
-        << "<BridgeChannels><channel1>SIP/201-01</channel1><channel2>SIP/202-02</channel2>"
-           "</BridgeChannels>";
-    QTest::newRow("channel status")
-        << make<ChannelStatusReqMsg>(QString("SIP/201-01"))
-        << "<GetChannelStatus><Channel>SIP/201-01</Channel></GetChannelStatus>";
-    QTest::newRow("command without parameters")
-        << make<SendCommandReqMsg>(ServerCommand{"id-1", "name", {}})
-        << "<SendCommand><Command>name</Command><ParamList/></SendCommand>";
+    QTest::newRow("hang-up without reason") << make<HangupCallReqMsg>(QString("SIP/201-0000001a"), QString())
+                                            << "<Hangup><Channel>SIP/201-0000001a</Channel></Hangup>";
+    QTest::newRow("hang-up with reason") << make<HangupCallReqMsg>(QString("SIP/201-0000001a"), QString("busy"))
+                                         << "<Hangup><Channel>SIP/201-0000001a</Channel><Reason>busy</Reason></Hangup>";
+    QTest::newRow("redirect") << make<RedirectCallReqMsg>(QString("SIP/201-01"), QString("305"))
+                              << "<RedirectCall><Channel>SIP/201-01</Channel><ToNumber>305</ToNumber></RedirectCall>";
+    QTest::newRow("redirect to mobile") << make<RedirectCallToMobileReqMsg>(QString("SIP/201-01"))
+                                        << "<RedirectCallToMobile><Channel>SIP/201-01</Channel></RedirectCallToMobile>";
+    QTest::newRow("park") << make<ParkCallReqMsg>(QString("SIP/201-01"), QString("SIP/trunk-02"))
+                          << "<ParkCall><parkedChannel>SIP/201-01</parkedChannel>"
+                             "<parkingChannel>SIP/trunk-02</parkingChannel></ParkCall>";
+    QTest::newRow("bridge") << make<BridgeCallsReqMsg>(QString("SIP/201-01"), QString("SIP/202-02"))
+                            << "<BridgeChannels><channel1>SIP/201-01</channel1><channel2>SIP/202-02</channel2>"
+                               "</BridgeChannels>";
+    QTest::newRow("channel status") << make<ChannelStatusReqMsg>(QString("SIP/201-01"))
+                                    << "<GetChannelStatus><Channel>SIP/201-01</Channel></GetChannelStatus>";
+    QTest::newRow("command without parameters") << make<SendCommandReqMsg>(ServerCommand{"id-1", "name", {}})
+                                                << "<SendCommand><Command>name</Command><ParamList/></SendCommand>";
     QTest::newRow("command with an empty parameter")
         << make<SendCommandReqMsg>(ServerCommand{"id-1", "reload", {"a", ""}})
         << "<SendCommand><Command>reload</Command><ParamList><Param>a</Param><Param></Param>"
@@ -158,72 +156,65 @@ void TestProtocolRequests::requestBodies_data()
         << make<GetCdrReqMsg>(QString("2024-03-01"), QString("2024-03-05"), QString("77"))
         << "<GetCDR><StartDate>2024-03-01</StartDate><EndDate>2024-03-05</EndDate>"
            "<LastEntryUid>77</LastEntryUid></GetCDR>";
-    QTest::newRow("call records, last entry only")
-        << make<GetCdrReqMsg>(QString(), QString(), QString("77"))
-        << "<GetCDR><LastEntryUid>77</LastEntryUid></GetCDR>";
-    QTest::newRow("call records, nothing set")
-        << make<GetCdrReqMsg>(QString(), QString(), QString()) << "<GetCDR/>";
+    QTest::newRow("call records, last entry only") << make<GetCdrReqMsg>(QString(), QString(), QString("77"))
+                                                   << "<GetCDR><LastEntryUid>77</LastEntryUid></GetCDR>";
+    QTest::newRow("call records, nothing set") << make<GetCdrReqMsg>(QString(), QString(), QString()) << "<GetCDR/>";
     QTest::newRow("extension list") << make<GetBuddiesReqMsg>() << "<GetExtenList/>";
     QTest::newRow("extension status") << make<GetExtenStatusReqMsg>() << "<GetExtenStatus/>";
     QTest::newRow("service status") << make<GetServiceStatusReqMsg>() << "<GetServiceStatus/>";
     QTest::newRow("service codes") << make<GetServiceListReqMsg>() << "<GetServicesCode/>";
-    QTest::newRow("CTI configuration")
-        << make<GetCtiConfigurationReqMsg>() << "<GetCtiConfiguration/>";
-    QTest::newRow("voicemail, all kinds")
-        << make<VoiceMailListReqMsg>(QString()) << "<GetVoicemailMsgList/>";
-    QTest::newRow("voicemail, new only")
-        << make<VoiceMailListReqMsg>(QString("NEW"))
-        << "<GetVoicemailMsgList><MsgType>NEW</MsgType></GetVoicemailMsgList>";
+    QTest::newRow("CTI configuration") << make<GetCtiConfigurationReqMsg>() << "<GetCtiConfiguration/>";
+    QTest::newRow("voicemail, all kinds") << make<VoiceMailListReqMsg>(QString()) << "<GetVoicemailMsgList/>";
+    QTest::newRow("voicemail, new only") << make<VoiceMailListReqMsg>(QString("NEW"))
+                                         << "<GetVoicemailMsgList><MsgType>NEW</MsgType></GetVoicemailMsgList>";
     QTest::newRow("mailbox") << make<MailboxStatusReqMsg>() << "<GetMailboxStatus/>";
-    QTest::newRow("delete voicemail")
-        << make<VoicemailDeleteReqMsg>(QString("m-12"))
-        << "<DeleteVoicemailMsg><ID>m-12</ID></DeleteVoicemailMsg>";
-    QTest::newRow("mark voicemail")
-        << make<VoicemailMarkReqMsg>(QString("m-12"), QString("OLD"))
-        << "<MarkVoicemailMsg><ID>m-12</ID><MarkAs>OLD</MarkAs></MarkVoicemailMsg>";
+    QTest::newRow("delete voicemail") << make<VoicemailDeleteReqMsg>(QString("m-12"))
+                                      << "<DeleteVoicemailMsg><ID>m-12</ID></DeleteVoicemailMsg>";
+    QTest::newRow("mark voicemail") << make<VoicemailMarkReqMsg>(QString("m-12"), QString("OLD"))
+                                    << "<MarkVoicemailMsg><ID>m-12</ID><MarkAs>OLD</MarkAs></MarkVoicemailMsg>";
     QTest::newRow("add contact")
         << make<AddPBookContactReqMsg>(sampleContact(QString()))
-        << QString("<AddPhoneBookContact><UserContact>%1</UserContact></AddPhoneBookContact>")
-               .arg(kContactXml);
+        << QString("<AddPhoneBookContact><UserContact>%1</UserContact></AddPhoneBookContact>").arg(kContactXml);
     QTest::newRow("update contact")
         << make<UpdatePBookContactReqMsg>(sampleContact("c-1"))
         << QString("<UpdatePhoneBookContact><UserContact>%1</UserContact></UpdatePhoneBookContact>")
                .arg(QString(kContactXml).replace("<User>", "<User><ContactUuid>c-1</ContactUuid>"));
-    QTest::newRow("delete contact")
-        << make<DeletePBookContactReqMsg>(QString("c-1"))
-        << "<DeletePhoneBookContact><ContactUuid>c-1</ContactUuid></DeletePhoneBookContact>";
+    QTest::newRow("delete contact") << make<DeletePBookContactReqMsg>(
+        QString("c-1")) << "<DeletePhoneBookContact><ContactUuid>c-1</ContactUuid></DeletePhoneBookContact>";
     QTest::newRow("tenants") << make<GetTenantsReqMsg>() << "<GetTenantList/>";
-    QTest::newRow("tenant events")
-        << make<SubscribeTenantEventsReqMsg>(QString("t-1"))
-        << "<SubscribeTenantEvents><TenantUuid>t-1</TenantUuid></SubscribeTenantEvents>";
-    QTest::newRow("forward") << make<UFWDSetReqMsg>(QString("333"))
-                             << "<UFWDSet><Exten>333</Exten></UFWDSet>";
+    QTest::newRow("tenant events") << make<SubscribeTenantEventsReqMsg>(QString("t-1"))
+                                   << "<SubscribeTenantEvents><TenantUuid>t-1</TenantUuid></SubscribeTenantEvents>";
+    QTest::newRow("forward") << make<UFWDSetReqMsg>(QString("333")) << "<UFWDSet><Exten>333</Exten></UFWDSet>";
     QTest::newRow("forward off") << make<UFWDUnsetReqMsg>() << "<UFWDDel/>";
     QTest::newRow("fork to mobile off") << make<ForkToMobileUnsetReqMsg>() << "<ForkToMobileUnset/>";
 
     const QList<int> none;
     QTest::newRow("report, today")
-        << make<GetCCReportReqMsg>(LINKORA::PERIOD_TODAY, QList<int>{20, 40}, QList<int>{10},
-                                   QString("IT"), at(8, 0), at(9, 0))
+        << make<GetCCReportReqMsg>(LINKORA::PERIOD_TODAY,
+                                   QList<int>{20, 40},
+                                   QList<int>{10},
+                                   QString("IT"),
+                                   at(8, 0),
+                                   at(9, 0))
         << "<GetCDRCallCenterReport><Period>TODAY</Period><AttendedThreshold>20</AttendedThreshold>"
            "<AttendedThreshold>40</AttendedThreshold><LostThreshold>10</LostThreshold>"
            "<Locale>it</Locale></GetCDRCallCenterReport>";
     QTest::newRow("report, custom, both dates, as given")
-        << make<GetCCReportReqMsg>(LINKORA::PERIOD_CUSTOM, none, QList<int>{5}, QString("en_GB"),
+        << make<GetCCReportReqMsg>(LINKORA::PERIOD_CUSTOM,
+                                   none,
+                                   QList<int>{5},
+                                   QString("en_GB"),
                                    at(8, 0),
-                                   QDateTime(QDate(2024, 3, 6), QTime(17, 30), Qt::OffsetFromUTC,
-                                             3600))
+                                   QDateTime(QDate(2024, 3, 6), QTime(17, 30), Qt::OffsetFromUTC, 3600))
         << "<GetCDRCallCenterReport><StartDate>2024-03-05T08:00:07.045</StartDate>"
            "<EndDate>2024-03-06T17:30:00.000</EndDate><LostThreshold>5</LostThreshold>"
            "<Locale>en_gb</Locale></GetCDRCallCenterReport>";
     QTest::newRow("report, custom, invalid end date")
-        << make<GetCCReportReqMsg>(LINKORA::PERIOD_CUSTOM, QList<int>{30}, none, QString("it"),
-                                   at(13, 45), QDateTime())
+        << make<GetCCReportReqMsg>(LINKORA::PERIOD_CUSTOM, QList<int>{30}, none, QString("it"), at(13, 45), QDateTime())
         << "<GetCDRCallCenterReport><StartDate>2024-03-05T13:45:07.045</StartDate>"
            "<AttendedThreshold>30</AttendedThreshold><Locale>it</Locale></GetCDRCallCenterReport>";
     QTest::newRow("report, custom, no dates, no thresholds, no locale")
-        << make<GetCCReportReqMsg>(LINKORA::PERIOD_CUSTOM, none, none, QString(), QDateTime(),
-                                   QDateTime())
+        << make<GetCCReportReqMsg>(LINKORA::PERIOD_CUSTOM, none, none, QString(), QDateTime(), QDateTime())
         << "<GetCDRCallCenterReport><Locale></Locale></GetCDRCallCenterReport>";
 }
 
@@ -233,8 +224,7 @@ void TestProtocolRequests::requestBodies()
     QFETCH(QString, body);
 
     std::unique_ptr<ZXmlMessage> message(factory());
-    QCOMPARE(withFixedEnvelope(message->toXml("5.2")),
-             envelopeStart("5.2") + "<Request>" + body + "</Request></ZCTI>");
+    QCOMPARE(withFixedEnvelope(message->toXml("5.2")), envelopeStart("5.2") + "<Request>" + body + "</Request></ZCTI>");
 }
 
 // Versions on both sides of every gate, compared number by number.
@@ -247,27 +237,41 @@ void TestProtocolRequests::versionGates_data()
     const QString peerStatusLong = "<GetPeerStatus></GetPeerStatus>";
     const QString peerStatusShort = "<GetPeerStatus/>";
     const QList<QPair<QString, bool>> identityVersions = {
-        {"", false},     {"4.2", false}, {"4.10", false}, {"5.1", false}, {"5.1.9", false},
-        {"5.2", true},   {"5.2.0", true}, {"5.10", true}, {"6.0", true},  {"10.0", true},
+        {"", false},
+        {"4.2", false},
+        {"4.10", false},
+        {"5.1", false},
+        {"5.1.9", false},
+        {"5.2", true},
+        {"5.2.0", true},
+        {"5.10", true},
+        {"6.0", true},
+        {"10.0", true},
     };
     for (const auto &version : identityVersions) {
         QTest::addRow("identities %s", qPrintable(version.first))
-            << make<GetIdentitiesReqMsg>() << version.first
-            << (version.second ? peerStatusShort : peerStatusLong);
+            << make<GetIdentitiesReqMsg>() << version.first << (version.second ? peerStatusShort : peerStatusLong);
         QTest::addRow("peer list %s", qPrintable(version.first))
             << make<GetBuddyIdentitiesReqMsg>() << version.first
             << (version.second ? QString("<GetPeerList/>") : QString("<GetPeerList></GetPeerList>"));
     }
 
     const QList<QPair<QString, bool>> forkVersions = {
-        {"", true},     {"4.2", true},   {"4.10", true},  {"5.0", true},  {"5.1", true},
-        {"5.1.0", true}, {"5.1.1", false}, {"5.2", false}, {"5.10", false}, {"10.0", false},
+        {"", true},
+        {"4.2", true},
+        {"4.10", true},
+        {"5.0", true},
+        {"5.1", true},
+        {"5.1.0", true},
+        {"5.1.1", false},
+        {"5.2", false},
+        {"5.10", false},
+        {"10.0", false},
     };
     for (const auto &version : forkVersions) {
         QTest::addRow("fork to mobile %s", qPrintable(version.first))
             << make<ForkToMobileSetReqMsg>() << version.first
-            << (version.second ? QString("<ForkToMobileSet>_</ForkToMobileSet>")
-                               : QString("<ForkToMobileSet/>"));
+            << (version.second ? QString("<ForkToMobileSet>_</ForkToMobileSet>") : QString("<ForkToMobileSet/>"));
     }
 
     for (const QString version : {"", "4.2", "5.2", "10.0"}) {
@@ -283,8 +287,7 @@ void TestProtocolRequests::versionGates()
     QFETCH(QString, body);
 
     std::unique_ptr<ZXmlMessage> message(factory());
-    QCOMPARE(withFixedEnvelope(message->toXml(api)),
-             envelopeStart(api) + "<Request>" + body + "</Request></ZCTI>");
+    QCOMPARE(withFixedEnvelope(message->toXml(api)), envelopeStart(api) + "<Request>" + body + "</Request></ZCTI>");
     QCOMPARE(message->apiVersion, api);
 }
 
@@ -295,21 +298,22 @@ void TestProtocolRequests::envelopeFields_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("no token") << "5.2" << ""
-                              << envelopeStart("5.2") + "<Request><Logoff/></Request></ZCTI>";
-    QTest::newRow("token") << "5.2" << "abc.DEF-123"
-                           << envelopeStart("5.2")
-                                  + "<Request><Token>abc.DEF-123</Token><Logoff/></Request></ZCTI>";
+    QTest::newRow("no token") << "5.2"
+                              << "" << envelopeStart("5.2") + "<Request><Logoff/></Request></ZCTI>";
+    QTest::newRow("token") << "5.2"
+                           << "abc.DEF-123"
+                           << envelopeStart("5.2") + "<Request><Token>abc.DEF-123</Token><Logoff/></Request></ZCTI>";
     QTest::newRow("token with markup")
         << "5.2" << "x</Token><Login/>&"
         << envelopeStart("5.2")
                + "<Request><Token>x&lt;/Token&gt;&lt;Login/&gt;&amp;</Token><Logoff/></Request>"
                  "</ZCTI>";
-    QTest::newRow("empty version") << "" << ""
-                                   << envelopeStart("") + "<Request><Logoff/></Request></ZCTI>";
-    QTest::newRow("version with markup")
-        << "5.2</API><X>" << ""
-        << envelopeStart("5.2&lt;/API&gt;&lt;X&gt;") + "<Request><Logoff/></Request></ZCTI>";
+    QTest::newRow("empty version") << ""
+                                   << "" << envelopeStart("") + "<Request><Logoff/></Request></ZCTI>";
+    QTest::newRow("version with markup") << "5.2</API><X>"
+                                         << ""
+                                         << envelopeStart("5.2&lt;/API&gt;&lt;X&gt;")
+            + "<Request><Logoff/></Request></ZCTI>";
 }
 
 void TestProtocolRequests::envelopeFields()
@@ -334,8 +338,7 @@ void TestProtocolRequests::infoMessages()
     QCOMPARE(withFixedEnvelope(emptyAck.toXml("5.2")),
              envelopeStart("5.2") + "<Info><MsgAck><AckUUID></AckUUID></MsgAck></Info></ZCTI>");
     KeepAliveReqMsg keepAlive;
-    QCOMPARE(withFixedEnvelope(keepAlive.toXml("5.2")),
-             envelopeStart("5.2") + "<Info><KeepAlive/></Info></ZCTI>");
+    QCOMPARE(withFixedEnvelope(keepAlive.toXml("5.2")), envelopeStart("5.2") + "<Info><KeepAlive/></Info></ZCTI>");
 }
 
 void TestProtocolRequests::everySerialisationIsNew()

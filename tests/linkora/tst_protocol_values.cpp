@@ -6,7 +6,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // "type/label/value" items separated by ";", a trailing "*" marks a default.
 QList<ContactEntry> contactsFrom(const QString &spec)
@@ -101,25 +102,42 @@ void TestProtocolValues::shortcuts_data()
     QTest::addColumn<QString>("shortcuts");
     QTest::addColumn<QString>("defaults");
 
-    QTest::newRow("first work number stays") << "phone/work/1;phone/work/2" << "|1|||" << "00";
-    QTest::newRow("default takes mark and shortcut")
-        << "phone/mobile/5;phone/work/1*;phone/mobile/6*" << "|1|6||" << "001";
-    QTest::newRow("extension sets extension and phone") << "phone/exten/201" << "201|201|||" << "0";
-    QTest::newRow("second extension changes nothing")
-        << "phone/exten/201;phone/exten/202" << "201|201|||" << "00";
-    QTest::newRow("default extension replaces both")
-        << "phone/exten/201;phone/exten/202*" << "202|202|||" << "01";
-    QTest::newRow("extension after work number")
-        << "phone/work/1;phone/exten/201" << "201|1|||" << "00";
-    QTest::newRow("main number") << "phone/main/99" << "|99|||" << "0";
-    QTest::newRow("work mobile and home")
-        << "phone/work_mobile/3;phone/home/7" << "||3|7|" << "00";
-    QTest::newRow("fax and other labels set nothing")
-        << "phone/fax/4;phone//5;email/work/a@b;im/main/x" << "||||" << "0000";
-    QTest::newRow("main address") << "email/main/a@b;email/main/c@d" << "||||a@b" << "00";
-    QTest::newRow("marks kept across types")
-        << "phone/work/1*;email/main/a@b*" << "|1|||a@b" << "11";
-    QTest::newRow("labels compared exactly") << "phone/Work/1;Phone/work/2" << "||||" << "00";
+    QTest::newRow("first work number stays") << "phone/work/1;phone/work/2"
+                                             << "|1|||"
+                                             << "00";
+    QTest::newRow("default takes mark and shortcut") << "phone/mobile/5;phone/work/1*;phone/mobile/6*"
+                                                     << "|1|6||"
+                                                     << "001";
+    QTest::newRow("extension sets extension and phone") << "phone/exten/201"
+                                                        << "201|201|||"
+                                                        << "0";
+    QTest::newRow("second extension changes nothing") << "phone/exten/201;phone/exten/202"
+                                                      << "201|201|||"
+                                                      << "00";
+    QTest::newRow("default extension replaces both") << "phone/exten/201;phone/exten/202*"
+                                                     << "202|202|||"
+                                                     << "01";
+    QTest::newRow("extension after work number") << "phone/work/1;phone/exten/201"
+                                                 << "201|1|||"
+                                                 << "00";
+    QTest::newRow("main number") << "phone/main/99"
+                                 << "|99|||"
+                                 << "0";
+    QTest::newRow("work mobile and home") << "phone/work_mobile/3;phone/home/7"
+                                          << "||3|7|"
+                                          << "00";
+    QTest::newRow("fax and other labels set nothing") << "phone/fax/4;phone//5;email/work/a@b;im/main/x"
+                                                      << "||||"
+                                                      << "0000";
+    QTest::newRow("main address") << "email/main/a@b;email/main/c@d"
+                                  << "||||a@b"
+                                  << "00";
+    QTest::newRow("marks kept across types") << "phone/work/1*;email/main/a@b*"
+                                             << "|1|||a@b"
+                                             << "11";
+    QTest::newRow("labels compared exactly") << "phone/Work/1;Phone/work/2"
+                                             << "||||"
+                                             << "00";
 }
 
 void TestProtocolValues::shortcuts()
@@ -142,7 +160,8 @@ void TestProtocolValues::writeXml_data()
     QTest::addColumn<QString>("xml");
 
     QTest::newRow("bare entry")
-        << "" << ""
+        << ""
+        << ""
         << "<User><First></First><Last></Last><Company></Company><Unit></Unit><Contacts/></User>";
     QTest::newRow("kinds and skipped contacts")
         << "c-1"
@@ -154,7 +173,8 @@ void TestProtocolValues::writeXml_data()
            "<Contact><Type>EMAIL</Type><Value>m@x</Value></Contact>"
            "<Contact><Type>PHONE</Type><Value>0</Value></Contact></Contacts></User>";
     QTest::newRow("escaped value")
-        << "" << "phone/work/<1&2>"
+        << ""
+        << "phone/work/<1&2>"
         << "<User><First></First><Last></Last><Company></Company><Unit></Unit><Contacts>"
            "<Contact><Type>WORK</Type><Value>&lt;1&amp;2&gt;</Value></Contact></Contacts></User>";
 }
@@ -178,10 +198,15 @@ void TestProtocolValues::writeXml()
 void TestProtocolValues::metaTypeNames_data()
 {
     QTest::addColumn<QByteArray>("name");
-    for (const char *name : {"PhoneBookEntry", "ServerCommand", "LINKORA::CallAttributeFlags",
-                             "LINKORA::BlfStatus", "LINKORA::AppMode",
-                             "LINKORA::NotificationService", "LINKORA::PeriodType",
-                             "LINKORA::VmMsgType", "LINKORA::VmMsgTypeFlag",
+    for (const char *name : {"PhoneBookEntry",
+                             "ServerCommand",
+                             "LINKORA::CallAttributeFlags",
+                             "LINKORA::BlfStatus",
+                             "LINKORA::AppMode",
+                             "LINKORA::NotificationService",
+                             "LINKORA::PeriodType",
+                             "LINKORA::VmMsgType",
+                             "LINKORA::VmMsgTypeFlag",
                              "LINKORA::NumberOutgoingPrefix"})
         QTest::newRow(name) << QByteArray(name);
 }
@@ -209,13 +234,16 @@ void TestProtocolValues::queuedAcrossThreads()
     LINKORA::CallAttributeFlags receivedFlags;
     QThread *deliveredIn = nullptr;
     QObject receiver;
-    connect(&emitter, &Emitter::entryReady, &receiver,
-            [&](PhoneBookEntry entry, LINKORA::CallAttributeFlags flags) {
-                received = entry;
-                receivedFlags = flags;
-                deliveredIn = QThread::currentThread();
-            },
-            Qt::QueuedConnection);
+    connect(
+        &emitter,
+        &Emitter::entryReady,
+        &receiver,
+        [&](PhoneBookEntry entry, LINKORA::CallAttributeFlags flags) {
+            received = entry;
+            receivedFlags = flags;
+            deliveredIn = QThread::currentThread();
+        },
+        Qt::QueuedConnection);
 
     PhoneBookEntry sent;
     sent.firstName = "Anna";

@@ -43,8 +43,11 @@ void ModalAnswerer::poll()
 {
     QWidget *w = QApplication::activeModalWidget();
     // A window counts as answered while it stays visible; shown again, it is new.
-    m_answered.erase(std::remove_if(m_answered.begin(), m_answered.end(),
-                                    [](const QPointer<QWidget> &p) { return !p || !p->isVisible(); }),
+    m_answered.erase(std::remove_if(m_answered.begin(),
+                                    m_answered.end(),
+                                    [](const QPointer<QWidget> &p) {
+                                        return !p || !p->isVisible();
+                                    }),
                      m_answered.end());
     if (!w || m_steps.isEmpty() || !w->isVisible() || m_answered.contains(w))
         return;

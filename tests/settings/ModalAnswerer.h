@@ -26,7 +26,10 @@ public:
     QStringList boxes;
     // The button texts of each box, sorted and joined by ",".
     QStringList buttons;
-    int pending() const { return int(m_steps.size()); }
+    int pending() const
+    {
+        return int(m_steps.size());
+    }
 
 private:
     void poll();

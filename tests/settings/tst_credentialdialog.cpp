@@ -14,9 +14,10 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
-template <typename W>
+template<typename W>
 W *child(QWidget &w, const char *name)
 {
     W *found = w.findChild<W *>(QLatin1String(name));
@@ -105,9 +106,18 @@ private slots:
         QTest::addColumn<QString>("expectedUser");
         QTest::addColumn<QString>("expectedPassword");
         QTest::addColumn<bool>("restart");
-        QTest::newRow("new password") << "alice" << "n3w" << "alice" << "n3w" << true;
-        QTest::newRow("new user") << "bob" << "" << "bob" << "old" << true;
-        QTest::newRow("same password") << "alice" << "old" << "alice" << "old" << false;
+        QTest::newRow("new password") << "alice"
+                                      << "n3w"
+                                      << "alice"
+                                      << "n3w" << true;
+        QTest::newRow("new user") << "bob"
+                                  << ""
+                                  << "bob"
+                                  << "old" << true;
+        QTest::newRow("same password") << "alice"
+                                       << "old"
+                                       << "alice"
+                                       << "old" << false;
     }
 
     void okWithChanges()
@@ -165,12 +175,27 @@ private slots:
         QTest::addColumn<QString>("deviceText");
         QTest::addColumn<QString>("macText");
 
-        QTest::newRow("in use, full device") << "Phone/1.2" << "10.0.0.5" << "Acme" << "00:11:22" << "Phone/1.2"
-                                             << "Acme T40" << "(MAC: 00:11:22)";
-        QTest::newRow("user agent without address") << "Phone/1.2" << "" << "Acme" << "" << "(nessuno)"
-                                                    << "Acme T40" << "";
-        QTest::newRow("address without user agent") << "" << "10.0.0.5" << "" << "00:11:22" << "(nessuno)"
-                                                    << "(nessuno)" << "";
+        QTest::newRow("in use, full device") << "Phone/1.2"
+                                             << "10.0.0.5"
+                                             << "Acme"
+                                             << "00:11:22"
+                                             << "Phone/1.2"
+                                             << "Acme T40"
+                                             << "(MAC: 00:11:22)";
+        QTest::newRow("user agent without address") << "Phone/1.2"
+                                                    << ""
+                                                    << "Acme"
+                                                    << ""
+                                                    << "(nessuno)"
+                                                    << "Acme T40"
+                                                    << "";
+        QTest::newRow("address without user agent") << ""
+                                                    << "10.0.0.5"
+                                                    << ""
+                                                    << "00:11:22"
+                                                    << "(nessuno)"
+                                                    << "(nessuno)"
+                                                    << "";
     }
 
     void accountRow()

@@ -48,18 +48,20 @@ private slots:
         // A bus of its own that activates nothing: only the daemon started here serves secrets.
         QFile config(m_home.filePath(QStringLiteral("bus.conf")));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral(
-                         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                         "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                         "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                         .arg(m_home.path())
-                         .toUtf8());
+        config.write(
+            QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                           "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                .arg(m_home.path())
+                .toUtf8());
         config.close();
         m_bus.setProcessEnvironment(env);
-        m_bus.start(busProgram, {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address=1")});
+        m_bus.start(busProgram,
+                    {QStringLiteral("--config-file=") + config.fileName(),
+                     QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
         QVERIFY(m_bus.waitForStarted(5000));
         QVERIFY(m_bus.waitForReadyRead(5000));
         const QByteArray address = m_bus.readLine().trimmed();
@@ -68,8 +70,9 @@ private slots:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address));
 
         m_keyring.setProcessEnvironment(env);
-        m_keyring.start(keyringProgram, {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
-                                         QStringLiteral("--components=secrets")});
+        m_keyring.start(
+            keyringProgram,
+            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
         QVERIFY(m_keyring.waitForStarted(5000));
         m_keyring.write("keyring-test");
         m_keyring.closeWriteChannel();

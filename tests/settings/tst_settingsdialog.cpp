@@ -25,7 +25,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const char pbxAddress[] = "pbx.example:5039";
 
@@ -45,7 +46,7 @@ private:
     std::unique_ptr<ZSettingsDialog> dlg;
     std::unique_ptr<ModalAnswerer> answers;
 
-    template <typename W>
+    template<typename W>
     W *w(const char *name) const
     {
         W *found = dlg->findChild<W *>(QLatin1String(name));
@@ -110,7 +111,7 @@ private:
         QStandardItemModel *m = actionModel();
         for (int r = 0; r < m->rowCount(); ++r)
             out << m->item(r, 0)->text() + QLatin1Char(' ') + m->item(r, 1)->text() + QLatin1Char(' ')
-                       + m->item(r, 2)->text();
+                    + m->item(r, 2)->text();
         return out;
     }
 
@@ -140,8 +141,11 @@ private slots:
         auto *buttons = w<QDialogButtonBox>("buttonBox");
         QCOMPARE(buttons->button(QDialogButtonBox::Save)->text(), QStringLiteral("Salva"));
         QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
-        QCOMPARE(tabTexts(), (QStringList{QStringLiteral("Impostazioni CTI"), QStringLiteral("Azioni automatiche"),
-                                          QStringLiteral("Avanzate"), QStringLiteral("Impostazioni Softphone")}));
+        QCOMPARE(tabTexts(),
+                 (QStringList{QStringLiteral("Impostazioni CTI"),
+                              QStringLiteral("Azioni automatiche"),
+                              QStringLiteral("Avanzate"),
+                              QStringLiteral("Impostazioni Softphone")}));
         QCOMPARE(w<QTabWidget>("tabWidget")->currentIndex(), 0);
         QVERIFY(w<QGroupBox>("grpShortcuts")->isHidden());
         QVERIFY(w<QCheckBox>("cbOutlookImport")->isHidden());
@@ -271,8 +275,9 @@ private slots:
         w<QLineEdit>("txtZAddress")->setText(QStringLiteral("pbx"));
         answers->press(QMessageBox::Ok);
         save();
-        QCOMPARE(answers->boxes, QStringList{QStringLiteral(
-                                     "Errore di indirizzamento|L'indirizzo IP fornito per ZedaraziZID non è in un formato valido.")});
+        QCOMPARE(answers->boxes,
+                 QStringList{QStringLiteral(
+                     "Errore di indirizzamento|L'indirizzo IP fornito per ZedaraziZID non è in un formato valido.")});
         QCOMPARE(w<QLineEdit>("txtZAddress")->text(), QLatin1String(pbxAddress));
         QVERIFY(dlg->isVisible());
         QCOMPARE(restart.count(), 0);
@@ -284,11 +289,16 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("question");
-        QTest::newRow("language") << "cbLanguage" << "1" << restartText(ZSettingsDialog::textRestartMode);
-        QTest::newRow("mode") << "cbLicense" << "2" << restartText(ZSettingsDialog::textRestartMode);
-        QTest::newRow("transport") << "cbSipProto" << "1" << restartText(ZSettingsDialog::textRestartSoftphone);
-        QTest::newRow("user") << "txtUsername" << "bob" << restartText(ZSettingsDialog::textRestartSoftphone);
-        QTest::newRow("password") << "txtPwd" << "n3w" << restartText(ZSettingsDialog::textRestartSoftphone);
+        QTest::newRow("language") << "cbLanguage"
+                                  << "1" << restartText(ZSettingsDialog::textRestartMode);
+        QTest::newRow("mode") << "cbLicense"
+                              << "2" << restartText(ZSettingsDialog::textRestartMode);
+        QTest::newRow("transport") << "cbSipProto"
+                                   << "1" << restartText(ZSettingsDialog::textRestartSoftphone);
+        QTest::newRow("user") << "txtUsername"
+                              << "bob" << restartText(ZSettingsDialog::textRestartSoftphone);
+        QTest::newRow("password") << "txtPwd"
+                                  << "n3w" << restartText(ZSettingsDialog::textRestartSoftphone);
     }
 
     // A change of the main parameters asks first; No leaves everything unsaved.
@@ -391,15 +401,24 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("copy2call");
-        QTest::newRow("copy-to-call") << "chkCopy2CallEnabled" << "CTI/CopyToCall" << true;
-        QTest::newRow("start minimized") << "cbStartMinimized" << "CTI/startMinimized" << false;
-        QTest::newRow("extension actions") << "cbExtenAction" << "CTI/actionsToExten" << false;
-        QTest::newRow("outbound actions") << "cbOutboundAction" << "CTI/outboundActions" << false;
-        QTest::newRow("c2c actions") << "cbC2cAction" << "CTI/actionsOnC2c" << false;
-        QTest::newRow("address book") << "cbOutlookImport" << "CTI/importOutlookContacts" << false;
-        QTest::newRow("popup") << "chkPopup" << "CTI/PopupCall" << false;
-        QTest::newRow("pause on logout") << "chkPauseOnLogoff" << "CTI/PauseOnLogoff" << false;
-        QTest::newRow("pause on queue call") << "chkPauseOnQueueAnswer" << "CTI/PauseOnIncomingCall" << false;
+        QTest::newRow("copy-to-call") << "chkCopy2CallEnabled"
+                                      << "CTI/CopyToCall" << true;
+        QTest::newRow("start minimized") << "cbStartMinimized"
+                                         << "CTI/startMinimized" << false;
+        QTest::newRow("extension actions") << "cbExtenAction"
+                                           << "CTI/actionsToExten" << false;
+        QTest::newRow("outbound actions") << "cbOutboundAction"
+                                          << "CTI/outboundActions" << false;
+        QTest::newRow("c2c actions") << "cbC2cAction"
+                                     << "CTI/actionsOnC2c" << false;
+        QTest::newRow("address book") << "cbOutlookImport"
+                                      << "CTI/importOutlookContacts" << false;
+        QTest::newRow("popup") << "chkPopup"
+                               << "CTI/PopupCall" << false;
+        QTest::newRow("pause on logout") << "chkPauseOnLogoff"
+                                         << "CTI/PauseOnLogoff" << false;
+        QTest::newRow("pause on queue call") << "chkPauseOnQueueAnswer"
+                                             << "CTI/PauseOnIncomingCall" << false;
     }
 
     // One service box: saved without a question, one services signal.
@@ -562,12 +581,20 @@ private slots:
         QTest::addColumn<QString>("ua");
         QTest::addColumn<QString>("ip");
         QTest::addColumn<QString>("question");
-        QTest::newRow("desk phone, line unused") << 1 << "" << "10.0.0.7" << QStringLiteral(
-            "Account non in uso|L'account selezionato non e' utilizzato da nessun terminale.\nSei sicuro di volerlo utilizzare?");
-        QTest::newRow("softphone, line in use") << 2 << "Desk/2.0" << "10.0.0.7" << QStringLiteral(
-            "Account gia' in uso|L'account selezionato e' gia' utilizzato dal terminale:\nDesk/2.0.\nSei sicuro di volerlo utilizzare?");
-        QTest::newRow("desk phone, line in use") << 1 << "Desk/2.0" << "10.0.0.7" << QString();
-        QTest::newRow("softphone, line unused") << 2 << "" << "" << QString();
+        QTest::newRow("desk phone, line unused") << 1 << ""
+                                                 << "10.0.0.7"
+                                                 << QStringLiteral(
+                                                        "Account non in uso|L'account selezionato non e' utilizzato da "
+                                                        "nessun terminale.\nSei sicuro di volerlo utilizzare?");
+        QTest::newRow("softphone, line in use") << 2 << "Desk/2.0"
+                                                << "10.0.0.7"
+                                                << QStringLiteral(
+                                                       "Account gia' in uso|L'account selezionato e' gia' utilizzato "
+                                                       "dal terminale:\nDesk/2.0.\nSei sicuro di volerlo utilizzare?");
+        QTest::newRow("desk phone, line in use") << 1 << "Desk/2.0"
+                                                 << "10.0.0.7" << QString();
+        QTest::newRow("softphone, line unused") << 2 << ""
+                                                << "" << QString();
     }
 
     void accountQuestion()
@@ -597,7 +624,8 @@ private slots:
             QCOMPARE(dlg->getSelectedAccount(), taken ? QStringLiteral("202") : QStringLiteral("201"));
             QCOMPARE(sip.count(), taken ? 1 : 0);
             QCOMPARE(dlg->isVisible(), !taken);
-            QCOMPARE(fx->read(QStringLiteral("CTI/account")).toString(), taken ? QStringLiteral("202") : QStringLiteral("201"));
+            QCOMPARE(fx->read(QStringLiteral("CTI/account")).toString(),
+                     taken ? QStringLiteral("202") : QStringLiteral("201"));
         }
     }
 
@@ -618,8 +646,9 @@ private slots:
         w<QComboBox>("cbMicDev")->setCurrentIndex(1);
         answers->press(QMessageBox::Ok);
         save();
-        QCOMPARE(answers->boxes, QStringList{QStringLiteral(
-                                     "Errore di indirizzamento|L'indirizzo IP fornito per il server SIP non è in un formato valido.")});
+        QCOMPARE(answers->boxes,
+                 QStringList{QStringLiteral(
+                     "Errore di indirizzamento|L'indirizzo IP fornito per il server SIP non è in un formato valido.")});
         QCOMPARE(audio.count(), 1);
         QCOMPARE(sip.count(), 0);
         QCOMPARE(dlg->getSipRegistrarAddress(), QStringLiteral("reg.example"));
@@ -659,26 +688,30 @@ private slots:
             QVERIFY(files);
             QCOMPARE(files->nameFilters(), QStringList{QStringLiteral("*.pem *.crt")});
             files->setDirectory(source.path());
-            files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"a.pem\" \"b.crt\""));
+            files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                ->setText(QStringLiteral("\"a.pem\" \"b.crt\""));
             QMetaObject::invokeMethod(files, "accept");
         });
         answers->press(QMessageBox::Ok);
         answers->press(QMessageBox::Ok);
         dlg->show();
         w<QPushButton>("btnLoadCertificate")->click();
-        QCOMPARE(answers->boxes, (QStringList{QStringLiteral("ZCTI4|Errore durante la copia dei seguenti certificati:<br>  b.crt"),
-                                              QStringLiteral("ZCTI4|Sono stati aggiunti dei nuovi certificati; riavviare "
-                                                             "l'applicativo per renderli operativi")}));
+        QCOMPARE(answers->boxes,
+                 (QStringList{QStringLiteral("ZCTI4|Errore durante la copia dei seguenti certificati:<br>  b.crt"),
+                              QStringLiteral("ZCTI4|Sono stati aggiunti dei nuovi certificati; riavviare "
+                                             "l'applicativo per renderli operativi")}));
         QFile copied(certs + QStringLiteral("/a.pem"));
         QVERIFY(copied.open(QIODevice::ReadOnly));
         QCOMPARE(copied.readAll(), QByteArray("certificate a.pem"));
         QVERIFY(fx->logLines().contains(QStringLiteral("100 Updating previous copy of certificate  a.pem")));
-        QVERIFY(fx->logLines().contains(QStringLiteral("1000 Copying  %1  to  %2")
-                                            .arg(source.filePath(QStringLiteral("a.pem")), certs)));
+        QVERIFY(fx->logLines().contains(
+            QStringLiteral("1000 Copying  %1  to  %2").arg(source.filePath(QStringLiteral("a.pem")), certs)));
 
         // Cancelled: nothing is copied and nothing is said.
         answers->boxes.clear();
-        answers->then([](QWidget *window) { qobject_cast<QDialog *>(window)->reject(); });
+        answers->then([](QWidget *window) {
+            qobject_cast<QDialog *>(window)->reject();
+        });
         w<QPushButton>("btnLoadCertificate")->click();
         QVERIFY(answers->boxes.isEmpty());
     }
@@ -692,24 +725,28 @@ private slots:
         w<QLineEdit>("leRapidCallKey")->setText(QStringLiteral("K"));
         answers->press(QMessageBox::Ok);
         dlg->resetHotKeys();
-        QCOMPARE(answers->boxes,
-                 QStringList{QStringLiteral("Tasti di scelta rapida non validi|I seguenti tasti di scelta rapida non sono "
-                                            "validi o non è stato possibile registrarli sul sistema: \n\nChiamata "
-                                            "rapida\n\nVerranno ripristinati i valori precedenti.")});
+        QCOMPARE(
+            answers->boxes,
+            QStringList{QStringLiteral("Tasti di scelta rapida non validi|I seguenti tasti di scelta rapida non sono "
+                                       "validi o non è stato possibile registrarli sul sistema: \n\nChiamata "
+                                       "rapida\n\nVerranno ripristinati i valori precedenti.")});
         QCOMPARE(w<QComboBox>("cbRapidCallModifier")->currentText(), QStringLiteral("ALT"));
         QCOMPARE(w<QLineEdit>("leRapidCallKey")->text(), QStringLiteral("5"));
         const QStringList log = fx->logLines();
         QVERIFY(log.contains(QStringLiteral("1000 Unregistering rapid CALL shortcut...")));
         QVERIFY(log.contains(QStringLiteral("1000 Updating rapid CALL shortcut to SHIFT+CTRL+K")));
-        QVERIFY(log.contains(QStringLiteral("100 Cannot change settings due to these invalid shortcuts:  Chiamata rapida\n")));
+        QVERIFY(log.contains(
+            QStringLiteral("100 Cannot change settings due to these invalid shortcuts:  Chiamata rapida\n")));
         QVERIFY(!dlg->isCopyToCallEnabled() || !dlg->isSystemShortcutsEnabled());
     }
 
     void actionsTable()
     {
-        load({{QStringLiteral("ACTIONS/1/event"), 1}, {QStringLiteral("ACTIONS/1/actionType"), 1},
+        load({{QStringLiteral("ACTIONS/1/event"), 1},
+              {QStringLiteral("ACTIONS/1/actionType"), 1},
               {QStringLiteral("ACTIONS/1/actionText"), QStringLiteral("/usr/bin/log <uid>")},
-              {QStringLiteral("ACTIONS/2/event"), 5}, {QStringLiteral("ACTIONS/2/actionType"), 9},
+              {QStringLiteral("ACTIONS/2/event"), 5},
+              {QStringLiteral("ACTIONS/2/actionType"), 9},
               {QStringLiteral("ACTIONS/2/actionText"), QStringLiteral("odd")}});
         QStandardItemModel *m = actionModel();
         QCOMPARE(m->columnCount(), 4);
@@ -718,11 +755,16 @@ private slots:
             headers << m->headerData(c, Qt::Horizontal).toString();
             tips << m->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
         }
-        QCOMPARE(headers, (QStringList{QStringLiteral("E"), QStringLiteral("T.A."), QStringLiteral("Azione"),
-                                       QStringLiteral("Hash")}));
-        QCOMPARE(tips, (QStringList{QStringLiteral("Evento a cui collegare l'azione"),
-                                    QStringLiteral("Tipologia di azione da avviare"), QStringLiteral("Dettaglio azione"),
-                                    QString()}));
+        QCOMPARE(headers,
+                 (QStringList{QStringLiteral("E"),
+                              QStringLiteral("T.A."),
+                              QStringLiteral("Azione"),
+                              QStringLiteral("Hash")}));
+        QCOMPARE(tips,
+                 (QStringList{QStringLiteral("Evento a cui collegare l'azione"),
+                              QStringLiteral("Tipologia di azione da avviare"),
+                              QStringLiteral("Dettaglio azione"),
+                              QString()}));
         auto *table = w<QTableView>("tbEventsAction");
         QVERIFY(table->isColumnHidden(3));
         QCOMPARE(table->horizontalHeader()->sectionSize(0), 30);
@@ -808,7 +850,8 @@ private slots:
         QStringList after = before;
         after[row] = QStringLiteral("FIN URL http://crm.example/closed?id=<uid>");
         QCOMPARE(rows(), after);
-        QCOMPARE(dlg->getEventActions(ZctiAction::EventClosed).first().text, QStringLiteral("http://crm.example/closed?id=<uid>"));
+        QCOMPARE(dlg->getEventActions(ZctiAction::EventClosed).first().text,
+                 QStringLiteral("http://crm.example/closed?id=<uid>"));
 
         // An edit that makes two actions equal leaves one.
         clickActionRow(rows().indexOf(QStringLiteral("IN EXE /usr/bin/notify-send <callername>")));
@@ -828,8 +871,10 @@ private slots:
         answers->press(QMessageBox::Ok);
         const QString deleted = rows().at(0);
         w<QPushButton>("pbDeleteAction")->click();
-        QCOMPARE(answers->boxes.mid(3), (QStringList{QStringLiteral("Conferma cancellazione azione|Si è sicuri di voler cancellare questa azione?"),
-                                                     QStringLiteral("Conferma cancellazione azione|Si è sicuri di voler cancellare questa azione?")}));
+        QCOMPARE(answers->boxes.mid(3),
+                 (QStringList{
+                     QStringLiteral("Conferma cancellazione azione|Si è sicuri di voler cancellare questa azione?"),
+                     QStringLiteral("Conferma cancellazione azione|Si è sicuri di voler cancellare questa azione?")}));
         QCOMPARE(rows().size(), 1);
         QVERIFY(!rows().contains(deleted));
         QVERIFY(saveAction->isHidden());
@@ -839,7 +884,8 @@ private slots:
         QCOMPARE(rows().size(), 1);
         QVERIFY(!fx->contains(QStringLiteral("ACTIONS/1/event")));
         dlg->saveParameters();
-        QCOMPARE(fx->read(QStringLiteral("ACTIONS/1/actionText")).toString(), rows().at(0).section(QLatin1Char(' '), 2));
+        QCOMPARE(fx->read(QStringLiteral("ACTIONS/1/actionText")).toString(),
+                 rows().at(0).section(QLatin1Char(' '), 2));
         QVERIFY(!fx->contains(QStringLiteral("ACTIONS/2/event")));
     }
 

@@ -6,6 +6,7 @@
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
 
+#include <QtGui/QStandardItemModel>
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -14,7 +15,6 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeView>
-#include <QtGui/QStandardItemModel>
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,8 @@
 using Getter = std::function<QVariant(ZSettingsDialog &)>;
 Q_DECLARE_METATYPE(Getter)
 
-namespace {
+namespace
+{
 
 std::unique_ptr<ZSettingsDialog> loadedStore(const ZctiConfig &config = ZctiConfig())
 {
@@ -31,7 +32,7 @@ std::unique_ptr<ZSettingsDialog> loadedStore(const ZctiConfig &config = ZctiConf
     return store;
 }
 
-template <typename W>
+template<typename W>
 W *child(ZSettingsDialog &d, const char *name)
 {
     return d.findChild<W *>(QLatin1String(name));
@@ -48,7 +49,9 @@ Getter formText(const char *name)
 
 Getter formChecked(const char *name)
 {
-    return [name](ZSettingsDialog &d) -> QVariant { return child<QCheckBox>(d, name)->isChecked(); };
+    return [name](ZSettingsDialog &d) -> QVariant {
+        return child<QCheckBox>(d, name)->isChecked();
+    };
 }
 
 QString scrambled(const char *clear)
@@ -62,8 +65,7 @@ class TestSettingsFile : public QObject
 {
     Q_OBJECT
 
-    struct RoundTrip
-    {
+    struct RoundTrip {
         SettingsFixture fx;
         std::unique_ptr<ZSettingsDialog> loaded;
         std::unique_ptr<ZSettingsDialog> reloaded;
@@ -105,10 +107,10 @@ void TestSettingsFile::initTestCase()
     qRegisterMetaType<Getter>();
 }
 
-namespace {
-
-struct KeyRow
+namespace
 {
+
+struct KeyRow {
     QString key;
     QString stored;
     Getter getter;
@@ -120,96 +122,432 @@ QList<KeyRow> keyRows()
 {
     QList<KeyRow> rows;
     const auto cfg = [](std::function<QVariant(const ZctiConfig &)> f) {
-        return Getter([f](ZSettingsDialog &d) { return f(d.getConfig()); });
+        return Getter([f](ZSettingsDialog &d) {
+            return f(d.getConfig());
+        });
     };
     const auto row = [&rows](const char *key, const QString &stored, Getter g, QVariant expected) {
         rows << KeyRow{QString::fromLatin1(key), stored, g, expected};
     };
-    row("CTI/Zaddress", "pbx.example:5039", [](ZSettingsDialog &d) { return d.getZAddress(); }, "pbx.example:5039");
-    row("CTI/user", "alice@acme", [](ZSettingsDialog &d) { return d.getZUsername(); }, "alice@acme");
-    row("CTI/password", scrambled("s3cret"), [](ZSettingsDialog &d) { return d.getZPassword(); }, "s3cret");
-    row("CTI/account", "line-2", [](ZSettingsDialog &d) { return d.getSelectedAccount(); }, "line-2");
-    row("CTI/License", "2", [](ZSettingsDialog &d) { return d.getSelectedAppMode(); }, 2);
-    row("CTI/SIPProtocol", "TLS", cfg([](const ZctiConfig &c) { return c.sipProtocol.value; }), "TLS");
-    row("CTI/SIPRegistrarAddress", "10.0.0.9:5070", [](ZSettingsDialog &d) { return d.getSipRegistrarAddress(); },
+    row(
+        "CTI/Zaddress",
+        "pbx.example:5039",
+        [](ZSettingsDialog &d) {
+            return d.getZAddress();
+        },
+        "pbx.example:5039");
+    row(
+        "CTI/user",
+        "alice@acme",
+        [](ZSettingsDialog &d) {
+            return d.getZUsername();
+        },
+        "alice@acme");
+    row(
+        "CTI/password",
+        scrambled("s3cret"),
+        [](ZSettingsDialog &d) {
+            return d.getZPassword();
+        },
+        "s3cret");
+    row(
+        "CTI/account",
+        "line-2",
+        [](ZSettingsDialog &d) {
+            return d.getSelectedAccount();
+        },
+        "line-2");
+    row(
+        "CTI/License",
+        "2",
+        [](ZSettingsDialog &d) {
+            return d.getSelectedAppMode();
+        },
+        2);
+    row("CTI/SIPProtocol",
+        "TLS",
+        cfg([](const ZctiConfig &c) {
+            return c.sipProtocol.value;
+        }),
+        "TLS");
+    row(
+        "CTI/SIPRegistrarAddress",
+        "10.0.0.9:5070",
+        [](ZSettingsDialog &d) {
+            return d.getSipRegistrarAddress();
+        },
         "10.0.0.9:5070");
-    row("CTI/SIPProxyAddress", "proxy.example", [](ZSettingsDialog &d) { return d.getSipProxyAddress(); },
+    row(
+        "CTI/SIPProxyAddress",
+        "proxy.example",
+        [](ZSettingsDialog &d) {
+            return d.getSipProxyAddress();
+        },
         "proxy.example");
-    row("CTI/spkdevice", "Speakers", cfg([](const ZctiConfig &c) { return c.spkDevice.value; }), "Speakers");
-    row("CTI/ringdevice", "Bell", cfg([](const ZctiConfig &c) { return c.ringDevice.value; }), "Bell");
-    row("CTI/micdevice", "Mic", cfg([](const ZctiConfig &c) { return c.micDevice.value; }), "Mic");
-    row("CTI/micVol", "40", [](ZSettingsDialog &d) { int m, s; d.getAudioVolumes(m, s); return m; }, 40);
-    row("CTI/spkVol", "60", [](ZSettingsDialog &d) { int m, s; d.getAudioVolumes(m, s); return s; }, 60);
-    row("CTI/SipTos", "46", cfg([](const ZctiConfig &c) { return int(c.sipTos.value); }), 46);
-    row("CTI/AudioTos", "184", cfg([](const ZctiConfig &c) { return int(c.audioTos.value); }), 184);
-    row("CTI/cdrFilterValue", "5", [](ZSettingsDialog &d) { return uint(d.getCdrFilterValue()); }, 5u);
-    row("CTI/MinJitterBufferMillis", "40", cfg([](const ZctiConfig &c) { return int(c.minJitterBufferMillis); }), 40);
-    row("CTI/MaxJitterBufferMillis", "200", cfg([](const ZctiConfig &c) { return int(c.maxJitterBufferMillis); }), 200);
-    row("CTI/SecondsWithoutMediaBeforeHangup", "30",
-        cfg([](const ZctiConfig &c) { return int(c.secondsWithoutMediaBeforeHangup); }), 30);
-    row("CTI/startMinimized", "1", [](ZSettingsDialog &d) { return d.isStartMinimizedSet(); }, true);
-    row("CTI/importOutlookContacts", "1", [](ZSettingsDialog &d) { return d.isOutlookImportRequested(); }, true);
-    row("CTI/actionsToExten", "1", [](ZSettingsDialog &d) { return d.isExtenActionsEnabled(); }, true);
-    row("CTI/outboundActions", "1", [](ZSettingsDialog &d) { return d.isOutboundActionsEnabled(); }, true);
-    row("CTI/actionsOnC2c", "1", [](ZSettingsDialog &d) { return d.isC2cActionsEnabled(); }, true);
-    row("CTI/CopyToCall", "1", [](ZSettingsDialog &d) { return d.isCopyToCallEnabled(); }, true);
-    row("CTI/PopupCall", "0", [](ZSettingsDialog &d) { return d.isPopupCallEnabled(); }, false);
-    row("CTI/checkUpdatesAtStartup", "0", [](ZSettingsDialog &d) { return d.isCheckUpdatesAtStartupEnabled(); },
+    row("CTI/spkdevice",
+        "Speakers",
+        cfg([](const ZctiConfig &c) {
+            return c.spkDevice.value;
+        }),
+        "Speakers");
+    row("CTI/ringdevice",
+        "Bell",
+        cfg([](const ZctiConfig &c) {
+            return c.ringDevice.value;
+        }),
+        "Bell");
+    row("CTI/micdevice",
+        "Mic",
+        cfg([](const ZctiConfig &c) {
+            return c.micDevice.value;
+        }),
+        "Mic");
+    row(
+        "CTI/micVol",
+        "40",
+        [](ZSettingsDialog &d) {
+            int m, s;
+            d.getAudioVolumes(m, s);
+            return m;
+        },
+        40);
+    row(
+        "CTI/spkVol",
+        "60",
+        [](ZSettingsDialog &d) {
+            int m, s;
+            d.getAudioVolumes(m, s);
+            return s;
+        },
+        60);
+    row("CTI/SipTos",
+        "46",
+        cfg([](const ZctiConfig &c) {
+            return int(c.sipTos.value);
+        }),
+        46);
+    row("CTI/AudioTos",
+        "184",
+        cfg([](const ZctiConfig &c) {
+            return int(c.audioTos.value);
+        }),
+        184);
+    row(
+        "CTI/cdrFilterValue",
+        "5",
+        [](ZSettingsDialog &d) {
+            return uint(d.getCdrFilterValue());
+        },
+        5u);
+    row("CTI/MinJitterBufferMillis",
+        "40",
+        cfg([](const ZctiConfig &c) {
+            return int(c.minJitterBufferMillis);
+        }),
+        40);
+    row("CTI/MaxJitterBufferMillis",
+        "200",
+        cfg([](const ZctiConfig &c) {
+            return int(c.maxJitterBufferMillis);
+        }),
+        200);
+    row("CTI/SecondsWithoutMediaBeforeHangup",
+        "30",
+        cfg([](const ZctiConfig &c) {
+            return int(c.secondsWithoutMediaBeforeHangup);
+        }),
+        30);
+    row(
+        "CTI/startMinimized",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isStartMinimizedSet();
+        },
+        true);
+    row(
+        "CTI/importOutlookContacts",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isOutlookImportRequested();
+        },
+        true);
+    row(
+        "CTI/actionsToExten",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isExtenActionsEnabled();
+        },
+        true);
+    row(
+        "CTI/outboundActions",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isOutboundActionsEnabled();
+        },
+        true);
+    row(
+        "CTI/actionsOnC2c",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isC2cActionsEnabled();
+        },
+        true);
+    row(
+        "CTI/CopyToCall",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isCopyToCallEnabled();
+        },
+        true);
+    row(
+        "CTI/PopupCall",
+        "0",
+        [](ZSettingsDialog &d) {
+            return d.isPopupCallEnabled();
+        },
         false);
-    row("CTI/checkUpdatesTimeoutMins", "120", [](ZSettingsDialog &d) { return d.checkUpdatesTimeoutMinutes(); }, 120);
-    row("CTI/maxCdrViewDays", "7", [](ZSettingsDialog &d) { return d.getMaxCdrViewDays(); }, 7);
-    row("CTI/Language", "1", [](ZSettingsDialog &d) { return d.getLanguageId(); }, 1);
-    row("CTI/PauseOnLogoff", "1", [](ZSettingsDialog &d) {
-        d.setPauseSettingsEnabled(true);
-        return d.isPauseOnLogoffRequired();
-    }, true);
-    row("CTI/PauseOnIncomingCall", "1", [](ZSettingsDialog &d) {
-        d.setPauseSettingsEnabled(true);
-        return d.isPauseOnInQueueCallRequired();
-    }, true);
+    row(
+        "CTI/checkUpdatesAtStartup",
+        "0",
+        [](ZSettingsDialog &d) {
+            return d.isCheckUpdatesAtStartupEnabled();
+        },
+        false);
+    row(
+        "CTI/checkUpdatesTimeoutMins",
+        "120",
+        [](ZSettingsDialog &d) {
+            return d.checkUpdatesTimeoutMinutes();
+        },
+        120);
+    row(
+        "CTI/maxCdrViewDays",
+        "7",
+        [](ZSettingsDialog &d) {
+            return d.getMaxCdrViewDays();
+        },
+        7);
+    row(
+        "CTI/Language",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.getLanguageId();
+        },
+        1);
+    row(
+        "CTI/PauseOnLogoff",
+        "1",
+        [](ZSettingsDialog &d) {
+            d.setPauseSettingsEnabled(true);
+            return d.isPauseOnLogoffRequired();
+        },
+        true);
+    row(
+        "CTI/PauseOnIncomingCall",
+        "1",
+        [](ZSettingsDialog &d) {
+            d.setPauseSettingsEnabled(true);
+            return d.isPauseOnInQueueCallRequired();
+        },
+        true);
     row("CTI/rapidCallMods", "ALT", formText("cbRapidCallModifier"), "ALT");
     row("CTI/rapidCallKey", "7", formText("leRapidCallKey"), "7");
     row("CTI/useLocalSipRegistrar", "true", formChecked("cbUseLocalSIPRegistrar"), true);
-    row("CTI/queueNames", "sales,support", cfg([](const ZctiConfig &c) { return c.queueNames; }), "sales,support");
-    row("CTI/contactsRefreshTimeoutSecs", "1200", cfg([](const ZctiConfig &c) { return int(c.contactsRefreshTimeoutSecs); }),
+    row("CTI/queueNames",
+        "sales,support",
+        cfg([](const ZctiConfig &c) {
+            return c.queueNames;
+        }),
+        "sales,support");
+    row("CTI/contactsRefreshTimeoutSecs",
+        "1200",
+        cfg([](const ZctiConfig &c) {
+            return int(c.contactsRefreshTimeoutSecs);
+        }),
         1200);
-    row("CTI/cdrRefreshTimeoutSecs", "45", cfg([](const ZctiConfig &c) { return int(c.cdrRefreshTimeoutSecs); }), 45);
-    row("CTI/codecOrderRefreshTimeoutSecs", "60",
-        cfg([](const ZctiConfig &c) { return int(c.codecOrderRefreshTimeoutSecs); }), 60);
-    row("CTI/identitiesRefreshTimeoutSecs", "100",
-        cfg([](const ZctiConfig &c) { return int(c.identitiesRefreshTimeoutSecs); }), 100);
-    row("CTI/queueStatsRefreshTimeoutSecs", "150",
-        cfg([](const ZctiConfig &c) { return int(c.queueStatsRefreshTimeoutSecs); }), 150);
-    row("CTI/excludedOutlookFolders", "Spam;;Old",
-        cfg([](const ZctiConfig &c) { return c.excludedOutlookFolders.join(QLatin1Char('|')); }), "Spam||Old");
-    row("CTI/chatKeepAliveSendIntervalSecs", "60",
-        [](ZSettingsDialog &d) { return d.getChatKeepAliveSendIntervalSecs(); }, 60);
-    row("CTI/echoCanceller", "off", cfg([](const ZctiConfig &c) { return c.echoCanceller; }), false);
-    row("CTI/echoCancellerLmsFilter", "on", cfg([](const ZctiConfig &c) { return c.echoCancellerLmsFilter; }), true);
-    row("CTI/echoSuppressor", "off", cfg([](const ZctiConfig &c) { return c.echoSuppressor; }), false);
-    row("CTI/suppressorLowerThreshold", "12.5", cfg([](const ZctiConfig &c) { return c.suppressorLowerThreshold; }),
+    row("CTI/cdrRefreshTimeoutSecs",
+        "45",
+        cfg([](const ZctiConfig &c) {
+            return int(c.cdrRefreshTimeoutSecs);
+        }),
+        45);
+    row("CTI/codecOrderRefreshTimeoutSecs",
+        "60",
+        cfg([](const ZctiConfig &c) {
+            return int(c.codecOrderRefreshTimeoutSecs);
+        }),
+        60);
+    row("CTI/identitiesRefreshTimeoutSecs",
+        "100",
+        cfg([](const ZctiConfig &c) {
+            return int(c.identitiesRefreshTimeoutSecs);
+        }),
+        100);
+    row("CTI/queueStatsRefreshTimeoutSecs",
+        "150",
+        cfg([](const ZctiConfig &c) {
+            return int(c.queueStatsRefreshTimeoutSecs);
+        }),
+        150);
+    row("CTI/excludedOutlookFolders",
+        "Spam;;Old",
+        cfg([](const ZctiConfig &c) {
+            return c.excludedOutlookFolders.join(QLatin1Char('|'));
+        }),
+        "Spam||Old");
+    row(
+        "CTI/chatKeepAliveSendIntervalSecs",
+        "60",
+        [](ZSettingsDialog &d) {
+            return d.getChatKeepAliveSendIntervalSecs();
+        },
+        60);
+    row("CTI/echoCanceller",
+        "off",
+        cfg([](const ZctiConfig &c) {
+            return c.echoCanceller;
+        }),
+        false);
+    row("CTI/echoCancellerLmsFilter",
+        "on",
+        cfg([](const ZctiConfig &c) {
+            return c.echoCancellerLmsFilter;
+        }),
+        true);
+    row("CTI/echoSuppressor",
+        "off",
+        cfg([](const ZctiConfig &c) {
+            return c.echoSuppressor;
+        }),
+        false);
+    row("CTI/suppressorLowerThreshold",
+        "12.5",
+        cfg([](const ZctiConfig &c) {
+            return c.suppressorLowerThreshold;
+        }),
         12.5);
-    row("CTI/suppressorUpperThreshold", "30.5", cfg([](const ZctiConfig &c) { return c.suppressorUpperThreshold; }),
+    row("CTI/suppressorUpperThreshold",
+        "30.5",
+        cfg([](const ZctiConfig &c) {
+            return c.suppressorUpperThreshold;
+        }),
         30.5);
-    row("CTI/suppressorDivider", "10", cfg([](const ZctiConfig &c) { return c.suppressorDivider; }), 10);
-    row("CTI/suppressorConvergenceMillis", "2000",
-        cfg([](const ZctiConfig &c) { return c.suppressorConvergenceMillis; }), 2000);
-    row("DEBUG/dumpLinkoraMessages", "1", [](ZSettingsDialog &d) { return d.isLinkoraMessagesDumpEnabled(); }, true);
-    row("GUI/x", "10", [](ZSettingsDialog &d) { return d.getSavedPosition().x(); }, 10);
-    row("GUI/y", "20", [](ZSettingsDialog &d) { return d.getSavedPosition().y(); }, 20);
-    row("GUI/width", "300", [](ZSettingsDialog &d) { return d.getSavedWidth(); }, 300);
-    row("GUI/height", "400", [](ZSettingsDialog &d) { return d.getSavedHeigth(); }, 400);
-    row("GUI/slimMode", "1", [](ZSettingsDialog &d) { return d.isSlimMode(); }, true);
-    row("GUI/keypad", "0", [](ZSettingsDialog &d) { return d.isKeyPadVisible(); }, false);
-    row("GUI/volumes", "0", [](ZSettingsDialog &d) { return d.isVolumesFrameVisible(); }, false);
-    row("GUI/qcallsCount", "1", [](ZSettingsDialog &d) { return d.isQCallsCountVisible(); }, true);
-    row("GUI/funcButtons", "0", [](ZSettingsDialog &d) { return d.isFuncButtonsFrameVisible(); }, false);
-    row("GUI/layoutLock", "1", [](ZSettingsDialog &d) { return d.isLayoutLocked(); }, true);
-    row("GUI/visuallyImpaired", "1", [](ZSettingsDialog &d) { return d.isVisuallyImpaired(); }, true);
-    row("GUI/playTones", "1", [](ZSettingsDialog &d) { return d.isPlayTonesEnabled(); }, true);
-    row("CCReport/period", "CURRWEEK", [](ZSettingsDialog &d) { return int(d.getLastReportPeriod()); },
+    row("CTI/suppressorDivider",
+        "10",
+        cfg([](const ZctiConfig &c) {
+            return c.suppressorDivider;
+        }),
+        10);
+    row("CTI/suppressorConvergenceMillis",
+        "2000",
+        cfg([](const ZctiConfig &c) {
+            return c.suppressorConvergenceMillis;
+        }),
+        2000);
+    row(
+        "DEBUG/dumpLinkoraMessages",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isLinkoraMessagesDumpEnabled();
+        },
+        true);
+    row(
+        "GUI/x",
+        "10",
+        [](ZSettingsDialog &d) {
+            return d.getSavedPosition().x();
+        },
+        10);
+    row(
+        "GUI/y",
+        "20",
+        [](ZSettingsDialog &d) {
+            return d.getSavedPosition().y();
+        },
+        20);
+    row(
+        "GUI/width",
+        "300",
+        [](ZSettingsDialog &d) {
+            return d.getSavedWidth();
+        },
+        300);
+    row(
+        "GUI/height",
+        "400",
+        [](ZSettingsDialog &d) {
+            return d.getSavedHeigth();
+        },
+        400);
+    row(
+        "GUI/slimMode",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isSlimMode();
+        },
+        true);
+    row(
+        "GUI/keypad",
+        "0",
+        [](ZSettingsDialog &d) {
+            return d.isKeyPadVisible();
+        },
+        false);
+    row(
+        "GUI/volumes",
+        "0",
+        [](ZSettingsDialog &d) {
+            return d.isVolumesFrameVisible();
+        },
+        false);
+    row(
+        "GUI/qcallsCount",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isQCallsCountVisible();
+        },
+        true);
+    row(
+        "GUI/funcButtons",
+        "0",
+        [](ZSettingsDialog &d) {
+            return d.isFuncButtonsFrameVisible();
+        },
+        false);
+    row(
+        "GUI/layoutLock",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isLayoutLocked();
+        },
+        true);
+    row(
+        "GUI/visuallyImpaired",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isVisuallyImpaired();
+        },
+        true);
+    row(
+        "GUI/playTones",
+        "1",
+        [](ZSettingsDialog &d) {
+            return d.isPlayTonesEnabled();
+        },
+        true);
+    row(
+        "CCReport/period",
+        "CURRWEEK",
+        [](ZSettingsDialog &d) {
+            return int(d.getLastReportPeriod());
+        },
         int(LINKORA::PERIOD_CURRWEEK));
-    row("CCReport/outputFileName", "/tmp/report.pdf", [](ZSettingsDialog &d) { return d.getLastReportFileName(); },
+    row(
+        "CCReport/outputFileName",
+        "/tmp/report.pdf",
+        [](ZSettingsDialog &d) {
+            return d.getLastReportFileName();
+        },
         "/tmp/report.pdf");
     return rows;
 }
@@ -267,39 +605,82 @@ void TestSettingsFile::readRules_data()
     QTest::addColumn<Getter>("getter");
     QTest::addColumn<QVariant>("expected");
 
-    const Getter mode = [](ZSettingsDialog &d) { return d.getSelectedAppMode(); };
-    const Getter mic = [](ZSettingsDialog &d) { int m, s; d.getAudioVolumes(m, s); return m; };
-    const Getter cdr = [](ZSettingsDialog &d) { return uint(d.getCdrFilterValue()); };
-    const Getter minutes = [](ZSettingsDialog &d) { return d.checkUpdatesTimeoutMinutes(); };
-    const Getter days = [](ZSettingsDialog &d) { return d.getMaxCdrViewDays(); };
-    const Getter language = [](ZSettingsDialog &d) { return d.getLanguageId(); };
-    const Getter echo = [](ZSettingsDialog &d) { return d.getConfig().echoCanceller; };
-    const Getter lms = [](ZSettingsDialog &d) { return d.getConfig().echoCancellerLmsFilter; };
-    const Getter proto = [](ZSettingsDialog &d) { return d.getConfig().sipProtocol.value; };
+    const Getter mode = [](ZSettingsDialog &d) {
+        return d.getSelectedAppMode();
+    };
+    const Getter mic = [](ZSettingsDialog &d) {
+        int m, s;
+        d.getAudioVolumes(m, s);
+        return m;
+    };
+    const Getter cdr = [](ZSettingsDialog &d) {
+        return uint(d.getCdrFilterValue());
+    };
+    const Getter minutes = [](ZSettingsDialog &d) {
+        return d.checkUpdatesTimeoutMinutes();
+    };
+    const Getter days = [](ZSettingsDialog &d) {
+        return d.getMaxCdrViewDays();
+    };
+    const Getter language = [](ZSettingsDialog &d) {
+        return d.getLanguageId();
+    };
+    const Getter echo = [](ZSettingsDialog &d) {
+        return d.getConfig().echoCanceller;
+    };
+    const Getter lms = [](ZSettingsDialog &d) {
+        return d.getConfig().echoCancellerLmsFilter;
+    };
+    const Getter proto = [](ZSettingsDialog &d) {
+        return d.getConfig().sipProtocol.value;
+    };
 
-    QTest::newRow("License 5") << "CTI/License" << "5" << mode << QVariant(0);
-    QTest::newRow("License -1") << "CTI/License" << "-1" << mode << QVariant(0);
-    QTest::newRow("License text") << "CTI/License" << "pro" << mode << QVariant(0);
-    QTest::newRow("License 1") << "CTI/License" << "1" << mode << QVariant(1);
-    QTest::newRow("micVol 150") << "CTI/micVol" << "150" << mic << QVariant(100);
-    QTest::newRow("micVol -1") << "CTI/micVol" << "-1" << mic << QVariant(100);
-    QTest::newRow("micVol text") << "CTI/micVol" << "loud" << mic << QVariant(100);
-    QTest::newRow("micVol 0") << "CTI/micVol" << "0" << mic << QVariant(0);
-    QTest::newRow("cdrFilterValue 4095") << "CTI/cdrFilterValue" << "4095" << cdr << QVariant(1023u);
-    QTest::newRow("timeout 0") << "CTI/checkUpdatesTimeoutMins" << "0" << minutes << QVariant(10);
-    QTest::newRow("timeout 5000") << "CTI/checkUpdatesTimeoutMins" << "5000" << minutes << QVariant(1440);
-    QTest::newRow("timeout -5") << "CTI/checkUpdatesTimeoutMins" << "-5" << minutes << QVariant(-1);
-    QTest::newRow("timeout text") << "CTI/checkUpdatesTimeoutMins" << "often" << minutes << QVariant(-1);
-    QTest::newRow("days 0") << "CTI/maxCdrViewDays" << "0" << days << QVariant(1);
-    QTest::newRow("days 45") << "CTI/maxCdrViewDays" << "45" << days << QVariant(30);
-    QTest::newRow("days text") << "CTI/maxCdrViewDays" << "week" << days << QVariant(30);
-    QTest::newRow("Language 3") << "CTI/Language" << "3" << language << QVariant(0);
-    QTest::newRow("Language -1") << "CTI/Language" << "-1" << language << QVariant(0);
-    QTest::newRow("Language text") << "CTI/Language" << "it" << language << QVariant(0);
-    QTest::newRow("Language 2") << "CTI/Language" << "2" << language << QVariant(2);
-    QTest::newRow("echo OFF") << "CTI/echoCanceller" << "OFF" << echo << QVariant(true);
-    QTest::newRow("LMS ON") << "CTI/echoCancellerLmsFilter" << "ON" << lms << QVariant(false);
-    QTest::newRow("protocol absent") << "CTI/other" << "x" << proto << QVariant("UDP");
+    QTest::newRow("License 5") << "CTI/License"
+                               << "5" << mode << QVariant(0);
+    QTest::newRow("License -1") << "CTI/License"
+                                << "-1" << mode << QVariant(0);
+    QTest::newRow("License text") << "CTI/License"
+                                  << "pro" << mode << QVariant(0);
+    QTest::newRow("License 1") << "CTI/License"
+                               << "1" << mode << QVariant(1);
+    QTest::newRow("micVol 150") << "CTI/micVol"
+                                << "150" << mic << QVariant(100);
+    QTest::newRow("micVol -1") << "CTI/micVol"
+                               << "-1" << mic << QVariant(100);
+    QTest::newRow("micVol text") << "CTI/micVol"
+                                 << "loud" << mic << QVariant(100);
+    QTest::newRow("micVol 0") << "CTI/micVol"
+                              << "0" << mic << QVariant(0);
+    QTest::newRow("cdrFilterValue 4095") << "CTI/cdrFilterValue"
+                                         << "4095" << cdr << QVariant(1023u);
+    QTest::newRow("timeout 0") << "CTI/checkUpdatesTimeoutMins"
+                               << "0" << minutes << QVariant(10);
+    QTest::newRow("timeout 5000") << "CTI/checkUpdatesTimeoutMins"
+                                  << "5000" << minutes << QVariant(1440);
+    QTest::newRow("timeout -5") << "CTI/checkUpdatesTimeoutMins"
+                                << "-5" << minutes << QVariant(-1);
+    QTest::newRow("timeout text") << "CTI/checkUpdatesTimeoutMins"
+                                  << "often" << minutes << QVariant(-1);
+    QTest::newRow("days 0") << "CTI/maxCdrViewDays"
+                            << "0" << days << QVariant(1);
+    QTest::newRow("days 45") << "CTI/maxCdrViewDays"
+                             << "45" << days << QVariant(30);
+    QTest::newRow("days text") << "CTI/maxCdrViewDays"
+                               << "week" << days << QVariant(30);
+    QTest::newRow("Language 3") << "CTI/Language"
+                                << "3" << language << QVariant(0);
+    QTest::newRow("Language -1") << "CTI/Language"
+                                 << "-1" << language << QVariant(0);
+    QTest::newRow("Language text") << "CTI/Language"
+                                   << "it" << language << QVariant(0);
+    QTest::newRow("Language 2") << "CTI/Language"
+                                << "2" << language << QVariant(2);
+    QTest::newRow("echo OFF") << "CTI/echoCanceller"
+                              << "OFF" << echo << QVariant(true);
+    QTest::newRow("LMS ON") << "CTI/echoCancellerLmsFilter"
+                            << "ON" << lms << QVariant(false);
+    QTest::newRow("protocol absent") << "CTI/other"
+                                     << "x" << proto << QVariant("UDP");
 }
 
 void TestSettingsFile::readRules()
@@ -383,12 +764,19 @@ void TestSettingsFile::defaultsOnEmptyFile()
     QCOMPARE(fx.read(QStringLiteral("CTI/useLocalSipRegistrar")).toString(), QStringLiteral("false"));
     QCOMPARE(fx.read(QStringLiteral("CTI/PopupCall")).toString(), QStringLiteral("1"));
     QCOMPARE(fx.read(QStringLiteral("CTI/cdrFilterValue")).toString(), QStringLiteral("1023"));
-    for (const char *k : {"CTI/queueNames", "CTI/contactsRefreshTimeoutSecs", "CTI/cdrRefreshTimeoutSecs",
-                          "CTI/codecOrderRefreshTimeoutSecs", "CTI/identitiesRefreshTimeoutSecs",
-                          "CTI/queueStatsRefreshTimeoutSecs", "CTI/excludedOutlookFolders", "CTI/micVol",
-                          "GUI/layoutLock", "CTI/chatKeepAliveSendIntervalSecs"})
+    for (const char *k : {"CTI/queueNames",
+                          "CTI/contactsRefreshTimeoutSecs",
+                          "CTI/cdrRefreshTimeoutSecs",
+                          "CTI/codecOrderRefreshTimeoutSecs",
+                          "CTI/identitiesRefreshTimeoutSecs",
+                          "CTI/queueStatsRefreshTimeoutSecs",
+                          "CTI/excludedOutlookFolders",
+                          "CTI/micVol",
+                          "GUI/layoutLock",
+                          "CTI/chatKeepAliveSendIntervalSecs"})
         QVERIFY2(!fx.contains(QLatin1String(k)), k);
-    QCOMPARE(QFile::permissions(fx.file()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup),
+    QCOMPARE(QFile::permissions(fx.file())
+                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup),
              QFileDevice::Permissions());
 }
 
@@ -443,8 +831,10 @@ void TestSettingsFile::registrarMigration_data()
 {
     QTest::addColumn<QString>("old");
     QTest::addColumn<QString>("registrar");
-    QTest::newRow("old key with a value") << "10.1.1.1:5060" << "10.1.1.1:5060";
-    QTest::newRow("empty old key") << "" << "pbx.example";
+    QTest::newRow("old key with a value") << "10.1.1.1:5060"
+                                          << "10.1.1.1:5060";
+    QTest::newRow("empty old key") << ""
+                                   << "pbx.example";
 }
 
 void TestSettingsFile::registrarMigration()
@@ -452,7 +842,8 @@ void TestSettingsFile::registrarMigration()
     QFETCH(QString, old);
     QFETCH(QString, registrar);
     SettingsFixture fx;
-    fx.write({{QStringLiteral("CTI/SIPaddress"), old}, {QStringLiteral("CTI/Zaddress"), QStringLiteral("pbx.example")}});
+    fx.write(
+        {{QStringLiteral("CTI/SIPaddress"), old}, {QStringLiteral("CTI/Zaddress"), QStringLiteral("pbx.example")}});
     auto store = loadedStore();
     QCOMPARE(store->getSipRegistrarAddress(), registrar);
     QVERIFY(!fx.contains(QStringLiteral("CTI/SIPaddress")));
@@ -519,12 +910,15 @@ void TestSettingsFile::actionsLoadAndSave()
     SettingsFixture fx;
     const auto entry = [](int i, int event, int type, const char *text) {
         const QString g = QStringLiteral("ACTIONS/%1/").arg(i);
-        return QList<QPair<QString, QVariant>>{
-            {g + QLatin1String("event"), event}, {g + QLatin1String("actionType"), type}, {g + QLatin1String("actionText"), text}};
+        return QList<QPair<QString, QVariant>>{{g + QLatin1String("event"), event},
+                                               {g + QLatin1String("actionType"), type},
+                                               {g + QLatin1String("actionText"), text}};
     };
     QMap<QString, QVariant> values;
-    for (const auto &list : {entry(1, 1, 0, "http://crm.example/?n=<callernum>"), entry(2, 1, 0, "http://crm.example/?n=<callernum>"),
-                             entry(3, 0, 1, "/usr/bin/notify <callername>"), entry(4, 1, 1, "/usr/bin/log <uid>"),
+    for (const auto &list : {entry(1, 1, 0, "http://crm.example/?n=<callernum>"),
+                             entry(2, 1, 0, "http://crm.example/?n=<callernum>"),
+                             entry(3, 0, 1, "/usr/bin/notify <callername>"),
+                             entry(4, 1, 1, "/usr/bin/log <uid>"),
                              entry(5, 2, 0, "http://crm.example/close?<uid>")}) {
         for (const auto &kv : list)
             values.insert(kv.first, kv.second);
@@ -548,7 +942,8 @@ void TestSettingsFile::actionsLoadAndSave()
     QList<quint32> keys;
     for (int i = 1; i <= 4; ++i) {
         const QString g = QStringLiteral("ACTIONS/%1/").arg(i);
-        const ZctiAction a(fx.read(g + QLatin1String("event")).toInt(), fx.read(g + QLatin1String("actionType")).toInt(),
+        const ZctiAction a(fx.read(g + QLatin1String("event")).toInt(),
+                           fx.read(g + QLatin1String("actionType")).toInt(),
                            fx.read(g + QLatin1String("actionText")).toString());
         keys << a.hashKey();
     }
@@ -558,7 +953,9 @@ void TestSettingsFile::actionsLoadAndSave()
 // Two different actions whose 32-bit hashes are equal are both kept.
 void TestSettingsFile::actionsWithEqualHashStayApart()
 {
-    const auto text = [](int i) { return QStringLiteral("http://crm.example/?id=%1").arg(i); };
+    const auto text = [](int i) {
+        return QStringLiteral("http://crm.example/?id=%1").arg(i);
+    };
     QHash<quint32, int> seen;
     QString first, second;
     for (int i = 0; i < 2000000 && second.isEmpty(); ++i) {
@@ -574,9 +971,12 @@ void TestSettingsFile::actionsWithEqualHashStayApart()
     QCOMPARE(ZctiAction(0, 0, first).hashKey(), ZctiAction(0, 0, second).hashKey());
 
     SettingsFixture fx;
-    fx.write({{QStringLiteral("ACTIONS/1/event"), 0}, {QStringLiteral("ACTIONS/1/actionType"), 0},
-              {QStringLiteral("ACTIONS/1/actionText"), first}, {QStringLiteral("ACTIONS/2/event"), 0},
-              {QStringLiteral("ACTIONS/2/actionType"), 0}, {QStringLiteral("ACTIONS/2/actionText"), second}});
+    fx.write({{QStringLiteral("ACTIONS/1/event"), 0},
+              {QStringLiteral("ACTIONS/1/actionType"), 0},
+              {QStringLiteral("ACTIONS/1/actionText"), first},
+              {QStringLiteral("ACTIONS/2/event"), 0},
+              {QStringLiteral("ACTIONS/2/actionType"), 0},
+              {QStringLiteral("ACTIONS/2/actionText"), second}});
     auto store = loadedStore();
     QStringList texts;
     for (const ZctiAction &a : store->getEventActions(0))
@@ -655,11 +1055,16 @@ void TestSettingsFile::windowState()
     // Setters change memory only.
     QCOMPARE(fx.read(QStringLiteral("GUI/keypad")).toInt(), 1);
     store->saveParameters();
-    const QMap<QString, int> expected{{QStringLiteral("keypad"), 0},   {QStringLiteral("funcButtons"), 0},
-                                      {QStringLiteral("volumes"), 0},  {QStringLiteral("qcallsCount"), 1},
-                                      {QStringLiteral("slimMode"), 1}, {QStringLiteral("visuallyImpaired"), 1},
-                                      {QStringLiteral("playTones"), 1}, {QStringLiteral("x"), -5},
-                                      {QStringLiteral("y"), 7},        {QStringLiteral("width"), 640},
+    const QMap<QString, int> expected{{QStringLiteral("keypad"), 0},
+                                      {QStringLiteral("funcButtons"), 0},
+                                      {QStringLiteral("volumes"), 0},
+                                      {QStringLiteral("qcallsCount"), 1},
+                                      {QStringLiteral("slimMode"), 1},
+                                      {QStringLiteral("visuallyImpaired"), 1},
+                                      {QStringLiteral("playTones"), 1},
+                                      {QStringLiteral("x"), -5},
+                                      {QStringLiteral("y"), 7},
+                                      {QStringLiteral("width"), 640},
                                       {QStringLiteral("height"), 480}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(fx.read(QStringLiteral("GUI/") + it.key()).toString(), QString::number(it.value()));
@@ -744,11 +1149,14 @@ void TestSettingsFile::sipSettingsFromServer_data()
     QTest::addColumn<QString>("registrar");
     QTest::addColumn<QString>("proxy");
 
-    QTest::newRow("empty host") << false << "" << 5060 << "" << 0 << "pbx.example" << "";
+    QTest::newRow("empty host") << false << "" << 5060 << "" << 0 << "pbx.example"
+                                << "";
     QTest::newRow("host and port") << false << "10.0.0.1" << 5060 << "10.0.0.2" << 5070 << "10.0.0.1:5060"
                                    << "10.0.0.2:5070";
-    QTest::newRow("port 0") << false << "10.0.0.1" << 0 << "10.0.0.2" << 0 << "10.0.0.1" << "10.0.0.2";
-    QTest::newRow("local registrar") << true << "10.0.0.1" << 5060 << "" << 0 << "reg.local" << "";
+    QTest::newRow("port 0") << false << "10.0.0.1" << 0 << "10.0.0.2" << 0 << "10.0.0.1"
+                            << "10.0.0.2";
+    QTest::newRow("local registrar") << true << "10.0.0.1" << 5060 << "" << 0 << "reg.local"
+                                     << "";
 }
 
 void TestSettingsFile::sipSettingsFromServer()
@@ -829,12 +1237,14 @@ void TestSettingsFile::failedWriteIsLogged()
     QVERIFY(QDir().mkdir(fx.file()));
     store.saveParameters();
     const QStringList lines = fx.logLines();
-    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
-                         [&](const QString &l) {
-                             return l.startsWith(QStringLiteral("10 %1 %2").arg(
-                                 QLatin1String(ZSettingsDialog::logWriteFailed), fx.file()));
-                         }),
-             qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        std::any_of(lines.cbegin(),
+                    lines.cend(),
+                    [&](const QString &l) {
+                        return l.startsWith(
+                            QStringLiteral("10 %1 %2").arg(QLatin1String(ZSettingsDialog::logWriteFailed), fx.file()));
+                    }),
+        qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestSettingsFile)

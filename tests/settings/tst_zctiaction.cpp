@@ -5,7 +5,8 @@
 #include <QtCore/QUrl>
 #include <QtTest/QtTest>
 
-namespace {
+namespace
+{
 
 const ZctiAction::Values callValues{
     {QStringLiteral("<callernum>"), QStringLiteral("+39 02 1234")},
@@ -72,12 +73,14 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("values stay whole arguments")
-            << "/usr/bin/notify <callername> <callernum>" << "/usr/bin/notify"
+            << "/usr/bin/notify <callername> <callernum>"
+            << "/usr/bin/notify"
             << QStringList{QStringLiteral("Rossi & Figli; rm -rf /"), QStringLiteral("+39 02 1234")};
-        QTest::newRow("value inside an argument") << "/usr/bin/log --id=<uid>.txt" << "/usr/bin/log"
-                                                  << QStringList{QStringLiteral("--id=1700000000.42.txt")};
-        QTest::newRow("quoted program") << "\"/opt/my tool/run\" \"a b\" <extenNum>" << "/opt/my tool/run"
-                                        << QStringList{QStringLiteral("a b"), QString()};
+        QTest::newRow("value inside an argument")
+            << "/usr/bin/log --id=<uid>.txt"
+            << "/usr/bin/log" << QStringList{QStringLiteral("--id=1700000000.42.txt")};
+        QTest::newRow("quoted program") << "\"/opt/my tool/run\" \"a b\" <extenNum>"
+                                        << "/opt/my tool/run" << QStringList{QStringLiteral("a b"), QString()};
     }
 
     void processCommand()
@@ -97,11 +100,13 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("query") << "https://crm.example/find?n=<callernum>&who=<callername>"
-                               << "https://crm.example/find?n=%2B39%2002%201234&who=Rossi%20%26%20Figli%3B%20rm%20-rf%20%2F";
+        QTest::newRow("query")
+            << "https://crm.example/find?n=<callernum>&who=<callername>"
+            << "https://crm.example/find?n=%2B39%2002%201234&who=Rossi%20%26%20Figli%3B%20rm%20-rf%20%2F";
         QTest::newRow("path") << "https://crm.example/q/<queueName>/view"
                               << "https://crm.example/q/vendite%2Festero%3Fx%3D1%23y/view";
-        QTest::newRow("no scheme") << "crm.example/find?n=<uid>" << "http://crm.example/find?n=1700000000.42";
+        QTest::newRow("no scheme") << "crm.example/find?n=<uid>"
+                                   << "http://crm.example/find?n=1700000000.42";
     }
 
     void url()
@@ -120,7 +125,8 @@ private slots:
     {
         QString program, error;
         QStringList arguments;
-        QVERIFY(!ZctiAction(0, 1, QStringLiteral("<callernum>")).processCommand(callValues, program, arguments, &error));
+        QVERIFY(
+            !ZctiAction(0, 1, QStringLiteral("<callernum>")).processCommand(callValues, program, arguments, &error));
         QCOMPARE(error, QString::fromUtf8(ZctiAction::errorPlaceholderInProgram));
         QVERIFY(!ZctiAction(0, 1, QStringLiteral("  ")).processCommand(callValues, program, arguments, &error));
         QCOMPARE(error, QString::fromUtf8(ZctiAction::errorNoProgram));
@@ -139,7 +145,8 @@ private slots:
         QVERIFY(!touch.isEmpty());
         const ZctiAction action(0, 1, QStringLiteral("%1 \"%2/<callername>\"").arg(touch, dir.path()));
         QString error;
-        QVERIFY2(action.run({{QStringLiteral("<callername>"), QStringLiteral("a b;$(id)&c")}}, &error), qPrintable(error));
+        QVERIFY2(action.run({{QStringLiteral("<callername>"), QStringLiteral("a b;$(id)&c")}}, &error),
+                 qPrintable(error));
         const QString made = dir.filePath(QStringLiteral("a b;$(id)&c"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(made), 5000);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a b;$(id)&c")});

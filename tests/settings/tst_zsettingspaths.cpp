@@ -20,8 +20,10 @@ private slots:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("dir");
-        QTest::newRow("no separator") << "/home/u/cfg" << "/home/u/cfg/";
-        QTest::newRow("separator") << "/home/u/cfg/" << "/home/u/cfg/";
+        QTest::newRow("no separator") << "/home/u/cfg"
+                                      << "/home/u/cfg/";
+        QTest::newRow("separator") << "/home/u/cfg/"
+                                   << "/home/u/cfg/";
     }
 
     void settingsDir()

@@ -6,7 +6,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 
-namespace {
+namespace
+{
 
 QStringList words(const QString &line, int count)
 {
@@ -66,8 +67,7 @@ bool applySetup(FakeCtiServer &server, const QString &line, QString *error)
         }
         if (kind == QLatin1String("refuse")) {
             const QStringList parts = words(line, 4);
-            server.setLoginReply(
-                FakeCtiServer::LoginReply::refuse(parts.value(2).toInt(), parts.value(3)));
+            server.setLoginReply(FakeCtiServer::LoginReply::refuse(parts.value(2).toInt(), parts.value(3)));
             return true;
         }
         if (kind != QLatin1String("accept")) {
@@ -172,11 +172,10 @@ void FakeCtiScript::apply(FakeCtiServer &server) const
     FakeCtiServer *s = &server;
     for (const Step &step : m_steps) {
         if (step.kind == Step::OnRequest) {
-            QObject::connect(s, &FakeCtiServer::requestReceived, s,
-                             [s, step](const FakeCtiServer::Request &request) {
-                                 if (request.tag == step.tag)
-                                     s->send(step.xml);
-                             });
+            QObject::connect(s, &FakeCtiServer::requestReceived, s, [s, step](const FakeCtiServer::Request &request) {
+                if (request.tag == step.tag)
+                    s->send(step.xml);
+            });
             continue;
         }
         QObject::connect(s, &FakeCtiServer::loginAccepted, s, [s, step] {

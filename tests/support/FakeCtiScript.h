@@ -39,6 +39,6 @@ private:
         int delayMs = 0;
         QString xml;
     };
-    QList<QString> m_setup;  // the configuration lines, applied in order
+    QList<QString> m_setup; // the configuration lines, applied in order
     QList<Step> m_steps;
 };

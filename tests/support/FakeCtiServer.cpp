@@ -19,7 +19,8 @@
 #include <QtNetwork/QSslSocket>
 #include <QtTest/QTest>
 
-namespace {
+namespace
+{
 
 const char kWrongHostName[] = "wrong-host.invalid";
 
@@ -44,30 +45,48 @@ bool makeWrongHost(TestCertificates &certs, QString &error)
     QFile file(ext);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    file.write("basicConstraints=critical,CA:FALSE\n"
-               "keyUsage=critical,digitalSignature,keyEncipherment\n"
-               "extendedKeyUsage=serverAuth\n"
-               "subjectAltName=DNS:" + QByteArray(kWrongHostName) + "\n");
+    file.write(
+        "basicConstraints=critical,CA:FALSE\n"
+        "keyUsage=critical,digitalSignature,keyEncipherment\n"
+        "extendedKeyUsage=serverAuth\n"
+        "subjectAltName=DNS:"
+        + QByteArray(kWrongHostName) + "\n");
     file.close();
     const QString csr = dir + QStringLiteral("/wronghost.csr");
-    const TestTools::Result request = TestTools::run(
-        QStringLiteral("openssl"),
-        {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"),
-         QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-         certs.keyPath(QStringLiteral("wronghost")), QStringLiteral("-subj"),
-         QStringLiteral("/CN=") + QLatin1String(kWrongHostName), QStringLiteral("-out"), csr});
+    const TestTools::Result request = TestTools::run(QStringLiteral("openssl"),
+                                                     {QStringLiteral("req"),
+                                                      QStringLiteral("-new"),
+                                                      QStringLiteral("-newkey"),
+                                                      QStringLiteral("rsa:2048"),
+                                                      QStringLiteral("-nodes"),
+                                                      QStringLiteral("-keyout"),
+                                                      certs.keyPath(QStringLiteral("wronghost")),
+                                                      QStringLiteral("-subj"),
+                                                      QStringLiteral("/CN=") + QLatin1String(kWrongHostName),
+                                                      QStringLiteral("-out"),
+                                                      csr});
     if (!request.ok()) {
         error = QString::fromUtf8(request.describe());
         return false;
     }
-    const TestTools::Result sign = TestTools::run(
-        QStringLiteral("openssl"),
-        {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), csr,
-         QStringLiteral("-CA"), certs.certificatePath(QStringLiteral("ca")),
-         QStringLiteral("-CAkey"), certs.keyPath(QStringLiteral("ca")),
-         QStringLiteral("-set_serial"), QStringLiteral("0x5151"), QStringLiteral("-days"),
-         QStringLiteral("2"), QStringLiteral("-sha256"), QStringLiteral("-extfile"), ext,
-         QStringLiteral("-out"), certs.certificatePath(QStringLiteral("wronghost"))});
+    const TestTools::Result sign = TestTools::run(QStringLiteral("openssl"),
+                                                  {QStringLiteral("x509"),
+                                                   QStringLiteral("-req"),
+                                                   QStringLiteral("-in"),
+                                                   csr,
+                                                   QStringLiteral("-CA"),
+                                                   certs.certificatePath(QStringLiteral("ca")),
+                                                   QStringLiteral("-CAkey"),
+                                                   certs.keyPath(QStringLiteral("ca")),
+                                                   QStringLiteral("-set_serial"),
+                                                   QStringLiteral("0x5151"),
+                                                   QStringLiteral("-days"),
+                                                   QStringLiteral("2"),
+                                                   QStringLiteral("-sha256"),
+                                                   QStringLiteral("-extfile"),
+                                                   ext,
+                                                   QStringLiteral("-out"),
+                                                   certs.certificatePath(QStringLiteral("wronghost"))});
     if (!sign.ok()) {
         error = QString::fromUtf8(sign.describe());
         return false;
@@ -88,11 +107,11 @@ Pki &pki()
         return instance;
     }
     instance.ok = instance.certificates.generate()
-                  && instance.certificates.makeSigned(QStringLiteral("untrusted-server"),
-                                                      QStringLiteral("localhost"),
-                                                      QStringLiteral("untrusted-ca"),
-                                                      TestCertificates::ServerAuth)
-                  && makeWrongHost(instance.certificates, instance.error);
+        && instance.certificates.makeSigned(QStringLiteral("untrusted-server"),
+                                            QStringLiteral("localhost"),
+                                            QStringLiteral("untrusted-ca"),
+                                            TestCertificates::ServerAuth)
+        && makeWrongHost(instance.certificates, instance.error);
     if (!instance.ok && instance.error.isEmpty())
         instance.error = instance.certificates.errorString();
     return instance;
@@ -118,8 +137,7 @@ QString escaped(const QString &text)
 QString element(const char *name, const QString &value)
 {
     const QString tag = QLatin1String(name);
-    return QLatin1Char('<') + tag + QLatin1Char('>') + escaped(value) + QLatin1String("</") + tag
-           + QLatin1Char('>');
+    return QLatin1Char('<') + tag + QLatin1Char('>') + escaped(value) + QLatin1String("</") + tag + QLatin1Char('>');
 }
 
 // The first element of a request's body: after Request (and its Token) or Info.
@@ -140,8 +158,8 @@ struct FakeCtiServer::Client {
     int rawIndex = 0;
     bool encrypted = false;
     std::unique_ptr<QTextDecoder> decoder;
-    SimpleXmlParser messages;  // ZCTI
-    SimpleXmlParser bare;      // the password change, which has no envelope
+    SimpleXmlParser messages; // ZCTI
+    SimpleXmlParser bare; // the password change, which has no envelope
 };
 
 FakeCtiServer::LoginReply FakeCtiServer::LoginReply::accept(const QString &exten)
@@ -368,7 +386,9 @@ void FakeCtiServer::onNewConnection()
                 onReadyRead(c);
         });
         connect(
-            socket, &QAbstractSocket::disconnected, this,
+            socket,
+            &QAbstractSocket::disconnected,
+            this,
             [this, id] {
                 if (Client *c = find(id))
                     onClientGone(c);
@@ -394,8 +414,9 @@ void FakeCtiServer::onEncrypted(Client *client)
     client->encrypted = true;
     emit clientEncrypted(client->id);
     if (m_bannerEnabled && !m_stalled) {
-        write(client, QStringLiteral("<ZCTI>") + element("API", m_bannerApi)
-                          + element("MinAPI", m_bannerMinApi) + QStringLiteral("</ZCTI>"));
+        write(client,
+              QStringLiteral("<ZCTI>") + element("API", m_bannerApi) + element("MinAPI", m_bannerMinApi)
+                  + QStringLiteral("</ZCTI>"));
     }
 }
 
@@ -408,7 +429,9 @@ void FakeCtiServer::onReadyRead(Client *client)
     client->messages.addData(text);
     client->bare.addData(text);
     while (client->bare.hasPendingMessages()) {
-        Request request{QStringLiteral("ChangePWD"), client->bare.getNextMessage(), client->id,
+        Request request{QStringLiteral("ChangePWD"),
+                        client->bare.getNextMessage(),
+                        client->id,
                         QDateTime::currentDateTimeUtc()};
         m_requests.append(request);
         emit requestReceived(request);
@@ -475,8 +498,9 @@ void FakeCtiServer::writePiece(int id, const AutoReply &reply, int from)
         client->socket->write(reply.bytes.mid(from, reply.chunkSize));
     const int next = from + reply.chunkSize;
     if (next < reply.bytes.size()) {
-        QTimer::singleShot(reply.chunkIntervalMs, this,
-                           [this, id, reply, next] { writePiece(id, reply, next); });
+        QTimer::singleShot(reply.chunkIntervalMs, this, [this, id, reply, next] {
+            writePiece(id, reply, next);
+        });
         return;
     }
     if (reply.closeAfter >= 0)
@@ -490,28 +514,25 @@ QString FakeCtiServer::loginReplyText(const LoginReply &reply, QString *uuid) co
     case LoginReply::Raw:
         return reply.raw;
     case LoginReply::Refuse:
-        return envelope(QStringLiteral("<Authenticated>")
-                            + element("ExitCode", QString::number(reply.exitCode))
+        return envelope(QStringLiteral("<Authenticated>") + element("ExitCode", QString::number(reply.exitCode))
                             + element("Reason", reply.reason) + QStringLiteral("</Authenticated>"),
-                        api, uuid);
+                        api,
+                        uuid);
     default:
         break;
     }
     return envelope(QStringLiteral("<Authenticated>") + element("ExitCode", QStringLiteral("0"))
                         + element("Exten", reply.exten) + element("Capabilities", reply.capabilities)
-                        + element("CcRole", reply.ccRole)
-                        + element("Features", reply.features.join(QLatin1Char(',')))
-                        + element("UserUuid", reply.userUuid)
-                        + element("MobileNumber", reply.mobileNumber)
+                        + element("CcRole", reply.ccRole) + element("Features", reply.features.join(QLatin1Char(',')))
+                        + element("UserUuid", reply.userUuid) + element("MobileNumber", reply.mobileNumber)
                         + element("ChatID", reply.chatId) + element("FirstName", reply.firstName)
-                        + element("LastName", reply.lastName)
-                        + element("SeenIpAddress", reply.seenIpAddress)
+                        + element("LastName", reply.lastName) + element("SeenIpAddress", reply.seenIpAddress)
                         + element("LoginMessage", reply.loginMessage)
                         + element("ZeltronaFirmwareVersion", QStringLiteral("6.1.0"))
                         + element("ZeltronaSerialNumber", QStringLiteral("ZT000001"))
-                        + element("ZeltronaPartNumber", QStringLiteral("ZT-PN-1"))
-                        + QStringLiteral("</Authenticated>"),
-                    api, uuid);
+                        + element("ZeltronaPartNumber", QStringLiteral("ZT-PN-1")) + QStringLiteral("</Authenticated>"),
+                    api,
+                    uuid);
 }
 
 QString FakeCtiServer::envelope(const QString &body, const QString &apiVersion, QString *uuid)
@@ -520,9 +541,8 @@ QString FakeCtiServer::envelope(const QString &body, const QString &apiVersion, 
     if (uuid)
         *uuid = id;
     return QStringLiteral("<ZCTI>") + element("API", apiVersion) + element("UUID", id)
-           + element("Timestamp",
-                     QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")))
-           + QStringLiteral("<Response>") + body + QStringLiteral("</Response></ZCTI>");
+        + element("Timestamp", QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")))
+        + QStringLiteral("<Response>") + body + QStringLiteral("</Response></ZCTI>");
 }
 
 void FakeCtiServer::write(Client *client, const QString &text)
@@ -611,15 +631,27 @@ bool FakeCtiServer::spinUntil(const std::function<bool()> &done, int timeoutMs)
 
 bool FakeCtiServer::waitForRequest(const QString &tag, int timeoutMs, int count)
 {
-    return spinUntil([this, &tag, count] { return requestCount(tag) >= count; }, timeoutMs);
+    return spinUntil(
+        [this, &tag, count] {
+            return requestCount(tag) >= count;
+        },
+        timeoutMs);
 }
 
 bool FakeCtiServer::waitForConnection(int timeoutMs, int count)
 {
-    return spinUntil([this, count] { return m_connectionCount >= count; }, timeoutMs);
+    return spinUntil(
+        [this, count] {
+            return m_connectionCount >= count;
+        },
+        timeoutMs);
 }
 
 bool FakeCtiServer::waitForDisconnection(int timeoutMs)
 {
-    return spinUntil([this] { return m_clients.isEmpty(); }, timeoutMs);
+    return spinUntil(
+        [this] {
+            return m_clients.isEmpty();
+        },
+        timeoutMs);
 }

@@ -26,9 +26,9 @@ class FakeCtiServer : public QObject
     Q_OBJECT
 public:
     enum CertificateMode {
-        Trusted,    // signed by the test CA, for 127.0.0.1 and localhost
-        Untrusted,  // for 127.0.0.1 and localhost, signed by a CA nobody trusts
-        WrongHost   // signed by the test CA for another host name
+        Trusted, // signed by the test CA, for 127.0.0.1 and localhost
+        Untrusted, // for 127.0.0.1 and localhost, signed by a CA nobody trusts
+        WrongHost // signed by the test CA for another host name
     };
 
     // What the server answers to a login request.
@@ -48,8 +48,8 @@ public:
         QString seenIpAddress = QStringLiteral("127.0.0.1");
         QString chatId;
         QString loginMessage;
-        QString apiVersion;  // envelope API of the reply; empty: the banner's
-        QString raw;         // Raw: sent as it is
+        QString apiVersion; // envelope API of the reply; empty: the banner's
+        QString raw; // Raw: sent as it is
         int delayMs = 0;
 
         static LoginReply accept(const QString &exten = QStringLiteral("201"));
@@ -63,18 +63,18 @@ public:
     // pieces some time apart, or cut short with the connection then closed.
     struct AutoReply {
         QByteArray bytes;
-        int chunkSize = 0;       // > 0: pieces of this many bytes...
+        int chunkSize = 0; // > 0: pieces of this many bytes...
         int chunkIntervalMs = 0; // ...this far apart
-        int closeAfter = -1;     // >= 0: only this many bytes, then a close
+        int closeAfter = -1; // >= 0: only this many bytes, then a close
 
         static AutoReply whole(const QString &xml);
     };
 
     // One message the client sent.
     struct Request {
-        QString tag;     // first element of the request body ("Login", "KeepAlive", "MsgAck"...)
-        QString text;    // the whole message
-        int connection;  // 1 for the first client connection, 2 for the next...
+        QString tag; // first element of the request body ("Login", "KeepAlive", "MsgAck"...)
+        QString text; // the whole message
+        int connection; // 1 for the first client connection, 2 for the next...
         QDateTime received;
     };
 
@@ -86,9 +86,18 @@ public:
     // errorString() says why.
     bool start(quint16 port = 0);
     void stop();
-    QString errorString() const { return m_error; }
-    quint16 port() const { return m_port; }
-    QString host() const { return QStringLiteral("127.0.0.1"); }
+    QString errorString() const
+    {
+        return m_error;
+    }
+    quint16 port() const
+    {
+        return m_port;
+    }
+    QString host() const
+    {
+        return QStringLiteral("127.0.0.1");
+    }
     // "127.0.0.1:port", as the client's server address setting holds it.
     QString address() const;
 
@@ -102,13 +111,19 @@ public:
 
     // Takes effect for the next connection.
     void setCertificateMode(CertificateMode mode);
-    CertificateMode certificateMode() const { return m_mode; }
+    CertificateMode certificateMode() const
+    {
+        return m_mode;
+    }
 
     // The banner sent when a client's TLS is up. An empty API writes an
     // empty API element.
     void setBanner(const QString &apiVersion, const QString &minApiVersion = QStringLiteral("4.0"));
     void setBannerEnabled(bool enabled);
-    QString bannerApiVersion() const { return m_bannerApi; }
+    QString bannerApiVersion() const
+    {
+        return m_bannerApi;
+    }
 
     void setLoginReply(const LoginReply &reply);
     void setAutoReply(const QString &requestTag, const AutoReply &reply);
@@ -122,7 +137,10 @@ public:
     // the banner, until resume().
     void stall();
     void resume();
-    bool isStalled() const { return m_stalled; }
+    bool isStalled() const
+    {
+        return m_stalled;
+    }
 
     // Writes text to every connected client, as it is.
     void send(const QString &xml);
@@ -134,26 +152,38 @@ public:
 
     // A server message: the envelope with a fresh UUID and the time stamp
     // around `body`, inside Response. The UUID is returned through `uuid`.
-    static QString envelope(const QString &body, const QString &apiVersion = QStringLiteral("6.1"),
-                            QString *uuid = nullptr);
+    static QString
+    envelope(const QString &body, const QString &apiVersion = QStringLiteral("6.1"), QString *uuid = nullptr);
     QString loginReplyText(const LoginReply &reply, QString *uuid = nullptr) const;
 
-    QList<Request> requests() const { return m_requests; }
+    QList<Request> requests() const
+    {
+        return m_requests;
+    }
     QList<Request> requests(const QString &tag) const;
     int requestCount(const QString &tag) const;
     void clearRequests();
     // Everything the clients wrote, decoded, as one text per connection.
-    QStringList receivedTexts() const { return m_rawTexts; }
+    QStringList receivedTexts() const
+    {
+        return m_rawTexts;
+    }
 
     // Spin the event loop until the condition holds or the time is up.
     bool waitForRequest(const QString &tag, int timeoutMs = 5000, int count = 1);
     bool waitForConnection(int timeoutMs = 5000, int count = 1);
     bool waitForDisconnection(int timeoutMs = 5000);
-    int connectionCount() const { return m_connectionCount; }
+    int connectionCount() const
+    {
+        return m_connectionCount;
+    }
     int clientCount() const;
     // Handshakes that failed on the server side (a client that refused the
     // certificate ends its handshake this way).
-    int failedHandshakes() const { return m_failedHandshakes; }
+    int failedHandshakes() const
+    {
+        return m_failedHandshakes;
+    }
 
 signals:
     void clientConnected(int connection);

@@ -4,7 +4,8 @@
 
 #include <QRandomGenerator>
 
-namespace {
+namespace
+{
 
 const QString kOpenssl = QStringLiteral("openssl");
 const QString kDays = QStringLiteral("2");
@@ -31,25 +32,28 @@ bool TestCertificates::generate()
         return false;
     }
     return makeCa(QStringLiteral("ca"), QStringLiteral("zcti test CA"))
-           && makeSigned(QStringLiteral("server"), QStringLiteral("localhost"), QStringLiteral("ca"),
-                         ServerAuth)
-           && makeSigned(QStringLiteral("client"), QStringLiteral("zcti test client"),
-                         QStringLiteral("ca"), ClientAuth)
-           && makeCa(QStringLiteral("untrusted-ca"), QStringLiteral("zcti untrusted CA"))
-           && makeSigned(QStringLiteral("untrusted-client"), QStringLiteral("zcti untrusted client"),
-                         QStringLiteral("untrusted-ca"), ClientAuth);
+        && makeSigned(QStringLiteral("server"), QStringLiteral("localhost"), QStringLiteral("ca"), ServerAuth)
+        && makeSigned(QStringLiteral("client"), QStringLiteral("zcti test client"), QStringLiteral("ca"), ClientAuth)
+        && makeCa(QStringLiteral("untrusted-ca"), QStringLiteral("zcti untrusted CA"))
+        && makeSigned(QStringLiteral("untrusted-client"),
+                      QStringLiteral("zcti untrusted client"),
+                      QStringLiteral("untrusted-ca"),
+                      ClientAuth);
 }
 
 bool TestCertificates::makeCa(const QString &name, const QString &commonName)
 {
-    return makeSelfSigned(name, commonName,
+    return makeSelfSigned(name,
+                          commonName,
                           {QStringLiteral("basicConstraints=critical,CA:TRUE"),
                            QStringLiteral("keyUsage=critical,keyCertSign,cRLSign"),
                            QStringLiteral("subjectKeyIdentifier=hash")});
 }
 
-bool TestCertificates::makeSigned(const QString &name, const QString &commonName,
-                                  const QString &issuer, Purpose purpose)
+bool TestCertificates::makeSigned(const QString &name,
+                                  const QString &commonName,
+                                  const QString &issuer,
+                                  Purpose purpose)
 {
     QStringList ext = {QStringLiteral("basicConstraints=critical,CA:FALSE"),
                        QStringLiteral("keyUsage=critical,digitalSignature,keyEncipherment"),
@@ -62,23 +66,45 @@ bool TestCertificates::makeSigned(const QString &name, const QString &commonName
     }
     const QString csr = m_dir.filePath(name + QStringLiteral(".csr"));
     return newKeyAndRequest(name, commonName)
-           && openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), csr,
-                       QStringLiteral("-CA"), certificatePath(issuer), QStringLiteral("-CAkey"),
-                       keyPath(issuer), QStringLiteral("-set_serial"), randomSerial(),
-                       QStringLiteral("-days"), kDays, QStringLiteral("-sha256"),
-                       QStringLiteral("-extfile"), writeExtensions(name, ext),
-                       QStringLiteral("-out"), certificatePath(name)});
+        && openssl({QStringLiteral("x509"),
+                    QStringLiteral("-req"),
+                    QStringLiteral("-in"),
+                    csr,
+                    QStringLiteral("-CA"),
+                    certificatePath(issuer),
+                    QStringLiteral("-CAkey"),
+                    keyPath(issuer),
+                    QStringLiteral("-set_serial"),
+                    randomSerial(),
+                    QStringLiteral("-days"),
+                    kDays,
+                    QStringLiteral("-sha256"),
+                    QStringLiteral("-extfile"),
+                    writeExtensions(name, ext),
+                    QStringLiteral("-out"),
+                    certificatePath(name)});
 }
 
-bool TestCertificates::makeSelfSigned(const QString &name, const QString &commonName,
-                                      const QStringList &extensions, const QString &serialHex)
+bool TestCertificates::makeSelfSigned(const QString &name,
+                                      const QString &commonName,
+                                      const QStringList &extensions,
+                                      const QString &serialHex)
 {
-    QStringList args = {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                        QStringLiteral("-keyout"), keyPath(name), QStringLiteral("-out"),
-                        certificatePath(name), QStringLiteral("-subj"),
-                        QStringLiteral("/CN=") + commonName, QStringLiteral("-days"), kDays,
-                        QStringLiteral("-sha256"), QStringLiteral("-set_serial"),
+    QStringList args = {QStringLiteral("req"),
+                        QStringLiteral("-x509"),
+                        QStringLiteral("-newkey"),
+                        QStringLiteral("rsa:2048"),
+                        QStringLiteral("-nodes"),
+                        QStringLiteral("-keyout"),
+                        keyPath(name),
+                        QStringLiteral("-out"),
+                        certificatePath(name),
+                        QStringLiteral("-subj"),
+                        QStringLiteral("/CN=") + commonName,
+                        QStringLiteral("-days"),
+                        kDays,
+                        QStringLiteral("-sha256"),
+                        QStringLiteral("-set_serial"),
                         serialHex.isEmpty() ? randomSerial() : QStringLiteral("0x") + serialHex};
     for (const QString &line : extensions)
         args << QStringLiteral("-addext") << line;
@@ -88,10 +114,14 @@ bool TestCertificates::makeSelfSigned(const QString &name, const QString &common
 QString TestCertificates::encryptKey(const QString &name, const QByteArray &passPhrase)
 {
     const QString out = m_dir.filePath(name + QStringLiteral("-encrypted.key"));
-    const bool ok = openssl({QStringLiteral("pkey"), QStringLiteral("-in"), keyPath(name),
-                             QStringLiteral("-aes256"), QStringLiteral("-passout"),
+    const bool ok = openssl({QStringLiteral("pkey"),
+                             QStringLiteral("-in"),
+                             keyPath(name),
+                             QStringLiteral("-aes256"),
+                             QStringLiteral("-passout"),
                              QStringLiteral("pass:") + QString::fromUtf8(passPhrase),
-                             QStringLiteral("-out"), out});
+                             QStringLiteral("-out"),
+                             out});
     return ok ? out : QString();
 }
 
@@ -128,10 +158,17 @@ bool TestCertificates::openssl(const QStringList &args)
 
 bool TestCertificates::newKeyAndRequest(const QString &name, const QString &commonName)
 {
-    return openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"),
-                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                    keyPath(name), QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName,
-                    QStringLiteral("-out"), m_dir.filePath(name + QStringLiteral(".csr"))});
+    return openssl({QStringLiteral("req"),
+                    QStringLiteral("-new"),
+                    QStringLiteral("-newkey"),
+                    QStringLiteral("rsa:2048"),
+                    QStringLiteral("-nodes"),
+                    QStringLiteral("-keyout"),
+                    keyPath(name),
+                    QStringLiteral("-subj"),
+                    QStringLiteral("/CN=") + commonName,
+                    QStringLiteral("-out"),
+                    m_dir.filePath(name + QStringLiteral(".csr"))});
 }
 
 QString TestCertificates::writeExtensions(const QString &name, const QStringList &lines)

@@ -23,14 +23,20 @@ public:
 
     // False when openssl is missing or fails; errorString() says why.
     bool generate();
-    QString errorString() const { return m_error; }
-    QString directory() const { return m_dir.path(); }
+    QString errorString() const
+    {
+        return m_error;
+    }
+    QString directory() const
+    {
+        return m_dir.path();
+    }
 
     bool makeCa(const QString &name, const QString &commonName);
-    bool makeSigned(const QString &name, const QString &commonName, const QString &issuer,
-                    Purpose purpose);
+    bool makeSigned(const QString &name, const QString &commonName, const QString &issuer, Purpose purpose);
     // Extra x509v3 lines go into the certificate, e.g. "extendedKeyUsage=serverAuth".
-    bool makeSelfSigned(const QString &name, const QString &commonName,
+    bool makeSelfSigned(const QString &name,
+                        const QString &commonName,
                         const QStringList &extensions = QStringList(),
                         const QString &serialHex = QString());
     // A copy of <name>.key encrypted with passPhrase, as <name>-encrypted.key; its path.

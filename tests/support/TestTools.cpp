@@ -4,8 +4,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-TestTools::Result TestTools::run(const QString &program, const QStringList &args,
-                                 const QByteArray &input, int timeoutMs,
+TestTools::Result TestTools::run(const QString &program,
+                                 const QStringList &args,
+                                 const QByteArray &input,
+                                 int timeoutMs,
                                  const QString &workingDirectory)
 {
     Result result;
@@ -50,6 +52,5 @@ QByteArray TestTools::readFile(const QString &path)
 bool TestTools::writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size()
-           && file.flush();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
 }

@@ -8,21 +8,25 @@
 class TestTools
 {
 public:
-    struct Result
-    {
+    struct Result {
         bool started = false;
-        int exitCode = -1;   // -1 when it did not start, crashed or timed out
+        int exitCode = -1; // -1 when it did not start, crashed or timed out
         QByteArray out;
         QByteArray err;
         QString command;
-        bool ok() const { return started && exitCode == 0; }
+        bool ok() const
+        {
+            return started && exitCode == 0;
+        }
         // A line for a failed QVERIFY2: command, exit code and error output.
         QByteArray describe() const;
     };
 
     // Runs program with args (no shell), writes input to its standard input, waits.
-    static Result run(const QString &program, const QStringList &args,
-                      const QByteArray &input = QByteArray(), int timeoutMs = 30000,
+    static Result run(const QString &program,
+                      const QStringList &args,
+                      const QByteArray &input = QByteArray(),
+                      int timeoutMs = 30000,
                       const QString &workingDirectory = QString());
 
     // Whether program is on the PATH.

@@ -87,14 +87,18 @@ private slots:
         const LogEntry e = mem->entries().first();
         QCOMPARE(e.module, QStringLiteral("ZPHONE"));
         QCOMPARE(e.text, QStringLiteral("void ZPGui::start() count 42 2.5 true (a, b)"));
-        QRegularExpression re(QStringLiteral(
-            "^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] \\[ZPHONE\\] \\[1000\\] void ZPGui::start\\(\\) count 42"));
+        QRegularExpression re(
+            QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] \\[ZPHONE\\] \\[1000\\] void "
+                           "ZPGui::start\\(\\) count 42"));
         QVERIFY2(re.match(e.line).hasMatch(), qPrintable(e.line));
 
         // Other characters, and a record ended by going out of scope instead of endl.
         tw->setEnclosingCharacters(QLatin1Char('<'), QLatin1Char('>'));
         tw->setSpacingCharacter(QLatin1Char('|'));
-        { *log << 100 << "x" << "y"; }
+        {
+            *log << 100 << "x"
+                 << "y";
+        }
         QCOMPARE(mem->count(), 2);
         QCOMPARE(mem->entries().at(1).text, QStringLiteral("x|y"));
         QVERIFY(mem->entries().at(1).line.contains(QStringLiteral("<ZPHONE>|<100>|x|y")));
@@ -105,7 +109,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("sub/linkoraLog.txt"));
         Tracewell *tw = freshInstance();
-        std::unique_ptr<Logger> a(tw->createFileLogger(QStringLiteral("A"), path, WriterConfig(), Tracewell::DEFAULT_OK));
+        std::unique_ptr<Logger> a(
+            tw->createFileLogger(QStringLiteral("A"), path, WriterConfig(), Tracewell::DEFAULT_OK));
         std::unique_ptr<Logger> b(tw->createFileLogger(QStringLiteral("B"), path));
         QVERIFY(a && b);
         a->setModuleName(QStringLiteral("LINKORA"));
@@ -139,7 +144,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("rot.log"));
         WriterConfig cfg;
-        cfg.maxFileSize = 1;   // MiB
+        cfg.maxFileSize = 1; // MiB
         cfg.maxFileCount = 3;
         Tracewell *tw = freshInstance();
         std::unique_ptr<Logger> log(tw->createFileLogger(QStringLiteral("R"), path, cfg));
@@ -195,7 +200,8 @@ private slots:
 
         const QStringList lines = readLines(path);
         QCOMPARE(lines.size(), threads * perThread);
-        const QRegularExpression re(QStringLiteral("^\\[[^\\]]+\\] \\[T(\\d)\\] \\[1000\\] (\\d) (\\d+) ([a-h]+) end$"));
+        const QRegularExpression re(
+            QStringLiteral("^\\[[^\\]]+\\] \\[T(\\d)\\] \\[1000\\] (\\d) (\\d+) ([a-h]+) end$"));
         QVector<int> next(threads, 0);
         for (const QString &line : lines) {
             const auto m = re.match(line);

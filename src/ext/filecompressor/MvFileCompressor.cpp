@@ -7,16 +7,17 @@
 #include <QSaveFile>
 #include <QtDebug>
 
-#include <zlib.h>
 #include <unzip.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const char kZipSeparators[] = "\\/:";
 constexpr uLong kUtf8NameFlag = 1u << 11;
@@ -75,12 +76,11 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
-struct ZipEntry
-{
+struct ZipEntry {
     QByteArray storedName;
     quint64 size = 0;
     bool directory = false;
-    QString fileName;   // last element of the stored name; empty when the name is refused
+    QString fileName; // last element of the stored name; empty when the name is refused
 };
 
 ZipEntry currentEntry(unzFile archive, bool *readable)
@@ -91,12 +91,12 @@ ZipEntry currentEntry(unzFile archive, bool *readable)
     if (!*readable)
         return entry;
     QByteArray name(int(info.size_filename) + 1, '\0');
-    *readable = unzGetCurrentFileInfo64(archive, &info, name.data(), uLong(name.size()), nullptr, 0,
-                                        nullptr, 0) == UNZ_OK;
+    *readable =
+        unzGetCurrentFileInfo64(archive, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) == UNZ_OK;
     name.truncate(int(info.size_filename));
     entry.storedName = name;
     entry.size = info.uncompressed_size;
-    entry.directory = name.endsWith('/') || (info.external_fa & 0x10) != 0;   // DOS directory bit
+    entry.directory = name.endsWith('/') || (info.external_fa & 0x10) != 0; // DOS directory bit
 
     // Only the last element is used; a name that could still point elsewhere is refused.
     if (name.isEmpty() || name.contains('\0'))
@@ -154,18 +154,29 @@ quint8 MvFileCompressor::getByte(quint32 value, int index)
 
 bool MvFileCompressor::writeGzipHeader(QIODevice &file, quint32 modificationTime)
 {
-    const char header[10] = {'\x1f', '\x8b', '\x08', '\x00',
-                             char(getByte(modificationTime, 0)), char(getByte(modificationTime, 1)),
-                             char(getByte(modificationTime, 2)), char(getByte(modificationTime, 3)),
-                             '\x00', '\x03'};
+    const char header[10] = {'\x1f',
+                             '\x8b',
+                             '\x08',
+                             '\x00',
+                             char(getByte(modificationTime, 0)),
+                             char(getByte(modificationTime, 1)),
+                             char(getByte(modificationTime, 2)),
+                             char(getByte(modificationTime, 3)),
+                             '\x00',
+                             '\x03'};
     return writeAll(file, header, sizeof header);
 }
 
 bool MvFileCompressor::writeGzipFooter(QIODevice &file, quint32 crc, quint32 size)
 {
-    const char footer[8] = {char(getByte(crc, 0)),  char(getByte(crc, 1)),  char(getByte(crc, 2)),
-                            char(getByte(crc, 3)),  char(getByte(size, 0)), char(getByte(size, 1)),
-                            char(getByte(size, 2)), char(getByte(size, 3))};
+    const char footer[8] = {char(getByte(crc, 0)),
+                            char(getByte(crc, 1)),
+                            char(getByte(crc, 2)),
+                            char(getByte(crc, 3)),
+                            char(getByte(size, 0)),
+                            char(getByte(size, 1)),
+                            char(getByte(size, 2)),
+                            char(getByte(size, 3))};
     return writeAll(file, footer, sizeof footer);
 }
 
@@ -174,8 +185,7 @@ int MvFileCompressor::compressGzipFile(const QString &path, int level)
     qDebug() << "Compressing (GZIP) file" << path;
     QFile source(path);
     QFile target(getCompressedFilename(path, Gzip));
-    if (!source.open(QIODevice::ReadOnly)
-        || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return -1;
 
     const quint32 mtime = quint32(QFileInfo(source).lastModified().toMSecsSinceEpoch() / 1000);
@@ -193,7 +203,11 @@ int MvFileCompressor::compressGzipFile(const QString &path, int level)
     struct StreamGuard {
         z_stream *s;
         bool ended = false;
-        ~StreamGuard() { if (!ended) deflateEnd(s); }
+        ~StreamGuard()
+        {
+            if (!ended)
+                deflateEnd(s);
+        }
     } guard{&stream};
 
     std::vector<Bytef> in(bufferSize);
@@ -271,10 +285,25 @@ int MvFileCompressor::compressZipFile(const QString &path, int level)
     const QByteArray entryName = archiveName.toUtf8();
     const zip_fileinfo info = zipInfoFor(QFileInfo(source));
     const int zip64 = source.size() >= 0xffffffffLL ? 1 : 0;
-    int status = zipOpenNewFileInZip4_64(archive, entryName.constData(), &info, nullptr, 0, nullptr, 0,
-                                         zipEntryComment, Z_DEFLATED, level, 0, -MAX_WBITS,
-                                         DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
-                                         isAscii(entryName) ? 0 : kUtf8NameFlag, zip64);
+    int status = zipOpenNewFileInZip4_64(archive,
+                                         entryName.constData(),
+                                         &info,
+                                         nullptr,
+                                         0,
+                                         nullptr,
+                                         0,
+                                         zipEntryComment,
+                                         Z_DEFLATED,
+                                         level,
+                                         0,
+                                         -MAX_WBITS,
+                                         DEF_MEM_LEVEL,
+                                         Z_DEFAULT_STRATEGY,
+                                         nullptr,
+                                         0,
+                                         0,
+                                         isAscii(entryName) ? 0 : kUtf8NameFlag,
+                                         zip64);
     QString failure;
     if (status == ZIP_OK) {
         std::vector<char> buffer(bufferSize);
@@ -320,7 +349,10 @@ int MvFileCompressor::uncompressZipFile(const QString &archivePath, const QStrin
     }
     struct ArchiveGuard {
         unzFile a;
-        ~ArchiveGuard() { unzClose(a); }
+        ~ArchiveGuard()
+        {
+            unzClose(a);
+        }
     } guard{archive};
     auto fail = [&](const QString &why) {
         printLine(stderr, extractError, why);

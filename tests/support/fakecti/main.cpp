@@ -20,9 +20,12 @@ int main(int argc, char *argv[])
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Fake CTI server serving a scripted session."));
     options.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: any)."),
-                                  QStringLiteral("port"), QStringLiteral("5039"));
-    const QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Session script."),
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port on 127.0.0.1 (0: any)."),
+                                  QStringLiteral("port"),
+                                  QStringLiteral("5039"));
+    const QCommandLineOption script(QStringLiteral("script"),
+                                    QStringLiteral("Session script."),
                                     QStringLiteral("file"));
     options.addOption(port);
     options.addOption(script);
@@ -42,11 +45,10 @@ int main(int argc, char *argv[])
         err << "fakecti: " << server.errorString() << "\n";
         return 1;
     }
-    QObject::connect(&server, &FakeCtiServer::requestReceived, &server,
-                     [&out](const FakeCtiServer::Request &request) {
-                         out << "request " << request.connection << " " << request.tag << "\n";
-                         out.flush();
-                     });
+    QObject::connect(&server, &FakeCtiServer::requestReceived, &server, [&out](const FakeCtiServer::Request &request) {
+        out << "request " << request.connection << " " << request.tag << "\n";
+        out.flush();
+    });
     out << "listening " << server.address() << "\n"
         << "ca " << FakeCtiServer::caCertificatePath() << "\n";
     out.flush();
