@@ -1,6 +1,6 @@
 # libtal: the voice engine (engine API, SIP, media, codecs).
-zcti_collect_sources(TAL_SOURCES tal/engine tal/sip tal/media src/audio platform/usc)
-add_library(tal_obj OBJECT ${TAL_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+# Each source folder lists its own files in its CMakeLists.txt (target_sources on tal_obj).
+add_library(tal_obj OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(tal_obj PUBLIC
   ${PROJECT_SOURCE_DIR}/tal/engine
   ${PROJECT_SOURCE_DIR}/tal/sip
@@ -8,8 +8,15 @@ target_include_directories(tal_obj PUBLIC
   ${PROJECT_SOURCE_DIR}/src/audio
   ${PROJECT_SOURCE_DIR}/platform/usc)
 target_compile_definitions(tal_obj PRIVATE TAL_BUILD)
+target_compile_definitions(tal_obj PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 target_link_libraries(tal_obj PUBLIC tracewell Qt5::Core Qt5::Network)
 set_target_properties(tal_obj PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+foreach(dir src/audio platform/usc tal/media tal/sip tal/engine)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_BINARY_DIR}/${dir})
+  endif()
+endforeach()
 
 add_library(tal SHARED)
 target_link_libraries(tal PUBLIC tal_obj)
