@@ -1,6 +1,6 @@
 # zcti4: the program. Everything but main() lives in zcti4core so tests can link it.
-zcti_collect_sources(APP_SOURCES app gui/settings gui/mainwindow gui/widgets gui/phone gui/apiserver updater resources)
-list(FILTER APP_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
+# Each source folder lists its own files (target_sources on zcti4core; app/ adds
+# main.cpp to zcti4, resources/ its .qrc files to zcti4_resources).
 
 # Roboto comes from the system's font package (fonts-roboto-unhinted) when it is
 # installed; without it the program runs with the system font.
@@ -16,7 +16,6 @@ if(EXISTS "${ZCTI_ROBOTO_DIR}/Roboto-Regular.ttf" AND EXISTS "${ZCTI_ROBOTO_DIR}
 </qresource>
 </RCC>
 ]])
-  list(APPEND APP_SOURCES ${ZCTI_FONTS_QRC})
 else()
   message(STATUS "Roboto fonts not found in ${ZCTI_ROBOTO_DIR}: zcti4 uses the system font")
 endif()
@@ -24,13 +23,10 @@ endif()
 # Compiled resources go into every program that links zcti4core as objects of
 # its own: in the static library nothing references them and the linker would
 # drop them.
-set(APP_RESOURCES ${APP_SOURCES})
-list(FILTER APP_RESOURCES INCLUDE REGEX "\\.qrc$")
-list(FILTER APP_SOURCES EXCLUDE REGEX "\\.qrc$")
-add_library(zcti4_resources OBJECT ${APP_RESOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+add_library(zcti4_resources OBJECT ${ZCTI_FONTS_QRC})
 target_link_libraries(zcti4_resources PRIVATE Qt5::Core)
 
-add_library(zcti4core STATIC ${APP_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+add_library(zcti4core STATIC)
 target_sources(zcti4core INTERFACE $<TARGET_OBJECTS:zcti4_resources>)
 target_include_directories(zcti4core PUBLIC
   ${PROJECT_SOURCE_DIR}/app
@@ -46,10 +42,16 @@ target_link_libraries(zcti4core PUBLIC linkora tal mvframework Qt5Keychain::Qt5K
   Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Concurrent Qt5::Multimedia Qt5::MultimediaWidgets)
 zcti_use_pch(zcti4core)
 
-add_executable(zcti4 ${PROJECT_SOURCE_DIR}/app/main.cpp)
+add_executable(zcti4)
 target_link_libraries(zcti4 PRIVATE zcti4core)
 set(ZCTI_UPDATE_HOST "updates.zeltrona.example" CACHE STRING "Host of the default update server")
 target_compile_definitions(zcti4 PRIVATE ZCTI_UPDATE_HOST="${ZCTI_UPDATE_HOST}")
+
+foreach(dir app gui/settings gui/mainwindow gui/widgets gui/phone gui/apiserver updater resources)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_BINARY_DIR}/${dir})
+  endif()
+endforeach()
 
 # The licence agreements ship beside the program.
 set(ZCTI_EULA_OUTPUTS)

@@ -1,6 +1,6 @@
 # mvframework: the shared framework classes, linked into zcti4 and into liblinkora.
-zcti_collect_sources(MVFRAMEWORK_SOURCES framework src/ext/filecompressor)
-add_library(mvframework STATIC ${MVFRAMEWORK_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+# Each source folder lists its own files (target_sources on mvframework).
+add_library(mvframework STATIC)
 target_include_directories(mvframework PUBLIC
   ${PROJECT_SOURCE_DIR}/framework
   ${PROJECT_SOURCE_DIR}/src/ext/filecompressor)
@@ -11,3 +11,6 @@ if(MINIZIP_FOUND)
 endif()
 set_target_properties(mvframework PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 zcti_use_pch(mvframework)
+
+add_subdirectory(${PROJECT_SOURCE_DIR}/framework ${PROJECT_BINARY_DIR}/framework)
+add_subdirectory(${PROJECT_SOURCE_DIR}/src/ext/filecompressor ${PROJECT_BINARY_DIR}/src/ext/filecompressor)

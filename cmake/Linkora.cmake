@@ -1,6 +1,6 @@
 # liblinkora: the CTI protocol library (message model, parsers, session, features, chat).
-zcti_collect_sources(LINKORA_SOURCES linkora/protocol linkora/session linkora/features linkora/xmpp)
-add_library(linkora_obj OBJECT ${LINKORA_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+# Each source folder lists its own files (target_sources on linkora_obj).
+add_library(linkora_obj OBJECT)
 target_include_directories(linkora_obj PUBLIC
   ${PROJECT_SOURCE_DIR}/linkora/protocol
   ${PROJECT_SOURCE_DIR}/linkora/session
@@ -15,6 +15,9 @@ target_include_directories(linkora_obj PRIVATE ${GSM_INCLUDE_DIR})
 target_link_libraries(linkora_obj PUBLIC ${GSM_LIBRARY})
 set_target_properties(linkora_obj PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 zcti_use_pch(linkora_obj)
+foreach(dir linkora/protocol linkora/session linkora/features linkora/xmpp)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_BINARY_DIR}/${dir})
+endforeach()
 
 add_library(linkora SHARED)
 target_link_libraries(linkora PUBLIC linkora_obj)
