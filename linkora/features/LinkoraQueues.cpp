@@ -156,7 +156,7 @@ bool Linkora::getQueuePeriodicStats(const QStringList &queueList,
     return true;
 }
 
-bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &queueOperatorMap,
+bool Linkora::getQueueOperatorPeriodicStats(const QueueOperMap &queueOperatorMap,
                                             LINKORA::PeriodType period,
                                             const QDateTime &startDate,
                                             const QDateTime &endDate)
@@ -165,11 +165,11 @@ bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &qu
         "bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &, "
         "LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
     if (!inLibraryThread()) {
-        qRegisterMetaType<QMap<QString, QStringList>>("QMap<QString,QStringList>");
+        qRegisterMetaType<QueueOperMap>("QueueOperMap");
         qRegisterMetaType<LINKORA::PeriodType>("LINKORA::PeriodType");
         return invokeQueued("getQueueOperatorPeriodicStats",
                             sig,
-                            QArgument<QMap<QString, QStringList>>("QMap<QString,QStringList>", queueOperatorMap),
+                            QArgument<QueueOperMap>("QueueOperMap", queueOperatorMap),
                             Q_ARG(LINKORA::PeriodType, period),
                             Q_ARG(QDateTime, startDate),
                             Q_ARG(QDateTime, endDate));
@@ -192,56 +192,56 @@ bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &qu
     return true;
 }
 
-bool Linkora::addQueueDynamicMember(const QString &queueId, const QString &member, int penalty)
+bool Linkora::addQueueDynamicMember(const QString &queueId, const QString &operatorNum, int penalty)
 {
     static const char sig[] = "bool Linkora::addQueueDynamicMember(const QString &, const QString &, int)";
     if (!inLibraryThread()) {
         return invokeQueued("addQueueDynamicMember",
                             sig,
                             Q_ARG(QString, queueId),
-                            Q_ARG(QString, member),
+                            Q_ARG(QString, operatorNum),
                             Q_ARG(int, penalty));
     }
     QString body =
-        xmlTextElement(QStringLiteral("QueueId"), queueId) + xmlTextElement(QStringLiteral("Operator"), member);
+        xmlTextElement(QStringLiteral("QueueId"), queueId) + xmlTextElement(QStringLiteral("Operator"), operatorNum);
     if (penalty >= 0)
         body += xmlTextElement(QStringLiteral("Penalty"), QString::number(penalty));
     sendPlainRequest(element(QStringLiteral("QueueDynamicMemberAdd"), body));
     return true;
 }
 
-bool Linkora::removeQueueDynamicMember(const QString &queueId, const QString &member)
+bool Linkora::removeQueueDynamicMember(const QString &queueId, const QString &operatorNum)
 {
     static const char sig[] = "bool Linkora::removeQueueDynamicMember(const QString &, const QString &)";
     if (!inLibraryThread()) {
-        return invokeQueued("removeQueueDynamicMember", sig, Q_ARG(QString, queueId), Q_ARG(QString, member));
+        return invokeQueued("removeQueueDynamicMember", sig, Q_ARG(QString, queueId), Q_ARG(QString, operatorNum));
     }
     sendPlainRequest(element(QStringLiteral("QueueDynamicMemberRemove"),
                              xmlTextElement(QStringLiteral("QueueId"), queueId)
-                                 + xmlTextElement(QStringLiteral("Operator"), member)));
+                                 + xmlTextElement(QStringLiteral("Operator"), operatorNum)));
     return true;
 }
 
-bool Linkora::pauseQueues(bool pause, const QString &extension, const QString &reason, const QString &queue)
+bool Linkora::pauseQueues(bool paused, const QString &exten, const QString &reason, const QString &queueId)
 {
     static const char sig[] = "bool Linkora::pauseQueues(bool, const QString &, const QString &, const QString &)";
     if (!inLibraryThread()) {
         return invokeQueued("pauseQueues",
                             sig,
-                            Q_ARG(bool, pause),
-                            Q_ARG(QString, extension),
+                            Q_ARG(bool, paused),
+                            Q_ARG(QString, exten),
                             Q_ARG(QString, reason),
-                            Q_ARG(QString, queue));
+                            Q_ARG(QString, queueId));
     }
-    if (serverApiAtLeast52() && (extension.isEmpty() || extension == m_exten))
-        return pauseOperators(pause, QStringList(), reason, queue);
-    const QStringList peers = m_extenToIdentities.value(extension.isEmpty() ? m_exten : extension);
+    if (serverApiAtLeast52() && (exten.isEmpty() || exten == m_exten))
+        return pauseOperators(paused, QStringList(), reason, queueId);
+    const QStringList peers = m_extenToIdentities.value(exten.isEmpty() ? m_exten : exten);
     if (!peers.isEmpty())
-        pauseOperators(pause, peers, reason, queue);
+        pauseOperators(paused, peers, reason, queueId);
     return true;
 }
 
-bool Linkora::pauseOperators(bool pause, const QStringList &members, const QString &reason, const QString &queue)
+bool Linkora::pauseOperators(bool paused, const QStringList &opList, const QString &reason, const QString &queueId)
 {
     static const char sig[] =
         "bool Linkora::pauseOperators(bool, const QStringList &, const "
@@ -249,16 +249,16 @@ bool Linkora::pauseOperators(bool pause, const QStringList &members, const QStri
     if (!inLibraryThread()) {
         return invokeQueued("pauseOperators",
                             sig,
-                            Q_ARG(bool, pause),
-                            Q_ARG(QStringList, members),
+                            Q_ARG(bool, paused),
+                            Q_ARG(QStringList, opList),
                             Q_ARG(QString, reason),
-                            Q_ARG(QString, queue));
+                            Q_ARG(QString, queueId));
     }
     if (serverApiAtLeast52()) {
-        sendPlainRequest(pauseBody(members, pause, reason, queue));
+        sendPlainRequest(pauseBody(opList, paused, reason, queueId));
         return true;
     }
-    for (const QString &op : members)
-        sendPlainRequest(pauseBody(QStringList{op}, pause, reason, queue));
+    for (const QString &op : opList)
+        sendPlainRequest(pauseBody(QStringList{op}, paused, reason, queueId));
     return true;
 }

@@ -130,12 +130,12 @@ QString Linkora::getOutboundLinePrefix()
 
 // The dispatcher writes the map in the library thread without a lock, so
 // another thread asks there.
-QString Linkora::getServicesCodes()
+QString Linkora::getServicesCodes() const
 {
     static const char sig[] = "QString Linkora::getServicesCodes()";
     if (!inLibraryThread()) {
         QString result = QString();
-        if (!invokeBlocking("getServicesCodes", Q_RETURN_ARG(QString, result))) {
+        if (!const_cast<Linkora *>(this)->invokeBlocking("getServicesCodes", Q_RETURN_ARG(QString, result))) {
             qCritical() << sig << "invoke method failed!";
             log(TRWL::PRIO_ERROR) << sig << "invoke method failed!" << TRWL::endl;
             return QString();

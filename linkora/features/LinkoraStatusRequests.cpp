@@ -51,11 +51,11 @@ bool Linkora::subscribeTenantEvents(const QString &tenant)
 }
 
 bool Linkora::requestCCReport(LINKORA::PeriodType period,
-                              const QList<int> &answered,
-                              const QList<int> &lost,
+                              const QList<int> &answThList,
+                              const QList<int> &lostThList,
                               const QString &locale,
-                              const QDateTime &from,
-                              const QDateTime &to)
+                              const QDateTime &startDate,
+                              const QDateTime &endDate)
 {
     static const char sig[] =
         "bool Linkora::requestCCReport(LINKORA::PeriodType, const QList<int> &, const QList<int> "
@@ -65,13 +65,15 @@ bool Linkora::requestCCReport(LINKORA::PeriodType period,
         return invokeQueued("requestCCReport",
                             sig,
                             Q_ARG(LINKORA::PeriodType, period),
-                            Q_ARG(QList<int>, answered),
-                            Q_ARG(QList<int>, lost),
+                            Q_ARG(QList<int>, answThList),
+                            Q_ARG(QList<int>, lostThList),
                             Q_ARG(QString, locale),
-                            Q_ARG(QDateTime, from),
-                            Q_ARG(QDateTime, to));
+                            Q_ARG(QDateTime, startDate),
+                            Q_ARG(QDateTime, endDate));
     }
-    return sendRequest(GetCCReportReqMsg(period, answered, lost, locale, from, to).toXml(m_apiVersion), false);
+    return sendRequest(
+        GetCCReportReqMsg(period, answThList, lostThList, locale, startDate, endDate).toXml(m_apiVersion),
+        false);
 }
 
 bool Linkora::sendServerCommand(const ServerCommand &command)

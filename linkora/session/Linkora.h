@@ -84,6 +84,9 @@ class ZXmlMessage;
 class ZctisDownloader;
 struct WriterConfig;
 
+// Queue name -> operators whose statistics are wanted in that queue.
+typedef QMap<QString, QStringList> QueueOperMap;
+
 class LINKORA_EXPORT Linkora : public QThread
 {
     Q_OBJECT
@@ -143,8 +146,6 @@ public:
     void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
     void onAuthTokenError(const QString &errorMsg);
     void onVoicemailListReceived(const VoicemailMessageList &list);
-    void onChatConfigReceived(const ChatConfiguration &config);
-    void getCtiConfiguration();
     void getExtenList();
     void updateContactsBook();
     // Call tracking, called by the dispatcher with valid events.
@@ -169,7 +170,7 @@ public:
     // A number as it may appear in a log: its last three characters hidden.
     static QString numAnonymizer(const QString &number);
     // The service dial codes as JSON text, in the caller's thread.
-    Q_INVOKABLE QString getServicesCodes();
+    Q_INVOKABLE QString getServicesCodes() const;
 
     // Chat support, in the caller's thread.
     void enableChatSupport(bool enable);
@@ -182,6 +183,11 @@ public:
 
 public slots:
     bool init();
+
+    // Library thread only: they do not move themselves there.
+    void getCtiConfiguration();
+    void onChatConfigReceived(const ChatConfiguration &config);
+
     bool shutdown();
 
     // Connection and login.
@@ -276,11 +282,11 @@ public slots:
     bool getTenantList();
     bool subscribeTenantEvents(const QString &tenant);
     bool requestCCReport(LINKORA::PeriodType period,
-                         const QList<int> &answered,
-                         const QList<int> &lost,
+                         const QList<int> &answThList,
+                         const QList<int> &lostThList,
                          const QString &locale,
-                         const QDateTime &from,
-                         const QDateTime &to);
+                         const QDateTime &startDate = QDateTime(),
+                         const QDateTime &endDate = QDateTime());
     bool sendServerCommand(const ServerCommand &command);
     bool setDeviceToken(const QString &token, LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
     bool sendDeviceToken(const QString &token, LINKORA::NotificationService serviceType = LINKORA::NOTIFICATION_NONE);
@@ -304,21 +310,20 @@ public slots:
     bool getAllQueuePeriodicStats(LINKORA::PeriodType period,
                                   const QDateTime &startDate = QDateTime(),
                                   const QDateTime &endDate = QDateTime());
-    bool getAllQueueOperatorPeriodicStats(LINKORA::PeriodType period,
-                                          const QDateTime &startDate = QDateTime(),
-                                          const QDateTime &endDate = QDateTime());
+    bool
+    getAllQueueOperatorPeriodicStats(LINKORA::PeriodType period, const QDateTime &startDate, const QDateTime &endDate);
     bool getQueuePeriodicStats(const QStringList &queueList,
                                LINKORA::PeriodType period,
                                const QDateTime &startDate = QDateTime(),
                                const QDateTime &endDate = QDateTime());
-    bool getQueueOperatorPeriodicStats(const QMap<QString, QStringList> &queueOperatorMap,
+    bool getQueueOperatorPeriodicStats(const QueueOperMap &queueOperatorMap,
                                        LINKORA::PeriodType period,
-                                       const QDateTime &startDate = QDateTime(),
-                                       const QDateTime &endDate = QDateTime());
-    bool addQueueDynamicMember(const QString &queueId, const QString &member, int penalty);
-    bool removeQueueDynamicMember(const QString &queueId, const QString &member);
-    bool pauseQueues(bool pause, const QString &extension, const QString &reason, const QString &queue);
-    bool pauseOperators(bool pause, const QStringList &members, const QString &reason, const QString &queue);
+                                       const QDateTime &startDate,
+                                       const QDateTime &endDate);
+    bool addQueueDynamicMember(const QString &queueId, const QString &operatorNum, int penalty);
+    bool removeQueueDynamicMember(const QString &queueId, const QString &operatorNum);
+    bool pauseQueues(bool paused, const QString &exten, const QString &reason, const QString &queueId);
+    bool pauseOperators(bool paused, const QStringList &opList, const QString &reason, const QString &queueId);
     QString getOutboundLinePrefix();
     // Desk-phone commands, carried out by the CTI server.
     void phoneCommandMakeCall(QString numberToCall, QString account);

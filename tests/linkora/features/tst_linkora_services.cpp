@@ -141,7 +141,7 @@ void TestLinkoraServices::requests_data()
                        line(10, kAllQueuesSig, "PBX doesn't support cumulative periodic stats!")};
     QTest::newRow("all operators refused without cumulative stats")
         << "5.1" << Operation([](Linkora &l) {
-               return l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_TODAY);
+               return l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_TODAY, QDateTime(), QDateTime());
            })
         << false << QStringList()
         << QStringList{line(1000, kAllOperatorsSig, "Getting ALL Queues Operators periodic stats."),
@@ -534,9 +534,9 @@ void TestLinkoraServices::queuedFromAnotherThread()
     QVERIFY(l.getQueueList());
     QVERIFY(l.getAllQueuesStats());
     QVERIFY(l.getAllQueuePeriodicStats(LINKORA::PERIOD_TODAY));
-    QVERIFY(l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_TODAY));
+    QVERIFY(l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_TODAY, QDateTime(), QDateTime()));
     QVERIFY(l.getQueuePeriodicStats({"q1"}, LINKORA::PERIOD_TODAY));
-    QVERIFY(l.getQueueOperatorPeriodicStats({{"q1", {"o1"}}}, LINKORA::PERIOD_TODAY));
+    QVERIFY(l.getQueueOperatorPeriodicStats({{"q1", {"o1"}}}, LINKORA::PERIOD_TODAY, QDateTime(), QDateTime()));
     QVERIFY(l.addQueueDynamicMember("q1", "SIP/201", 1));
     QVERIFY(l.removeQueueDynamicMember("q1", "SIP/201"));
     QVERIFY(l.pauseOperators(true, {"SIP/201"}, "", ""));

@@ -16,6 +16,8 @@ class TestLinkoraObject : public QObject
 private slots:
     void initTestCase();
     void signalsInDeclaredOrder();
+    void methodsByName_data();
+    void methodsByName();
     void threadOwnsItsObjects();
     void missingIdentityIsLogged();
     void emptyWorkingDirectoryIsCurrentDirectory();
@@ -130,6 +132,46 @@ void TestLinkoraObject::signalsInDeclaredOrder()
     QCOMPARE(actual.size(), 83);
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(actual.at(i), QString(expected.at(i)));
+}
+
+// Hosts invoke these by name and read their parameter names from the meta-object.
+void TestLinkoraObject::methodsByName_data()
+{
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArrayList>("names");
+    const int slot = QMetaMethod::Slot;
+    QTest::newRow("getCtiConfiguration") << QByteArray("getCtiConfiguration()") << slot << QByteArrayList();
+    QTest::newRow("onChatConfigReceived")
+        << QByteArray("onChatConfigReceived(ChatConfiguration)") << slot << QByteArrayList{"config"};
+    QTest::newRow("getServicesCodes") << QByteArray("getServicesCodes()") << int(QMetaMethod::Method)
+                                      << QByteArrayList();
+    QTest::newRow("addQueueDynamicMember") << QByteArray("addQueueDynamicMember(QString,QString,int)") << slot
+                                           << QByteArrayList{"queueId", "operatorNum", "penalty"};
+    QTest::newRow("removeQueueDynamicMember")
+        << QByteArray("removeQueueDynamicMember(QString,QString)") << slot << QByteArrayList{"queueId", "operatorNum"};
+    QTest::newRow("pauseQueues") << QByteArray("pauseQueues(bool,QString,QString,QString)") << slot
+                                 << QByteArrayList{"paused", "exten", "reason", "queueId"};
+    QTest::newRow("pauseOperators") << QByteArray("pauseOperators(bool,QStringList,QString,QString)") << slot
+                                    << QByteArrayList{"paused", "opList", "reason", "queueId"};
+    QTest::newRow("requestCCReport")
+        << QByteArray("requestCCReport(LINKORA::PeriodType,QList<int>,QList<int>,QString,QDateTime,QDateTime)") << slot
+        << QByteArrayList{"period", "answThList", "lostThList", "locale", "startDate", "endDate"};
+    QTest::newRow("getQueueOperatorPeriodicStats")
+        << QByteArray("getQueueOperatorPeriodicStats(QueueOperMap,LINKORA::PeriodType,QDateTime,QDateTime)") << slot
+        << QByteArrayList{"queueOperatorMap", "period", "startDate", "endDate"};
+}
+
+void TestLinkoraObject::methodsByName()
+{
+    QFETCH(QByteArray, signature);
+    QFETCH(int, type);
+    QFETCH(QByteArrayList, names);
+    const int index = Linkora::staticMetaObject.indexOfMethod(signature.constData());
+    QVERIFY2(index >= 0, signature.constData());
+    const QMetaMethod method = Linkora::staticMetaObject.method(index);
+    QCOMPARE(int(method.methodType()), type);
+    QCOMPARE(method.parameterNames(), names);
 }
 
 void TestLinkoraObject::threadOwnsItsObjects()
