@@ -43,7 +43,8 @@ char *G711_A1_AudioPLC::getPLCSamples(unsigned long long samples,
     std::vector<short> frame(m_frameSize);
     for (size_t at = 0;; at += frameBytes) {
         if (at + frameBytes > total) {
-            qDebug() << AudioDspTexts::plcNoRoom;
+            if (at < total)
+                qDebug() << AudioDspTexts::plcNoRoom;
             break;
         }
         if (m_erasecnt == 0)
