@@ -532,7 +532,8 @@ void IlbcDecoder::finish(float *residual, float *syntDenum, bool lost, int16_t *
         }
     } else {
         const float *tail = residual + block - kEnhBlock;
-        m_lastLag = bestLag(tail, kEnhBlock, 20, 120);
+        // Lags stay inside this frame's residual: a 20 ms frame has room for 80 at most.
+        m_lastLag = bestLag(tail, kEnhBlock, 20, std::min(120, block - kEnhBlock + 1));
         std::memcpy(data, residual, block * sizeof(float));
         for (int i = 0; i < subs; ++i) {
             synthFilter(data + i * kSubLength, syntDenum + i * kLpcLength, kSubLength, m_syntMem);
