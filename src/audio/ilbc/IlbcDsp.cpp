@@ -170,13 +170,14 @@ namespace
 // Filters the codebook memory with the expansion filter, zero outside [0, lMem).
 void filterMemory(float *out, const float *mem, int lMem, int from, int count)
 {
+    // Zero-padded copy so the taps need no bounds checks.
+    float padded[kCbMemory + 2 * kCbFilterLength] = {};
+    std::memcpy(padded + kCbFilterLength, mem, lMem * sizeof(float));
+    const float *src = padded + kCbFilterLength + from - (kCbHalfFilter - 1);
     for (int n = 0; n < count; ++n) {
         float acc = 0.0f;
         for (int j = 0; j < kCbFilterLength; ++j) {
-            const int m = from + n - (kCbHalfFilter - 1) + j;
-            if (m >= 0 && m < lMem) {
-                acc += mem[m] * kCbFilter[kCbFilterLength - 1 - j];
-            }
+            acc += src[n + j] * kCbFilter[kCbFilterLength - 1 - j];
         }
         out[n] = acc;
     }
@@ -277,13 +278,36 @@ void pushMemory(float *mem, const float *vec)
 
 int bestLag(const float *target, int length, int from, int to)
 {
+    // The regressor's energy slides by one sample per lag.
+    float energy = 0.0f;
+    for (int i = 0; i < length; ++i) {
+        energy += target[i - from] * target[i - from];
+    }
     int lag = from;
-    float maxcc = crossCorrelationCoef(target, target - from, length);
-    for (int l = from + 1; l < to; ++l) {
-        const float cc = crossCorrelationCoef(target, target - l, length);
-        if (cc > maxcc) {
-            maxcc = cc;
+    float best = 0.0f;
+    bool have = false;
+    for (int l = from; l < to; ++l) {
+        const float *r = target - l;
+        if (l > from) {
+            energy += r[0] * r[0] - r[length] * r[length];
+        }
+        // Four partial sums let the compiler vectorise.
+        float part[4] = {};
+        int i = 0;
+        for (; i + 4 <= length; i += 4) {
+            for (int j = 0; j < 4; ++j) {
+                part[j] += target[i + j] * r[i + j];
+            }
+        }
+        float cross = (part[0] + part[1]) + (part[2] + part[3]);
+        for (; i < length; ++i) {
+            cross += target[i] * r[i];
+        }
+        const float cc = cross > 0.0f && energy > 0.0f ? cross * cross / energy : 0.0f;
+        if (!have || cc > best) {
+            best = cc;
             lag = l;
+            have = true;
         }
     }
     return lag;
