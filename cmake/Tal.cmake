@@ -12,6 +12,7 @@ target_compile_definitions(tal_obj PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_A
 target_link_libraries(tal_obj PUBLIC tracewell Qt5::Core Qt5::Network)
 set_target_properties(tal_obj PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
+add_subdirectory(${PROJECT_SOURCE_DIR}/src/audio/ilbc ${PROJECT_BINARY_DIR}/src/audio/ilbc)
 foreach(dir src/audio platform/usc tal/media tal/sip tal/engine)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_BINARY_DIR}/${dir})
