@@ -1,0 +1,84 @@
+// Small concrete devices and a registry with a running media clock, for the media tests.
+#pragma once
+
+#include <AudioReaderThread.h>
+#include <AudioWriterThread.h>
+#include <TimeTicker.h>
+#include <VirtualAudioInputDevice.h>
+#include <VirtualAudioOutputDevice.h>
+#include <VirtualDeviceGlobalConfig.h>
+#include <VirtualInputDevice.h>
+#include <VirtualOutputDevice.h>
+
+#include <QtCore/QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+
+// Counts bodies run and devices destroyed.
+struct DeviceCounters {
+    static std::atomic<int> &destroyed()
+    {
+        static std::atomic<int> count{0};
+        return count;
+    }
+};
+
+template<typename Base>
+class CountingDevice : public Base
+{
+public:
+    CountingDevice(const QString &name, VirtualDeviceGlobalConfig *registry)
+        : Base(name, registry)
+    {
+    }
+    ~CountingDevice() override
+    {
+        DeviceCounters::destroyed().fetch_add(1);
+    }
+    std::atomic<int> bodies{0};
+
+protected:
+    void threadBody() override
+    {
+        bodies.fetch_add(1);
+    }
+};
+
+using TestInputDevice = CountingDevice<VirtualInputDevice>;
+using TestOutputDevice = CountingDevice<VirtualOutputDevice>;
+using TestAudioInputDevice = CountingDevice<VirtualAudioInputDevice>;
+using TestAudioOutputDevice = CountingDevice<VirtualAudioOutputDevice>;
+
+// A registry logging into a temporary folder, with its media clock.
+class MediaFixture
+{
+public:
+    MediaFixture()
+        : registry(TALLogConfig(dir.path()))
+    {
+        TimeTickerConfig config(registry.getClockCounter());
+        config.tickCondition = registry.getClockCondition();
+        config.tickMutex = registry.getClockMutex();
+        config.tickCount = registry.getClockTickCount();
+        clock = std::make_unique<TimeTicker>(config);
+    }
+    ~MediaFixture()
+    {
+        stopClock();
+    }
+    void startClock(unsigned int period = 1)
+    {
+        clock->changePeriod(period);
+        clock->start(QThread::TimeCriticalPriority);
+    }
+    void stopClock()
+    {
+        clock->stop();
+        clock->wait();
+    }
+
+    QTemporaryDir dir;
+    VirtualDeviceGlobalConfig registry;
+    std::unique_ptr<TimeTicker> clock;
+};
