@@ -66,7 +66,9 @@ void BM_ClockTickGap(benchmark::State &state)
 {
     Load load(state.range(0) != 0);
     QTemporaryDir dir;
-    VirtualDeviceGlobalConfig registry{TALLogConfig(dir.path())};
+    TALLogConfig logConfig;
+    logConfig.logDirectory = dir.path();
+    VirtualDeviceGlobalConfig registry(logConfig);
     TimeTickerConfig config(registry.getClockCounter());
     config.tickCondition = registry.getClockCondition();
     config.tickMutex = registry.getClockMutex();

@@ -10,10 +10,25 @@
 #include <VirtualInputDevice.h>
 #include <VirtualOutputDevice.h>
 
+#include <Tracewell.h>
+
 #include <QtCore/QTemporaryDir>
 
 #include <atomic>
 #include <memory>
+
+// A logger on the engine's Tracewell instance that keeps every record in memory.
+struct MemoryLog {
+    MemoryLog()
+        : logger(Tracewell::instance(QStringLiteral("TALLOGTAG"))->createLogger(QStringLiteral("media test")))
+        , memory(Tracewell::instance(QStringLiteral("TALLOGTAG"))->createMemoryWriter())
+    {
+        logger->addWriter(memory);
+        logger->setVerbosityAcceptedLevel(100000);
+    }
+    std::unique_ptr<Logger> logger;
+    std::shared_ptr<MemoryWriter> memory;
+};
 
 // Counts bodies run and devices destroyed.
 struct DeviceCounters {
@@ -50,12 +65,19 @@ using TestOutputDevice = CountingDevice<VirtualOutputDevice>;
 using TestAudioInputDevice = CountingDevice<VirtualAudioInputDevice>;
 using TestAudioOutputDevice = CountingDevice<VirtualAudioOutputDevice>;
 
+inline TALLogConfig logConfigIn(const QString &directory)
+{
+    TALLogConfig config;
+    config.logDirectory = directory;
+    return config;
+}
+
 // A registry logging into a temporary folder, with its media clock.
 class MediaFixture
 {
 public:
     MediaFixture()
-        : registry(TALLogConfig(dir.path()))
+        : registry(logConfigIn(dir.path()))
     {
         TimeTickerConfig config(registry.getClockCounter());
         config.tickCondition = registry.getClockCondition();

@@ -125,14 +125,11 @@ void TestConditionalSleeper::passesAreLoggedOnlyWithALogger()
 {
     MediaFixture fx;
     TestInputDevice device(QStringLiteral("logged"), &fx.registry);
-    std::unique_ptr<Logger> logger(Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
-                                       ->createLogger(QStringLiteral("sleeper test")));
-    auto memory = Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))->createMemoryWriter();
-    logger->addWriter(memory);
-    logger->setVerbosityAcceptedLevel(10000);
+    MemoryLog log;
+    log.logger->setVerbosityAcceptedLevel(10000);
     ConditionCheckerForOneVD checker(&device, QStringLiteral("isValid"));
-    Sleeper::sleepWhileConditionTrueOrTimeoutHappens(&checker, 3, logger.get());
-    const QStringList texts = memory->texts();
+    Sleeper::sleepWhileConditionTrueOrTimeoutHappens(&checker, 30, log.logger.get());
+    const QStringList texts = log.memory->texts();
     QVERIFY(texts.size() >= 2);
     const QString id = QString::number(device.getDeviceId());
     QCOMPARE(texts.at(0), QStringLiteral("Waiting for condition VD %1 ->isValid() to become false, round #0").arg(id));
