@@ -66,7 +66,7 @@ void TestMediaBuffers::delayedDeletion()
     b.delayFixedBuffersDeletion();
     QCOMPARE(b.m_fixedMwAdaptedMediaBuffer, nullptr);
     QCOMPARE(b.m_mwAdaptedMediaBuffer, nullptr);
-    QCOMPARE(b.m_delayedMwAdaptedMediaBuffer, kept);
+    QCOMPARE(static_cast<void *>(b.m_delayedMwAdaptedMediaBuffer), static_cast<void *>(kept));
     QVERIFY(b.m_delayedEchoCancelMediaBuffer);
     b.m_delayedTmpBuf[0] = new char[4];
     b.delayedDeleteBuffers();
