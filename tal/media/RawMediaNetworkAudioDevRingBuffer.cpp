@@ -1,0 +1,113 @@
+#include "RawMediaNetworkAudioDevRingBuffer.h"
+
+#include "MediaLog.h"
+#include "RingTexts.h"
+#include "TALNetworkEngine.h"
+
+#include <QtCore/QDebug>
+
+void RawMediaNetworkAudioDevRingBuffer::manageRing(bool manageBufferState)
+{
+    if (dynamicRingManagementEnabled && networkEngine) {
+        const quint64 target = quint64(networkEngine->getMaxPktArrivalTimeDelta() * 1000000.0);
+        if (target != currentMinBufferUsecs)
+            setCurrentMinBufferUsecs(target);
+    }
+    if (underrunOccurred.load() && manageBufferState) {
+        setBufferEmpty();
+        waitingForMinBuffer.store(true);
+    }
+    const bool refill = manageBufferState && waitingForMinBuffer.load();
+    const quint64 available = getAvailableUsecs();
+    if (refill) {
+        if (available >= currentMinBufferUsecs) {
+            underrunOccurred.store(false);
+            waitingForMinBuffer.store(false);
+            setBufferFull();
+        }
+        currentUsecsToSkip.store(0);
+        return;
+    }
+    currentUsecsToSkip.store(available > maxBufferUsecs ? available - maxBufferUsecs : 0);
+    if (skippingDisabled)
+        return;
+    if (available > currentMinBufferUsecs && !skipPhaseActive) {
+        skipPhaseActive = true;
+        qDebug() << RingTexts::skippingAudioStart;
+    }
+    if (skipPhaseActive) {
+        ++skipCallCount;
+        if (skipCallCount % 100 != 0) {
+            qDebug() << RingTexts::skippingAudio;
+            skipUsecs(usecsSkipQuantum);
+            skipPhaseUsecs += usecsSkipQuantum;
+        }
+    }
+    if (available <= currentMinBufferUsecs && skipPhaseActive) {
+        qDebug().nospace() << RingTexts::skippingAudioStop << skipPhaseUsecs;
+        skipPhaseActive = false;
+        skipPhaseUsecs = 0;
+    }
+}
+
+void RawMediaNetworkAudioDevRingBuffer::manageRingWithPLC(bool manageBufferState, quint64 &)
+{
+    manageRing(manageBufferState);
+}
+
+int RawMediaNetworkAudioDevRingBuffer::append_with_displacement(const char *data,
+                                                                quint64 d_us,
+                                                                quint64 *outWriteIndex,
+                                                                qint64 x_us)
+{
+    if (d_us == 0 && x_us == 0) {
+        log(100, RingTexts::displaceZero);
+        return -1;
+    }
+    quint64 n = d_us == 0 ? 0 : roundedSamples(d_us);
+    if (x_us > 0) {
+        // No concealment engine yet: the gap is left as whatever the ring slots held.
+        m_W.store(m_W.load() + roundedSamples(quint64(x_us)), std::memory_order_release);
+    } else if (x_us < 0) {
+        quint64 g = roundedSamples(quint64(-x_us));
+        if (n > g) {
+            MediaLog::printf(logger, 100, RingTexts::displaceNegative, int(x_us), static_cast<unsigned long>(d_us));
+            g = n;
+        }
+        const quint64 W = m_W.load();
+        if (W > g)
+            displacedWriteIndex.store(W - g);
+    }
+    if (d_us > 0) {
+        if (d_us < usecsPerSample) {
+            if (x_us == 0) {
+                MediaLog::printf(logger, 100, RingTexts::displaceUnderSample, static_cast<void *>(this));
+                return -1;
+            }
+            MediaLog::printf(logger, 100, RingTexts::displaceUnderSampleDone, static_cast<void *>(this));
+        }
+        appendSamples(data, n, outWriteIndex);
+        displacedWriteIndex.store(0);
+    }
+    const quint64 available = getAvailableUsecs();
+    if (underrunOccurred.load() && available > minBufferUsecs)
+        skipUsecs(available - minBufferUsecs);
+    return 0;
+}
+
+void RawMediaNetworkAudioDevRingBuffer::do_PLC_IfNeeded(bool flag, quint64 &concealedUsecs)
+{
+    const quint64 packet = networkEngine ? networkEngine->getDeviceUsecsPerPkt() : 20000;
+    if (flag)
+        return;
+    if (getAvailableUsecs() <= packet) {
+        if (append_with_displacement(nullptr, 0, nullptr, qint64(packet)) != 0)
+            log(100, RingTexts::plcError);
+        else
+            concealedUsecs += packet;
+        qDebug().nospace() << RingTexts::ringSkippedSamples << m_S.load();
+    }
+    const quint64 available = getAvailableUsecs();
+    if (available <= packet)
+        qDebug().nospace() << RingTexts::usecsDebug << available << RingTexts::devUsecsPerPkt << packet;
+}

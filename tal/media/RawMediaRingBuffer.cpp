@@ -1,0 +1,680 @@
+#include "RawMediaRingBuffer.h"
+
+#include "MediaLog.h"
+#include "RingTexts.h"
+
+#include <Tracewell.h>
+
+#include <QtCore/QDebug>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+// Milliseconds to microseconds, saturating so comparisons of huge requests stay right.
+quint64 msToUsecs(quint64 ms)
+{
+    return ms > std::numeric_limits<quint64>::max() / 1000 ? std::numeric_limits<quint64>::max() : ms * 1000;
+}
+
+quint64 positiveDifference(quint64 a, quint64 b)
+{
+    return a > b ? a - b : 0;
+}
+} // namespace
+
+RawMediaRingBuffer::RawMediaRingBuffer(const QString &ringName,
+                                       float ringFrequency,
+                                       quint64 width,
+                                       quint64 channelCount,
+                                       quint64 ringLengthMs,
+                                       Logger *ringLogger)
+    : logger(ringLogger)
+    , name(ringName)
+    , channelWidth(width)
+    , channels(channelCount)
+    , frequency(std::isnan(ringFrequency) ? 8000.0f : ringFrequency)
+{
+    usecsPerSample = quint64(1000000.0 / double(frequency));
+    minBufferUsecs = usecsPerSample;
+    maxBufferUsecs = usecsPerSample;
+    currentMinBufferUsecs = usecsPerSample;
+    if (ringLengthMs > 0) {
+        m_ring_usecs = ringLengthMs * 1000;
+        const float product = frequency * float(m_ring_usecs);
+        ringSamples = quint64(std::ceil(double(product) / 1000000.0));
+    } else {
+        ringSamples = 1;
+        m_ring_usecs = usecsPerSample;
+    }
+    const quint64 bytes = ringSamples * channels * channelWidth;
+    storage = new char[bytes];
+    std::memset(storage, 0, bytes);
+
+    setMaxMsTolerance(40);
+    setMaxMsRingUsageTolerance((m_ring_usecs - 1000 * m_max_ms_tolerance - 1000) / 1000);
+
+    qDebug().nospace() << RingTexts::created << frequency << RingTexts::createdLength << ringLengthMs
+                       << RingTexts::createdSamples << ringSamples << RingTexts::createdChannels << channels
+                       << RingTexts::createdWidth << channelWidth << RingTexts::createdBytes;
+    qDebug().noquote() << QString::asprintf(RingTexts::ringAddress, static_cast<void *>(this));
+}
+
+RawMediaRingBuffer::~RawMediaRingBuffer()
+{
+    qDebug().noquote() << QString::asprintf(RingTexts::deleting, static_cast<void *>(this));
+    delete[] storage;
+}
+
+void RawMediaRingBuffer::log(int priority, const char *text) const
+{
+    MediaLog::text(logger, priority, QLatin1String(text));
+}
+
+quint64 RawMediaRingBuffer::roundedSamples(quint64 usecs) const
+{
+    return quint64(double(usecs) * double(frequency) / 1000000.0 + 0.5);
+}
+
+quint64 RawMediaRingBuffer::truncatedSamples(quint64 usecs) const
+{
+    return quint64(double(usecs) * double(frequency) / 1000000.0);
+}
+
+quint64 RawMediaRingBuffer::usecsFromSamples(quint64 samples) const
+{
+    return quint64(double(samples) * 1000000.0 / double(frequency));
+}
+
+quint64 RawMediaRingBuffer::samplesFromMs(quint64 ms) const
+{
+    return quint64(double(ms) * double(frequency) / 1000.0);
+}
+
+void RawMediaRingBuffer::setMaxMsTolerance(quint64 t)
+{
+    if (msToUsecs(t) >= m_ring_usecs) {
+        log(1000, RingTexts::toleranceTooLong);
+        m_max_ms_tolerance = 0;
+    }
+    if (msToUsecs(quint64(m_max_ring_usage_ms) + t) < m_ring_usecs) {
+        MediaLog::printf(logger, 1000, RingTexts::toleranceSet, static_cast<unsigned long>(t));
+        m_max_ms_tolerance = t;
+    } else {
+        log(100, RingTexts::toleranceTooBig);
+        m_max_ms_tolerance = m_ring_usecs / 1000 - m_max_ring_usage_ms;
+    }
+}
+
+void RawMediaRingBuffer::setMaxMsRingUsageTolerance(quint64 u)
+{
+    if (m_ring_usecs <= msToUsecs(m_max_ms_tolerance)) {
+        log(1000, RingTexts::usageResetTolerance);
+        setMaxMsTolerance(40);
+    }
+    if (msToUsecs(u) > m_ring_usecs) {
+        m_max_ring_usage_ms = quint32(m_ring_usecs / 1000 - m_max_ms_tolerance);
+        MediaLog::printf(logger, 100, RingTexts::usageTooLong, static_cast<unsigned long>(m_max_ring_usage_ms));
+    } else if (msToUsecs(m_max_ms_tolerance + u) < m_ring_usecs) {
+        MediaLog::printf(logger, 1000, RingTexts::usageSet, static_cast<unsigned long>(u));
+        m_max_ring_usage_ms = quint32(u);
+    } else {
+        log(100, RingTexts::usageForced);
+        m_max_ring_usage_ms = quint32(m_ring_usecs / 1000 - m_max_ms_tolerance);
+    }
+}
+
+void RawMediaRingBuffer::copyIn(quint64 slot, const char *src, quint64 samples)
+{
+    const quint64 frame = getFrameBytes();
+    if (slot + samples > ringSamples) {
+        log(100, RingTexts::boundaryWrite);
+        const quint64 first = ringSamples - slot;
+        std::memcpy(storage + slot * frame, src, first * frame);
+        std::memcpy(storage, src + first * frame, (samples - first) * frame);
+    } else {
+        std::memcpy(storage + slot * frame, src, samples * frame);
+    }
+}
+
+void RawMediaRingBuffer::copyOut(char *dst, quint64 slot, quint64 samples) const
+{
+    const quint64 frame = getFrameBytes();
+    if (slot + samples > ringSamples) {
+        log(10000, RingTexts::boundaryRead);
+        const quint64 first = ringSamples - slot;
+        std::memcpy(dst, storage + slot * frame, first * frame);
+        std::memcpy(dst + first * frame, storage, (samples - first) * frame);
+    } else {
+        std::memcpy(dst, storage + slot * frame, samples * frame);
+    }
+}
+
+int RawMediaRingBuffer::append(const char *data, quint64 usecs, quint64 *outWriteIndex)
+{
+    if (usecs == 0) {
+        log(100, RingTexts::appendZero);
+        return -1;
+    }
+    if (usecs < usecsPerSample) {
+        MediaLog::printf(logger, 100, RingTexts::appendUnderSample, static_cast<void *>(this));
+        return -1;
+    }
+    return appendSamples(data, roundedSamples(usecs), outWriteIndex);
+}
+
+int RawMediaRingBuffer::appendSamples(const char *data, quint64 n, quint64 *outWriteIndex)
+{
+    if (!data) {
+        log(100, RingTexts::appendNull);
+        return -1;
+    }
+    quint64 m = n;
+    if (n > ringSamples) {
+        // Only the newest ringSamples frames fit.
+        data += (n - ringSamples) * getFrameBytes();
+        m = ringSamples;
+    }
+    const quint64 W = m_W.load(std::memory_order_relaxed);
+    const quint64 R = m_R.load(std::memory_order_acquire);
+    const quint64 S = m_S.load(std::memory_order_relaxed);
+    const quint64 displaced = displacedWriteIndex.load(std::memory_order_relaxed);
+    const quint64 usage = samplesFromMs(m_max_ring_usage_ms);
+    const quint64 lag = W - R - S;
+    const quint64 room = usage >= lag ? usage - lag : 0;
+    if (m > room && displaced == 0)
+        m_S.store(S + (m - room), std::memory_order_release);
+
+    copyIn((displaced ? displaced : W) % ringSamples, data, m);
+    if (displaced == 0)
+        m_W.store(W + m, std::memory_order_release);
+    if (outWriteIndex)
+        *outWriteIndex = m_W.load(std::memory_order_relaxed);
+    return 0;
+}
+
+bool RawMediaRingBuffer::get(char *dst, quint64 usecs, quint64 *out_device_read_index, const QString &reader)
+{
+    const quint64 samples = usecs == 0 ? 1 : roundedSamples(usecs);
+    return getSamples(dst, samples, out_device_read_index, reader);
+}
+
+bool RawMediaRingBuffer::getSamples(char *dst, quint64 n, quint64 *out_device_read_index, const QString &)
+{
+    if (!out_device_read_index) {
+        MediaLog::printf(logger, 10, RingTexts::nullReadIndex, static_cast<void *>(this));
+        return false;
+    }
+    if (bufferEmpty.load()) {
+        MediaLog::printf(logger, 10, RingTexts::loading, static_cast<void *>(this));
+        return false;
+    }
+    const quint64 W = m_W.load(std::memory_order_acquire);
+    const quint64 S = m_S.load(std::memory_order_acquire);
+    const quint64 R = m_R.load(std::memory_order_relaxed);
+    quint32 lagR = quint32(W - R - S);
+    if (W < R) {
+        MediaLog::printf(logger, 10, RingTexts::readAhead, static_cast<void *>(this));
+        lagR = 0;
+    }
+    if (R == 0 && W == 0) {
+        MediaLog::printf(logger, 10, RingTexts::nullReadWrite, static_cast<void *>(this));
+        return false;
+    }
+    if (!dst) {
+        MediaLog::printf(logger, 10, RingTexts::nullOutput, static_cast<void *>(this));
+        return false;
+    }
+    const quint64 tolS = samplesFromMs(m_max_ms_tolerance);
+    const quint64 usageS = samplesFromMs(m_max_ring_usage_ms);
+    const quint64 r = *out_device_read_index;
+    const bool fastest = r == R;
+    if (fastest) {
+        if (lagR > usageS) {
+            const quint64 moved = positiveDifference(W, S + usageS);
+            MediaLog::printf(logger,
+                             10000,
+                             RingTexts::resetFastest,
+                             static_cast<void *>(this),
+                             static_cast<unsigned long long>(moved),
+                             static_cast<unsigned long long>(r));
+            *out_device_read_index = moved;
+        }
+    } else if (r == 0 || r > R || r < positiveDifference(R, tolS)) {
+        const quint64 moved = positiveDifference(R, n);
+        MediaLog::printf(logger,
+                         10000,
+                         RingTexts::resetDevice,
+                         static_cast<void *>(this),
+                         static_cast<unsigned long long>(moved),
+                         static_cast<unsigned long long>(r));
+        *out_device_read_index = moved;
+    }
+    const quint64 p = *out_device_read_index;
+    if (p + S > W || W - (p + S) < n) {
+        if (fastest)
+            underrunOccurred.store(true);
+        MediaLog::printf(logger, 10000, RingTexts::tooFew, static_cast<void *>(this));
+        return false;
+    }
+    copyOut(dst, (p + S) % ringSamples, n);
+    if (p + n > R)
+        m_R.store(p + n, std::memory_order_release);
+    *out_device_read_index = p + n;
+    return true;
+}
+
+void RawMediaRingBuffer::skipUsecs(quint64 usecs)
+{
+    const quint64 W = m_W.load(std::memory_order_relaxed);
+    const quint64 R = m_R.load(std::memory_order_acquire);
+    const quint64 S = m_S.load(std::memory_order_relaxed);
+    const quint64 lag = positiveDifference(W, R + S);
+    m_S.store(S + std::min(lag, truncatedSamples(usecs)), std::memory_order_release);
+}
+
+void RawMediaRingBuffer::reset()
+{
+    bufferEmpty.store(true);
+    waitingForMinBuffer.store(true);
+    MediaLog::printf(logger, 100000, RingTexts::reset, static_cast<void *>(this));
+    m_R.store(0);
+    currentUsecsToSkip.store(0);
+    m_S.store(0);
+    m_W.store(0);
+}
+
+void RawMediaRingBuffer::setBufferEmpty()
+{
+    bufferEmpty.store(true);
+}
+
+void RawMediaRingBuffer::setBufferFull()
+{
+    bufferEmpty.store(false);
+}
+
+quint64 RawMediaRingBuffer::getAvailableUsecs(quint64 readIndex) const
+{
+    const quint64 W = m_W.load(std::memory_order_acquire);
+    const quint64 S = m_S.load(std::memory_order_acquire);
+    if (readIndex + S > W) {
+        qDebug() << RingTexts::beyondWrite;
+        return 0;
+    }
+    return usecsFromSamples(W - (readIndex + S));
+}
+
+quint64 RawMediaRingBuffer::getAvailableUsecs() const
+{
+    return getAvailableUsecs(m_R.load(std::memory_order_acquire));
+}
+
+quint32 RawMediaRingBuffer::getFreeSamples() const
+{
+    const quint64 lag = m_W.load() - m_R.load() - m_S.load();
+    const quint64 usage = samplesFromMs(m_max_ring_usage_ms);
+    return usage > lag ? quint32(usage - lag) : 0;
+}
+
+quint64 RawMediaRingBuffer::getFreeUsecs() const
+{
+    const quint64 usage = quint64(m_max_ring_usage_ms) * 1000;
+    if (m_R.load() + m_S.load() > m_W.load()) {
+        qDebug() << RingTexts::beyondWrite;
+        return usage;
+    }
+    return positiveDifference(usage, getAvailableUsecs());
+}
+
+void RawMediaRingBuffer::setMinBufferUsecs(quint64 v)
+{
+    if (v <= 9999) {
+        log(100, RingTexts::minTooSmall);
+        return;
+    }
+    if (v >= quint64(m_max_ring_usage_ms) * 1000) {
+        MediaLog::printf(logger, 100, RingTexts::minTooBig, static_cast<unsigned long>(m_max_ring_usage_ms));
+        return;
+    }
+    if (v > minBufferUsecs) {
+        bufferEmpty.store(true);
+        waitingForMinBuffer.store(true);
+    }
+    MediaLog::printf(logger, 10000, RingTexts::minSet, static_cast<unsigned long>(v));
+    minBufferUsecs = v;
+    setCurrentMinBufferUsecs(v);
+}
+
+void RawMediaRingBuffer::setCurrentMinBufferUsecs(quint64 v)
+{
+    if (v < minBufferUsecs) {
+        log(100, RingTexts::currentMinTooSmall);
+        return;
+    }
+    if (v >= quint64(m_max_ring_usage_ms) * 1000) {
+        MediaLog::printf(logger, 100, RingTexts::currentMinTooBig, static_cast<unsigned long>(m_max_ring_usage_ms));
+        return;
+    }
+    MediaLog::printf(logger, 1000, RingTexts::currentMinSet, static_cast<unsigned long>(v));
+    qDebug().noquote() << QString::asprintf(RingTexts::currentMinSet, static_cast<unsigned long>(v));
+    currentMinBufferUsecs = v;
+}
+
+void RawMediaRingBuffer::setMaxBufferUsecs(quint64 v)
+{
+    MediaLog::text(logger,
+                   10000,
+                   QLatin1String(RingTexts::settingMaxJit) + QString::number(v) + QLatin1String(RingTexts::forRing)
+                       + name);
+    if (v < minBufferUsecs) {
+        MediaLog::printf(logger, 100, RingTexts::maxTooSmall, static_cast<unsigned long>(minBufferUsecs));
+        return;
+    }
+    const quint64 usage = quint64(m_max_ring_usage_ms) * 1000;
+    if (v > usage) {
+        maxBufferUsecs = usage;
+        MediaLog::printf(logger, 100, RingTexts::maxTooBig, static_cast<unsigned long>(m_max_ring_usage_ms));
+    } else {
+        MediaLog::printf(logger, 1000, RingTexts::maxSet, static_cast<unsigned long>(v));
+        maxBufferUsecs = v;
+    }
+}
+
+void RawMediaRingBuffer::setUsecsSkipQuantum(quint64 q)
+{
+    const quint64 p = quint64(1000000.0f / frequency);
+    if (q < p) {
+        MediaLog::printf(logger, 100, RingTexts::quantumTooSmall, static_cast<unsigned long>(p));
+        usecsSkipQuantum = p;
+        return;
+    }
+    MediaLog::printf(logger, 1000, RingTexts::quantumSet, static_cast<unsigned long>(q));
+    usecsSkipQuantum = q - (q % p);
+    MediaLog::printf(logger, 1000, RingTexts::quantumRounded, static_cast<unsigned long>(usecsSkipQuantum));
+}
+
+void RawMediaRingBuffer::setDynamicRingManagementeEnabled(bool enabled)
+{
+    dynamicRingManagementEnabled = enabled;
+    if (enabled) {
+        log(1000, RingTexts::dynamicOn);
+        return;
+    }
+    if (minBufferUsecs >= quint64(m_max_ring_usage_ms) * 1000) {
+        MediaLog::printf(logger, 100, RingTexts::currentMinTooBig, static_cast<unsigned long>(m_max_ring_usage_ms));
+    } else {
+        MediaLog::printf(logger, 1000, RingTexts::currentMinSet, static_cast<unsigned long>(minBufferUsecs));
+        qDebug().noquote() << QString::asprintf(RingTexts::currentMinSet, static_cast<unsigned long>(minBufferUsecs));
+        currentMinBufferUsecs = minBufferUsecs;
+    }
+    log(1000, RingTexts::dynamicOff);
+}
+
+bool RawMediaRingBuffer::getLastSamplesInBuffer(char *dst, quint64 &n)
+{
+    if (n > ringSamples) {
+        MediaLog::printf(logger,
+                         10,
+                         RingTexts::lastTooMany,
+                         static_cast<void *>(this),
+                         static_cast<unsigned long>(n),
+                         static_cast<unsigned long>(ringSamples));
+        n = ringSamples;
+    }
+    const quint64 W = m_W.load(std::memory_order_acquire);
+    if (bufferEmpty.load() || (W == 0 && n == 0))
+        return false;
+    if (!dst) {
+        const QString text = QString::asprintf(RingTexts::nullOutput, static_cast<void *>(this));
+        qDebug().noquote() << text;
+        MediaLog::text(logger, 10, text);
+        return false;
+    }
+    const quint64 have = std::min(W, ringSamples);
+    if (n > have) {
+        const quint64 zeros = n - have;
+        std::memset(dst, 0, zeros * getFrameBytes());
+        if (have)
+            copyOut(dst + zeros * getFrameBytes(), (W - have) % ringSamples, have);
+        n = have;
+    } else if (n > 0) {
+        copyOut(dst, (W - n) % ringSamples, n);
+    }
+    return true;
+}
+
+bool RawMediaRingBuffer::getLastUsecsInBuffer(char *dst, quint64 &usecs)
+{
+    quint64 samples = truncatedSamples(usecs);
+    if (!getLastSamplesInBuffer(dst, samples))
+        return false;
+    usecs = usecsFromSamples(samples);
+    return true;
+}
+
+bool RawMediaRingBuffer::binaryFrameAppend(const char *data, quint32 length, quint64 frameNumber, bool keyFrame)
+{
+    qDebug().nospace() << RingTexts::elementsInQueue << binaryFrames.size();
+    if (frameNumber == 0) {
+        log(10, RingTexts::appendAtZero);
+        return false;
+    }
+    QMutexLocker lock(&binaryMutex);
+    if (binaryFrames.isEmpty() && !keyFrame) {
+        log(10, RingTexts::appendNonKeyEmpty);
+        return false;
+    }
+    if (!keyFrame) {
+        const quint64 newest = binaryFrames.lastKey();
+        if (frameNumber != newest + 1) {
+            lock.unlock();
+            MediaLog::text(logger,
+                           10,
+                           QLatin1String(RingTexts::appendGapHead) + QString::number(newest)
+                               + QLatin1String(RingTexts::appendGapMid) + QString::number(frameNumber)
+                               + QLatin1String(RingTexts::appendGapTail));
+            return false;
+        }
+    }
+    BinaryFrame frame;
+    frame.data = QByteArray(data, int(length));
+    frame.keyFrame = keyFrame;
+    frame.arrivalTime = QDateTime::currentDateTime();
+    if (keyFrame) {
+        MediaLog::text(logger,
+                       100,
+                       QLatin1String(RingTexts::newKeyHead) + QString::number(frameNumber)
+                           + QLatin1String(RingTexts::newKeyOn) + frame.arrivalTime.toString(Qt::ISODateWithMs)
+                           + QLatin1String(RingTexts::newKeyTail));
+        mostRecentKeyFrame = frameNumber;
+        binaryFrames.clear();
+    } else {
+        cleanBinaryFrameQueue();
+    }
+    binaryFrames.insert(frameNumber, frame);
+    return true;
+}
+
+void RawMediaRingBuffer::cleanBinaryFrameQueue()
+{
+    log(100, RingTexts::cleanStart);
+    const QDateTime now = QDateTime::currentDateTime();
+    int removed = 0;
+    while (!binaryFrames.isEmpty() && binaryFrames.first().arrivalTime.msecsTo(now) >= 3001) {
+        binaryFrames.erase(binaryFrames.begin());
+        ++removed;
+    }
+    MediaLog::text(logger,
+                   100,
+                   QLatin1String(RingTexts::cleanDoneHead) + QString::number(removed)
+                       + QLatin1String(RingTexts::cleanDoneTail));
+}
+
+int RawMediaRingBuffer::binaryFrameGet(char *dst, quint32 &length, quint64 &frameNumber, bool &keyFrame)
+{
+    QMutexLocker lock(&binaryMutex);
+    if (binaryFrames.isEmpty())
+        return -930;
+    const quint64 K = mostRecentKeyFrame;
+    if (K == 0) {
+        log(10, RingTexts::getKeyZero);
+        return -930;
+    }
+    const quint64 L = frameNumber;
+    const quint64 F = binaryFrames.firstKey();
+    quint64 wanted = L + 1;
+    bool keyExpected = false;
+    if (K < F && L != 0 && wanted < F) {
+        frameNumber = 0;
+        length = 0;
+        return -931;
+    }
+    if (wanted < K) {
+        if (L != 0) {
+            MediaLog::text(logger,
+                           100,
+                           QLatin1String(RingTexts::getOlderHead) + QString::number(wanted)
+                               + QLatin1String(RingTexts::getOlderMid) + QString::number(K)
+                               + QLatin1String(RingTexts::getOlderTail));
+        } else {
+            const auto key = binaryFrames.constFind(K);
+            const qint64 age =
+                (K < F || key == binaryFrames.cend()) ? 0 : key->arrivalTime.msecsTo(QDateTime::currentDateTime());
+            if (K < F || key == binaryFrames.cend() || age >= 1001) {
+                MediaLog::text(logger,
+                               100,
+                               QLatin1String(RingTexts::getFirstHead) + QString::number(K)
+                                   + QLatin1String(RingTexts::getFirstMid) + QString::number(age)
+                                   + QLatin1String(RingTexts::getFirstTail));
+                return -932;
+            }
+        }
+        wanted = K;
+        keyExpected = true;
+    }
+    const int count = binaryFrames.count(wanted);
+    if (count > 1) {
+        MediaLog::text(logger,
+                       100,
+                       QLatin1String(RingTexts::getDuplicateHead) + QString::number(count)
+                           + QLatin1String(RingTexts::getDuplicateMid) + QString::number(wanted)
+                           + QLatin1String(RingTexts::getDuplicateTail));
+    }
+    auto it = binaryFrames.find(wanted);
+    if (it == binaryFrames.end()) {
+        if (keyExpected)
+            log(10, RingTexts::getKeyEmpty);
+        return 0;
+    }
+    ++it->readCount;
+    frameNumber = wanted;
+    length = quint32(it->data.size());
+    if (length)
+        std::memcpy(dst, it->data.constData(), length);
+    if (keyExpected && !it->keyFrame)
+        log(10, RingTexts::getNotKey);
+    keyFrame = it->keyFrame;
+    return 0;
+}
+
+bool RawMediaRingBuffer::secondToLastBinaryFrameWasRead()
+{
+    QMutexLocker lock(&binaryMutex);
+    if (binaryFrames.size() == 1)
+        return true;
+    if (binaryFrames.isEmpty()) {
+        log(100, RingTexts::roomEmpty);
+        return true;
+    }
+    return std::prev(binaryFrames.cend(), 2)->readCount != 0;
+}
+
+quint32 RawMediaRingBuffer::getNumberOfBinaryUnreadFramesDelta()
+{
+    QMutexLocker lock(&binaryMutex);
+    if (binaryFrames.isEmpty()) {
+        log(100, RingTexts::deltaEmpty);
+        return quint32(-1);
+    }
+    const quint64 K = mostRecentKeyFrame;
+    if (K == 0) {
+        log(10, RingTexts::deltaKeyZero);
+        return quint32(-1);
+    }
+    bool atKey = false;
+    quint64 previous = 0;
+    quint32 maxReads = 0, minReads = 0;
+    quint64 nMax = 0, nMin = 0;
+    for (auto it = binaryFrames.cbegin(); it != binaryFrames.cend(); ++it) {
+        const quint64 number = it.key();
+        if (number < K) {
+            MediaLog::text(logger,
+                           10,
+                           QLatin1String(RingTexts::deltaBeforeKeyHead) + QString::number(number)
+                               + QLatin1String(RingTexts::deltaKeyIndex) + QString::number(K));
+            continue;
+        }
+        if (!atKey) {
+            if (number != K) {
+                MediaLog::text(logger,
+                               10,
+                               QLatin1String(RingTexts::deltaFirstNotKeyHead) + QString::number(number)
+                                   + QLatin1String(RingTexts::deltaKeyIndex) + QString::number(K)
+                                   + QLatin1String(RingTexts::deltaFirstNotKeyTail));
+                return quint32(-1);
+            }
+            atKey = true;
+            maxReads = minReads = it->readCount;
+            nMax = nMin = number;
+        } else {
+            if (number != previous + 1) {
+                log(10, RingTexts::deltaGap);
+                return quint32(-1);
+            }
+            if (it->readCount >= maxReads) {
+                maxReads = it->readCount;
+                nMax = number;
+            }
+            if (it->readCount <= minReads) {
+                minReads = it->readCount;
+                nMin = number;
+            }
+        }
+        previous = number;
+    }
+    if (nMin < nMax) {
+        log(10, RingTexts::deltaOrder);
+        return quint32(-1);
+    }
+    return quint32(nMin - nMax);
+}
+
+quint64 RawMediaRingBuffer::getMostRecentKeyFrameId()
+{
+    QMutexLocker lock(&binaryMutex);
+    if (binaryFrames.isEmpty()) {
+        log(100, RingTexts::keyEmpty);
+        return 0;
+    }
+    quint64 result = 0;
+    bool found = false;
+    for (auto it = binaryFrames.cbegin(); it != binaryFrames.cend(); ++it) {
+        if (!it->keyFrame)
+            continue;
+        if (it.key() == 0) {
+            log(10, RingTexts::keyAtZero);
+            return 0;
+        }
+        MediaLog::text(logger,
+                       100000,
+                       found ? QLatin1String(RingTexts::keyAgainHead) + QString::number(it.key())
+                               + QLatin1String(RingTexts::keyAgainTail)
+                             : QLatin1String(RingTexts::keyFirst) + QString::number(it.key()));
+        found = true;
+        result = it.key();
+    }
+    return result;
+}

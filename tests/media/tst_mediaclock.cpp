@@ -1,0 +1,133 @@
+#include "MediaTestDevices.h"
+
+#include <QtTest/QtTest>
+
+class TestMediaClock : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void elapsedArithmetic_data();
+    void elapsedArithmetic();
+    void sleepAfterTick_data();
+    void sleepAfterTick();
+    void firstTickCountsFromConstruction();
+    void switchesBetweenIdleAndWorkingPeriods();
+    void stopRightAfterStartEndsTheThread();
+    void wakesWaitingDevices();
+};
+
+void TestMediaClock::elapsedArithmetic_data()
+{
+    QTest::addColumn<qint64>("originSecs");
+    QTest::addColumn<qint64>("originUsecs");
+    QTest::addColumn<qint64>("nowSecs");
+    QTest::addColumn<qint64>("nowUsecs");
+    QTest::addColumn<quint64>("expected");
+    QTest::newRow("usecs -500 truncates toward zero")
+        << qint64(10) << qint64(500) << qint64(12) << qint64(0) << quint64(2000);
+    QTest::newRow("same second") << qint64(5) << qint64(0) << qint64(5) << qint64(999) << quint64(0);
+    QTest::newRow("usecs -999") << qint64(5) << qint64(999) << qint64(6) << qint64(0) << quint64(1000);
+    QTest::newRow("usecs +1500") << qint64(5) << qint64(0) << qint64(6) << qint64(1500) << quint64(1001);
+    QTest::newRow("a day") << qint64(0) << qint64(0) << qint64(86400) << qint64(0) << quint64(86400000);
+}
+
+void TestMediaClock::elapsedArithmetic()
+{
+    QFETCH(qint64, originSecs);
+    QFETCH(qint64, originUsecs);
+    QFETCH(qint64, nowSecs);
+    QFETCH(qint64, nowUsecs);
+    QFETCH(quint64, expected);
+    QCOMPARE(TimeTicker::elapsedMsecs(originSecs, originUsecs, nowSecs, nowUsecs), expected);
+}
+
+void TestMediaClock::sleepAfterTick_data()
+{
+    QTest::addColumn<quint32>("period");
+    QTest::addColumn<qint32>("lateness");
+    QTest::addColumn<quint32>("sleep");
+    QTest::newRow("on time") << 10u << 0 << 10u;
+    QTest::newRow("late 3") << 10u << 3 << 7u;
+    QTest::newRow("late one period") << 10u << 10 << 0u;
+    QTest::newRow("late 11") << 10u << 11 << 10u;
+    QTest::newRow("early") << 10u << -2 << 10u;
+    QTest::newRow("working period behind old schedule") << 1u << 4990 << 1u;
+}
+
+void TestMediaClock::sleepAfterTick()
+{
+    QFETCH(quint32, period);
+    QFETCH(qint32, lateness);
+    QFETCH(quint32, sleep);
+    QCOMPARE(TimeTicker::sleepMsecs(period, lateness), sleep);
+}
+
+void TestMediaClock::firstTickCountsFromConstruction()
+{
+    MediaFixture fx;
+    QCOMPARE(fx.clock->getCycles(), quint64(0));
+    QCOMPARE(fx.clock->getPeriod(), 10u);
+    QCOMPARE(fx.clock->getIdlePeriod(), 10u);
+    QCOMPARE(fx.clock->getWorkingPeriod(), 1u);
+    QThread::msleep(60);
+    fx.clock->start();
+    QTRY_VERIFY(fx.registry.getClockMsecs() > 0);
+    QVERIFY(fx.registry.getClockMsecs() >= 60);
+    fx.stopClock();
+    const quint64 last = fx.registry.getClockMsecs();
+    QThread::msleep(20);
+    QCOMPARE(fx.registry.getClockMsecs(), last);
+}
+
+void TestMediaClock::switchesBetweenIdleAndWorkingPeriods()
+{
+    MediaFixture fx;
+    fx.startClock(fx.clock->getIdlePeriod());
+    auto ticksIn = [&](int ms) {
+        const quint64 before = fx.clock->getCycles();
+        QThread::msleep(ms);
+        return fx.clock->getCycles() - before;
+    };
+    const quint64 idle = ticksIn(300);
+    fx.clock->changePeriod(fx.clock->getWorkingPeriod());
+    QCOMPARE(fx.clock->getPeriod(), 1u);
+    const quint64 working = ticksIn(300);
+    fx.clock->changePeriod(fx.clock->getIdlePeriod());
+    ticksIn(30);
+    const quint64 idleAgain = ticksIn(300);
+    qInfo("ticks in 300 ms: idle %llu, working %llu, idle again %llu", idle, working, idleAgain);
+    // Counters, not exact ticks: a loaded machine stretches every sleep.
+    QVERIFY(idle >= 5 && idle <= 31);
+    QVERIFY(working > 3 * idle);
+    QVERIFY(idleAgain <= 31);
+}
+
+void TestMediaClock::stopRightAfterStartEndsTheThread()
+{
+    MediaFixture fx;
+    fx.clock->start();
+    fx.clock->stop();
+    QVERIFY(fx.clock->wait(5000));
+    // A finished clock starts again, and its counter goes on from the same origin.
+    const quint64 before = fx.registry.getClockMsecs();
+    QThread::msleep(20);
+    fx.startClock(10);
+    QTRY_VERIFY(fx.registry.getClockMsecs() > before);
+}
+
+void TestMediaClock::wakesWaitingDevices()
+{
+    MediaFixture fx;
+    TestInputDevice device(QStringLiteral("waiter"), &fx.registry);
+    fx.startClock(1);
+    device.start();
+    QTRY_VERIFY(device.isInMainLoop());
+    QCOMPARE(device.startStream(), 0);
+    QTRY_VERIFY(device.bodies.load() > 20);
+    QCOMPARE(device.stopStream(), 0);
+    QVERIFY(device.wait(5000));
+    QVERIFY(!device.hasStreamOpen());
+}
+
+QTEST_GUILESS_MAIN(TestMediaClock)
+#include "tst_mediaclock.moc"
