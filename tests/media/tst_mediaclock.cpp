@@ -83,23 +83,26 @@ void TestMediaClock::switchesBetweenIdleAndWorkingPeriods()
 {
     MediaFixture fx;
     fx.startClock(fx.clock->getIdlePeriod());
-    auto ticksIn = [&](int ms) {
+    // Ticks per millisecond over the time that really passed: on a loaded machine the
+    // test's own sleep stretches too.
+    auto tickRate = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
         const quint64 before = fx.clock->getCycles();
         QThread::msleep(ms);
-        return fx.clock->getCycles() - before;
+        return double(fx.clock->getCycles() - before) / double(std::max<qint64>(1, t.elapsed()));
     };
-    const quint64 idle = ticksIn(300);
+    const double idle = tickRate(300);
     fx.clock->changePeriod(fx.clock->getWorkingPeriod());
     QCOMPARE(fx.clock->getPeriod(), 1u);
-    const quint64 working = ticksIn(300);
+    const double working = tickRate(300);
     fx.clock->changePeriod(fx.clock->getIdlePeriod());
-    ticksIn(30);
-    const quint64 idleAgain = ticksIn(300);
-    qInfo("ticks in 300 ms: idle %llu, working %llu, idle again %llu", idle, working, idleAgain);
-    // Counters, not exact ticks: a loaded machine stretches every sleep.
-    QVERIFY(idle >= 5 && idle <= 31);
+    tickRate(30);
+    const double idleAgain = tickRate(300);
+    qInfo("ticks per ms: idle %.3f, working %.3f, idle again %.3f", idle, working, idleAgain);
+    QVERIFY(idle > 0.02 && idle < 0.12);
     QVERIFY(working > 3 * idle);
-    QVERIFY(idleAgain <= 31);
+    QVERIFY(idleAgain < 0.12);
 }
 
 void TestMediaClock::stopRightAfterStartEndsTheThread()
