@@ -38,6 +38,14 @@ protected:
     }
 };
 
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList out;
+    for (const char *item : items)
+        out << QString::fromUtf8(item);
+    return out;
+}
+
 QStringList digits(const QSignalSpy &spy)
 {
     QStringList out;
@@ -62,8 +70,8 @@ private slots:
         QSignalSpy enter(&field, &CustomLineEdit::sigEnter);
         QTest::keyClicks(&field, QStringLiteral("5a#*"));
         QCOMPARE(field.text(), QStringLiteral("5#*"));
-        QCOMPARE(digits(digitSpy), QStringList({"5=5", "#=POUND", "*=STAR"}));
-        QCOMPARE(field.tones, QStringList({"5@5", "#@5#", "*@5#*"}));
+        QCOMPARE(digits(digitSpy), texts({"5=5", "#=POUND", "*=STAR"}));
+        QCOMPARE(field.tones, texts({"5@5", "#@5#", "*@5#*"}));
         QTest::keyClick(&field, Qt::Key_Return);
         QCOMPARE(enter.size(), 1);
 
@@ -80,13 +88,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("reported");
         QTest::newRow("Ast") << "Ast"
-                             << "1*" << QStringList{"*=STAR"};
+                             << "1*" << texts({"*=STAR"});
         QTest::newRow("star") << "*"
-                              << "1*" << QStringList{"*=STAR"};
+                              << "1*" << texts({"*=STAR"});
         QTest::newRow("Pound") << "Pound"
-                               << "1#" << QStringList{"#=POUND"};
+                               << "1#" << texts({"#=POUND"});
         QTest::newRow("digit") << "7"
-                               << "17" << QStringList{"7=7"};
+                               << "17" << texts({"7=7"});
         QTest::newRow("letter") << "A"
                                 << "1" << QStringList();
         QTest::newRow("two digits") << "12"
@@ -175,11 +183,11 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, name);
-        const QStringList list{"F5", "Ctrl+5", "Shift+Ctrl+Alt+Meta+F6", "Down", "Return"};
+        const QStringList list = texts({"F5", "Ctrl+5", "Shift+Ctrl+Alt+Meta+F6", "Down", "Return"});
 
         CustomLineEdit dial;
         dial.setShortcutsList(list);
-        dial.setCompleter(new QCompleter(QStringList{"123"}, &dial));
+        dial.setCompleter(new QCompleter(texts({"123"}), &dial));
         QSignalSpy dialShortcut(&dial, &CustomLineEdit::sigShortcutRequested);
         QSignalSpy digitSpy(&dial, &CustomLineEdit::sigDigitClicked);
         QSignalSpy enter(&dial, &CustomLineEdit::sigEnter);
