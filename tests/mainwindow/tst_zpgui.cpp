@@ -172,6 +172,31 @@ private slots:
         flushDeferredDeletes();
     }
 
+    void fontSizeIncrement_data()
+    {
+        QTest::addColumn<int>("increment");
+        QTest::newRow("none") << 0;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("two") << 2;
+    }
+
+    // Style sheets select on "incrsize", set only for a positive increment.
+    void fontSizeIncrement()
+    {
+        QFETCH(int, increment);
+        const int saved = ZSETTINGS::getFontSizeIncrement();
+        ZSETTINGS::setFontSizeIncrement(increment);
+        {
+            ZPGui w(config(0));
+            const QVariant property = w.property("incrsize");
+            QCOMPARE(property.isValid(), increment > 0);
+            if (increment > 0)
+                QCOMPARE(property.toInt(), increment);
+        }
+        ZSETTINGS::setFontSizeIncrement(saved);
+        flushDeferredDeletes();
+    }
+
     // A window that is never started holds its settings dialog, its timers
     // and the logger, and its destructor releases all of them.
     void unstartedWindowReleasesWhatItHolds()
