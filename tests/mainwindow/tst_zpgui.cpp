@@ -197,6 +197,25 @@ private slots:
         flushDeferredDeletes();
     }
 
+    // Without a log file the window still works; it only says so once.
+    void loggerCannotBeCreated()
+    {
+        QFile blocker(m_dir->filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTest::ignoreMessage(QtCriticalMsg, "Failed to create ZPGui logger!!!");
+        ZPGui::initLogger(QStringLiteral("ZCTI4"), blocker.fileName() + QStringLiteral("/"), nullptr);
+        QVERIFY(logger == nullptr);
+        {
+            QTest::ignoreMessage(QtCriticalMsg, "Failed to create ZPGui logger!!!");
+            ZSETTINGS::setSettingsDirPath(blocker.fileName() + QStringLiteral("/settings"));
+            ZPGui w(config(0));
+            QVERIFY(logger == nullptr);
+            ZSETTINGS::setSettingsDirPath(m_dir->path());
+        }
+        flushDeferredDeletes();
+    }
+
     // A window that is never started holds its settings dialog, its timers
     // and the logger, and its destructor releases all of them.
     void unstartedWindowReleasesWhatItHolds()
