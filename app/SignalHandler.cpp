@@ -1,7 +1,7 @@
 #include "SignalHandler.h"
 
 #include "Tracewell.h"
-#include "ZPGui.h"
+#include "ZctiLogger.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -20,6 +20,10 @@ else()
   message(STATUS "Roboto fonts not found in ${ZCTI_ROBOTO_DIR}: zcti4 uses the system font")
 endif()
 
+include(${PROJECT_SOURCE_DIR}/cmake/PbxCa.cmake)
+zcti_pbx_ca_qrc(ZCTI_PBX_CA_QRC)
+list(APPEND APP_SOURCES ${ZCTI_PBX_CA_QRC})
+
 # Compiled resources go into every program that links zcti4core as objects of
 # its own: in the static library nothing references them and the linker would
 # drop them.
@@ -35,7 +39,9 @@ target_include_directories(zcti4core PUBLIC
   ${PROJECT_SOURCE_DIR}/gui/widgets
   ${PROJECT_SOURCE_DIR}/gui/phone
   ${PROJECT_SOURCE_DIR}/gui/apiserver
-  ${PROJECT_SOURCE_DIR}/updater)
+  ${PROJECT_SOURCE_DIR}/updater
+  # ZPGui.h derives from its form class.
+  ${CMAKE_CURRENT_BINARY_DIR}/zcti4core_autogen/include)
 # The CTI password lives in the OS credential store.
 find_package(Qt5Keychain REQUIRED)
 target_link_libraries(zcti4core PUBLIC linkora tal mvframework Qt5Keychain::Qt5Keychain

@@ -1,86 +1,478 @@
 #include "ZPGui.h"
 
+#include "CdrFilterProxyModel.h"
+#include "ClientApiServer.h"
+#include "ContactFilterProxyModel.h"
+#include "DlgContactEdit.h"
+#include "DlgRedirect.h"
+#include "ExtenFavouriteFilterProxyModel.h"
+#include "ExtenFilterProxyModel.h"
+#include "Linkora.h"
+#include "PhoneApi.h"
 #include "Tracewell.h"
+#include "ZPChatSqlite.h"
+#include "ZPEngine.h"
+#include "ZPGuiPrompt.h"
+#include "ZPGuiTexts.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
+#include "ZspMainWidget.h"
+#include "cdrItemDelegate.h"
 #include "cocoaWrapper.h"
+#include "contactItemDelegate.h"
+#include "customShortcut.h"
+#include "extenItemDelegate.h"
+#include "wdgActiveLine.h"
+#include "wdgBalloonMessage.h"
+#include "wdgBookedLine.h"
+#include "wdgCdrFilter.h"
+#include "wdgIncomingCallLine.h"
+#include "wdgOnHoldLine.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
 #include <QDebug>
-#include <QStatusBar>
+#include <QDesktopServices>
+#include <QFutureWatcher>
+#include <QHeaderView>
+#include <QMovie>
+#include <QRandomGenerator>
+#include <QRegExp>
+#include <QSslConfiguration>
+#include <QStandardItemModel>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVector>
 
-Logger *logger = nullptr;
+#include <cstdlib>
+
+using namespace ZPGuiTexts;
+
+namespace
+{
+template<typename T>
+void release(T *&object)
+{
+    if (!object)
+        return;
+    object->disconnect();
+    object->deleteLater();
+    object = nullptr;
+}
+
+// Services that other programs or the PBX can see.
+template<typename T>
+void closeAndRelease(T *&object)
+{
+    if (!object)
+        return;
+    object->disconnect();
+    object->close();
+    release(object);
+}
+
+void hideAndRelease(QSystemTrayIcon *&tray)
+{
+    if (!tray)
+        return;
+    tray->hide();
+    release(tray);
+}
+
+void stopAndRelease(QTimer *&timer)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    release(timer);
+}
+
+template<typename Map>
+void deleteValues(Map &map)
+{
+    qDeleteAll(map);
+    map.clear();
+}
+
+// Logs out and ends the library thread. A deferred deletion would never run
+// in the finished thread the object belongs to, so it is deleted here.
+void releaseSession(Linkora *&session)
+{
+    if (!session)
+        return;
+    session->disconnect();
+    session->logout();
+    if (session->shutdown())
+        delete session;
+    else
+        session->deleteLater();
+    session = nullptr;
+}
+
+QRegExp searchFilter(const QString &text)
+{
+    return QRegExp(text, Qt::CaseInsensitive, QRegExp::RegExp);
+}
+} // namespace
 
 ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
-    , m_settings(new ZSettingsDialog(config, this))
-    , m_logger(Tracewell::instance(QStringLiteral("Default Tracewell"))
-                   ->createFileLogger(QStringLiteral("ZPHONE"),
-                                      ZSETTINGS::getSettingsDirPath() + QStringLiteral("zphone.log")))
+    // Value-initialised: the form's pointers stay null until setupGuiLayout builds it.
+    , Ui::wdgZeltronaPhone()
+    , m_prompt(std::make_unique<ZPGuiPrompt>())
 {
-    m_logger->setModuleName(QStringLiteral("ZPHONE"));
-    logger = m_logger;
+    if (ZSETTINGS::getFontSizeIncrement() > 0)
+        setProperty("incrsize", ZSETTINGS::getFontSizeIncrement());
 
-    setWindowTitle(ZSETTINGS::getLongApplicationName());
-    resize(420, 640);
+    // A seed of its own per run, or every client would draw the same reconnect and update jitter.
+    std::srand(QRandomGenerator::global()->generate());
+
+    // Added to the system's CAs before any TLS socket exists.
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    for (const char *ca : {rootCaResource, intermediateCaResource})
+        tls.addCaCertificates(QString::fromUtf8(ca), QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+    QSslConfiguration::setDefaultConfiguration(tls);
+
+    m_guiModeString = ZSETTINGS::getLongApplicationName();
+    m_clipboard = QApplication::clipboard();
+    m_translator = new QTranslator(this);
+    m_numberCompleter = new QCompleter(this);
+
+    for (QTimer **timer : {&m_periodicDataTimer,
+                           &m_identitiesTimer,
+                           &m_contactsTimer,
+                           &m_reconnectTimer,
+                           &m_contactSearchTimer,
+                           &m_extSearchTimer,
+                           &m_cdrSearchTimer,
+                           &m_cdrDateTimer,
+                           &m_checkUpdatesTimer,
+                           &m_tabAnimTimer})
+        *timer = new QTimer();
+    m_reconnectTimer->setSingleShot(true);
+    m_cdrDateTimer->setSingleShot(true);
+    m_checkUpdatesTimer->setSingleShot(true);
+    m_tabAnimTimer->setInterval(750);
+    m_tabAnimTimer->setSingleShot(false);
+
+    m_loaderMovie = new QMovie(QString::fromUtf8(loaderMovie), QByteArray());
+
+    qRegisterMetaType<QVector<int>>("QVector<int>");
+    connect(this, SIGNAL(sigWindowStateChanged(Qt::WindowStates)), this, SLOT(onWindowStateChanged(Qt::WindowStates)));
+
+    initLogger(ZSETTINGS::getShortApplicationName(), ZSETTINGS::getSettingsDirPath(), nullptr);
+
+    m_settingsDialog = new ZSettingsDialog(config, this);
+    connect(this, SIGNAL(sigAboutToExit()), m_settingsDialog, SLOT(reject()));
+    connect(m_settingsDialog,
+            SIGNAL(sigCopy2CallToggled(bool)),
+            this,
+            SLOT(onCopy2CallToggled(bool)),
+            Qt::UniqueConnection);
 
     cocoaWrapper os;
     const bool micGranted = os.isMicrophoneAccessGranted();
-    qDebug() << "On mac the mic access is granted: " << micGranted;
+    qDebug().noquote() << QString::fromLatin1(logMicGranted)
+            + (micGranted ? QStringLiteral("true") : QStringLiteral("false"));
     if (!micGranted)
         os.requestMicrophoneAccess();
 }
 
-ZPGui::~ZPGui()
+void ZPGui::setPrompt(std::unique_ptr<ZPGuiPrompt> prompt)
 {
-    if (logger == m_logger)
-        logger = nullptr;
-    delete m_logger;
+    m_prompt = std::move(prompt);
+}
+
+void ZPGui::initLogger(const QString &appName, const QString &logDir, const WriterConfig *config)
+{
+    if (logger)
+        return;
+    static const WriterConfig defaults = [] {
+        WriterConfig c;
+        c.maxRecordSize = 100000;
+        c.retryOpenSecs = 2;
+        c.maxFileSize = 10;
+        c.maxFileCount = 3;
+        return c;
+    }();
+    Tracewell *tracewell = Tracewell::instance(appName);
+    tracewell->setEnclosingCharacters(QLatin1Char('['), QLatin1Char(']'));
+    tracewell->setSpacingCharacter(QLatin1Char(' '));
+    tracewell->setTimeStampFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    logger = tracewell->createFileLogger(QString::fromLatin1(loggerModule),
+                                         logDir + QString::fromLatin1(logFileName),
+                                         config ? *config : defaults,
+                                         Tracewell::FAIL_ON_ERROR);
+    if (!logger) {
+        qCritical() << logLoggerFailed;
+        return;
+    }
+    logger->setModuleName(QString::fromLatin1(loggerModule));
+    logger->setVerbosityAcceptedLevel(TRWL::PRIO_DETAIL);
+    *logger << TRWL::PRIO_INFO << sigInitLogger << logStarting << ZSETTINGS::getLongApplicationName() << logVersion
+            << ZSETTINGS::getApplicationVersion() << logLoggerInit << TRWL::endl;
 }
 
 void ZPGui::start()
 {
-    qDebug() << "void ZPGui::start()";
-    *m_logger << TRWL::PRIO_INFO << ZSETTINGS::getLongApplicationName() << "v." << ZSETTINGS::getApplicationVersion()
-              << "main window started" << TRWL::endl;
+    initZLinkora();
+    if (m_settingsDialog)
+        onLanguageChangeRequested(m_settingsDialog->getLanguageId());
+    if (m_settingsDialog)
+        m_settingsDialog->init();
+    if (!m_zctic || !m_settingsDialog)
+        return;
+
+    setupGuiLayout();
+
+    m_contactsModel = initContactsBookModel();
+    m_extenModel = initExtenModel();
+    m_cdrModel = initCdrModel();
+
+    m_contactsProxy = new ContactFilterProxyModel(nullptr);
+    m_contactsProxy->setSourceModel(m_contactsModel);
+    m_contactsProxy->setFilterRegExp(searchFilter(txtContactsSearch->text()));
+    tvContacts->setModel(m_contactsProxy);
+    initContactTables(tvContacts, true);
+
+    m_extenProxy = new ExtenFilterProxyModel(nullptr);
+    m_extenProxy->setSourceModel(m_extenModel);
+    m_extenProxy->setFilterRegExp(searchFilter(txtExtSearch->text()));
+    tvExtensions->setModel(m_extenProxy);
+    initExtensionsTables(tvExtensions, true);
+
+    m_favouritesProxy = new ExtenFavouriteFilterProxyModel(nullptr);
+    m_favouritesProxy->setSourceModel(m_extenModel);
+    m_favouritesProxy->setFilterFixedString(QStringLiteral("F"));
+    tvFavourites->setModel(m_favouritesProxy);
+    initExtensionsTables(tvFavourites, true);
+
+    m_cdrProxy = new CdrFilterProxyModel(nullptr);
+    m_cdrProxy->setSourceModel(m_cdrModel);
+    m_cdrProxy->setFilterDateRange(cdrDateFrom->date(), cdrDateTo->date());
+    m_cdrProxy->setFilterRegExp(searchFilter(txtCdrSearch->text()));
+    tvCdr->setModel(m_cdrProxy);
+    initCdrTables(tvCdr, true);
+
+    m_cdrFilterWidget = new wdgCdrFilter(m_settingsDialog, nullptr);
+    connect(m_cdrFilterWidget,
+            SIGNAL(sigCdrFilterChanged(ZctiConfig::ZCdrFilterFlags)),
+            this,
+            SLOT(onCdrFilterChanged(ZctiConfig::ZCdrFilterFlags)));
+    connect(m_cdrFilterWidget, SIGNAL(sigCdrFilterClosed()), this, SLOT(onCdrFilterClosed()));
+
+    if (logger)
+        *logger
+            << TRWL::PRIO_INFO << sigStart
+            << QString::fromLatin1(logOpenChatDb).arg(m_settingsDialog->getZUsername(), m_settingsDialog->getZAddress())
+            << TRWL::endl;
+    m_chatStore = new ZPChatSqlite(ZSETTINGS::getSettingsDirPath() + QString::fromLatin1(chatDbFile),
+                                   m_settingsDialog->getZUsername(),
+                                   m_settingsDialog->getZAddress());
+
     show();
-    emit sigCheckUpdates();
+    if (!isMaximized() && !isMinimized())
+        adjustSize();
+
+    setupUpdates();
+
+    QTimer::singleShot(0, this, SLOT(connectToZ()));
+    qDebug() << sigStart;
 }
 
-void ZPGui::onUpdatesAvailable(const QString &version)
+bool ZPGui::quitApplication(bool isRestartRequired, bool askToUser)
 {
-    qDebug() << "void ZPGui::onUpdatesAvailable(QString)" << version;
-    statusBar()->showMessage(tr("Nuova versione disponibile: %1").arg(version));
-}
+    if (logger) {
+        if (m_quitAction && sender() == m_quitAction)
+            *logger << TRWL::PRIO_INFO << sigQuit << logQuitAction << TRWL::endl;
+        else if (m_settingsDialog && sender() == m_settingsDialog)
+            *logger << TRWL::PRIO_INFO << sigQuit << logRestartAction << TRWL::endl;
+    }
 
-void ZPGui::onNoUpdatesFound()
-{
-    qDebug() << "void ZPGui::onNoUpdatesFound()";
-}
+    if (askToUser && !isRestartRequired) {
+        const QString longName = ZSETTINGS::getLongApplicationName();
+        QString text = QStringLiteral("<p align='center'>") + tr(quitQuestion);
+        if (m_appMode == ZSETTINGS::AppModeSoftphone)
+            text += m_guiModeString + tr(quitCallsWarning);
+        else
+            text += longName + QStringLiteral("?");
+        text += QStringLiteral("</p>");
+        if (!m_prompt->confirm(nullptr, longName + tr(quitTitle), text, tr(quitYes))) {
+            if (logger)
+                *logger << TRWL::PRIO_INFO << sigQuit << logQuitCanceled << TRWL::endl;
+            return false;
+        }
+    }
 
-void ZPGui::onUpdatesCanceled()
-{
-    qDebug() << "void ZPGui::onUpdatesCanceled()";
-}
+    emit sigAboutToExit();
 
-void ZPGui::onUpdatesError(const QString &message)
-{
-    qDebug() << "void ZPGui::onUpdatesError(QString)" << message;
-}
+    if (m_clipboard) {
+        m_clipboard->disconnect(this);
+        m_clipboard = nullptr;
+    }
+    hide();
 
-void ZPGui::quitApplication(bool restart, bool force)
-{
-    qDebug() << "void ZPGui::quitApplication(bool, bool)" << restart << force;
-    if (restart)
+    hideAndRelease(m_trayIcon);
+    closeAndRelease(m_apiServer);
+    closeAndRelease(m_supervisorPanel);
+
+    if (m_settingsDialog) {
+        const QRect g = geometry();
+        m_settingsDialog->saveDimension(g.width(), g.height());
+        m_settingsDialog->savePos(g.x(), g.y());
+        saveTablesState();
+        m_settingsDialog->saveParameters();
+        if (m_appMode == ZSETTINGS::AppModeSoftphone && m_zpEngine)
+            m_settingsDialog->saveAudioVolumes(hsldInputAudio->value(), hsldOutputAudio->value());
+        release(m_settingsDialog);
+    }
+
+    if (m_chatStore) {
+        if (logger)
+            *logger << TRWL::PRIO_INFO << sigQuit << logDeleteChatDb << TRWL::endl;
+        delete m_chatStore;
+        m_chatStore = nullptr;
+    }
+
+    hangupAllCalls(false);
+
+    releaseSession(m_zctic);
+
+    m_restartRequested = isRestartRequired;
+    if (isRestartRequired) {
+        if (logger) {
+            *logger << TRWL::PRIO_INFO << sigQuit << logRestarting << TRWL::endl;
+            logger->flush();
+        }
         QCoreApplication::exit(RestartExitCode);
-    else
+    } else {
+        if (logger) {
+            *logger << TRWL::PRIO_INFO << sigQuit << logClosing << TRWL::endl;
+            logger->flush();
+        }
         QCoreApplication::quit();
+    }
+    return true;
 }
 
-void ZPGui::closeEvent(QCloseEvent *event)
+void ZPGui::saveTablesState()
 {
-    // The program keeps running with no window open: closing the main window ends it.
-    event->accept();
-    quitApplication(false, false);
+    if (!m_settingsDialog)
+        return;
+    if (m_appMode != ZSETTINGS::AppModeDeskPhone && m_appMode != ZSETTINGS::AppModeSoftphone)
+        return;
+    m_settingsDialog->saveTablesHeaders(tvFavourites->header()->saveState(),
+                                        tvExtensions->header()->saveState(),
+                                        tvContacts->header()->saveState(),
+                                        tvCdr->header()->saveState());
+}
+
+ZPGui::~ZPGui()
+{
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigDestructor << logDestroying << TRWL::endl;
+
+    if (m_clipboard) {
+        m_clipboard->disconnect(this);
+        m_clipboard = nullptr;
+    }
+    if (m_loaderMovie) {
+        m_loaderMovie->stop();
+        release(m_loaderMovie);
+    }
+    for (QTimer **timer : {&m_periodicDataTimer,
+                           &m_identitiesTimer,
+                           &m_contactsTimer,
+                           &m_reconnectTimer,
+                           &m_contactSearchTimer,
+                           &m_extSearchTimer,
+                           &m_cdrSearchTimer,
+                           &m_cdrDateTimer,
+                           &m_checkUpdatesTimer,
+                           &m_tabAnimTimer})
+        stopAndRelease(*timer);
+
+    if (QFutureWatcher<QStandardItemModel *> *watcher = m_contactsModelWatcher) {
+        // Null first: the finishing build must see that nobody waits for its model.
+        m_contactsModelWatcher = nullptr;
+        watcher->waitForFinished();
+    }
+
+    closeAndRelease(m_contactEditDialog);
+    closeAndRelease(m_redirectDialog);
+    if (m_zpEngine) {
+        m_zpEngine->disconnect();
+        m_zpEngine->shutdown();
+        release(m_zpEngine);
+    }
+    closeAndRelease(m_apiServer);
+    closeAndRelease(m_supervisorPanel);
+    // Nothing is saved here: only quitApplication saves.
+    closeAndRelease(m_settingsDialog);
+
+    resetPhoneApi();
+    pauseAllQueues(false, QString::fromLatin1(reasonByeBye));
+
+    releaseSession(m_zctic);
+    hideAndRelease(m_trayIcon);
+
+    deleteValues(m_shortcutsMap);
+    deleteValues(balloonsMap);
+    deleteValues(bookedCallsMap);
+    deleteValues(activeLinesMap);
+    deleteValues(onHoldLinesMap);
+    deleteValues(incomingLinesMap);
+    deleteValues(callDetailsMap);
+    deleteValues(pendingIncomingCallsMap);
+    deleteValues(pendingAnsweredCallsMap);
+    deleteValues(pendingOutgoingCallsMap);
+
+    release(m_contactsProxy);
+    release(m_contactsModel);
+    release(m_extenModel);
+    release(m_extenProxy);
+    release(m_favouritesProxy);
+    release(m_cdrProxy);
+    release(m_cdrModel);
+
+    delete m_cdrFilterWidget;
+    m_cdrFilterWidget = nullptr;
+
+    release(m_extenDelegate);
+    release(m_favouritesDelegate);
+    release(m_contactDelegate);
+    release(m_cdrDelegate);
+
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << sigDestructor << logDestroyingLogger << TRWL::endl;
+        logger->flush();
+        logger->deleteLater();
+        logger = nullptr;
+    }
+}
+
+void ZPGui::sendLogToSupport()
+{
+    // Every part goes through QUrlQuery: nothing of the path reaches the link unescaped.
+    static const QUrl link = [] {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("subject"),
+                           QString::fromLatin1(mailSubject).arg(ZSETTINGS::getLongApplicationName()));
+        query.addQueryItem(QStringLiteral("body"), QString::fromLatin1(mailBody));
+        query.addQueryItem(
+            QStringLiteral("attachment"),
+            QStringLiteral("\"%1\"").arg(QString::fromLatin1(mailLogPath).arg(ZSETTINGS::getSettingsDirPath())));
+        QUrl url;
+        url.setScheme(QStringLiteral("mailto"));
+        url.setPath(ZSETTINGS::getSupportMailAddress());
+        url.setQuery(query);
+        return url;
+    }();
+    QDesktopServices::openUrl(link);
 }

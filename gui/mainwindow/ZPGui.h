@@ -1,49 +1,282 @@
 #pragma once
 
+// The main window: one object holds a whole run of the client. Its member
+// functions are spread over this folder by concern:
+//   ZPGui.cpp           construction, start, quit and restart, destruction, logger, log to support
+//   ZPGuiLayout.cpp     the form and its wiring
+//   ZPGuiActions.cpp    actions, language, copy-to-call
+//   ZPGuiTray.cpp       window events, window state and tray
+//   ZPGuiCti.cpp        the CTI session object and the connection
+//   ZPGuiDirectory.cpp  contacts, extensions and call-history models and views
+//   ZPGuiLines.cpp      call lines, drops on the window
+//   ZPGuiDeskPhone.cpp  the desk-phone driver
+//   ZPGuiQueues.cpp     queues and pauses
+//   ZPGuiUpdates.cpp    update checks
+// Modal questions go through m_prompt, which tests replace.
+
+#include "BalloonInfo.h"
+#include "ChatMessage.h"
+#include "VoicemailMessage.h"
+#include "ZctiCallDetails.h"
 #include "ZctiConfig.h"
+#include "ZctiExtenDetails.h"
+#include "ui_wdgZeltronaPhone.h"
 
+#include <QDateTime>
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
+#include <QMap>
+#include <QPixmap>
+#include <QString>
 
-class Logger;
+#include <memory>
+
+class CdrFilterProxyModel;
+class ClientApiServer;
+class ContactFilterProxyModel;
+class CustomTreeView;
+class DlgContactEdit;
+class DlgRedirect;
+class ExtenFavouriteFilterProxyModel;
+class ExtenFilterProxyModel;
+class Linkora;
+class PhoneApi;
+class QClipboard;
+class QCompleter;
+class QMenu;
+class QMovie;
+class QStandardItemModel;
+class QSystemTrayIcon;
+class QTimer;
+class QTranslator;
+class ZPChatSqlite;
+class ZPEngine;
+class ZPGuiPrompt;
 class ZSettingsDialog;
+class ZspMainWidget;
+class cdrItemDelegate;
+class contactItemDelegate;
+class customShortcut;
+class extenItemDelegate;
+class wdgActiveLine;
+class wdgBalloonMessage;
+class wdgBookedLine;
+class wdgCdrFilter;
+class wdgIncomingCallLine;
+class wdgOnHoldLine;
+struct WriterConfig;
+template<typename T>
+class QFutureWatcher;
 
-// The main window's file logger; null until a main window has created it.
-extern Logger *logger;
-
-class ZPGui : public QMainWindow
+class ZPGui : public QMainWindow, private Ui::wdgZeltronaPhone
 {
     Q_OBJECT
 public:
-    explicit ZPGui(const ZctiConfig &config, QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ZPGui(const ZctiConfig &config, QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZPGui() override;
 
-    // Runs the rest of the start: shows the window and asks for an update check.
-    void start();
-
-    ZSettingsDialog *settingsDialog() const
-    {
-        return m_settings;
-    }
-
-    // Event-loop result that makes the program build a new main window.
+    // Event-loop result that makes main build a new main window.
     static constexpr int RestartExitCode = -123456789;
 
+    // Creates the global logger once; uses no member of the window.
+    static void initLogger(const QString &appName, const QString &logDir, const WriterConfig *config);
+
+    void saveTablesState();
+
+    // Tests answer the window's modal questions through their own prompt.
+    void setPrompt(std::unique_ptr<ZPGuiPrompt> prompt);
+
 signals:
+    void sigWindowStateChanged(Qt::WindowStates oldState);
+    void sigClosingIncomingLineWidget(qint64 lineId);
+    void sigClosingActiveLineWidget(qint64 lineId);
+    void sigAboutToExit();
+    void sigDisconnected();
     void sigCheckUpdates();
     void sigStartUpgrade();
 
 public slots:
+    void start();
+    bool quitApplication(bool isRestartRequired = false, bool askToUser = true);
+    void sendLogToSupport();
+
     void onUpdatesAvailable(const QString &version);
     void onNoUpdatesFound();
     void onUpdatesCanceled();
     void onUpdatesError(const QString &message);
-    // Ends the event loop; a restart ends it with RestartExitCode.
-    void quitApplication(bool restart, bool force);
+
+    void onWindowStateChanged(Qt::WindowStates oldState);
+    void onCopy2CallToggled(bool enabled);
+    void onLanguageChangeRequested(int language);
+    void onCdrFilterChanged(ZctiConfig::ZCdrFilterFlags flags);
+    void onCdrFilterClosed();
+    void connectToZ();
+    void hangupAllCalls(bool unused);
+    void removeAllLines();
+    void pauseAllQueues(bool pause, const QString &reason = QString());
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    ZSettingsDialog *m_settings;
-    Logger *m_logger;
+    friend class ZPGuiTest;
+
+    void initZLinkora();
+    void setupGuiLayout();
+    void setupUpdates();
+    void resetPhoneApi();
+    QStandardItemModel *initContactsBookModel();
+    QStandardItemModel *initExtenModel();
+    QStandardItemModel *initCdrModel();
+    void initContactTables(CustomTreeView *view, bool restoreHeaders);
+    void initExtensionsTables(CustomTreeView *view, bool restoreHeaders);
+    void initCdrTables(CustomTreeView *view, bool restoreHeaders);
+
+    std::unique_ptr<ZPGuiPrompt> m_prompt;
+
+    // Owned objects and services.
+    ZSettingsDialog *m_settingsDialog = nullptr;
+    Linkora *m_zctic = nullptr;
+    ZPEngine *m_zpEngine = nullptr;
+    PhoneApi *m_phoneApi = nullptr;
+    ClientApiServer *m_apiServer = nullptr;
+    ZspMainWidget *m_supervisorPanel = nullptr;
+    ZPChatSqlite *m_chatStore = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    QTranslator *m_translator = nullptr;
+    QClipboard *m_clipboard = nullptr;
+    QCompleter *m_numberCompleter = nullptr;
+    QMovie *m_loaderMovie = nullptr;
+    wdgCdrFilter *m_cdrFilterWidget = nullptr;
+    DlgRedirect *m_redirectDialog = nullptr;
+    DlgContactEdit *m_contactEditDialog = nullptr;
+    QMenu *m_cdrContextMenu = nullptr;
+    QMenu *m_extenContextMenu = nullptr;
+    QMenu *m_contactContextMenu = nullptr;
+    QFutureWatcher<QStandardItemModel *> *m_contactsModelWatcher = nullptr;
+
+    // Models and views.
+    QStandardItemModel *m_contactsModel = nullptr;
+    QStandardItemModel *m_extenModel = nullptr;
+    QStandardItemModel *m_cdrModel = nullptr;
+    ContactFilterProxyModel *m_contactsProxy = nullptr;
+    ExtenFilterProxyModel *m_extenProxy = nullptr;
+    ExtenFavouriteFilterProxyModel *m_favouritesProxy = nullptr;
+    CdrFilterProxyModel *m_cdrProxy = nullptr;
+    contactItemDelegate *m_contactDelegate = nullptr;
+    extenItemDelegate *m_extenDelegate = nullptr;
+    extenItemDelegate *m_favouritesDelegate = nullptr;
+    cdrItemDelegate *m_cdrDelegate = nullptr;
+    int m_tableRowHeight = 0;
+
+    // Timers, made by the constructor without parent.
+    QTimer *m_periodicDataTimer = nullptr;
+    QTimer *m_identitiesTimer = nullptr;
+    QTimer *m_contactsTimer = nullptr;
+    QTimer *m_reconnectTimer = nullptr;
+    QTimer *m_contactSearchTimer = nullptr;
+    QTimer *m_extSearchTimer = nullptr;
+    QTimer *m_cdrSearchTimer = nullptr;
+    QTimer *m_cdrDateTimer = nullptr;
+    QTimer *m_checkUpdatesTimer = nullptr;
+    QTimer *m_tabAnimTimer = nullptr;
+
+    // Call lines and call records; the maps own their values.
+    QMap<qint64, wdgActiveLine *> activeLinesMap;
+    QMap<qint64, wdgOnHoldLine *> onHoldLinesMap;
+    QMap<qint64, wdgIncomingCallLine *> incomingLinesMap;
+    QMap<QString, wdgBookedLine *> bookedCallsMap;
+    QMap<Balloon::KeyPair, wdgBalloonMessage *> balloonsMap;
+    QMap<qint64, ZctiCallDetails *> callDetailsMap;
+    QMap<QString, ZctiCallDetails *> pendingIncomingCallsMap;
+    QMap<QString, ZctiCallDetails *> pendingAnsweredCallsMap;
+    QMap<QString, ZctiCallDetails *> pendingOutgoingCallsMap;
+    QList<qint64> onHoldLinesOrder;
+    qint64 m_currentCallLine = -1;
+    qint64 m_utransferline = -1;
+    qint64 m_atransferline = -1;
+    qint64 m_lineToTransferTo = -1;
+    QString m_transferTargetNumber;
+    int m_ringingReturnCalls = 0;
+    int m_ringingQueueCalls = 0;
+    int m_ringingExternalCalls = 0;
+    int m_ringingLocalCalls = 0;
+
+    // Other maps and lists.
+    QMap<QString, customShortcut *> m_shortcutsMap;
+    QMap<int, QString> m_servicesCodes;
+    QMap<QString, ZctiExtenDetails> extenDetailsMap;
+    QMap<QString, VoicemailMessage> voiceMailMap;
+    QMap<QString, QString> queuesMap;
+    ChatMessageList m_dbChatMessages;
+
+    // Session and mode state.
+    int m_appMode = 0;
+    bool m_loggedIn = false;
+    bool m_connecting = false;
+    bool m_restartRequested = false;
+    bool m_accountPromptSuppressed = false;
+    bool m_handlingIdentities = false;
+    bool m_sipRegistered = false;
+    int m_serverFeatures = 0;
+    int m_ccRole = 0;
+    QString m_userFirstName;
+    QString m_userLastName;
+    QString m_userDomain;
+    bool m_chatConnected = false;
+    QDateTime m_chatHistorySince;
+    bool m_dndActive = false;
+    bool m_ufwdActive = false;
+    bool m_forkMobileEnabled = false;
+    bool m_forkMobileAvailable = false;
+    QString m_forkMobileNumber;
+    bool m_someQueuesPaused = false;
+    bool m_allQueuesPaused = false;
+    int m_pausedQueuesCount = 0;
+    QString m_phoneDeviceName;
+    QString m_phoneDeviceIp;
+    int m_phoneDeviceVendor = 0;
+    bool m_phoneApiAuthorized = false;
+    bool m_phoneFwWarningShown = false;
+    bool m_rapidCallArmed = false;
+    QString m_ccReportFilePath;
+
+    // View state.
+    bool m_extendedMode = true;
+    bool m_slimMode = false;
+    bool m_keypadVisible = true;
+    bool m_funcButtonsVisible = true;
+    bool m_volumesVisible = false;
+    bool m_qCallsCountVisible = false;
+    int m_normalWidth = 0;
+    int m_normalHeight = 0;
+    bool m_wasMaximized = false;
+    int m_inputVolume = 50;
+    int m_outputVolume = 50;
+    bool m_inputMuted = false;
+    bool m_outputMuted = false;
+    int m_notificationFlags = 0;
+    bool m_cdrTabBlink = false;
+    bool m_chatTabBlink = false;
+    QString m_guiModeString;
+    QPixmap m_backgroundPixmap;
+    QIcon m_currentIcon;
+
+    // Actions.
+    QAction *m_connectAction = nullptr;
+    QAction *m_disconnectAction = nullptr;
+    QAction *m_minimizeAction = nullptr;
+    QAction *m_restoreAction = nullptr;
+    QAction *m_settingsAction = nullptr;
+    QAction *m_sendLogAction = nullptr;
+    QAction *m_quitAction = nullptr;
+    QAction *m_createReportAction = nullptr;
+    QAction *m_pauseAllAction = nullptr;
 };

@@ -18,6 +18,8 @@ const char applicationVersion[] = "4.5.23-r331ba3e";
 const char settingsFileName[] = "zcti.ini";
 const char certsDirName[] = "certs";
 const char rebrandingDirName[] = "rebranding";
+// Where "send log to support" addresses its mail.
+const char supportMailAddress[] = "support@zeltrona.example";
 
 struct State {
     QString appSettingsPath;
@@ -125,6 +127,11 @@ QString getLongApplicationName()
 void setLongApplicationName(const QString &name)
 {
     state().longApplicationName = name.isEmpty() ? getDefaultLongApplicationName() : name;
+}
+
+QString getSupportMailAddress()
+{
+    return QLatin1String(supportMailAddress);
 }
 
 QString getApplicationType()

@@ -36,6 +36,8 @@ QString getLongApplicationName();
 // An empty name restores the default.
 void setLongApplicationName(const QString &name);
 QString getApplicationType();
+// The product's support mail address.
+QString getSupportMailAddress();
 QString getApplicationName();
 // The deliverable's file name without ".exe" and blanks, upper-cased ("ZCTI4").
 QString getShortApplicationName();

@@ -2,7 +2,7 @@
 
 #include "SystemShortcut.h"
 #include "Tracewell.h"
-#include "ZPGui.h"
+#include "ZctiLogger.h"
 #include "ZSettings.h"
 #include "ui_ZSettingsDialog.h"
 #include "wdgAccountItem.h"

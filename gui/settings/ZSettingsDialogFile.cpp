@@ -4,7 +4,7 @@
 #include "SimpleObfuscator.h"
 #include "Tracewell.h"
 #include "ZCredentialStore.h"
-#include "ZPGui.h"
+#include "ZctiLogger.h"
 #include "ZSettings.h"
 #include "ui_ZSettingsDialog.h"
 

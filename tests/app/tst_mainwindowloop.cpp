@@ -5,7 +5,9 @@
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
 #include "ZctiConfig.h"
+#include "ZctiLogger.h"
 
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QtTest>
@@ -23,6 +25,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         ZSETTINGS::setSettingsDirPath(m_dir.path());
+        // A settings file of an earlier run: no first-run questions.
+        QSettings(ZSETTINGS::getSettingsConfigFile(), QSettings::IniFormat).setValue(QStringLiteral("CTI/Language"), 0);
     }
 
     // The restart code builds a new window from a default configuration;
@@ -34,7 +38,7 @@ private slots:
         QList<ZPGui *> windows;
         connect(&loop, &MainWindowLoop::windowStarted, this, [&](ZPGui *w) {
             windows << w;
-            configs << w->settingsDialog()->getConfig();
+            configs << w->findChild<ZSettingsDialog *>()->getConfig();
             QVERIFY(logger != nullptr);
             QVERIFY(w->isVisible());
             const bool restart = windows.size() < 3;
@@ -49,9 +53,24 @@ private slots:
         QCOMPARE(windows.size(), 3);
         QVERIFY(configs.at(0).ctiAddress.isSet);
         QCOMPARE(configs.at(0).requestedMode, 2);
-        QVERIFY(!configs.at(1).ctiAddress.isSet);
+        // The second window has its address from the file the first one wrote.
+        QCOMPARE(configs.at(1).ctiAddress.value, QStringLiteral("pbx.example"));
         QCOMPARE(configs.at(1).requestedMode, -1);
         QVERIFY(!config.ctiAddress.isSet);
+
+        // Each window made a logger of its own, which began with its start line
+        // and ended with the destructor's.
+        QFile log(m_dir.filePath(QStringLiteral("zphone.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        const QString first = QStringLiteral(
+                                  "void ZPGui::initLogger(const QString &, const QString &, const WriterConfig *) "
+                                  "Starting Zeltrona CTI 4 v. "
+                                  "%1  - Logger initialization.")
+                                  .arg(ZSETTINGS::getApplicationVersion());
+        QCOMPARE(text.count(first), 3);
+        QCOMPARE(text.count(QStringLiteral("Now destroying logger and exiting.")), 3);
+        QVERIFY(text.indexOf(QStringLiteral("Now destroying logger")) < text.lastIndexOf(first));
     }
 
     void closingTheWindowEndsTheLoop()

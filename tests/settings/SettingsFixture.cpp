@@ -1,7 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "Tracewell.h"
-#include "ZPGui.h"
+#include "ZctiLogger.h"
 #include "ZSettings.h"
 
 #include <QFile>

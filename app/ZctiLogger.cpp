@@ -1,0 +1,3 @@
+#include "ZctiLogger.h"
+
+Logger *logger = nullptr;

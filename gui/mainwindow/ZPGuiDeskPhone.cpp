@@ -1,0 +1,14 @@
+#include "ZPGui.h"
+
+#include "PhoneApi.h"
+
+void ZPGui::resetPhoneApi()
+{
+    if (m_phoneApi) {
+        m_phoneApi->setDisconnected();
+        m_phoneApi->disconnect();
+        m_phoneApi->deleteLater();
+        m_phoneApi = nullptr;
+    }
+    m_phoneApiAuthorized = false;
+}

@@ -1,0 +1,18 @@
+#include "ZPGuiPrompt.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+ZPGuiPrompt::~ZPGuiPrompt() = default;
+
+bool ZPGuiPrompt::confirm(QWidget *parent, const QString &title, const QString &text, const QString &yesText)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(yesText, QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QMessageBox::No);
+    yes->setFocusPolicy(Qt::StrongFocus);
+    no->setFocusPolicy(Qt::StrongFocus);
+    box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+// Supervisor panel; its body comes with the queue views.
+class ZspMainWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZspMainWidget(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+    }
+};

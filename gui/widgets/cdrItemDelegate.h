@@ -1,0 +1,10 @@
+#pragma once
+
+#include "CustomItemDelegate.h"
+
+class cdrItemDelegate : public CustomItemDelegate
+{
+    Q_OBJECT
+public:
+    using CustomItemDelegate::CustomItemDelegate;
+};
