@@ -4,6 +4,8 @@ namespace ilbc
 {
 
 // Split vector quantiser of the LSFs: 64 x 3, 128 x 3, 128 x 4.
+// Not yet checked entry by entry against the published table: ffmpeg's decoder disagrees with many
+// entries of the second and third splits (the expected failure in tst_ilbc).
 const float kLsfCodebook[64 * 3 + 128 * 3 + 128 * 4] = {
     0.155396f, 0.273193f, 0.451172f, 0.390503f, 0.648071f, 1.002075f, 0.440186f, 0.692261f, 0.955688f, 0.343628f,
     0.642334f, 1.071533f, 0.318359f, 0.491577f, 0.670532f, 0.193115f, 0.375488f, 0.725708f, 0.364136f, 0.510376f,
