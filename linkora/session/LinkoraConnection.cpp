@@ -4,6 +4,7 @@
 
 #include "LinkoraHelpers.h"
 #include "LoginRespMsg.h"
+#include "MessageRedactor.h"
 #include "PersistenceSqlite.h"
 #include "ServiceRequests.h"
 #include "SessionRequests.h"
@@ -151,6 +152,7 @@ void Linkora::initSslSocket()
         destroySocket();
     m_socket = new QSslSocket;
     m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
+    m_inboundRedactor = std::make_unique<MessageRedactor>();
     qRegisterMetaType<QAbstractSocket::SocketError>("SocketError");
     connect(m_socket, &QIODevice::readyRead, this, &Linkora::handleServerData, Qt::QueuedConnection);
     connect(m_socket, &QSslSocket::encrypted, this, &Linkora::handleConnection, Qt::QueuedConnection);
