@@ -151,6 +151,8 @@ void Linkora::initSslSocket()
     if (m_socket)
         destroySocket();
     m_socket = new QSslSocket;
+    // Whatever the system's OpenSSL policy allows.
+    m_socket->setProtocol(QSsl::TlsV1_2OrLater);
     m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
     m_inboundRedactor = std::make_unique<MessageRedactor>();
     qRegisterMetaType<QAbstractSocket::SocketError>("SocketError");
