@@ -7,6 +7,7 @@
 #include "SimpleXmlParser.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFuture>
 #include <QtNetwork/QTcpServer>
 
@@ -660,6 +661,15 @@ void TestLinkoraSession::dumpMasksPasswords()
         QVERIFY2(!all.contains(secret), qPrintable(secret));
         QVERIFY2(!f.mainLog().contains(secret), qPrintable(secret));
     }
+    // Logs, dump and store of the session: for their owner only.
+    QDirIterator files(f.dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int seen = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        ++seen;
+        QVERIFY2(!(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)), qPrintable(path));
+    }
+    QVERIFY(seen >= 2);
 }
 
 // Each byte is one read: the next goes out once the last one is logged.
