@@ -21,6 +21,7 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
 {
     m_logger->setModuleName(QStringLiteral("ZPHONE"));
     logger = m_logger;
+    ZSettingsDialog::flushPendingLog();
 
     setWindowTitle(ZSETTINGS::getLongApplicationName());
     resize(420, 640);

@@ -18,6 +18,8 @@
 #include <QSplitter>
 #include <QTreeView>
 
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,14 +66,48 @@ int readBounded(QSettings &s, const char *k, int def, int low, int high, int fal
 
 } // namespace
 
-void ZSettingsDialog::logItems(int priority, const QStringList &items)
+namespace
 {
-    if (!logger)
-        return;
+
+struct PendingRecord {
+    int priority;
+    QStringList items;
+};
+
+QList<PendingRecord> &pendingLog()
+{
+    static QList<PendingRecord> records;
+    return records;
+}
+
+void writeRecord(int priority, const QStringList &items)
+{
     LogRecord record = *logger << priority;
     for (const QString &item : items)
         record << item;
     record << TRWL::endl;
+}
+
+} // namespace
+
+void ZSettingsDialog::flushPendingLog()
+{
+    if (!logger)
+        return;
+    const QList<PendingRecord> records = std::exchange(pendingLog(), {});
+    for (const PendingRecord &record : records)
+        writeRecord(record.priority, record.items);
+}
+
+void ZSettingsDialog::logItems(int priority, const QStringList &items)
+{
+    if (!logger) {
+        if (pendingLog().size() < maxPendingLogRecords)
+            pendingLog().append({priority, items});
+        return;
+    }
+    flushPendingLog();
+    writeRecord(priority, items);
 }
 
 ZCredentialStore ZSettingsDialog::credentialStore() const

@@ -3,6 +3,7 @@
 #include "ModalAnswerer.h"
 #include "SettingsFixture.h"
 #include "SimpleObfuscator.h"
+#include "ZPGui.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
 
@@ -97,6 +98,7 @@ private slots:
     void registrarMigration_data();
     void registrarMigration();
     void passwordFromOldFile();
+    void warningBeforeLoggerIsKept();
     void favourites();
     void actionsLoadAndSave();
     void actionsWithEqualHashStayApart();
@@ -938,6 +940,33 @@ void TestSettingsFile::passwordFromOldFile()
     }));
     for (const QString &line : lines)
         QVERIFY2(!line.contains(QStringLiteral("new one")), qPrintable(line));
+}
+
+// The credential store is out of reach here, so saving a password warns;
+// at start-up that happens before the program's log exists.
+void TestSettingsFile::warningBeforeLoggerIsKept()
+{
+    SettingsFixture fx;
+    Logger *const programLog = logger;
+    logger = nullptr;
+    {
+        ZSettingsDialog store{ZctiConfig()};
+        store.setCtiPassword(QStringLiteral("early one"));
+        store.saveParameters();
+    }
+    logger = programLog;
+    const QString warning = QStringLiteral("100 ") + QLatin1String(ZSettingsDialog::logCredentialStore);
+    auto warned = [&fx, &warning] {
+        const QStringList lines = fx.logLines();
+        return std::count_if(lines.cbegin(), lines.cend(), [&warning](const QString &l) {
+            return l.startsWith(warning);
+        });
+    };
+    QCOMPARE(warned(), 0);
+    ZSettingsDialog::flushPendingLog();
+    QCOMPARE(warned(), 1);
+    ZSettingsDialog::flushPendingLog();
+    QCOMPARE(warned(), 1);
 }
 
 void TestSettingsFile::favourites()
