@@ -137,6 +137,8 @@ int main(int argc, char **argv)
         SignalHandler::closeCrashRecord();
         return ZctiStartup::badCommandLineExitCode;
     }
+    // Others can read /proc/<pid>/cmdline for as long as the password stays there.
+    parser.wipeValue(QStringLiteral("p"), argv);
 
     const QString settingsPath = parser.paramValue(QStringLiteral("o")).toString();
     if (!settingsPath.isEmpty()) {

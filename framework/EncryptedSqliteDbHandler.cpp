@@ -93,8 +93,14 @@ QString EncryptedSqliteDbHandler::workDirectory()
 void EncryptedSqliteDbHandler::removeStaleWorkFiles(const QString &prefix)
 {
     QDir dir(workDirectory());
-    const QStringList copies = dir.entryList({prefix + QStringLiteral("-??????.sqlite")}, QDir::Files);
-    for (const QString &copy : copies) {
+    // A handler killed after it removed its copy leaves the lock file alone.
+    QStringList copies = dir.entryList({prefix + QStringLiteral("-??????.sqlite")}, QDir::Files);
+    for (const QString &lock : dir.entryList({prefix + QStringLiteral("-??????.sqlite.lock")}, QDir::Files)) {
+        const QString copy = lock.chopped(5);
+        if (!copies.contains(copy))
+            copies.append(copy);
+    }
+    for (const QString &copy : qAsConst(copies)) {
         // A live handler, in this process or another, holds the lock of its copy.
         if (lockIsHeld(dir.filePath(copy) + QStringLiteral(".lock")))
             continue;
@@ -198,7 +204,8 @@ bool EncryptedSqliteDbHandler::encryptOrDecryptFile(const QString &sourcePath, c
         return false;
     }
     QSaveFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly)) {
+    // The scrambling has no key: the permission is the protection.
+    if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(kOwnerOnly)) {
         qDebug() << kEncryptOrDecrypt << "Unable to open " << targetPath;
         return false;
     }

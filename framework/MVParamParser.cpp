@@ -67,6 +67,7 @@ bool MVParamParser::parse(int argc, char **argv)
     for (Param *p : qAsConst(acceptedParams)) {
         p->parsed = false;
         p->value = QVariant();
+        p->valueIndex = -1;
     }
 
     for (int i = 1; argv && i < argc; ++i) {
@@ -85,6 +86,7 @@ bool MVParamParser::parse(int argc, char **argv)
                 return fail(errMissingValue, name);
             ++i;
             p->value = QString::fromUtf8(argv[i] ? argv[i] : "");
+            p->valueIndex = i;
         }
         parsedParams.append(p);
         p->parsed = true;
@@ -95,6 +97,17 @@ bool MVParamParser::parse(int argc, char **argv)
             return fail(errMissingMandatory, bracketedNames(*p));
     }
     return true;
+}
+
+void MVParamParser::wipeValue(const QString &name, char **argv) const
+{
+    const Param *p = findParsedParam(name);
+    if (!p || p->valueIndex < 0 || !argv || !argv[p->valueIndex])
+        return;
+    char *value = argv[p->valueIndex];
+    // Volatile: the compiler may not drop stores it sees no later read of.
+    for (volatile char *c = value; *c; ++c)
+        *c = '\0';
 }
 
 Param *MVParamParser::findIn(const QList<Param *> &list, const QString &name)

@@ -15,6 +15,7 @@ public:
     bool hasValue = false;
     bool optional = true;
     bool parsed = false;
+    int valueIndex = -1; // where the value stands in the parsed argv
 
     // "* " for a mandatory option, two blanks otherwise, then "(short|long)", the
     // description and a line break.
@@ -44,6 +45,9 @@ public:
     Param *findParsedParam(const QString &name) const;
     bool isSet(const QString &name) const;
     QVariant paramValue(const QString &name) const;
+    // Overwrites the value of a parsed option in the argv given to parse()
+    // with zero bytes, so the process's command line no longer shows it.
+    void wipeValue(const QString &name, char **argv) const;
 
     QString printParamList() const;
 

@@ -103,7 +103,7 @@ bool SslServer::loadCredentials()
 void SslServer::incomingConnection(qintptr socketDescriptor)
 {
     auto *socket = new QSslSocket;
-    socket->setProtocol(QSsl::TlsV1_0OrLater);
+    socket->setProtocol(QSsl::TlsV1_2OrLater);
 
     if (!socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         log(TRWL::PRIO_ERROR, QLatin1String(logBadDescriptor));

@@ -217,6 +217,8 @@ void ZPGui::initLogger(const QString &appName, const QString &logDir, const Writ
     logger->setVerbosityAcceptedLevel(TRWL::PRIO_DETAIL);
     *logger << TRWL::PRIO_INFO << sigInitLogger << logStarting << ZSETTINGS::getLongApplicationName() << logVersion
             << ZSETTINGS::getApplicationVersion() << logLoggerInit << TRWL::endl;
+    // Settings records made before this log existed.
+    ZSettingsDialog::flushPendingLog();
 }
 
 void ZPGui::start()

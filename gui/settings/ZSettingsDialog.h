@@ -41,6 +41,11 @@ public:
     ZSettingsDialog(const ZctiConfig &config, QWidget *shortcutWidget, QWidget *parent);
     ~ZSettingsDialog() override;
 
+    // Records made while the program's log did not exist yet (reading the
+    // settings comes first at start-up), written to it once it does.
+    static constexpr int maxPendingLogRecords = 100;
+    static void flushPendingLog();
+
     // Configuration and credentials.
     ZctiConfig getConfig() const
     {
@@ -446,7 +451,7 @@ private:
     void setActionButtonsEnabled(bool enabled);
     void showTab(QWidget *tab, int position, const char *title);
     void selectAccountRows();
-    // One record of the program's log, when it exists.
+    // One record of the program's log; kept for flushPendingLog while there is none.
     static void logItems(int priority, const QStringList &items);
     // Ends a write: flushes, logs a failure, keeps the file for its owner only.
     void commit(QSettings &settings) const;

@@ -9,12 +9,20 @@
 #include "ui_ZSettingsDialog.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSplitter>
 #include <QTreeView>
+
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -58,14 +66,48 @@ int readBounded(QSettings &s, const char *k, int def, int low, int high, int fal
 
 } // namespace
 
-void ZSettingsDialog::logItems(int priority, const QStringList &items)
+namespace
 {
-    if (!logger)
-        return;
+
+struct PendingRecord {
+    int priority;
+    QStringList items;
+};
+
+QList<PendingRecord> &pendingLog()
+{
+    static QList<PendingRecord> records;
+    return records;
+}
+
+void writeRecord(int priority, const QStringList &items)
+{
     LogRecord record = *logger << priority;
     for (const QString &item : items)
         record << item;
     record << TRWL::endl;
+}
+
+} // namespace
+
+void ZSettingsDialog::flushPendingLog()
+{
+    if (!logger)
+        return;
+    const QList<PendingRecord> records = std::exchange(pendingLog(), {});
+    for (const PendingRecord &record : records)
+        writeRecord(record.priority, record.items);
+}
+
+void ZSettingsDialog::logItems(int priority, const QStringList &items)
+{
+    if (!logger) {
+        if (pendingLog().size() < maxPendingLogRecords)
+            pendingLog().append({priority, items});
+        return;
+    }
+    flushPendingLog();
+    writeRecord(priority, items);
 }
 
 ZCredentialStore ZSettingsDialog::credentialStore() const
@@ -76,15 +118,24 @@ ZCredentialStore ZSettingsDialog::credentialStore() const
 
 void ZSettingsDialog::commit(QSettings &settings) const
 {
+    // The file may hold the scrambled password: for its owner only, from its
+    // first byte on. A rewrite keeps the mode of the file it replaces, so a
+    // missing file is first made empty and owner-only.
+    const QByteArray native = QFile::encodeName(settings.fileName());
+    if (!QFile::exists(settings.fileName()) && !settings.allKeys().isEmpty()) {
+        QDir().mkpath(QFileInfo(settings.fileName()).absolutePath());
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (QFile::exists(settings.fileName()))
+        ::chmod(native.constData(), 0600);
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         qWarning() << logWriteFailed << settings.fileName() << settings.status();
         logItems(TRWL::PRIO_ERROR,
                  {QLatin1String(logWriteFailed), settings.fileName(), QString::number(int(settings.status()))});
     }
-    // The file may hold the scrambled password: for its owner only.
-    if (QFile::exists(settings.fileName()))
-        QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void ZSettingsDialog::writeOverrides()

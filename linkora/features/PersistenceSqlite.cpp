@@ -88,6 +88,16 @@ bool PersistenceSqlite::keepStoredFileAside(QString &asidePath)
         return false;
     }
     asidePath = candidate;
+    // A file left by an older version may still be readable by others.
+    QFile::setPermissions(candidate, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Named by time, so the name order is the age order.
+    const QFileInfo stored(m_filePath);
+    QDir folder = stored.absoluteDir();
+    QStringList copies = folder.entryList({stored.fileName() + QLatin1String(damagedSuffix) + QLatin1Char('*')},
+                                          QDir::Files,
+                                          QDir::Name);
+    while (copies.size() > keptAsideCopies)
+        folder.remove(copies.takeFirst());
     return true;
 }
 

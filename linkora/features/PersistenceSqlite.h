@@ -18,6 +18,8 @@ public:
     static constexpr char moduleName[] = "PERSISTENCE";
     // A damaged stored file is kept beside it under this suffix and a time.
     static constexpr char damagedSuffix[] = ".corrupt-";
+    // Set-aside copies kept, the newest ones.
+    static constexpr int keptAsideCopies = 3;
 
     static constexpr char sigOpen[] = "virtual bool PersistenceSqlite::open()";
     static constexpr char sigWriteCdr[] = "virtual bool PersistenceSqlite::writeCdr(const Cdr &)";

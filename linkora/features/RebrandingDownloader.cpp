@@ -68,7 +68,7 @@ void RebrandingDownloader::savePackageFile(const RebrandingPack &pack)
 
     // Written beside the target and renamed over it only when whole.
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         log(TRWL::PRIO_ERROR) << kSigSave << kUnableToOpen << out.fileName() << kDueTo << out.errorString()
                               << TRWL::endl;
         emit sigError(QString::fromLatin1(errorOpenFile).arg(out.fileName()));

@@ -83,7 +83,7 @@ void VoicemailDownloader::saveVoicemailAudioFile(const VoicemailAudioFile &file)
 
     // Written beside the target and renamed over it only when whole.
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         log(TRWL::PRIO_ERROR) << kSigSave << kUnableToOpen << out.fileName() << TRWL::endl;
         emit sigError(QString::fromLatin1(errorOpenFile).arg(out.fileName()));
         return;

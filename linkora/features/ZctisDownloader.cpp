@@ -69,6 +69,7 @@ void ZctisDownloader::start()
     m_decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
 
     m_socket = new QSslSocket();
+    m_socket->setProtocol(QSsl::TlsV1_2OrLater);
     connect(m_socket, &QIODevice::readyRead, this, &ZctisDownloader::readServerData, Qt::QueuedConnection);
     connect(m_socket, &QSslSocket::encrypted, this, &ZctisDownloader::startDownload, Qt::QueuedConnection);
     connect(m_socket, &QAbstractSocket::disconnected, this, &ZctisDownloader::serverDisconnected, Qt::QueuedConnection);

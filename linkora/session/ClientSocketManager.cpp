@@ -266,6 +266,13 @@ void ClientSocketManager::newClientConnected()
         return;
     }
 
+    if (int(m_connections.size()) >= maxConnections) {
+        record(m_logger, TRWL::PRIO_WARNING) << kSigNewClient << logTooManyConnections << TRWL::endl;
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+
     // A client that was current until now stays open but gets nothing more.
     m_client = socket;
     socket->setReadBufferSize(maxRequestBytes);
@@ -318,15 +325,19 @@ void ClientSocketManager::handleClientData()
     if (found == m_connections.end() || !found->second.socket)
         return;
     QTcpSocket *socket = found->second.socket;
-    if (socket->bytesAvailable() >= maxRequestBytes) {
+    QByteArray bytes = socket->readAll();
+    if (bytes.isEmpty())
+        return; // an earlier notice read it
+    // Counted across reads: a request sent in small pieces is bounded too.
+    const int lastEnd = bytes.lastIndexOf('>');
+    qint64 &unfinished = found->second.unfinishedBytes;
+    unfinished = lastEnd < 0 ? unfinished + bytes.size() : bytes.size() - lastEnd - 1;
+    if (unfinished >= maxRequestBytes || bytes.size() >= maxRequestBytes) {
         record(m_logger, TRWL::PRIO_WARNING)
             << kSigHandleData << "Message from GUI socket too large, closing the connection" << TRWL::endl;
         dropConnection(socket);
         return;
     }
-    QByteArray bytes = socket->readAll();
-    if (bytes.isEmpty())
-        return; // an earlier notice read it
     noteTraffic(socket);
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
@@ -336,7 +347,7 @@ void ClientSocketManager::handleClientData()
         record(m_logger, TRWL::PRIO_DETAIL) << kSigHandleData << "Keep alive received from GUI socket" << TRWL::endl;
     } else {
         record(m_logger, TRWL::PRIO_WARNING)
-            << kSigHandleData << "Unknown message received from GUI socket:" << text << TRWL::endl;
+            << kSigHandleData << "Unknown message received from GUI socket:" << text.left(maxLoggedChars) << TRWL::endl;
     }
 }
 

@@ -41,11 +41,16 @@ public:
     static constexpr char logFile[] = "/clientSocketManager.log";
     static constexpr char initialApiVersion[] = "4.1";
     static constexpr char passwordMask[] = "********";
-    // Bounds of one client connection: a read of this many bytes cannot be
-    // a keep-alive, and a connection without traffic either way for this
-    // long is closed.
+    static constexpr char logTooManyConnections[] = "Too many connections to local socket, refused a new one";
+    // Bounds of the channel: what a connection has sent since its last
+    // whole request (one that ends in ">") cannot be a keep-alive at this
+    // many bytes; a connection without traffic either way for this long is
+    // closed; more connections than this are refused; a logged request is
+    // cut at this many characters.
     static constexpr int maxRequestBytes = 64 * 1024;
     static constexpr int defaultIdleTimeoutMs = 10 * 60 * 1000;
+    static constexpr int maxConnections = 8;
+    static constexpr int maxLoggedChars = 1024;
 
     ClientSocketManager(const QString &logDirectory, QObject *parent = nullptr);
     ~ClientSocketManager() override;
@@ -119,6 +124,7 @@ private:
         QPointer<QTcpSocket> socket;
         std::unique_ptr<QTextDecoder> decoder; // keeps a character split between reads
         QTimer *idleTimer = nullptr; // child of the socket
+        qint64 unfinishedBytes = 0; // sent after the last whole request
     };
 
     void writeBuddyStatus(QXmlStreamWriter &writer, const BuddyStatus &bs);

@@ -5,6 +5,7 @@
 #include "ClientSocketManager.h"
 #include "LinkoraHelpers.h"
 #include "LinkoraMetaTypes.h"
+#include "MessageRedactor.h"
 #include "Persistence.h"
 #include "SimpleXmlParser.h"
 #include "Tracewell.h"

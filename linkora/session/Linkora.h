@@ -73,6 +73,7 @@ class C2COriginateEventMsg;
 class ClientSocketManager;
 class Logger;
 class LogRecord;
+class MessageRedactor;
 class Persistence;
 class QCoreApplication;
 class QSslSocket;
@@ -603,6 +604,7 @@ private:
     QCoreApplication *m_ownApplication = nullptr;
     QList<Logger *> m_retiredLoggers; // replaced by initLogger/initMsgLogger
     std::unique_ptr<QTextDecoder> m_inboundDecoder; // per socket: keeps split characters
+    std::unique_ptr<MessageRedactor> m_inboundRedactor; // per socket: keeps a secret or tag cut between reads
     // The server the host named, to which alone ignoreSslErrors applies;
     // m_redirected: the current attempt goes elsewhere (a redirect target).
     QString m_configuredAddress;

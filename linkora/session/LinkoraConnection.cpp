@@ -4,6 +4,7 @@
 
 #include "LinkoraHelpers.h"
 #include "LoginRespMsg.h"
+#include "MessageRedactor.h"
 #include "PersistenceSqlite.h"
 #include "ServiceRequests.h"
 #include "SessionRequests.h"
@@ -150,7 +151,10 @@ void Linkora::initSslSocket()
     if (m_socket)
         destroySocket();
     m_socket = new QSslSocket;
+    // Whatever the system's OpenSSL policy allows.
+    m_socket->setProtocol(QSsl::TlsV1_2OrLater);
     m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
+    m_inboundRedactor = std::make_unique<MessageRedactor>();
     qRegisterMetaType<QAbstractSocket::SocketError>("SocketError");
     connect(m_socket, &QIODevice::readyRead, this, &Linkora::handleServerData, Qt::QueuedConnection);
     connect(m_socket, &QSslSocket::encrypted, this, &Linkora::handleConnection, Qt::QueuedConnection);

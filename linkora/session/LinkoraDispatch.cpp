@@ -276,6 +276,9 @@ Row classify(const QString &message)
             best = qMin(best, found->element);
         }
     }
+    // Desk-phone events come under more than one element name.
+    if (best > RowPhoneEvent && message.contains(QLatin1String("phoneEvent")))
+        best = RowPhoneEvent;
     return best;
 }
 

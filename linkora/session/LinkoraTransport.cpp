@@ -40,13 +40,15 @@ bool Linkora::readData()
         return false;
     if (!m_inboundDecoder)
         m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
+    if (!m_inboundRedactor)
+        m_inboundRedactor = std::make_unique<MessageRedactor>();
     // The decoder keeps a character split between two reads for the next one.
     const QString text = m_inboundDecoder->toUnicode(bytes);
     QString visible = text;
     visible.remove(QChar(0));
     if (visible.isEmpty())
         return false;
-    log(-1) << sig << "Server reported:\n" << MessageRedactor::redact(visible) << TRWL::endl;
+    log(-1) << sig << "Server reported:\n" << m_inboundRedactor->redactNext(visible) << TRWL::endl;
     feedFramer(text);
     return true;
 }

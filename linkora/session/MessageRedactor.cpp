@@ -1,24 +1,74 @@
 #include "MessageRedactor.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QVector>
+
+namespace
+{
+
+struct Range {
+    int from;
+    int to;
+};
+
+// Where an unfinished tag begins at the end of text, or -1.
+int unfinishedTagStart(const QString &text, int notBefore)
+{
+    const QLatin1String escapedOpen("&lt;");
+    int at = qMax(text.lastIndexOf(QLatin1Char('<')), text.lastIndexOf(escapedOpen));
+    const QStringRef rest = text.midRef(qMax(at, 0));
+    if (at < notBefore || rest.contains(QLatin1Char('>')) || rest.contains(QLatin1String("&gt;"))) {
+        // No tag open at the end; the text may still end in the first
+        // characters of an escaped one.
+        at = -1;
+        for (int n = escapedOpen.size() - 1; n > 0 && at < 0; --n) {
+            if (text.endsWith(escapedOpen.left(n)))
+                at = text.size() - n;
+        }
+    }
+    if (at < notBefore)
+        return -1;
+    return text.size() - at <= MessageRedactor::maxCarriedChars ? at : -1;
+}
+
+} // namespace
 
 QString MessageRedactor::redact(const QString &text)
+{
+    State state;
+    return scan(text, 0, state, true, nullptr);
+}
+
+QString MessageRedactor::redactNext(const QString &piece)
+{
+    const QString work = m_carry + piece;
+    int carryFrom = -1;
+    const QString out = scan(work, m_carry.size(), m_state, false, &carryFrom);
+    m_carry = carryFrom >= 0 ? work.mid(carryFrom) : QString();
+    return out;
+}
+
+void MessageRedactor::reset()
+{
+    m_state = State();
+    m_carry.clear();
+}
+
+QString MessageRedactor::scan(const QString &work, int visibleFrom, State &state, bool unknownStart, int *carryFrom)
 {
     // Also escaped: an error report quotes the refused request as text. An
     // element closes only in the form it was opened in.
     static const QRegularExpression secretTag(
         QStringLiteral("(<|&lt;)(/?)(PWD|OldPWD|NewPWD|Token)(\\s[^<>&]*)?(?:>|&gt;)"));
-    const QString masked = QLatin1String(mask);
 
-    QString out;
-    int copied = 0; // text[0, copied) is in `out`
-    int secretFrom = -1; // start of an open secret's content
-    QString openName;
-    bool openEscaped = false;
-    bool firstTag = true;
-    QRegularExpressionMatchIterator it = secretTag.globalMatch(text);
+    QVector<Range> masked;
+    int secretFrom = state.inSecret ? 0 : -1; // start of an open secret's content
+    bool firstTag = unknownStart;
+    int lastMatchEnd = 0;
+    QRegularExpressionMatchIterator it = secretTag.globalMatch(work);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
+        lastMatchEnd = match.capturedEnd();
         const bool escaped = match.capturedRef(1) != QLatin1String("<");
         const bool closing = !match.capturedRef(2).isEmpty();
         const QStringRef tag = match.capturedRef(0);
@@ -30,27 +80,37 @@ QString MessageRedactor::redact(const QString &text)
         if (!closing) {
             if (secretFrom < 0) {
                 secretFrom = match.capturedEnd();
-                openName = match.captured(3);
-                openEscaped = escaped;
+                state.name = match.captured(3);
+                state.escaped = escaped;
             }
         } else if (secretFrom >= 0) {
-            if (match.capturedRef(3) == openName && escaped == openEscaped) {
-                out += text.midRef(copied, secretFrom - copied) + masked;
-                copied = match.capturedStart();
+            if (match.capturedRef(3) == state.name && escaped == state.escaped) {
+                masked.append({secretFrom, match.capturedStart()});
                 secretFrom = -1;
             }
         } else if (firstTag) {
-            // The fragment begins inside a secret.
-            out += masked;
-            copied = match.capturedStart();
+            // The text begins inside a secret.
+            masked.append({0, match.capturedStart()});
         }
         firstTag = false;
     }
-    if (secretFrom >= 0) {
-        // The fragment ends inside a secret.
-        out += text.midRef(copied, secretFrom - copied) + masked;
-        copied = text.size();
+    state.inSecret = secretFrom >= 0;
+    if (state.inSecret) // the text ends inside a secret
+        masked.append({secretFrom, int(work.size())});
+    if (carryFrom)
+        *carryFrom = unfinishedTagStart(work, lastMatchEnd);
+
+    const QString maskText = QLatin1String(mask);
+    QString out;
+    int copied = visibleFrom;
+    for (const Range &range : qAsConst(masked)) {
+        // An empty secret shows as masked only where it lies wholly in view.
+        if (range.from < visibleFrom && range.to <= visibleFrom)
+            continue;
+        const int from = qMax(range.from, visibleFrom);
+        out += work.midRef(copied, from - copied) + maskText;
+        copied = range.to;
     }
-    out += text.midRef(copied);
+    out += work.midRef(copied);
     return out;
 }

@@ -209,6 +209,26 @@ private slots:
         QCOMPARE(QDir(root.filePath("data/ZCTI4")).entryList({"*.dmp"}, QDir::Files), QStringList());
     }
 
+    // The password of -p is gone from the process's command line once parsed;
+    // the other options stay.
+    void passwordLeavesCommandLine()
+    {
+        QTemporaryDir root;
+        const QString settingsDir = root.filePath("settings");
+        writeFile(settingsDir + "/zcti.ini", "[CTI]\neulaOk=true\n");
+        Zcti4Run run(root.path());
+        QVERIFY(run.start({"-o", settingsDir, "-u", "cmduser", "-p", "Cmd1Secret"}));
+        QVERIFY2(run.waitFor(windowStarted), run.err.constData());
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(run.process.processId()));
+        QVERIFY(cmdline.open(QIODevice::ReadOnly));
+        const QByteArray shown = cmdline.readAll();
+        QVERIFY2(!shown.contains("Cmd1Secret"), shown.constData());
+        QVERIFY(shown.contains(QByteArray("-p\0", 3)));
+        QVERIFY(shown.contains("cmduser"));
+        run.signal(SIGTERM);
+        QCOMPARE(run.finish(), 0);
+    }
+
     // A second copy of the same user is refused with exit code 1 while the
     // first lives; once the first is gone for good its record is taken over.
     void singleInstance()

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 #include "MvFileCompressor.h"
@@ -61,35 +62,72 @@ private:
 
 // Writes a zip with Python's zipfile: entries as (name, content); then optional
 // byte replacements (same length) and a claimed size written into every central entry.
+// An entry named in "claim64" claims that 64-bit size in a zip64 field; the
+// central entry numbered "badcrc" gets a wrong checksum.
 const char kMakeZip[] = R"(
 import base64, json, struct, sys, zipfile
 spec = json.load(sys.stdin)
 with zipfile.ZipFile(spec["path"], "w", zipfile.ZIP_DEFLATED) as z:
     for e in spec["entries"]:
         # zipfile takes an empty name only inside a ZipInfo.
-        z.writestr(e["name"] or zipfile.ZipInfo(""), base64.b64decode(e["data"]))
+        info = zipfile.ZipInfo(e["name"])
+        info.compress_type = zipfile.ZIP_DEFLATED
+        if e["name"] == spec.get("claim64name"):
+            info.extra = struct.pack("<HHQ", 0xCAFE, 8, 0)
+        z.writestr(info, base64.b64decode(e["data"]))
 raw = bytearray(open(spec["path"], "rb").read())
 for old, new in spec.get("replace", []):
     raw = raw.replace(old.encode("latin-1"), new.encode("latin-1"))
-if spec.get("claim"):
-    at = raw.find(b"PK\x01\x02")
-    while at >= 0:
+central = []
+at = raw.find(b"PK\x01\x02")
+while at >= 0:
+    central.append(at)
+    at = raw.find(b"PK\x01\x02", at + 4)
+for at in central:
+    if spec.get("claim"):
         struct.pack_into("<I", raw, at + 24, spec["claim"])
-        at = raw.find(b"PK\x01\x02", at + 4)
+    name_len, extra_len = struct.unpack_from("<HH", raw, at + 28)
+    extra = at + 46 + name_len
+    if spec.get("claim64name") and raw[extra:extra + 2] == struct.pack("<H", 0xCAFE):
+        struct.pack_into("<HHQ", raw, extra, 1, 8, int(spec["claim64"]))
+        struct.pack_into("<I", raw, at + 24, 0xFFFFFFFF)
+if spec.get("badcrc", -1) >= 0:
+    raw[central[spec["badcrc"]] + 16] ^= 0xFF
 open(spec["path"], "wb").write(bytes(raw))
 )";
 
+struct ZipTweaks {
+    QStringList replace;
+    quint32 claim = 0;
+    QString claim64Name;
+    QString claim64;
+    int badCrcEntry = -1;
+};
+
+ZipTweaks replacing(const QString &from, const QString &to)
+{
+    ZipTweaks tweaks;
+    tweaks.replace = QStringList{from, to};
+    return tweaks;
+}
+
 using Entries = QList<QPair<QString, QByteArray>>;
 
-bool makeZip(const QString &path, const Entries &entries, const QStringList &replace = QStringList(), quint32 claim = 0)
+bool makeZip(const QString &path, const Entries &entries, const ZipTweaks &tweaks = ZipTweaks())
 {
     QJsonArray list;
     for (const auto &e : entries)
         list.append(QJsonObject{{"name", e.first}, {"data", QString::fromLatin1(e.second.toBase64())}});
     QJsonArray pairs;
-    for (int i = 0; i + 1 < replace.size(); i += 2)
-        pairs.append(QJsonArray{replace[i], replace[i + 1]});
-    QJsonObject spec{{"path", path}, {"entries", list}, {"replace", pairs}, {"claim", qint64(claim)}};
+    for (int i = 0; i + 1 < tweaks.replace.size(); i += 2)
+        pairs.append(QJsonArray{tweaks.replace[i], tweaks.replace[i + 1]});
+    QJsonObject spec{{"path", path},
+                     {"entries", list},
+                     {"replace", pairs},
+                     {"claim", qint64(tweaks.claim)},
+                     {"claim64name", tweaks.claim64Name},
+                     {"claim64", tweaks.claim64},
+                     {"badcrc", tweaks.badCrcEntry}};
     const auto result = TestTools::run(QStringLiteral("python3"),
                                        {QStringLiteral("-c"), QString::fromLatin1(kMakeZip)},
                                        QJsonDocument(spec).toJson());
@@ -104,6 +142,8 @@ QStringList filesIn(const QString &dir)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ZipTweaks)
 
 class TestMvFileCompressor : public QObject
 {
@@ -122,6 +162,7 @@ private slots:
     void unzipFlattens();
     void unzipRefuses_data();
     void unzipRefuses();
+    void unzipFailurePartWay();
     void unzipStaysInTarget();
 
 private:
@@ -302,50 +343,89 @@ void TestMvFileCompressor::unzipFlattens()
     QVERIFY(makeZip(archive,
                     {{QStringLiteral("a/b.txt"), "first"},
                      {QStringLiteral("d/"), QByteArray()},
-                     {QStringLiteral("c/b.txt"), "second"},
+                     {QStringLiteral("c/e.txt"), "second"},
                      {QStringLiteral("top.txt"), sample(70000, 4)}}));
     QCOMPARE(MvFileCompressor::uncompressZipFile(archive, m_target), 0);
-    QCOMPARE(filesIn(m_target), QStringList({QStringLiteral("b.txt"), QStringLiteral("top.txt")}));
-    QCOMPARE(TestTools::readFile(m_target + QStringLiteral("/b.txt")), QByteArray("second"));
+    QCOMPARE(filesIn(m_target),
+             QStringList({QStringLiteral("b.txt"), QStringLiteral("e.txt"), QStringLiteral("top.txt")}));
+    QCOMPARE(TestTools::readFile(m_target + QStringLiteral("/b.txt")), QByteArray("first"));
+    QCOMPARE(TestTools::readFile(m_target + QStringLiteral("/e.txt")), QByteArray("second"));
     QVERIFY(TestTools::readFile(m_target + QStringLiteral("/top.txt")) == sample(70000, 4));
 }
 
 void TestMvFileCompressor::unzipRefuses_data()
 {
     QTest::addColumn<Entries>("entries");
-    QTest::addColumn<QStringList>("replace");
-    QTest::addColumn<quint32>("claim");
+    QTest::addColumn<ZipTweaks>("tweaks");
 
     const Entries good = {{QStringLiteral("fine.txt"), "fine"}};
-    QTest::newRow("../x") << (good + Entries{{QStringLiteral("../x"), "evil"}}) << QStringList() << 0u;
-    QTest::newRow("a/../../x") << (good + Entries{{QStringLiteral("a/../../x"), "evil"}}) << QStringList() << 0u;
-    QTest::newRow("..\\x") << (good + Entries{{QStringLiteral("..\\x"), "evil"}}) << QStringList() << 0u;
-    QTest::newRow("..") << (good + Entries{{QStringLiteral(".."), "evil"}}) << QStringList() << 0u;
-    QTest::newRow("a/.") << (good + Entries{{QStringLiteral("a/."), "evil"}}) << QStringList() << 0u;
-    QTest::newRow("empty name") << (good + Entries{{QString(), "evil"}}) << QStringList() << 0u;
-    QTest::newRow("NUL in name") << (good + Entries{{QStringLiteral("evilZname"), "evil"}})
-                                 << QStringList({QStringLiteral("evilZname"), QString::fromLatin1("evil\0name", 9)})
-                                 << 0u;
-    QTest::newRow("claims over 512 MiB") << good << QStringList() << quint32(512u * 1024 * 1024 + 1);
+    const ZipTweaks none;
+    QTest::newRow("../x") << (good + Entries{{QStringLiteral("../x"), "evil"}}) << none;
+    QTest::newRow("a/../../x") << (good + Entries{{QStringLiteral("a/../../x"), "evil"}}) << none;
+    QTest::newRow("..\\x") << (good + Entries{{QStringLiteral("..\\x"), "evil"}}) << none;
+    QTest::newRow("..") << (good + Entries{{QStringLiteral(".."), "evil"}}) << none;
+    QTest::newRow("a/.") << (good + Entries{{QStringLiteral("a/."), "evil"}}) << none;
+    QTest::newRow("empty name") << (good + Entries{{QString(), "evil"}}) << none;
+    const Entries marked = good + Entries{{QStringLiteral("evilZname"), "evil"}};
+    const QString marker = QStringLiteral("evilZname");
+    QTest::newRow("NUL in name") << marked << replacing(marker, QString::fromLatin1("evil\0name", 9));
+    QTest::newRow("line break in name") << marked << replacing(marker, QStringLiteral("evil\nname"));
+    QTest::newRow("escape in name") << marked << replacing(marker, QStringLiteral("evil\x1bname"));
+    QTest::newRow("DEL in name") << marked << replacing(marker, QStringLiteral("evil\x7fname"));
+    QTest::newRow("two entries, one name")
+        << (good + Entries{{QStringLiteral("a/fine.txt"), "other"}, {QStringLiteral("z.txt"), "z"}}) << none;
+    ZipTweaks big;
+    big.claim = quint32(512u * 1024 * 1024 + 1);
+    QTest::newRow("claims over 512 MiB") << good << big;
+    // Added up in 64 bits, the two claims wrap around to a few bytes.
+    ZipTweaks wrapping;
+    wrapping.claim64Name = QStringLiteral("huge.bin");
+    wrapping.claim64 = QString::number(std::numeric_limits<quint64>::max() - 1);
+    QTest::newRow("claims that wrap around") << (good + Entries{{QStringLiteral("huge.bin"), "tiny"}}) << wrapping;
 
     Entries many;
     for (int i = 0; i <= 10000; ++i)
         many.append({QStringLiteral("f%1").arg(i), QByteArray()});
-    QTest::newRow("10001 entries") << many << QStringList() << 0u;
+    QTest::newRow("10001 entries") << many << none;
 }
 
 void TestMvFileCompressor::unzipRefuses()
 {
     QFETCH(Entries, entries);
-    QFETCH(QStringList, replace);
-    QFETCH(quint32, claim);
+    QFETCH(ZipTweaks, tweaks);
 
     const QString archive = m_target + QStringLiteral(".zip");
-    QVERIFY(makeZip(archive, entries, replace, claim));
+    QVERIFY(makeZip(archive, entries, tweaks));
     const QStringList around = filesIn(m_dir.path());
     QCOMPARE(MvFileCompressor::uncompressZipFile(archive, m_target), 1);
     // Nothing written, neither in the target nor next to it.
     QCOMPARE(filesIn(m_target), QStringList());
+    QCOMPARE(filesIn(m_dir.path()), around);
+}
+
+// An entry that fails to unpack after others succeeded: the target keeps
+// its files as they were and gains none.
+void TestMvFileCompressor::unzipFailurePartWay()
+{
+    QVERIFY(TestTools::writeFile(m_target + QStringLiteral("/a.txt"), "old a"));
+    const QString archive = m_dir.filePath(QStringLiteral("partway.zip"));
+    ZipTweaks tweaks;
+    tweaks.badCrcEntry = 2;
+    QVERIFY(makeZip(archive,
+                    {{QStringLiteral("a.txt"), "new a"},
+                     {QStringLiteral("b.txt"), sample(20000, 6)},
+                     {QStringLiteral("c.txt"), sample(30000, 7)}},
+                    tweaks));
+    const QStringList around = filesIn(m_dir.path());
+    QCOMPARE(MvFileCompressor::uncompressZipFile(archive, m_target), 1);
+    QCOMPARE(filesIn(m_target), QStringList{QStringLiteral("a.txt")});
+    QCOMPARE(TestTools::readFile(m_target + QStringLiteral("/a.txt")), QByteArray("old a"));
+    QCOMPARE(filesIn(m_dir.path()), around);
+
+    // The same archive whole replaces the file.
+    QVERIFY(makeZip(archive, {{QStringLiteral("a.txt"), "new a"}, {QStringLiteral("b.txt"), "b"}}));
+    QCOMPARE(MvFileCompressor::uncompressZipFile(archive, m_target), 0);
+    QCOMPARE(TestTools::readFile(m_target + QStringLiteral("/a.txt")), QByteArray("new a"));
     QCOMPARE(filesIn(m_dir.path()), around);
 }
 

@@ -3,6 +3,7 @@
 #include "ModalAnswerer.h"
 #include "SettingsFixture.h"
 #include "SimpleObfuscator.h"
+#include "ZPGui.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
 
@@ -16,8 +17,17 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeView>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Getter = std::function<QVariant(ZSettingsDialog &)>;
 Q_DECLARE_METATYPE(Getter)
@@ -75,6 +85,7 @@ class TestSettingsFile : public QObject
 
 private slots:
     void initTestCase();
+    void fileNeverOpenToOthers();
     void roundTrip_data();
     void roundTrip();
     void roundTripEnd();
@@ -87,6 +98,7 @@ private slots:
     void registrarMigration_data();
     void registrarMigration();
     void passwordFromOldFile();
+    void warningBeforeLoggerIsKept();
     void favourites();
     void actionsLoadAndSave();
     void actionsWithEqualHashStayApart();
@@ -781,6 +793,57 @@ void TestSettingsFile::defaultsOnEmptyFile()
 }
 
 // Without a settings file the store asks for the connection data first.
+// Stats every file as soon as it appears in the settings folder, from a
+// thread of its own, while the store writes its first file. A file that is
+// made owner-only only after it was written is caught in most rounds.
+void TestSettingsFile::fileNeverOpenToOthers()
+{
+    SettingsFixture fx;
+    const QByteArray dir = QFile::encodeName(QFileInfo(fx.file()).absolutePath());
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, dir.constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+    std::atomic<bool> done{false};
+    std::mutex mutex;
+    QStringList seen;
+    std::thread observer([&] {
+        alignas(inotify_event) char buffer[4096];
+        pollfd poller{watch, POLLIN, 0};
+        while (!done) {
+            if (::poll(&poller, 1, 20) <= 0)
+                continue;
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                // QSettings' lock file holds only a process id and a host name.
+                if (!event->len || QByteArray(event->name).endsWith(".lock"))
+                    continue;
+                const QByteArray path = dir + '/' + event->name;
+                struct stat info;
+                if (::stat(path.constData(), &info) != 0)
+                    continue;
+                std::lock_guard<std::mutex> lock(mutex);
+                seen << QStringLiteral("%1 %2").arg(QString::fromLocal8Bit(event->name)).arg(info.st_mode & 0777, 0, 8);
+            }
+        }
+    });
+    // Each round writes a new file; a rewrite follows the first write.
+    for (int round = 0; round < 20; ++round) {
+        QFile::remove(fx.file());
+        ZSettingsDialog store{ZctiConfig()};
+        store.saveParameters();
+        store.saveParameters();
+    }
+    done = true;
+    observer.join();
+    ::close(watch);
+    QVERIFY(QFile::exists(fx.file()));
+    QVERIFY(!seen.isEmpty());
+    for (const QString &entry : qAsConst(seen))
+        QVERIFY2(entry.endsWith(QLatin1String(" 600")), qPrintable(seen.join(QLatin1String(", "))));
+}
+
 void TestSettingsFile::firstRun()
 {
     SettingsFixture fx;
@@ -877,6 +940,33 @@ void TestSettingsFile::passwordFromOldFile()
     }));
     for (const QString &line : lines)
         QVERIFY2(!line.contains(QStringLiteral("new one")), qPrintable(line));
+}
+
+// The credential store is out of reach here, so saving a password warns;
+// at start-up that happens before the program's log exists.
+void TestSettingsFile::warningBeforeLoggerIsKept()
+{
+    SettingsFixture fx;
+    Logger *const programLog = logger;
+    logger = nullptr;
+    {
+        ZSettingsDialog store{ZctiConfig()};
+        store.setCtiPassword(QStringLiteral("early one"));
+        store.saveParameters();
+    }
+    logger = programLog;
+    const QString warning = QStringLiteral("100 ") + QLatin1String(ZSettingsDialog::logCredentialStore);
+    auto warned = [&fx, &warning] {
+        const QStringList lines = fx.logLines();
+        return std::count_if(lines.cbegin(), lines.cend(), [&warning](const QString &l) {
+            return l.startsWith(warning);
+        });
+    };
+    QCOMPARE(warned(), 0);
+    ZSettingsDialog::flushPendingLog();
+    QCOMPARE(warned(), 1);
+    ZSettingsDialog::flushPendingLog();
+    QCOMPARE(warned(), 1);
 }
 
 void TestSettingsFile::favourites()

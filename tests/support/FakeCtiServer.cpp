@@ -424,7 +424,11 @@ void FakeCtiServer::onReadyRead(Client *client)
 {
     if (!client->socket)
         return;
-    const QString text = client->decoder->toUnicode(client->socket->readAll());
+    const QByteArray bytes = client->socket->readAll();
+    if (bytes.isEmpty())
+        return;
+    emit bytesReceived(client->id, bytes);
+    const QString text = client->decoder->toUnicode(bytes);
     m_rawTexts[client->rawIndex] += text;
     client->messages.addData(text);
     client->bare.addData(text);

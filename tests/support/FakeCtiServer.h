@@ -190,6 +190,8 @@ signals:
     void clientEncrypted(int connection);
     void clientDisconnected(int connection);
     void requestReceived(const FakeCtiServer::Request &request);
+    // Every byte a client writes, as read.
+    void bytesReceived(int connection, const QByteArray &bytes);
     // The server accepted a login on this connection.
     void loginAccepted(int connection);
 

@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QtDebug>
 
 #include <unzip.h>
@@ -98,10 +99,16 @@ ZipEntry currentEntry(unzFile archive, bool *readable)
     entry.size = info.uncompressed_size;
     entry.directory = name.endsWith('/') || (info.external_fa & 0x10) != 0; // DOS directory bit
 
-    // Only the last element is used; a name that could still point elsewhere is refused.
+    // Only the last element is used; a name that could still point elsewhere,
+    // or that a terminal or a log would show as something else, is refused.
     if (name.isEmpty() || name.contains('\0'))
         return entry;
-    const QStringList parts = QString::fromUtf8(name).split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    const QString decoded = QString::fromUtf8(name);
+    for (const QChar c : decoded) {
+        if (c.category() == QChar::Other_Control)
+            return entry;
+    }
+    const QStringList parts = decoded.split(QRegularExpression(QStringLiteral("[/\\\\]")));
     if (parts.contains(QStringLiteral("..")))
         return entry;
     const QString last = parts.last();
@@ -338,7 +345,7 @@ int MvFileCompressor::uncompressZipFile(const QString &archivePath, const QStrin
 {
     printLine(stdout, "Uncompressing (ZIP) file ", archivePath);
     const char *extractError = "Error while extracting file from zip archive: ";
-    if (targetDir.isEmpty()) {
+    if (targetDir.isEmpty() || !QFileInfo(targetDir).isDir()) {
         printLine(stderr, extractError, QStringLiteral("no target folder"));
         return 1;
     }
@@ -366,18 +373,36 @@ int MvFileCompressor::uncompressZipFile(const QString &archivePath, const QStrin
     if (global.number_entry > maxEntryCount)
         return fail(QStringLiteral("more than %1 entries").arg(maxEntryCount));
     quint64 claimed = 0;
+    QSet<QString> names;
     for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
         bool readable = false;
         const ZipEntry entry = currentEntry(archive, &readable);
         if (!readable || entry.directory)
             continue;
         if (entry.fileName.isEmpty())
-            return fail(QStringLiteral("refused entry name ") + QString::fromUtf8(entry.storedName));
-        claimed += entry.size;
-        if (claimed > maxUnpackedSize)
+            return fail(QStringLiteral("refused entry name ")
+                        + QString::fromUtf8(entry.storedName.toPercentEncoding()));
+        // Flattened, two entries would overwrite each other.
+        if (names.contains(entry.fileName))
+            return fail(QStringLiteral("two entries named ") + entry.fileName);
+        names.insert(entry.fileName);
+        if (entry.size > maxUnpackedSize - claimed)
             return fail(QStringLiteral("more than %1 bytes to unpack").arg(maxUnpackedSize));
+        claimed += entry.size;
+    }
+    for (const QString &name : qAsConst(names)) {
+        const QFileInfo existing(targetDir + QLatin1Char('/') + name);
+        if (existing.isDir() && !existing.isSymLink())
+            return fail(QStringLiteral("a folder stands in the way: ") + existing.filePath());
     }
 
+    // Unpacked beside the target and moved in only once every entry is whole,
+    // so a failure part-way leaves the target as it was.
+    const QFileInfo target(targetDir);
+    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                          + QStringLiteral(".unpack-XXXXXX"));
+    if (!staging.isValid())
+        return fail(staging.errorString());
     quint64 written = 0;
     std::vector<char> buffer(64 * 1024);
     for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
@@ -385,12 +410,8 @@ int MvFileCompressor::uncompressZipFile(const QString &archivePath, const QStrin
         const ZipEntry entry = currentEntry(archive, &readable);
         if (!readable || entry.directory)
             continue;
-        const QString targetPath = targetDir + QLatin1Char('/') + entry.fileName;
-        // A link in the target folder must not carry the write elsewhere.
-        if (QFileInfo(targetPath).isSymLink())
-            QFile::remove(targetPath);
-        QSaveFile out(targetPath);
-        if (!out.open(QIODevice::WriteOnly))
+        QFile out(staging.filePath(entry.fileName));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return fail(out.errorString());
         if (unzOpenCurrentFile(archive) != UNZ_OK)
             return fail(zipErrorText(UNZ_BADZIPFILE));
@@ -411,8 +432,15 @@ int MvFileCompressor::uncompressZipFile(const QString &archivePath, const QStrin
             return fail(zipErrorText(n));
         if (closeStatus != UNZ_OK)
             return fail(zipErrorText(closeStatus));
-        if (!out.commit())
+        if (!out.flush())
             return fail(out.errorString());
+    }
+    // rename() replaces a file, or a link, in one step and never follows a link.
+    for (const QString &name : qAsConst(names)) {
+        const QByteArray from = QFile::encodeName(staging.filePath(name));
+        const QByteArray to = QFile::encodeName(targetDir + QLatin1Char('/') + name);
+        if (std::rename(from.constData(), to.constData()) != 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
     return 0;
 }

@@ -111,6 +111,8 @@ void TestDownloads::voicemailDownload()
     QCOMPARE(d.error->count(), 0);
     QCOMPARE(d.downloader->outputFilePath(), path);
     QCOMPARE(filesIn(dir.path()), QStringList{QLatin1String(kWavName)});
+    // The file it replaced was readable by all; the message is for its owner only.
+    QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 
     QCOMPARE(soxi(QStringLiteral("-t"), path), QStringLiteral("wav"));
     QCOMPARE(soxi(QStringLiteral("-e"), path), QStringLiteral("Signed Integer PCM"));
@@ -166,6 +168,7 @@ void TestDownloads::rebrandingDownload()
     QCOMPARE(d.downloader->outputFilePath(), path);
     QCOMPARE(TestTools::readFile(path), archive);
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("assets.zip")});
+    QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     const TestTools::Result tested = TestTools::run(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
     QVERIFY2(tested.ok(), tested.describe());
     QVERIFY(server.requests(QLatin1String(kRebrandingTag))

@@ -6,6 +6,7 @@
 #include "Utils.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -50,6 +51,22 @@ QStringList namesOf(const PhoneBook &pb)
     return names;
 }
 
+// Files under dir, at any depth, that someone other than their owner may read
+// or write. Lock files hold only a process id and a host name.
+QStringList openToOthers(const QString &dir)
+{
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QStringList open;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QLatin1String(".lock")) && (QFile::permissions(path) & others))
+            open << path + QStringLiteral(" ") + QString::number(int(QFile::permissions(path)), 16);
+    }
+    return open;
+}
+
 QStringList typesOf(const PhoneBookList &list)
 {
     QStringList types;
@@ -89,6 +106,9 @@ private slots:
     void halfSchemaRebuilt_data();
     void halfSchemaRebuilt();
     void failedOpenKeepsStoredFile();
+    void filesAreOwnerOnly();
+    void asideCopiesPruned();
+    void staleLockFilesRemoved();
 
 private:
     QString log() const
@@ -567,6 +587,76 @@ void TestPersistenceSqlite::failedOpenKeepsStoredFile()
     QVERIFY(QFile::remove(work));
     QVERIFY(store.open());
     QCOMPARE(uidsOf(store.getCdr()), uidRange(1, 3));
+}
+
+void TestPersistenceSqlite::filesAreOwnerOnly()
+{
+    const QString me = QStringLiteral("200");
+    const QString work = EncryptedSqliteDbHandler::workDirectory();
+    {
+        PersistenceSqlite store(m_db, me);
+        QVERIFY(store.saveCdr(records(1, 50, me)));
+        QVERIFY2(openToOthers(m_dir).isEmpty(), qPrintable(openToOthers(m_dir).join(QLatin1Char(' '))));
+        QVERIFY2(openToOthers(work).isEmpty(), qPrintable(openToOthers(work).join(QLatin1Char(' '))));
+    }
+    QVERIFY2(openToOthers(m_dir).isEmpty(), qPrintable(openToOthers(m_dir).join(QLatin1Char(' '))));
+
+    // A damaged file as an older version left it, readable by all.
+    QVERIFY(TestTools::writeFile(m_db, QByteArray(5000, 'x')));
+    QVERIFY(QFile::setPermissions(m_db, QFile::permissions(m_db) | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    {
+        PersistenceSqlite store(m_db, me);
+        QVERIFY(store.saveCdr(records(1, 2, me)));
+    }
+    QCOMPARE(asideFiles().size(), 1);
+    QVERIFY2(openToOthers(m_dir).isEmpty(), qPrintable(openToOthers(m_dir).join(QLatin1Char(' '))));
+    QVERIFY2(openToOthers(work).isEmpty(), qPrintable(openToOthers(work).join(QLatin1Char(' '))));
+}
+
+void TestPersistenceSqlite::asideCopiesPruned()
+{
+    const QString me = QStringLiteral("200");
+    for (int round = 1; round <= 5; ++round) {
+        QVERIFY(TestTools::writeFile(m_db, QByteArray(5000, char('0' + round))));
+        PersistenceSqlite store(m_db, me);
+        QVERIFY(store.isOpen());
+        QTest::qWait(2); // copies are named by the millisecond
+    }
+    QStringList aside = asideFiles();
+    aside.sort();
+    QCOMPARE(aside.size(), PersistenceSqlite::keptAsideCopies);
+    QByteArray kept;
+    for (const QString &name : aside)
+        kept += TestTools::readFile(m_dir + QLatin1Char('/') + name).left(1);
+    QCOMPARE(kept, QByteArray("345"));
+}
+
+// What a handler killed at any moment leaves in the working folder: a copy
+// with its lock, or a lock whose copy it had already removed.
+void TestPersistenceSqlite::staleLockFilesRemoved()
+{
+    const QString me = QStringLiteral("200");
+    QString prefix;
+    {
+        PersistenceSqlite store(m_db, me);
+        QVERIFY(store.saveCdr(records(1, 3, me)));
+        QCOMPARE(workCopies().size(), 1);
+        prefix = workCopies().first().chopped(QStringLiteral("-XXXXXX.sqlite").size());
+    }
+    const QDir work(EncryptedSqliteDbHandler::workDirectory());
+    const QStringList left = {prefix + QStringLiteral("-aaaaaa.sqlite"),
+                              prefix + QStringLiteral("-aaaaaa.sqlite.lock"),
+                              prefix + QStringLiteral("-bbbbbb.sqlite.lock")};
+    for (const QString &name : left)
+        QVERIFY(TestTools::writeFile(work.filePath(name), QByteArray()));
+
+    PersistenceSqlite store(m_db, me);
+    QCOMPARE(uidsOf(store.getCdr()), uidRange(1, 3));
+    const QStringList remaining = work.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString &name : left)
+        QVERIFY2(!remaining.contains(name), qPrintable(name));
+    // This store's own copy and lock.
+    QCOMPARE(remaining.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestPersistenceSqlite)

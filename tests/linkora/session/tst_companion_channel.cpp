@@ -11,6 +11,8 @@
 #include <QtCore/QStandardPaths>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using Emitter = std::function<void(Linkora *)>;
 Q_DECLARE_METATYPE(Emitter)
@@ -173,7 +175,9 @@ private slots:
     void channelOperations();
     void secondClientReplacesFirst();
     void otherUserIsRefused();
+    void oversizedRequestClosesConnection_data();
     void oversizedRequestClosesConnection();
+    void connectionsAreCapped();
     void idleConnectionIsClosed();
 
 private:
@@ -1009,8 +1013,22 @@ void TestCompanionChannel::otherUserIsRefused()
     QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()), QStringLiteral("connected\nend\n"));
 }
 
+void TestCompanionChannel::oversizedRequestClosesConnection_data()
+{
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<bool>("closed");
+    const QByteArray part(ClientSocketManager::maxRequestBytes / 3, 'x');
+    QTest::newRow("one large read") << QByteArray(ClientSocketManager::maxRequestBytes + 1024, 'x') << 1 << true;
+    QTest::newRow("small reads, never a whole request") << part << 4 << true;
+    QTest::newRow("small reads, each ends a request") << part + "<KeepAlive/>" << 5 << false;
+}
+
 void TestCompanionChannel::oversizedRequestClosesConnection()
 {
+    QFETCH(QByteArray, piece);
+    QFETCH(int, pieces);
+    QFETCH(bool, closed);
     QTemporaryDir dir;
     ClientSocketManager manager(dir.path());
     const int port = manager.initServer();
@@ -1025,11 +1043,65 @@ void TestCompanionChannel::oversizedRequestClosesConnection()
             manager.sendChatFtStart(QLatin1String(kMarkerSid));
         },
         markerDocument()));
-    client.socket.write(QByteArray(ClientSocketManager::maxRequestBytes + 1024, 'x'));
-    QVERIFY(client.waitDisconnected());
-    QVERIFY(
-        managerLog(dir.path()).contains(QStringLiteral("Message from GUI socket too large, closing the connection")));
-    QVERIFY(!managerLog(dir.path()).contains(QStringLiteral("xxxxxxxx")));
+    const QString keepAlive = QStringLiteral("Keep alive received from GUI socket");
+    const QString unknown = QStringLiteral("Unknown message received from GUI socket:");
+    for (int i = 0; i < pieces && client.socket.state() == QAbstractSocket::ConnectedState; ++i) {
+        // One read each: the next piece goes once the last one is logged.
+        const int seen = countIn(managerLog(dir.path()), keepAlive) + countIn(managerLog(dir.path()), unknown);
+        client.socket.write(piece);
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                const QString log = managerLog(dir.path());
+                return countIn(log, keepAlive) + countIn(log, unknown) > seen
+                    || client.socket.state() != QAbstractSocket::ConnectedState;
+            },
+            5000));
+    }
+    const QString tooLarge = QStringLiteral("Message from GUI socket too large, closing the connection");
+    if (closed) {
+        QVERIFY(client.waitDisconnected());
+        QVERIFY(managerLog(dir.path()).contains(tooLarge));
+    } else {
+        QCOMPARE(countIn(managerLog(dir.path()), keepAlive) >= pieces, true);
+        QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+        QVERIFY(!managerLog(dir.path()).contains(tooLarge));
+    }
+    // What is logged of a request is bounded.
+    QVERIFY(!managerLog(dir.path()).contains(QString(ClientSocketManager::maxLoggedChars + 1, QLatin1Char('x'))));
+}
+
+void TestCompanionChannel::connectionsAreCapped()
+{
+    QTemporaryDir dir;
+    ClientSocketManager manager(dir.path());
+    const int port = manager.initServer();
+    QVERIFY(port > 0);
+    std::vector<std::unique_ptr<CompanionClient>> clients;
+    for (int i = 0; i < ClientSocketManager::maxConnections; ++i) {
+        clients.push_back(std::make_unique<CompanionClient>());
+        QVERIFY(clients.back()->connectTo(port));
+    }
+    CompanionClient extra;
+    QVERIFY(extra.connectTo(port));
+    QVERIFY(extra.waitDisconnected());
+    QVERIFY(managerLog(dir.path()).contains(QLatin1String(ClientSocketManager::logTooManyConnections)));
+    for (const auto &client : clients)
+        QCOMPARE(client->socket.state(), QAbstractSocket::ConnectedState);
+
+    // A place given up is free again.
+    clients.front()->socket.disconnectFromHost();
+    QVERIFY(clients.front()->waitDisconnected());
+    QTest::qWait(100);
+    CompanionClient next;
+    QVERIFY(next.connectTo(port));
+    QVERIFY(next.attach(
+        [&] {
+            manager.sendKeepAlive();
+        },
+        [&] {
+            manager.sendChatFtStart(QLatin1String(kMarkerSid));
+        },
+        markerDocument()));
 }
 
 void TestCompanionChannel::idleConnectionIsClosed()
@@ -1050,9 +1122,9 @@ void TestCompanionChannel::idleConnectionIsClosed()
             markerDocument());
     };
 
+    // Nothing is written either way: only a timer started at accept closes it.
     CompanionClient silent;
     QVERIFY(silent.connectTo(port));
-    QVERIFY(attachTo(silent));
     QVERIFY(silent.waitDisconnected());
     QVERIFY(managerLog(dir.path()).contains(QStringLiteral("Closing idle connection of GUI socket")));
 

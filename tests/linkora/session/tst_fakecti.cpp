@@ -5,7 +5,9 @@
 #include "LinkoraFixture.h"
 #include "SimpleXmlParser.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QSslSocket>
 
@@ -147,8 +149,16 @@ void TestFakeCti::programServesScript()
     const QString program = qEnvironmentVariable("ZCTI_BINARY_DIR") + QStringLiteral("/tests/support/fakecti/fakecti");
     const QString script =
         qEnvironmentVariable("ZCTI_SOURCE_DIR") + QStringLiteral("/tests/support/fakecti/session.script");
+    QTemporaryDir recordDir;
+    const QString record = recordDir.filePath(QStringLiteral("requests.bin"));
     QProcess fakecti;
-    fakecti.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--script"), script});
+    fakecti.start(program,
+                  {QStringLiteral("--port"),
+                   QStringLiteral("0"),
+                   QStringLiteral("--script"),
+                   script,
+                   QStringLiteral("--record"),
+                   record});
     QVERIFY2(fakecti.waitForStarted(), qPrintable(program));
     QString address;
     QString ca;
@@ -189,6 +199,18 @@ void TestFakeCti::programServesScript()
     QCOMPARE(f.reasons, QStringList{QLatin1String(Linkora::reasonUserRequest)});
     fakecti.terminate();
     QVERIFY(fakecti.waitForFinished(5000));
+    QCOMPARE(fakecti.exitStatus(), QProcess::NormalExit);
+    // Its temporary CA and keys go with it.
+    QVERIFY(!QFileInfo::exists(ca));
+
+    // The record holds the requests as sent, the password unmasked.
+    const QByteArray recorded = LinkoraFixture::readFile(record).toUtf8();
+    QVERIFY(recorded.startsWith("<ZCTI>"));
+    QVERIFY(recorded.contains("<Login>"));
+    QVERIFY(recorded.contains("<MsgAck>"));
+    QVERIFY(recorded.contains("<Logoff/>"));
+    QCOMPARE(QFile::permissions(record) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
 }
 
 QTEST_GUILESS_MAIN(TestFakeCti)

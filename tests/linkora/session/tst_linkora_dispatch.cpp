@@ -822,9 +822,19 @@ void TestLinkoraDispatch::rows_data()
                QCOMPARE(r.arg<bool>(0), true);
                QCOMPARE(r.arg<bool>(1), true);
            });
-    row("50 the word phoneEvent in a value is no event")
-        << pro << none << el("Note", "phoneEvent") << false << none << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("UNHANDLED: "));
+    row("50 an event under another element name")
+        << pro << none << "<phoneEventMsg>" + el("eventType", "endedCall") + el("callId", "18") + "</phoneEventMsg>"
+        << false << QStringList{"phoneEventEndedCall(QString,QString,QString)"} << RowCheck([](const RowResult &r) {
+               QCOMPARE(r.arg<QString>(0, 2), QStringLiteral("18"));
+           });
+    row("50 an error report that names phoneEvent is a phone event")
+        << pro << none << "<Error>" + el("Reason", "phoneEvent") + "</Error>" << false << none
+        << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("Unknown phone event!"));
+           });
+    row("50 an earlier row wins over phoneEvent in a value")
+        << pro << none << "<Probe/>" + el("Note", "phoneEvent") << false << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged("Probe received!"));
            });
     row("51 error report is only logged, the request masked")
         << pro << none

@@ -30,6 +30,8 @@ private slots:
     void transportWithoutSocket();
     void redaction_data();
     void redaction();
+    void streamRedaction_data();
+    void streamRedaction();
 };
 
 void TestLinkoraObject::initTestCase()
@@ -368,6 +370,45 @@ void TestLinkoraObject::redaction()
     QFETCH(QString, text);
     QFETCH(QString, redacted);
     QCOMPARE(MessageRedactor::redact(text), redacted);
+}
+
+void TestLinkoraObject::streamRedaction_data()
+{
+    QTest::addColumn<int>("pieceSize");
+    for (int size : {1, 2, 3, 5, 8, 13})
+        QTest::addRow("%d-character reads", size) << size;
+}
+
+// Secrets are written with characters used nowhere else, so any that shows is a leak.
+void TestLinkoraObject::streamRedaction()
+{
+    QFETCH(int, pieceSize);
+    const QString text = QStringLiteral(
+        "<ZCTI><Login><User>mario</User><PWD>#!~%#!~%#!</PWD></Login></ZCTI>"
+        "<ZCTI><PeerStatusList><Peer><Name>201</Name><PWD type=\"sip\">%%##!!~~</PWD></Peer></PeerStatusList></ZCTI>"
+        "<ZCTI><ChangePWD><OldPWD>~~~~%</OldPWD><NewPWD>!!#</NewPWD></ChangePWD><Token>#%#%#%#%</Token></ZCTI>"
+        "<ZCTI><Error><OriginalMessage>&lt;PWD&gt;!#!#!#&lt;/PWD&gt;</OriginalMessage></Error></ZCTI>"
+        "<ZCTI><Status>ok</Status></ZCTI>");
+    const QRegularExpression secretCharacter(QStringLiteral("[#!~%]"));
+    MessageRedactor redactor;
+    QString logged;
+    for (int at = 0; at < text.size(); at += pieceSize) {
+        const QString piece = redactor.redactNext(text.mid(at, pieceSize));
+        QVERIFY2(!piece.contains(secretCharacter), qPrintable(QStringLiteral("%1: %2").arg(at).arg(piece)));
+        logged += piece;
+    }
+    // What lies outside the secrets is logged as read.
+    for (const QString &kept : {QStringLiteral("<User>mario</User><PWD>"),
+                                QStringLiteral("<Name>201</Name><PWD type=\"sip\">"),
+                                QStringLiteral("</Peer></PeerStatusList></ZCTI>"),
+                                QStringLiteral("<OriginalMessage>&lt;PWD&gt;"),
+                                QStringLiteral("<ZCTI><Status>ok</Status></ZCTI>")})
+        QVERIFY2(logged.contains(kept), qPrintable(kept));
+
+    // A new stream starts outside any secret.
+    redactor.redactNext(QStringLiteral("<PWD>#"));
+    redactor.reset();
+    QCOMPARE(redactor.redactNext(QStringLiteral("plain")), QStringLiteral("plain"));
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraObject)

@@ -7,6 +7,7 @@
 #include "SimpleXmlParser.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFuture>
 #include <QtNetwork/QTcpServer>
 
@@ -42,6 +43,7 @@ private slots:
     void splitCharacterAndNulSeparator();
     void changePasswordIsEscaped();
     void dumpMasksPasswords();
+    void rawLogMasksSecretCutIntoBytes();
 };
 
 namespace
@@ -659,6 +661,40 @@ void TestLinkoraSession::dumpMasksPasswords()
         QVERIFY2(!all.contains(secret), qPrintable(secret));
         QVERIFY2(!f.mainLog().contains(secret), qPrintable(secret));
     }
+    // Logs, dump and store of the session: for their owner only.
+    QDirIterator files(f.dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int seen = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        ++seen;
+        QVERIFY2(!(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)), qPrintable(path));
+    }
+    QVERIFY(seen >= 2);
+}
+
+// Each byte is one read: the next goes out once the last one is logged.
+void TestLinkoraSession::rawLogMasksSecretCutIntoBytes()
+{
+    FakeCtiServer server;
+    LinkoraFixture f;
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
+    const QString reported = QStringLiteral("Server reported:");
+    const QByteArray text = FakeCtiServer::envelope(QStringLiteral("<PeerStatusList><Peer><Name>201</Name>"
+                                                                   "<PWD>#!~%#!~%</PWD></Peer></PeerStatusList>"))
+                                .toUtf8();
+    const int from = text.indexOf("<PeerStatusList>");
+    const int before = f.mainLog().size();
+    server.sendBytes(text.left(from));
+    for (int at = from; at < text.size(); ++at) {
+        const int reads = f.mainLog().count(reported);
+        server.sendBytes(text.mid(at, 1));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return f.mainLog().count(reported) > reads;
+            },
+            5000));
+    }
+    QVERIFY(!f.mainLog().mid(before).contains(QRegularExpression(QStringLiteral("[#!~%]"))));
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraSession)

@@ -1,17 +1,56 @@
 // fakecti: the test double of the CTI server as a program, serving a scripted
 // session (see FakeCtiScript.h) on 127.0.0.1 until it is stopped.
 //
-//   fakecti [--port N] [--script FILE]
+//   fakecti [--port N] [--script FILE] [--record FILE]
 //
 // It prints the address to connect to and the path of the test CA that
 // signed its certificate: the client must trust that CA (or ignore TLS
-// errors for this server).
+// errors for this server). With --record, every byte the clients send is
+// appended to FILE as it arrives. SIGINT, SIGTERM and SIGHUP end it cleanly,
+// so its temporary CA and keys are removed.
 #include "FakeCtiScript.h"
 #include "FakeCtiServer.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// The signal only writes a byte; the event loop ends the program.
+bool quitOnSignals(QCoreApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return false;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        if (::sigaction(signal, &action, nullptr) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -27,16 +66,32 @@ int main(int argc, char *argv[])
     const QCommandLineOption script(QStringLiteral("script"),
                                     QStringLiteral("Session script."),
                                     QStringLiteral("file"));
+    const QCommandLineOption record(QStringLiteral("record"),
+                                    QStringLiteral("Write every byte the clients send to this file."),
+                                    QStringLiteral("file"));
     options.addOption(port);
     options.addOption(script);
+    options.addOption(record);
     options.process(app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (!quitOnSignals(app)) {
+        err << "fakecti: cannot handle signals\n";
+        return 1;
+    }
     FakeCtiScript session;
     QString error;
     if (options.isSet(script) && !session.load(options.value(script), &error)) {
         err << "fakecti: " << error << "\n";
+        return 2;
+    }
+    // Requests carry passwords: the record is for its owner only.
+    QFile recording(options.value(record));
+    if (options.isSet(record)
+        && (!recording.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || !recording.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
+        err << "fakecti: " << recording.errorString() << "\n";
         return 2;
     }
     FakeCtiServer server;
@@ -49,6 +104,12 @@ int main(int argc, char *argv[])
         out << "request " << request.connection << " " << request.tag << "\n";
         out.flush();
     });
+    if (recording.isOpen()) {
+        QObject::connect(&server, &FakeCtiServer::bytesReceived, &server, [&recording](int, const QByteArray &bytes) {
+            recording.write(bytes);
+            recording.flush();
+        });
+    }
     out << "listening " << server.address() << "\n"
         << "ca " << FakeCtiServer::caCertificatePath() << "\n";
     out.flush();
