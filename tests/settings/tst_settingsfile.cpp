@@ -3,7 +3,7 @@
 #include "ModalAnswerer.h"
 #include "SettingsFixture.h"
 #include "SimpleObfuscator.h"
-#include "ZPGui.h"
+#include "ZctiLogger.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
 
