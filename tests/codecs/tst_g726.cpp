@@ -70,24 +70,7 @@ QByteArray swapNibbles(QByteArray b)
     return b;
 }
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-const QStringList rawPcm = {QStringLiteral("-f"),
-                            QStringLiteral("s16le"),
-                            QStringLiteral("-ar"),
-                            QStringLiteral("8000"),
-                            QStringLiteral("-ac"),
-                            QStringLiteral("1")};
+const QStringList rawPcm = rawPcmArgs();
 } // namespace
 
 class TestG726 : public QObject

@@ -1,0 +1,23 @@
+// Where the voice engine writes its logs and how its main log rotates.
+#pragma once
+
+#include <QtCore/QString>
+
+struct TALLogConfig {
+    TALLogConfig();
+
+    QString getMainLoggerFile() const;
+    QString getDeviceLoggerFile() const;
+    QString getMediaStatsLoggerFile() const;
+    QString getRtpLoggerFile() const;
+
+    QString mainLogFileName;
+    QString deviceLogFileName;
+    QString rtpLogFileName;
+    QString logDirectory;
+    QString mediaStatsLogFileName;
+    int maxLogFileSize;
+    int logFileCount;
+    int timeRotationPolicy;
+    int fileWriterSetting;
+};
