@@ -70,7 +70,12 @@ private slots:
     void freshCatalogue()
     {
         const QList<MediaCodecInfo> rows = factory().getAvailableAudioCodecs();
-        QCOMPARE(keyNames(rows), (QStringList{"PCMU", "PCMA", "GSM", "opus", "G729"}));
+        QCOMPARE(keyNames(rows),
+                 (QStringList{QStringLiteral("PCMU"),
+                              QStringLiteral("PCMA"),
+                              QStringLiteral("GSM"),
+                              QStringLiteral("opus"),
+                              QStringLiteral("G729")}));
         QCOMPARE(keyNames(factory().getEnabledAudioCodecs()), keyNames(rows));
         QVERIFY(rows.at(0).anyPacketTime && rows.at(1).anyPacketTime);
         QVERIFY(!rows.at(2).allowsPTime(30000) && rows.at(2).allowsPTime(40000));
@@ -98,12 +103,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("disabled");
-        QTest::newRow("OPUS") << "OPUS" << 0 << QStringList{"opus"};
-        QTest::newRow("lower case") << "pcma" << 0 << QStringList{"PCMA"};
-        QTest::newRow("all") << "ALL_CODECS" << 0 << QStringList{"PCMU", "PCMA", "GSM", "opus", "G729"};
-        QTest::newRow("not in the catalogue") << "G726-32" << -24 << QStringList();
-        QTest::newRow("no Speex row") << "SPEEX" << -24 << QStringList();
-        QTest::newRow("no iLBC row yet") << "ilbc" << -24 << QStringList();
+        QTest::newRow("OPUS") << QStringLiteral("OPUS") << 0 << QStringList{QStringLiteral("opus")};
+        QTest::newRow("lower case") << QStringLiteral("pcma") << 0 << QStringList{QStringLiteral("PCMA")};
+        QTest::newRow("all") << QStringLiteral("ALL_CODECS") << 0
+                             << QStringList{QStringLiteral("PCMU"),
+                                            QStringLiteral("PCMA"),
+                                            QStringLiteral("GSM"),
+                                            QStringLiteral("opus"),
+                                            QStringLiteral("G729")};
+        QTest::newRow("not in the catalogue") << QStringLiteral("G726-32") << -24 << QStringList();
+        QTest::newRow("no Speex row") << QStringLiteral("SPEEX") << -24 << QStringList();
+        QTest::newRow("no iLBC row yet") << QStringLiteral("ilbc") << -24 << QStringList();
     }
     void enabling()
     {
@@ -126,15 +136,39 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("order");
-        const QStringList fresh{"PCMU", "PCMA", "GSM", "opus", "G729"};
-        QTest::newRow("two first") << QStringList{"g729", "pcma"} << 0
-                                   << QStringList{"G729", "PCMA", "PCMU", "GSM", "opus"};
+        const QStringList fresh{QStringLiteral("PCMU"),
+                                QStringLiteral("PCMA"),
+                                QStringLiteral("GSM"),
+                                QStringLiteral("opus"),
+                                QStringLiteral("G729")};
+        QTest::newRow("two first") << QStringList{QStringLiteral("g729"), QStringLiteral("pcma")} << 0
+                                   << QStringList{QStringLiteral("G729"),
+                                                  QStringLiteral("PCMA"),
+                                                  QStringLiteral("PCMU"),
+                                                  QStringLiteral("GSM"),
+                                                  QStringLiteral("opus")};
         QTest::newRow("unknown later names skipped")
-            << QStringList{"gsm", "G7221", "ulaw"} << 0 << QStringList{"GSM", "PCMU", "PCMA", "opus", "G729"};
-        QTest::newRow("unknown first name") << QStringList{"G7221", "GSM"} << -23 << fresh;
-        QTest::newRow("longer than the catalogue")
-            << QStringList{"PCMU", "PCMA", "GSM", "opus", "G729", "PCMU"} << -23 << fresh;
-        QTest::newRow("opus") << QStringList{"opus"} << 0 << QStringList{"opus", "PCMU", "PCMA", "GSM", "G729"};
+            << QStringList{QStringLiteral("gsm"), QStringLiteral("G7221"), QStringLiteral("ulaw")} << 0
+            << QStringList{QStringLiteral("GSM"),
+                           QStringLiteral("PCMU"),
+                           QStringLiteral("PCMA"),
+                           QStringLiteral("opus"),
+                           QStringLiteral("G729")};
+        QTest::newRow("unknown first name")
+            << QStringList{QStringLiteral("G7221"), QStringLiteral("GSM")} << -23 << fresh;
+        QTest::newRow("longer than the catalogue") << QStringList{QStringLiteral("PCMU"),
+                                                                  QStringLiteral("PCMA"),
+                                                                  QStringLiteral("GSM"),
+                                                                  QStringLiteral("opus"),
+                                                                  QStringLiteral("G729"),
+                                                                  QStringLiteral("PCMU")}
+                                                   << -23 << fresh;
+        QTest::newRow("opus") << QStringList{QStringLiteral("opus")} << 0
+                              << QStringList{QStringLiteral("opus"),
+                                             QStringLiteral("PCMU"),
+                                             QStringLiteral("PCMA"),
+                                             QStringLiteral("GSM"),
+                                             QStringLiteral("G729")};
         QTest::newRow("empty") << QStringList() << 0 << fresh;
     }
     void priorities()
@@ -152,19 +186,20 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("notAudio");
         QTest::addColumn<QString>("className");
-        QTest::newRow("pcmu") << "pcmu" << 0 << 0 << "PCMU_Codec";
-        QTest::newRow("PCMA") << "PCMA" << 0 << 0 << "PCMA_Codec";
-        QTest::newRow("GSM") << "GSM" << 0 << 0 << "Gsm_Codec";
-        QTest::newRow("opus") << "opus" << 0 << 0 << "OpusCodec";
-        QTest::newRow("G726-32") << "G726-32" << 0 << 0 << "G726_32_Codec";
-        QTest::newRow("AAL2-G726-32") << "aal2-g726-32" << 0 << 0 << "AAL2_G726_32_Codec";
-        QTest::newRow("G729 mode 0") << "G729" << 0 << 0 << "Ipp_G729A_Codec";
-        QTest::newRow("G729 mode 20") << "G729" << 20 << 0 << "";
-        QTest::newRow("G729A") << "G729A" << 0 << 0 << "";
-        QTest::newRow("SPEEX") << "SPEEX" << 0 << 0 << "";
-        QTest::newRow("telephone-event") << "telephone-event" << 0 << 0 << "";
-        QTest::newRow("iLBC not built yet") << "iLBC" << 0 << 0 << "";
-        QTest::newRow("not audio") << "PCMU" << 0 << 1 << "";
+        QTest::newRow("pcmu") << QStringLiteral("pcmu") << 0 << 0 << QStringLiteral("PCMU_Codec");
+        QTest::newRow("PCMA") << QStringLiteral("PCMA") << 0 << 0 << QStringLiteral("PCMA_Codec");
+        QTest::newRow("GSM") << QStringLiteral("GSM") << 0 << 0 << QStringLiteral("Gsm_Codec");
+        QTest::newRow("opus") << QStringLiteral("opus") << 0 << 0 << QStringLiteral("OpusCodec");
+        QTest::newRow("G726-32") << QStringLiteral("G726-32") << 0 << 0 << QStringLiteral("G726_32_Codec");
+        QTest::newRow("AAL2-G726-32") << QStringLiteral("aal2-g726-32") << 0 << 0
+                                      << QStringLiteral("AAL2_G726_32_Codec");
+        QTest::newRow("G729 mode 0") << QStringLiteral("G729") << 0 << 0 << QStringLiteral("Ipp_G729A_Codec");
+        QTest::newRow("G729 mode 20") << QStringLiteral("G729") << 20 << 0 << QStringLiteral("");
+        QTest::newRow("G729A") << QStringLiteral("G729A") << 0 << 0 << QStringLiteral("");
+        QTest::newRow("SPEEX") << QStringLiteral("SPEEX") << 0 << 0 << QStringLiteral("");
+        QTest::newRow("telephone-event") << QStringLiteral("telephone-event") << 0 << 0 << QStringLiteral("");
+        QTest::newRow("iLBC not built yet") << QStringLiteral("iLBC") << 0 << 0 << QStringLiteral("");
+        QTest::newRow("not audio") << QStringLiteral("PCMU") << 0 << 1 << QStringLiteral("");
     }
     void codecObjects()
     {
@@ -223,19 +258,25 @@ private slots:
         QTest::addColumn<Overrides>("overrides");
         QTest::addColumn<QString>("contains");
         QTest::addColumn<QString>("absent");
-        QTest::newRow("priority") << QStringList{"g729", "pcma"} << Overrides()
-                                  << "RTP/AVP 18 8 0 3 105 101\r\na=rtpmap:18 G729/8000\r\na=fmtp:18 "
-                                     "annexb=no\r\na=rtpmap:8 PCMA/8000\r\na=rtpmap:0 PCMU/8000\r\n"
-                                  << "";
-        QTest::newRow("opus override") << QStringList() << Overrides{{"opus", {{"cbr", "0"}, {"useinbandfec", "1"}}}}
-                                       << "a=fmtp:105 cbr=0;useinbandfec=1\r\n"
-                                       << "cbr=1";
+        QTest::newRow("priority") << QStringList{QStringLiteral("g729"), QStringLiteral("pcma")} << Overrides()
+                                  << QStringLiteral(
+                                         "RTP/AVP 18 8 0 3 105 101\r\na=rtpmap:18 G729/8000\r\na=fmtp:18 "
+                                         "annexb=no\r\na=rtpmap:8 PCMA/8000\r\na=rtpmap:0 PCMU/8000\r\n")
+                                  << QStringLiteral("");
+        QTest::newRow("opus override") << QStringList()
+                                       << Overrides{{QStringLiteral("opus"),
+                                                     {{QStringLiteral("cbr"), QStringLiteral("0")},
+                                                      {QStringLiteral("useinbandfec"), QStringLiteral("1")}}}}
+                                       << QStringLiteral("a=fmtp:105 cbr=0;useinbandfec=1\r\n")
+                                       << QStringLiteral("cbr=1");
         QTest::newRow("override under OPUS")
-            << QStringList() << Overrides{{"OPUS", {{"cbr", "0"}}}} << "a=fmtp:105 cbr=1\r\n"
-            << "cbr=0";
-        QTest::newRow("PCMU override") << QStringList() << Overrides{{"PCMU", {{"x", "1"}}}}
-                                       << "a=rtpmap:0 PCMU/8000\r\na=fmtp:0 x=1\r\na=rtpmap:8"
-                                       << "";
+            << QStringList() << Overrides{{QStringLiteral("OPUS"), {{QStringLiteral("cbr"), QStringLiteral("0")}}}}
+            << QStringLiteral("a=fmtp:105 cbr=1\r\n") << QStringLiteral("cbr=0");
+        QTest::newRow("PCMU override") << QStringList()
+                                       << Overrides{{QStringLiteral("PCMU"),
+                                                     {{QStringLiteral("x"), QStringLiteral("1")}}}}
+                                       << QStringLiteral("a=rtpmap:0 PCMU/8000\r\na=fmtp:0 x=1\r\na=rtpmap:8")
+                                       << QStringLiteral("");
     }
     void templates()
     {

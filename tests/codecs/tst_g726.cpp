@@ -169,8 +169,8 @@ private slots:
     {
         QTest::addColumn<bool>("aal2");
         QTest::addColumn<QString>("format");
-        QTest::newRow("RFC 3551 / g726le") << false << "g726le";
-        QTest::newRow("AAL2 / g726") << true << "g726";
+        QTest::newRow("RFC 3551 / g726le") << false << QStringLiteral("g726le");
+        QTest::newRow("AAL2 / g726") << true << QStringLiteral("g726");
     }
     void crossCheckWithFfmpeg()
     {

@@ -3,6 +3,9 @@
 #include "Gsm_Codec.h"
 #include "Ipp_G729A_Codec.h"
 #include "OpusCodec.h"
+#include "SpeexNbCodec.h"
+#include "SpeexUbCodec.h"
+#include "SpeexWbCodec.h"
 
 #include <opus/opus.h>
 
@@ -339,6 +342,70 @@ private slots:
         EncodingParams p;
         p.inputBytes = 320;
         QCOMPARE(dec.decode(pcm, nullptr, 0, &p), 320L);
+    }
+
+    // Each Speex class codes its own band in 20 ms packets through the coder its mode picks.
+    void speexRoundTrip_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("narrowband") << 8000 << 0;
+        QTest::newRow("wideband") << 16000 << 1;
+        QTest::newRow("ultra-wideband") << 32000 << 2;
+    }
+    void speexRoundTrip()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, mode);
+        const MediaCodecInfo d(96, QStringLiteral("speex"), unsigned(rate), 2, 1, true);
+        std::unique_ptr<Speex_Codec> enc, dec;
+        if (mode == 0) {
+            enc = std::make_unique<SpeexNbCodec>(d, nullptr, 7);
+            dec = std::make_unique<SpeexNbCodec>(d, nullptr, 7);
+        } else if (mode == 1) {
+            enc = std::make_unique<SpeexWbCodec>(d, nullptr, 8);
+            dec = std::make_unique<SpeexWbCodec>(d, nullptr, 8);
+        } else {
+            enc = std::make_unique<SpeexUbCodec>(d, nullptr, 8);
+            dec = std::make_unique<SpeexUbCodec>(d, nullptr, 8);
+        }
+        const int frame = rate / 50;
+        const QVector<short> sig = speechLikeSignal(rate, rate * 2);
+        QVector<short> out;
+        EncodingParams p;
+        p.mode = static_cast<qint16>(mode);
+        p.inputBytes = frame * 2;
+        QByteArray packet(Speex_Codec::MaxEncodedBytes, 0);
+        QVector<short> pcm(frame);
+        for (int i = 0; i + frame <= sig.size(); i += frame) {
+            const long n = enc->encode(const_cast<short *>(sig.constData()) + i, packet.data(), &p);
+            QVERIFY(n > 0);
+            QCOMPARE(dec->decode(pcm.data(), packet.data(), int(n), &p), long(frame * 2));
+            out += pcm;
+        }
+        const int delay = bestDelay(sig, out, rate / 50);
+        const double snr = snrDb(sig, out, 0, delay);
+        qInfo("Speex at %d Hz: %.1f dB at a delay of %d samples", rate, snr, delay);
+        QVERIFY(snr > 3.0);
+        QVERIFY(enc->allowsPTime(40000) && !enc->allowsPTime(30000));
+        QCOMPARE(enc->getUsecsInBuffer(nullptr, 38), 0LL);
+    }
+
+    void speexQualityFollowsTheMode()
+    {
+        const MediaCodecInfo d(96, QStringLiteral("speex"), 8000, 2, 1, true);
+        const QVector<short> sig = speechLikeSignal(8000, 160);
+        EncodingParams p;
+        p.inputBytes = 320;
+        QByteArray packet(Speex_Codec::MaxEncodedBytes, 0);
+        QVector<long> sizes;
+        for (int mode : {1, 8, 7}) {
+            SpeexNbCodec c(d, nullptr, mode);
+            sizes << c.encode(const_cast<short *>(sig.constData()), packet.data(), &p);
+        }
+        // Modes 1, 8 and 7 are qualities 0, 1 and 10: larger qualities give larger packets.
+        QVERIFY2(sizes[0] < sizes[1] && sizes[1] < sizes[2],
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
     }
 };
 
