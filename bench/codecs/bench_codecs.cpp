@@ -3,13 +3,25 @@
 // Run: ./build/bench/codecs/bench_codecs --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // Anchors: the ffmpeg command line coding a ten-minute file (its start-up measured on a short file and taken
 // off), counters ffmpeg_us_per_frame, ours_us_per_frame and ratio (ours / ffmpeg; under 1 is faster).
+// wrapper_overhead/<codec>: encode+decode of a frame through our class (the time) against the plain
+// library calls on the same frames (counters library_us_per_frame and ratio, wrapper / library).
 
 #include "AAL2_G726_32_Codec.h"
 #include "G726_32_Codec.h"
+#include "Gsm_Codec.h"
+#include "Ipp_G729A_Codec.h"
+#include "OpusCodec.h"
 #include "PCMA_Codec.h"
 #include "PCMU_Codec.h"
 
 #include <benchmark/benchmark.h>
+
+extern "C" {
+#include <bcg729/decoder.h>
+#include <bcg729/encoder.h>
+}
+#include <gsm.h>
+#include <opus/opus.h>
 
 #include <chrono>
 #include <cmath>
@@ -196,6 +208,130 @@ void ffmpegAnchor(benchmark::State &state, Anchor a)
     state.counters["ratio"] = ffPerFrame > 0 ? ours / ffPerFrame : 0;
 }
 
+// The plain library calls for one 20 ms frame: encode, then decode what was encoded.
+struct PlainLibrary {
+    virtual ~PlainLibrary() = default;
+    virtual void codeFrame(const short *pcm, short *out) = 0;
+};
+
+struct PlainGsm : PlainLibrary {
+    gsm enc = gsm_create(), dec = gsm_create();
+    ~PlainGsm() override
+    {
+        gsm_destroy(enc);
+        gsm_destroy(dec);
+    }
+    void codeFrame(const short *pcm, short *out) override
+    {
+        gsm_frame frame;
+        gsm_signal in[FrameSamples];
+        std::copy(pcm, pcm + FrameSamples, in);
+        gsm_encode(enc, in, frame);
+        gsm_decode(dec, frame, out);
+    }
+};
+
+struct PlainOpus : PlainLibrary {
+    OpusEncoder *enc;
+    OpusDecoder *dec;
+    PlainOpus()
+    {
+        int err = 0;
+        enc = opus_encoder_create(8000, 1, OPUS_APPLICATION_VOIP, &err);
+        opus_encoder_ctl(enc, OPUS_SET_BITRATE(OpusCodec::Bitrate));
+        opus_encoder_ctl(enc, OPUS_SET_VBR(0));
+        dec = opus_decoder_create(8000, 1, &err);
+    }
+    ~PlainOpus() override
+    {
+        opus_encoder_destroy(enc);
+        opus_decoder_destroy(dec);
+    }
+    void codeFrame(const short *pcm, short *out) override
+    {
+        unsigned char packet[320];
+        const int n = opus_encode(enc, pcm, FrameSamples, packet, sizeof(packet));
+        opus_decode(dec, packet, n, out, 960, 0);
+    }
+};
+
+struct PlainG729 : PlainLibrary {
+    bcg729EncoderChannelContextStruct *enc = initBcg729EncoderChannel(0);
+    bcg729DecoderChannelContextStruct *dec = initBcg729DecoderChannel();
+    ~PlainG729() override
+    {
+        closeBcg729EncoderChannel(enc);
+        closeBcg729DecoderChannel(dec);
+    }
+    void codeFrame(const short *pcm, short *out) override
+    {
+        for (int half = 0; half < 2; ++half) {
+            uint8_t bits[10];
+            uint8_t len = 0;
+            bcg729Encoder(enc, pcm + 80 * half, bits, &len);
+            bcg729Decoder(dec, bits, len, 0, 0, 0, out + 80 * half);
+        }
+    }
+};
+
+std::unique_ptr<TalAudioCodec> makeLibraryCodec(const std::string &name)
+{
+    if (name == "GSM")
+        return std::make_unique<Gsm_Codec>(MediaCodecInfo(3, QStringLiteral("GSM"), 8000, 2, 1, true), nullptr);
+    if (name == "opus") {
+        MediaCodecInfo d(105, QStringLiteral("opus"), 48000, 2, 2, true);
+        d.sampleRate = 8000;
+        d.channels = 1;
+        d.addCodecFmtParam(QStringLiteral("cbr"), QStringLiteral("1"));
+        return std::make_unique<OpusCodec>(d, nullptr);
+    }
+    MediaCodecInfo d(18, QStringLiteral("G729"), 8000, 2, 1, true);
+    return std::make_unique<Ipp_G729A_Codec>(d, nullptr);
+}
+
+std::unique_ptr<PlainLibrary> makePlain(const std::string &name)
+{
+    if (name == "GSM")
+        return std::make_unique<PlainGsm>();
+    if (name == "opus")
+        return std::make_unique<PlainOpus>();
+    return std::make_unique<PlainG729>();
+}
+
+void wrapperOverhead(benchmark::State &state, const std::string &name)
+{
+    constexpr int Batch = 50;
+    auto codec = makeLibraryCodec(name);
+    auto plain = makePlain(name);
+    EncodingParams p;
+    p.inputBytes = FrameSamples * 2;
+    char coded[FrameSamples * 2];
+    short out[960];
+    int f = 0;
+    double libraryTotal = 0, wrapperTotal = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < Batch; ++i) {
+            short *pcm = const_cast<short *>(signal().data()) + ((f + i) % LongFrames) * FrameSamples;
+            const long n = codec->encode(pcm, coded, &p);
+            codec->decode(out, coded, int(n), &p);
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int i = 0; i < Batch; ++i)
+            plain->codeFrame(signal().data() + ((f + i) % LongFrames) * FrameSamples, out);
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::ClobberMemory();
+        f = (f + Batch) % LongFrames;
+        const double wrapper = std::chrono::duration<double>(t1 - t0).count() / Batch;
+        state.SetIterationTime(wrapper);
+        wrapperTotal += wrapper;
+        libraryTotal += std::chrono::duration<double>(t2 - t1).count() / Batch;
+    }
+    const double library = libraryTotal / double(state.iterations());
+    state.counters["library_us_per_frame"] = library * 1e6;
+    state.counters["ratio"] = library > 0 ? wrapperTotal / libraryTotal : 0;
+}
+
 void registerAll()
 {
     for (const char *name : {"PCMU", "PCMA", "G726-32", "AAL2-G726-32"}) {
@@ -212,6 +348,14 @@ void registerAll()
         {"AAL2-G726-32", "g726", false, ""},
         {"AAL2-G726-32", "g726", true, "-f g726 -code_size 4 -sample_rate 8000"},
     };
+    for (const char *name : {"GSM", "opus", "G729"}) {
+        benchmark::RegisterBenchmark((std::string("wrapper_overhead/") + name).c_str(),
+                                     wrapperOverhead,
+                                     std::string(name))
+            ->UseManualTime()
+            ->Iterations(200)
+            ->Unit(benchmark::kMicrosecond);
+    }
     for (const Anchor &a : anchors) {
         const std::string label = std::string("ffmpeg_anchor/") + (a.decoding ? "decode/" : "encode/") + a.ourName;
         benchmark::RegisterBenchmark(label.c_str(), ffmpegAnchor, a)

@@ -1,5 +1,6 @@
 #include "CodecTestTools.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 
@@ -49,6 +50,28 @@ QVector<short> toSamples(const QByteArray &bytes)
     QVector<short> out(bytes.size() / int(sizeof(short)));
     std::memcpy(out.data(), bytes.constData(), out.size() * sizeof(short));
     return out;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList rawPcmArgs()
+{
+    return {QStringLiteral("-f"),
+            QStringLiteral("s16le"),
+            QStringLiteral("-ar"),
+            QStringLiteral("8000"),
+            QStringLiteral("-ac"),
+            QStringLiteral("1")};
 }
 
 bool ffmpegAvailable()

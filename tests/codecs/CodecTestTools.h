@@ -13,6 +13,11 @@ QVector<short> speechLikeSignal(int sampleRate, int samples, double peak = 12000
 QByteArray toBytes(const QVector<short> &pcm);
 QVector<short> toSamples(const QByteArray &bytes);
 
+bool writeFile(const QString &path, const QByteArray &data);
+QByteArray readFile(const QString &path);
+// ffmpeg's options for raw 8 kHz mono 16-bit PCM.
+QStringList rawPcmArgs();
+
 // Runs ffmpeg with the arguments (input and output files in them); false with the error in `error`.
 bool runFfmpeg(const QStringList &args, QString *error);
 bool ffmpegAvailable();

@@ -30,13 +30,13 @@ private slots:
         QTest::addColumn<QString>("law");
         QTest::addColumn<int>("sample");
         QTest::addColumn<int>("code");
-        QTest::newRow("A 0") << "alaw" << 0 << 0xD5;
-        QTest::newRow("A -1") << "alaw" << -1 << 0x55;
-        QTest::newRow("A max") << "alaw" << 32767 << 0xAA;
-        QTest::newRow("A min") << "alaw" << -32768 << 0x2A;
-        QTest::newRow("u 0") << "ulaw" << 0 << 0xFF;
-        QTest::newRow("u max") << "ulaw" << 32767 << 0x80;
-        QTest::newRow("u min") << "ulaw" << -32768 << 0x00;
+        QTest::newRow("A 0") << QStringLiteral("alaw") << 0 << 0xD5;
+        QTest::newRow("A -1") << QStringLiteral("alaw") << -1 << 0x55;
+        QTest::newRow("A max") << QStringLiteral("alaw") << 32767 << 0xAA;
+        QTest::newRow("A min") << QStringLiteral("alaw") << -32768 << 0x2A;
+        QTest::newRow("u 0") << QStringLiteral("ulaw") << 0 << 0xFF;
+        QTest::newRow("u max") << QStringLiteral("ulaw") << 32767 << 0x80;
+        QTest::newRow("u min") << QStringLiteral("ulaw") << -32768 << 0x00;
     }
     void knownCodes()
     {
@@ -59,12 +59,12 @@ private slots:
         QTest::addColumn<QString>("law");
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("level");
-        QTest::newRow("A D5") << "alaw" << 0xD5 << 8;
-        QTest::newRow("A 55") << "alaw" << 0x55 << -8;
-        QTest::newRow("u FF") << "ulaw" << 0xFF << 0;
-        QTest::newRow("u 7F") << "ulaw" << 0x7F << 0;
-        QTest::newRow("u 80") << "ulaw" << 0x80 << 32124;
-        QTest::newRow("A AA") << "alaw" << 0xAA << 32256;
+        QTest::newRow("A D5") << QStringLiteral("alaw") << 0xD5 << 8;
+        QTest::newRow("A 55") << QStringLiteral("alaw") << 0x55 << -8;
+        QTest::newRow("u FF") << QStringLiteral("ulaw") << 0xFF << 0;
+        QTest::newRow("u 7F") << QStringLiteral("ulaw") << 0x7F << 0;
+        QTest::newRow("u 80") << QStringLiteral("ulaw") << 0x80 << 32124;
+        QTest::newRow("A AA") << QStringLiteral("alaw") << 0xAA << 32256;
     }
     void knownLevels()
     {
@@ -85,10 +85,8 @@ private slots:
     {
         QTest::addColumn<QString>("law");
         QTest::addColumn<QString>("format");
-        QTest::newRow("A-law") << "alaw"
-                               << "alaw";
-        QTest::newRow("mu-law") << "ulaw"
-                                << "mulaw";
+        QTest::newRow("A-law") << QStringLiteral("alaw") << QStringLiteral("alaw");
+        QTest::newRow("mu-law") << QStringLiteral("ulaw") << QStringLiteral("mulaw");
     }
     void matchesFfmpeg()
     {

@@ -70,24 +70,7 @@ QByteArray swapNibbles(QByteArray b)
     return b;
 }
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-const QStringList rawPcm = {QStringLiteral("-f"),
-                            QStringLiteral("s16le"),
-                            QStringLiteral("-ar"),
-                            QStringLiteral("8000"),
-                            QStringLiteral("-ac"),
-                            QStringLiteral("1")};
+const QStringList rawPcm = rawPcmArgs();
 } // namespace
 
 class TestG726 : public QObject
@@ -186,8 +169,8 @@ private slots:
     {
         QTest::addColumn<bool>("aal2");
         QTest::addColumn<QString>("format");
-        QTest::newRow("RFC 3551 / g726le") << false << "g726le";
-        QTest::newRow("AAL2 / g726") << true << "g726";
+        QTest::newRow("RFC 3551 / g726le") << false << QStringLiteral("g726le");
+        QTest::newRow("AAL2 / g726") << true << QStringLiteral("g726");
     }
     void crossCheckWithFfmpeg()
     {
