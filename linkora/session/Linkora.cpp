@@ -5,6 +5,7 @@
 #include "ClientSocketManager.h"
 #include "LinkoraHelpers.h"
 #include "LinkoraMetaTypes.h"
+#include "LinkoraSessionTexts.h"
 #include "Persistence.h"
 #include "SimpleXmlParser.h"
 #include "Tracewell.h"
@@ -18,6 +19,8 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QSslSocket>
+
+using namespace LinkoraSessionText;
 
 namespace
 {

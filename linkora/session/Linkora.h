@@ -93,26 +93,6 @@ class LINKORA_EXPORT Linkora : public QThread
 public:
     enum ConnectionState { Connecting = 0, LoggedIn = 1, Disconnecting = 2, Disconnected = 3 };
 
-    // Texts of this class that hosts and tests compare against.
-    static constexpr char threadName[] = "LinkoraThread";
-    static constexpr char reasonUserRequest[] = "UserRequest";
-    static constexpr char reasonUnknown[] = "Unkown";
-    static constexpr char reasonNetworkError[] = "NetworkError";
-    static constexpr char reasonNoCapability[] = "NoCapability";
-    static constexpr char reasonConnectionTimeout[] = "ConnectionTimeout";
-    static constexpr char reasonWrongConfig[] = "WrongConfig";
-    static constexpr char reasonInvalidRedirect[] = "WrongConfig - Incomplete redirect target";
-    static constexpr char mainLogFile[] = "/linkoraLog.txt";
-    static constexpr char dumpDirectory[] = "msgDump";
-    static constexpr char dumpFile[] = "/msgDump/linkoraMsg.log";
-    static constexpr char dumpSent[] = "Sent: >>>\n";
-    static constexpr char dumpFailed[] = "Failed to send: !!!\n";
-    static constexpr char dumpReceived[] = "Received: <<<\n";
-    static constexpr char notImplemented[] = "not implemented";
-    static constexpr quint16 defaultServerPort = 5039;
-    // Window for the login reply and for a keep-alive acknowledgement.
-    static constexpr int connectionTimeoutMs = 15000;
-
     Linkora(QString osType, QString osVersion, QString swType, QString swVersion, QString deviceId, QString workingDir);
     ~Linkora() override;
 
@@ -138,28 +118,6 @@ public:
     void initLogger(QString filePath);
     void initMsgLogger(const QString &filePath);
 
-    // Library thread only.
-    bool sendRequest(const QString &text, bool flush);
-    bool readData();
-    bool ackServerMessage(const QString &uuid);
-    bool onLoginResponse(const QString &message);
-    void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
-    void onAuthTokenError(const QString &errorMsg);
-    void onVoicemailListReceived(const VoicemailMessageList &list);
-    void getExtenList();
-    void updateContactsBook();
-    // Call tracking, called by the dispatcher with valid events.
-    void onIncomingCall(const IncomingCallEvent &event);
-    void onAnsweredCall(const AnsweredCallEvent &event);
-    void onFinishedCall(const FinishedCallEvent &event);
-    void onOriginateCall(const OriginateCallEvent &event);
-    void onMissedCall(const MissedCallEvent &event);
-    void onColpUpdate(const ColpUpdateEvent &event);
-    void onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event);
-    void onCallTransferCanceled(const TransferCanceledCallEvent &event);
-    void onC2cOriginateCall(const C2COriginateEventMsg &message);
-    void onC2cFinishedCall(const C2CFinishedEventMsg &message);
-
     // Number operations, in the caller's thread.
     static QString purifyOutgoingNumber(const QString &number);
     bool isExtenNum(const QString &number) const;
@@ -183,10 +141,6 @@ public:
 
 public slots:
     bool init();
-
-    // Library thread only: they do not move themselves there.
-    void getCtiConfiguration();
-    void onChatConfigReceived(const ChatConfiguration &config);
 
     bool shutdown();
 
@@ -427,6 +381,10 @@ signals:
     void sigPhoneApiAutorized(bool ok);
 
 protected slots:
+    // Library thread only: they do not move themselves there.
+    void getCtiConfiguration();
+    void onChatConfigReceived(const ChatConfiguration &config);
+
     void onThreadStarted();
     // Socket notices of the current attempt.
     void handleConnection();
@@ -456,6 +414,28 @@ protected:
     void run() override;
 
 private:
+    // Library thread only.
+    bool sendRequest(const QString &text, bool flush);
+    bool readData();
+    bool ackServerMessage(const QString &uuid);
+    bool onLoginResponse(const QString &message);
+    void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
+    void onAuthTokenError(const QString &errorMsg);
+    void onVoicemailListReceived(const VoicemailMessageList &list);
+    void getExtenList();
+    void updateContactsBook();
+    // Call tracking, called by the dispatcher with valid events.
+    void onIncomingCall(const IncomingCallEvent &event);
+    void onAnsweredCall(const AnsweredCallEvent &event);
+    void onFinishedCall(const FinishedCallEvent &event);
+    void onOriginateCall(const OriginateCallEvent &event);
+    void onMissedCall(const MissedCallEvent &event);
+    void onColpUpdate(const ColpUpdateEvent &event);
+    void onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event);
+    void onCallTransferCanceled(const TransferCanceledCallEvent &event);
+    void onC2cOriginateCall(const C2COriginateEventMsg &message);
+    void onC2cFinishedCall(const C2CFinishedEventMsg &message);
+
     void createFileLogger(Logger *&slot, const QString &filePath, const WriterConfig &config, bool withConsole);
     void initServiceDescriptions();
     // Favourites in the working directory's zcti.ini, library thread only.

@@ -3,6 +3,7 @@
 #include "Linkora.h"
 
 #include "LinkoraHelpers.h"
+#include "LinkoraSessionTexts.h"
 #include "LoginRespMsg.h"
 #include "PersistenceSqlite.h"
 #include "ServiceRequests.h"
@@ -16,6 +17,8 @@
 #include <QtCore/QTextCodec>
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>
+
+using namespace LinkoraSessionText;
 
 namespace
 {

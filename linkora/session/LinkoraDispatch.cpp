@@ -23,6 +23,7 @@
 #include "IdentitiesRespMsg.h"
 #include "InCallServiceStatusEventMsg.h"
 #include "IncomingCallEventMsg.h"
+#include "LinkoraSessionTexts.h"
 #include "LoginRespMsg.h"
 #include "MailboxStatusResMsg.h"
 #include "MessageRedactor.h"
@@ -61,6 +62,8 @@
 #include <QtCore/QVector>
 
 #include <algorithm>
+
+using namespace LinkoraSessionText;
 
 namespace
 {
