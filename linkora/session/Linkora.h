@@ -83,6 +83,7 @@ class XmppClient;
 class ZXmlMessage;
 class ZctisDownloader;
 struct WriterConfig;
+enum class InboundRow : int;
 
 // Queue name -> operators whose statistics are wanted in that queue.
 typedef QMap<QString, QStringList> QueueOperMap;
@@ -458,14 +459,12 @@ private:
     static QString negotiatedApiVersion(const QString &serverVersion, const QString &current);
     void redirectTo(const QString &serverIp, quint16 serverPort);
     void handleApiBanner(const QString &message);
-    // Dispatcher rows: each returns the UUID to acknowledge, empty for none.
-    QString dispatchMessage(int row, const QString &message, bool &stop);
-    QString onIdentitiesReply(int row, const QString &message);
-    QString onDirectoryReply(int row, const QString &message);
-    QString onExtenStatusReply(int row, const QString &message);
-    QString onCallEvent(int row, const QString &message);
-    QString onServiceReply(int row, const QString &message);
-    QString onQueueReply(int row, const QString &message);
+    // The dispatcher's rows (LinkoraInboundRows.h): each returns the UUID to
+    // acknowledge, empty for none.
+    QString dispatchMessage(InboundRow row, const QString &message, bool &stop);
+    template<InboundRow row>
+    QString onInbound(const QString &message, bool &stop);
+    friend struct LinkoraInbound; // the table of the rows and their handlers
     void feedFramer(const QString &text);
     void dumpMessage(const char *prefix, const QString &text);
     // A record on the main logger; a no-op while there is none.
