@@ -402,7 +402,7 @@ void TestLinkoraSession::redirectRefused_data()
                                    << QString::fromLatin1(LinkoraSessionText::reasonInvalidRedirect);
     QTest::newRow("port 0") << "<ServerIp>127.0.0.1</ServerIp><ServerPort>0</ServerPort>"
                             << QString::fromLatin1(LinkoraSessionText::reasonInvalidRedirect);
-    QTest::newRow("nothing") << "" << QString::fromLatin1(LinkoraSessionText::reasonInvalidRedirect);
+    QTest::newRow("nothing") << "" << QStringLiteral("WrongConfig - Incomplete redirect target");
 }
 
 void TestLinkoraSession::redirectRefused()

@@ -28,7 +28,7 @@ void TestLinkoraTimeout::silentServerTimesOut()
     QVERIFY(server.waitForRequest(QStringLiteral("Login")));
     QVERIFY(f.waitDisconnected(1, LinkoraSessionText::connectionTimeoutMs + 5000));
     const qint64 elapsed = clock.elapsed();
-    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionText::reasonConnectionTimeout)});
+    QCOMPARE(f.reasons, QStringList{QStringLiteral("ConnectionTimeout")});
     // A coarse timer may fire up to 5% early.
     QVERIFY2(elapsed >= LinkoraSessionText::connectionTimeoutMs * 95 / 100, qPrintable(QString::number(elapsed)));
     QVERIFY(f.logins.isEmpty());
