@@ -13,34 +13,6 @@
 namespace
 {
 
-// Fills %1 to %99 in one pass, so a value that holds a "%" is never read
-// as a placeholder.
-QString fill(const char *pattern, const QStringList &values)
-{
-    const QString text = QLatin1String(pattern);
-    auto digitAt = [&text](int i) {
-        return i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9')
-            ? text.at(i).unicode() - '0'
-            : -1;
-    };
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        int number = text.at(i) == QLatin1Char('%') ? digitAt(i + 1) : -1;
-        int length = 2;
-        if (number >= 0 && digitAt(i + 2) >= 0 && number * 10 + digitAt(i + 2) <= values.size()) {
-            number = number * 10 + digitAt(i + 2);
-            length = 3;
-        }
-        if (number >= 1 && number <= values.size()) {
-            out += values.at(number - 1);
-            i += length - 1;
-        } else {
-            out += text.at(i);
-        }
-    }
-    return out;
-}
-
 QString numberTypeFor(LINKORA::NumberOutgoingPrefix prefix, bool isExtension)
 {
     switch (prefix) {
@@ -76,7 +48,7 @@ const CallInfo *Linkora::trackedCall(const QString &uid, const char *signature, 
                 return call;
         }
     }
-    log(TRWL::PRIO_WARNING) << signature << fill(notFoundLine, {uid}) << TRWL::endl;
+    log(TRWL::PRIO_WARNING) << signature << QString::fromLatin1(notFoundLine).arg(uid) << TRWL::endl;
     return nullptr;
 }
 
@@ -138,8 +110,8 @@ bool Linkora::sendHangup(const CallInfo &call, const QString &reason)
     return sendLogged(
         request,
         sig,
-        {fill(LinkoraText::hangupSent,
-              {call.callId, loggedNumber(call.callerNumber), loggedNumber(call.calledNumber), call.account})},
+        {QString::fromLatin1(LinkoraText::hangupSent)
+             .arg(call.callId, loggedNumber(call.callerNumber), loggedNumber(call.calledNumber), call.account)},
         TRWL::PRIO_INFO);
 }
 
@@ -179,7 +151,10 @@ bool Linkora::hangupChannel(QString channel, QString reason, QString authToken)
         log(TRWL::PRIO_WARNING) << sig << LinkoraText::nullChannel << TRWL::endl;
     HangupCallReqMsg request(channel, reason);
     request.token = authToken;
-    return sendLogged(request, sig, {fill(LinkoraText::hangupChannelSent, {channel})}, TRWL::PRIO_INFO);
+    return sendLogged(request,
+                      sig,
+                      {QString::fromLatin1(LinkoraText::hangupChannelSent).arg(channel)},
+                      TRWL::PRIO_INFO);
 }
 
 bool Linkora::refuseCall(QString callid, QString identity)
@@ -267,12 +242,12 @@ bool Linkora::redirectCall(QString callid, QString toNumber)
     RedirectCallReqMsg request(call->peerChannel, toNumber);
     return sendLogged(request,
                       sig,
-                      {fill(LinkoraText::redirectSent,
-                            {loggedNumber(toNumber),
-                             call->callId,
-                             loggedNumber(call->callerNumber),
-                             loggedNumber(call->calledNumber),
-                             call->account})},
+                      {QString::fromLatin1(LinkoraText::redirectSent)
+                           .arg(loggedNumber(toNumber),
+                                call->callId,
+                                loggedNumber(call->callerNumber),
+                                loggedNumber(call->calledNumber),
+                                call->account)},
                       TRWL::PRIO_INFO);
 }
 
@@ -289,8 +264,8 @@ bool Linkora::redirectCallToMobile(const QString &callid)
     return sendLogged(
         request,
         sig,
-        {fill(LinkoraText::redirectToMobileSent,
-              {call->callId, loggedNumber(call->callerNumber), loggedNumber(call->calledNumber), call->account})},
+        {QString::fromLatin1(LinkoraText::redirectToMobileSent)
+             .arg(call->callId, loggedNumber(call->callerNumber), loggedNumber(call->calledNumber), call->account)},
         TRWL::PRIO_INFO);
 }
 
@@ -308,8 +283,8 @@ bool Linkora::parkCall(const QString &callid)
     return sendLogged(
         request,
         sig,
-        {fill(LinkoraText::parkSent,
-              {call->callId, loggedNumber(call->callerNumber), loggedNumber(call->calledNumber), call->account})},
+        {QString::fromLatin1(LinkoraText::parkSent)
+             .arg(call->callId, loggedNumber(call->callerNumber), loggedNumber(call->calledNumber), call->account)},
         TRWL::PRIO_INFO);
 }
 
@@ -328,17 +303,17 @@ bool Linkora::bridgeCalls(const QString &callid1, const QString &callid2)
     BridgeCallsReqMsg request(first->peerChannel, second->peerChannel);
     return sendLogged(request,
                       sig,
-                      {fill(LinkoraText::bridgeSent,
-                            {first->callId,
-                             loggedNumber(first->callerNumber),
-                             loggedNumber(first->calledNumber),
-                             first->account,
-                             second->callId,
-                             loggedNumber(second->callerNumber),
-                             loggedNumber(second->calledNumber),
-                             second->account,
-                             first->peerChannel,
-                             second->peerChannel})},
+                      {QString::fromLatin1(LinkoraText::bridgeSent)
+                           .arg(first->callId,
+                                loggedNumber(first->callerNumber),
+                                loggedNumber(first->calledNumber),
+                                first->account,
+                                second->callId,
+                                loggedNumber(second->callerNumber),
+                                loggedNumber(second->calledNumber),
+                                second->account,
+                                first->peerChannel,
+                                second->peerChannel)},
                       TRWL::PRIO_INFO);
 }
 

@@ -4,6 +4,7 @@
 #include "Linkora.h"
 
 #include "LinkoraHelpers.h"
+#include "LinkoraSessionTexts.h"
 #include "ServiceRequests.h"
 #include "Tracewell.h"
 #include "XmppClient.h"
@@ -12,6 +13,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+
+using namespace LinkoraSessionText;
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "ClientSocketManager.h"
 #include "LinkoraHelpers.h"
 #include "LinkoraMetaTypes.h"
+#include "LinkoraSessionTexts.h"
 #include "MessageRedactor.h"
 #include "Persistence.h"
 #include "SimpleXmlParser.h"
@@ -19,6 +20,8 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QSslSocket>
+
+using namespace LinkoraSessionText;
 
 namespace
 {

@@ -84,6 +84,7 @@ class XmppClient;
 class ZXmlMessage;
 class ZctisDownloader;
 struct WriterConfig;
+enum class InboundRow : int;
 
 // Queue name -> operators whose statistics are wanted in that queue.
 typedef QMap<QString, QStringList> QueueOperMap;
@@ -93,26 +94,6 @@ class LINKORA_EXPORT Linkora : public QThread
     Q_OBJECT
 public:
     enum ConnectionState { Connecting = 0, LoggedIn = 1, Disconnecting = 2, Disconnected = 3 };
-
-    // Texts of this class that hosts and tests compare against.
-    static constexpr char threadName[] = "LinkoraThread";
-    static constexpr char reasonUserRequest[] = "UserRequest";
-    static constexpr char reasonUnknown[] = "Unkown";
-    static constexpr char reasonNetworkError[] = "NetworkError";
-    static constexpr char reasonNoCapability[] = "NoCapability";
-    static constexpr char reasonConnectionTimeout[] = "ConnectionTimeout";
-    static constexpr char reasonWrongConfig[] = "WrongConfig";
-    static constexpr char reasonInvalidRedirect[] = "WrongConfig - Incomplete redirect target";
-    static constexpr char mainLogFile[] = "/linkoraLog.txt";
-    static constexpr char dumpDirectory[] = "msgDump";
-    static constexpr char dumpFile[] = "/msgDump/linkoraMsg.log";
-    static constexpr char dumpSent[] = "Sent: >>>\n";
-    static constexpr char dumpFailed[] = "Failed to send: !!!\n";
-    static constexpr char dumpReceived[] = "Received: <<<\n";
-    static constexpr char notImplemented[] = "not implemented";
-    static constexpr quint16 defaultServerPort = 5039;
-    // Window for the login reply and for a keep-alive acknowledgement.
-    static constexpr int connectionTimeoutMs = 15000;
 
     Linkora(QString osType, QString osVersion, QString swType, QString swVersion, QString deviceId, QString workingDir);
     ~Linkora() override;
@@ -139,28 +120,6 @@ public:
     void initLogger(QString filePath);
     void initMsgLogger(const QString &filePath);
 
-    // Library thread only.
-    bool sendRequest(const QString &text, bool flush);
-    bool readData();
-    bool ackServerMessage(const QString &uuid);
-    bool onLoginResponse(const QString &message);
-    void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
-    void onAuthTokenError(const QString &errorMsg);
-    void onVoicemailListReceived(const VoicemailMessageList &list);
-    void getExtenList();
-    void updateContactsBook();
-    // Call tracking, called by the dispatcher with valid events.
-    void onIncomingCall(const IncomingCallEvent &event);
-    void onAnsweredCall(const AnsweredCallEvent &event);
-    void onFinishedCall(const FinishedCallEvent &event);
-    void onOriginateCall(const OriginateCallEvent &event);
-    void onMissedCall(const MissedCallEvent &event);
-    void onColpUpdate(const ColpUpdateEvent &event);
-    void onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event);
-    void onCallTransferCanceled(const TransferCanceledCallEvent &event);
-    void onC2cOriginateCall(const C2COriginateEventMsg &message);
-    void onC2cFinishedCall(const C2CFinishedEventMsg &message);
-
     // Number operations, in the caller's thread.
     static QString purifyOutgoingNumber(const QString &number);
     bool isExtenNum(const QString &number) const;
@@ -184,10 +143,6 @@ public:
 
 public slots:
     bool init();
-
-    // Library thread only: they do not move themselves there.
-    void getCtiConfiguration();
-    void onChatConfigReceived(const ChatConfiguration &config);
 
     bool shutdown();
 
@@ -428,6 +383,10 @@ signals:
     void sigPhoneApiAutorized(bool ok);
 
 protected slots:
+    // Library thread only: they do not move themselves there.
+    void getCtiConfiguration();
+    void onChatConfigReceived(const ChatConfiguration &config);
+
     void onThreadStarted();
     // Socket notices of the current attempt.
     void handleConnection();
@@ -457,6 +416,28 @@ protected:
     void run() override;
 
 private:
+    // Library thread only.
+    bool sendRequest(const QString &text, bool flush);
+    bool readData();
+    bool ackServerMessage(const QString &uuid);
+    bool onLoginResponse(const QString &message);
+    void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
+    void onAuthTokenError(const QString &errorMsg);
+    void onVoicemailListReceived(const VoicemailMessageList &list);
+    void getExtenList();
+    void updateContactsBook();
+    // Call tracking, called by the dispatcher with valid events.
+    void onIncomingCall(const IncomingCallEvent &event);
+    void onAnsweredCall(const AnsweredCallEvent &event);
+    void onFinishedCall(const FinishedCallEvent &event);
+    void onOriginateCall(const OriginateCallEvent &event);
+    void onMissedCall(const MissedCallEvent &event);
+    void onColpUpdate(const ColpUpdateEvent &event);
+    void onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event);
+    void onCallTransferCanceled(const TransferCanceledCallEvent &event);
+    void onC2cOriginateCall(const C2COriginateEventMsg &message);
+    void onC2cFinishedCall(const C2CFinishedEventMsg &message);
+
     void createFileLogger(Logger *&slot, const QString &filePath, const WriterConfig &config, bool withConsole);
     void initServiceDescriptions();
     // Favourites in the working directory's zcti.ini, library thread only.
@@ -479,14 +460,12 @@ private:
     static QString negotiatedApiVersion(const QString &serverVersion, const QString &current);
     void redirectTo(const QString &serverIp, quint16 serverPort);
     void handleApiBanner(const QString &message);
-    // Dispatcher rows: each returns the UUID to acknowledge, empty for none.
-    QString dispatchMessage(int row, const QString &message, bool &stop);
-    QString onIdentitiesReply(int row, const QString &message);
-    QString onDirectoryReply(int row, const QString &message);
-    QString onExtenStatusReply(int row, const QString &message);
-    QString onCallEvent(int row, const QString &message);
-    QString onServiceReply(int row, const QString &message);
-    QString onQueueReply(int row, const QString &message);
+    // The dispatcher's rows (LinkoraInboundRows.h): each returns the UUID to
+    // acknowledge, empty for none.
+    QString dispatchMessage(InboundRow row, const QString &message, bool &stop);
+    template<InboundRow row>
+    QString onInbound(const QString &message, bool &stop);
+    friend struct LinkoraInbound; // the table of the rows and their handlers
     void feedFramer(const QString &text);
     void dumpMessage(const char *prefix, const QString &text);
     // A record on the main logger; a no-op while there is none.

@@ -3,6 +3,7 @@
 #include "Linkora.h"
 
 #include "LinkoraHelpers.h"
+#include "LinkoraSessionTexts.h"
 #include "LoginRespMsg.h"
 #include "MessageRedactor.h"
 #include "PersistenceSqlite.h"
@@ -17,6 +18,8 @@
 #include <QtCore/QTextCodec>
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>
+
+using namespace LinkoraSessionText;
 
 namespace
 {

@@ -23,6 +23,8 @@
 #include "IdentitiesRespMsg.h"
 #include "InCallServiceStatusEventMsg.h"
 #include "IncomingCallEventMsg.h"
+#include "LinkoraInboundRows.h"
+#include "LinkoraSessionTexts.h"
 #include "LoginRespMsg.h"
 #include "MailboxStatusResMsg.h"
 #include "MessageRedactor.h"
@@ -61,6 +63,9 @@
 #include <QtCore/QVector>
 
 #include <algorithm>
+#include <iterator>
+
+using namespace LinkoraSessionText;
 
 namespace
 {
@@ -70,130 +75,717 @@ const char kForkToMobile[] = "forktomobile";
 const char kSipPeerType[] = "SIP";
 const quint16 kDefaultChatPort = 5222;
 
-// The rows of the dispatcher, in the order they are tried.
-enum Row {
-    RowLogin = 1,
-    RowLoggedOff,
-    RowRedirect,
-    RowIdentities,
-    RowBuddyIdentities,
-    RowIdentity,
-    RowPhoneBooks,
-    RowExtenList,
-    RowExtenStatusList,
-    RowExtenStatus,
-    RowCdr,
-    RowCommandResponse,
-    RowDiagnostic,
-    RowTenants,
-    RowBanner,
-    RowCCReport,
-    RowChannelStatus,
-    RowCtiConfiguration,
-    RowIncomingCall,
-    RowAnsweredCall,
-    RowFinishedCall,
-    RowOriginateCall,
-    RowMissedCall,
-    RowColpUpdate,
-    RowLocalInfoUpdate,
-    RowTransferCanceled,
-    RowTransferStarted,
-    RowTransferCompleted,
-    RowServiceStatusList,
-    RowServiceStatus,
-    RowInCallServiceStatus,
-    RowQueueEvent,
-    RowProbe,
-    RowKeepAliveAck,
-    RowVoicemailList,
-    RowRebrandingChanged,
-    RowAuthToken,
-    RowMailboxStatus,
-    RowServiceCodes,
-    RowQueuesStats,
-    RowQueuePeriodicStatsList,
-    RowQueuePeriodicStats,
-    RowOperatorPeriodicStatsList,
-    RowOperatorPeriodicStats,
-    RowQueueMemberAdded,
-    RowQueueMemberRemoved,
-    RowQueueMemberPause,
-    RowC2cOriginate,
-    RowC2cFinished,
-    RowPhoneEvent,
-    RowError,
-    RowUnhandled
-};
-static_assert(RowError == 51, "the rows are numbered as the protocol documents them");
+// The queue messages name operators by identity; the extension is looked up.
+template<typename Member>
+void fillOperatorExten(Member &member, const QMap<QString, QString> &identityToExten)
+{
+    member.operatorName = identityToExten.value(member.operatorNum);
+}
 
-// How a row's names are searched for.
-enum Match {
-    StartTag, // "<name>"
-    EmptyTag, // "<name/>"
-    StartOrEmptyTag, // either
-    Element // "<name" closed by ">", "/>" or attributes: never a word in a value
-};
+QueueMember withExten(QueueMember member, const QMap<QString, QString> &identityToExten)
+{
+    fillOperatorExten(member, identityToExten);
+    return member;
+}
 
-struct RowTest {
-    Row row;
-    Match match;
-    const char *names[2];
-};
+// What the server does not know about an extension (chat presence and
+// identity names) stays as the library has it.
+void keepLocalFields(BuddyStatus &received, const BuddyStatus &current)
+{
+    received.presence = current.presence;
+    received.presenceMsg = current.presenceMsg;
+    received.extraInfo = current.extraInfo;
+}
 
-const RowTest kRowTests[] = {
-    {RowLogin, StartTag, {"Login", "Authenticated"}},
-    {RowLoggedOff, StartTag, {"LoggedOff", nullptr}},
-    {RowRedirect, StartTag, {"RedirectConnection", nullptr}},
-    {RowIdentities, StartTag, {"PeerStatusList", nullptr}},
-    {RowBuddyIdentities, StartTag, {"PeerList", nullptr}},
-    {RowIdentity, StartTag, {"Peer", nullptr}},
-    {RowPhoneBooks, StartTag, {"PhoneBookList", "Phonebook"}},
-    {RowExtenList, StartTag, {"ExtenList", nullptr}},
-    {RowExtenStatusList, StartTag, {"ExtenStatusList", nullptr}},
-    {RowExtenStatus, StartTag, {"ExtenStatus", nullptr}},
-    {RowCdr, StartTag, {"CallList", nullptr}},
-    {RowCommandResponse, StartTag, {"CommandResponse", nullptr}},
-    {RowDiagnostic, StartTag, {"LoggerMessage", nullptr}},
-    {RowTenants, StartTag, {"TenantList", nullptr}},
-    {RowBanner, StartTag, {"MinAPI", nullptr}},
-    {RowCCReport, StartTag, {"CDRCallCenterReport", nullptr}},
-    {RowChannelStatus, StartTag, {"ChannelStatus", nullptr}},
-    {RowCtiConfiguration, StartTag, {"CtiConfiguration", nullptr}},
-    {RowIncomingCall, StartTag, {"IncomingCall", nullptr}},
-    {RowAnsweredCall, StartTag, {"AnsweredCall", nullptr}},
-    {RowFinishedCall, StartTag, {"FinishedCall", nullptr}},
-    {RowOriginateCall, StartTag, {"OriginateCall", nullptr}},
-    {RowMissedCall, StartTag, {"MissedCall", nullptr}},
-    {RowColpUpdate, StartTag, {"ColpUpdate", nullptr}},
-    {RowLocalInfoUpdate, StartTag, {"CallLocalInfoUpdate", nullptr}},
-    {RowTransferCanceled, StartTag, {"InlineAtxferCanceled", nullptr}},
-    {RowTransferStarted, StartTag, {"InlineAtxferStarted", nullptr}},
-    {RowTransferCompleted, StartTag, {"InlineAtxferCompleted", nullptr}},
-    {RowServiceStatusList, StartTag, {"ServiceStatusList", nullptr}},
-    {RowServiceStatus, StartTag, {"ServiceStatus", nullptr}},
-    {RowInCallServiceStatus, StartTag, {"InCallServiceStatus", nullptr}},
-    {RowQueueEvent, StartTag, {"QueueEvent", nullptr}},
-    {RowProbe, Element, {"Probe", nullptr}},
-    {RowKeepAliveAck, Element, {"KAACK", nullptr}},
-    {RowVoicemailList, StartOrEmptyTag, {"VoicemailMessageList", nullptr}},
-    {RowRebrandingChanged, EmptyTag, {"RebrandingPackChanged", nullptr}},
-    {RowAuthToken, StartTag, {"AuthToken", nullptr}},
-    {RowMailboxStatus, StartTag, {"MailboxStatus", nullptr}},
-    {RowServiceCodes, StartTag, {"Services", nullptr}},
-    {RowQueuesStats, StartTag, {"QueuesStatsList", nullptr}},
-    {RowQueuePeriodicStatsList, StartTag, {"QueuePeriodicStatsList", nullptr}},
-    {RowQueuePeriodicStats, StartTag, {"QueuePeriodicStats", nullptr}},
-    {RowOperatorPeriodicStatsList, StartTag, {"QueueOperatorPeriodicStatsList", nullptr}},
-    {RowOperatorPeriodicStats, StartTag, {"OperatorPeriodicStats", nullptr}},
-    {RowQueueMemberAdded, StartTag, {"QueueMemberAdded", nullptr}},
-    {RowQueueMemberRemoved, StartTag, {"QueueMemberRemoved", nullptr}},
-    {RowQueueMemberPause, StartTag, {"QueueMemberPause", nullptr}},
-    {RowC2cOriginate, StartTag, {"C2cOriginate", nullptr}},
-    {RowC2cFinished, StartTag, {"C2cFinished", nullptr}},
-    {RowPhoneEvent, Element, {"phoneEvent", nullptr}},
-    {RowError, StartTag, {"Error", nullptr}},
+// The common steps of a row that tests validity: a valid reply goes to
+// `onValid`, an invalid one is only logged; the UUID its parser read is
+// acknowledged either way. Every queue row tests validity: a rejected
+// message is dropped, never emitted as an empty value.
+template<typename Reply, typename OnValid>
+QString
+whenValid(Logger *logger, const Reply &reply, const char *invalidLine, OnValid onValid, int priority = TRWL::PRIO_INFO)
+{
+    if (reply.valid)
+        onValid(reply);
+    else if (logger)
+        *logger << priority << invalidLine << TRWL::endl;
+    return reply.uuid;
+}
+
+} // namespace
+
+// The handler of each row. Each returns the UUID to acknowledge, empty for
+// none, and sets `stop` when the messages still queued must wait.
+#define LINKORA_INBOUND(row)                                                                                           \
+    template<>                                                                                                         \
+    QString Linkora::onInbound<InboundRow::row>([[maybe_unused]] const QString &message, [[maybe_unused]] bool &stop)
+
+LINKORA_INBOUND(Login)
+{
+    onLoginResponse(message);
+    stop = true;
+    return QString();
+}
+
+LINKORA_INBOUND(LoggedOff)
+{
+    // Always a disconnection, with whatever reason the message carries.
+    const LoginRespMsg reply = LoginRespMsg::parseMessage(message);
+    log(TRWL::PRIO_INFO) << kSig << QStringLiteral("Logged off with reason: ") + reply.reason << TRWL::endl;
+    disconnectFromServer(reply.reason);
+    stop = true;
+    return QString();
+}
+
+LINKORA_INBOUND(Redirect)
+{
+    const RedirectConnectionRespMsg reply = RedirectConnectionRespMsg::parseMessage(message);
+    redirectTo(reply.serverIp, reply.serverPort);
+    stop = m_connectionState == Disconnected;
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(Identities)
+{
+    const IdentitiesRespMsg reply = IdentitiesRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << kSig << "Invalid Identity list received" << TRWL::endl;
+        return reply.uuid;
+    }
+    m_extenToIdentities.remove(m_exten);
+    for (const IdentityEntry &identity : qAsConst(m_identities))
+        m_identityToExten.remove(identity.name);
+    for (const IdentityEntry &identity : reply.peerStatusList) {
+        m_identityToExten[identity.name] = m_exten;
+        m_extenToIdentities[m_exten].append(identity.name);
+    }
+    m_identities = reply.peerStatusList;
+    emit sigIdentitiesChanged(m_identities);
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(BuddyIdentities)
+{
+    const BuddyIdentitiesRespMsg reply = BuddyIdentitiesRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << kSig << "Invalid BuddyIdentity list received" << TRWL::endl;
+        return reply.uuid;
+    }
+    m_identityToExten.clear();
+    m_extenToIdentities.clear();
+    for (const BuddyIdentityEntry &peer : reply.peerList) {
+        if (peer.name.isEmpty() || peer.type != QLatin1String(kSipPeerType))
+            continue;
+        m_identityToExten[peer.name] = peer.exten;
+        m_extenToIdentities[peer.exten].append(peer.name);
+    }
+    for (auto it = m_extenToIdentities.cbegin(); it != m_extenToIdentities.cend(); ++it) {
+        auto status = m_extenStatus.find(it.key());
+        if (status == m_extenStatus.end()) {
+            BuddyStatus fresh;
+            fresh.exten = it.key();
+            status = m_extenStatus.insert(it.key(), fresh);
+        }
+        status->extraInfo = it.value();
+    }
+    emit sigExtenStatusMapChanged(m_extenStatus);
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(Identity)
+{
+    const IdentitiesRespMsg reply = IdentitiesRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << kSig << "Invalid Identity received" << TRWL::endl;
+        return reply.uuid;
+    }
+    if (reply.peerStatusList.size() >= 2)
+        log(TRWL::PRIO_WARNING) << "Got Identity message containing more entries!" << TRWL::endl;
+    bool changed = false;
+    for (const IdentityEntry &received : reply.peerStatusList) {
+        for (IdentityEntry &own : m_identities) {
+            if (own.name == received.name) {
+                own = received;
+                changed = true;
+                break;
+            }
+        }
+    }
+    if (changed)
+        emit sigIdentitiesChanged(m_identities);
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(PhoneBooks)
+{
+    const PBookRespMsg reply = PBookRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << kSig << "Invalid General PhoneBook received" << TRWL::endl;
+        return reply.uuid;
+    }
+    log(TRWL::PRIO_INFO) << "Received a valid phonebook, going to update contacts..." << TRWL::endl;
+    m_phoneBooks = reply.phoneBookList;
+    m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_ZELTRONA;
+    const QStringList ownExten{m_exten};
+    for (PhoneBook &book : m_phoneBooks)
+        book.entries = removeEntriesWithExten(book.entries, ownExten);
+    updateContactsBook();
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(ExtenList)
+{
+    const BuddiesRespMsg reply = BuddiesRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << "Invalid Exten PhoneBook received" << TRWL::endl;
+        return reply.uuid;
+    }
+    log(TRWL::PRIO_INFO) << "Received a valid exten pbook, going to update contacts..." << TRWL::endl;
+    {
+        QMutexLocker lock(&m_stateMutex);
+        m_extenList = reply.extenList;
+    }
+    m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_EXTEN;
+    m_extenPhoneBook = buddyListToPhoneBook(m_extenList, QStringList{m_exten});
+    updateContactsBook();
+    m_chatIdToExten.clear();
+    m_extenToChatId.clear();
+    for (const BuddyEntry &entry : qAsConst(m_extenList)) {
+        auto status = m_extenStatus.find(entry.exten);
+        const bool known = status != m_extenStatus.end();
+        if (!known) {
+            BuddyStatus fresh;
+            fresh.exten = entry.exten;
+            status = m_extenStatus.insert(entry.exten, fresh);
+        }
+        if (!entry.chatId.isEmpty()) {
+            m_chatIdToExten[entry.chatId] = entry.exten;
+            m_extenToChatId[entry.exten] = entry.chatId;
+            if (!known)
+                status->presence = LINKORA::PRESENCE_OFFLINE;
+        } else {
+            status->presence = LINKORA::PRESENCE_NONE;
+            status->presenceMsg.clear();
+        }
+    }
+    if (m_xmppClient && !m_xmppClient->isConnected()) {
+        m_xmppClient->connectToServer(m_chatId,
+                                      m_password,
+                                      m_serverAddress,
+                                      m_chatPort == 0 ? kDefaultChatPort : m_chatPort,
+                                      QString());
+    }
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(ExtenStatusList)
+{
+    const ExtenStatusRespMsg reply = ExtenStatusRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << "Invalid exten status received" << TRWL::endl;
+        return reply.uuid;
+    }
+    BuddyStatusMap statuses = reply.extenStatusList;
+    for (auto it = statuses.begin(); it != statuses.end(); ++it) {
+        const auto current = m_extenStatus.constFind(it.key());
+        if (current != m_extenStatus.cend())
+            keepLocalFields(it.value(), current.value());
+    }
+    if (m_xmppClient && m_xmppClient->isConnected())
+        m_xmppClient->requestContactsPresence();
+    m_extenStatus = statuses;
+    emit sigExtenStatusMapChanged(m_extenStatus);
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(ExtenStatus)
+{
+    const ExtenStatusRespMsg reply = ExtenStatusRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << "Invalid exten status received" << TRWL::endl;
+        return reply.uuid;
+    }
+    if (reply.extenStatusList.size() >= 2)
+        log(TRWL::PRIO_WARNING) << "Got ExtenStatus message containing more entries!" << TRWL::endl;
+    for (auto it = reply.extenStatusList.cbegin(); it != reply.extenStatusList.cend(); ++it) {
+        BuddyStatus received = it.value();
+        keepLocalFields(received, m_extenStatus.value(it.key()));
+        m_extenStatus[it.key()] = received;
+        emit sigExtenStatusChanged(received);
+    }
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(Cdr)
+{
+    log(TRWL::PRIO_DETAIL) << "received cdr from zctis" << TRWL::endl;
+    CdrRespMsg reply = CdrRespMsg::parseMessage(message);
+    log(TRWL::PRIO_DETAIL) << "VALID CDR received from zctis with " + QString::number(reply.cdr.size())
+            + QStringLiteral(" entries")
+                           << TRWL::endl;
+    for (CdrEntry &record : reply.cdr)
+        record.setCallType(m_exten);
+    if (m_persistence) {
+        log(TRWL::PRIO_DETAIL) << "persisting cdr" << TRWL::endl;
+        m_persistence->saveCdr(reply.cdr);
+        emit sigCdrChanged(m_persistence->getCdr());
+    } else {
+        log(TRWL::PRIO_DETAIL) << "emitting unpersisted cdr" << TRWL::endl;
+        emit sigCdrChanged(reply.cdr);
+    }
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(CommandResponse)
+{
+    return whenValid(m_logger,
+                     SendCommandRespMsg::parseMessage(message),
+                     "Invalid command response received",
+                     [this](const SendCommandRespMsg &m) {
+                         emit sigServerCommandResponse(m.srvCommandResponse);
+                     });
+}
+
+LINKORA_INBOUND(Diagnostic)
+{
+    return whenValid(m_logger,
+                     DiagnosticRespMsg::parseMessage(message),
+                     "Invalid diagnostic msg received",
+                     [this](const DiagnosticRespMsg &m) {
+                         emit sigDiagnosticMessageReceived(m.diagnosticMessage);
+                     });
+}
+
+LINKORA_INBOUND(Tenants)
+{
+    return whenValid(m_logger,
+                     TenantsRespMsg::parseMessage(message),
+                     "Invalid tenant list msg received",
+                     [this](const TenantsRespMsg &m) {
+                         emit sigTenantListReceived(m.tenantMap);
+                     });
+}
+
+LINKORA_INBOUND(Banner)
+{
+    handleApiBanner(message);
+    return QString();
+}
+
+LINKORA_INBOUND(CCReport)
+{
+    const CCReportRespMsg reply = CCReportRespMsg::parseMessage(message);
+    if (reply.valid) {
+        emit sigCCReportSucceded(reply.report);
+    } else {
+        log(TRWL::PRIO_INFO) << "Invalid CCReport msg received" << TRWL::endl;
+        emit sigCCReportFailure(QStringLiteral("CallCenter report generation failed"));
+    }
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(ChannelStatus)
+{
+    const ChannelStatusRespMsg reply = ChannelStatusRespMsg::parseMessage(message);
+    emit sigChannelStatusReceived(reply.channelStatus);
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(CtiConfiguration)
+{
+    const CtiConfigurationRespMsg reply = CtiConfigurationRespMsg::parseMessage(message);
+    onChatConfigReceived(reply.chatConfiguration);
+    const SipConfiguration &sip = reply.sipConfiguration;
+    {
+        QMutexLocker lock(&m_stateMutex);
+        m_sipSettings = sip;
+    }
+    log(TRWL::PRIO_INFO) << "Valid CTI configuration msg received:"
+                         << "-- Registrar " + sip.registrarIp + QLatin1Char(':') + QString::number(sip.registrarPort)
+                         << "-- Proxy " + sip.proxyIp + QLatin1Char(':') + QString::number(sip.proxyPort) << TRWL::endl;
+    emit sigSipSettingsReceived(sip);
+    return reply.uuid;
+}
+
+// The call events go to the call tracking with the event they carry.
+LINKORA_INBOUND(IncomingCall)
+{
+    return whenValid(m_logger,
+                     IncomingCallEventMsg::parseMessage(message),
+                     "Invalid incoming call msg received",
+                     [this](const IncomingCallEventMsg &m) {
+                         onIncomingCall(m.event);
+                     });
+}
+
+LINKORA_INBOUND(AnsweredCall)
+{
+    return whenValid(m_logger,
+                     AnsweredCallEventMsg::parseMessage(message),
+                     "Invalid answered call msg received",
+                     [this](const AnsweredCallEventMsg &m) {
+                         onAnsweredCall(m.event);
+                     });
+}
+
+LINKORA_INBOUND(FinishedCall)
+{
+    return whenValid(m_logger,
+                     FinishedCallEventMsg::parseMessage(message),
+                     "Invalid finished call msg received",
+                     [this](const FinishedCallEventMsg &m) {
+                         onFinishedCall(m.event);
+                     });
+}
+
+LINKORA_INBOUND(OriginateCall)
+{
+    return whenValid(m_logger,
+                     OriginateCallEventMsg::parseMessage(message),
+                     "Invalid originate call msg received",
+                     [this](const OriginateCallEventMsg &m) {
+                         onOriginateCall(m.event);
+                     });
+}
+
+LINKORA_INBOUND(MissedCall)
+{
+    return whenValid(m_logger,
+                     MissedCallEventMsg::parseMessage(message),
+                     "Invalid missed call msg received",
+                     [this](const MissedCallEventMsg &m) {
+                         onMissedCall(m.event);
+                     });
+}
+
+LINKORA_INBOUND(ColpUpdate)
+{
+    return whenValid(m_logger,
+                     ColpUpdateEventMsg::parseMessage(message),
+                     "Invalid COLP update call msg received",
+                     [this](const ColpUpdateEventMsg &m) {
+                         onColpUpdate(m.event);
+                     });
+}
+
+LINKORA_INBOUND(LocalInfoUpdate)
+{
+    return whenValid(m_logger,
+                     CallLocalInfoUpdateEventMsg::parseMessage(message),
+                     "Invalid CallLocalInfo update call msg received",
+                     [this](const CallLocalInfoUpdateEventMsg &m) {
+                         onCallLocalInfoUpdate(m.event);
+                     });
+}
+
+LINKORA_INBOUND(TransferCanceled)
+{
+    return whenValid(
+        m_logger,
+        TransferCanceledCallEventMsg::parseMessage(message),
+        "Invalid TransferCanceled call msg received",
+        [this](const TransferCanceledCallEventMsg &m) {
+            onCallTransferCanceled(m.event);
+        },
+        TRWL::PRIO_WARNING);
+}
+
+// Only the mobile client is told of transfers; the call table is untouched.
+LINKORA_INBOUND(TransferStarted)
+{
+    const bool mobile = isInMobileAppMode();
+    return whenValid(
+        m_logger,
+        TransferStartedCallEventMsg::parseMessage(message),
+        "Invalid TransferStarted call msg received",
+        [this, mobile](const TransferStartedCallEventMsg &m) {
+            if (mobile)
+                emit sigCallTransferStarted(m.event);
+        },
+        TRWL::PRIO_SEVERE);
+}
+
+LINKORA_INBOUND(TransferCompleted)
+{
+    const bool mobile = isInMobileAppMode();
+    return whenValid(
+        m_logger,
+        TransferCompletedCallEventMsg::parseMessage(message),
+        "Invalid TransferCompleted call msg received",
+        [this, mobile](const TransferCompletedCallEventMsg &m) {
+            if (mobile)
+                emit sigCallTransferCompleted(m.event);
+        },
+        TRWL::PRIO_SEVERE);
+}
+
+LINKORA_INBOUND(ServiceStatusList)
+{
+    const ServiceStatusRespMsg reply = ServiceStatusRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << "Invalid service status list msg received" << TRWL::endl;
+        return reply.uuid;
+    }
+    const ServiceStatusList &list = reply.serviceStatusList;
+    const auto fork = std::find_if(list.cbegin(), list.cend(), [](const ServiceStatus &s) {
+        return s.type == QLatin1String(kForkToMobile);
+    });
+    if (fork == list.cend())
+        emit sigExtenMobileNumberRcvd(QString());
+    else if (!fork->value.isEmpty())
+        emit sigExtenMobileNumberRcvd(fork->value);
+    emit sigServiceStatusChanged(list);
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(ServiceStatus)
+{
+    const ServiceStatusRespMsg reply = ServiceStatusRespMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << "Invalid service status msg received" << TRWL::endl;
+        return reply.uuid;
+    }
+    const ServiceStatusList &list = reply.serviceStatusList;
+    if (list.isEmpty())
+        return reply.uuid;
+    const ServiceStatus &first = list.first();
+    if (first.type == QLatin1String(kForkToMobile) && !first.value.isEmpty())
+        emit sigExtenMobileNumberRcvd(first.value);
+    emit sigServiceStatusChanged(list);
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(InCallServiceStatus)
+{
+    return whenValid(m_logger,
+                     InCallServiceStatusEventMsg::parseMessage(message),
+                     "Invalid incall service status msg received",
+                     [this](const InCallServiceStatusEventMsg &m) {
+                         emit sigInCallServiceStatusReceived(m.inCallServiceStatus);
+                     });
+}
+
+LINKORA_INBOUND(QueueEvent)
+{
+    return whenValid(m_logger,
+                     QueueEventMsg::parseMessage(message),
+                     "Invalid queue event msg received",
+                     [this](const QueueEventMsg &m) {
+                         emit sigQueueEvent(m.queueEvent);
+                     });
+}
+
+LINKORA_INBOUND(Probe)
+{
+    log(TRWL::PRIO_INFO) << kSig << "Probe received! reply with a KeepAlive..." << TRWL::endl;
+    sendKeepAlive();
+    return QString();
+}
+
+LINKORA_INBOUND(KeepAliveAck)
+{
+    if (m_keepAliveAckTimer)
+        m_keepAliveAckTimer->stop();
+    log(TRWL::PRIO_TRACE) << kSig << "Keep Alive Ack received. We are still online!" << TRWL::endl;
+    return QString();
+}
+
+LINKORA_INBOUND(VoicemailList)
+{
+    return whenValid(m_logger,
+                     VoiceMailListResMsg::parseMessage(message),
+                     "Invalid voicemail message list received",
+                     [this](const VoiceMailListResMsg &m) {
+                         onVoicemailListReceived(m.voicemailMessageList);
+                     });
+}
+
+LINKORA_INBOUND(RebrandingChanged)
+{
+    RebrandingPackChangedEventMsg event;
+    event.parseHeader(message);
+    emit sigRebrandingPackageChanged();
+    return event.uuid;
+}
+
+LINKORA_INBOUND(AuthToken)
+{
+    const AuthTokenResMsg reply = AuthTokenResMsg::parseMessage(message);
+    if (!reply.valid) {
+        log(TRWL::PRIO_INFO) << "Invalid authentication token message received" << TRWL::endl;
+        onAuthTokenError(reply.errorString);
+    } else {
+        onAuthTokenReceived(reply.token, reply.validUntil);
+    }
+    return reply.uuid;
+}
+
+LINKORA_INBOUND(MailboxStatus)
+{
+    return whenValid(m_logger,
+                     MailboxStatusResMsg::parseMessage(message),
+                     "Invalid mailbox status message received",
+                     [this](const MailboxStatusResMsg &m) {
+                         emit sigMailboxStatusChanged(m.mailboxStatus);
+                     });
+}
+
+LINKORA_INBOUND(ServiceCodes)
+{
+    return whenValid(m_logger,
+                     ServiceListResMsg::parseMessage(message),
+                     "Invalid service codes msg received",
+                     [this](const ServiceListResMsg &m) {
+                         {
+                             QMutexLocker lock(&m_stateMutex);
+                             m_serviceDialCodes = m.servicesCodes;
+                         }
+                         emit sigServicesCodesReceived(m_serviceDialCodes);
+                     });
+}
+
+LINKORA_INBOUND(QueuesStats)
+{
+    return whenValid(m_logger,
+                     QueueStatsListRespMsg::parseMessage(message),
+                     "Invalid queues stats list msg received",
+                     [this](const QueueStatsListRespMsg &m) {
+                         QueueStatsList list = m.queueStatsList;
+                         for (QueueStats &queue : list) {
+                             for (QueueOperatorStats &op : queue.operatorList)
+                                 fillOperatorExten(op, m_identityToExten);
+                         }
+                         emit sigAllQueuesStatsReceived(list);
+                     });
+}
+
+LINKORA_INBOUND(QueuePeriodicStatsList)
+{
+    return whenValid(m_logger,
+                     QueuePeriodicStatsListRespMsg::parseMessage(message),
+                     "Invalid queue periodic stats list msg received",
+                     [this](const QueuePeriodicStatsListRespMsg &m) {
+                         emit sigAllQueuesPeriodicStatsReceived(m.queuePeriodicStatsList);
+                     });
+}
+
+LINKORA_INBOUND(QueuePeriodicStats)
+{
+    return whenValid(m_logger,
+                     QueuePeriodicStatsRespMsg::parseMessage(message),
+                     "Invalid queue periodic stats msg received",
+                     [this](const QueuePeriodicStatsRespMsg &m) {
+                         emit sigQueuePeriodicStatsReceived(m.queuePeriodicStats);
+                     });
+}
+
+LINKORA_INBOUND(OperatorPeriodicStatsList)
+{
+    return whenValid(m_logger,
+                     QueueOperatorPeriodicStatsListRespMsg::parseMessage(message),
+                     "Invalid queue operator periodic stats list msg received",
+                     [this](const QueueOperatorPeriodicStatsListRespMsg &m) {
+                         QueueOperatorPeriodicStatsList list = m.queueOperatorPeriodicStatsList;
+                         for (QueueOperatorPeriodicStats &stats : list)
+                             fillOperatorExten(stats, m_identityToExten);
+                         emit sigAllQueueOperatorsPeriodicStatsReceived(list);
+                     });
+}
+
+LINKORA_INBOUND(OperatorPeriodicStats)
+{
+    return whenValid(m_logger,
+                     QueueOperatorPeriodicStatsRespMsg::parseMessage(message),
+                     "Invalid queue operator periodic stats msg received",
+                     [this](const QueueOperatorPeriodicStatsRespMsg &m) {
+                         QueueOperatorPeriodicStats stats = m.queueOperatorPeriodicStats;
+                         fillOperatorExten(stats, m_identityToExten);
+                         emit sigQueueOperatorPeriodicStatsReceived(stats);
+                     });
+}
+
+LINKORA_INBOUND(QueueMemberAdded)
+{
+    return whenValid(m_logger,
+                     QueueMemberAddedEventMsg::parseMessage(message),
+                     "Invalid queue member added msg received",
+                     [this](const QueueMemberAddedEventMsg &m) {
+                         emit sigQueueMemberAdded(withExten(m.queueMember, m_identityToExten));
+                     });
+}
+
+LINKORA_INBOUND(QueueMemberRemoved)
+{
+    return whenValid(m_logger,
+                     QueueMemberRemovedEventMsg::parseMessage(message),
+                     "Invalid queue member removed msg received",
+                     [this](const QueueMemberRemovedEventMsg &m) {
+                         emit sigQueueMemberRemoved(withExten(m.queueMember, m_identityToExten));
+                     });
+}
+
+LINKORA_INBOUND(QueueMemberPause)
+{
+    return whenValid(m_logger,
+                     QueueMemberPausedEventMsg::parseMessage(message),
+                     "Invalid queue member pause msg received",
+                     [this](const QueueMemberPausedEventMsg &m) {
+                         emit sigQueueMemberPauseChanged(withExten(m.queueMember, m_identityToExten), m.paused);
+                     });
+}
+
+LINKORA_INBOUND(C2cOriginate)
+{
+    return whenValid(m_logger,
+                     C2COriginateEventMsg::parseMessage(message),
+                     "Invalid C2C originate event message received",
+                     [this](const C2COriginateEventMsg &m) {
+                         onC2cOriginateCall(m);
+                     });
+}
+
+LINKORA_INBOUND(C2cFinished)
+{
+    return whenValid(m_logger,
+                     C2CFinishedEventMsg::parseMessage(message),
+                     "Invalid C2C finished event message received",
+                     [this](const C2CFinishedEventMsg &m) {
+                         onC2cFinishedCall(m);
+                     });
+}
+
+LINKORA_INBOUND(PhoneEvent)
+{
+    handlePhoneEvent(message);
+    return QString();
+}
+
+LINKORA_INBOUND(Error)
+{
+    const QString reason = SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("Reason"), 0, QString());
+    const QString request = MessageRedactor::redact(
+        SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("OriginalMessage"), 0, QString()));
+    log(TRWL::PRIO_INFO) << kSig << "Error message received - reason:" << reason << "- request was:" << request
+                         << TRWL::endl;
+    return QString();
+}
+
+#undef LINKORA_INBOUND
+
+// The table of the rows, built from their one list, in the order they are tried.
+struct LinkoraInbound {
+    static constexpr InboundRowEntry rows[] = {
+#define LINKORA_INBOUND_ENTRY(row, match, name, other)                                                                 \
+    {InboundRow::row, InboundMatch::match, {name, other}, &Linkora::onInbound<InboundRow::row>},
+        LINKORA_INBOUND_ROWS(LINKORA_INBOUND_ENTRY)
+#undef LINKORA_INBOUND_ENTRY
+    };
 };
+static_assert(std::size(LinkoraInbound::rows) == std::size_t(InboundRow::Unhandled) - 1,
+              "a row's place in the table is its number less one");
+
+namespace
+{
 
 // Every searched text begins with "<", so a text occurs in a message exactly
 // when some "<" there is followed by the row's name and by what the match
@@ -202,9 +794,9 @@ const RowTest kRowTests[] = {
 // the whole text once or twice per row.
 struct NameRows {
     QString name;
-    Row startTag = RowUnhandled; // the first row that "<name>" satisfies
-    Row emptyTag = RowUnhandled; // ... "<name/>"
-    Row element = RowUnhandled; // ... "<name" followed by ">", "/" or a space
+    InboundRow startTag = InboundRow::Unhandled; // the first row that "<name>" satisfies
+    InboundRow emptyTag = InboundRow::Unhandled; // ... "<name/>"
+    InboundRow element = InboundRow::Unhandled; // ... "<name" followed by ">", "/" or a space
 };
 
 QVector<NameRows> compileNames()
@@ -218,20 +810,29 @@ QVector<NameRows> compileNames()
         names.append(NameRows{name});
         return names.last();
     };
-    auto first = [](Row &slot, Row row) {
+    auto first = [](InboundRow &slot, InboundRow row) {
         slot = qMin(slot, row);
     };
-    for (const RowTest &test : kRowTests) {
+    for (const InboundRowEntry &test : LinkoraInbound::rows) {
         for (const char *name : test.names) {
             if (!name)
                 continue;
             NameRows &rows = entry(QLatin1String(name));
-            if (test.match == StartTag || test.match == StartOrEmptyTag)
+            switch (test.match) {
+            case InboundMatch::StartTag:
                 first(rows.startTag, test.row);
-            if (test.match == EmptyTag || test.match == StartOrEmptyTag)
+                break;
+            case InboundMatch::EmptyTag:
                 first(rows.emptyTag, test.row);
-            if (test.match == Element)
+                break;
+            case InboundMatch::StartOrEmptyTag:
+                first(rows.startTag, test.row);
+                first(rows.emptyTag, test.row);
+                break;
+            case InboundMatch::Element:
                 first(rows.element, test.row);
+                break;
+            }
         }
     }
     std::sort(names.begin(), names.end(), [](const NameRows &a, const NameRows &b) {
@@ -245,13 +846,13 @@ bool endsName(QChar c)
     return c == QLatin1Char('>') || c == QLatin1Char('/') || c == QLatin1Char('<') || c.isSpace();
 }
 
-Row classify(const QString &message)
+InboundRow classify(const QString &message)
 {
     static const QVector<NameRows> names = compileNames();
     const QChar *text = message.constData();
     const int size = message.size();
-    Row best = RowUnhandled;
-    for (int at = message.indexOf(QLatin1Char('<')); at >= 0 && best > RowLogin;
+    InboundRow best = InboundRow::Unhandled;
+    for (int at = message.indexOf(QLatin1Char('<')); at >= 0 && best > InboundRow::Login;
          at = message.indexOf(QLatin1Char('<'), at + 1)) {
         int end = at + 1;
         while (end < size && !endsName(text[end]))
@@ -282,27 +883,6 @@ Row classify(const QString &message)
     return best;
 }
 
-// The queue messages name operators by identity; the extension is looked up.
-template<typename Member>
-void fillOperatorExten(Member &member, const QMap<QString, QString> &identityToExten)
-{
-    member.operatorName = identityToExten.value(member.operatorNum);
-}
-
-// The common steps of a row that tests validity: a valid reply goes to
-// `onValid`, an invalid one is only logged; the UUID its parser read is
-// acknowledged either way.
-template<typename Reply, typename OnValid>
-QString
-whenValid(Logger *logger, const Reply &reply, const char *invalidLine, OnValid onValid, int priority = TRWL::PRIO_INFO)
-{
-    if (reply.valid)
-        onValid(reply);
-    else if (logger)
-        *logger << priority << invalidLine << TRWL::endl;
-    return reply.uuid;
-}
-
 } // namespace
 
 void Linkora::handleServerMessages()
@@ -319,587 +899,13 @@ void Linkora::handleServerMessages()
     }
 }
 
-QString Linkora::dispatchMessage(int row, const QString &message, bool &stop)
+QString Linkora::dispatchMessage(InboundRow row, const QString &message, bool &stop)
 {
-    switch (row) {
-    case RowLogin:
-        onLoginResponse(message);
-        stop = true;
-        return QString();
-    case RowLoggedOff: {
-        // Always a disconnection, with whatever reason the message carries.
-        const LoginRespMsg reply = LoginRespMsg::parseMessage(message);
-        log(TRWL::PRIO_INFO) << kSig << QStringLiteral("Logged off with reason: ") + reply.reason << TRWL::endl;
-        disconnectFromServer(reply.reason);
-        stop = true;
-        return QString();
-    }
-    case RowRedirect: {
-        const RedirectConnectionRespMsg reply = RedirectConnectionRespMsg::parseMessage(message);
-        redirectTo(reply.serverIp, reply.serverPort);
-        stop = m_connectionState == Disconnected;
-        return reply.uuid;
-    }
-    case RowIdentities:
-    case RowBuddyIdentities:
-    case RowIdentity:
-        return onIdentitiesReply(row, message);
-    case RowPhoneBooks:
-    case RowExtenList:
-    case RowCdr:
-        return onDirectoryReply(row, message);
-    case RowExtenStatusList:
-    case RowExtenStatus:
-        return onExtenStatusReply(row, message);
-    case RowCommandResponse:
-        return whenValid(m_logger,
-                         SendCommandRespMsg::parseMessage(message),
-                         "Invalid command response received",
-                         [this](const SendCommandRespMsg &m) {
-                             emit sigServerCommandResponse(m.srvCommandResponse);
-                         });
-    case RowDiagnostic:
-        return whenValid(m_logger,
-                         DiagnosticRespMsg::parseMessage(message),
-                         "Invalid diagnostic msg received",
-                         [this](const DiagnosticRespMsg &m) {
-                             emit sigDiagnosticMessageReceived(m.diagnosticMessage);
-                         });
-    case RowTenants:
-        return whenValid(m_logger,
-                         TenantsRespMsg::parseMessage(message),
-                         "Invalid tenant list msg received",
-                         [this](const TenantsRespMsg &m) {
-                             emit sigTenantListReceived(m.tenantMap);
-                         });
-    case RowBanner:
-        handleApiBanner(message);
-        return QString();
-    case RowCCReport: {
-        const CCReportRespMsg reply = CCReportRespMsg::parseMessage(message);
-        if (reply.valid) {
-            emit sigCCReportSucceded(reply.report);
-        } else {
-            log(TRWL::PRIO_INFO) << "Invalid CCReport msg received" << TRWL::endl;
-            emit sigCCReportFailure(QStringLiteral("CallCenter report generation failed"));
-        }
-        return reply.uuid;
-    }
-    case RowChannelStatus: {
-        const ChannelStatusRespMsg reply = ChannelStatusRespMsg::parseMessage(message);
-        emit sigChannelStatusReceived(reply.channelStatus);
-        return reply.uuid;
-    }
-    case RowCtiConfiguration: {
-        const CtiConfigurationRespMsg reply = CtiConfigurationRespMsg::parseMessage(message);
-        onChatConfigReceived(reply.chatConfiguration);
-        const SipConfiguration &sip = reply.sipConfiguration;
-        {
-            QMutexLocker lock(&m_stateMutex);
-            m_sipSettings = sip;
-        }
-        log(TRWL::PRIO_INFO) << "Valid CTI configuration msg received:"
-                             << "-- Registrar " + sip.registrarIp + QLatin1Char(':')
-                + QString::number(sip.registrarPort)
-                             << "-- Proxy " + sip.proxyIp + QLatin1Char(':') + QString::number(sip.proxyPort)
-                             << TRWL::endl;
-        emit sigSipSettingsReceived(sip);
-        return reply.uuid;
-    }
-    case RowIncomingCall:
-    case RowAnsweredCall:
-    case RowFinishedCall:
-    case RowOriginateCall:
-    case RowMissedCall:
-    case RowColpUpdate:
-    case RowLocalInfoUpdate:
-    case RowTransferCanceled:
-    case RowTransferStarted:
-    case RowTransferCompleted:
-    case RowC2cOriginate:
-    case RowC2cFinished:
-        return onCallEvent(row, message);
-    case RowServiceStatusList:
-    case RowServiceStatus:
-    case RowInCallServiceStatus:
-    case RowVoicemailList:
-    case RowAuthToken:
-    case RowMailboxStatus:
-    case RowServiceCodes:
-        return onServiceReply(row, message);
-    case RowQueueEvent:
-    case RowQueuesStats:
-    case RowQueuePeriodicStatsList:
-    case RowQueuePeriodicStats:
-    case RowOperatorPeriodicStatsList:
-    case RowOperatorPeriodicStats:
-    case RowQueueMemberAdded:
-    case RowQueueMemberRemoved:
-    case RowQueueMemberPause:
-        return onQueueReply(row, message);
-    case RowProbe:
-        log(TRWL::PRIO_INFO) << kSig << "Probe received! reply with a KeepAlive..." << TRWL::endl;
-        sendKeepAlive();
-        return QString();
-    case RowKeepAliveAck:
-        if (m_keepAliveAckTimer)
-            m_keepAliveAckTimer->stop();
-        log(TRWL::PRIO_TRACE) << kSig << "Keep Alive Ack received. We are still online!" << TRWL::endl;
-        return QString();
-    case RowRebrandingChanged: {
-        RebrandingPackChangedEventMsg event;
-        event.parseHeader(message);
-        emit sigRebrandingPackageChanged();
-        return event.uuid;
-    }
-    case RowPhoneEvent:
-        handlePhoneEvent(message);
-        return QString();
-    case RowError: {
-        const QString reason = SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("Reason"), 0, QString());
-        const QString request = MessageRedactor::redact(
-            SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("OriginalMessage"), 0, QString()));
-        log(TRWL::PRIO_INFO) << kSig << "Error message received - reason:" << reason << "- request was:" << request
-                             << TRWL::endl;
-        return QString();
-    }
-    default:
+    if (row == InboundRow::Unhandled) {
         log(TRWL::PRIO_INFO) << kSig << QStringLiteral("UNHANDLED: ") + MessageRedactor::redact(message) << TRWL::endl;
         return QString();
     }
-}
-
-QString Linkora::onIdentitiesReply(int row, const QString &message)
-{
-    if (row == RowBuddyIdentities) {
-        const BuddyIdentitiesRespMsg reply = BuddyIdentitiesRespMsg::parseMessage(message);
-        if (!reply.valid) {
-            log(TRWL::PRIO_INFO) << kSig << "Invalid BuddyIdentity list received" << TRWL::endl;
-            return reply.uuid;
-        }
-        m_identityToExten.clear();
-        m_extenToIdentities.clear();
-        for (const BuddyIdentityEntry &peer : reply.peerList) {
-            if (peer.name.isEmpty() || peer.type != QLatin1String(kSipPeerType))
-                continue;
-            m_identityToExten[peer.name] = peer.exten;
-            m_extenToIdentities[peer.exten].append(peer.name);
-        }
-        for (auto it = m_extenToIdentities.cbegin(); it != m_extenToIdentities.cend(); ++it) {
-            auto status = m_extenStatus.find(it.key());
-            if (status == m_extenStatus.end()) {
-                BuddyStatus fresh;
-                fresh.exten = it.key();
-                status = m_extenStatus.insert(it.key(), fresh);
-            }
-            status->extraInfo = it.value();
-        }
-        emit sigExtenStatusMapChanged(m_extenStatus);
-        return reply.uuid;
-    }
-
-    const IdentitiesRespMsg reply = IdentitiesRespMsg::parseMessage(message);
-    if (row == RowIdentities) {
-        if (!reply.valid) {
-            log(TRWL::PRIO_INFO) << kSig << "Invalid Identity list received" << TRWL::endl;
-            return reply.uuid;
-        }
-        m_extenToIdentities.remove(m_exten);
-        for (const IdentityEntry &identity : qAsConst(m_identities))
-            m_identityToExten.remove(identity.name);
-        for (const IdentityEntry &identity : reply.peerStatusList) {
-            m_identityToExten[identity.name] = m_exten;
-            m_extenToIdentities[m_exten].append(identity.name);
-        }
-        m_identities = reply.peerStatusList;
-        emit sigIdentitiesChanged(m_identities);
-        return reply.uuid;
-    }
-
-    if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << kSig << "Invalid Identity received" << TRWL::endl;
-        return reply.uuid;
-    }
-    if (reply.peerStatusList.size() >= 2)
-        log(TRWL::PRIO_WARNING) << "Got Identity message containing more entries!" << TRWL::endl;
-    bool changed = false;
-    for (const IdentityEntry &received : reply.peerStatusList) {
-        for (IdentityEntry &own : m_identities) {
-            if (own.name == received.name) {
-                own = received;
-                changed = true;
-                break;
-            }
-        }
-    }
-    if (changed)
-        emit sigIdentitiesChanged(m_identities);
-    return reply.uuid;
-}
-
-QString Linkora::onDirectoryReply(int row, const QString &message)
-{
-    const QStringList ownExten{m_exten};
-    if (row == RowPhoneBooks) {
-        const PBookRespMsg reply = PBookRespMsg::parseMessage(message);
-        if (!reply.valid) {
-            log(TRWL::PRIO_INFO) << kSig << "Invalid General PhoneBook received" << TRWL::endl;
-            return reply.uuid;
-        }
-        log(TRWL::PRIO_INFO) << "Received a valid phonebook, going to update contacts..." << TRWL::endl;
-        m_phoneBooks = reply.phoneBookList;
-        m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_ZELTRONA;
-        for (PhoneBook &book : m_phoneBooks)
-            book.entries = removeEntriesWithExten(book.entries, ownExten);
-        updateContactsBook();
-        return reply.uuid;
-    }
-
-    if (row == RowExtenList) {
-        const BuddiesRespMsg reply = BuddiesRespMsg::parseMessage(message);
-        if (!reply.valid) {
-            log(TRWL::PRIO_INFO) << "Invalid Exten PhoneBook received" << TRWL::endl;
-            return reply.uuid;
-        }
-        log(TRWL::PRIO_INFO) << "Received a valid exten pbook, going to update contacts..." << TRWL::endl;
-        {
-            QMutexLocker lock(&m_stateMutex);
-            m_extenList = reply.extenList;
-        }
-        m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_EXTEN;
-        m_extenPhoneBook = buddyListToPhoneBook(m_extenList, ownExten);
-        updateContactsBook();
-        m_chatIdToExten.clear();
-        m_extenToChatId.clear();
-        for (const BuddyEntry &entry : qAsConst(m_extenList)) {
-            auto status = m_extenStatus.find(entry.exten);
-            const bool known = status != m_extenStatus.end();
-            if (!known) {
-                BuddyStatus fresh;
-                fresh.exten = entry.exten;
-                status = m_extenStatus.insert(entry.exten, fresh);
-            }
-            if (!entry.chatId.isEmpty()) {
-                m_chatIdToExten[entry.chatId] = entry.exten;
-                m_extenToChatId[entry.exten] = entry.chatId;
-                if (!known)
-                    status->presence = LINKORA::PRESENCE_OFFLINE;
-            } else {
-                status->presence = LINKORA::PRESENCE_NONE;
-                status->presenceMsg.clear();
-            }
-        }
-        if (m_xmppClient && !m_xmppClient->isConnected()) {
-            m_xmppClient->connectToServer(m_chatId,
-                                          m_password,
-                                          m_serverAddress,
-                                          m_chatPort == 0 ? kDefaultChatPort : m_chatPort,
-                                          QString());
-        }
-        return reply.uuid;
-    }
-
-    log(TRWL::PRIO_DETAIL) << "received cdr from zctis" << TRWL::endl;
-    CdrRespMsg reply = CdrRespMsg::parseMessage(message);
-    log(TRWL::PRIO_DETAIL) << "VALID CDR received from zctis with " + QString::number(reply.cdr.size())
-            + QStringLiteral(" entries")
-                           << TRWL::endl;
-    for (CdrEntry &record : reply.cdr)
-        record.setCallType(m_exten);
-    if (m_persistence) {
-        log(TRWL::PRIO_DETAIL) << "persisting cdr" << TRWL::endl;
-        m_persistence->saveCdr(reply.cdr);
-        emit sigCdrChanged(m_persistence->getCdr());
-    } else {
-        log(TRWL::PRIO_DETAIL) << "emitting unpersisted cdr" << TRWL::endl;
-        emit sigCdrChanged(reply.cdr);
-    }
-    return reply.uuid;
-}
-
-QString Linkora::onExtenStatusReply(int row, const QString &message)
-{
-    const ExtenStatusRespMsg reply = ExtenStatusRespMsg::parseMessage(message);
-    if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << "Invalid exten status received" << TRWL::endl;
-        return reply.uuid;
-    }
-    // What the server does not know about an extension (chat presence and
-    // identity names) stays as the library has it.
-    auto keepLocalFields = [](BuddyStatus &received, const BuddyStatus &current) {
-        received.presence = current.presence;
-        received.presenceMsg = current.presenceMsg;
-        received.extraInfo = current.extraInfo;
-    };
-
-    if (row == RowExtenStatusList) {
-        BuddyStatusMap statuses = reply.extenStatusList;
-        for (auto it = statuses.begin(); it != statuses.end(); ++it) {
-            const auto current = m_extenStatus.constFind(it.key());
-            if (current != m_extenStatus.cend())
-                keepLocalFields(it.value(), current.value());
-        }
-        if (m_xmppClient && m_xmppClient->isConnected())
-            m_xmppClient->requestContactsPresence();
-        m_extenStatus = statuses;
-        emit sigExtenStatusMapChanged(m_extenStatus);
-        return reply.uuid;
-    }
-
-    if (reply.extenStatusList.size() >= 2)
-        log(TRWL::PRIO_WARNING) << "Got ExtenStatus message containing more entries!" << TRWL::endl;
-    for (auto it = reply.extenStatusList.cbegin(); it != reply.extenStatusList.cend(); ++it) {
-        BuddyStatus received = it.value();
-        keepLocalFields(received, m_extenStatus.value(it.key()));
-        m_extenStatus[it.key()] = received;
-        emit sigExtenStatusChanged(received);
-    }
-    return reply.uuid;
-}
-
-QString Linkora::onCallEvent(int row, const QString &message)
-{
-    // The call events go to the call tracking with the event they carry.
-    auto track = [this](const auto &parsed, const char *invalidLine, auto handler) {
-        return whenValid(m_logger, parsed, invalidLine, [this, handler](const auto &m) {
-            (this->*handler)(m.event);
-        });
-    };
-    // Only the mobile client is told of transfers; the call table is untouched.
-    const bool mobile = isInMobileAppMode();
-    switch (row) {
-    case RowIncomingCall:
-        return track(IncomingCallEventMsg::parseMessage(message),
-                     "Invalid incoming call msg received",
-                     &Linkora::onIncomingCall);
-    case RowAnsweredCall:
-        return track(AnsweredCallEventMsg::parseMessage(message),
-                     "Invalid answered call msg received",
-                     &Linkora::onAnsweredCall);
-    case RowFinishedCall:
-        return track(FinishedCallEventMsg::parseMessage(message),
-                     "Invalid finished call msg received",
-                     &Linkora::onFinishedCall);
-    case RowOriginateCall:
-        return track(OriginateCallEventMsg::parseMessage(message),
-                     "Invalid originate call msg received",
-                     &Linkora::onOriginateCall);
-    case RowMissedCall:
-        return track(MissedCallEventMsg::parseMessage(message),
-                     "Invalid missed call msg received",
-                     &Linkora::onMissedCall);
-    case RowColpUpdate:
-        return track(ColpUpdateEventMsg::parseMessage(message),
-                     "Invalid COLP update call msg received",
-                     &Linkora::onColpUpdate);
-    case RowLocalInfoUpdate:
-        return track(CallLocalInfoUpdateEventMsg::parseMessage(message),
-                     "Invalid CallLocalInfo update call msg received",
-                     &Linkora::onCallLocalInfoUpdate);
-    case RowTransferCanceled:
-        return whenValid(
-            m_logger,
-            TransferCanceledCallEventMsg::parseMessage(message),
-            "Invalid TransferCanceled call msg received",
-            [this](const TransferCanceledCallEventMsg &m) {
-                onCallTransferCanceled(m.event);
-            },
-            TRWL::PRIO_WARNING);
-    case RowTransferStarted:
-        return whenValid(
-            m_logger,
-            TransferStartedCallEventMsg::parseMessage(message),
-            "Invalid TransferStarted call msg received",
-            [this, mobile](const TransferStartedCallEventMsg &m) {
-                if (mobile)
-                    emit sigCallTransferStarted(m.event);
-            },
-            TRWL::PRIO_SEVERE);
-    case RowTransferCompleted:
-        return whenValid(
-            m_logger,
-            TransferCompletedCallEventMsg::parseMessage(message),
-            "Invalid TransferCompleted call msg received",
-            [this, mobile](const TransferCompletedCallEventMsg &m) {
-                if (mobile)
-                    emit sigCallTransferCompleted(m.event);
-            },
-            TRWL::PRIO_SEVERE);
-    case RowC2cOriginate:
-        return whenValid(m_logger,
-                         C2COriginateEventMsg::parseMessage(message),
-                         "Invalid C2C originate event message received",
-                         [this](const C2COriginateEventMsg &m) {
-                             onC2cOriginateCall(m);
-                         });
-    default:
-        return whenValid(m_logger,
-                         C2CFinishedEventMsg::parseMessage(message),
-                         "Invalid C2C finished event message received",
-                         [this](const C2CFinishedEventMsg &m) {
-                             onC2cFinishedCall(m);
-                         });
-    }
-}
-
-QString Linkora::onServiceReply(int row, const QString &message)
-{
-    switch (row) {
-    case RowServiceStatusList: {
-        const ServiceStatusRespMsg reply = ServiceStatusRespMsg::parseMessage(message);
-        if (!reply.valid) {
-            log(TRWL::PRIO_INFO) << "Invalid service status list msg received" << TRWL::endl;
-            return reply.uuid;
-        }
-        const ServiceStatusList &list = reply.serviceStatusList;
-        const auto fork = std::find_if(list.cbegin(), list.cend(), [](const ServiceStatus &s) {
-            return s.type == QLatin1String(kForkToMobile);
-        });
-        if (fork == list.cend())
-            emit sigExtenMobileNumberRcvd(QString());
-        else if (!fork->value.isEmpty())
-            emit sigExtenMobileNumberRcvd(fork->value);
-        emit sigServiceStatusChanged(list);
-        return reply.uuid;
-    }
-    case RowServiceStatus: {
-        const ServiceStatusRespMsg reply = ServiceStatusRespMsg::parseMessage(message);
-        if (!reply.valid) {
-            log(TRWL::PRIO_INFO) << "Invalid service status msg received" << TRWL::endl;
-            return reply.uuid;
-        }
-        const ServiceStatusList &list = reply.serviceStatusList;
-        if (list.isEmpty())
-            return reply.uuid;
-        const ServiceStatus &first = list.first();
-        if (first.type == QLatin1String(kForkToMobile) && !first.value.isEmpty())
-            emit sigExtenMobileNumberRcvd(first.value);
-        emit sigServiceStatusChanged(list);
-        return reply.uuid;
-    }
-    case RowInCallServiceStatus:
-        return whenValid(m_logger,
-                         InCallServiceStatusEventMsg::parseMessage(message),
-                         "Invalid incall service status msg received",
-                         [this](const InCallServiceStatusEventMsg &m) {
-                             emit sigInCallServiceStatusReceived(m.inCallServiceStatus);
-                         });
-    case RowVoicemailList:
-        return whenValid(m_logger,
-                         VoiceMailListResMsg::parseMessage(message),
-                         "Invalid voicemail message list received",
-                         [this](const VoiceMailListResMsg &m) {
-                             onVoicemailListReceived(m.voicemailMessageList);
-                         });
-    case RowAuthToken: {
-        const AuthTokenResMsg reply = AuthTokenResMsg::parseMessage(message);
-        if (!reply.valid) {
-            log(TRWL::PRIO_INFO) << "Invalid authentication token message received" << TRWL::endl;
-            onAuthTokenError(reply.errorString);
-        } else {
-            onAuthTokenReceived(reply.token, reply.validUntil);
-        }
-        return reply.uuid;
-    }
-    case RowMailboxStatus:
-        return whenValid(m_logger,
-                         MailboxStatusResMsg::parseMessage(message),
-                         "Invalid mailbox status message received",
-                         [this](const MailboxStatusResMsg &m) {
-                             emit sigMailboxStatusChanged(m.mailboxStatus);
-                         });
-    default:
-        return whenValid(m_logger,
-                         ServiceListResMsg::parseMessage(message),
-                         "Invalid service codes msg received",
-                         [this](const ServiceListResMsg &m) {
-                             {
-                                 QMutexLocker lock(&m_stateMutex);
-                                 m_serviceDialCodes = m.servicesCodes;
-                             }
-                             emit sigServicesCodesReceived(m_serviceDialCodes);
-                         });
-    }
-}
-
-QString Linkora::onQueueReply(int row, const QString &message)
-{
-    // Every queue row tests validity: a rejected message is dropped, never
-    // emitted as an empty value.
-    auto handle = [this](const auto &parsed, const char *invalidLine, const auto &emitter) {
-        return whenValid(m_logger, parsed, invalidLine, emitter);
-    };
-    const QMap<QString, QString> &identities = m_identityToExten;
-    auto withExten = [&identities](QueueMember member) {
-        fillOperatorExten(member, identities);
-        return member;
-    };
-    switch (row) {
-    case RowQueueEvent:
-        return handle(QueueEventMsg::parseMessage(message),
-                      "Invalid queue event msg received",
-                      [this](const QueueEventMsg &m) {
-                          emit sigQueueEvent(m.queueEvent);
-                      });
-    case RowQueuesStats:
-        return handle(QueueStatsListRespMsg::parseMessage(message),
-                      "Invalid queues stats list msg received",
-                      [this, &identities](const QueueStatsListRespMsg &m) {
-                          QueueStatsList list = m.queueStatsList;
-                          for (QueueStats &queue : list) {
-                              for (QueueOperatorStats &op : queue.operatorList)
-                                  fillOperatorExten(op, identities);
-                          }
-                          emit sigAllQueuesStatsReceived(list);
-                      });
-    case RowQueuePeriodicStatsList:
-        return handle(QueuePeriodicStatsListRespMsg::parseMessage(message),
-                      "Invalid queue periodic stats list msg received",
-                      [this](const QueuePeriodicStatsListRespMsg &m) {
-                          emit sigAllQueuesPeriodicStatsReceived(m.queuePeriodicStatsList);
-                      });
-    case RowQueuePeriodicStats:
-        return handle(QueuePeriodicStatsRespMsg::parseMessage(message),
-                      "Invalid queue periodic stats msg received",
-                      [this](const QueuePeriodicStatsRespMsg &m) {
-                          emit sigQueuePeriodicStatsReceived(m.queuePeriodicStats);
-                      });
-    case RowOperatorPeriodicStatsList:
-        return handle(QueueOperatorPeriodicStatsListRespMsg::parseMessage(message),
-                      "Invalid queue operator periodic stats list msg received",
-                      [this, &identities](const QueueOperatorPeriodicStatsListRespMsg &m) {
-                          QueueOperatorPeriodicStatsList list = m.queueOperatorPeriodicStatsList;
-                          for (QueueOperatorPeriodicStats &stats : list)
-                              fillOperatorExten(stats, identities);
-                          emit sigAllQueueOperatorsPeriodicStatsReceived(list);
-                      });
-    case RowOperatorPeriodicStats:
-        return handle(QueueOperatorPeriodicStatsRespMsg::parseMessage(message),
-                      "Invalid queue operator periodic stats msg received",
-                      [this, &identities](const QueueOperatorPeriodicStatsRespMsg &m) {
-                          QueueOperatorPeriodicStats stats = m.queueOperatorPeriodicStats;
-                          fillOperatorExten(stats, identities);
-                          emit sigQueueOperatorPeriodicStatsReceived(stats);
-                      });
-    case RowQueueMemberAdded:
-        return handle(QueueMemberAddedEventMsg::parseMessage(message),
-                      "Invalid queue member added msg received",
-                      [this, &withExten](const QueueMemberAddedEventMsg &m) {
-                          emit sigQueueMemberAdded(withExten(m.queueMember));
-                      });
-    case RowQueueMemberRemoved:
-        return handle(QueueMemberRemovedEventMsg::parseMessage(message),
-                      "Invalid queue member removed msg received",
-                      [this, &withExten](const QueueMemberRemovedEventMsg &m) {
-                          emit sigQueueMemberRemoved(withExten(m.queueMember));
-                      });
-    default:
-        return handle(QueueMemberPausedEventMsg::parseMessage(message),
-                      "Invalid queue member pause msg received",
-                      [this, &withExten](const QueueMemberPausedEventMsg &m) {
-                          emit sigQueueMemberPauseChanged(withExten(m.queueMember), m.paused);
-                      });
-    }
+    return (this->*LinkoraInbound::rows[int(row) - 1].handler)(message, stop);
 }
 
 void Linkora::redirectTo(const QString &serverIp, quint16 serverPort)

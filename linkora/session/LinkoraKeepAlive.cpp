@@ -4,11 +4,14 @@
 #include "Linkora.h"
 
 #include "KeepAliveReqMsg.h"
+#include "LinkoraSessionTexts.h"
 #include "Tracewell.h"
 #include "XmppClient.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
+
+using namespace LinkoraSessionText;
 
 namespace
 {

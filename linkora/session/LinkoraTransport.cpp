@@ -3,6 +3,7 @@
 #include "Linkora.h"
 
 #include "AckMsg.h"
+#include "LinkoraSessionTexts.h"
 #include "MessageRedactor.h"
 #include "SimpleObfuscator.h"
 #include "SimpleXmlParser.h"
@@ -11,6 +12,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QTextCodec>
 #include <QtNetwork/QSslSocket>
+
+using namespace LinkoraSessionText;
 
 bool Linkora::sendRequest(const QString &text, bool flush)
 {

@@ -77,7 +77,7 @@ public:
 
     QString logPath() const
     {
-        return fixture.dir.path() + QLatin1String(Linkora::mainLogFile);
+        return fixture.dir.path() + QLatin1String(LinkoraSessionText::mainLogFile);
     }
 
     QStringList logLinesFrom(qint64 offset) const

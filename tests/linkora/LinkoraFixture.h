@@ -5,6 +5,7 @@
 #include "FakeCtiServer.h"
 #include "Linkora.h"
 #include "LinkoraMetaTypes.h"
+#include "LinkoraSessionTexts.h"
 #include "SimpleObfuscator.h"
 
 #include <QtCore/QFile>
@@ -125,11 +126,11 @@ public:
 
     QString mainLog() const
     {
-        return readFile(dir.path() + QLatin1String(Linkora::mainLogFile));
+        return readFile(dir.path() + QLatin1String(LinkoraSessionText::mainLogFile));
     }
     QString dumpPath() const
     {
-        return dir.path() + QLatin1String(Linkora::dumpFile);
+        return dir.path() + QLatin1String(LinkoraSessionText::dumpFile);
     }
 
     // The dump's entries, revealed: one text per "Sent"/"Received"/"Failed" record.
@@ -137,9 +138,9 @@ public:
     {
         QStringList entries;
         const QString text = readFile(dumpPath());
-        const QStringList prefixes = {QLatin1String(Linkora::dumpSent),
-                                      QLatin1String(Linkora::dumpReceived),
-                                      QLatin1String(Linkora::dumpFailed)};
+        const QStringList prefixes = {QLatin1String(LinkoraSessionText::dumpSent),
+                                      QLatin1String(LinkoraSessionText::dumpReceived),
+                                      QLatin1String(LinkoraSessionText::dumpFailed)};
         for (const QString &prefix : prefixes) {
             int at = 0;
             while ((at = text.indexOf(prefix, at)) >= 0) {

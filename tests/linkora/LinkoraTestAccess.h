@@ -1,7 +1,7 @@
 // Test-only access to the caches of a library object that the dispatcher
 // and the call tracking fill from server messages (extension list, service
-// dial codes, tracked calls), and to its library-thread-only request helper.
-// Call the tracked-call and request functions in the library thread.
+// dial codes, tracked calls), and to its library-thread-only members.
+// Call the tracked-call, request and handler functions in the library thread.
 #pragma once
 
 #include "Linkora.h"
@@ -81,6 +81,41 @@ public:
     static bool sendPlainRequest(Linkora &linkora, const QString &body)
     {
         return linkora.sendPlainRequest(body);
+    }
+
+    static bool sendRequest(Linkora &linkora, const QString &text, bool flush)
+    {
+        return linkora.sendRequest(text, flush);
+    }
+
+    static bool ackServerMessage(Linkora &linkora, const QString &uuid)
+    {
+        return linkora.ackServerMessage(uuid);
+    }
+
+    static void getCtiConfiguration(Linkora &linkora)
+    {
+        linkora.getCtiConfiguration();
+    }
+
+    static void onChatConfigReceived(Linkora &linkora, const ChatConfiguration &config)
+    {
+        linkora.onChatConfigReceived(config);
+    }
+
+    static void onAuthTokenReceived(Linkora &linkora, const QString &token, const QDateTime &validUntil)
+    {
+        linkora.onAuthTokenReceived(token, validUntil);
+    }
+
+    static void onAuthTokenError(Linkora &linkora, const QString &error)
+    {
+        linkora.onAuthTokenError(error);
+    }
+
+    static void onVoicemailListReceived(Linkora &linkora, const VoicemailMessageList &list)
+    {
+        linkora.onVoicemailListReceived(list);
     }
 
     // What a late queued readyRead does: read whatever the socket holds.

@@ -254,7 +254,7 @@ void TestLinkoraServices::requests_data()
                                     << QStringList{
                                            line(1000, "bool Linkora::getServiceStatus()", "Getting ServiceStatus")};
     QTest::newRow("CTI configuration") << "6.1" << Operation([](Linkora &l) {
-        l.getCtiConfiguration();
+        LinkoraTestAccess::getCtiConfiguration(l);
         return true;
     }) << true << QStringList{"<GetCtiConfiguration/>"}
                                        << QStringList{line(1000,
@@ -262,7 +262,7 @@ void TestLinkoraServices::requests_data()
                                                            "Getting CtiConfiguration")};
     QTest::newRow("CTI configuration of an old server: warned, sent")
         << "5.2" << Operation([](Linkora &l) {
-               l.getCtiConfiguration();
+               LinkoraTestAccess::getCtiConfiguration(l);
                return true;
            })
         << true << QStringList{"<GetCtiConfiguration/>"}
@@ -425,7 +425,7 @@ void TestLinkoraServices::chatConfiguration()
         config.chatPort = port;
         return session
             .run([&] {
-                session.linkora().onChatConfigReceived(config);
+                LinkoraTestAccess::onChatConfigReceived(session.linkora(), config);
                 return true;
             })
             .log.filter(QRegularExpression("^\\d+ (Received|received|got)"));

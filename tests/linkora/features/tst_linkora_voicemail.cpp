@@ -4,6 +4,7 @@
 // success, and the voicemail lists as they reach the host.
 #include "DownloadTestSupport.h"
 #include "LinkoraFixture.h"
+#include "LinkoraTestAccess.h"
 
 #include <QtTest/QTest>
 
@@ -85,13 +86,13 @@ struct Session {
     void giveToken(const QString &token)
     {
         f.inThread([&] {
-            f.linkora->onAuthTokenReceived(token, QDateTime());
+            LinkoraTestAccess::onAuthTokenReceived(*f.linkora, token, QDateTime());
         });
     }
     void refuseToken(const QString &error)
     {
         f.inThread([&] {
-            f.linkora->onAuthTokenError(error);
+            LinkoraTestAccess::onAuthTokenError(*f.linkora, error);
         });
     }
 };
@@ -339,7 +340,7 @@ void TestLinkoraVoicemail::disconnectionDropsWaitingDownloads()
     // answer new requests, not them.
     s.giveToken(QStringLiteral("fresh"));
     s.f.inThread([&] {
-        s.f.linkora->onVoicemailListReceived({message(QStringLiteral("a"), false, false)});
+        LinkoraTestAccess::onVoicemailListReceived(*s.f.linkora, {message(QStringLiteral("a"), false, false)});
     });
     QTRY_COMPARE(s.host.tokens, QStringList{QStringLiteral("fresh")});
     QTRY_COMPARE(s.host.lists.size(), 1);
@@ -379,7 +380,7 @@ void TestLinkoraVoicemail::voicemailLists()
                                        message(QStringLiteral("v"), false, true)};
     for (int i = 0; i < qMax(1, requested.size()); ++i)
         s.f.inThread([&] {
-            s.f.linkora->onVoicemailListReceived(list);
+            LinkoraTestAccess::onVoicemailListReceived(*s.f.linkora, list);
         });
     QTRY_COMPARE(s.host.lists.size(), received.size());
     QCOMPARE(s.host.lists, received);

@@ -141,7 +141,7 @@ void TestFakeCti::scriptedSession()
     QCOMPARE(f.logins.first().ccRole, LINKORA::CC_ROLE_OPERATOR);
     QCOMPARE(f.logins.first().apiVersion, QStringLiteral("5.1"));
     QVERIFY(f.waitDisconnected());
-    QCOMPARE(f.reasons, QStringList{QLatin1String(Linkora::reasonUnknown)});
+    QCOMPARE(f.reasons, QStringList{QStringLiteral("Unkown")});
 }
 
 void TestFakeCti::programServesScript()
@@ -196,7 +196,7 @@ void TestFakeCti::programServesScript()
         5000));
     f.linkora->logout();
     QVERIFY(f.waitDisconnected());
-    QCOMPARE(f.reasons, QStringList{QLatin1String(Linkora::reasonUserRequest)});
+    QCOMPARE(f.reasons, QStringList{QStringLiteral("UserRequest")});
     fakecti.terminate();
     QVERIFY(fakecti.waitForFinished(5000));
     QCOMPARE(fakecti.exitStatus(), QProcess::NormalExit);

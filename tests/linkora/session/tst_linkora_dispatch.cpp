@@ -331,7 +331,7 @@ void TestLinkoraDispatch::rows_data()
     row("3 redirect to the current server trips the loop guard")
         << pro << none << QString() /* filled in rows() */ << false << QStringList{kDisconnected}
         << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.arg<QString>(0), QLatin1String(Linkora::reasonWrongConfig));
+               QCOMPARE(r.arg<QString>(0), QStringLiteral("WrongConfig"));
                QVERIFY(r.logged("Got the same server IP:port in redirect msg"));
            });
 

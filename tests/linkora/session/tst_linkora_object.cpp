@@ -1,6 +1,7 @@
 // The library object without a server: its signals in declared order, its
 // thread, start and shutdown, loggers, queries and the calling convention.
 #include "LinkoraFixture.h"
+#include "LinkoraTestAccess.h"
 #include "MessageRedactor.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -326,9 +327,9 @@ void TestLinkoraObject::transportWithoutSocket()
     bool acked = true;
     bool read = true;
     f.inThread([&] {
-        sent = f.linkora->sendRequest(QStringLiteral("<ZCTI/>"), true);
-        acked = f.linkora->ackServerMessage(QString());
-        read = f.linkora->readData();
+        sent = LinkoraTestAccess::sendRequest(*f.linkora, QStringLiteral("<ZCTI/>"), true);
+        acked = LinkoraTestAccess::ackServerMessage(*f.linkora, QString());
+        read = LinkoraTestAccess::readData(*f.linkora);
     });
     QVERIFY(!sent);
     QVERIFY(!acked);

@@ -228,7 +228,7 @@ void TestLinkoraSession::droppedConnection()
     server.dropConnection(abort);
     QVERIFY(f.waitDisconnected());
     QTest::qWait(100);
-    QCOMPARE(f.reasons, QStringList{QLatin1String(Linkora::reasonUnknown)});
+    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionText::reasonUnknown)});
     QVERIFY(!f.linkora->isConnected());
     QVERIFY(!f.linkora->isSocketConnected());
 }
@@ -243,7 +243,7 @@ void TestLinkoraSession::logoutEndsWithUserRequest()
     QVERIFY(server.waitForRequest(QStringLiteral("Logoff")));
     QVERIFY(f.waitDisconnected());
     QTest::qWait(100);
-    QCOMPARE(f.reasons, QStringList{QLatin1String(Linkora::reasonUserRequest)});
+    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionText::reasonUserRequest)});
     QCOMPARE(f.linkora->getConnectionState(), int(Linkora::Disconnected));
 }
 
@@ -401,10 +401,10 @@ void TestLinkoraSession::redirectRefused_data()
     QTest::newRow("same server") << "<ServerIp>127.0.0.1</ServerIp><ServerPort>%1</ServerPort>"
                                  << "WrongConfig";
     QTest::newRow("empty address") << "<ServerIp></ServerIp><ServerPort>%1</ServerPort>"
-                                   << QString::fromLatin1(Linkora::reasonInvalidRedirect);
+                                   << QString::fromLatin1(LinkoraSessionText::reasonInvalidRedirect);
     QTest::newRow("port 0") << "<ServerIp>127.0.0.1</ServerIp><ServerPort>0</ServerPort>"
-                            << QString::fromLatin1(Linkora::reasonInvalidRedirect);
-    QTest::newRow("nothing") << "" << QString::fromLatin1(Linkora::reasonInvalidRedirect);
+                            << QString::fromLatin1(LinkoraSessionText::reasonInvalidRedirect);
+    QTest::newRow("nothing") << "" << QStringLiteral("WrongConfig - Incomplete redirect target");
 }
 
 void TestLinkoraSession::redirectRefused()
@@ -510,7 +510,7 @@ void TestLinkoraSession::operationsRunInLibraryThread()
     f.release();
     QVERIFY(server.waitForRequest(QStringLiteral("Logoff")));
     QVERIFY(f.waitDisconnected());
-    QCOMPARE(f.reasons, QStringList{QLatin1String(Linkora::reasonUserRequest)});
+    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionText::reasonUserRequest)});
     QCOMPARE(f.emitThreads(),
              (QStringList{QStringLiteral("loggedToServer@LinkoraThread"),
                           QStringLiteral("loggedToServer@LinkoraThread"),
@@ -643,16 +643,17 @@ void TestLinkoraSession::dumpMasksPasswords()
         }
         return QString();
     };
-    const QString login = entryWith(QLatin1String(Linkora::dumpSent), QStringLiteral("<Login>"));
+    const QString login = entryWith(QLatin1String(LinkoraSessionText::dumpSent), QStringLiteral("<Login>"));
     QVERIFY2(login.contains(QStringLiteral("<PWD>") + mask + QStringLiteral("</PWD>")), qPrintable(login));
     QVERIFY(login.contains(QStringLiteral("<User>mario</User>")));
-    const QString peers = entryWith(QLatin1String(Linkora::dumpReceived), QStringLiteral("<PeerStatusList>"));
+    const QString peers =
+        entryWith(QLatin1String(LinkoraSessionText::dumpReceived), QStringLiteral("<PeerStatusList>"));
     QCOMPARE(peers.count(QStringLiteral("<PWD>") + mask + QStringLiteral("</PWD>")), 2);
     QVERIFY(peers.contains(QStringLiteral("<Name>201b</Name>")));
-    const QString change = entryWith(QLatin1String(Linkora::dumpSent), QStringLiteral("ChangePWD"));
+    const QString change = entryWith(QLatin1String(LinkoraSessionText::dumpSent), QStringLiteral("ChangePWD"));
     QVERIFY(change.contains(QStringLiteral("<OldPWD>") + mask + QStringLiteral("</OldPWD>")));
     QVERIFY(change.contains(QStringLiteral("<NewPWD>") + mask + QStringLiteral("</NewPWD>")));
-    QVERIFY(!entryWith(QLatin1String(Linkora::dumpSent), QStringLiteral("<Logoff/>")).isEmpty());
+    QVERIFY(!entryWith(QLatin1String(LinkoraSessionText::dumpSent), QStringLiteral("<Logoff/>")).isEmpty());
     for (const QString &secret : {QStringLiteral("LoginSecret1"),
                                   QStringLiteral("SipSecret1"),
                                   QStringLiteral("SipSecret2"),

@@ -1,0 +1,7 @@
+// Must not compile against liblinkora alone: features/ is private.
+#include "Persistence.h"
+
+int main()
+{
+    return 0;
+}
