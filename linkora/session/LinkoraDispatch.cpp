@@ -878,8 +878,8 @@ InboundRow classify(const QString &message)
         }
     }
     // Desk-phone events come under more than one element name.
-    if (best > RowPhoneEvent && message.contains(QLatin1String("phoneEvent")))
-        best = RowPhoneEvent;
+    if (best > InboundRow::PhoneEvent && message.contains(QLatin1String("phoneEvent")))
+        best = InboundRow::PhoneEvent;
     return best;
 }
 
