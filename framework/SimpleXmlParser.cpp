@@ -2,6 +2,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QVarLengthArray>
 
 #include <cstring>
 
@@ -130,13 +131,24 @@ int parseReference(const QChar *p, int avail, QChar out[2], int &count)
 // a name stays linear in the text.
 class SimpleXmlParser::TagScanner
 {
+    Q_DISABLE_COPY(TagScanner) // the tag views point into the scanner
+
 public:
     TagScanner(const QString &xml, const QString &tag)
         : xml(xml)
     {
+        // Built in place: every field of every inbound message is looked up here.
         const QString name = stripAngleBrackets(tag);
-        openText = QLatin1Char('<') + name;
-        closeText = QLatin1String("</") + name + QLatin1Char('>');
+        closeBuffer.reserve(name.size() + 3);
+        closeBuffer.append(QLatin1Char('<'));
+        closeBuffer.append(QLatin1Char('/'));
+        closeBuffer.append(name.constData(), name.size());
+        closeBuffer.append(QLatin1Char('>'));
+        closeText = QStringView(closeBuffer.constData(), closeBuffer.size());
+        openBuffer.reserve(name.size() + 1);
+        openBuffer.append(QLatin1Char('<'));
+        openBuffer.append(name.constData(), name.size());
+        openText = QStringView(openBuffer.constData(), openBuffer.size());
     }
 
     // The first start tag at or after `from`: "<name" then '>' or white space.
@@ -201,8 +213,8 @@ public:
     }
 
     const QString &xml;
-    QString openText;
-    QString closeText;
+    QStringView openText;
+    QStringView closeText;
 
 private:
     struct Cache {
@@ -224,6 +236,8 @@ private:
 
     Cache gtCache;
     Cache closeCache;
+    QVarLengthArray<QChar, 64> openBuffer;
+    QVarLengthArray<QChar, 64> closeBuffer;
 };
 
 SimpleXmlParser::SimpleXmlParser(QObject *parent)
