@@ -298,6 +298,7 @@ public:
     QByteArray pending;
     std::vector<qint64> latencies;
     QEventLoop *loop = nullptr;
+    bool greeted = false;
 
     void onReadyRead()
     {
@@ -309,8 +310,10 @@ public:
             from = end + close.size();
             const int uid = msg.indexOf("<Uid>");
             const int uuid = msg.indexOf("<UUID>");
-            if (uid < 0 || uuid < 0)
+            if (uid < 0 || uuid < 0) {
+                greeted = true; // the server's banner: its side of TLS is up
                 continue;
+            }
             latencies.push_back(nowNs() - msg.mid(uid + 5, msg.indexOf('-', uid) - uid - 5).toLongLong());
             const QString id = QString::fromLatin1(msg.mid(uuid + 6, msg.indexOf("</UUID>", uuid) - uuid - 6));
             AckMsg ack(id);
@@ -348,7 +351,12 @@ void BM_BareTlsClient(benchmark::State &state)
     double eventsPerSecond = 0;
     double p50 = 0;
     double p99 = 0;
-    if (!client.socket.waitForEncrypted(10000)) {
+    // Events sent before the server has seen its side of TLS complete are dropped.
+    if (!QTest::qWaitFor(
+            [&] {
+                return client.greeted;
+            },
+            10000)) {
         state.SkipWithError("no TLS connection");
     } else {
         measure(state, sender, window, client, eventsPerSecond, p50, p99);
