@@ -2,6 +2,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QVarLengthArray>
 
 #include <cstring>
 
@@ -130,13 +131,24 @@ int parseReference(const QChar *p, int avail, QChar out[2], int &count)
 // a name stays linear in the text.
 class SimpleXmlParser::TagScanner
 {
+    Q_DISABLE_COPY(TagScanner) // the tag views point into the scanner
+
 public:
     TagScanner(const QString &xml, const QString &tag)
         : xml(xml)
     {
+        // Built in place: every field of every inbound message is looked up here.
         const QString name = stripAngleBrackets(tag);
-        openText = QLatin1Char('<') + name;
-        closeText = QLatin1String("</") + name + QLatin1Char('>');
+        closeBuffer.reserve(name.size() + 3);
+        closeBuffer.append(QLatin1Char('<'));
+        closeBuffer.append(QLatin1Char('/'));
+        closeBuffer.append(name.constData(), name.size());
+        closeBuffer.append(QLatin1Char('>'));
+        closeText = QStringView(closeBuffer.constData(), closeBuffer.size());
+        openBuffer.reserve(name.size() + 1);
+        openBuffer.append(QLatin1Char('<'));
+        openBuffer.append(name.constData(), name.size());
+        openText = QStringView(openBuffer.constData(), openBuffer.size());
     }
 
     // The first start tag at or after `from`: "<name" then '>' or white space.
@@ -201,8 +213,8 @@ public:
     }
 
     const QString &xml;
-    QString openText;
-    QString closeText;
+    QStringView openText;
+    QStringView closeText;
 
 private:
     struct Cache {
@@ -224,6 +236,8 @@ private:
 
     Cache gtCache;
     Cache closeCache;
+    QVarLengthArray<QChar, 64> openBuffer;
+    QVarLengthArray<QChar, 64> closeBuffer;
 };
 
 SimpleXmlParser::SimpleXmlParser(QObject *parent)
@@ -232,8 +246,8 @@ SimpleXmlParser::SimpleXmlParser(QObject *parent)
     static const int registered =
         qRegisterMetaType<SimpleXmlParser::ParseErrorEnumType>("SimpleXmlParser::ParseErrorEnumType");
     Q_UNUSED(registered)
-    openMatcher.setPattern(QStringLiteral("<>"));
-    closeMatcher.setPattern(QStringLiteral("</>"));
+    openTag = QStringLiteral("<>");
+    closeTag = QStringLiteral("</>");
 }
 
 SimpleXmlParser::~SimpleXmlParser() = default;
@@ -248,9 +262,26 @@ void SimpleXmlParser::addData(const QString &data)
         emit parseErrorFound(MaxBufferSizeExceeded);
         return;
     }
-    buffer.append(data);
+    if (bufferStart < buffer.size() || data.isEmpty()) {
+        buffer.append(data);
+        frameBuffer();
+        buffer.remove(0, bufferStart);
+        rebase(bufferStart);
+        return;
+    }
+    // Nothing is unframed: the chunk itself is framed (shared, not copied),
+    // and only its unframed rest is copied into the storage kept for it.
+    QString storage;
+    storage.swap(buffer);
+    buffer = data;
+    bufferStart = 0;
+    openPos = closePos = -1;
+    openFrom = closeFrom = 0;
     frameBuffer();
-    compactBuffer();
+    storage.resize(0);
+    storage.append(buffer.constData() + bufferStart, buffer.size() - bufferStart);
+    buffer.swap(storage);
+    rebase(bufferStart);
 }
 
 // Cuts every complete message out of the unframed text. Only members are read
@@ -261,24 +292,22 @@ void SimpleXmlParser::frameBuffer()
     while (bufferStart < buffer.size()) {
         syncRootTag();
         if (closePos < 0) {
-            const int closeLength = closeMatcher.pattern().size();
-            closePos = closeMatcher.indexIn(buffer, closeFrom);
+            closePos = indexOfTag(buffer, closeFrom, closeTag);
             if (closePos < 0) {
-                closeFrom = qMax(bufferStart, buffer.size() - closeLength + 1);
+                closeFrom = qMax(bufferStart, buffer.size() - closeTag.size() + 1);
                 return;
             }
         }
         if (openPos < 0) {
-            const int openLength = openMatcher.pattern().size();
-            openPos = openMatcher.indexIn(buffer, openFrom);
+            openPos = indexOfTag(buffer, openFrom, openTag);
             if (openPos < 0) {
                 // A closing tag with no opening tag: kept until one arrives.
-                openFrom = qMax(bufferStart, buffer.size() - openLength + 1);
+                openFrom = qMax(bufferStart, buffer.size() - openTag.size() + 1);
                 return;
             }
         }
         if (openPos < closePos) {
-            const int end = closePos + closeMatcher.pattern().size();
+            const int end = closePos + closeTag.size();
             const QString msg = buffer.mid(openPos, end - openPos);
             consumeTo(end);
             deliver(msg);
@@ -289,13 +318,35 @@ void SimpleXmlParser::frameBuffer()
     }
 }
 
+// The first `tag` at or after `from`. The search runs on the first character
+// of the root's name, which is rare in a stream of messages, with the
+// vectorised character search, and compares the whole tag only there.
+int SimpleXmlParser::indexOfTag(const QString &text, int from, const QString &tag)
+{
+    const int length = tag.size();
+    const int anchor = qMin(tag.startsWith(QLatin1String("</")) ? 2 : 1, length - 1);
+    const QChar key = tag[anchor];
+    const QStringView view(text);
+    const int last = text.size() - length; // the last position a whole tag can start at
+    for (int p = qMax(from, 0); p <= last;) {
+        const int hit = int(view.indexOf(key, p + anchor));
+        if (hit < 0 || hit - anchor > last)
+            return -1;
+        const int start = hit - anchor;
+        if (memcmp(text.constData() + start, tag.constData(), size_t(length) * sizeof(QChar)) == 0)
+            return start;
+        p = start + 1;
+    }
+    return -1;
+}
+
 void SimpleXmlParser::syncRootTag()
 {
     if (matchedRootTag == rootTag)
         return;
     matchedRootTag = rootTag;
-    openMatcher.setPattern(QLatin1Char('<') + rootTag + QLatin1Char('>'));
-    closeMatcher.setPattern(QLatin1String("</") + rootTag + QLatin1Char('>'));
+    openTag = QLatin1Char('<') + rootTag + QLatin1Char('>');
+    closeTag = QLatin1String("</") + rootTag + QLatin1Char('>');
     openPos = closePos = -1;
     openFrom = closeFrom = bufferStart;
 }
@@ -314,22 +365,18 @@ void SimpleXmlParser::consumeTo(int pos)
     forget(closePos, closeFrom);
 }
 
-void SimpleXmlParser::compactBuffer()
+// The text before `cut` was removed from the buffer: positions follow it.
+// The buffer keeps its room for the next messages.
+void SimpleXmlParser::rebase(int cut)
 {
-    if (bufferStart == 0)
-        return;
-    buffer.remove(0, bufferStart);
-    const auto shift = [this](int &pos) {
-        pos = pos >= bufferStart ? pos - bufferStart : -1;
+    const auto shift = [cut](int &pos) {
+        pos = pos >= cut ? pos - cut : -1;
     };
     shift(openPos);
     shift(closePos);
-    openFrom = qMax(0, openFrom - bufferStart);
-    closeFrom = qMax(0, closeFrom - bufferStart);
+    openFrom = qMax(0, openFrom - cut);
+    closeFrom = qMax(0, closeFrom - cut);
     bufferStart = 0;
-    // Give back the room a large message needed once it is framed.
-    if (buffer.capacity() > 64 * 1024 && buffer.size() < buffer.capacity() / 4)
-        buffer.squeeze();
 }
 
 void SimpleXmlParser::deliver(const QString &msg)

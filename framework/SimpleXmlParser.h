@@ -6,7 +6,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QStringMatcher>
 #include <QtCore/QStringView>
 
 // Cuts a text stream into messages delimited by one root element, and reads
@@ -71,14 +70,16 @@ private:
     void frameBuffer();
     void syncRootTag();
     void consumeTo(int pos);
-    void compactBuffer();
+    void rebase(int cut);
     void deliver(const QString &msg);
+
+    static int indexOfTag(const QString &text, int from, const QString &tag);
 
     static int decodeRange(QStringView text, QStringView stop, QString &out, bool &changed);
 
     QStringList pendingMessages;
     // Unframed text is buffer[bufferStart..]; the consumed head is cut off
-    // once per addData, not once per message.
+    // once per addData, not once per message, and the room stays.
     QString buffer;
     QMutex queueMutex;
     int maxBufferSize = DefaultMaxBufferSize;
@@ -97,6 +98,6 @@ private:
     int closePos = -1;
     int closeFrom = 0;
     QString matchedRootTag;
-    QStringMatcher openMatcher;
-    QStringMatcher closeMatcher;
+    QString openTag;
+    QString closeTag;
 };

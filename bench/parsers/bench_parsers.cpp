@@ -1,12 +1,13 @@
 // Speed of the directory parsers on large replies: a 20,000-entry phonebook
-// and a 5,000-entry extension status list, each against a plain
-// QXmlStreamReader walk over the same text (tokens only, nothing kept).
+// and a 5,000-entry extension status list, each against QXmlStreamReader
+// walks over the same text: one that only reads the tokens (the floor of any
+// XML parser) and, for the phonebook, one that fills the same records.
 //
-// Run: ./build/bench/parsers/bench_parsers
-// Each benchmark runs five times; after the runs it prints entries per
-// second of the fastest run and the ratio to the walk (the fastest run is
-// the one least disturbed by the rest of the machine).
+// Run: ./build/bench/parsers/bench_parsers --benchmark_repetitions=5
+// After the runs it prints the medians of the repetitions: entries per
+// second of each and the ratios to the walks.
 
+#include "BenchReport.h"
 #include "ExtenStatusRespMsg.h"
 #include "PBookRespMsg.h"
 
@@ -16,11 +17,8 @@
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QtGlobal>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -120,20 +118,12 @@ const QString &extenStatusText()
     return text;
 }
 
-double minimum(const std::vector<double> &values)
-{
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
 void configure(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->ComputeStatistics("min", minimum)
-        ->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+// Reads every token and keeps nothing.
 void walk(benchmark::State &state, const QString &text, int entries)
 {
     for (auto _ : state) {
@@ -168,6 +158,74 @@ void BM_PhoneBookStreamWalk(benchmark::State &state)
 }
 BENCHMARK(BM_PhoneBookStreamWalk)->Apply(configure);
 
+// Maps a contact's Type element the way the phonebook reply uses it.
+ContactEntry contactOf(const QString &kind, const QString &value)
+{
+    ContactEntry contact;
+    contact.value = value;
+    if (kind == QLatin1String("EMAIL")) {
+        contact.type = QStringLiteral("email");
+        contact.label = QStringLiteral("main");
+    } else {
+        contact.type = QStringLiteral("phone");
+        contact.label = kind.toLower();
+    }
+    return contact;
+}
+
+// Fills the records the parser fills: every User with its names, company,
+// unit and contacts, in the public or the private book by its Owner.
+void BM_PhoneBookStreamFill(benchmark::State &state)
+{
+    const QString &text = phoneBookText();
+    for (auto _ : state) {
+        PhoneBook publicBook;
+        PhoneBook privateBook;
+        QXmlStreamReader reader(text);
+        PhoneBookEntry entry;
+        QString owner;
+        QString type;
+        QString value;
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("User")) {
+                entry.displayName = (entry.firstName + QLatin1Char(' ') + entry.lastName).trimmed();
+                (owner == QLatin1String("-1") ? publicBook : privateBook).entries.append(entry);
+                entry = PhoneBookEntry();
+                continue;
+            }
+            if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("Contact")) {
+                entry.addContact(contactOf(type, value));
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const QStringRef name = reader.name();
+            if (name == QLatin1String("Owner"))
+                owner = reader.readElementText();
+            else if (name == QLatin1String("ContactUuid"))
+                entry.contactUuid = reader.readElementText();
+            else if (name == QLatin1String("First"))
+                entry.firstName = reader.readElementText();
+            else if (name == QLatin1String("Last"))
+                entry.lastName = reader.readElementText();
+            else if (name == QLatin1String("Company"))
+                entry.company = reader.readElementText();
+            else if (name == QLatin1String("Unit"))
+                entry.unit = reader.readElementText();
+            else if (name == QLatin1String("Type"))
+                type = reader.readElementText();
+            else if (name == QLatin1String("Value"))
+                value = reader.readElementText();
+        }
+        if (publicBook.entries.size() + privateBook.entries.size() != PhoneBookEntries)
+            state.SkipWithError("entries lost");
+        benchmark::DoNotOptimize(publicBook.entries.size());
+    }
+    state.counters["entries"] = PhoneBookEntries;
+}
+BENCHMARK(BM_PhoneBookStreamFill)->Apply(configure);
+
 void BM_ExtenStatusParse(benchmark::State &state)
 {
     const QString &text = extenStatusText();
@@ -187,35 +245,60 @@ void BM_ExtenStatusStreamWalk(benchmark::State &state)
 }
 BENCHMARK(BM_ExtenStatusStreamWalk)->Apply(configure);
 
-// Keeps the entries per second of each benchmark's fastest run.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min" || run.error_occurred)
-                continue;
-            const auto it = run.counters.find("entries");
-            const double seconds = run.GetAdjustedRealTime() / 1000.0; // in ms
-            if (it != run.counters.end() && seconds > 0)
-                rates[run.run_name.function_name] = it->second.value / seconds;
-        }
-    }
-    double rate(const std::string &name) const
-    {
-        const auto it = rates.find(name);
-        return it == rates.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> rates;
-};
-
 // The parsers log every message they read; here that is only noise.
 void quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
+}
+
+double entriesPerSecond(const BenchReport &r, const char *name, int entries)
+{
+    const double seconds = r.seconds(name);
+    return seconds > 0 ? entries / seconds : 0;
+}
+
+void summary(const BenchReport &r)
+{
+    const double book = entriesPerSecond(r, "BM_PhoneBookParse", PhoneBookEntries);
+    const double bookWalk = entriesPerSecond(r, "BM_PhoneBookStreamWalk", PhoneBookEntries);
+    const double bookFill = entriesPerSecond(r, "BM_PhoneBookStreamFill", PhoneBookEntries);
+    char title[160];
+    std::snprintf(title,
+                  sizeof title,
+                  "Phonebook, %d entries (%d characters): entries/s, median of %d",
+                  PhoneBookEntries,
+                  int(phoneBookText().size()),
+                  r.repetitions("BM_PhoneBookParse"));
+    r.heading(title);
+    r.figure("PBookRespMsg::parseMessage", book, "entries/s");
+    r.figure("anchor: QXmlStreamReader, tokens only", bookWalk, "entries/s");
+    r.figure("anchor: QXmlStreamReader, same records", bookFill, "entries/s");
+    r.ratio("parser time / token walk time",
+            r.seconds("BM_PhoneBookParse"),
+            r.seconds("BM_PhoneBookStreamWalk"),
+            BenchReport::AtMost,
+            2.0);
+    r.ratio("parser time / record walk time",
+            r.seconds("BM_PhoneBookParse"),
+            r.seconds("BM_PhoneBookStreamFill"),
+            BenchReport::AtMost,
+            2.0);
+
+    const double status = entriesPerSecond(r, "BM_ExtenStatusParse", StatusEntries);
+    const double statusWalk = entriesPerSecond(r, "BM_ExtenStatusStreamWalk", StatusEntries);
+    std::snprintf(title,
+                  sizeof title,
+                  "Extension status, %d entries (%d characters): entries/s, median of %d",
+                  StatusEntries,
+                  int(extenStatusText().size()),
+                  r.repetitions("BM_ExtenStatusParse"));
+    r.heading(title);
+    r.figure("ExtenStatusRespMsg::parseMessage", status, "entries/s");
+    r.figure("anchor: QXmlStreamReader, tokens only", statusWalk, "entries/s");
+    r.ratio("parser time / token walk time",
+            r.seconds("BM_ExtenStatusParse"),
+            r.seconds("BM_ExtenStatusStreamWalk"),
+            BenchReport::AtMost,
+            2.0);
 }
 
 } // namespace
@@ -223,37 +306,5 @@ void quiet(QtMsgType, const QMessageLogContext &, const QString &)
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quiet);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\n%-34s %14s %14s %10s\n", "reply", "parser entries/s", "walk entries/s", "walk/parser");
-    const struct {
-        const char *title;
-        const char *parser;
-        const char *walk;
-        int chars;
-    } rows[] = {
-        {"phonebook, 20,000 entries", "BM_PhoneBookParse", "BM_PhoneBookStreamWalk", int(phoneBookText().size())},
-        {"extension status, 5,000 entries",
-         "BM_ExtenStatusParse",
-         "BM_ExtenStatusStreamWalk",
-         int(extenStatusText().size())},
-    };
-    for (const auto &row : rows) {
-        const double parsed = reporter.rate(row.parser);
-        const double walked = reporter.rate(row.walk);
-        if (parsed > 0 && walked > 0) {
-            std::printf("%-34s %14.0f %14.0f %10.2f   (%d characters; aim: <= 2.00)\n",
-                        row.title,
-                        parsed,
-                        walked,
-                        walked / parsed,
-                        row.chars);
-        }
-    }
-    return 0;
+    return BenchReport::run(argc, argv, summary);
 }

@@ -1,9 +1,11 @@
 // The call-history parser on a 50,000-record reply, against a
 // QXmlStreamReader walk over the same text that fills the same records.
 //
-// Run: ./build/bench/parsers_history/bench_parsers_history
-// After the runs it prints the records per second of both and their ratio.
+// Run: ./build/bench/parsers_history/bench_parsers_history --benchmark_repetitions=5
+// After the runs it prints the medians of the repetitions: records per
+// second of both and their ratio.
 
+#include "BenchReport.h"
 #include "CdrRespMsg.h"
 
 #include <benchmark/benchmark.h>
@@ -12,8 +14,6 @@
 #include <QtCore/QXmlStreamReader>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace
 {
@@ -59,18 +59,23 @@ const QString &historyText()
             "<Timestamp>2024-03-10T10:00:00.000</Timestamp><Response><CallList>");
         for (int i = 0; i < Records; ++i) {
             const int direction = directions[rng.below(3)];
-            const QString other = direction == 4 ? QString::number(202 + rng.below(80))
-                                                 : "+39 0" + QString::number(2000000 + rng.below(7999999));
+            const QString other = direction == 4
+                ? QString::number(202 + rng.below(80))
+                : QStringLiteral("+39 0") + QString::number(2000000 + rng.below(7999999));
             const bool outgoing = direction == 2 || (direction == 4 && rng.below(2));
-            xml += "<Call><Caller>" + (outgoing ? QStringLiteral("201") : other) + "</Caller><CallerName>"
-                + QLatin1String(names[rng.below(8)]) + "</CallerName><Called>"
-                + (outgoing ? other : QStringLiteral("201")) + "</Called><CalledName>"
-                + QLatin1String(names[rng.below(8)]) + "</CalledName><Direction>" + QString::number(direction)
-                + "</Direction><Status>" + QString::number(1 + rng.below(8)) + "</Status><Date>2024-03-"
-                + QString::number(10 + rng.below(18)) + " 1" + QString::number(rng.below(10)) + ":"
-                + QString::number(10 + rng.below(50)) + ":" + QString::number(10 + rng.below(50)) + "</Date><Duration>"
-                + QString::number(rng.below(3600)) + "</Duration><EntryUid>" + QString::number(1000000 + i)
-                + "</EntryUid><CallAttributes>" + QLatin1String(attributes[rng.below(5)]) + "</CallAttributes></Call>";
+            const QString own = QStringLiteral("201");
+            xml += QStringLiteral("<Call><Caller>") + (outgoing ? own : other) + QStringLiteral("</Caller><CallerName>")
+                + QString::fromUtf8(names[rng.below(8)]) + QStringLiteral("</CallerName><Called>")
+                + (outgoing ? other : own) + QStringLiteral("</Called><CalledName>")
+                + QString::fromUtf8(names[rng.below(8)]) + QStringLiteral("</CalledName><Direction>")
+                + QString::number(direction) + QStringLiteral("</Direction><Status>")
+                + QString::number(1 + rng.below(8)) + QStringLiteral("</Status><Date>2024-03-")
+                + QString::number(10 + rng.below(18)) + QStringLiteral(" 1") + QString::number(rng.below(10))
+                + QLatin1Char(':') + QString::number(10 + rng.below(50)) + QLatin1Char(':')
+                + QString::number(10 + rng.below(50)) + QStringLiteral("</Date><Duration>")
+                + QString::number(rng.below(3600)) + QStringLiteral("</Duration><EntryUid>")
+                + QString::number(1000000 + i) + QStringLiteral("</EntryUid><CallAttributes>")
+                + QLatin1String(attributes[rng.below(5)]) + QStringLiteral("</CallAttributes></Call>");
         }
         return xml + QStringLiteral("</CallList></Response></ZCTI>");
     }();
@@ -166,42 +171,26 @@ void BM_QXmlStreamReaderWalk(benchmark::State &state)
 BENCHMARK(BM_CdrRespMsgParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_QXmlStreamReaderWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class SummaryReporter : public benchmark::ConsoleReporter
+void summary(const BenchReport &r)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const auto it = run.counters.find("records");
-            if (it != run.counters.end())
-                rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> rates;
-};
+    char title[160];
+    std::snprintf(title,
+                  sizeof title,
+                  "Call history of %d records (%.1f MiB of text): records/s, median of %d",
+                  Records,
+                  historyText().size() * 2 / (1024.0 * 1024.0),
+                  r.repetitions("BM_CdrRespMsgParse"));
+    r.heading(title);
+    const double parser = r.counter("BM_CdrRespMsgParse", "records");
+    const double reader = r.counter("BM_QXmlStreamReaderWalk", "records");
+    r.figure("CdrRespMsg::parseMessage", parser, "records/s");
+    r.figure("anchor: QXmlStreamReader, same records", reader, "records/s");
+    r.ratio("parser time / walk time", r.seconds("BM_CdrRespMsgParse"), r.seconds("BM_QXmlStreamReaderWalk"));
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const double parser = reporter.rates["BM_CdrRespMsgParse/min_time:2.000"];
-    const double reader = reporter.rates["BM_QXmlStreamReaderWalk/min_time:2.000"];
-    std::printf("\nCall history of %d records (%.1f MiB of text)\n",
-                Records,
-                historyText().size() * 2 / (1024.0 * 1024.0));
-    std::printf("  CdrRespMsg::parseMessage   %10.0f records/s\n", parser);
-    std::printf("  QXmlStreamReader walk      %10.0f records/s\n", reader);
-    if (parser > 0 && reader > 0)
-        std::printf("  parser / reader            %10.2f\n", parser / reader);
-    return 0;
+    return BenchReport::run(argc, argv, summary);
 }

@@ -12,11 +12,14 @@
 // Each event carries the time of the server's write; the receiver takes the
 // latency from there to its slot.
 //
-// Run: ./build/bench/session/bench_session_events [--benchmark_filter=...]
+// Run: ./build/bench/session/bench_session_events --benchmark_repetitions=5
 // The library's log goes to a temporary folder; its console copy is
-// silenced while the events flow. It prints events per second and the 50th
-// and 99th percentile latency for each window.
+// silenced while the events flow. After the runs it prints the medians of
+// the repetitions: events per second and the 50th and 99th percentile
+// latency for each window, with the goals checked.
 
+#include "AckMsg.h"
+#include "BenchReport.h"
 #include "FakeCtiServer.h"
 #include "Linkora.h"
 #include "LinkoraMetaTypes.h"
@@ -29,6 +32,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtNetwork/QSslSocket>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -37,6 +41,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -93,6 +98,17 @@ public:
         acked = 0;
         server->clearRequests();
         fill();
+    }
+    // From another thread: deletes the server in its own.
+    void stop()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                delete server;
+                server = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
     }
     void fill()
     {
@@ -151,6 +167,50 @@ double percentileMs(std::vector<qint64> values, double p)
     std::sort(values.begin(), values.end());
     const size_t index = std::min(values.size() - 1, size_t(p * double(values.size())));
     return double(values[index]) / 1e6;
+}
+
+void report(benchmark::State &state, int received, double eventsPerSecond, double p50, double p99)
+{
+    state.counters["events_per_s"] = eventsPerSecond;
+    state.counters["p50_ms"] = p50;
+    state.counters["p99_ms"] = p99;
+    if (received != Events)
+        state.SkipWithError("events lost");
+}
+
+// The timed runs: the server sends the events `window` at a time while
+// `sink` (with `latencies` and `loop`) takes them in this thread.
+template<typename Sink>
+void measure(benchmark::State &state,
+             Sender &sender,
+             int window,
+             Sink &sink,
+             double &eventsPerSecond,
+             double &p50,
+             double &p99)
+{
+    for (auto _ : state) {
+        sink.latencies.clear();
+        sink.latencies.reserve(Events);
+        QEventLoop loop;
+        sink.loop = &loop;
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        QMetaObject::invokeMethod(
+            &sender,
+            [&] {
+                sender.begin(window);
+            },
+            Qt::QueuedConnection);
+        loop.exec();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        sink.loop = nullptr;
+        eventsPerSecond = double(sink.latencies.size()) / seconds;
+        p50 = percentileMs(sink.latencies, 0.50);
+        p99 = percentileMs(sink.latencies, 0.99);
+        state.SetIterationTime(seconds);
+    }
 }
 
 void BM_CallEvents(benchmark::State &state)
@@ -216,61 +276,144 @@ void BM_CallEvents(benchmark::State &state)
                 10000)) {
             state.SkipWithError("no login");
         } else {
-            for (auto _ : state) {
-                receiver.latencies.clear();
-                receiver.latencies.reserve(Events);
-                QEventLoop loop;
-                receiver.loop = &loop;
-                QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-                QElapsedTimer clock;
-                clock.start();
-                QMetaObject::invokeMethod(
-                    &sender,
-                    [&] {
-                        sender.begin(window);
-                    },
-                    Qt::QueuedConnection);
-                loop.exec();
-                const double seconds = double(clock.nsecsElapsed()) / 1e9;
-                receiver.loop = nullptr;
-                eventsPerSecond = double(receiver.latencies.size()) / seconds;
-                p50 = percentileMs(receiver.latencies, 0.50);
-                p99 = percentileMs(receiver.latencies, 0.99);
-                state.SetIterationTime(seconds);
-            }
+            measure(state, sender, window, receiver, eventsPerSecond, p50, p99);
         }
         linkora->shutdown();
-        QMetaObject::invokeMethod(
-            &sender,
-            [&] {
-                delete sender.server;
-                sender.server = nullptr;
-            },
-            Qt::BlockingQueuedConnection);
+        sender.stop();
     }
     serverThread.quit();
     serverThread.wait();
-    state.counters["events_per_s"] = eventsPerSecond;
-    state.counters["p50_ms"] = p50;
-    state.counters["p99_ms"] = p99;
-    std::printf("window %d: %d events, %.0f events/s, latency p50 %.2f ms, p99 %.2f ms\n",
-                window,
-                int(receiver.latencies.size()),
-                eventsPerSecond,
-                p50,
-                p99);
+    report(state, int(receiver.latencies.size()), eventsPerSecond, p50, p99);
+}
+
+// The anchor: the same server, events and TLS, read by a bare client in the
+// host thread that only cuts the messages at their closing tag, takes the
+// latency from the Uid and acknowledges each one as the library does. What
+// the library adds to it is framing, dispatch, logging and the hop between
+// threads.
+class BareClient : public QObject
+{
+public:
+    QSslSocket socket;
+    QByteArray pending;
+    std::vector<qint64> latencies;
+    QEventLoop *loop = nullptr;
+    bool greeted = false;
+
+    void onReadyRead()
+    {
+        pending += socket.readAll();
+        static const QByteArray close = QByteArrayLiteral("</ZCTI>");
+        int from = 0;
+        for (int end = pending.indexOf(close); end >= 0; end = pending.indexOf(close, from)) {
+            const QByteArray msg = QByteArray::fromRawData(pending.constData() + from, end - from);
+            from = end + close.size();
+            const int uid = msg.indexOf("<Uid>");
+            const int uuid = msg.indexOf("<UUID>");
+            if (uid < 0 || uuid < 0) {
+                greeted = true; // the server's banner: its side of TLS is up
+                continue;
+            }
+            latencies.push_back(nowNs() - msg.mid(uid + 5, msg.indexOf('-', uid) - uid - 5).toLongLong());
+            const QString id = QString::fromLatin1(msg.mid(uuid + 6, msg.indexOf("</UUID>", uuid) - uuid - 6));
+            AckMsg ack(id);
+            socket.write(ack.toXml(QStringLiteral("6.1")).toUtf8());
+            if (int(latencies.size()) == Events && loop)
+                loop->quit();
+        }
+        pending.remove(0, from);
+    }
+};
+
+void BM_BareTlsClient(benchmark::State &state)
+{
+    const int window = int(state.range(0));
+    if (!FakeCtiServer::trustTestCa()) {
+        state.SkipWithError(qPrintable(FakeCtiServer::certificateError()));
+        return;
+    }
+    QThread serverThread;
+    serverThread.start();
+    Sender sender;
+    sender.moveToThread(&serverThread);
+    quint16 port = 0;
+    QMetaObject::invokeMethod(
+        &sender,
+        [&] {
+            sender.setUp();
+            port = sender.server->port();
+        },
+        Qt::BlockingQueuedConnection);
+
+    BareClient client;
+    QObject::connect(&client.socket, &QSslSocket::readyRead, &client, &BareClient::onReadyRead);
+    client.socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    double eventsPerSecond = 0;
+    double p50 = 0;
+    double p99 = 0;
+    // Events sent before the server has seen its side of TLS complete are dropped.
+    if (!QTest::qWaitFor(
+            [&] {
+                return client.greeted;
+            },
+            10000)) {
+        state.SkipWithError("no TLS connection");
+    } else {
+        measure(state, sender, window, client, eventsPerSecond, p50, p99);
+    }
+    client.socket.abort();
+    sender.stop();
+    serverThread.quit();
+    serverThread.wait();
+    report(state, int(client.latencies.size()), eventsPerSecond, p50, p99);
+}
+
+void summary(const BenchReport &r)
+{
+    char title[160];
+    std::snprintf(title,
+                  sizeof title,
+                  "%d call events, fake server to host-thread slot over TLS, median of %d",
+                  Events,
+                  r.repetitions("BM_CallEvents/16"));
+    r.heading(title);
+    for (int window : {16, 128, 1024}) {
+        const std::string name = "BM_CallEvents/" + std::to_string(window);
+        const std::string label = std::to_string(window) + " in flight: ";
+        r.figure(label + "events/s", r.counter(name, "events_per_s"), "events/s");
+        r.figure(label + "latency p50", r.counter(name, "p50_ms"), "ms");
+        r.figure(label + "latency p99", r.counter(name, "p99_ms"), "ms");
+    }
+    for (int window : {16, 128}) {
+        const std::string name = "BM_BareTlsClient/" + std::to_string(window);
+        const std::string label = "anchor, bare TLS client, " + std::to_string(window) + " in flight: ";
+        r.figure(label + "events/s", r.counter(name, "events_per_s"), "events/s");
+        r.figure(label + "latency p99", r.counter(name, "p99_ms"), "ms");
+    }
+    r.ratio("128 in flight: library / bare client events/s",
+            r.counter("BM_CallEvents/128", "events_per_s"),
+            r.counter("BM_BareTlsClient/128", "events_per_s"));
+    r.ratio("16 in flight: library / bare client events/s",
+            r.counter("BM_CallEvents/16", "events_per_s"),
+            r.counter("BM_BareTlsClient/16", "events_per_s"));
+    // Goals as ratios to their figures: events/s against 40,000, p99 against its bound.
+    r.ratio("128 in flight: events/s / 40,000",
+            r.counter("BM_CallEvents/128", "events_per_s"),
+            40000,
+            BenchReport::AtLeast,
+            1.0);
+    r.ratio("128 in flight: p99 / 10 ms", r.counter("BM_CallEvents/128", "p99_ms"), 10, BenchReport::AtMost, 1.0);
+    r.ratio("16 in flight: p99 / 2 ms", r.counter("BM_CallEvents/16", "p99_ms"), 2, BenchReport::AtMost, 1.0);
 }
 
 } // namespace
 
 BENCHMARK(BM_CallEvents)->Arg(16)->Arg(128)->Arg(1024)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTlsClient)->Arg(16)->Arg(128)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchReport::run(argc, argv, summary);
 }

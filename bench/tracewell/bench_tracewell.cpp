@@ -1,5 +1,6 @@
 // The cost of a record: dropped by verbosity (should be a comparison),
 // kept in memory, and appended to a file.
+#include "BenchReport.h"
 #include "Tracewell.h"
 
 #include <QTemporaryDir>
@@ -45,4 +46,7 @@ static void BM_FileRecord(benchmark::State &state)
 }
 BENCHMARK(BM_FileRecord);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return BenchReport::run(argc, argv);
+}

@@ -1,9 +1,13 @@
-// Framing speed of SimpleXmlParser on a realistic CTI stream, and the scaling
-// of its extractors on large messages.
+// Framing speed of SimpleXmlParser on a realistic CTI stream against plain
+// scans of the same bytes, its time per byte as the stream and one message
+// grow, and the scaling of its extractors on large messages.
 //
-// Run: ./build/bench/xml/bench_simplexmlparser
-// After the runs it prints the three framing speeds and their ratios.
+// Run: ./build/bench/xml/bench_simplexmlparser --benchmark_repetitions=5
+// After the runs it prints the medians of the repetitions: the framing
+// speeds, the anchors and the ratios, and the time per byte or character
+// of each size.
 
+#include "BenchReport.h"
 #include "SimpleXmlParser.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +29,8 @@
 namespace
 {
 
-constexpr int StreamBytes = 64 * 1024 * 1024;
+constexpr int MiB = 1024 * 1024;
+constexpr int StreamBytes = 64 * MiB;
 constexpr int ChunkBytes = 1024;
 
 // Deterministic pseudo-random numbers, so every run frames the same bytes.
@@ -114,7 +120,8 @@ QByteArray phonebookUser(Lcg &rng)
     for (int i = 0; i < contacts; ++i)
         user +=
             QByteArray("<Contact><Type>") + pick(rng, kinds) + "</Type><Value>" + number(rng) + "</Value></Contact>";
-    user += "<Contact><Type>EMAIL</Type><Value>" + QByteArray(pick(rng, firstNames)).toLower()
+    // Lower-cased as text: QByteArray::toLower would break the UTF-8 of "Niccolò".
+    user += "<Contact><Type>EMAIL</Type><Value>" + QString::fromUtf8(pick(rng, firstNames)).toLower().toUtf8()
         + ".rossi@example.it</Value></Contact></Contacts></User>";
     return user;
 }
@@ -176,90 +183,104 @@ QByteArray eventMessage(Lcg &rng)
     }
 }
 
+// A stream of CTI messages as the framer receives it: the bytes, the
+// whole text and the text of each 1 KiB read.
 struct Stream {
     QByteArray bytes;
     QString text;
     std::vector<QString> chunks;
+    int messages = 0;
 };
 
-// About 64 MiB: a large phonebook reply at the start and in the middle, and
-// call and status events around them, some separated by a line break.
+std::vector<QString> decodedChunks(const QByteArray &bytes)
+{
+    std::vector<QString> chunks;
+    // The decoder keeps a character split between two reads for the next one, as the session's does.
+    std::unique_ptr<QTextDecoder> decoder(QTextCodec::codecForName("UTF-8")->makeDecoder());
+    for (int i = 0; i < bytes.size(); i += ChunkBytes)
+        chunks.push_back(decoder->toUnicode(bytes.constData() + i, std::min(ChunkBytes, int(bytes.size()) - i)));
+    return chunks;
+}
+
+// Call and status events, some separated by a line break, with a 5 MB
+// phonebook reply at the start of every 32 MiB.
+std::unique_ptr<Stream> makeStream(int bytes)
+{
+    auto st = std::make_unique<Stream>();
+    Lcg rng;
+    st->bytes.reserve(bytes + 8 * MiB);
+    int phonebooks = 0;
+    while (st->bytes.size() < bytes) {
+        const bool phonebook = st->bytes.size() >= qint64(phonebooks) * 32 * MiB;
+        if (phonebook)
+            ++phonebooks;
+        st->bytes += phonebook ? phonebookMessage(rng, 5 * 1000 * 1000) : eventMessage(rng);
+        if (rng.below(4) == 0)
+            st->bytes += '\n';
+    }
+    st->messages = int(st->bytes.count("</ZCTI>"));
+    st->text = QString::fromUtf8(st->bytes);
+    st->chunks = decodedChunks(st->bytes);
+    return st;
+}
+
 const Stream &stream()
 {
-    static const std::unique_ptr<Stream> s = [] {
-        auto st = std::make_unique<Stream>();
-        Lcg rng;
-        st->bytes.reserve(StreamBytes + 8 * 1024 * 1024);
-        int phonebooks = 0;
-        while (st->bytes.size() < StreamBytes) {
-            const bool phonebook = phonebooks == 0 || (phonebooks == 1 && st->bytes.size() >= StreamBytes / 2);
-            if (phonebook)
-                ++phonebooks;
-            st->bytes += phonebook ? phonebookMessage(rng, 5 * 1000 * 1000) : eventMessage(rng);
-            if (rng.below(4) == 0)
-                st->bytes += '\n';
-        }
-        st->text = QString::fromUtf8(st->bytes);
-        std::unique_ptr<QTextDecoder> decoder(QTextCodec::codecForName("UTF-8")->makeDecoder());
-        for (int i = 0; i < st->bytes.size(); i += ChunkBytes)
-            st->chunks.push_back(
-                decoder->toUnicode(st->bytes.constData() + i, std::min(ChunkBytes, int(st->bytes.size()) - i)));
-        return st;
-    }();
+    static const std::unique_ptr<Stream> s = makeStream(StreamBytes);
     return *s;
 }
 
-// Frames the stream the way the CTI session does: every messageCompleted
-// takes the message off the queue. Returns the number of messages.
-template<typename Feed>
-int frame(Feed feed)
+// Frames the way the CTI session does: every messageCompleted takes the
+// message off the queue. Returns the number of messages.
+class Counter
 {
+public:
+    Counter()
+    {
+        parser.rootTag = QStringLiteral("ZCTI");
+        QObject::connect(&parser, &SimpleXmlParser::messageCompleted, [this] {
+            const QString msg = parser.getNextMessage();
+            benchmark::DoNotOptimize(msg.constData());
+            ++count;
+        });
+    }
     SimpleXmlParser parser;
-    parser.rootTag = QStringLiteral("ZCTI");
     int count = 0;
-    QObject::connect(&parser, &SimpleXmlParser::messageCompleted, [&] {
-        const QString msg = parser.getNextMessage();
-        benchmark::DoNotOptimize(msg.constData());
-        ++count;
-    });
-    feed(parser);
-    return count;
-}
+};
 
-int expectedMessages()
+void perByte(benchmark::State &state, qint64 bytes)
 {
-    static const int n = int(stream().bytes.count("</ZCTI>"));
-    return n;
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["ns_per_byte"] = benchmark::Counter(double(bytes) * double(state.iterations()) * 1e-9,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameOnePiece(benchmark::State &state)
 {
     const Stream &s = stream();
     for (auto _ : state) {
-        const int n = frame([&](SimpleXmlParser &p) {
-            p.addData(s.text);
-        });
-        if (n != expectedMessages())
+        Counter c;
+        c.parser.addData(s.text);
+        if (c.count != s.messages)
             state.SkipWithError("wrong message count");
     }
-    state.SetBytesProcessed(state.iterations() * s.bytes.size());
-    state.counters["messages"] = expectedMessages();
+    perByte(state, s.bytes.size());
 }
 
 void BM_FrameChunked1KiB(benchmark::State &state)
 {
     const Stream &s = stream();
     for (auto _ : state) {
-        const int n = frame([&](SimpleXmlParser &p) {
-            for (const QString &chunk : s.chunks)
-                p.addData(chunk);
-        });
-        if (n != expectedMessages())
+        Counter c;
+        for (const QString &chunk : s.chunks)
+            c.parser.addData(chunk);
+        if (c.count != s.messages)
             state.SkipWithError("wrong message count");
     }
-    state.SetBytesProcessed(state.iterations() * s.bytes.size());
+    perByte(state, s.bytes.size());
 }
 
+// The anchor: the closing tags found in the bytes, nothing copied.
 void BM_IndexOfScan(benchmark::State &state)
 {
     const Stream &s = stream();
@@ -267,16 +288,80 @@ void BM_IndexOfScan(benchmark::State &state)
         int n = 0;
         for (int pos = s.bytes.indexOf("</ZCTI>"); pos >= 0; pos = s.bytes.indexOf("</ZCTI>", pos + 7))
             ++n;
-        if (n != expectedMessages())
+        if (n != s.messages)
             state.SkipWithError("wrong message count");
         benchmark::DoNotOptimize(n);
     }
-    state.SetBytesProcessed(state.iterations() * s.bytes.size());
+    perByte(state, s.bytes.size());
+}
+
+// The floor of any scan: memchr over the same bytes for a byte they lack.
+void BM_MemchrFloor(benchmark::State &state)
+{
+    const Stream &s = stream();
+    for (auto _ : state) {
+        const void *found = std::memchr(s.bytes.constData(), 0, size_t(s.bytes.size()));
+        if (found)
+            state.SkipWithError("the stream holds a NUL byte");
+        benchmark::DoNotOptimize(found);
+    }
+    perByte(state, s.bytes.size());
 }
 
 BENCHMARK(BM_FrameOnePiece)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameChunked1KiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexOfScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrFloor)->Unit(benchmark::kMillisecond);
+
+// Time per byte as the stream grows: a 16 MiB stream fed in 1 KiB reads,
+// again and again (it ends between two messages), up to the size in MiB.
+const Stream &baseStream()
+{
+    static const std::unique_ptr<Stream> s = makeStream(16 * MiB);
+    return *s;
+}
+
+void BM_FrameStreamSize(benchmark::State &state)
+{
+    const Stream &s = baseStream();
+    const int rounds = int(state.range(0)) / 16;
+    for (auto _ : state) {
+        Counter c;
+        for (int r = 0; r < rounds; ++r)
+            for (const QString &chunk : s.chunks)
+                c.parser.addData(chunk);
+        if (c.count != s.messages * rounds)
+            state.SkipWithError("wrong message count");
+    }
+    perByte(state, qint64(s.bytes.size()) * rounds);
+}
+BENCHMARK(BM_FrameStreamSize)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+
+// Time per byte as one message grows: a phonebook reply of the size in MB
+// in 1 KiB reads, then a small event. Beyond 32 MB of UTF-16 text glibc maps
+// every block afresh, so the largest size also pays the page faults of the
+// message's own copy.
+void BM_FrameOneMessage(benchmark::State &state)
+{
+    static std::map<int, std::pair<QByteArray, std::vector<QString>>> cache;
+    auto &entry = cache[int(state.range(0))];
+    if (entry.first.isEmpty()) {
+        Lcg rng;
+        entry.first = phonebookMessage(rng, int(state.range(0)) * 1000 * 1000) + eventMessage(rng);
+        entry.second = decodedChunks(entry.first);
+    }
+    // One framer for all the runs, as a session has one per connection.
+    Counter c;
+    for (auto _ : state) {
+        const int before = c.count;
+        for (const QString &chunk : entry.second)
+            c.parser.addData(chunk);
+        if (c.count != before + 2)
+            state.SkipWithError("wrong message count");
+    }
+    perByte(state, entry.first.size());
+}
+BENCHMARK(BM_FrameOneMessage)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // ---- extractors on one large phonebook reply
 
@@ -350,61 +435,55 @@ BENCHMARK(BM_GetTagValue)->Apply(sizes);
 BENCHMARK(BM_GetDecodedTagValue)->Apply(sizes);
 BENCHMARK(BM_GetTagsValues)->Apply(sizes);
 
-// Keeps the rates of the runs for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter
+void summary(const BenchReport &r)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                rates[run.benchmark_name()] = it->second.value;
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> rates;
-    std::map<std::string, double> times;
-};
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto rate = [&](const char *name) {
-        const auto it = reporter.rates.find(name);
-        return it == reporter.rates.end() ? 0.0 : it->second / (1024.0 * 1024.0);
+    const Stream &s = stream();
+    const auto mibPerSecond = [&](const char *name) {
+        const double seconds = r.seconds(name);
+        return seconds > 0 ? s.bytes.size() / seconds / MiB : 0.0;
     };
-    const double whole = rate("BM_FrameOnePiece");
-    const double chunked = rate("BM_FrameChunked1KiB");
-    const double scan = rate("BM_IndexOfScan");
-    if (whole > 0 && chunked > 0 && scan > 0) {
-        std::printf("\nFraming %.1f MiB of CTI messages (%d messages)\n",
-                    stream().bytes.size() / (1024.0 * 1024.0),
-                    expectedMessages());
-        std::printf("  one piece                 %8.0f MiB/s\n", whole);
-        std::printf("  1 KiB chunks              %8.0f MiB/s\n", chunked);
-        std::printf("  QByteArray::indexOf scan  %8.0f MiB/s\n", scan);
-        std::printf("  chunks / one piece        %8.2f   (must be >= 0.50)\n", chunked / whole);
-        std::printf("  chunks / indexOf scan     %8.2f   (must be >= 0.33)\n", chunked / scan);
+    const double whole = mibPerSecond("BM_FrameOnePiece");
+    const double chunked = mibPerSecond("BM_FrameChunked1KiB");
+    const double scan = mibPerSecond("BM_IndexOfScan");
+    const double floor = mibPerSecond("BM_MemchrFloor");
+    char title[160];
+    std::snprintf(title,
+                  sizeof title,
+                  "Framing %.1f MiB of CTI messages (%d messages), MiB/s, median of %d",
+                  s.bytes.size() / double(MiB),
+                  s.messages,
+                  r.repetitions("BM_FrameChunked1KiB"));
+    r.heading(title);
+    r.figure("one piece", whole, "MiB/s");
+    r.figure("1 KiB chunks", chunked, "MiB/s");
+    r.figure("anchor: QByteArray::indexOf scan", scan, "MiB/s");
+    r.figure("floor: memchr", floor, "MiB/s");
+    r.ratio("1 KiB chunks / indexOf scan", chunked, scan, BenchReport::AtLeast, 0.5);
+    r.ratio("1 KiB chunks / memchr", chunked, floor);
+    r.ratio("1 KiB chunks / one piece", chunked, whole);
+
+    r.heading("Framing in 1 KiB chunks: ns per byte (flat = linear)");
+    for (int mib : {16, 64, 256}) {
+        const std::string name = "BM_FrameStreamSize/" + std::to_string(mib);
+        r.figure("stream of " + std::to_string(mib) + " MiB", r.counter(name, "ns_per_byte"), "ns/byte");
     }
-    std::printf("\nExtractors on one phonebook reply: ns per character (flat = one pass)\n");
+    for (int mb : {1, 2, 4, 8, 16}) {
+        const std::string name = "BM_FrameOneMessage/" + std::to_string(mb);
+        r.figure("one message of " + std::to_string(mb) + " MB", r.counter(name, "ns_per_byte"), "ns/byte");
+    }
+    r.ratio("256 MiB / 16 MiB per byte",
+            r.counter("BM_FrameStreamSize/256", "ns_per_byte"),
+            r.counter("BM_FrameStreamSize/16", "ns_per_byte"));
+    r.ratio("16 MB / 1 MB message per byte",
+            r.counter("BM_FrameOneMessage/16", "ns_per_byte"),
+            r.counter("BM_FrameOneMessage/1", "ns_per_byte"));
+
+    r.heading("Extractors on one phonebook reply: ns per character (flat = one pass)");
     std::printf("  %-10s %12s %12s %12s %12s\n", "size", "one pass", "getTagValue", "decoded", "tagsValues");
     for (int size : {512 * 1024, 1024 * 1024, 2048 * 1024, 4096 * 1024, 5 * 1000 * 1000, 8192 * 1024}) {
         const double chars = phonebookText(size).size();
         const auto perChar = [&](const char *name) {
-            const auto it = reporter.times.find(std::string(name) + "/" + std::to_string(size));
-            return it == reporter.times.end() ? 0.0 : it->second * 1000.0 / chars; // times are in us
+            return r.seconds(std::string(name) + "/" + std::to_string(size)) * 1e9 / chars;
         };
         std::printf("  %-10d %12.3f %12.3f %12.3f %12.3f\n",
                     size,
@@ -413,5 +492,11 @@ int main(int argc, char **argv)
                     perChar("BM_GetDecodedTagValue"),
                     perChar("BM_GetTagsValues"));
     }
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return BenchReport::run(argc, argv, summary);
 }

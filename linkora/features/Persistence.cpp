@@ -178,20 +178,31 @@ void Persistence::setLastSmsTime(QDateTime time)
         m_lastSmsTime = time;
 }
 
-int Persistence::compareEntryUids(const QString &a, const QString &b)
+Persistence::EntryUidKey Persistence::entryUidKey(const QString &uid)
 {
-    const int classA = uidClass(a);
-    const int classB = uidClass(b);
-    if (classA != classB)
-        return classA < classB ? -1 : 1;
-    if (classA == 1) {
-        const QStringView digitsA = significantDigits(a);
-        const QStringView digitsB = significantDigits(b);
-        if (digitsA.size() != digitsB.size())
-            return digitsA.size() < digitsB.size() ? -1 : 1;
-        if (const int byValue = sign(digitsA.compare(digitsB)))
+    EntryUidKey key;
+    key.uidClass = uidClass(uid);
+    if (key.uidClass == 1)
+        key.digits = significantDigits(uid);
+    key.uid = uid;
+    return key;
+}
+
+int Persistence::compareEntryUidKeys(const EntryUidKey &a, const EntryUidKey &b)
+{
+    if (a.uidClass != b.uidClass)
+        return a.uidClass < b.uidClass ? -1 : 1;
+    if (a.uidClass == 1) {
+        if (a.digits.size() != b.digits.size())
+            return a.digits.size() < b.digits.size() ? -1 : 1;
+        if (const int byValue = sign(a.digits.compare(b.digits)))
             return byValue;
         // Equal values ("010" and "10") still need an order of their own.
     }
-    return sign(QString::compare(a, b));
+    return sign(a.uid.compare(b.uid));
+}
+
+int Persistence::compareEntryUids(const QString &a, const QString &b)
+{
+    return compareEntryUidKeys(entryUidKey(a), entryUidKey(b));
 }

@@ -12,6 +12,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringView>
 
 class Persistence
 {
@@ -60,6 +61,15 @@ public:
     {
         return compareEntryUids(a, b) < 0;
     }
+    // A uid's place in that order, worked out once to sort many records; it
+    // refers to the uid's text, which must outlive it.
+    struct EntryUidKey {
+        int uidClass = 0;
+        QStringView digits;
+        QStringView uid;
+    };
+    static EntryUidKey entryUidKey(const QString &uid);
+    static int compareEntryUidKeys(const EntryUidKey &a, const EntryUidKey &b);
 
 protected:
     Cdr m_cdr;

@@ -9,6 +9,8 @@
 #include <QtSql/QSqlQuery>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace
 {
@@ -366,7 +368,7 @@ bool Handler::getCdrEntries(Cdr &list, QString exten)
     QSqlQuery query;
     if (!queryForExten(query, kSelectCdr, sigGetCdr, logGetCdr, exten))
         return false;
-    Cdr read;
+    std::vector<CdrEntry> rows;
     while (query.next()) {
         CdrEntry entry;
         entry.callId = query.value(0).toString();
@@ -381,15 +383,39 @@ bool Handler::getCdrEntries(Cdr &list, QString exten)
         entry.entryUid = query.value(9).toString();
         entry.callAttributes = LINKORA::getCallAttributeValue(query.value(10).toString());
         entry.setCallType(exten);
-        read.append(entry);
+        rows.push_back(std::move(entry));
     }
     if (query.lastError().isValid()) {
         logQueryError(sigGetCdr, logGetCdr, exten, query);
         return false;
     }
-    std::sort(read.begin(), read.end(), [](const CdrEntry &a, const CdrEntry &b) {
-        return PersistenceSqlite::entryUidLess(a.entryUid, b.entryUid);
-    });
+    // Each uid's place in the order is worked out once, not at every
+    // comparison. The two index scans of the query yield two runs that are
+    // already in order (records are stored in rising uid order), so the runs
+    // are merged when that is all they need.
+    std::vector<PersistenceSqlite::EntryUidKey> keys;
+    keys.reserve(rows.size());
+    for (const CdrEntry &entry : rows)
+        keys.push_back(PersistenceSqlite::entryUidKey(entry.entryUid));
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto less = [&keys](int a, int b) {
+        return PersistenceSqlite::compareEntryUidKeys(keys[size_t(a)], keys[size_t(b)]) < 0;
+    };
+    const auto runEnd = std::is_sorted_until(order.begin(), order.end(), less);
+    if (runEnd != order.end()) {
+        if (std::is_sorted(runEnd, order.end(), less))
+            std::inplace_merge(order.begin(), runEnd, order.end(), less);
+        else
+            std::sort(order.begin(), order.end(), less);
+    }
+    Cdr read;
+    read.reserve(int(rows.size()));
+    for (int i : order) {
+        // QList has no moving append: the record is moved into a blank one.
+        read.append(CdrEntry());
+        read.last() = std::move(rows[size_t(i)]);
+    }
     list = read;
     return true;
 }

@@ -75,6 +75,8 @@ private slots:
     void notifyModes();
     void queueAndBuffer();
     void slotEmptiesBufferWhileFraming();
+    void slotAddsDataWhileFraming_data();
+    void slotAddsDataWhileFraming();
     void maxBufferSize_data();
     void maxBufferSize();
     void refusedUntilEmptied();
@@ -302,6 +304,52 @@ void TestSimpleXmlParser::slotEmptiesBufferWhileFraming()
     QCOMPARE(parser.getCurrentBuffer(), QString());
     parser.addData(QStringLiteral("<ZCTI>4</ZCTI>"));
     QCOMPARE(seen, (QStringList{"<ZCTI>1</ZCTI>", "<ZCTI>4</ZCTI>"}));
+}
+
+void TestSimpleXmlParser::slotAddsDataWhileFraming_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("added"); // by the slot of the first message
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("rest");
+
+    QTest::newRow("while a message is still open")
+        << "<ZCTI>1</ZCTI><ZCTI>2"
+        << "</ZCTI><ZCTI>3</ZCTI>"
+        << "<ZCTI>4" << QStringList{"M:<ZCTI>1</ZCTI>", "M:<ZCTI>2</ZCTI>", "M:<ZCTI>3</ZCTI>"} << "<ZCTI>4";
+    QTest::newRow("after the whole call was framed")
+        << "<ZCTI>1</ZCTI>"
+        << "<ZCTI>2</ZCTI><ZCTI>3"
+        << "</ZCTI>x" << QStringList{"M:<ZCTI>1</ZCTI>", "M:<ZCTI>2</ZCTI>", "M:<ZCTI>3</ZCTI>"} << "x";
+    QTest::newRow("before the rest of the call")
+        << "<ZCTI>1</ZCTI>y<ZCTI>2</ZCTI>"
+        << "</ZCTI>z"
+        << "" << QStringList{"M:<ZCTI>1</ZCTI>", "M:<ZCTI>2</ZCTI>"} << "</ZCTI>z";
+}
+
+// A slot that feeds the framer again (a nested event loop does) must see its
+// text framed after what the framer already holds, and nothing lost.
+void TestSimpleXmlParser::slotAddsDataWhileFraming()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, added);
+    QFETCH(QString, last);
+    QFETCH(QStringList, events);
+    QFETCH(QString, rest);
+
+    SimpleXmlParser parser;
+    parser.rootTag = Root;
+    QStringList seen;
+    connect(&parser, &SimpleXmlParser::messageCompleted, [&] {
+        seen << QStringLiteral("M:") + parser.getNextMessage();
+        if (seen.size() == 1)
+            parser.addData(added);
+    });
+    parser.addData(first);
+    parser.addData(last);
+    QCOMPARE(seen, events);
+    QCOMPARE(parser.getCurrentBuffer(), rest);
 }
 
 void TestSimpleXmlParser::maxBufferSize_data()

@@ -95,6 +95,8 @@ private slots:
 
     void firstStartCreatesSchema();
     void callRecordsWrittenAndReadBack();
+    void callRecordsReadInUidOrder_data();
+    void callRecordsReadInUidOrder();
     void callRecordWriteFailsPartWay();
     void phoneBooks();
     void smsMessages();
@@ -265,6 +267,40 @@ void TestPersistenceSqlite::callRecordsWrittenAndReadBack()
     store.close();
     PersistenceSqlite other(m_db, QStringLiteral("0633333333"));
     QCOMPARE(uidsOf(other.getCdr()), QStringList{QStringLiteral("11")});
+}
+
+void TestPersistenceSqlite::callRecordsReadInUidOrder_data()
+{
+    // "o:" an outgoing record of the user, "i:" an incoming one, saved in this order.
+    QTest::addColumn<QStringList>("saved");
+    QTest::addColumn<QStringList>("read");
+
+    QTest::newRow("each direction in order")
+        << QStringList{"o:1", "i:2", "o:3", "i:4", "o:5", "i:6"} << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("out of order within a direction")
+        << QStringList{"o:30", "o:4", "i:100", "i:7", "o:12"} << QStringList{"4", "7", "12", "30", "100"};
+    QTest::newRow("zero-padded and text uids")
+        << QStringList{"o:010", "o:b", "i:10", "i:9", "i:a"} << QStringList{"9", "010", "10", "a", "b"};
+}
+
+void TestPersistenceSqlite::callRecordsReadInUidOrder()
+{
+    QFETCH(QStringList, saved);
+    QFETCH(QStringList, read);
+
+    const QString me = QStringLiteral("200");
+    const QString other = QStringLiteral("0611111111");
+    Cdr cdr;
+    for (const QString &item : saved) {
+        const QString uid = item.mid(2);
+        cdr << (item.startsWith(QLatin1String("o:")) ? record(uid, me, other) : record(uid, other, me));
+    }
+    PersistenceSqlite store(m_db, me);
+    QVERIFY(store.saveCdr(cdr));
+    const Cdr back = store.getCdr();
+    QCOMPARE(uidsOf(back), read);
+    for (const CdrEntry &entry : back)
+        QCOMPARE(entry.callId, QStringLiteral("call-") + entry.entryUid);
 }
 
 void TestPersistenceSqlite::callRecordWriteFailsPartWay()

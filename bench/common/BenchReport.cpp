@@ -1,0 +1,132 @@
+#include "BenchReport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+int BenchReport::run(int argc, char **argv, const std::function<void(const BenchReport &)> &summary)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+    if (summary)
+        summary(report);
+    std::fflush(stdout);
+    return 0;
+}
+
+std::string BenchReport::keyOf(const Run &run)
+{
+    const std::string &function = run.run_name.function_name;
+    return run.run_name.args.empty() ? function : function + '/' + run.run_name.args;
+}
+
+void BenchReport::ReportRuns(const std::vector<Run> &runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+        if (run.error_occurred)
+            continue;
+        Figures &f = m_figures[keyOf(run)];
+        const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (run.run_type == Run::RT_Aggregate) {
+            // The library's own median over the repetitions replaces what was
+            // gathered from the repetitions one by one.
+            if (run.aggregate_name != "median")
+                continue;
+            f.fromAggregate = true;
+            f.repetitions = int(run.repetitions);
+            f.seconds = {seconds};
+            f.counters.clear();
+            for (const auto &c : run.counters)
+                f.counters[c.first] = {c.second.value};
+            continue;
+        }
+        if (f.fromAggregate)
+            continue;
+        ++f.repetitions;
+        f.seconds.push_back(seconds);
+        for (const auto &c : run.counters)
+            f.counters[c.first].push_back(c.second.value);
+    }
+}
+
+double BenchReport::median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const BenchReport::Figures *BenchReport::find(const std::string &name) const
+{
+    const auto it = m_figures.find(name);
+    return it == m_figures.end() || it->second.seconds.empty() ? nullptr : &it->second;
+}
+
+bool BenchReport::has(const std::string &name) const
+{
+    return find(name) != nullptr;
+}
+
+double BenchReport::seconds(const std::string &name) const
+{
+    const Figures *f = find(name);
+    return f ? median(f->seconds) : 0;
+}
+
+double BenchReport::counter(const std::string &name, const std::string &counter) const
+{
+    const Figures *f = find(name);
+    if (!f)
+        return 0;
+    const auto it = f->counters.find(counter);
+    return it == f->counters.end() ? 0 : median(it->second);
+}
+
+int BenchReport::repetitions(const std::string &name) const
+{
+    const Figures *f = find(name);
+    return f ? f->repetitions : 0;
+}
+
+void BenchReport::heading(const std::string &title) const
+{
+    std::printf("\n%s\n", title.c_str());
+}
+
+void BenchReport::figure(const std::string &label, double value, const char *unit) const
+{
+    if (value > 0)
+        std::printf("  %-44s %12.3f %s\n", label.c_str(), value, unit);
+    else
+        std::printf("  %-44s %12s\n", label.c_str(), "not run");
+}
+
+void BenchReport::ratio(const std::string &label, double value, double anchor) const
+{
+    if (value > 0 && anchor > 0)
+        std::printf("  %-44s %12.3f\n", label.c_str(), value / anchor);
+    else
+        std::printf("  %-44s %12s\n", label.c_str(), "not run");
+}
+
+void BenchReport::ratio(const std::string &label, double value, double anchor, Goal goal, double limit) const
+{
+    if (!(value > 0 && anchor > 0)) {
+        std::printf("  %-44s %12s\n", label.c_str(), "not run");
+        return;
+    }
+    const double r = value / anchor;
+    const bool met = goal == AtLeast ? r >= limit : r <= limit;
+    std::printf("  %-44s %12.3f   (goal %s %.2f: %s)\n",
+                label.c_str(),
+                r,
+                goal == AtLeast ? ">=" : "<=",
+                limit,
+                met ? "met" : "NOT met");
+}
