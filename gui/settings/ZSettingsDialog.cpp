@@ -2,8 +2,8 @@
 
 #include "SystemShortcut.h"
 #include "Tracewell.h"
-#include "ZctiLogger.h"
 #include "ZSettings.h"
+#include "ZctiLogger.h"
 #include "ui_ZSettingsDialog.h"
 #include "wdgAccountItem.h"
 

@@ -4,8 +4,8 @@
 #include "SimpleObfuscator.h"
 #include "Tracewell.h"
 #include "ZCredentialStore.h"
-#include "ZctiLogger.h"
 #include "ZSettings.h"
+#include "ZctiLogger.h"
 #include "ui_ZSettingsDialog.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "SettingsFixture.h"
 
 #include "Tracewell.h"
-#include "ZctiLogger.h"
 #include "ZSettings.h"
+#include "ZctiLogger.h"
 
 #include <QFile>
 

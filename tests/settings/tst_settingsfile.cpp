@@ -3,9 +3,9 @@
 #include "ModalAnswerer.h"
 #include "SettingsFixture.h"
 #include "SimpleObfuscator.h"
-#include "ZctiLogger.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
 
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QtTest>
