@@ -25,13 +25,16 @@ include(${PROJECT_SOURCE_DIR}/cmake/PbxCa.cmake)
 zcti_pbx_ca_qrc(ZCTI_PBX_CA_QRC)
 list(APPEND APP_SOURCES ${ZCTI_PBX_CA_QRC})
 
+include(${PROJECT_SOURCE_DIR}/cmake/Images.cmake)
+zcti_built_images(ZCTI_BUILT_RESOURCES)
+
 # Compiled resources go into every program that links zcti4core as objects of
 # its own: in the static library nothing references them and the linker would
 # drop them.
 set(APP_RESOURCES ${APP_SOURCES})
 list(FILTER APP_RESOURCES INCLUDE REGEX "\\.qrc$")
 list(FILTER APP_SOURCES EXCLUDE REGEX "\\.qrc$")
-add_library(zcti4_resources OBJECT ${APP_RESOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+add_library(zcti4_resources OBJECT ${APP_RESOURCES} ${ZCTI_BUILT_RESOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 target_link_libraries(zcti4_resources PRIVATE Qt5::Core)
 
 add_library(zcti4core STATIC ${APP_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
