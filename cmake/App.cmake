@@ -23,10 +23,13 @@ endif()
 include(${PROJECT_SOURCE_DIR}/cmake/PbxCa.cmake)
 zcti_pbx_ca_qrc(ZCTI_PBX_CA_QRC)
 
+include(${PROJECT_SOURCE_DIR}/cmake/Images.cmake)
+zcti_built_images(ZCTI_BUILT_RESOURCES)
+
 # Compiled resources go into every program that links zcti4core as objects of
 # its own: in the static library nothing references them and the linker would
 # drop them.
-add_library(zcti4_resources OBJECT ${ZCTI_FONTS_QRC} ${ZCTI_PBX_CA_QRC})
+add_library(zcti4_resources OBJECT ${ZCTI_FONTS_QRC} ${ZCTI_PBX_CA_QRC} ${ZCTI_BUILT_RESOURCES})
 target_link_libraries(zcti4_resources PRIVATE Qt5::Core)
 
 add_library(zcti4core STATIC)

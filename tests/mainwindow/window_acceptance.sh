@@ -13,12 +13,8 @@ SOURCE=$(cd "$2" && pwd)
 mkdir -p "$3"
 SCREENS=$(cd "$3" && pwd)
 
-if [ -z "${ZCTI_UNDER_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool ffmpeg; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-  done
-  ZCTI_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$BUILD" "$SOURCE" "$SCREENS"
-fi
+. "$(dirname "$0")/screens.sh"
+under_xvfb 1024x768 "$0" "$BUILD" "$SOURCE" "$SCREENS"
 
 ROOT=$(mktemp -d)
 FAKE_PID=""
@@ -38,16 +34,6 @@ fail() {
   exit 1
 }
 
-# The window's picture: its area of the screen.
-shoot() { # window name
-  local geometry x y w h
-  geometry=$(xdotool getwindowgeometry --shell "$1")
-  x=$(sed -n 's/^X=//p' <<<"$geometry"); y=$(sed -n 's/^Y=//p' <<<"$geometry")
-  w=$(sed -n 's/^WIDTH=//p' <<<"$geometry"); h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-  ffmpeg -loglevel error -y -f x11grab -video_size "${w}x${h}" -i "${DISPLAY}+${x},${y}" -frames:v 1 \
-    "$SCREENS/$2.png" || fail "no screenshot $2"
-  echo "screenshot $SCREENS/$2.png (${w}x${h})"
-}
 
 wait_for() { # file text seconds
   for _ in $(seq $(($3 * 10))); do

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QScrollArea>
+#include <QSize>
+
+// Scroll area of the queues page that tells the queues panel its new size.
+class queueScrollArea : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit queueScrollArea(QWidget *parent = nullptr);
+
+    void setResizeSignalEnabled(bool enabled)
+    {
+        m_resizeSignalEnabled = enabled;
+    }
+
+signals:
+    void sigQueueScrollBarResized(const QSize &size);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool m_resizeSignalEnabled = true;
+};

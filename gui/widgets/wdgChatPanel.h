@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// Chat sessions panel; stand-in until the chat views exist.
+class wdgChatPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit wdgChatPanel(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags())
+        : QWidget(parent, flags)
+    {
+    }
+
+signals:
+    void sigSendingMessage(const QString &peer, const QString &resource, const QString &text);
+    void sigChatOpenConversation(const QString &peer, const QString &resource);
+    void sigChatCloseConversation(const QString &peer, const QString &resource);
+    void sigSendIsComposing(const QString &peer, const QString &resource, bool composing);
+    void sigChatMessageDisplayed(const QString &peer, const QString &messageId);
+    void sigUnreadChatMessageCountChanged(int count);
+};

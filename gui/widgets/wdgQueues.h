@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+// Queues panel; stand-in until the queues views exist.
+class wdgQueues : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit wdgQueues(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags())
+        : QWidget(parent, flags)
+    {
+    }
+
+public slots:
+    void adjustLayout(const QSize &)
+    {
+    }
+
+signals:
+    void sigTransferToOperator(const QString &number);
+    void sigUTransferToOperator(const QString &number);
+    void sigClosed();
+    void sigQueuesCountChanged(int count);
+    void sigSetOperatorsPaused(bool paused, const QStringList &operators, const QString &reason);
+};

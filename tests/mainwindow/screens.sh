@@ -1,0 +1,21 @@
+# Shared by the Xvfb scripts of this folder (sourced): shoot WINDOW NAME takes
+# the window's area of the screen into $SCREENS/NAME.png; fail needs defining.
+shoot() {
+  local geometry x y w h
+  geometry=$(xdotool getwindowgeometry --shell "$1")
+  x=$(sed -n 's/^X=//p' <<<"$geometry"); y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  w=$(sed -n 's/^WIDTH=//p' <<<"$geometry"); h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  ffmpeg -loglevel error -y -f x11grab -video_size "${w}x${h}" -i "${DISPLAY}+${x},${y}" -frames:v 1 \
+    "$SCREENS/$2.png" || fail "no screenshot $2"
+  echo "screenshot $SCREENS/$2.png (${w}x${h})"
+}
+
+# Runs the calling script again under xvfb-run (screen size $1) when no display is set.
+under_xvfb() {
+  [ -n "${ZCTI_UNDER_XVFB:-}" ] && return 0
+  local size=$1; shift
+  for tool in xvfb-run xdotool ffmpeg; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+  done
+  ZCTI_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 ${size}x24" "$@"
+}
