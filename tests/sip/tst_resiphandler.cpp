@@ -1,0 +1,244 @@
+#include "EngineSettings.h"
+#include "KamailioPeer.h"
+#include "ReSipHandler.h"
+#include "SipAccount.h"
+#include "SipQtNotifier.h"
+#include "SipTransportException.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QRandomGenerator>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QUdpSocket>
+#include <QtTest/QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace
+{
+quint16 freePort()
+{
+    for (;;) {
+        QUdpSocket udp;
+        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        QTcpServer tcp;
+        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
+            return udp.localPort();
+    }
+}
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// TOS byte of this process's socket of that type bound to port, -1 when there is none.
+int tosOfBoundSocket(int type, quint16 port)
+{
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : fds) {
+        const int fd = name.toInt();
+        int t = 0;
+        socklen_t len = sizeof(t);
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &t, &len) != 0 || t != type)
+            continue;
+        sockaddr_in a{};
+        len = sizeof(a);
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0 || a.sin_family != AF_INET
+            || ntohs(a.sin_port) != port)
+            continue;
+        int tos = 0;
+        len = sizeof(tos);
+        getsockopt(fd, IPPROTO_IP, IP_TOS, &tos, &len);
+        return tos;
+    }
+    return -1;
+}
+
+bool portTaken(quint16 port, bool tcp)
+{
+    if (tcp) {
+        QTcpServer s;
+        return !s.listen(QHostAddress::LocalHost, port);
+    }
+    QUdpSocket s;
+    return !s.bind(QHostAddress::LocalHost, port);
+}
+
+QByteArray sipRequest(const QByteArray &method, quint16 target, quint16 from)
+{
+    const QByteArray p = QByteArray::number(from);
+    return method + " sip:probe@127.0.0.1:" + QByteArray::number(target) + " SIP/2.0\r\n"
+        + "Via: SIP/2.0/UDP 127.0.0.1:" + p + ";branch=z9hG4bK" + QByteArray::number(QRandomGenerator::global()->generate()) + method + "\r\n"
+        + "Max-Forwards: 70\r\nFrom: <sip:tester@127.0.0.1:" + p + ">;tag=1\r\nTo: <sip:probe@127.0.0.1>\r\n"
+        + "Call-ID: " + method + QByteArray::number(QRandomGenerator::global()->generate()) + "@127.0.0.1\r\nCSeq: 1 " + method + "\r\n"
+        + "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nhi";
+}
+
+// Status code of the final answer of the stack to one request.
+int statusOf(const QByteArray &method, quint16 target)
+{
+    QUdpSocket s;
+    s.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    s.writeDatagram(sipRequest(method, target, s.localPort()), QHostAddress::LocalHost, target);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000) {
+        QTest::qWait(20);
+        while (s.hasPendingDatagrams()) {
+            QByteArray d(int(s.pendingDatagramSize()), 0);
+            s.readDatagram(d.data(), d.size());
+            const int code = d.mid(8, 3).toInt();
+            if (code >= 200)
+                return code;
+        }
+    }
+    return 0;
+}
+} // namespace
+
+class TestReSipHandler : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir());
+        TALLogConfig log;
+        log.logDirectory = m_dir->path();
+        m_settings.reset(new EngineSettings(log));
+        m_settings->setLocalSipPort(0);
+        m_settings->setLocalTlsPort(0);
+        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+    }
+    void cleanup()
+    {
+        m_settings.reset();
+    }
+
+    void transports_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("udp only") << false;
+        QTest::newRow("udp and tcp") << true;
+    }
+    void transports()
+    {
+        QFETCH(bool, tcp);
+        m_settings->setTcpEnabled(tcp);
+        const int threadsBefore = threadCount();
+        quint16 port;
+        {
+            ReSipHandler h(nullptr, m_settings.get());
+            QCOMPARE(h.getStatus(), 2);
+            port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+            QVERIFY(port > 0);
+            QCOMPARE(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::TCP), tcp ? int(port) : -3);
+            QCOMPARE(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::TLS), -3);
+            QVERIFY(portTaken(port, false));
+            QCOMPARE(portTaken(port, true), tcp);
+            QCOMPARE(h.getSipBindIP(), QStringLiteral("127.0.0.1"));
+
+            QSignalSpy done(h.getNotifier(), &SipQtNotifier::sipShutdownRequestProcessed);
+            QCOMPARE(h.requestShutdown(), 0);
+            QCOMPARE(h.getStatus(), 3);
+            QVERIFY(done.wait(5000));
+            QCOMPARE(h.getStatus(), 4);
+        }
+        QVERIFY(!portTaken(port, false));
+        QVERIFY(!portTaken(port, true));
+        QTRY_COMPARE(threadCount(), threadsBefore);
+    }
+
+    void portInUse()
+    {
+        QUdpSocket blocker;
+        QVERIFY(blocker.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        m_settings->setLocalSipPort(blocker.localPort());
+        QVERIFY_EXCEPTION_THROWN(ReSipHandler(nullptr, m_settings.get()), SipTransportException);
+    }
+
+    void startStopCycles()
+    {
+        const int threadsBefore = threadCount();
+        for (int i = 0; i < 100; ++i) {
+            ReSipHandler h(nullptr, m_settings.get());
+            QSignalSpy done(h.getNotifier(), &SipQtNotifier::sipShutdownRequestProcessed);
+            h.requestShutdown();
+            QVERIFY(done.wait(5000));
+        }
+        QTRY_COMPARE(threadCount(), threadsBefore);
+    }
+
+    void registerInstanceId()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("regid.txt"));
+        QString first;
+        {
+            ReSipHandler h(nullptr, m_settings.get());
+            first = h.getRegisterInstanceId();
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray stored = f.readAll();
+        f.close();
+        QVERIFY(!QUuid(QString::fromLatin1(stored)).isNull());
+        QVERIFY(stored.startsWith('{') && stored.endsWith('}'));
+        QCOMPARE(first, QLatin1String("<urn:uid:") + QString::fromLatin1(stored.mid(1, 36)) + QLatin1Char('>'));
+        {
+            ReSipHandler h(nullptr, m_settings.get());
+            QCOMPARE(h.getRegisterInstanceId(), first);
+        }
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("garbage");
+        f.close();
+        {
+            ReSipHandler h(nullptr, m_settings.get());
+            QVERIFY(h.getRegisterInstanceId() != first);
+            QVERIFY(h.getRegisterInstanceId().startsWith(QLatin1String("<urn:uid:")));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!QUuid(QString::fromLatin1(f.readAll())).isNull());
+    }
+
+    void allowedMethods()
+    {
+        ReSipHandler h(nullptr, m_settings.get());
+        const quint16 port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+        const QString initial = h.getEnabledSipMethods();
+        QVERIFY(initial.split(QLatin1Char(',')).contains(QLatin1String("NOTIFY")));
+        QVERIFY(!initial.contains(QLatin1Char(' ')));
+
+        QCOMPARE(h.enableMethod(QStringLiteral("NOTIFY"), QString()), -3);
+        QCOMPARE(h.enableMethod(QStringLiteral("info"), QString()), -3);
+        QCOMPARE(h.disableMethod(QStringLiteral("BYEBYE")), -3);
+        QCOMPARE(h.enableMethod(QStringLiteral("INFO"), QString()), 0);
+        QCOMPARE(h.getSupportedContentTypes(QStringLiteral("INFO")), QStringList{QStringLiteral("text/plain")});
+        QCOMPARE(h.disableMethod(QStringLiteral("MESSAGE")), 0);
+        QVERIFY(!h.getEnabledSipMethods().split(QLatin1Char(',')).contains(QLatin1String("MESSAGE")));
+        QCOMPARE(statusOf("MESSAGE", port), 405);
+
+        QCOMPARE(h.enableMethod(QStringLiteral("MESSAGE"), QStringLiteral("textplain")), -3);
+        QVERIFY(h.getEnabledSipMethods().split(QLatin1Char(',')).contains(QLatin1String("MESSAGE")));
+        QVERIFY(h.getSupportedContentTypes(QStringLiteral("MESSAGE")).isEmpty());
+        QCOMPARE(h.enableMethod(QStringLiteral("MESSAGE"), QStringLiteral("application/im-iscomposing+xml")), 0);
+        QCOMPARE(statusOf("MESSAGE", port) / 100, 2);
+
+        const QString now = h.getEnabledSipMethods();
+        QCOMPARE(h.disableMethod(QStringLiteral("PRACK")), 0);
+        QCOMPARE(h.disableMethod(QStringLiteral("PRACK")), 0);
+        QStringList expected = now.split(QLatin1Char(','));
+        expected.removeAll(QStringLiteral("PRACK"));
+        QCOMPARE(h.getEnabledSipMethods(), expected.join(QLatin1Char(',')));
+        QCOMPARE(h.disableMethod(QStringLiteral("NOTIFY")), 0);
+        QVERIFY(!h.getEnabledSipMethods().split(QLatin1Char(',')).contains(QLatin1String("NOTIFY")));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<EngineSettings> m_settings;
+};
+
+QTEST_GUILESS_MAIN(TestReSipHandler)
+#include "tst_resiphandler.moc"
