@@ -7,6 +7,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QStandardPaths>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
@@ -70,10 +71,11 @@ QByteArray sipRequest(const QByteArray &method, quint16 target, quint16 from)
 {
     const QByteArray p = QByteArray::number(from);
     return method + " sip:probe@127.0.0.1:" + QByteArray::number(target) + " SIP/2.0\r\n"
-        + "Via: SIP/2.0/UDP 127.0.0.1:" + p + ";branch=z9hG4bK" + QByteArray::number(QRandomGenerator::global()->generate()) + method + "\r\n"
+        + "Via: SIP/2.0/UDP 127.0.0.1:" + p + ";branch=z9hG4bK"
+        + QByteArray::number(QRandomGenerator::global()->generate()) + method + "\r\n"
         + "Max-Forwards: 70\r\nFrom: <sip:tester@127.0.0.1:" + p + ">;tag=1\r\nTo: <sip:probe@127.0.0.1>\r\n"
-        + "Call-ID: " + method + QByteArray::number(QRandomGenerator::global()->generate()) + "@127.0.0.1\r\nCSeq: 1 " + method + "\r\n"
-        + "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nhi";
+        + "Call-ID: " + method + QByteArray::number(QRandomGenerator::global()->generate()) + "@127.0.0.1\r\nCSeq: 1 "
+        + method + "\r\n" + "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nhi";
 }
 
 // Status code of the final answer of the stack to one request.
@@ -233,6 +235,126 @@ private Q_SLOTS:
         QCOMPARE(h.getEnabledSipMethods(), expected.join(QLatin1Char(',')));
         QCOMPARE(h.disableMethod(QStringLiteral("NOTIFY")), 0);
         QVERIFY(!h.getEnabledSipMethods().split(QLatin1Char(',')).contains(QLatin1String("NOTIFY")));
+    }
+
+    void keepAlives_data()
+    {
+        QTest::addColumn<int>("transport");
+        QTest::addColumn<QString>("proto");
+        QTest::newRow("udp") << 0 << "udp";
+        QTest::newRow("tcp") << 1 << "tcp";
+    }
+    void keepAlives()
+    {
+        QFETCH(int, transport);
+        QFETCH(QString, proto);
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
+        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
+        for (const char *user : {"idle", "ada"}) {
+            auto *a = new SipAccount();
+            a->setUserName(QString::fromLatin1(user));
+            a->setRegistrar(RemoteSipServerInfo(QStringLiteral("127.0.0.1"), kport, kport, kport));
+            m_settings->getAccountList().append(a);
+        }
+        m_settings->getAccountList().at(1)->setAccountState(SipAccount::ACCOUNT_REGISTERED);
+
+        ReSipHandler h(nullptr, m_settings.get());
+        QCOMPARE(h.enableSipOptionsKeepalives(true, 400, 70), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(kamailio.requests().size() >= 3, 10000);
+        const QStringList seen = kamailio.requests();
+        QList<double> times;
+        for (const QString &r : seen) {
+            QVERIFY2(r.startsWith(QLatin1String("REQ OPTIONS mf=70 from=sip:ada@127.0.0.1:")), qPrintable(r));
+            QVERIFY2(r.contains(QLatin1String(" proto=") + proto + QLatin1Char(' ')), qPrintable(r));
+            times.append(r.section(QLatin1String("t="), 1).toDouble());
+        }
+        for (int i = 1; i < times.size(); ++i) {
+            const double gap = times.at(i) - times.at(i - 1);
+            QVERIFY2(gap > 0.3 && gap < 1.5, qPrintable(QString::number(gap)));
+        }
+
+        // Interval 0 stops them; so does a shutdown request after they are started again.
+        QCOMPARE(h.enableSipOptionsKeepalives(true, 0, 70), 0);
+        QTest::qWait(300);
+        int count = kamailio.requests().size();
+        QTest::qWait(900);
+        QCOMPARE(kamailio.requests().size(), count);
+        h.enableSipOptionsKeepalives(true, 400, 70);
+        QTRY_VERIFY_WITH_TIMEOUT(kamailio.requests().size() > count, 5000);
+        QSignalSpy done(h.getNotifier(), &SipQtNotifier::sipShutdownRequestProcessed);
+        h.requestShutdown();
+        QVERIFY(done.wait(5000));
+        count = kamailio.requests().size();
+        QTest::qWait(900);
+        QCOMPARE(kamailio.requests().size(), count);
+    }
+
+    void sipSocketsMarked_data()
+    {
+        QTest::addColumn<int>("tos");
+        QTest::newRow("unmarked") << 0;
+        QTest::newRow("EF") << 184;
+        QTest::newRow("CS3") << 96;
+    }
+    void sipSocketsMarked()
+    {
+        QFETCH(int, tos);
+        m_settings->setQosDefaultValues(quint8(tos), 0, 0);
+        ReSipHandler h(nullptr, m_settings.get());
+        const quint16 port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+        QCOMPARE(tosOfBoundSocket(SOCK_DGRAM, port), tos);
+        QCOMPARE(tosOfBoundSocket(SOCK_STREAM, port), tos);
+    }
+
+    void dscpOnTheWire()
+    {
+        const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
+        if (tshark.isEmpty() || !KamailioPeer::available())
+            QSKIP("tshark or kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("127.0.0.1"), kport, kport, kport));
+        a->setAccountState(SipAccount::ACCOUNT_REGISTERED);
+        m_settings->getAccountList().append(a);
+        m_settings->setQosDefaultValues(184, 0, 0);
+
+        QProcess capture;
+        capture.start(tshark,
+                      {QStringLiteral("-i"),
+                       QStringLiteral("lo"),
+                       QStringLiteral("-l"),
+                       QStringLiteral("-c"),
+                       QStringLiteral("2"),
+                       QStringLiteral("-a"),
+                       QStringLiteral("duration:20"),
+                       QStringLiteral("-f"),
+                       QStringLiteral("udp dst port %1").arg(kport),
+                       QStringLiteral("-T"),
+                       QStringLiteral("fields"),
+                       QStringLiteral("-e"),
+                       QStringLiteral("ip.dsfield.dscp"),
+                       QStringLiteral("-e"),
+                       QStringLiteral("sip.Method")});
+        QVERIFY(capture.waitForStarted());
+        QTest::qWait(1500);
+        if (capture.state() != QProcess::Running)
+            QSKIP(qPrintable(QStringLiteral("tshark cannot capture here: ")
+                             + QString::fromLocal8Bit(capture.readAllStandardError())));
+        ReSipHandler h(nullptr, m_settings.get());
+        h.enableSipOptionsKeepalives(true, 300, 70);
+        QTRY_VERIFY_WITH_TIMEOUT(capture.state() == QProcess::NotRunning, 25000);
+        const QStringList lines =
+            QString::fromLatin1(capture.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        for (const QString &l : lines)
+            QCOMPARE(l.trimmed(), QStringLiteral("46\tOPTIONS"));
     }
 
 private:
