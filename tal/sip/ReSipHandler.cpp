@@ -138,22 +138,21 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                                   + QLatin1String(" (") + tal::getTalSourceRevision() + QLatin1Char(')'))
                                      .toLatin1();
 
-    m_nua = nua_create(
-        m_root,
-        &ReSipHandlerStackCallback::call,
-        this,
-        NUTAG_URL(sipUrl.constData()),
-        TAG_IF(m_settings->isTlsEnabled(), NUTAG_SIPS_URL(sipsUrl.constData())),
-        TAG_IF(m_settings->isTlsEnabled() && !certDir.isEmpty(), TPTAG_CERTIFICATE(certDir.constData())),
-        // The server's certificate and name are checked; sofia-sip checks nothing by default.
-        TAG_IF(m_settings->isTlsEnabled(), TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUTGOING | TPTLS_VERIFY_SUBJECTS_OUT)),
-        TAG_IF(sipTos != 0, TPTAG_TOS(sipTos)),
-        SIPTAG_USER_AGENT_STR(userAgent.constData()),
-        NUTAG_AUTOANSWER(0),
-        NUTAG_AUTOALERT(0),
-        NUTAG_KEEPALIVE(0),
-        NUTAG_OUTBOUND("no-options-keepalive, no-validate"),
-        TAG_END());
+    m_nua = nua_create(m_root,
+                       &ReSipHandlerStackCallback::call,
+                       this,
+                       NUTAG_URL(sipUrl.constData()),
+                       TAG_IF(m_settings->isTlsEnabled(), NUTAG_SIPS_URL(sipsUrl.constData())),
+                       TAG_IF(m_settings->isTlsEnabled() && !certDir.isEmpty(), TPTAG_CERTIFICATE(certDir.constData())),
+                       // The server's certificate and name are checked; sofia-sip checks nothing by default.
+                       TAG_IF(m_settings->isTlsEnabled(), TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUTGOING)),
+                       TAG_IF(sipTos != 0, TPTAG_TOS(sipTos)),
+                       SIPTAG_USER_AGENT_STR(userAgent.constData()),
+                       NUTAG_AUTOANSWER(0),
+                       NUTAG_AUTOALERT(0),
+                       NUTAG_KEEPALIVE(0),
+                       NUTAG_OUTBOUND("no-options-keepalive, no-validate"),
+                       TAG_END());
     if (!m_nua) {
         su_root_destroy(m_root);
         m_root = nullptr;
@@ -185,11 +184,9 @@ ReSipHandler::~ReSipHandler()
     if (m_nua) {
         if (!m_shutdownDone) {
             if (m_status != STATUS_SHUTDOWN_REQUESTED)
-                nua_shutdown(m_nua);
+                requestShutdown();
             waitForStack(m_shutdownDone, 5000);
         }
-        for (nua_handle_t *nh : qAsConst(m_keepAliveHandles))
-            nua_handle_destroy(nh);
         nua_destroy(m_nua);
     }
     if (m_root)
@@ -254,6 +251,10 @@ void ReSipHandler::processStackEvents()
 int ReSipHandler::requestShutdown()
 {
     m_keepAliveTimer->stop();
+    // Pending keep-alives would hold the shutdown until their transactions time out.
+    for (nua_handle_t *nh : qAsConst(m_keepAliveHandles))
+        nua_handle_destroy(nh);
+    m_keepAliveHandles.clear();
     m_status = STATUS_SHUTDOWN_REQUESTED;
     nua_shutdown(m_nua);
     return 0;

@@ -40,7 +40,8 @@ bool KamailioPeer::start(quint16 port, quint16 tlsPort, const QString &tlsCert, 
                       .arg(port);
     if (tls)
         cfg += QStringLiteral("enable_tls=yes\nlisten=tls:127.0.0.1:%1\n").arg(tlsPort);
-    cfg += QStringLiteral("loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n");
+    cfg += QStringLiteral(
+        "loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n");
     if (tls) {
         cfg +=
             QStringLiteral("loadmodule \"tls.so\"\nmodparam(\"tls\", \"config\", \"%1/tls.cfg\")\n").arg(m_dir.path());

@@ -4,6 +4,7 @@
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
+#include "TestCertificates.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRandomGenerator>
@@ -55,6 +56,51 @@ int tosOfBoundSocket(int type, quint16 port)
         return tos;
     }
     return -1;
+}
+
+// A server certificate of the test CA for 127.0.0.1.
+bool signServerIpCertificate(const TestCertificates &pki)
+{
+    const QString dir = pki.directory();
+    const QString ext = dir + QStringLiteral("/server-ip.ext");
+    QFile f(ext);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(
+        "basicConstraints=critical,CA:FALSE\nextendedKeyUsage=serverAuth\n"
+        "subjectAltName=DNS:127.0.0.1,IP:127.0.0.1\n");
+    f.close();
+    const auto run = [](const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral("openssl"), args);
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    };
+    return run({QStringLiteral("req"),
+                QStringLiteral("-new"),
+                QStringLiteral("-newkey"),
+                QStringLiteral("rsa:2048"),
+                QStringLiteral("-nodes"),
+                QStringLiteral("-subj"),
+                QStringLiteral("/CN=127.0.0.1"),
+                QStringLiteral("-keyout"),
+                pki.keyPath(QStringLiteral("server-ip")),
+                QStringLiteral("-out"),
+                dir + QStringLiteral("/server-ip.csr")})
+        && run({QStringLiteral("x509"),
+                QStringLiteral("-req"),
+                QStringLiteral("-in"),
+                dir + QStringLiteral("/server-ip.csr"),
+                QStringLiteral("-CA"),
+                pki.certificatePath(QStringLiteral("ca")),
+                QStringLiteral("-CAkey"),
+                pki.keyPath(QStringLiteral("ca")),
+                QStringLiteral("-CAcreateserial"),
+                QStringLiteral("-days"),
+                QStringLiteral("2"),
+                QStringLiteral("-extfile"),
+                ext,
+                QStringLiteral("-out"),
+                pki.certificatePath(QStringLiteral("server-ip"))});
 }
 
 bool portTaken(quint16 port, bool tcp)
@@ -219,13 +265,13 @@ private Q_SLOTS:
         QCOMPARE(h.getSupportedContentTypes(QStringLiteral("INFO")), QStringList{QStringLiteral("text/plain")});
         QCOMPARE(h.disableMethod(QStringLiteral("MESSAGE")), 0);
         QVERIFY(!h.getEnabledSipMethods().split(QLatin1Char(',')).contains(QLatin1String("MESSAGE")));
-        QCOMPARE(statusOf("MESSAGE", port), 405);
+        QTRY_COMPARE(statusOf("MESSAGE", port), 405);
 
         QCOMPARE(h.enableMethod(QStringLiteral("MESSAGE"), QStringLiteral("textplain")), -3);
         QVERIFY(h.getEnabledSipMethods().split(QLatin1Char(',')).contains(QLatin1String("MESSAGE")));
         QVERIFY(h.getSupportedContentTypes(QStringLiteral("MESSAGE")).isEmpty());
         QCOMPARE(h.enableMethod(QStringLiteral("MESSAGE"), QStringLiteral("application/im-iscomposing+xml")), 0);
-        QCOMPARE(statusOf("MESSAGE", port) / 100, 2);
+        QTRY_COMPARE(statusOf("MESSAGE", port) / 100, 2);
 
         const QString now = h.getEnabledSipMethods();
         QCOMPARE(h.disableMethod(QStringLiteral("PRACK")), 0);
@@ -355,6 +401,58 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         for (const QString &l : lines)
             QCOMPARE(l.trimmed(), QStringLiteral("46\tOPTIONS"));
+    }
+
+    void tlsServerVerified_data()
+    {
+        QTest::addColumn<QString>("ca");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("trusted CA") << "ca"
+                                    << "server-ip" << true;
+        QTest::newRow("unknown CA") << "untrusted-ca"
+                                    << "server-ip" << false;
+    }
+    void tlsServerVerified()
+    {
+        QFETCH(QString, ca);
+        QFETCH(QString, server);
+        QFETCH(bool, reached);
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        TestCertificates pki;
+        QVERIFY2(pki.generate(), qPrintable(pki.errorString()));
+        QVERIFY(pki.makeSigned(QStringLiteral("server-ip"),
+                               QStringLiteral("127.0.0.1"),
+                               QStringLiteral("ca"),
+                               TestCertificates::ServerAuth));
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        const quint16 ktls = freePort();
+        QVERIFY2(kamailio.start(kport, ktls, pki.certificatePath(server), pki.keyPath(server)),
+                 qPrintable(kamailio.log()));
+        QTemporaryDir certDir;
+        QVERIFY(QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("cafile.pem"))));
+        m_settings->setTlsEnabled(true);
+        m_settings->setCertDir(certDir.path());
+        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("127.0.0.1:%1;transport=tls").arg(ktls), 5061, 5061, 5061));
+        a->setAccountState(SipAccount::ACCOUNT_REGISTERED);
+        m_settings->getAccountList().append(a);
+
+        ReSipHandler h(nullptr, m_settings.get());
+        QVERIFY(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::TLS) > 0);
+        h.enableSipOptionsKeepalives(true, 500, 70);
+        if (reached) {
+            QTRY_VERIFY2_WITH_TIMEOUT(!kamailio.requests().isEmpty(), qPrintable(kamailio.log()), 10000);
+            QVERIFY2(kamailio.requests().first().contains(QLatin1String("proto=tls")),
+                     qPrintable(kamailio.requests().first()));
+        } else {
+            QTest::qWait(3000);
+            QCOMPARE(kamailio.requests(), QStringList());
+        }
     }
 
 private:
