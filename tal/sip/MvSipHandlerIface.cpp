@@ -70,15 +70,9 @@ bool MvSipHandlerIface::isValidPort(int port)
 QString MvSipHandlerIface::calculateProxyAddressForAccount(SipAccount *account)
 {
     const int t = m_settings->getSignalingTransportProtocol();
-    QString address;
-    int port;
-    if (!isUnset(account->getProxyAddress())) {
-        address = account->getProxyAddress();
-        port = account->getProxyPort(t);
-    } else {
-        address = m_settings->getDefaultProxyAddress();
-        port = m_settings->getDefaultProxyPort(t);
-    }
+    const bool own = !isUnset(account->getProxyAddress());
+    QString address = own ? account->getProxyAddress() : m_settings->getDefaultProxyAddress();
+    const int port = own ? account->getProxyPort(t) : m_settings->getDefaultProxyPort(t);
     address += QLatin1Char(':') + QString::number(port);
     if (t == TAL::CallSignalingTransportProtocol::TCP) {
         m_logger->log(1000, QLatin1String(SipTexts::forcingTcp));
@@ -95,15 +89,9 @@ QString MvSipHandlerIface::calculateProxyAddressForAccount(SipAccount *account)
 QString MvSipHandlerIface::calculateRegistrarAddressForAccount(SipAccount *account)
 {
     const int t = m_settings->getSignalingTransportProtocol();
-    QString address;
-    int port;
-    if (!isUnset(account->getRegistrarAddress())) {
-        address = account->getRegistrarAddress();
-        port = account->getRegistrarPort(t);
-    } else {
-        address = m_settings->getDefaultRegistrarAddress();
-        port = m_settings->getDefaultRegistrarPort(t);
-    }
+    const bool own = !isUnset(account->getRegistrarAddress());
+    QString address = own ? account->getRegistrarAddress() : m_settings->getDefaultRegistrarAddress();
+    const int port = own ? account->getRegistrarPort(t) : m_settings->getDefaultRegistrarPort(t);
     const int defaultPort = t == TAL::CallSignalingTransportProtocol::TLS ? 5061 : 5060;
     if (port != defaultPort)
         address += QLatin1Char(':') + QString::number(port);
