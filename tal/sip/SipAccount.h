@@ -18,7 +18,7 @@ class SipAccount : public QObject
 {
     Q_OBJECT
 public:
-    enum AccountStateType { ACCOUNT_REGISTERED = 0, ACCOUNT_UNREGISTERED = 1, ACCOUNT_UNKNOWN = 2 };
+    enum AccountStateType : int { ACCOUNT_REGISTERED = 0, ACCOUNT_UNREGISTERED = 1, ACCOUNT_UNKNOWN = 2 };
     enum HeaderRepresentationType { HEADER_DISPLAYNAME_AND_URI = 0, HEADER_BRACKETED_URI = 1, HEADER_BARE_URI = 2 };
 
     SipAccount();

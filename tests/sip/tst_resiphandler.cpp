@@ -58,51 +58,6 @@ int tosOfBoundSocket(int type, quint16 port)
     return -1;
 }
 
-// A server certificate of the test CA for 127.0.0.1.
-bool signServerIpCertificate(const TestCertificates &pki)
-{
-    const QString dir = pki.directory();
-    const QString ext = dir + QStringLiteral("/server-ip.ext");
-    QFile f(ext);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(
-        "basicConstraints=critical,CA:FALSE\nextendedKeyUsage=serverAuth\n"
-        "subjectAltName=DNS:127.0.0.1,IP:127.0.0.1\n");
-    f.close();
-    const auto run = [](const QStringList &args) {
-        QProcess p;
-        p.start(QStringLiteral("openssl"), args);
-        return p.waitForFinished(30000) && p.exitCode() == 0;
-    };
-    return run({QStringLiteral("req"),
-                QStringLiteral("-new"),
-                QStringLiteral("-newkey"),
-                QStringLiteral("rsa:2048"),
-                QStringLiteral("-nodes"),
-                QStringLiteral("-subj"),
-                QStringLiteral("/CN=127.0.0.1"),
-                QStringLiteral("-keyout"),
-                pki.keyPath(QStringLiteral("server-ip")),
-                QStringLiteral("-out"),
-                dir + QStringLiteral("/server-ip.csr")})
-        && run({QStringLiteral("x509"),
-                QStringLiteral("-req"),
-                QStringLiteral("-in"),
-                dir + QStringLiteral("/server-ip.csr"),
-                QStringLiteral("-CA"),
-                pki.certificatePath(QStringLiteral("ca")),
-                QStringLiteral("-CAkey"),
-                pki.keyPath(QStringLiteral("ca")),
-                QStringLiteral("-CAcreateserial"),
-                QStringLiteral("-days"),
-                QStringLiteral("2"),
-                QStringLiteral("-extfile"),
-                ext,
-                QStringLiteral("-out"),
-                pki.certificatePath(QStringLiteral("server-ip"))});
-}
-
 bool portTaken(quint16 port, bool tcp)
 {
     if (tcp) {
@@ -406,30 +361,25 @@ private Q_SLOTS:
     void tlsServerVerified_data()
     {
         QTest::addColumn<QString>("ca");
-        QTest::addColumn<QString>("server");
         QTest::addColumn<bool>("reached");
-        QTest::newRow("trusted CA") << "ca"
-                                    << "server-ip" << true;
-        QTest::newRow("unknown CA") << "untrusted-ca"
-                                    << "server-ip" << false;
+        QTest::newRow("trusted CA") << "ca" << true;
+        QTest::newRow("unknown CA") << "untrusted-ca" << false;
     }
     void tlsServerVerified()
     {
         QFETCH(QString, ca);
-        QFETCH(QString, server);
         QFETCH(bool, reached);
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
         TestCertificates pki;
         QVERIFY2(pki.generate(), qPrintable(pki.errorString()));
-        QVERIFY(pki.makeSigned(QStringLiteral("server-ip"),
-                               QStringLiteral("127.0.0.1"),
-                               QStringLiteral("ca"),
-                               TestCertificates::ServerAuth));
         KamailioPeer kamailio;
         const quint16 kport = freePort();
         const quint16 ktls = freePort();
-        QVERIFY2(kamailio.start(kport, ktls, pki.certificatePath(server), pki.keyPath(server)),
+        QVERIFY2(kamailio.start(kport,
+                                ktls,
+                                pki.certificatePath(QStringLiteral("server")),
+                                pki.keyPath(QStringLiteral("server"))),
                  qPrintable(kamailio.log()));
         QTemporaryDir certDir;
         QVERIFY(QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("cafile.pem"))));
