@@ -1,0 +1,602 @@
+#include "ReSipHandler.h"
+
+#include "EngineSettings.h"
+#include "NetworkUtils.h"
+#include "SipAccount.h"
+#include "SipQtNotifier.h"
+#include "SipTexts.h"
+#include "SipTransportException.h"
+#include "TalVersion.h"
+#include "Tracewell.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtCore/QUuid>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QUdpSocket>
+
+#include <sofia-sip/nta_tag.h>
+#include <sofia-sip/nua.h>
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/su.h>
+#include <sofia-sip/tport_tag.h>
+
+#include <mutex>
+
+namespace
+{
+const QStringList kEnableable{QStringLiteral("INFO"),
+                              QStringLiteral("MESSAGE"),
+                              QStringLiteral("OPTIONS"),
+                              QStringLiteral("UPDATE"),
+                              QStringLiteral("PRACK")};
+
+void initSofiaOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        su_init();
+    });
+}
+
+// A port of 0 is resolved here so that UDP and TCP share one known port.
+quint16 pickFreePort(const QHostAddress &host, bool withTcp)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QUdpSocket udp;
+        if (!udp.bind(host, 0))
+            return 0;
+        const quint16 port = udp.localPort();
+        if (!withTcp)
+            return port;
+        QTcpServer tcp;
+        if (tcp.listen(host, port))
+            return port;
+    }
+    return 0;
+}
+
+QByteArray transportUrl(bool secure, const QString &host, quint16 port, const char *transports)
+{
+    const QString h = host.isEmpty() || host == QLatin1String("0.0.0.0") ? QStringLiteral("*") : host;
+    QByteArray url = (secure ? "sips:" : "sip:") + h.toLatin1() + ':' + QByteArray::number(port);
+    if (transports)
+        url += QByteArray(";transport=") + transports;
+    return url;
+}
+} // namespace
+
+struct ReSipHandlerStackCallback {
+    static void call(nua_event_t event,
+                     int status,
+                     char const *,
+                     nua_t *,
+                     nua_magic_t *magic,
+                     nua_handle_t *nh,
+                     nua_hmagic_t *,
+                     sip_t const *sip,
+                     tagi_t tags[])
+    {
+        static_cast<ReSipHandler *>(magic)->handleStackEvent(event, status, nh, sip, tags);
+    }
+};
+
+ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
+    : MvSipHandlerIface(lines, settings)
+    , m_eventTimer(new QTimer(this))
+    , m_keepAliveTimer(new QTimer(this))
+{
+    connect(m_eventTimer, &QTimer::timeout, this, &ReSipHandler::processStackEvents);
+    connect(m_keepAliveTimer, &QTimer::timeout, this, &ReSipHandler::sendOptionsKA);
+    connect(this,
+            &ReSipHandler::registerRefreshRequested,
+            this,
+            &ReSipHandler::onInternalRegisterRefreshRequest,
+            Qt::QueuedConnection);
+    fillTosFuncPtrMap();
+    qDebug() << SipTexts::resipCtor;
+    m_logger->setModuleName(QLatin1String(SipTexts::resipModule));
+    determineRegisterInstanceId();
+    const unsigned char sipTos = m_settings->getSipTos();
+
+    initSofiaOnce();
+    m_root = su_root_create(nullptr);
+    m_logger->log(1000, QLatin1String(SipTexts::createdStack));
+
+    // Transports: UDP always, TCP and TLS as configured.
+    const QString bind = m_settings->getLocalBindingAddress();
+    const bool anyInterface = bind == QLatin1String("0.0.0.0");
+    const QHostAddress bindHost =
+        anyInterface || bind.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(bind);
+    const auto logBinding = [&](const char *proto) {
+        if (anyInterface)
+            m_logger->log(1000, QString(QLatin1String(SipTexts::bindingAny)).arg(QLatin1String(proto)));
+        else
+            m_logger->log(1000, QString(QLatin1String(SipTexts::bindingOn)).arg(QLatin1String(proto)) + bind);
+    };
+    quint16 sipPort = m_localSipPort ? m_localSipPort : pickFreePort(bindHost, m_settings->isTcpEnabled());
+    logBinding("UDP");
+    m_transports.append({TAL::CallSignalingTransportProtocol::UDP, bind, sipPort});
+    if (m_settings->isTcpEnabled()) {
+        logBinding("TCP");
+        m_transports.append({TAL::CallSignalingTransportProtocol::TCP, bind, sipPort});
+    }
+    quint16 tlsPort = 0;
+    if (m_settings->isTlsEnabled()) {
+        tlsPort = m_localTlsPort ? m_localTlsPort : pickFreePort(bindHost, true);
+        logBinding("TLS");
+        m_transports.append({TAL::CallSignalingTransportProtocol::TLS, bind, tlsPort});
+    }
+    const QByteArray sipUrl = transportUrl(false, bind, sipPort, m_settings->isTcpEnabled() ? nullptr : "udp");
+    const QByteArray sipsUrl = transportUrl(true, bind, tlsPort, nullptr);
+    const QByteArray certDir = QFile::encodeName(m_settings->getCertDir());
+    const QByteArray userAgent = (QLatin1String(SipTexts::userAgentPrefix) + QLatin1String(SipTexts::talVersion)
+                                  + QLatin1String(" (") + tal::getTalSourceRevision() + QLatin1Char(')'))
+                                     .toLatin1();
+
+    m_nua = nua_create(m_root,
+                       &ReSipHandlerStackCallback::call,
+                       this,
+                       NUTAG_URL(sipUrl.constData()),
+                       TAG_IF(m_settings->isTlsEnabled(), NUTAG_SIPS_URL(sipsUrl.constData())),
+                       TAG_IF(m_settings->isTlsEnabled() && !certDir.isEmpty(), TPTAG_CERTIFICATE(certDir.constData())),
+                       // The server's certificate and name are checked; sofia-sip checks nothing by default.
+                       TAG_IF(m_settings->isTlsEnabled(), TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUTGOING)),
+                       TAG_IF(sipTos != 0, TPTAG_TOS(sipTos)),
+                       SIPTAG_USER_AGENT_STR(userAgent.constData()),
+                       NUTAG_AUTOANSWER(0),
+                       NUTAG_AUTOALERT(0),
+                       NUTAG_KEEPALIVE(0),
+                       NUTAG_OUTBOUND("no-options-keepalive, no-validate"),
+                       TAG_END());
+    if (!m_nua) {
+        su_root_destroy(m_root);
+        m_root = nullptr;
+        throw SipTransportException(std::string(SipTexts::transportFailed) + sipUrl.constData());
+    }
+    m_logger->log(1000, QLatin1String(SipTexts::createdDum));
+    m_logger->log(1000, QLatin1String(SipTexts::createdTransports));
+    m_logger->log(1000, QLatin1String(SipTexts::runStackThread));
+
+    // The library's default allowed methods, read back from the stack, are the starting set.
+    nua_get_params(m_nua, TAG_ANY(), TAG_END());
+    waitForStack(m_paramsRead, 2000);
+    {
+        QMutexLocker lock(&m_methodsMutex);
+        if (!m_allowedMethods.contains(QLatin1String("NOTIFY")))
+            m_allowedMethods.append(QStringLiteral("NOTIFY"));
+    }
+    applyAllowedMethods();
+
+    m_status = STATUS_RUNNING;
+    m_eventTimer->start(1);
+    m_logger->log(1000, QLatin1String(SipTexts::finishedCtor));
+}
+
+ReSipHandler::~ReSipHandler()
+{
+    m_eventTimer->stop();
+    m_keepAliveTimer->stop();
+    if (m_nua) {
+        if (!m_shutdownDone) {
+            if (m_status != STATUS_SHUTDOWN_REQUESTED)
+                requestShutdown();
+            waitForStack(m_shutdownDone, 5000);
+        }
+        nua_destroy(m_nua);
+    }
+    if (m_root)
+        su_root_destroy(m_root);
+}
+
+void ReSipHandler::waitForStack(bool &flag, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!flag && t.elapsed() < timeoutMs)
+        su_root_step(m_root, 20);
+}
+
+void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, const void *, const void *tags)
+{
+    switch (event) {
+    case nua_r_get_params: {
+        const tagi_t *t = static_cast<const tagi_t *>(tags);
+        const char *allow = nullptr;
+        const sip_contact_t *contact = nullptr;
+        tl_gets(const_cast<tagi_t *>(t), SIPTAG_ALLOW_STR_REF(allow), NTATAG_CONTACT_REF(contact), TAG_END());
+        {
+            QMutexLocker lock(&m_methodsMutex);
+            m_allowedMethods.clear();
+            for (const QString &m : QString::fromLatin1(allow ? allow : "").split(QLatin1Char(','), Qt::SkipEmptyParts))
+                m_allowedMethods.append(m.trimmed());
+        }
+        if (contact && contact->m_url->url_host)
+            m_stackHost = QString::fromLatin1(contact->m_url->url_host);
+        m_paramsRead = true;
+        break;
+    }
+    case nua_r_shutdown:
+        if (status >= 200)
+            m_shutdownDone = true;
+        break;
+    case nua_r_options:
+        if (status >= 200 && m_keepAliveHandles.remove(nh))
+            nua_handle_destroy(nh);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReSipHandler::processStackEvents()
+{
+    su_root_step(m_root, 100);
+    if (m_status == STATUS_SHUTDOWN_REQUESTED) {
+        if (m_shutdownDone) {
+            m_logger->log(1000, QLatin1String(SipTexts::shutdownFinished));
+            m_status = STATUS_STOPPED;
+            m_eventTimer->stop();
+            Q_EMIT m_notifier->sipShutdownRequestProcessed();
+        } else {
+            m_logger->log(1000, QLatin1String(SipTexts::shutdownWaiting));
+        }
+    }
+}
+
+int ReSipHandler::requestShutdown()
+{
+    m_keepAliveTimer->stop();
+    // Pending keep-alives would hold the shutdown until their transactions time out.
+    for (nua_handle_t *nh : qAsConst(m_keepAliveHandles))
+        nua_handle_destroy(nh);
+    m_keepAliveHandles.clear();
+    m_status = STATUS_SHUTDOWN_REQUESTED;
+    nua_shutdown(m_nua);
+    return 0;
+}
+
+int ReSipHandler::prepareShutdown()
+{
+    return NOT_OFFERED;
+}
+
+void ReSipHandler::determineRegisterInstanceId()
+{
+    const QString path = m_settings->getLogPath() + QLatin1Char('/') + QLatin1String(SipTexts::regIdFile);
+    QString id = readRegisterInstanceIdFromFile(path);
+    if (id.isEmpty()) {
+        m_logger->log(1000, QLatin1String(SipTexts::regIdGenerating));
+        id = QUuid::createUuid().toString();
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(id.toLatin1()) < 0)
+            *m_logger << 50 << SipTexts::regIdUnwritable << f.errorString() << TRWL::endl;
+        f.flush();
+        f.close();
+    }
+    id.replace(QLatin1Char('{'), QLatin1String("<urn:uid:")).replace(QLatin1Char('}'), QLatin1Char('>'));
+    m_logger->log(1000, QLatin1String(SipTexts::regIdIs) + id);
+    m_registerInstanceId = id;
+}
+
+QString ReSipHandler::readRegisterInstanceIdFromFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *m_logger << 50 << SipTexts::regIdUnreadable << f.errorString() << TRWL::endl;
+        return QString();
+    }
+    const QString text = QString::fromLatin1(f.readAll());
+    const QUuid uuid(text);
+    if (uuid.isNull()) {
+        *m_logger << 50 << SipTexts::regIdInvalid << uuid.toString() << TRWL::endl;
+        return QString();
+    }
+    m_logger->log(1000, QString(QLatin1String(SipTexts::regIdRead)).arg(path, uuid.toString()));
+    return text;
+}
+
+QString ReSipHandler::getRegisterInstanceId() const
+{
+    return m_registerInstanceId;
+}
+
+void ReSipHandler::setUserAgentString(const QString &userAgent)
+{
+    const QByteArray ua = userAgent.toLatin1();
+    nua_set_params(m_nua, SIPTAG_USER_AGENT_STR(ua.constData()), TAG_END());
+}
+
+void ReSipHandler::applyAllowedMethods()
+{
+    QByteArray allow;
+    {
+        QMutexLocker lock(&m_methodsMutex);
+        allow = m_allowedMethods.join(QLatin1String(", ")).toLatin1();
+    }
+    // An empty Allow would fall back to the library's defaults; ACK is always implied.
+    nua_set_params(m_nua,
+                   SIPTAG_ALLOW(nullptr),
+                   SIPTAG_ALLOW_STR(allow.isEmpty() ? "ACK" : allow.constData()),
+                   TAG_END());
+}
+
+int ReSipHandler::enableMethod(const QString &method, const QString &contentType)
+{
+    if (!kEnableable.contains(method))
+        return -3;
+    int result = 0;
+    {
+        QMutexLocker lock(&m_methodsMutex);
+        if (!m_allowedMethods.contains(method))
+            m_allowedMethods.append(method);
+        if (method == QLatin1String("MESSAGE") || method == QLatin1String("INFO")) {
+            const QStringList parts = contentType.split(QLatin1Char('/'));
+            if (contentType.isEmpty()) {
+                if (!m_contentTypes[method].contains(QLatin1String("text/plain")))
+                    m_contentTypes[method].append(QStringLiteral("text/plain"));
+            } else if (parts.size() != 2) {
+                m_logger->log(50, QLatin1String(SipTexts::invalidContentType) + contentType);
+                result = -3;
+            } else if (!m_contentTypes[method].contains(contentType)) {
+                m_contentTypes[method].append(contentType);
+            }
+        }
+    }
+    applyAllowedMethods();
+    return result;
+}
+
+int ReSipHandler::disableMethod(const QString &method)
+{
+    if (!kEnableable.contains(method) && method != QLatin1String("NOTIFY"))
+        return -3;
+    {
+        QMutexLocker lock(&m_methodsMutex);
+        m_allowedMethods.removeAll(method);
+        m_contentTypes.remove(method);
+    }
+    applyAllowedMethods();
+    return 0;
+}
+
+QString ReSipHandler::getEnabledSipMethods() const
+{
+    QMutexLocker lock(&m_methodsMutex);
+    return m_allowedMethods.join(QLatin1Char(','));
+}
+
+QStringList ReSipHandler::getSupportedContentTypes(const QString &method) const
+{
+    QMutexLocker lock(&m_methodsMutex);
+    return m_contentTypes.value(method);
+}
+
+int ReSipHandler::enableSipOptionsKeepalives(bool on, unsigned int intervalMs, unsigned char maxForwards)
+{
+    m_keepAliveEnabled = on;
+    m_keepAliveIntervalMs = intervalMs;
+    m_keepAliveMaxForwards = maxForwards;
+    if (on && intervalMs != 0)
+        m_keepAliveTimer->start(int(intervalMs));
+    else
+        m_keepAliveTimer->stop();
+    return 0;
+}
+
+void ReSipHandler::sendOptionsKA()
+{
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    for (int i = 0; i < accounts.size(); ++i) {
+        SipAccount *account = accounts.at(i);
+        if (account->getAccountState() != SipAccount::ACCOUNT_REGISTERED) {
+            m_logger->log(1000,
+                          QString(QLatin1String(SipTexts::kaNotRegistered))
+                              .arg(QString::number(i), account->getAccountStateString()));
+            continue;
+        }
+        m_logger->log(1000, QLatin1String(SipTexts::kaSending) + QString::number(i));
+        QString registrarUri, aor;
+        calculateRegisterStrings(account, registrarUri, aor);
+        const QByteArray target = aor.toLatin1();
+        const QByteArray maxForwards = QByteArray::number(m_keepAliveMaxForwards);
+        nua_handle_t *nh = nua_handle(m_nua, nullptr, SIPTAG_TO_STR(target.constData()), TAG_END());
+        if (!nh)
+            continue;
+        m_keepAliveHandles.insert(nh);
+        nua_options(nh,
+                    NUTAG_URL(target.constData()),
+                    SIPTAG_FROM_STR(target.constData()),
+                    SIPTAG_MAX_FORWARDS_STR(maxForwards.constData()),
+                    TAG_END());
+    }
+}
+
+QString ReSipHandler::getSipBindIP() const
+{
+    const QHostAddress host(m_stackHost);
+    if (!host.isLoopback()) {
+        m_logger->log(1000, QLatin1String(SipTexts::bindValid) + m_stackHost);
+        return m_stackHost;
+    }
+    m_logger->log(1000, QString(QLatin1String(SipTexts::bindLoopback)).arg(m_stackHost));
+    const QString scanned = m_transports.isEmpty() ? QString() : m_transports.first().interfaceName;
+    if (!scanned.isEmpty() && scanned != QLatin1String("0.0.0.0")) {
+        m_logger->log(1000, QLatin1String(SipTexts::bindScanned) + scanned);
+        return scanned;
+    }
+    m_logger->log(1000, QString(QLatin1String(SipTexts::bindBroadcast)).arg(scanned));
+    return NetworkUtils::findIpUsedToReachAddress(m_settings->getDefaultProxyAddress(), 100);
+}
+
+int ReSipHandler::getLocalSipPort(TAL::CallSignalingTransportProtocol::ProtocolType protocol) const
+{
+    const auto wanted =
+        protocol == TAL::CallSignalingTransportProtocol::TCP || protocol == TAL::CallSignalingTransportProtocol::TLS
+        ? protocol
+        : TAL::CallSignalingTransportProtocol::UDP;
+    for (const Transport &t : m_transports) {
+        if (t.protocol == wanted)
+            return t.port;
+    }
+    return -3;
+}
+
+SipAccount *ReSipHandler::findSipAccountWithUserProfile(const QSharedPointer<SipUserProfile> *) const
+{
+    return nullptr;
+}
+
+SipAccount *ReSipHandler::findSipAccountWithFrom(const QString &) const
+{
+    return nullptr;
+}
+
+MoIpLine *ReSipHandler::findLineForSipEvent(ResipCallData *) const
+{
+    return nullptr;
+}
+
+void ReSipHandler::onInternalRegisterRefreshRequest(int)
+{
+}
+
+// Registration, calls, transfers, INFO, MESSAGE and subscriptions are not built on this stack yet:
+// they answer "not offered" like the operations the handler never offers.
+int ReSipHandler::doRegister(int)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::doUnregister(int)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendInvite(MoIpLine *, const QString &, const QString &, const TalCallOptions &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendBusy(MoIpLine *, int)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendCancel(MoIpLine *)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendOK(MoIpLine *, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendBye(MoIpLine *)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendInfo(MoIpLine *, const QString &, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendSessionProgress(MoIpLine *, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendSubscribe(int, const QString &, const QString &, const QString &, unsigned short)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendUnSubscribe(int, const QString &, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendRedirect(MoIpLine *, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendRefer(MoIpLine *, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendMessage(int, const QString &, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendNotify(int, const QString &, const QString &, const QString &, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::bridgeLinesRemotely(MoIpLine *, MoIpLine *)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendNotifyUpdate(int, const QString &, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::addServiceSubscriptionHandling(const QString &, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::removeServiceSubscriptionHandling(const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::updateLineOnHoldStatus(MoIpLine *)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::enableManualInfoResponse(bool)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::enableManualMessageResponse(bool)
+{
+    return NOT_OFFERED;
+}
+
+void ReSipHandler::listManualMethods()
+{
+}
+
+int ReSipHandler::respondToInfo(int, int, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::respondToMessage(int, int, const QString &)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendRinging(MoIpLine *)
+{
+    return NOT_OFFERED;
+}
+
+int ReSipHandler::sendReInvite(MoIpLine *, const QString &)
+{
+    return NOT_OFFERED;
+}

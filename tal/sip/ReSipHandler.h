@@ -1,0 +1,117 @@
+// The SIP layer over sofia-sip's user-agent library. Stack events are processed by a 1 ms timer
+// in the thread that made the handler, so every callback and notifier signal runs there.
+#pragma once
+
+#include "MvSipHandlerIface.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QMutex>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+
+class QTimer;
+class ResipCallData;
+struct nua_s;
+struct nua_handle_s;
+struct su_root_s;
+
+class ReSipHandler : public MvSipHandlerIface
+{
+    Q_OBJECT
+public:
+    // Throws SipTransportException when a transport cannot be bound.
+    ReSipHandler(MoIpLineManager *lines, EngineSettings *settings);
+    ~ReSipHandler() override;
+
+    SipAccount *findSipAccountWithUserProfile(const QSharedPointer<SipUserProfile> *profile) const override;
+    void setUserAgentString(const QString &userAgent) override;
+    int prepareShutdown() override;
+    int requestShutdown() override;
+    QString getSipBindIP() const override;
+    int getLocalSipPort(TAL::CallSignalingTransportProtocol::ProtocolType protocol) const override;
+    int enableSipOptionsKeepalives(bool on, unsigned int intervalMs, unsigned char maxForwards) override;
+    int doRegister(int account) override;
+    int doUnregister(int account) override;
+    int
+    sendInvite(MoIpLine *line, const QString &destination, const QString &sdp, const TalCallOptions &options) override;
+    int sendBusy(MoIpLine *line, int statusCode) override;
+    int sendCancel(MoIpLine *line) override;
+    int sendOK(MoIpLine *line, const QString &sdp) override;
+    int sendBye(MoIpLine *line) override;
+    int sendInfo(MoIpLine *line, const QString &body, const QString &contentType) override;
+    int sendSessionProgress(MoIpLine *line, const QString &sdp) override;
+    int sendSubscribe(int account,
+                      const QString &target,
+                      const QString &event,
+                      const QString &accept,
+                      unsigned short expiry) override;
+    int sendUnSubscribe(int account, const QString &target, const QString &event) override;
+    int sendRedirect(MoIpLine *line, const QString &target) override;
+    int sendRefer(MoIpLine *line, const QString &target) override;
+    int sendMessage(int account, const QString &destination, const QString &text) override;
+    int sendNotify(int account,
+                   const QString &target,
+                   const QString &event,
+                   const QString &contentType,
+                   const QString &body) override;
+    int bridgeLinesRemotely(MoIpLine *first, MoIpLine *second) override;
+    int sendNotifyUpdate(int account, const QString &event, const QString &body) override;
+    int addServiceSubscriptionHandling(const QString &event, const QString &contentType) override;
+    int removeServiceSubscriptionHandling(const QString &event) override;
+    int updateLineOnHoldStatus(MoIpLine *line) override;
+    int enableMethod(const QString &method, const QString &contentType) override;
+    int disableMethod(const QString &method) override;
+    QString getEnabledSipMethods() const override;
+    int enableManualInfoResponse(bool on) override;
+    int enableManualMessageResponse(bool on) override;
+    void listManualMethods() override;
+    int respondToInfo(int line, int code, const QString &reason) override;
+    int respondToMessage(int line, int code, const QString &reason) override;
+
+    virtual int sendRinging(MoIpLine *line);
+    virtual int sendReInvite(MoIpLine *line, const QString &sdp);
+    virtual MoIpLine *findLineForSipEvent(ResipCallData *dialogSet) const;
+    virtual SipAccount *findSipAccountWithFrom(const QString &from) const;
+
+    QString getRegisterInstanceId() const;
+    // Content types registered for a method ("type/subtype").
+    QStringList getSupportedContentTypes(const QString &method) const;
+
+Q_SIGNALS:
+    void registerRefreshRequested(int account);
+
+public Q_SLOTS:
+    void processStackEvents();
+    void sendOptionsKA();
+    void onInternalRegisterRefreshRequest(int account);
+
+private:
+    struct Transport {
+        TAL::CallSignalingTransportProtocol::ProtocolType protocol;
+        QString interfaceName;
+        quint16 port;
+    };
+
+    friend struct ReSipHandlerStackCallback;
+    void handleStackEvent(int event, int status, nua_handle_s *nh, const void *sip, const void *tags);
+    void determineRegisterInstanceId();
+    QString readRegisterInstanceIdFromFile(const QString &path);
+    void applyAllowedMethods();
+    void waitForStack(bool &flag, int timeoutMs);
+
+    su_root_s *m_root = nullptr;
+    nua_s *m_nua = nullptr;
+    bool m_shutdownDone = false;
+    bool m_paramsRead = false;
+    QTimer *m_eventTimer;
+    QTimer *m_keepAliveTimer;
+    QList<Transport> m_transports;
+    QString m_stackHost;
+    QString m_registerInstanceId;
+    QMap<QString, int> m_pendingReRegistrations;
+    // Allowed methods and their content types, guarded: callers live in the engine API's thread.
+    mutable QMutex m_methodsMutex;
+    QStringList m_allowedMethods;
+    QMap<QString, QStringList> m_contentTypes;
+    QSet<nua_handle_s *> m_keepAliveHandles;
+};

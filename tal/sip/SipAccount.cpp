@@ -1,0 +1,251 @@
+#include "SipAccount.h"
+
+#include <QtCore/QTimer>
+
+namespace
+{
+QMap<int, QString> populateAcctStateString()
+{
+    return {{SipAccount::ACCOUNT_REGISTERED, QStringLiteral("REGISTERED")},
+            {SipAccount::ACCOUNT_UNREGISTERED, QStringLiteral("UNREGISTERED")},
+            {SipAccount::ACCOUNT_UNKNOWN, QStringLiteral("UNKNOWN")}};
+}
+} // namespace
+
+const QMap<int, QString> SipAccount::mAccountStateStringMap = populateAcctStateString();
+
+SipAccount::SipAccount()
+    : m_registrationTimer(new QTimer(this))
+{
+    connect(m_registrationTimer, &QTimer::timeout, this, &SipAccount::requestRegistration);
+    m_registrationTimer->start(m_expireTime * 1000);
+}
+
+SipAccount::~SipAccount()
+{
+    m_registrationTimer->stop();
+}
+
+void SipAccount::setDisplayName(const QString &name)
+{
+    m_displayName = name;
+}
+
+void SipAccount::setUserName(const QString &name)
+{
+    m_userName = name;
+}
+
+void SipAccount::setPassword(const QString &password)
+{
+    m_password = password;
+}
+
+void SipAccount::setLocalAddress(const QString &address)
+{
+    m_localAddress = address;
+}
+
+QString SipAccount::getDisplayName() const
+{
+    return m_displayName;
+}
+
+QString SipAccount::getUserName() const
+{
+    return m_userName;
+}
+
+QString SipAccount::getPassword() const
+{
+    return m_password;
+}
+
+QString SipAccount::getDigestUserName() const
+{
+    return m_digestUserName;
+}
+
+void SipAccount::setDigestUserName(const QString &name)
+{
+    m_digestUserName = name;
+}
+
+void SipAccount::setExpireTime(int seconds)
+{
+    m_expireTime = seconds;
+}
+
+int SipAccount::getRegisterExpireTime() const
+{
+    return m_expireTime;
+}
+
+void SipAccount::setProxy(const RemoteSipServerInfo &proxy)
+{
+    m_proxy = proxy;
+}
+
+void SipAccount::setRegistrar(const RemoteSipServerInfo &registrar)
+{
+    m_registrar = registrar;
+}
+
+QString SipAccount::getProxyAddress() const
+{
+    return m_proxy.ipAddress();
+}
+
+QString SipAccount::getRegistrarAddress() const
+{
+    return m_registrar.ipAddress();
+}
+
+int SipAccount::getProxyPort(int protocol) const
+{
+    return m_proxy.getPort(protocol);
+}
+
+int SipAccount::getRegistrarPort(int protocol) const
+{
+    return m_registrar.getPort(protocol);
+}
+
+QString SipAccount::getProxyAddressWithPort(int protocol) const
+{
+    return m_proxy.getAddressWithPort(protocol);
+}
+
+QString SipAccount::getRegistrarAddressWithPort(int protocol) const
+{
+    return m_registrar.getAddressWithPort(protocol);
+}
+
+void SipAccount::setDefaultProxy(const QString &address, int port)
+{
+    m_defaultProxyAddress = address;
+    m_defaultProxyPort = port;
+}
+
+void SipAccount::setDefaultRegistrar(const QString &address, int port)
+{
+    m_defaultRegistrarAddress = address;
+    m_defaultRegistrarPort = port;
+}
+
+void SipAccount::setAccountState(AccountStateType state)
+{
+    m_state = state;
+}
+
+SipAccount::AccountStateType SipAccount::getAccountState() const
+{
+    return m_state;
+}
+
+QString SipAccount::getAccountStateString() const
+{
+    return mAccountStateStringMap.value(m_state);
+}
+
+bool SipAccount::hasBasicData() const
+{
+    return !m_userName.isEmpty() && !m_password.isEmpty();
+}
+
+void SipAccount::storeRegisterCallId(const QString &callId)
+{
+    m_lastRegisterCallId = callId;
+}
+
+QString SipAccount::getLastRegisterCallId() const
+{
+    return m_lastRegisterCallId;
+}
+
+void SipAccount::storeRegisterHandle(const SipUsageHandle &handle)
+{
+    m_registerHandle = handle;
+}
+
+SipUsageHandle SipAccount::getRegisterHandle() const
+{
+    return m_registerHandle;
+}
+
+bool SipAccount::hasRegisterMessage() const
+{
+    return m_registerHandle.isValid();
+}
+
+void SipAccount::storeUserProfile(const QSharedPointer<SipUserProfile> &profile)
+{
+    m_userProfile = profile;
+}
+
+QSharedPointer<SipUserProfile> SipAccount::getUserProfile() const
+{
+    return m_userProfile;
+}
+
+bool SipAccount::hasUserProfile() const
+{
+    return !m_userProfile.isNull();
+}
+
+void SipAccount::storeSubscriptionHandleForEventAndUri(const QString &event, const QString &uri, SipUsageHandle *handle)
+{
+    m_subscriptions.insert(qMakePair(event, uri), handle);
+}
+
+SipUsageHandle *SipAccount::getSubscriptionHandleForEventAndUri(const QString &event, const QString &uri) const
+{
+    return m_subscriptions.value(qMakePair(event, uri), nullptr);
+}
+
+bool SipAccount::operator==(const SipAccount &other) const
+{
+    return m_password == other.m_password && m_userName == other.m_userName
+        && m_proxy.ipAddress() == other.m_proxy.ipAddress() && m_proxy.udpPort() == other.m_proxy.udpPort();
+}
+
+QString SipAccount::getQuotedDisplayName() const
+{
+    if (m_displayName.isEmpty())
+        return QString();
+    return QLatin1Char('"') + m_displayName + QLatin1String("\" ");
+}
+
+QString SipAccount::getFromHeader(HeaderRepresentationType kind) const
+{
+    QString uri = QLatin1String("sip:") + m_userName + QLatin1Char('@');
+    if (m_state != ACCOUNT_REGISTERED)
+        uri += m_localAddress;
+    else if (m_registrar.ipAddress().isEmpty())
+        uri += m_defaultRegistrarAddress;
+    else
+        uri += m_registrar.ipAddress();
+    if (kind == HEADER_BARE_URI)
+        return uri;
+    uri = QLatin1Char('<') + uri + QLatin1Char('>');
+    if (kind == HEADER_DISPLAYNAME_AND_URI)
+        uri.prepend(getQuotedDisplayName());
+    return uri;
+}
+
+QString SipAccount::getContactHeader() const
+{
+    return QLatin1String("<sip:") + m_userName + QLatin1Char('@') + m_localAddress + QLatin1Char('>');
+}
+
+bool SipAccount::waitForRegistrationResponse(unsigned long ms)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_registrationWait.wait(&m_mutex, ms);
+}
+
+void SipAccount::stopWaitingForRegistrationResponse()
+{
+    QMutexLocker lock(&m_mutex);
+    m_registrationWait.wakeAll();
+}

@@ -1,0 +1,131 @@
+#include "KamailioPeer.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+#include <QtNetwork/QTcpSocket>
+#include <QtTest/QTest>
+
+namespace
+{
+const char kModules[] = "/usr/lib/x86_64-linux-gnu/kamailio/modules/";
+}
+
+KamailioPeer::KamailioPeer()
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+KamailioPeer::~KamailioPeer()
+{
+    stop();
+}
+
+bool KamailioPeer::available()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("kamailio")).isEmpty();
+}
+
+bool KamailioPeer::start(quint16 port, quint16 tlsPort, const QString &tlsCert, const QString &tlsKey)
+{
+    const bool tls = tlsPort != 0;
+    QString cfg = QStringLiteral(
+                      "#!KAMAILIO\n"
+                      "debug=2\nlog_stderror=yes\nchildren=1\ntcp_children=1\nauto_aliases=no\n"
+                      "mpath=\"%1\"\n"
+                      "listen=udp:127.0.0.1:%2\nlisten=tcp:127.0.0.1:%2\n")
+                      .arg(QLatin1String(kModules))
+                      .arg(port);
+    if (tls)
+        cfg += QStringLiteral("enable_tls=yes\nlisten=tls:127.0.0.1:%1\n").arg(tlsPort);
+    cfg += QStringLiteral(
+        "loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n");
+    if (tls) {
+        cfg +=
+            QStringLiteral("loadmodule \"tls.so\"\nmodparam(\"tls\", \"config\", \"%1/tls.cfg\")\n").arg(m_dir.path());
+        QFile t(m_dir.filePath(QStringLiteral("tls.cfg")));
+        if (!t.open(QIODevice::WriteOnly))
+            return false;
+        t.write(
+            QStringLiteral("[server:default]\nmethod = TLSv1.2+\nverify_certificate = no\nrequire_certificate = no\n"
+                           "certificate = %1\nprivate_key = %2\n")
+                .arg(tlsCert, tlsKey)
+                .toUtf8());
+    }
+    cfg += QStringLiteral(
+        "request_route {\n"
+        "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn)\\n\");\n"
+        "  if (is_method(\"OPTIONS\")) { sl_send_reply(\"200\", \"OK\"); exit; }\n"
+        "  if (!is_method(\"ACK\")) sl_send_reply(\"404\", \"Not here\");\n"
+        "  exit;\n"
+        "}\n");
+    QFile f(m_dir.filePath(QStringLiteral("kamailio.cfg")));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(cfg.toUtf8());
+    f.close();
+
+    QObject::connect(&m_process, &QProcess::readyRead, [this] {
+        readOutput();
+    });
+    m_process.start(QStringLiteral("kamailio"),
+                    {QStringLiteral("-f"),
+                     f.fileName(),
+                     QStringLiteral("-DD"),
+                     QStringLiteral("-E"),
+                     QStringLiteral("-m"),
+                     QStringLiteral("32"),
+                     QStringLiteral("-M"),
+                     QStringLiteral("8"),
+                     QStringLiteral("-w"),
+                     m_dir.path(),
+                     QStringLiteral("-Y"),
+                     m_dir.path(),
+                     QStringLiteral("-P"),
+                     m_dir.filePath(QStringLiteral("kamailio.pid"))});
+    if (!m_process.waitForStarted(5000))
+        return false;
+    // Ready once the TCP listener accepts.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000 && m_process.state() == QProcess::Running) {
+        QTcpSocket probe;
+        probe.connectToHost(QStringLiteral("127.0.0.1"), tls ? tlsPort : port);
+        if (probe.waitForConnected(200))
+            return true;
+        QTest::qWait(100);
+    }
+    readOutput();
+    return false;
+}
+
+void KamailioPeer::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+void KamailioPeer::readOutput()
+{
+    const QString out = QString::fromUtf8(m_process.readAll());
+    m_log += out;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QLatin1String("REQ "));
+        if (at >= 0)
+            m_requests.append(line.mid(at).trimmed());
+    }
+}
+
+QStringList KamailioPeer::requests()
+{
+    m_process.waitForReadyRead(0);
+    readOutput();
+    return m_requests;
+}

@@ -1,0 +1,414 @@
+#include "EngineSettings.h"
+#include "KamailioPeer.h"
+#include "ReSipHandler.h"
+#include "SipAccount.h"
+#include "SipQtNotifier.h"
+#include "SipTransportException.h"
+#include "TestCertificates.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QStandardPaths>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QUdpSocket>
+#include <QtTest/QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace
+{
+quint16 freePort()
+{
+    for (;;) {
+        QUdpSocket udp;
+        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        QTcpServer tcp;
+        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
+            return udp.localPort();
+    }
+}
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// TOS byte of this process's socket of that type bound to port, -1 when there is none.
+int tosOfBoundSocket(int type, quint16 port)
+{
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : fds) {
+        const int fd = name.toInt();
+        int t = 0;
+        socklen_t len = sizeof(t);
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &t, &len) != 0 || t != type)
+            continue;
+        sockaddr_in a{};
+        len = sizeof(a);
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0 || a.sin_family != AF_INET
+            || ntohs(a.sin_port) != port)
+            continue;
+        int tos = 0;
+        len = sizeof(tos);
+        getsockopt(fd, IPPROTO_IP, IP_TOS, &tos, &len);
+        return tos;
+    }
+    return -1;
+}
+
+bool portTaken(quint16 port, bool tcp)
+{
+    if (tcp) {
+        QTcpServer s;
+        return !s.listen(QHostAddress::LocalHost, port);
+    }
+    QUdpSocket s;
+    return !s.bind(QHostAddress::LocalHost, port);
+}
+
+QByteArray sipRequest(const QByteArray &method, quint16 target, quint16 from)
+{
+    const QByteArray p = QByteArray::number(from);
+    return method + " sip:probe@127.0.0.1:" + QByteArray::number(target) + " SIP/2.0\r\n"
+        + "Via: SIP/2.0/UDP 127.0.0.1:" + p + ";branch=z9hG4bK"
+        + QByteArray::number(QRandomGenerator::global()->generate()) + method + "\r\n"
+        + "Max-Forwards: 70\r\nFrom: <sip:tester@127.0.0.1:" + p + ">;tag=1\r\nTo: <sip:probe@127.0.0.1>\r\n"
+        + "Call-ID: " + method + QByteArray::number(QRandomGenerator::global()->generate()) + "@127.0.0.1\r\nCSeq: 1 "
+        + method + "\r\n" + "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nhi";
+}
+
+// Status code of the final answer of the stack to one request.
+int statusOf(const QByteArray &method, quint16 target)
+{
+    QUdpSocket s;
+    s.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    s.writeDatagram(sipRequest(method, target, s.localPort()), QHostAddress::LocalHost, target);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000) {
+        QTest::qWait(20);
+        while (s.hasPendingDatagrams()) {
+            QByteArray d(int(s.pendingDatagramSize()), 0);
+            s.readDatagram(d.data(), d.size());
+            const int code = d.mid(8, 3).toInt();
+            if (code >= 200)
+                return code;
+        }
+    }
+    return 0;
+}
+} // namespace
+
+class TestReSipHandler : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir());
+        TALLogConfig log;
+        log.logDirectory = m_dir->path();
+        m_settings.reset(new EngineSettings(log));
+        m_settings->setLocalSipPort(0);
+        m_settings->setLocalTlsPort(0);
+        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+    }
+    void cleanup()
+    {
+        m_settings.reset();
+    }
+
+    void transports_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("udp only") << false;
+        QTest::newRow("udp and tcp") << true;
+    }
+    void transports()
+    {
+        QFETCH(bool, tcp);
+        m_settings->setTcpEnabled(tcp);
+        const int threadsBefore = threadCount();
+        quint16 port;
+        {
+            ReSipHandler h(nullptr, m_settings.get());
+            QCOMPARE(h.getStatus(), 2);
+            port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+            QVERIFY(port > 0);
+            QCOMPARE(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::TCP), tcp ? int(port) : -3);
+            QCOMPARE(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::TLS), -3);
+            QVERIFY(portTaken(port, false));
+            QCOMPARE(portTaken(port, true), tcp);
+            QCOMPARE(h.getSipBindIP(), QStringLiteral("127.0.0.1"));
+
+            QSignalSpy done(h.getNotifier(), &SipQtNotifier::sipShutdownRequestProcessed);
+            QCOMPARE(h.requestShutdown(), 0);
+            QCOMPARE(h.getStatus(), 3);
+            QVERIFY(done.wait(5000));
+            QCOMPARE(h.getStatus(), 4);
+        }
+        QVERIFY(!portTaken(port, false));
+        QVERIFY(!portTaken(port, true));
+        QTRY_COMPARE(threadCount(), threadsBefore);
+    }
+
+    void portInUse()
+    {
+        QUdpSocket blocker;
+        QVERIFY(blocker.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        m_settings->setLocalSipPort(blocker.localPort());
+        QVERIFY_EXCEPTION_THROWN(ReSipHandler(nullptr, m_settings.get()), SipTransportException);
+    }
+
+    void startStopCycles()
+    {
+        const int threadsBefore = threadCount();
+        for (int i = 0; i < 100; ++i) {
+            ReSipHandler h(nullptr, m_settings.get());
+            QSignalSpy done(h.getNotifier(), &SipQtNotifier::sipShutdownRequestProcessed);
+            h.requestShutdown();
+            QVERIFY(done.wait(5000));
+        }
+        QTRY_COMPARE(threadCount(), threadsBefore);
+    }
+
+    void registerInstanceId()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("regid.txt"));
+        QString first;
+        {
+            ReSipHandler h(nullptr, m_settings.get());
+            first = h.getRegisterInstanceId();
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray stored = f.readAll();
+        f.close();
+        QVERIFY(!QUuid(QString::fromLatin1(stored)).isNull());
+        QVERIFY(stored.startsWith('{') && stored.endsWith('}'));
+        QCOMPARE(first, QLatin1String("<urn:uid:") + QString::fromLatin1(stored.mid(1, 36)) + QLatin1Char('>'));
+        {
+            ReSipHandler h(nullptr, m_settings.get());
+            QCOMPARE(h.getRegisterInstanceId(), first);
+        }
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("garbage");
+        f.close();
+        {
+            ReSipHandler h(nullptr, m_settings.get());
+            QVERIFY(h.getRegisterInstanceId() != first);
+            QVERIFY(h.getRegisterInstanceId().startsWith(QLatin1String("<urn:uid:")));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!QUuid(QString::fromLatin1(f.readAll())).isNull());
+    }
+
+    void allowedMethods()
+    {
+        ReSipHandler h(nullptr, m_settings.get());
+        const quint16 port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+        const QString initial = h.getEnabledSipMethods();
+        QVERIFY(initial.split(QLatin1Char(',')).contains(QLatin1String("NOTIFY")));
+        QVERIFY(!initial.contains(QLatin1Char(' ')));
+
+        QCOMPARE(h.enableMethod(QStringLiteral("NOTIFY"), QString()), -3);
+        QCOMPARE(h.enableMethod(QStringLiteral("info"), QString()), -3);
+        QCOMPARE(h.disableMethod(QStringLiteral("BYEBYE")), -3);
+        QCOMPARE(h.enableMethod(QStringLiteral("INFO"), QString()), 0);
+        QCOMPARE(h.getSupportedContentTypes(QStringLiteral("INFO")), QStringList{QStringLiteral("text/plain")});
+        QCOMPARE(h.disableMethod(QStringLiteral("MESSAGE")), 0);
+        QVERIFY(!h.getEnabledSipMethods().split(QLatin1Char(',')).contains(QLatin1String("MESSAGE")));
+        QTRY_COMPARE(statusOf("MESSAGE", port), 405);
+
+        QCOMPARE(h.enableMethod(QStringLiteral("MESSAGE"), QStringLiteral("textplain")), -3);
+        QVERIFY(h.getEnabledSipMethods().split(QLatin1Char(',')).contains(QLatin1String("MESSAGE")));
+        QVERIFY(h.getSupportedContentTypes(QStringLiteral("MESSAGE")).isEmpty());
+        QCOMPARE(h.enableMethod(QStringLiteral("MESSAGE"), QStringLiteral("application/im-iscomposing+xml")), 0);
+        QTRY_COMPARE(statusOf("MESSAGE", port) / 100, 2);
+
+        const QString now = h.getEnabledSipMethods();
+        QCOMPARE(h.disableMethod(QStringLiteral("PRACK")), 0);
+        QCOMPARE(h.disableMethod(QStringLiteral("PRACK")), 0);
+        QStringList expected = now.split(QLatin1Char(','));
+        expected.removeAll(QStringLiteral("PRACK"));
+        QCOMPARE(h.getEnabledSipMethods(), expected.join(QLatin1Char(',')));
+        QCOMPARE(h.disableMethod(QStringLiteral("NOTIFY")), 0);
+        QVERIFY(!h.getEnabledSipMethods().split(QLatin1Char(',')).contains(QLatin1String("NOTIFY")));
+    }
+
+    void keepAlives_data()
+    {
+        QTest::addColumn<int>("transport");
+        QTest::addColumn<QString>("proto");
+        QTest::newRow("udp") << 0 << "udp";
+        QTest::newRow("tcp") << 1 << "tcp";
+    }
+    void keepAlives()
+    {
+        QFETCH(int, transport);
+        QFETCH(QString, proto);
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
+        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
+        for (const char *user : {"idle", "ada"}) {
+            auto *a = new SipAccount();
+            a->setUserName(QString::fromLatin1(user));
+            a->setRegistrar(RemoteSipServerInfo(QStringLiteral("127.0.0.1"), kport, kport, kport));
+            m_settings->getAccountList().append(a);
+        }
+        m_settings->getAccountList().at(1)->setAccountState(SipAccount::ACCOUNT_REGISTERED);
+
+        ReSipHandler h(nullptr, m_settings.get());
+        QCOMPARE(h.enableSipOptionsKeepalives(true, 400, 70), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(kamailio.requests().size() >= 3, 10000);
+        const QStringList seen = kamailio.requests();
+        QList<double> times;
+        for (const QString &r : seen) {
+            QVERIFY2(r.startsWith(QLatin1String("REQ OPTIONS mf=70 from=sip:ada@127.0.0.1:")), qPrintable(r));
+            QVERIFY2(r.contains(QLatin1String(" proto=") + proto + QLatin1Char(' ')), qPrintable(r));
+            times.append(r.section(QLatin1String("t="), 1).toDouble());
+        }
+        for (int i = 1; i < times.size(); ++i) {
+            const double gap = times.at(i) - times.at(i - 1);
+            QVERIFY2(gap > 0.3 && gap < 1.5, qPrintable(QString::number(gap)));
+        }
+
+        // Interval 0 stops them; so does a shutdown request after they are started again.
+        QCOMPARE(h.enableSipOptionsKeepalives(true, 0, 70), 0);
+        QTest::qWait(300);
+        int count = kamailio.requests().size();
+        QTest::qWait(900);
+        QCOMPARE(kamailio.requests().size(), count);
+        h.enableSipOptionsKeepalives(true, 400, 70);
+        QTRY_VERIFY_WITH_TIMEOUT(kamailio.requests().size() > count, 5000);
+        QSignalSpy done(h.getNotifier(), &SipQtNotifier::sipShutdownRequestProcessed);
+        h.requestShutdown();
+        QVERIFY(done.wait(5000));
+        count = kamailio.requests().size();
+        QTest::qWait(900);
+        QCOMPARE(kamailio.requests().size(), count);
+    }
+
+    void sipSocketsMarked_data()
+    {
+        QTest::addColumn<int>("tos");
+        QTest::newRow("unmarked") << 0;
+        QTest::newRow("EF") << 184;
+        QTest::newRow("CS3") << 96;
+    }
+    void sipSocketsMarked()
+    {
+        QFETCH(int, tos);
+        m_settings->setQosDefaultValues(quint8(tos), 0, 0);
+        ReSipHandler h(nullptr, m_settings.get());
+        const quint16 port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+        QCOMPARE(tosOfBoundSocket(SOCK_DGRAM, port), tos);
+        QCOMPARE(tosOfBoundSocket(SOCK_STREAM, port), tos);
+    }
+
+    void dscpOnTheWire()
+    {
+        const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
+        if (tshark.isEmpty() || !KamailioPeer::available())
+            QSKIP("tshark or kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("127.0.0.1"), kport, kport, kport));
+        a->setAccountState(SipAccount::ACCOUNT_REGISTERED);
+        m_settings->getAccountList().append(a);
+        m_settings->setQosDefaultValues(184, 0, 0);
+
+        QProcess capture;
+        capture.start(tshark,
+                      {QStringLiteral("-i"),
+                       QStringLiteral("lo"),
+                       QStringLiteral("-l"),
+                       QStringLiteral("-c"),
+                       QStringLiteral("2"),
+                       QStringLiteral("-a"),
+                       QStringLiteral("duration:20"),
+                       QStringLiteral("-f"),
+                       QStringLiteral("udp dst port %1").arg(kport),
+                       QStringLiteral("-T"),
+                       QStringLiteral("fields"),
+                       QStringLiteral("-e"),
+                       QStringLiteral("ip.dsfield.dscp"),
+                       QStringLiteral("-e"),
+                       QStringLiteral("sip.Method")});
+        QVERIFY(capture.waitForStarted());
+        QTest::qWait(1500);
+        if (capture.state() != QProcess::Running)
+            QSKIP(qPrintable(QStringLiteral("tshark cannot capture here: ")
+                             + QString::fromLocal8Bit(capture.readAllStandardError())));
+        ReSipHandler h(nullptr, m_settings.get());
+        h.enableSipOptionsKeepalives(true, 300, 70);
+        QTRY_VERIFY_WITH_TIMEOUT(capture.state() == QProcess::NotRunning, 25000);
+        const QStringList lines =
+            QString::fromLatin1(capture.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        for (const QString &l : lines)
+            QCOMPARE(l.trimmed(), QStringLiteral("46\tOPTIONS"));
+    }
+
+    void tlsServerVerified_data()
+    {
+        QTest::addColumn<QString>("ca");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("trusted CA") << "ca" << true;
+        QTest::newRow("unknown CA") << "untrusted-ca" << false;
+    }
+    void tlsServerVerified()
+    {
+        QFETCH(QString, ca);
+        QFETCH(bool, reached);
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        TestCertificates pki;
+        QVERIFY2(pki.generate(), qPrintable(pki.errorString()));
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        const quint16 ktls = freePort();
+        QVERIFY2(kamailio.start(kport,
+                                ktls,
+                                pki.certificatePath(QStringLiteral("server")),
+                                pki.keyPath(QStringLiteral("server"))),
+                 qPrintable(kamailio.log()));
+        QTemporaryDir certDir;
+        QVERIFY(QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("cafile.pem"))));
+        m_settings->setTlsEnabled(true);
+        m_settings->setCertDir(certDir.path());
+        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("127.0.0.1:%1;transport=tls").arg(ktls), 5061, 5061, 5061));
+        a->setAccountState(SipAccount::ACCOUNT_REGISTERED);
+        m_settings->getAccountList().append(a);
+
+        ReSipHandler h(nullptr, m_settings.get());
+        QVERIFY(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::TLS) > 0);
+        h.enableSipOptionsKeepalives(true, 500, 70);
+        if (reached) {
+            QTRY_VERIFY2_WITH_TIMEOUT(!kamailio.requests().isEmpty(), qPrintable(kamailio.log()), 10000);
+            QVERIFY2(kamailio.requests().first().contains(QLatin1String("proto=tls")),
+                     qPrintable(kamailio.requests().first()));
+        } else {
+            QTest::qWait(3000);
+            QCOMPARE(kamailio.requests(), QStringList());
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<EngineSettings> m_settings;
+};
+
+QTEST_GUILESS_MAIN(TestReSipHandler)
+#include "tst_resiphandler.moc"
