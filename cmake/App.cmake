@@ -72,3 +72,5 @@ foreach(eula ZCTI_EULA_ITA.txt ZCTI_EULA_ENG.txt)
 endforeach()
 add_custom_target(zcti4_eula ALL DEPENDS ${ZCTI_EULA_OUTPUTS})
 add_dependencies(zcti4 zcti4_eula)
+
+zcti_no_ascii_casts(zcti4_resources zcti4core zcti4)

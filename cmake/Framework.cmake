@@ -14,3 +14,5 @@ zcti_use_pch(mvframework)
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/framework ${PROJECT_BINARY_DIR}/framework)
 add_subdirectory(${PROJECT_SOURCE_DIR}/src/ext/filecompressor ${PROJECT_BINARY_DIR}/src/ext/filecompressor)
+
+zcti_no_ascii_casts(mvframework)

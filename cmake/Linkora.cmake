@@ -20,6 +20,7 @@ target_include_directories(linkora_obj
   PUBLIC ${PROJECT_SOURCE_DIR}/linkora/protocol ${LINKORA_PUBLIC_DIR}
   PRIVATE ${LINKORA_PRIVATE_INCLUDE_DIRS})
 target_compile_definitions(linkora_obj PRIVATE LINKORA_BUILD)
+zcti_no_ascii_casts(linkora_obj)
 target_link_libraries(linkora_obj PUBLIC mvframework Qt5::Core Qt5::Network Qt5::Sql)
 # libgsm has no pkg-config file: the voicemail downloader decodes GSM 06.10 with it.
 find_path(GSM_INCLUDE_DIR gsm.h PATH_SUFFIXES gsm REQUIRED)

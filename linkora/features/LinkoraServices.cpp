@@ -170,7 +170,7 @@ void Linkora::onChatConfigReceived(const ChatConfiguration &config)
     if (!m_xmppClient)
         return;
     const QString reason = m_xmppClient->lastDisconnectionReason();
-    qDebug() << lastChatDisconnection + reason;
+    qDebug() << QLatin1String(lastChatDisconnection) + reason;
     const bool busy = m_xmppClient->isConnecting() || m_xmppClient->isConnected();
     if (reason == QLatin1String(reasonUserRequest) && !busy)
         return;

@@ -457,14 +457,14 @@ int Handler::saveCdrEntries(const Cdr &list, QString exten, QString lastUid)
     for (const CdrEntry &entry : list) {
         if (entry.caller != exten && entry.called != exten) {
             *logger << TRWL::PRIO_WARNING << sigSaveCdr
-                    << logForeign + entry.entryUid + QStringLiteral(" callid: ") + entry.callId
+                    << QLatin1String(logForeign) + entry.entryUid + QStringLiteral(" callid: ") + entry.callId
                     + QStringLiteral(" caller: ") + entry.caller + QStringLiteral(" callee: ") + entry.called
                     << TRWL::endl;
             continue;
         }
         if (!PersistenceSqlite::entryUidLess(lastUid, entry.entryUid)) {
             *logger << TRWL::PRIO_WARNING << sigSaveCdr
-                    << logOld + lastUid + QStringLiteral(" >= entryuid: ") + entry.entryUid
+                    << QLatin1String(logOld) + lastUid + QStringLiteral(" >= entryuid: ") + entry.entryUid
                     + QStringLiteral(" callid: ") + entry.callId
                     << TRWL::endl;
             continue;

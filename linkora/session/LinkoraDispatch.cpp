@@ -320,7 +320,7 @@ LINKORA_INBOUND(Cdr)
 {
     log(TRWL::PRIO_DETAIL) << "received cdr from zctis" << TRWL::endl;
     CdrRespMsg reply = CdrRespMsg::parseMessage(message);
-    log(TRWL::PRIO_DETAIL) << "VALID CDR received from zctis with " + QString::number(reply.cdr.size())
+    log(TRWL::PRIO_DETAIL) << QStringLiteral("VALID CDR received from zctis with ") + QString::number(reply.cdr.size())
             + QStringLiteral(" entries")
                            << TRWL::endl;
     for (CdrEntry &record : reply.cdr)
@@ -401,8 +401,11 @@ LINKORA_INBOUND(CtiConfiguration)
         m_sipSettings = sip;
     }
     log(TRWL::PRIO_INFO) << "Valid CTI configuration msg received:"
-                         << "-- Registrar " + sip.registrarIp + QLatin1Char(':') + QString::number(sip.registrarPort)
-                         << "-- Proxy " + sip.proxyIp + QLatin1Char(':') + QString::number(sip.proxyPort) << TRWL::endl;
+                         << QStringLiteral("-- Registrar ") + sip.registrarIp + QLatin1Char(':')
+            + QString::number(sip.registrarPort)
+                         << QStringLiteral("-- Proxy ") + sip.proxyIp + QLatin1Char(':')
+            + QString::number(sip.proxyPort)
+                         << TRWL::endl;
     emit sigSipSettingsReceived(sip);
     return reply.uuid;
 }
