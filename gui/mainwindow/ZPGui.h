@@ -9,6 +9,7 @@
 //   ZPGuiCti.cpp        the CTI session object and the connection
 //   ZPGuiDirectory.cpp  contacts, extensions and call-history models and views
 //   ZPGuiLines.cpp      call lines, drops on the window
+//   ZPGuiCallCommands.cpp  dialling, hang-up, hold, park, record, transfers
 //   ZPGuiDeskPhone.cpp  the desk-phone driver
 //   ZPGuiQueues.cpp     queues and pauses
 //   ZPGuiUpdates.cpp    update checks
@@ -16,6 +17,8 @@
 
 #include "BalloonInfo.h"
 #include "ChatMessage.h"
+#include "LinkoraEnums.h"
+#include "QueueStatus.h"
 #include "VoicemailMessage.h"
 #include "ZctiCallDetails.h"
 #include "ZctiConfig.h"
@@ -115,6 +118,16 @@ public slots:
     void hangupAllCalls(bool unused);
     void removeAllLines();
     void pauseAllQueues(bool pause, const QString &reason = QString());
+    void enableDnd(bool enable);
+    void getQueueInfo(QString queueName, QueueStatus &status);
+
+    // Call commands (also reached from the local API server).
+    void startCall(QString number, LINKORA::NumberOutgoingPrefix kind = LINKORA::OUTGOING_PREFIX_NONE);
+    void hangupActiveCall();
+    void triggerRecActiveCall();
+    void unattendedTransferCall(const QString &number, qlonglong lineId = -1);
+    void attendedTransferCall(const QString &number, qlonglong lineId = -1);
+    void getActiveCallInfo(ZctiCallDetails &details);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

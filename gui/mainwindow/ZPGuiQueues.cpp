@@ -4,6 +4,7 @@
 #include "Tracewell.h"
 #include "ZPGuiTexts.h"
 #include "ZctiLogger.h"
+#include "ZspMainWidget.h"
 
 void ZPGui::pauseAllQueues(bool pause, const QString &reason)
 {
@@ -13,4 +14,19 @@ void ZPGui::pauseAllQueues(bool pause, const QString &reason)
     if (logger)
         *logger << TRWL::PRIO_INFO << ZPGuiTexts::logPauseQueues << reason << TRWL::endl;
     m_zctic->pauseQueues(pause, m_zctic->getDisplayedNum(), reason, QString());
+}
+
+void ZPGui::enableDnd(bool)
+{
+}
+
+void ZPGui::getQueueInfo(QString queueName, QueueStatus &status)
+{
+    if (m_supervisorPanel) {
+        status = m_supervisorPanel->getQueueInfo(queueName);
+        return;
+    }
+    if (logger)
+        *logger << TRWL::PRIO_INFO << ZPGuiTexts::logQueueInfoNoPanel << queueName << ZPGuiTexts::logQueueInfoNoPanelEnd
+                << TRWL::endl;
 }

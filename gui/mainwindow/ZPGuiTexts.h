@@ -28,6 +28,8 @@ constexpr char logDestroying[] = "About to destroy ZPGUI object...";
 constexpr char logDestroyingLogger[] = "Now destroying logger and exiting.";
 constexpr char logOpenChatDb[] = "Open zphone db connection for username %1 and pbx address %2";
 constexpr char logPauseQueues[] = "Pause/unpause on queues requested due to";
+constexpr char logQueueInfoNoPanel[] = "Requested q info for q ";
+constexpr char logQueueInfoNoPanelEnd[] = " but ZSP is not ready yet!";
 constexpr char logEngineShuttingDown[] =
     "ZPEngine shutdown is in progress, skipping double ZPEngine deinitialization to avoid crash...";
 constexpr char reasonByeBye[] = "Bye bye";

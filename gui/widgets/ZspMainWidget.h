@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QueueStatus.h"
+
 #include <QWidget>
 
 // Supervisor panel; its body comes with the queue views.
@@ -10,5 +12,10 @@ public:
     explicit ZspMainWidget(QWidget *parent = nullptr)
         : QWidget(parent)
     {
+    }
+
+    QueueStatus getQueueInfo(const QString &) const
+    {
+        return QueueStatus();
     }
 };
