@@ -1,32 +1,63 @@
 #include "EngineSettings.h"
 
+#include "EngineTexts.h"
 #include "NetworkUtils.h"
 #include "SipAccount.h"
+#include "Tracewell.h"
 
 #include <QtCore/QDebug>
 
-namespace
-{
-int portIndex(int protocol)
-{
-    return (protocol == TAL::CallSignalingTransportProtocol::TCP
-            || protocol == TAL::CallSignalingTransportProtocol::TLS)
-        ? protocol
-        : 0;
-}
-} // namespace
-
 EngineSettings::EngineSettings(const TALLogConfig &logConfig)
     : m_logConfig(logConfig)
+    , m_logger(Tracewell::instance(QLatin1String(EngineTexts::tracewellInstance), 2)
+                   ->createFileLogger(QLatin1String(EngineTexts::settingsModule), logConfig.getMainLoggerFile()))
     , m_networkUtils(new NetworkUtils())
 {
+    m_logger->setModuleName(QLatin1String(EngineTexts::settingsModule));
     connect(m_networkUtils, &NetworkUtils::networkConfigurationChanged, this, &EngineSettings::updateLocalIp);
 }
 
 EngineSettings::~EngineSettings()
 {
-    qDeleteAll(m_accounts);
+    deleteSipAccounts();
     delete m_networkUtils;
+    delete m_logger;
+}
+
+void EngineSettings::deleteSipAccounts()
+{
+    while (!m_accounts.isEmpty())
+        m_accounts.takeFirst()->deleteLater();
+}
+
+void EngineSettings::disposeSettings()
+{
+    m_certDir.clear();
+    m_defaultProxy.reset();
+    m_defaultRegistrar.reset();
+    deleteSipAccounts();
+}
+
+bool EngineSettings::isConfigComplete() const
+{
+    if (!m_defaultProxy.isValid() || !m_defaultRegistrar.isValid()) {
+        m_logger->log(10, QLatin1String(EngineTexts::missingProxyOrRegistrar));
+        return false;
+    }
+    if (m_accounts.isEmpty()) {
+        m_logger->log(10, QLatin1String(EngineTexts::noAccounts));
+        return false;
+    }
+    for (int i = 0; i < m_accounts.size(); ++i) {
+        const SipAccount *account = m_accounts.at(i);
+        if (account->hasBasicData())
+            return true;
+        m_logger->log(1000,
+                      QLatin1String(EngineTexts::accountNotConfigured) + QString::number(i)
+                          + QLatin1String(EngineTexts::accountNotConfiguredTail) + account->getUserName());
+    }
+    m_logger->log(10, QLatin1String(EngineTexts::noOperativeAccount));
+    return false;
 }
 
 TALLogConfig EngineSettings::getLogInfo() const
@@ -39,38 +70,101 @@ QString EngineSettings::getLogPath() const
     return m_logConfig.logDirectory;
 }
 
-QList<SipAccount *> &EngineSettings::getAccountList()
+int EngineSettings::getLogFileSize() const
 {
-    return m_accounts;
+    return m_logConfig.maxLogFileSize;
 }
 
-bool EngineSettings::isConfigComplete() const
+int EngineSettings::getLogFileNum() const
 {
-    for (const SipAccount *a : m_accounts) {
-        if (!a->hasBasicData())
-            return false;
-    }
-    return true;
+    return m_logConfig.logFileCount;
 }
 
-quint16 EngineSettings::getLocalSipPort() const
+int EngineSettings::getLogLevel() const
 {
-    return m_localSipPort;
+    return m_logLevel;
 }
 
-quint16 EngineSettings::getLocalTlsPort() const
+void EngineSettings::setLogPath(const QString &path)
 {
-    return m_localTlsPort;
+    m_logger->log(1000,
+                  QLatin1String(EngineTexts::changingLogPath) + m_logConfig.logDirectory
+                      + QLatin1String(EngineTexts::changingLogPathTo) + path);
+    m_logConfig.logDirectory = path;
+}
+
+void EngineSettings::setLogfileSize(int size)
+{
+    logChange(EngineTexts::changingLogSize, m_logConfig.maxLogFileSize, size);
+    m_logConfig.maxLogFileSize = size;
+}
+
+void EngineSettings::setLogfileRotationNumber(int count)
+{
+    logChange(EngineTexts::changingLogCount, m_logConfig.logFileCount, count);
+    m_logConfig.logFileCount = count;
+}
+
+void EngineSettings::logChange(const char *what, int from, int to)
+{
+    m_logger->log(1000,
+                  QLatin1String(what) + QString::number(from) + QLatin1String(EngineTexts::changingTo)
+                      + QString::number(to));
+}
+
+void EngineSettings::setDebugLevel(int level)
+{
+    m_logger->setVerbosityAcceptedLevel(level);
+}
+
+QString EngineSettings::getLocalIp() const
+{
+    return m_localInfo.ipAddress();
 }
 
 QString EngineSettings::getLocalBindingAddress() const
 {
-    return m_bindingAddress;
+    return m_localInfo.ipAddress();
 }
 
-bool EngineSettings::isTcpEnabled() const
+quint16 EngineSettings::getLocalSipPort() const
 {
-    return m_tcpEnabled;
+    return m_localInfo.udpPort();
+}
+
+quint16 EngineSettings::getLocalTlsPort() const
+{
+    return m_localInfo.tlsPort();
+}
+
+QString EngineSettings::getExternalIp() const
+{
+    return m_externalIp;
+}
+
+QString EngineSettings::adjustWin32LocalIpAny(const QString &address) const
+{
+    return address;
+}
+
+void EngineSettings::setLocalIpAddress(const QString &address)
+{
+    m_localInfo.setIpAddress(address);
+}
+
+void EngineSettings::setExternalIpAddress(const QString &address)
+{
+    m_externalIp = address;
+}
+
+void EngineSettings::setLocalUdpPort(quint16 port)
+{
+    m_localInfo.setUdpPort(port);
+}
+
+void EngineSettings::setLocalTlsPort(quint16 port)
+{
+    m_localInfo.setTlsPort(port);
 }
 
 bool EngineSettings::isTlsEnabled() const
@@ -78,9 +172,19 @@ bool EngineSettings::isTlsEnabled() const
     return m_tlsEnabled;
 }
 
-QString EngineSettings::getCertDir() const
+bool EngineSettings::isTcpEnabled() const
 {
-    return m_certDir;
+    return m_tcpEnabled;
+}
+
+void EngineSettings::enableTls(bool on)
+{
+    m_tlsEnabled = on;
+}
+
+void EngineSettings::enableTcp(bool on)
+{
+    m_tcpEnabled = on;
 }
 
 TAL::CallSignalingTransportProtocol::ProtocolType EngineSettings::getSignalingTransportProtocol() const
@@ -88,66 +192,76 @@ TAL::CallSignalingTransportProtocol::ProtocolType EngineSettings::getSignalingTr
     return m_transport;
 }
 
+void EngineSettings::setDefaultSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType protocol)
+{
+    m_transport = protocol;
+}
+
 QString EngineSettings::getDefaultProxyAddress() const
 {
-    return m_proxyAddress;
+    return m_defaultProxy.ipAddress();
 }
 
 QString EngineSettings::getDefaultRegistrarAddress() const
 {
-    return m_registrarAddress;
+    return m_defaultRegistrar.ipAddress();
 }
 
 quint16 EngineSettings::getDefaultProxyPort(int protocol) const
 {
-    return m_proxyPorts[portIndex(protocol)];
+    return m_defaultProxy.getPort(protocol);
 }
 
 quint16 EngineSettings::getDefaultRegistrarPort(int protocol) const
 {
-    return m_registrarPorts[portIndex(protocol)];
+    return m_defaultRegistrar.getPort(protocol);
 }
 
-QString EngineSettings::getLocalIp() const
+QString EngineSettings::getDefaultProxyUrl(int protocol) const
 {
-    if (m_localIp.isEmpty() || m_localIp == QLatin1String("0.0.0.0"))
-        m_localIp = NetworkUtils::findIpUsedToReachAddress(m_proxyAddress, 100);
-    return m_localIp;
+    return m_defaultProxy.getUrl(protocol);
+}
+
+QString EngineSettings::getDefaultRegistrarUrl(int protocol) const
+{
+    return m_defaultRegistrar.getUrl(protocol);
+}
+
+void EngineSettings::setDefaultProxy(const SipServerNetInfo &proxy)
+{
+    static_cast<SipServerNetInfo &>(m_defaultProxy) = proxy;
+}
+
+void EngineSettings::setDefaultRegistrar(const SipServerNetInfo &registrar)
+{
+    static_cast<SipServerNetInfo &>(m_defaultRegistrar) = registrar;
 }
 
 QString EngineSettings::getStunServerAddress() const
 {
-    return m_stunAddress;
+    if (!m_stunAddress.isEmpty())
+        return m_stunAddress;
+    m_logger->log(1000, QLatin1String(EngineTexts::noStunAddress));
+    return m_builtinStunAddress;
 }
 
 quint16 EngineSettings::getStunServerPort() const
 {
-    return m_stunPort;
+    if (m_stunPort != 0)
+        return m_stunPort;
+    m_logger->log(1000, QLatin1String(EngineTexts::noStunPort));
+    return m_builtinStunPort;
 }
 
-void EngineSettings::setLocalSipPort(quint16 port)
+void EngineSettings::setStunServer(const QString &address, quint16 port)
 {
-    m_localSipPort = port;
+    m_stunAddress = address;
+    m_stunPort = port;
 }
 
-void EngineSettings::setLocalTlsPort(quint16 port)
+QString EngineSettings::getCertDir() const
 {
-    m_localTlsPort = port;
-}
-
-void EngineSettings::setLocalBindingAddress(const QString &address)
-{
-    m_bindingAddress = address;
-}
-
-void EngineSettings::setTcpEnabled(bool on)
-{
-    m_tcpEnabled = on;
-}
-
-void EngineSettings::setTlsEnabled(bool on)
-{
-    m_tlsEnabled = on;
+    return m_certDir;
 }
 
 void EngineSettings::setCertDir(const QString &dir)
@@ -155,31 +269,34 @@ void EngineSettings::setCertDir(const QString &dir)
     m_certDir = dir;
 }
 
-void EngineSettings::setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType protocol)
+quint32 EngineSettings::getMissingMediaMillisThreshold() const
 {
-    m_transport = protocol;
+    return m_missingMediaMs;
 }
 
-void EngineSettings::setDefaultProxy(const QString &address, quint16 udpPort, quint16 tcpPort, quint16 tlsPort)
+bool EngineSettings::getMissingMediaHangupPolicy() const
 {
-    m_proxyAddress = address;
-    m_proxyPorts[0] = udpPort;
-    m_proxyPorts[1] = tcpPort;
-    m_proxyPorts[2] = tlsPort;
+    return m_missingMediaHangup;
 }
 
-void EngineSettings::setDefaultRegistrar(const QString &address, quint16 udpPort, quint16 tcpPort, quint16 tlsPort)
+void EngineSettings::setMissingMediaMillisThreshold(quint32 ms)
 {
-    m_registrarAddress = address;
-    m_registrarPorts[0] = udpPort;
-    m_registrarPorts[1] = tcpPort;
-    m_registrarPorts[2] = tlsPort;
+    m_missingMediaMs = ms;
 }
 
-void EngineSettings::setStunServer(const QString &address, quint16 port)
+void EngineSettings::setMissingMediaHangupPolicy(bool hangup)
 {
-    m_stunAddress = address;
-    m_stunPort = port;
+    m_missingMediaHangup = hangup;
+}
+
+QList<SipAccount *> &EngineSettings::getAccountList()
+{
+    return m_accounts;
+}
+
+int EngineSettings::getNumberOfAccounts() const
+{
+    return m_accounts.size();
 }
 
 unsigned char EngineSettings::getSipTos() const
@@ -222,5 +339,4 @@ void EngineSettings::setQosAdjustPolicy(TAL::DscpAdjustmentPolicyType policy)
 void EngineSettings::updateLocalIp()
 {
     qDebug() << "void EngineSettings::updateLocalIp()";
-    m_localIp.clear();
 }

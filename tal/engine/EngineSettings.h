@@ -1,6 +1,9 @@
-// Network, SIP, QoS and account settings of the voice engine.
+// The voice engine's configuration: log files, local address and SIP ports, transports, default
+// proxy and registrar, STUN, TOS bytes, CA folder, missing-media policy and the SIP accounts.
 #pragma once
 
+#include "RemoteSipServerInfo.h"
+#include "SipServerNetInfo.h"
 #include "TALLogConfig.h"
 #include "TalEnums.h"
 #include "TosDefaultSettings.h"
@@ -9,6 +12,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+class Logger;
 class NetworkUtils;
 class SipAccount;
 
@@ -19,37 +23,62 @@ public:
     explicit EngineSettings(const TALLogConfig &logConfig = TALLogConfig());
     ~EngineSettings() override;
 
-    TALLogConfig getLogInfo() const;
-    QString getLogPath() const;
-
-    QList<SipAccount *> &getAccountList();
+    // Empties the CA folder, resets the default proxy and registrar and deletes the accounts.
+    void disposeSettings();
+    void deleteSipAccounts();
     bool isConfigComplete() const;
 
+    TALLogConfig getLogInfo() const;
+    QString getLogPath() const;
+    int getLogFileSize() const;
+    int getLogFileNum() const;
+    int getLogLevel() const;
+    void setLogPath(const QString &path);
+    void setLogfileSize(int size);
+    void setLogfileRotationNumber(int count);
+    void setDebugLevel(int level);
+
+    QString getLocalIp() const;
+    QString getLocalBindingAddress() const;
     quint16 getLocalSipPort() const;
     quint16 getLocalTlsPort() const;
-    QString getLocalBindingAddress() const;
-    bool isTcpEnabled() const;
+    QString getExternalIp() const;
+    QString adjustWin32LocalIpAny(const QString &address) const;
+    void setLocalIpAddress(const QString &address);
+    void setExternalIpAddress(const QString &address);
+    void setLocalUdpPort(quint16 port);
+    void setLocalTlsPort(quint16 port);
+
     bool isTlsEnabled() const;
-    QString getCertDir() const;
+    bool isTcpEnabled() const;
+    void enableTls(bool on);
+    void enableTcp(bool on);
     TAL::CallSignalingTransportProtocol::ProtocolType getSignalingTransportProtocol() const;
+    void setDefaultSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType protocol);
+
     QString getDefaultProxyAddress() const;
     QString getDefaultRegistrarAddress() const;
     quint16 getDefaultProxyPort(int protocol) const;
     quint16 getDefaultRegistrarPort(int protocol) const;
-    QString getLocalIp() const;
+    QString getDefaultProxyUrl(int protocol) const;
+    QString getDefaultRegistrarUrl(int protocol) const;
+    void setDefaultProxy(const SipServerNetInfo &proxy);
+    void setDefaultRegistrar(const SipServerNetInfo &registrar);
+
     QString getStunServerAddress() const;
     quint16 getStunServerPort() const;
-
-    void setLocalSipPort(quint16 port);
-    void setLocalTlsPort(quint16 port);
-    void setLocalBindingAddress(const QString &address);
-    void setTcpEnabled(bool on);
-    void setTlsEnabled(bool on);
-    void setCertDir(const QString &dir);
-    void setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType protocol);
-    void setDefaultProxy(const QString &address, quint16 udpPort, quint16 tcpPort, quint16 tlsPort);
-    void setDefaultRegistrar(const QString &address, quint16 udpPort, quint16 tcpPort, quint16 tlsPort);
     void setStunServer(const QString &address, quint16 port);
+
+    QString getCertDir() const;
+    void setCertDir(const QString &dir);
+
+    quint32 getMissingMediaMillisThreshold() const;
+    bool getMissingMediaHangupPolicy() const;
+    void setMissingMediaMillisThreshold(quint32 ms);
+    void setMissingMediaHangupPolicy(bool hangup);
+
+    QList<SipAccount *> &getAccountList();
+    int getNumberOfAccounts() const;
 
     unsigned char getSipTos() const;
     unsigned char getAudioTos() const;
@@ -59,27 +88,61 @@ public:
     void setQosDefaultValues(unsigned char sip, unsigned char audio, unsigned char video);
     void setQosAdjustPolicy(TAL::DscpAdjustmentPolicyType policy);
 
+    // Names the SIP layer's tests call.
+    void setLocalSipPort(quint16 port)
+    {
+        setLocalUdpPort(port);
+    }
+    void setLocalBindingAddress(const QString &address)
+    {
+        setLocalIpAddress(address);
+    }
+    void setTcpEnabled(bool on)
+    {
+        enableTcp(on);
+    }
+    void setTlsEnabled(bool on)
+    {
+        enableTls(on);
+    }
+    void setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType protocol)
+    {
+        setDefaultSignalingTransportProtocol(protocol);
+    }
+    void setDefaultProxy(const QString &address, quint16 udpPort, quint16 tcpPort, quint16 tlsPort)
+    {
+        setDefaultProxy(SipServerNetInfo(address, udpPort, tcpPort, tlsPort));
+    }
+    void setDefaultRegistrar(const QString &address, quint16 udpPort, quint16 tcpPort, quint16 tlsPort)
+    {
+        setDefaultRegistrar(SipServerNetInfo(address, udpPort, tcpPort, tlsPort));
+    }
+
 public Q_SLOTS:
     void updateLocalIp();
 
 private:
+    void logChange(const char *what, int from, int to);
+
     TALLogConfig m_logConfig;
-    NetworkUtils *m_networkUtils;
-    QList<SipAccount *> m_accounts;
-    quint16 m_localSipPort = 5080;
-    quint16 m_localTlsPort = 5081;
-    QString m_bindingAddress = QStringLiteral("0.0.0.0");
+    Logger *m_logger;
     bool m_tcpEnabled = true;
     bool m_tlsEnabled = false;
-    QString m_certDir;
-    TAL::CallSignalingTransportProtocol::ProtocolType m_transport = TAL::CallSignalingTransportProtocol::UDP;
-    QString m_proxyAddress = QStringLiteral("0.0.0.0");
-    quint16 m_proxyPorts[3] = {5060, 5060, 5061};
-    QString m_registrarAddress = QStringLiteral("0.0.0.0");
-    quint16 m_registrarPorts[3] = {5060, 5060, 5061};
-    mutable QString m_localIp;
-    // No public STUN server is built in: STUN needs a configured server.
+    QString m_externalIp;
     QString m_stunAddress;
-    quint16 m_stunPort = 3478;
+    // No public STUN host is built in: STUN works only with a configured server.
+    QString m_builtinStunAddress;
+    QString m_certDir;
+    SipServerNetInfo m_localInfo{QStringLiteral("0.0.0.0"), 5080, 5080, 5081};
+    RemoteSipServerInfo m_defaultProxy;
+    RemoteSipServerInfo m_defaultRegistrar;
+    int m_logLevel = 2;
+    quint16 m_stunPort = 0;
+    quint16 m_builtinStunPort = 3478;
+    TAL::CallSignalingTransportProtocol::ProtocolType m_transport = TAL::CallSignalingTransportProtocol::UDP;
+    QList<SipAccount *> m_accounts;
     TosDefaultSettings m_tos;
+    quint32 m_missingMediaMs = 10000;
+    bool m_missingMediaHangup = false;
+    NetworkUtils *m_networkUtils;
 };

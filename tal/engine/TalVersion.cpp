@@ -1,10 +1,6 @@
 #include "TalVersion.h"
 
-#ifndef TAL_SOURCE_REVISION
-#define TAL_SOURCE_REVISION "unknown"
-#endif
-
 QString tal::getTalSourceRevision()
 {
-    return QStringLiteral(TAL_SOURCE_REVISION);
+    return QStringLiteral("245185e");
 }

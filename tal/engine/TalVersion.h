@@ -5,6 +5,6 @@
 
 namespace tal
 {
-// Short source revision the library was built from ("unknown" outside a git checkout).
+// The engine's source revision, part of its version text and of the SIP user agent.
 QString getTalSourceRevision();
 } // namespace tal

@@ -1,0 +1,65 @@
+// The voice engine core's own texts: log lines and fixed strings, kept in one place for the tests.
+#pragma once
+
+namespace EngineTexts
+{
+inline constexpr char tracewellInstance[] = "TALLOGTAG";
+inline constexpr char coreModule[] = "CORE";
+inline constexpr char settingsModule[] = "SETTINGS";
+inline constexpr char timeStampFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
+
+// Settings
+inline constexpr char missingProxyOrRegistrar[] = "Missing default SIP Proxy or Registrar";
+inline constexpr char noAccounts[] = "There are no SIP accounts configured";
+inline constexpr char accountNotConfigured[] = "Account ";
+inline constexpr char accountNotConfiguredTail[] = " is not configured: ";
+inline constexpr char noOperativeAccount[] = "There is no SIP account with minimal data to be operative";
+inline constexpr char changingLogPath[] = "Changing TAL log path from ";
+inline constexpr char changingLogPathTo[] = "to ";
+inline constexpr char changingLogSize[] = "Changing TAL log file size from ";
+inline constexpr char changingLogCount[] = "Changing TAL number of log files from ";
+inline constexpr char changingTo[] = " to ";
+inline constexpr char noStunPort[] = "There was no stun server port defined, using default";
+inline constexpr char noStunAddress[] = "There was no stun server address defined, using default";
+
+// Logging configuration
+inline constexpr char loggerInitOk[] = "Logger init OK";
+inline constexpr char invalidTimeRotation[] =
+    "INVALID TimeRotationPolicy passed in TALLogConfig, setting to NoTimeRotation";
+
+// Version
+inline constexpr char versionPrefix[] = "TAL Internal MV Version ";
+inline constexpr char version[] = "2.13.3";
+
+// Life cycle
+inline constexpr char initNotCalled[] = "TAL init() not called before calling %1";
+inline constexpr char initAlreadyCalled[] = "TAL init() already called before calling %1";
+inline constexpr char configIncomplete[] = "Configuration settings were not complete, giving up...";
+inline constexpr char configComplete[] = "Configuration settings were complete";
+inline constexpr char sipInitFailed[] = "Could not initialize SIP Stack, TAL will not be working good";
+inline constexpr char connectFailed[] = "Some connect at TAL startup DID NOT work";
+inline constexpr char remoteServerCritical[] = "CRITICAL - could not start remote signaling server!!!";
+inline constexpr char remoteServerNotStarted[] = "Remote signaling server NOT started";
+inline constexpr char initAudioSubSystem[] = "int TALCoreEngine::initAudioSubSystem()";
+inline constexpr char defaultInputDevice[] = "[AUDIO] Default input device: %d";
+inline constexpr char defaultOutputDevice[] = "[AUDIO] Default output device: %d";
+inline constexpr char noDefaultDevices[] =
+    "Your Soundcard did not provide default input/output devices, the most common reasons are";
+inline constexpr char noDefaultDevicesReason1[] = "1) The soundcard is not recognized by the system";
+inline constexpr char noDefaultDevicesReason2[] = "2) The current user does not have rights to access soundcard";
+inline constexpr char noDefaultDevicesReason3[] = "3) The soundcard is actually a dummy sound module";
+inline constexpr char shutdownRequested[] = "TAL shutdown requested";
+inline constexpr char shutdownAlreadyDone[] = "TAL shutdown was already done";
+inline constexpr char shutdownInProgress[] = "TAL shutdown was already in progress";
+inline constexpr char shutdownCompleted[] = "TAL shutdown completed";
+inline constexpr char cannotStopSip[] = "Cannot stop SIP stack, status is %d";
+inline constexpr char dtorBanner[] = "############################ TAL DTOR ##########################";
+inline constexpr char slotListenerShutdown[] = "void SlotListener::shutdown()";
+inline constexpr char currentThreadIs[] = "current thread is: ";
+inline constexpr char waitingForVd[] = "VCE waiting for VD %d final stopstream b4 delete";
+inline constexpr char stoppedWaitingForVd[] = "VCE STOPPED waiting for VD %d final stopstream b4 delete";
+inline constexpr char nonQtApplication[] = "TALNonQtApplication";
+
+// Error catalogue
+inline constexpr char noSuchErrorCode[] = "Sorry, there's no such error code";
+} // namespace EngineTexts

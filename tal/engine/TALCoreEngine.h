@@ -1,0 +1,222 @@
+// The core of the voice engine: owns the settings, codec catalogue, device registry, line pool,
+// media clock and SIP handler; its own thread runs the SIP stack and the engine's event slots.
+//
+// Files: TALCoreEngine.cpp (construction, init, shutdown, destructor, log levels, version),
+// TALCoreEngineThread.cpp (the engine thread's start-up and the notifier connections),
+// TALCoreEngineErrors.cpp (error catalogue), TALCoreEngineDevices.cpp (device disconnection and disposal),
+// TALCoreEngineEvents.cpp (the SIP and line event slots and event delivery).
+#pragma once
+
+#include "TALLogConfig.h"
+#include "TalEnums.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QThread>
+
+#include <atomic>
+
+class CodecFactory;
+class EngineSettings;
+class Logger;
+class MoIpLineManager;
+class MvSipHandlerIface;
+class QTcpServer;
+class QTcpSocket;
+class SlotListener;
+class TimeTicker;
+class VirtualAudioInputDevice;
+class VirtualAudioOutputDevice;
+class VirtualDevice;
+class VirtualDeviceGlobalConfig;
+
+using TalEventCallback = void (*)(TAL::TALEventType, int, const char *);
+
+class TALCoreEngine : public QThread
+{
+    Q_OBJECT
+public:
+    explicit TALCoreEngine(const TALLogConfig &logConfig);
+    ~TALCoreEngine() override;
+
+    int init();
+    int shutdown();
+    bool initDone() const;
+
+    static QString getVersionInfo();
+    QStringList getAvailableNetworkAddresses();
+    int setDevicesDebugLevel(TAL::LogLevelType level);
+    int setModuleDebugLevel(TAL::LogLevelType level, TAL::ModuleNameType module);
+    int setLogfileMaxSize(int size);
+    int setLogfileRotationRange(int count);
+    int initAudioSubSystem();
+
+    void disconnectAllVDs();
+    int disconnectDevices(int inputId, int outputId);
+    void disposeVDs();
+    void disposeSingleVD(VirtualDevice *device);
+    void init_rollback_s1();
+
+    QString getErrorMessage(int code) const;
+    QString generateXmlErrorMessage(int code) const;
+    // Text content for the engine's XML documents: "<", ">" and "&" become entities.
+    static QString xmlEscaped(const QString &text);
+
+    void registerCallback(TalEventCallback callback);
+
+    EngineSettings *getSettings() const
+    {
+        return m_settings;
+    }
+    VirtualDeviceGlobalConfig *getDeviceRegistry() const
+    {
+        return m_registry;
+    }
+    MvSipHandlerIface *getSipHandler() const
+    {
+        return m_sipHandler;
+    }
+    TimeTicker *getMediaClock() const
+    {
+        return m_timeTicker;
+    }
+
+    // The accepted levels of the logging library for an engine level.
+    static int deviceLogLevel(int level);
+    static int moduleLogLevel(int level);
+
+Q_SIGNALS:
+    void sigInitDone();
+    void requestInternalShutdown();
+
+    void sigIncomingCall(int line, QString caller, QString callee);
+    void sigRinging(int line);
+    void sigCallEstablished(int line);
+    void sigCallFinished(int line);
+    void sigCallTerminated(int line);
+    void sigCallCanceled(int line);
+    void sigCallRefused(int line);
+    void sigCallCancelAccepted(int line);
+    void sigSessionProgress(int line);
+    void sigRecvdRedirectRequest(int line, QString target);
+    void sigRecvdSipInfo(int line, QString text);
+    void sigRecvdSipInfoResponse(int line, QString text);
+    void sigRecvdSipMessage(int line, QString from, QString to, QString body);
+    void sigRecvdDTMF(int line, char digit);
+    void sigRegistrationOk(int account, int seconds, QString callId);
+    void sigRegistrationFail(int account, int code, QString callId);
+    void sigSecureHandshakeRegistrationFail(int account, int code, QString callId);
+    void sigNewRegisteredUser(QString contact);
+    void sigOnHoldOk(int line);
+    void sigOnHoldFail(int line);
+    void sigOnIncomingNotify(int account, QString event, QString uri, QString body);
+    void sigSipError(int line, int code, QString text);
+    void sigMediaMissingOnLineFlow(int line, int flow);
+    void sigMediaRestartedOnLineFlow(int line, int flow);
+    void sigFileReadingFinished(int device);
+
+    void sigLostIncomingRTPPackets(int line, unsigned long long lost, unsigned long long total);
+    void sigNewDownstreamBWEstimation(int line, double estimate);
+    void sigNewSeqNumAckAvailable(int line, unsigned long long seq);
+    void sigRequestSipInfoManualResponse(int line);
+    void sigRequestSipMessageManualResponse(int line);
+
+    void sigIncomingSubscription(int line, QString from, QString event);
+    void sigIaxIncomingCall(int line, QString caller, QString callee);
+    void sigIaxRinging(int line);
+    void sigIaxCallEstablished(int line);
+    void sigIaxCallRemotelyRejected(int line, QString reason, int code);
+    void sigIaxRegistrationOk(int account);
+    void sigIaxRegistrationFailure(int account);
+    void sigRawNetConnectionEstablished(int connection);
+    void sigRawNetConnectionFinished(int connection);
+
+public Q_SLOTS:
+    void slotInitDone();
+    void slotShutdownDone();
+    void slotSipShutdownRequestProcessed();
+    void internal_shutdown();
+    void slotListEnabledMethods(const QString &methods);
+    void slotListManualMethods(const QString &methods);
+
+    void sipReceivedRegisterOk(int account, int seconds);
+    void sipReceivedRegisterFail(int account, int code);
+    void sipReceivedBye(int line);
+    void sipReceivedCallAccepted(int line, QString sdp);
+    void sipReceivedInfo(int line, QString text);
+    void sipReceivedDtmf(int line, QString text);
+    void sipReceivedSessionProgress(int line, QString sdp);
+    void sipReceivedReferTo(int line, QString target);
+    void sipReceivedCancelAck(int line);
+    void sipReceivedCallCancel(int line);
+    void sipReceivedCallRefusal(int line);
+    void sipReceivedMessage(int line, QString from, QString to, QString body);
+    void sipReceivedInfoResponse(int line, QString text);
+    void sipReceivedInvite(int line, QString caller, QString callee);
+    void sipReceivedSubscribe(int account, QString from, QString event);
+    void sipReceivedNotify(int account, const QString &event, const QString &uri, const QString &body);
+    void sipReceivedCallActive(int line);
+    void sipReceivedCallTerminated(int line);
+    void sipReceived180(int line);
+    void sipReceivedOnHoldRequestOk(int line, QString sdp);
+    void sipReceivedOnHoldRequestFail(int line);
+    void sipReceivedErrorResponse(int line, int code, QString text);
+    void sipReceivedNegotiationError(int line);
+    void sipReceivedUserRegistration(QString contact);
+    void handleIncomingRemoteSignalConnection();
+
+protected:
+    void run() override;
+
+private:
+    void populateErrorStrings();
+    void openMainLogger(const TALLogConfig &logConfig);
+    bool connectNotifier();
+    void applyConfiguredLogLevel();
+    int applyModuleDebugLevel(int accepted, int module);
+    int priv_enableRemoteSignaling(bool enable);
+    void closeRemoteSignalServer();
+    void logRefused(const char *text, const char *operation, int priority = 50);
+    void emitTalSignal(TAL::TALEventType event, int line, const QString &text);
+    // A line event without text: its log line, its Qt signal and its engine event.
+    void reportLineEvent(const char *format, int line, void (TALCoreEngine::*signal)(int), TAL::TALEventType event);
+    void startMediaClock();
+    QString registerCallId(int account) const;
+    void wakeRegistrationWaiter(int account);
+    void takeDefaultAudioDevices();
+
+    EngineSettings *m_settings;
+    CodecFactory *m_codecs;
+    VirtualDeviceGlobalConfig *m_registry;
+    MvSipHandlerIface *m_sipHandler = nullptr;
+    MoIpLineManager *m_lines;
+    VirtualAudioOutputDevice *m_defaultAudioOutput = nullptr;
+    VirtualAudioInputDevice *m_defaultAudioInput = nullptr;
+    Logger *m_logger = nullptr;
+    TimeTicker *m_timeTicker = nullptr;
+    SlotListener *m_slotListener = nullptr;
+    QMutex m_deviceOpMutex;
+    QMutex *m_shutdownLock;
+    int m_dtmfDeliveryMode = 1;
+    QString m_applicationPath;
+    QString m_separator;
+    quint16 m_highestRtpPort = 65534;
+    quint16 m_lowestRtpPort = 15000;
+    int m_deviceConnectionCount = 0;
+    std::atomic<int> m_lastInternalResult{0};
+    std::atomic<bool> m_initialised{false};
+    std::atomic<bool> m_startupFailed{false};
+    std::atomic<bool> m_shutdownDone{false};
+    std::atomic<bool> m_waitingForSipShutdown{false};
+    bool m_shutdownInProgress = false;
+    bool m_optionsKeepAlives = true;
+    int m_optionsKeepAliveMs = 120000;
+    unsigned char m_optionsKeepAliveMaxForwards = 70;
+    std::atomic<TalEventCallback> m_callback{nullptr};
+    QMap<int, QString> m_errorStrings;
+    QMap<int, int> m_holdStatus;
+    QTcpServer *m_remoteSignalServer = nullptr;
+    QTcpSocket *m_remoteSignalClient = nullptr;
+};

@@ -1,0 +1,306 @@
+// The SIP layer's events as engine log lines, Qt signals and engine events.
+#include "TALCoreEngine.h"
+
+#include "EngineSettings.h"
+#include "SipAccount.h"
+#include "Tracewell.h"
+
+#include <QtCore/QDebug>
+
+namespace
+{
+// The log shows peer texts as the Latin-1 bytes the engine hands on.
+QString latin1(const QString &text)
+{
+    return QString::fromLatin1(text.toLatin1());
+}
+
+QString lineText(const char *format, int line)
+{
+    return QString::asprintf(format, line);
+}
+
+char latin1Char(QChar c)
+{
+    return c.unicode() <= 0xff ? char(c.unicode()) : char(0);
+}
+
+QString digitText(char digit)
+{
+    return digit ? QString(QLatin1Char(digit)) : QString();
+}
+} // namespace
+
+void TALCoreEngine::registerCallback(TalEventCallback callback)
+{
+    if (!m_initialised) {
+        m_logger->log(10, QStringLiteral("Cannot register callback: init not done"));
+        return;
+    }
+    m_logger->log(
+        1000,
+        QString::asprintf("Registering application callback at address: %p", reinterpret_cast<void *>(callback)));
+    m_callback = callback;
+}
+
+void TALCoreEngine::emitTalSignal(TAL::TALEventType event, int line, const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    if (TalEventCallback callback = m_callback.load())
+        callback(event, line, bytes.constData());
+}
+
+void TALCoreEngine::reportLineEvent(const char *format,
+                                    int line,
+                                    void (TALCoreEngine::*signal)(int),
+                                    TAL::TALEventType event)
+{
+    m_logger->log(1000, lineText(format, line));
+    Q_EMIT(this->*signal)(line);
+    emitTalSignal(event, line, QString());
+}
+
+void TALCoreEngine::sipReceivedBye(int line)
+{
+    reportLineEvent("SIP call on line %d was ended by remote party",
+                    line,
+                    &TALCoreEngine::sigCallFinished,
+                    TAL::EVT_CALL_FINISHED);
+}
+
+void TALCoreEngine::sipReceivedCancelAck(int line)
+{
+    reportLineEvent("SIP call on line %d was successfully canceled",
+                    line,
+                    &TALCoreEngine::sigCallCancelAccepted,
+                    TAL::EVT_CALL_CANCEL_ACCEPTED);
+}
+
+void TALCoreEngine::sipReceivedCallRefusal(int line)
+{
+    reportLineEvent("SIP call on line %d refused", line, &TALCoreEngine::sigCallRefused, TAL::EVT_CALL_REFUSED);
+}
+
+void TALCoreEngine::sipReceivedCallCancel(int line)
+{
+    reportLineEvent("SIP call incoming on line %d was canceled",
+                    line,
+                    &TALCoreEngine::sigCallCanceled,
+                    TAL::EVT_CALL_CANCELED);
+}
+
+void TALCoreEngine::sipReceivedCallActive(int line)
+{
+    reportLineEvent("SIP call on line %d is now active\n",
+                    line,
+                    &TALCoreEngine::sigCallEstablished,
+                    TAL::EVT_CALL_ESTABLISHED);
+}
+
+void TALCoreEngine::sipReceivedCallTerminated(int line)
+{
+    reportLineEvent("SIP call on line %d is now in terminated state\n",
+                    line,
+                    &TALCoreEngine::sigCallTerminated,
+                    TAL::EVT_CALL_TERMINATED);
+}
+
+void TALCoreEngine::sipReceived180(int line)
+{
+    reportLineEvent("SIP call on line %d is now ringing\n", line, &TALCoreEngine::sigRinging, TAL::EVT_RINGING);
+}
+
+void TALCoreEngine::sipReceivedSessionProgress(int line, QString sdp)
+{
+    m_logger->log(1000,
+                  lineText("Session Progress 183 arrived on line %d with the following SDP:\n", line) + latin1(sdp));
+    Q_EMIT sigSessionProgress(line);
+    emitTalSignal(TAL::EVT_SESSION_PROGRESS, line, QString());
+}
+
+void TALCoreEngine::sipReceivedReferTo(int line, QString target)
+{
+    m_logger->log(1000, lineText("On line %d arrived a request to redirect call to: ", line) + latin1(target));
+    Q_EMIT sigRecvdRedirectRequest(line, target);
+    emitTalSignal(TAL::EVT_REDIRECT_REQUEST, line, target);
+}
+
+void TALCoreEngine::sipReceivedMessage(int line, QString from, QString to, QString body)
+{
+    m_logger->log(1000, lineText("On line %d arrived the following SIP MESSAGE:\n", line) + latin1(body));
+    Q_EMIT sigRecvdSipMessage(line, from, to, body);
+    emitTalSignal(TAL::EVT_SIP_MESSAGE, line, body);
+}
+
+void TALCoreEngine::sipReceivedNegotiationError(int line)
+{
+    m_logger->log(10, QStringLiteral("Received a negotiation error, aborting the call"));
+    Q_EMIT sigCallFinished(line);
+    emitTalSignal(TAL::EVT_CALL_FINISHED, line, QString());
+}
+
+void TALCoreEngine::sipReceivedUserRegistration(QString contact)
+{
+    m_logger->log(1000, QLatin1String("A new user registered: ") + latin1(contact));
+    Q_EMIT sigNewRegisteredUser(contact);
+    emitTalSignal(TAL::EVT_NEW_REGISTERED_USER, -1, contact);
+}
+
+void TALCoreEngine::sipReceivedOnHoldRequestOk(int line, QString)
+{
+    reportLineEvent("On hold request on line %d has been ACCEPTED",
+                    line,
+                    &TALCoreEngine::sigOnHoldOk,
+                    TAL::EVT_ON_HOLD_OK);
+}
+
+void TALCoreEngine::sipReceivedOnHoldRequestFail(int line)
+{
+    reportLineEvent("On hold request on line %d has been REFUSED",
+                    line,
+                    &TALCoreEngine::sigOnHoldFail,
+                    TAL::EVT_ON_HOLD_FAIL);
+}
+
+void TALCoreEngine::sipReceivedInvite(int line, QString caller, QString callee)
+{
+    m_logger->log(1000,
+                  QLatin1String("Incoming call on line") + QString::number(line) + QLatin1String(" from ") + caller);
+    Q_EMIT sigIncomingCall(line, caller, callee);
+    emitTalSignal(TAL::EVT_INCOMING_CALL, line, caller + m_separator + callee);
+}
+
+void TALCoreEngine::sipReceivedInfo(int line, QString text)
+{
+    if (text.isEmpty()) {
+        m_logger->log(1000, lineText("On line %d arrived a SIP INFO without payload", line));
+        Q_EMIT sigRecvdSipInfo(line, text);
+        emitTalSignal(TAL::EVT_SIP_INFO, line, text);
+        return;
+    }
+    m_logger->log(1000, lineText("On line %d arrived the following SIP INFO:\n", line) + latin1(text));
+    if (text.contains(QLatin1String("dtmf-relay"))) {
+        Q_EMIT sigRecvdDTMF(line, latin1Char(text.at(0)));
+        emitTalSignal(TAL::EVT_DTMF, line, text);
+        return;
+    }
+    Q_EMIT sigRecvdSipInfo(line, text);
+    emitTalSignal(TAL::EVT_SIP_INFO, line, text);
+}
+
+void TALCoreEngine::sipReceivedInfoResponse(int line, QString text)
+{
+    if (text.isEmpty())
+        m_logger->log(1000, lineText("On line %d arrived a SIP INFO Response without payload", line));
+    else
+        m_logger->log(1000, lineText("On line %d arrived the following SIP INFO Response:\n", line) + latin1(text));
+    Q_EMIT sigRecvdSipInfoResponse(line, text);
+    emitTalSignal(TAL::EVT_SIP_INFO_RESPONSE, line, text);
+}
+
+void TALCoreEngine::sipReceivedDtmf(int line, QString text)
+{
+    if (text.isEmpty()) {
+        m_logger->log(100, lineText("On line %d arrived a SIP DTMF without payload", line));
+        return;
+    }
+    m_logger->log(1000, lineText("On line %d arrived the following DTMF on a SIP INFO:\n", line) + latin1(text));
+    char digit = 0;
+    const int signal = text.indexOf(QLatin1String("Signal="));
+    if (signal >= 0) {
+        const int at = signal + 7;
+        digit = at < text.size() ? latin1Char(text.at(at)) : char(0);
+    } else {
+        bool ok = false;
+        const int code = text.trimmed().toInt(&ok);
+        if (!ok || code < 0) {
+            m_logger->log(100, lineText("On line %d arrived a MALFORMED DTMF within a SIP INFO", line));
+            m_logger->log(10000, QLatin1String("The MALFORMED DTMF was:\n") + text);
+            return;
+        }
+        if (code > 16) {
+            m_logger->log(100, QString::asprintf("Unhandled DTMF '%d' within a SIP INFO", code));
+            return;
+        }
+        static const char events[] = "0123456789*#ABCDR";
+        digit = events[code];
+    }
+    Q_EMIT sigRecvdDTMF(line, digit);
+    emitTalSignal(TAL::EVT_DTMF, line, digitText(digit));
+}
+
+QString TALCoreEngine::registerCallId(int account) const
+{
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    if (account >= 0 && account < accounts.size())
+        return accounts.at(account)->getLastRegisterCallId();
+    return QStringLiteral("No CallId was found");
+}
+
+void TALCoreEngine::wakeRegistrationWaiter(int account)
+{
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    if (account >= 0 && account < accounts.size())
+        accounts.at(account)->stopWaitingForRegistrationResponse();
+}
+
+void TALCoreEngine::sipReceivedRegisterOk(int account, int seconds)
+{
+    m_logger->log(1000,
+                  QString::asprintf(
+                      "Received a 200 Ok for registration for account %d with an accepted expire time of %d seconds",
+                      account,
+                      seconds));
+    const QString callId = registerCallId(account);
+    Q_EMIT sigRegistrationOk(account, seconds, callId);
+    emitTalSignal(TAL::EVT_REGISTRATION_OK, account, QString::number(seconds) + m_separator + callId);
+    wakeRegistrationWaiter(account);
+}
+
+void TALCoreEngine::sipReceivedRegisterFail(int account, int code)
+{
+    m_logger->log(1000,
+                  QLatin1String("Received a failure (") + QString::number(code)
+                      + QLatin1String(") for registration of account ") + QString::number(account));
+    const QString callId = registerCallId(account);
+    Q_EMIT sigRegistrationFail(account, code, callId);
+    emitTalSignal(TAL::EVT_REGISTRATION_FAIL, account, QString::number(code) + m_separator + callId);
+    if (code == 503 && m_settings->getSignalingTransportProtocol() == TAL::CallSignalingTransportProtocol::TLS) {
+        m_logger->log(100,
+                      QStringLiteral("We got a 503 error while trying to register with TLS"
+                                     "This most probably means an SSL / TLS handshake error with server"));
+        Q_EMIT sigSecureHandshakeRegistrationFail(account, 503, callId);
+        emitTalSignal(TAL::EVT_SECURE_HANDSHAKE_REGISTRATION_FAIL,
+                      account,
+                      QLatin1String("503") + m_separator + callId);
+    }
+    wakeRegistrationWaiter(account);
+}
+
+void TALCoreEngine::sipReceivedNotify(int account, const QString &event, const QString &uri, const QString &body)
+{
+    m_logger->log(1000, QString::asprintf("Arrived a NOTIFY for account %d and event ", account) + latin1(event));
+    Q_EMIT sigOnIncomingNotify(account, event, uri, body);
+    emitTalSignal(TAL::EVT_INCOMING_NOTIFY, account, event + m_separator + uri + m_separator + body);
+}
+
+void TALCoreEngine::sipReceivedErrorResponse(int line, int code, QString text)
+{
+    m_logger->log(1000,
+                  QString::asprintf("Received an error (%d - ", code) + latin1(text)
+                      + QString::asprintf(") on line %d", line));
+    Q_EMIT sigSipError(line, code, text);
+    emitTalSignal(TAL::EVT_SIP_ERROR, line, QString::number(code) + m_separator + text);
+}
+
+void TALCoreEngine::sipReceivedCallAccepted(int line, QString)
+{
+    // The line pool cannot tell a line's status yet, so the session-progress note is not written.
+    m_logger->log(1000, lineText("Call on line %d was accepted", line));
+}
+
+void TALCoreEngine::sipReceivedSubscribe(int account, QString from, QString event)
+{
+    m_logger->log(1000, QString::asprintf("Arrived a SUBSCRIBE for account %d and event ", account) + latin1(event));
+    qDebug().noquote() << QLatin1String("Arrived subscribe from ") + from + QLatin1String(" for event ") + event;
+}

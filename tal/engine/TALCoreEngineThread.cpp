@@ -1,0 +1,225 @@
+// The engine thread: start-up in order, the notifier connections, then the event loop until shutdown.
+#include "TALCoreEngine.h"
+
+#include "EngineSettings.h"
+#include "EngineTexts.h"
+#include "ReSipHandler.h"
+#include "SipQtNotifier.h"
+#include "SipTransportException.h"
+#include "SlotListener.h"
+#include "TalGlobals.h"
+#include "TimeTicker.h"
+#include "Tracewell.h"
+#include "VirtualDeviceGlobalConfig.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+void TALCoreEngine::run()
+{
+    m_slotListener = new SlotListener();
+    m_slotListener->moveToThread(QThread::currentThread());
+    connect(m_slotListener,
+            &SlotListener::requestInternalShutdown,
+            this,
+            &TALCoreEngine::internal_shutdown,
+            Qt::DirectConnection);
+    connect(this,
+            &TALCoreEngine::requestInternalShutdown,
+            m_slotListener,
+            &SlotListener::shutdown,
+            Qt::QueuedConnection);
+    muxCD = new QMutex();
+
+    if (!m_settings->isConfigComplete()) {
+        qWarning() << EngineTexts::configIncomplete;
+        m_logger->log(100, QLatin1String(EngineTexts::configIncomplete));
+        m_lastInternalResult = -10;
+        init_rollback_s1();
+        m_startupFailed = true;
+        return;
+    }
+    m_logger->log(1000, QLatin1String(EngineTexts::configComplete));
+
+    try {
+        m_sipHandler = new ReSipHandler(m_lines, m_settings);
+    } catch (const SipTransportException &e) {
+        m_logger->log(10, QString::fromStdString(e.what()));
+        m_sipHandler = nullptr;
+    }
+    if (!m_sipHandler || m_sipHandler->getStatus() == MvSipHandlerIface::STATUS_SETUP_FAILED) {
+        m_lastInternalResult = -401;
+        init_rollback_s1();
+        delete m_sipHandler;
+        m_sipHandler = nullptr;
+        m_logger->log(10, QLatin1String(EngineTexts::sipInitFailed));
+        m_startupFailed = true;
+        return;
+    }
+
+    if (m_settings->getLocalSipPort() == 0) {
+        while (m_sipHandler->getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP) <= 0) {
+            QCoreApplication::processEvents();
+            QThread::msleep(50);
+        }
+    }
+
+    m_sipHandler->enableSipOptionsKeepalives(m_optionsKeepAlives,
+                                             unsigned(m_optionsKeepAliveMs),
+                                             m_optionsKeepAliveMaxForwards);
+    applyConfiguredLogLevel();
+    initAudioSubSystem();
+    startMediaClock();
+    takeDefaultAudioDevices();
+
+    if (!connectNotifier())
+        m_logger->log(10, QLatin1String(EngineTexts::connectFailed));
+    if (priv_enableRemoteSignaling(true) != 0) {
+        qDebug() << EngineTexts::remoteServerCritical;
+        m_logger->log(10, QLatin1String(EngineTexts::remoteServerNotStarted));
+    }
+
+    Q_EMIT sigInitDone();
+    exec();
+}
+
+void TALCoreEngine::applyConfiguredLogLevel()
+{
+    const int level = m_settings->getLogLevel();
+    m_registry->setVidLogLevel(deviceLogLevel(level));
+    m_registry->setVodLogLevel(deviceLogLevel(level));
+    applyModuleDebugLevel(moduleLogLevel(level), TAL::MODULE_ALL);
+    setLogfileMaxSize(m_settings->getLogFileSize());
+    setLogfileRotationRange(m_settings->getLogFileNum());
+}
+
+void TALCoreEngine::startMediaClock()
+{
+    TimeTickerConfig config(m_registry->getClockCounter());
+    config.tickCondition = m_registry->getClockCondition();
+    config.tickMutex = m_registry->getClockMutex();
+    config.tickCount = m_registry->getClockTickCount();
+    if (!m_timeTicker)
+        m_timeTicker = new TimeTicker(config);
+    m_timeTicker->start(QThread::TimeCriticalPriority);
+}
+
+void TALCoreEngine::takeDefaultAudioDevices()
+{
+    // Without a device factory there are no default sound-card devices to take.
+    if (m_defaultAudioInput && m_defaultAudioOutput)
+        return;
+    const QString indent = QLatin1String("\n\t") + QString(49, QLatin1Char(' '));
+    m_logger->log(10,
+                  QLatin1String(EngineTexts::noDefaultDevices) + indent
+                      + QLatin1String(EngineTexts::noDefaultDevicesReason1) + indent
+                      + QLatin1String(EngineTexts::noDefaultDevicesReason2) + indent
+                      + QLatin1String(EngineTexts::noDefaultDevicesReason3));
+}
+
+bool TALCoreEngine::connectNotifier()
+{
+    SipQtNotifier *n = m_sipHandler->getNotifier();
+    const auto direct = Qt::DirectConnection;
+    const auto automatic = Qt::AutoConnection;
+    const QMetaObject::Connection connections[] = {
+        connect(n, &SipQtNotifier::registerOK, this, &TALCoreEngine::sipReceivedRegisterOk, direct),
+        connect(n, &SipQtNotifier::registerFail, this, &TALCoreEngine::sipReceivedRegisterFail, direct),
+        connect(n, &SipQtNotifier::receivedBye, this, &TALCoreEngine::sipReceivedBye, direct),
+        connect(n, &SipQtNotifier::receivedOK, this, &TALCoreEngine::sipReceivedCallAccepted, direct),
+        connect(n, &SipQtNotifier::receivedInfo, this, &TALCoreEngine::sipReceivedInfo, direct),
+        connect(n, &SipQtNotifier::receivedDtmf, this, &TALCoreEngine::sipReceivedDtmf, direct),
+        connect(n, &SipQtNotifier::received183, this, &TALCoreEngine::sipReceivedSessionProgress, direct),
+        connect(n, &SipQtNotifier::receivedRefer, this, &TALCoreEngine::sipReceivedReferTo, direct),
+        connect(n, &SipQtNotifier::receivedCancelAck, this, &TALCoreEngine::sipReceivedCancelAck, direct),
+        connect(n, &SipQtNotifier::receivedCancel, this, &TALCoreEngine::sipReceivedCallCancel, direct),
+        connect(n, &SipQtNotifier::receivedBusy, this, &TALCoreEngine::sipReceivedCallRefusal, direct),
+        connect(n, &SipQtNotifier::receivedMsg, this, &TALCoreEngine::sipReceivedMessage, direct),
+        connect(n, &SipQtNotifier::receivedInfoResponse, this, &TALCoreEngine::sipReceivedInfoResponse, direct),
+        connect(n, &SipQtNotifier::receivedInvite, this, &TALCoreEngine::sipReceivedInvite, direct),
+        connect(n, &SipQtNotifier::receivedSubscribe, this, &TALCoreEngine::sipReceivedSubscribe, direct),
+        connect(n, &SipQtNotifier::incomingNotify, this, &TALCoreEngine::sipReceivedNotify, automatic),
+        connect(n, &SipQtNotifier::receivedCallActive, this, &TALCoreEngine::sipReceivedCallActive, direct),
+        connect(n, &SipQtNotifier::receivedCallTerminated, this, &TALCoreEngine::sipReceivedCallTerminated, direct),
+        connect(n, &SipQtNotifier::received180, this, &TALCoreEngine::sipReceived180, direct),
+        connect(n, &SipQtNotifier::onHoldRequestOk, this, &TALCoreEngine::sipReceivedOnHoldRequestOk, direct),
+        connect(n, &SipQtNotifier::onHoldRequestFail, this, &TALCoreEngine::sipReceivedOnHoldRequestFail, direct),
+        connect(n, &SipQtNotifier::receivedError, this, &TALCoreEngine::sipReceivedErrorResponse, direct),
+        connect(n, &SipQtNotifier::receivedNegotiationError, this, &TALCoreEngine::sipReceivedNegotiationError, direct),
+        connect(n, &SipQtNotifier::sigListAllowedMethods, this, &TALCoreEngine::slotListEnabledMethods, direct),
+        connect(n, &SipQtNotifier::registerRequestOk, this, &TALCoreEngine::sipReceivedUserRegistration, automatic),
+        connect(n,
+                &SipQtNotifier::sipShutdownRequestProcessed,
+                this,
+                &TALCoreEngine::slotSipShutdownRequestProcessed,
+                direct),
+        connect(n, &SipQtNotifier::sigListManualMethods, this, &TALCoreEngine::slotListManualMethods, direct),
+        connect(n,
+                &SipQtNotifier::manualInfoResponseRequested,
+                this,
+                &TALCoreEngine::sigRequestSipInfoManualResponse,
+                direct),
+        connect(n,
+                &SipQtNotifier::manualMessageResponseRequested,
+                this,
+                &TALCoreEngine::sigRequestSipMessageManualResponse,
+                direct),
+    };
+    static_assert(sizeof(connections) / sizeof(connections[0]) == 29, "the engine listens to 29 notifier signals");
+    bool all = true;
+    for (const QMetaObject::Connection &c : connections)
+        all = all && bool(c);
+    return all;
+}
+
+int TALCoreEngine::priv_enableRemoteSignaling(bool enable)
+{
+    if (!enable) {
+        if (!m_remoteSignalServer)
+            return -505;
+        closeRemoteSignalServer();
+        return 0;
+    }
+    if (m_remoteSignalServer)
+        return -504;
+    m_remoteSignalServer = new QTcpServer();
+    m_remoteSignalServer->moveToThread(QThread::currentThread());
+    if (!m_remoteSignalServer->listen(QHostAddress::LocalHost, 0)) {
+        m_logger->log(100, QStringLiteral("Remote Signaling Server not listening..."));
+        qDebug() << "Remote signaling server is NOT listening";
+        return -506;
+    }
+    qDebug() << "Remote signaling server is now listening";
+    m_logger->log(1000, QStringLiteral("Opened Remote signaling server"));
+    connect(m_remoteSignalServer,
+            &QTcpServer::newConnection,
+            this,
+            &TALCoreEngine::handleIncomingRemoteSignalConnection,
+            Qt::DirectConnection);
+    return 0;
+}
+
+void TALCoreEngine::closeRemoteSignalServer()
+{
+    if (!m_remoteSignalServer)
+        return;
+    disconnect(m_remoteSignalServer,
+               &QTcpServer::newConnection,
+               this,
+               &TALCoreEngine::handleIncomingRemoteSignalConnection);
+    m_remoteSignalServer->close();
+    delete m_remoteSignalServer;
+    m_remoteSignalServer = nullptr;
+}
+
+void TALCoreEngine::handleIncomingRemoteSignalConnection()
+{
+    // No client is served until the channel checks who connects.
+    while (QTcpSocket *socket = m_remoteSignalServer->nextPendingConnection()) {
+        socket->abort();
+        socket->deleteLater();
+    }
+}
