@@ -1,0 +1,486 @@
+#include "../sip/KamailioPeer.h"
+#include "EngineSettings.h"
+#include "MvSipHandlerIface.h"
+#include "SipAccount.h"
+#include "SipQtNotifier.h"
+#include "TALCoreEngine.h"
+#include "TalGlobals.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QUdpSocket>
+#include <QtTest/QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+const char password[] = "pw-7f3c9a-secret";
+
+quint16 freePort()
+{
+    for (;;) {
+        QUdpSocket udp;
+        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        QTcpServer tcp;
+        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
+            return udp.localPort();
+    }
+}
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+struct Event {
+    int type;
+    int line;
+    QString text;
+    QThread *thread;
+};
+QMutex eventsMutex;
+QList<Event> events;
+
+void eventCallback(TAL::TALEventType type, int line, const char *text)
+{
+    QMutexLocker lock(&eventsMutex);
+    events.append({int(type), line, QString::fromLatin1(text), QThread::currentThread()});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int cycles = 50;
+#else
+constexpr int cycles = 200;
+#endif
+} // namespace
+
+// The engine's life cycle over the real SIP stack, with kamailio as the proxy and registrar.
+class TestEngineLifecycle : public QObject
+{
+    Q_OBJECT
+
+    KamailioPeer m_kamailio;
+    quint16 m_kamailioPort = 0;
+    QTemporaryDir m_dir;
+    TALLogConfig m_log;
+
+    void configure(TALCoreEngine &engine, quint16 localPort = 0)
+    {
+        EngineSettings *s = engine.getSettings();
+        s->setLocalIpAddress(QStringLiteral("127.0.0.1"));
+        s->setLocalUdpPort(localPort);
+        s->enableTcp(false);
+        const SipServerNetInfo server(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
+        s->setDefaultProxy(server);
+        s->setDefaultRegistrar(server);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("201"));
+        a->setPassword(QLatin1String(password));
+        a->setRegistrar(
+            RemoteSipServerInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
+        // Keep-alives go to registered accounts only.
+        a->setAccountState(SipAccount::ACCOUNT_REGISTERED);
+        s->getAccountList().append(a);
+    }
+
+    // Runs f in the engine thread and waits for it.
+    static void inEngineThread(TALCoreEngine &engine, const std::function<void()> &f)
+    {
+        QMetaObject::invokeMethod(engine.getSipHandler(), f, Qt::BlockingQueuedConnection);
+    }
+
+    // The stack really talks to kamailio: keep-alive OPTIONS arrive there.
+    bool reachesKamailio(TALCoreEngine &engine)
+    {
+        const int before = m_kamailio.requests().size();
+        inEngineThread(engine, [&] {
+            engine.getSipHandler()->enableSipOptionsKeepalives(true, 100, 70);
+        });
+        QElapsedTimer t;
+        t.start();
+        while (m_kamailio.requests().size() == before && t.elapsed() < 10000)
+            QTest::qWait(20);
+        return m_kamailio.requests().size() > before;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        m_kamailioPort = freePort();
+        QVERIFY2(m_kamailio.start(m_kamailioPort), qPrintable(m_kamailio.log()));
+        m_log.logDirectory = m_dir.path();
+    }
+
+    void startStopAndStartAgain()
+    {
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        QCOMPARE(engine.init(), 0);
+        QVERIFY(engine.initDone());
+        // Local port 0: start-up completed only once the stack had bound its UDP port.
+        QVERIFY(engine.getSipHandler()->getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP) > 0);
+        QVERIFY(muxCD);
+        QVERIFY(reachesKamailio(engine));
+
+        QCOMPARE(engine.init(), -900);
+        QCOMPARE(engine.setLogfileMaxSize(5), -900);
+        QCOMPARE(engine.setLogfileRotationRange(2), -900);
+        QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::ModuleNameType(6)), -300);
+        QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::MODULE_ALL), 0);
+        TimeTicker *clock = engine.getMediaClock();
+        QVERIFY(clock);
+
+        QCOMPARE(engine.shutdown(), 0);
+        QVERIFY(!engine.initDone());
+        QVERIFY(!engine.isRunning());
+        QVERIFY(!engine.getSipHandler());
+        QVERIFY(!muxCD);
+        QCOMPARE(engine.shutdown(), -901);
+
+        // Shutdown forgot the servers and accounts.
+        QCOMPARE(engine.init(), -10);
+        configure(engine);
+        QCOMPARE(engine.init(), 0);
+        QCOMPARE(engine.getMediaClock(), clock);
+        QVERIFY(engine.getSipHandler());
+        QVERIFY(reachesKamailio(engine));
+        QCOMPARE(engine.shutdown(), 0);
+
+        const QString log = readAll(m_log.getMainLoggerFile());
+        QVERIFY(log.contains(QLatin1String("TAL init() already called before calling init")));
+        QVERIFY(log.contains(QLatin1String("TAL init() already called before calling setLogfileMaxSize")));
+        QVERIFY(log.contains(QLatin1String("Configuration settings were complete")));
+        QVERIFY(!log.contains(QLatin1String(password)));
+    }
+
+    // A SIP port already taken: the stack cannot start, init() gives -401 and can be called again.
+    void sipStackCannotStart()
+    {
+        QUdpSocket blocker;
+        QVERIFY(blocker.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        TALCoreEngine engine(m_log);
+        configure(engine, blocker.localPort());
+        QCOMPARE(engine.init(), -401);
+        QVERIFY(!engine.initDone());
+        QVERIFY(!engine.getSipHandler());
+        QVERIFY(!muxCD);
+        QVERIFY(readAll(m_log.getMainLoggerFile())
+                    .contains(QLatin1String("Could not initialize SIP Stack, TAL will not be working good")));
+        engine.getSettings()->setLocalUdpPort(0);
+        QCOMPARE(engine.init(), 0);
+        QCOMPARE(engine.shutdown(), 0);
+    }
+
+    // Each notifier signal reaches its engine slot in the engine thread, except the two automatic
+    // ones, which run in the thread that owns the engine; the C callback runs where the slot runs.
+    void notifierConnections()
+    {
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        QCOMPARE(engine.init(), 0);
+        engine.registerCallback(&eventCallback);
+        QThread *engineThread = engine.getSipHandler()->thread();
+        QVERIFY(engineThread != QThread::currentThread());
+        SipQtNotifier *n = engine.getSipHandler()->getNotifier();
+
+        struct Row {
+            const char *name;
+            std::function<void()> emitIt;
+            std::function<QMetaObject::Connection(std::function<void()>)> listen;
+            int event; // -1: no engine event
+            bool automatic;
+        };
+        TALCoreEngine *e = &engine;
+        const auto on = [e](auto signal) {
+            return [e, signal](std::function<void()> f) {
+                return QObject::connect(e, signal, [f] {
+                    f();
+                });
+            };
+        };
+        const QList<Row> rows = {
+            {"registerOK",
+             [n] {
+                 Q_EMIT n->registerOK(0, 3600);
+             },
+             on(&TALCoreEngine::sigRegistrationOk),
+             14,
+             false},
+            {"registerFail",
+             [n] {
+                 Q_EMIT n->registerFail(0, 403);
+             },
+             on(&TALCoreEngine::sigRegistrationFail),
+             15,
+             false},
+            {"receivedBye",
+             [n] {
+                 Q_EMIT n->receivedBye(1);
+             },
+             on(&TALCoreEngine::sigCallFinished),
+             3,
+             false},
+            {"receivedInfo",
+             [n] {
+                 Q_EMIT n->receivedInfo(1, QStringLiteral("x"));
+             },
+             on(&TALCoreEngine::sigRecvdSipInfo),
+             10,
+             false},
+            {"receivedDtmf",
+             [n] {
+                 Q_EMIT n->receivedDtmf(1, QStringLiteral("Signal=5\r\nDuration=160"));
+             },
+             on(&TALCoreEngine::sigRecvdDTMF),
+             13,
+             false},
+            {"received183",
+             [n] {
+                 Q_EMIT n->received183(1, QString());
+             },
+             on(&TALCoreEngine::sigSessionProgress),
+             8,
+             false},
+            {"receivedRefer",
+             [n] {
+                 Q_EMIT n->receivedRefer(1, QStringLiteral("sip:9@x"));
+             },
+             on(&TALCoreEngine::sigRecvdRedirectRequest),
+             9,
+             false},
+            {"receivedCancelAck",
+             [n] {
+                 Q_EMIT n->receivedCancelAck(1);
+             },
+             on(&TALCoreEngine::sigCallCancelAccepted),
+             7,
+             false},
+            {"receivedCancel",
+             [n] {
+                 Q_EMIT n->receivedCancel(1);
+             },
+             on(&TALCoreEngine::sigCallCanceled),
+             5,
+             false},
+            {"receivedBusy",
+             [n] {
+                 Q_EMIT n->receivedBusy(1);
+             },
+             on(&TALCoreEngine::sigCallRefused),
+             6,
+             false},
+            {"receivedMsg",
+             [n] {
+                 Q_EMIT n->receivedMsg(-1, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("hi"));
+             },
+             on(&TALCoreEngine::sigRecvdSipMessage),
+             12,
+             false},
+            {"receivedInfoResponse",
+             [n] {
+                 Q_EMIT n->receivedInfoResponse(1, QStringLiteral("ok"));
+             },
+             on(&TALCoreEngine::sigRecvdSipInfoResponse),
+             11,
+             false},
+            {"receivedInvite",
+             [n] {
+                 Q_EMIT n->receivedInvite(2, QStringLiteral("A"), QStringLiteral("B"));
+             },
+             on(&TALCoreEngine::sigIncomingCall),
+             0,
+             false},
+            {"incomingNotify",
+             [n] {
+                 Q_EMIT n->incomingNotify(0,
+                                          QStringLiteral("dialog"),
+                                          QStringLiteral("sip:u@h"),
+                                          QStringLiteral("<x/>"));
+             },
+             on(&TALCoreEngine::sigOnIncomingNotify),
+             21,
+             true},
+            {"receivedCallActive",
+             [n] {
+                 Q_EMIT n->receivedCallActive(1);
+             },
+             on(&TALCoreEngine::sigCallEstablished),
+             2,
+             false},
+            {"receivedCallTerminated",
+             [n] {
+                 Q_EMIT n->receivedCallTerminated(1);
+             },
+             on(&TALCoreEngine::sigCallTerminated),
+             4,
+             false},
+            {"received180",
+             [n] {
+                 Q_EMIT n->received180(1);
+             },
+             on(&TALCoreEngine::sigRinging),
+             1,
+             false},
+            {"onHoldRequestOk",
+             [n] {
+                 Q_EMIT n->onHoldRequestOk(1, QString());
+             },
+             on(&TALCoreEngine::sigOnHoldOk),
+             19,
+             false},
+            {"onHoldRequestFail",
+             [n] {
+                 Q_EMIT n->onHoldRequestFail(1);
+             },
+             on(&TALCoreEngine::sigOnHoldFail),
+             20,
+             false},
+            {"receivedError",
+             [n] {
+                 Q_EMIT n->receivedError(1, 486, QStringLiteral("Busy Here"));
+             },
+             on(&TALCoreEngine::sigSipError),
+             666,
+             false},
+            {"receivedNegotiationError",
+             [n] {
+                 Q_EMIT n->receivedNegotiationError(1);
+             },
+             on(&TALCoreEngine::sigCallFinished),
+             3,
+             false},
+            {"registerRequestOk",
+             [n] {
+                 Q_EMIT n->registerRequestOk(QStringLiteral("sip:7@h"));
+             },
+             on(&TALCoreEngine::sigNewRegisteredUser),
+             17,
+             true},
+            {"manualInfoResponseRequested",
+             [n] {
+                 Q_EMIT n->manualInfoResponseRequested(1);
+             },
+             on(&TALCoreEngine::sigRequestSipInfoManualResponse),
+             -1,
+             false},
+            {"manualMessageResponseRequested",
+             [n] {
+                 Q_EMIT n->manualMessageResponseRequested(1);
+             },
+             on(&TALCoreEngine::sigRequestSipMessageManualResponse),
+             -1,
+             false},
+        };
+        for (const Row &row : rows) {
+            {
+                QMutexLocker lock(&eventsMutex);
+                events.clear();
+            }
+            QThread *ranIn = nullptr;
+            int count = 0;
+            const QMetaObject::Connection c = row.listen([&] {
+                ranIn = QThread::currentThread();
+                ++count;
+            });
+            inEngineThread(engine, row.emitIt);
+            if (row.automatic) {
+                QCOMPARE(count, 0);
+                QTRY_COMPARE_WITH_TIMEOUT(count, 1, 10000);
+            }
+            QObject::disconnect(c);
+            QVERIFY2(count == 1, row.name);
+            QVERIFY2(ranIn == (row.automatic ? QThread::currentThread() : engineThread), row.name);
+            QMutexLocker lock(&eventsMutex);
+            if (row.event < 0) {
+                QVERIFY2(events.isEmpty(), row.name);
+                continue;
+            }
+            QVERIFY2(events.size() == 1, row.name);
+            QVERIFY2(events.at(0).type == row.event, row.name);
+            QVERIFY2(events.at(0).thread == ranIn, row.name);
+        }
+        QCOMPARE(engine.shutdown(), 0);
+    }
+
+    // shutdown() lets the caller's queued engine signals through while it waits; a shutdown asked for
+    // from such a signal is refused with -902.
+    void queuedSignalDuringShutdown()
+    {
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        QCOMPARE(engine.init(), 0);
+        int nested = 0;
+        int delivered = 0;
+        connect(&engine, &TALCoreEngine::sigOnIncomingNotify, this, [&] {
+            ++delivered;
+            nested = engine.shutdown();
+        });
+        SipQtNotifier *n = engine.getSipHandler()->getNotifier();
+        QMetaObject::invokeMethod(
+            engine.getSipHandler(),
+            [n] {
+                Q_EMIT n->incomingNotify(0, QStringLiteral("e"), QStringLiteral("u"), QStringLiteral("b"));
+            },
+            Qt::QueuedConnection);
+        QCOMPARE(engine.shutdown(), 0);
+        QCOMPARE(delivered, 1);
+        QCOMPARE(nested, -902);
+        QVERIFY(readAll(m_log.getMainLoggerFile()).contains(QLatin1String("TAL shutdown was already in progress")));
+    }
+
+    // Destroying a started engine shuts it down first and leaves no thread behind.
+    void destructorShutsDown()
+    {
+        QTemporaryDir dir;
+        TALLogConfig log;
+        log.logDirectory = dir.path();
+        const int threadsBefore = threadCount();
+        {
+            TALCoreEngine engine(log);
+            configure(engine);
+            QCOMPARE(engine.init(), 0);
+        }
+        QCOMPARE(threadCount(), threadsBefore);
+        QVERIFY(!muxCD);
+        const QString text = readAll(log.getMainLoggerFile());
+        const int requested = text.lastIndexOf(QLatin1String("TAL shutdown requested"));
+        const int completed = text.lastIndexOf(QLatin1String("TAL shutdown completed"));
+        QVERIFY(requested > text.indexOf(QLatin1String("Configuration settings were complete")));
+        QVERIFY(completed > requested);
+    }
+
+    void manyCycles()
+    {
+        TALCoreEngine engine(m_log);
+        QElapsedTimer t;
+        t.start();
+        int threadsAfterFirst = 0;
+        for (int i = 0; i < cycles; ++i) {
+            configure(engine);
+            QCOMPARE(engine.init(), 0);
+            if (i % 50 == 0)
+                QVERIFY2(reachesKamailio(engine), qPrintable(QString::number(i)));
+            QCOMPARE(engine.shutdown(), 0);
+            if (i == 0)
+                threadsAfterFirst = threadCount();
+        }
+        QCOMPARE(threadCount(), threadsAfterFirst);
+        qInfo() << cycles << "cycles in" << t.elapsed() << "ms";
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineLifecycle)
+#include "tst_enginelifecycle.moc"
