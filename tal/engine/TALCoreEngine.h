@@ -166,6 +166,10 @@ public Q_SLOTS:
     void sipReceivedNegotiationError(int line);
     void sipReceivedUserRegistration(QString contact);
     void handleIncomingRemoteSignalConnection();
+    void rtpReceivedDtmfStart(int line, char digit);
+    void rtpReceivedDtmfStop(int line, char digit, int duration);
+    void lineReportedMissingMedia(int line, unsigned char flow);
+    void lineReportedMediaRestarted(int line, unsigned char flow);
 
 protected:
     void run() override;

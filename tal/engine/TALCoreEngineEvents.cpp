@@ -25,6 +25,14 @@ char latin1Char(QChar c)
     return c.unicode() <= 0xff ? char(c.unicode()) : char(0);
 }
 
+// The character after "Signal=", byte 0 when there is none.
+char signalDigit(const QString &text)
+{
+    const int signal = text.indexOf(QLatin1String("Signal="));
+    const int at = signal + 7;
+    return signal >= 0 && at < text.size() ? latin1Char(text.at(at)) : char(0);
+}
+
 QString digitText(char digit)
 {
     return digit ? QString(QLatin1Char(digit)) : QString();
@@ -180,7 +188,8 @@ void TALCoreEngine::sipReceivedInfo(int line, QString text)
     }
     m_logger->log(1000, lineText("On line %d arrived the following SIP INFO:\n", line) + latin1(text));
     if (text.contains(QLatin1String("dtmf-relay"))) {
-        Q_EMIT sigRecvdDTMF(line, latin1Char(text.at(0)));
+        // The digit is read as in a DTMF body, not taken from the text's first character.
+        Q_EMIT sigRecvdDTMF(line, signalDigit(text));
         emitTalSignal(TAL::EVT_DTMF, line, text);
         return;
     }
@@ -206,10 +215,8 @@ void TALCoreEngine::sipReceivedDtmf(int line, QString text)
     }
     m_logger->log(1000, lineText("On line %d arrived the following DTMF on a SIP INFO:\n", line) + latin1(text));
     char digit = 0;
-    const int signal = text.indexOf(QLatin1String("Signal="));
-    if (signal >= 0) {
-        const int at = signal + 7;
-        digit = at < text.size() ? latin1Char(text.at(at)) : char(0);
+    if (text.contains(QLatin1String("Signal="))) {
+        digit = signalDigit(text);
     } else {
         bool ok = false;
         const int code = text.trimmed().toInt(&ok);
@@ -303,4 +310,33 @@ void TALCoreEngine::sipReceivedSubscribe(int account, QString from, QString even
 {
     m_logger->log(1000, QString::asprintf("Arrived a SUBSCRIBE for account %d and event ", account) + latin1(event));
     qDebug().noquote() << QLatin1String("Arrived subscribe from ") + from + QLatin1String(" for event ") + event;
+}
+
+void TALCoreEngine::rtpReceivedDtmfStart(int line, char digit)
+{
+    Q_EMIT sigRecvdDTMF(line, digit);
+    emitTalSignal(TAL::EVT_DTMF, line, digitText(digit));
+}
+
+void TALCoreEngine::rtpReceivedDtmfStop(int, char, int)
+{
+}
+
+void TALCoreEngine::lineReportedMissingMedia(int line, unsigned char flow)
+{
+    m_logger->log(1000,
+                  QLatin1String("Line ") + QString::number(line) + QLatin1String(" reported that flow ")
+                      + QString::number(flow) + QLatin1String("has not received RTP media for more than ")
+                      + QString::number(m_settings->getMissingMediaMillisThreshold()) + QLatin1String("ms"));
+    Q_EMIT sigMediaMissingOnLineFlow(line, flow);
+    emitTalSignal(TAL::EVT_MEDIA_MISSING, line, QString());
+}
+
+void TALCoreEngine::lineReportedMediaRestarted(int line, unsigned char flow)
+{
+    m_logger->log(1000,
+                  QLatin1String("Line ") + QString::number(line) + QLatin1String(" reported that flow ")
+                      + QString::number(flow) + QLatin1String("has started receiving RTP media again "));
+    Q_EMIT sigMediaRestartedOnLineFlow(line, flow);
+    emitTalSignal(TAL::EVT_MEDIA_RESTARTED, line, QString());
 }

@@ -9,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
@@ -412,6 +413,146 @@ private Q_SLOTS:
             QVERIFY2(events.at(0).type == row.event, row.name);
             QVERIFY2(events.at(0).thread == ranIn, row.name);
         }
+        QCOMPARE(engine.shutdown(), 0);
+    }
+
+    // Each event slot writes its log line, then delivers the event with its exact text; DTMF bodies
+    // that are no digit give no event.
+    void eventSlots_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("event"); // -1: none
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("invite") << 0 << 0 << 2 << "A-#*#-B"
+                                << "Incoming call on line2 from A";
+        QTest::newRow("empty info") << 1 << 10 << 1 << ""
+                                    << "On line 1 arrived a SIP INFO without payload";
+        QTest::newRow("dtmf-relay info") << 2 << 13 << 1 << "application/dtmf-relay\r\nSignal=7\r\nDuration=100"
+                                         << "On line 1 arrived the following SIP INFO:\napplication/dtmf-relay";
+        QTest::newRow("dtmf signal") << 3 << 13 << 1 << "5"
+                                     << "On line 1 arrived the following DTMF on a SIP INFO:\nSignal=5\r\nDuration=160";
+        QTest::newRow("dtmf 10") << 4 << 13 << 1 << "*"
+                                 << "";
+        QTest::newRow("dtmf 11") << 5 << 13 << 1 << "#"
+                                 << "";
+        QTest::newRow("dtmf 16") << 6 << 13 << 1 << "R"
+                                 << "";
+        QTest::newRow("dtmf 17") << 7 << -1 << 1 << ""
+                                 << "Unhandled DTMF '17' within a SIP INFO";
+        QTest::newRow("dtmf word") << 8 << -1 << 1 << ""
+                                   << "On line 1 arrived a MALFORMED DTMF within a SIP INFO";
+        QTest::newRow("dtmf negative") << 9 << -1 << 1 << ""
+                                       << "On line 1 arrived a MALFORMED DTMF within a SIP INFO";
+        QTest::newRow("register ok")
+            << 10 << 14 << 0 << "3600-#*#-reg-call-id"
+            << "Received a 200 Ok for registration for account 0 with an accepted expire time of 3600 seconds";
+        QTest::newRow("register fail, no account") << 11 << 15 << 4 << "403-#*#-No CallId was found"
+                                                   << "Received a failure (403) for registration of account 4";
+        QTest::newRow("sip error") << 12 << 666 << 3 << "486-#*#-Busy Here"
+                                   << "Received an error (486 - Busy Here) on line 3";
+        QTest::newRow("notify") << 13 << 21 << 0 << "dialog-#*#-sip:u@h-#*#-<x/>"
+                                << "Arrived a NOTIFY for account 0 and event dialog";
+        QTest::newRow("bye") << 14 << 3 << 5 << ""
+                             << "SIP call on line 5 was ended by remote party";
+        QTest::newRow("rtp dtmf") << 15 << 13 << 6 << "9"
+                                  << "";
+    }
+    void eventSlots()
+    {
+        QFETCH(int, row);
+        QFETCH(int, event);
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        engine.getSettings()->getAccountList().at(0)->storeRegisterCallId(QStringLiteral("reg-call-id"));
+        QCOMPARE(engine.init(), 0);
+        engine.registerCallback(&eventCallback);
+        {
+            QMutexLocker lock(&eventsMutex);
+            events.clear();
+        }
+        const qint64 logStart = QFileInfo(m_log.getMainLoggerFile()).size();
+        const std::function<void()> calls[] = {
+            [&] {
+                engine.sipReceivedInvite(2, QStringLiteral("A"), QStringLiteral("B"));
+            },
+            [&] {
+                engine.sipReceivedInfo(1, QString());
+            },
+            [&] {
+                engine.sipReceivedInfo(1, QStringLiteral("application/dtmf-relay\r\nSignal=7\r\nDuration=100"));
+            },
+            [&] {
+                engine.sipReceivedDtmf(1, QStringLiteral("Signal=5\r\nDuration=160"));
+            },
+            [&] {
+                engine.sipReceivedDtmf(1, QStringLiteral(" 10 "));
+            },
+            [&] {
+                engine.sipReceivedDtmf(1, QStringLiteral("11"));
+            },
+            [&] {
+                engine.sipReceivedDtmf(1, QStringLiteral("16"));
+            },
+            [&] {
+                engine.sipReceivedDtmf(1, QStringLiteral("17"));
+            },
+            [&] {
+                engine.sipReceivedDtmf(1, QStringLiteral("five"));
+            },
+            [&] {
+                engine.sipReceivedDtmf(1, QStringLiteral("-3"));
+            },
+            [&] {
+                engine.sipReceivedRegisterOk(0, 3600);
+            },
+            [&] {
+                engine.sipReceivedRegisterFail(4, 403);
+            },
+            [&] {
+                engine.sipReceivedErrorResponse(3, 486, QStringLiteral("Busy Here"));
+            },
+            [&] {
+                engine.sipReceivedNotify(0,
+                                         QStringLiteral("dialog"),
+                                         QStringLiteral("sip:u@h"),
+                                         QStringLiteral("<x/>"));
+            },
+            [&] {
+                engine.sipReceivedBye(5);
+            },
+            [&] {
+                engine.rtpReceivedDtmfStart(6, '9');
+            },
+        };
+        QSignalSpy dtmf(&engine, &TALCoreEngine::sigRecvdDTMF);
+        calls[row]();
+        // DTMF events carry their digit in the Qt signal too (the INFO's from its "Signal=").
+        if (event == 13) {
+            QCOMPARE(dtmf.size(), 1);
+            const char expected = row == 2 ? '7' : text.at(0).toLatin1();
+            QCOMPARE(dtmf.at(0).at(1).value<char>(), expected);
+        }
+        {
+            QMutexLocker lock(&eventsMutex);
+            if (event < 0) {
+                QVERIFY(events.isEmpty());
+            } else {
+                QCOMPARE(events.size(), 1);
+                QCOMPARE(events.at(0).type, event);
+                QCOMPARE(events.at(0).line, line);
+                QCOMPARE(events.at(0).text, text);
+            }
+        }
+        QFile f(m_log.getMainLoggerFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        f.seek(logStart);
+        const QString newLog = QString::fromUtf8(f.readAll());
+        QVERIFY2(newLog.contains(logged), qPrintable(newLog));
         QCOMPARE(engine.shutdown(), 0);
     }
 
