@@ -17,6 +17,9 @@ enum ProtocolType { UDP = 0, TCP = 1, TLS = 2 };
 
 enum NatTraversalMethodType { NAT_NONE = 0, NAT_STUN = 1, NAT_REREGISTER_RECEIVED_RPORT = 2 };
 
+// Kind of a negotiated medium; SDP negotiation gives 8 to any medium name it does not know.
+enum NetMediaFlowType : qint32 { FLOW_AUDIO = 0, FLOW_VIDEO = 1, FLOW_IAX_AUDIO = 6, FLOW_OTHER = 8 };
+
 enum DscpAdjustmentPolicyType { DSCP_POLICY_0 = 0, DSCP_POLICY_1 = 1, DSCP_POLICY_2 = 2 };
 
 } // namespace TAL
