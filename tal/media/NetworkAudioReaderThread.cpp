@@ -304,6 +304,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
         m_jitterRfc3550Ms = m_jitterSeconds * 1000.0;
     }
 
+    const bool restarted = m_restartPending;
     if (m_restartPending) {
         m_restartPending = false;
         m_firstJRTPLIBSeqNum = p->GetExtendedSequenceNumber();
@@ -330,7 +331,9 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
     const quint32 E = quint32(quint64(R) * m_deviceUsecsPerPkt / 1000000);
     usecsToDisplace = 0;
     const bool ssrcChanged = m_ssrc.current != m_ssrc.previous;
-    if (!ssrcChanged && s == m_highestSeqNum + 1) {
+    if (restarted) {
+        // The first packet since the start: nothing to compare it with.
+    } else if (!ssrcChanged && s == m_highestSeqNum + 1) {
         // In order, also after late packets filled a gap behind it.
         const quint32 dT = p->GetTimestamp() - m_highestTimestamp;
         if (!m_waitingFirstPacket) {
