@@ -1,19 +1,40 @@
-// Monitor of the network side of one media flow. Only what the de-jitter ring
-// reads and writes is here yet: the largest packet inter-arrival gap, the ring's
-// minimum buffer and the owning device's packet duration.
+// Monitor of the network side of one media flow: byte totals and rates, missing
+// media (a run of reader ticks without RTP) and the largest packet inter-arrival
+// gap over a window, which the de-jitter ring sizes itself by.
 #pragma once
 
+#include <QtCore/QDateTime>
+#include <QtCore/QMutex>
 #include <QtCore/QObject>
+
+class Logger;
 
 class TALNetworkEngine : public QObject
 {
     Q_OBJECT
 public:
-    explicit TALNetworkEngine(QObject *owner = nullptr)
-        : QObject(owner)
+    explicit TALNetworkEngine(QObject *owner = nullptr, const QString &name = QString(), Logger *logger = nullptr);
+
+    void reset();
+    void addIncomingBytes(quint64 count);
+    void addOutgoingBytes(quint64 count);
+    void UpdateStats();
+    double getCurrentIncomingBytesPerSec();
+    double getCurrentOutgoingBytesPerSec();
+
+    void increaseTimeSinceLastMediaSeen();
+    void resetTimeSinceLastMediaSeen();
+    void setMissingMediaThreshold(quint32 ticks)
     {
+        m_missingMediaThreshold = ticks;
+    }
+    quint32 getMissingMediaThreshold() const
+    {
+        return m_missingMediaThreshold;
     }
 
+    void CalculateMaxDeltaTime(double receiveTimeSeconds);
+    void SetMaxDeltaTimeRange(unsigned long packets);
     void setMaxPktArrivalTimeDelta(double seconds)
     {
         m_maxPktArrivalTimeDelta = seconds;
@@ -34,13 +55,42 @@ public:
     {
         return m_deviceUsecsPerPkt;
     }
+    // The owning device keeps this in step with its packet duration.
     void setDeviceUsecsPerPkt(unsigned long usecs)
     {
         m_deviceUsecsPerPkt = usecs;
     }
 
+    // For tests: the rates' interval is measured from this time.
+    void setLastStatsTime(const QDateTime &time)
+    {
+        QMutexLocker lock(&m_statsMutex);
+        m_lastStatsTime = time;
+    }
+
+Q_SIGNALS:
+    void timeoutForMissingMediaElapsed();
+    void missingMediaRestarted();
+
 private:
+    Logger *logger;
+    QString m_name;
+    QObject *m_owner;
+    QMutex m_statsMutex;
+    quint64 m_incomingBytes = 0;
+    quint64 m_outgoingBytes = 0;
+    quint64 m_lastIncomingBytes = 0;
+    quint64 m_lastOutgoingBytes = 0;
+    QDateTime m_lastStatsTime;
+    double m_incomingBytesPerSec = 0;
+    double m_outgoingBytesPerSec = 0;
+    quint64 m_ticksWithoutMedia = 0;
+    quint32 m_missingMediaThreshold = 4000;
+    bool m_missingMediaSignalled = false;
     double m_maxPktArrivalTimeDelta = 0;
+    double m_lastPktArrivalTime = 0;
+    quint64 m_maxDeltaTimeRange = 0;
     quint64 m_ownerRingMinBufferUsecs = 0;
+    int m_packetsLeftInWindow = 0;
     unsigned long m_deviceUsecsPerPkt = 20000;
 };

@@ -1,0 +1,552 @@
+// The network reader and writer devices over loopback: sequence analysis, telephone
+// events, loss and jitter (against tshark's stream analysis), and the packets the writer sends.
+#include "MediaTestDevices.h"
+
+#include <NetMediaFlow.h>
+#include <NetworkAudioReaderThread.h>
+#include <NetworkAudioWriterThread.h>
+#include <PCMU_Codec.h>
+#include <TALNetworkEngine.h>
+#include <TALRtpSession.h>
+#include <TracewellWriter.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtNetwork/QUdpSocket>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <cmath>
+
+namespace
+{
+struct Rtp {
+    quint16 seq;
+    quint32 ts;
+    quint32 ssrc = 0x1234;
+    quint8 pt = 0;
+    bool marker = false;
+    QByteArray payload = QByteArray(160, '\xff');
+};
+
+QByteArray encode(const Rtp &r)
+{
+    QByteArray packet(12, 0);
+    packet[0] = char(0x80);
+    packet[1] = char((r.marker ? 0x80 : 0) | r.pt);
+    packet[2] = char(r.seq >> 8);
+    packet[3] = char(r.seq);
+    for (int i = 0; i < 4; ++i) {
+        packet[4 + i] = char(r.ts >> (24 - 8 * i));
+        packet[8 + i] = char(r.ssrc >> (24 - 8 * i));
+    }
+    return packet + r.payload;
+}
+
+QByteArray dtmfEvent(int code, bool end, int duration, int volume = 10)
+{
+    QByteArray p(4, 0);
+    p[0] = char(code);
+    p[1] = char((end ? 0x80 : 0) | volume);
+    p[2] = char(duration >> 8);
+    p[3] = char(duration);
+    return p;
+}
+
+QSharedPointer<MediaCodec> pcmu()
+{
+    return QSharedPointer<MediaCodec>(
+        new PCMU_Codec(MediaCodecInfo(0, QStringLiteral("PCMU"), 8000, 2, 1, true), nullptr));
+}
+
+quint32 be32(const QByteArray &d, int at)
+{
+    return (quint32(quint8(d[at])) << 24) | (quint32(quint8(d[at + 1])) << 16) | (quint32(quint8(d[at + 2])) << 8)
+        | quint8(d[at + 3]);
+}
+
+// The reader's per-tick cycle run from the test thread, one packet at a time.
+class TestReader : public NetworkAudioReaderThread
+{
+public:
+    using NetworkAudioReaderThread::NetworkAudioReaderThread;
+    void begin()
+    {
+        startOfThread();
+    }
+    void tick()
+    {
+        threadBody();
+        postTBodyStatsOperations();
+    }
+    QList<quint64> appended;
+
+protected:
+    int appendMediaToRing(const char *pcm, quint64 usecs) override
+    {
+        appended.append(usecs);
+        return NetworkAudioReaderThread::appendMediaToRing(pcm, usecs);
+    }
+};
+
+// A reader on a session whose negotiated peer is a plain UDP socket of the test.
+struct ReaderRig {
+    ReaderRig()
+        : session(QStringLiteral("1"), fixture.dir.filePath(QStringLiteral("rtp.log")))
+        , reader(QStringLiteral("reader"), &fixture.registry)
+    {
+        peer.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        session.createNewRtpSession(0, 20000, 30000, false, QHostAddress::LocalHost);
+        session.addRtpDestination(QStringLiteral("127.0.0.1"), peer.localPort(), 0, 160);
+        reader.setRtpFlowPointer(&session);
+        reader.setMediaFlowPointer(&flow);
+        reader.bindCodec(pcmu(), nullptr, 20000);
+        memory = Tracewell::instance(QStringLiteral("TALLOGTAG"))->createMemoryWriter();
+        reader.getLogger()->addWriter(memory);
+        reader.getLogger()->setVerbosityAcceptedLevel(100000);
+        reader.begin();
+    }
+    // Sends one datagram and ticks until the reader has taken it.
+    bool feed(const QByteArray &datagram, QUdpSocket *from = nullptr)
+    {
+        const quint64 before = reader.getReceivedPackets();
+        (from ? from : &peer)->writeDatagram(datagram, QHostAddress::LocalHost, quint16(session.getLocalRtpPort()));
+        for (int i = 0; i < 400; ++i) {
+            reader.tick();
+            if (reader.getReceivedPackets() != before)
+                return true;
+            QTest::qWait(i < 10 ? 0 : 5);
+        }
+        return false;
+    }
+    bool logged(const QString &text) const
+    {
+        return memory->texts().join(QLatin1Char('\n')).contains(text);
+    }
+    MediaFixture fixture;
+    NetMediaFlow flow{3};
+    TALRtpSession session;
+    TestReader reader;
+    QUdpSocket peer;
+    std::shared_ptr<MemoryWriter> memory;
+};
+
+// A writer whose input is a 440 Hz tone, or silence when told.
+class ToneWriter : public NetworkAudioWriterThread
+{
+public:
+    using NetworkAudioWriterThread::NetworkAudioWriterThread;
+    std::atomic<bool> silent{false};
+
+protected:
+    bool gatherInput(short *pcm, int samples) override
+    {
+        if (silent.load())
+            return false;
+        for (int i = 0; i < samples; ++i, ++m_phase)
+            pcm[i] = short(8000 * std::sin(2 * M_PI * 440 * double(m_phase) / 8000));
+        return true;
+    }
+
+private:
+    quint64 m_phase = 0;
+};
+} // namespace
+
+class TestNetworkDevices : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sequenceAnalysis_data();
+    void sequenceAnalysis();
+    void otherAddressNeverFollowed();
+    void telephoneEvents_data();
+    void telephoneEvents();
+    void payloadHandling();
+    void settersAndStart();
+    void jitterAndLossAgainstTshark();
+    void writerPackets();
+    void rttProbeBetweenTwoEnds();
+};
+
+void TestNetworkDevices::sequenceAnalysis_data()
+{
+    // Packets as "seq[/ssrc]" in arrival order; timestamps follow the sequence numbers.
+    QTest::addColumn<QStringList>("packets");
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("displacedPackets");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("in order") << QStringList{"10", "11", "12"} << 0 << 0 << QString();
+    QTest::newRow("one lost") << QStringList{"10", "11", "13"} << 1 << 1 << QString();
+    QTest::newRow("reordered") << QStringList{"10", "12", "11", "13"} << 0 << 1
+                               << "Negative RTP seq. No. delta but SSRC has not changed";
+    QTest::newRow("duplicate") << QStringList{"10", "11", "11", "12"} << 0 << 0 << QString();
+    QTest::newRow("wrap") << QStringList{"65534", "65535", "0", "1"} << 0 << 0 << QString();
+    QTest::newRow("wrap with loss") << QStringList{"65534", "65535", "1"} << 1 << 1 << QString();
+    QTest::newRow("late across wrap") << QStringList{"65534", "0", "65535", "1"} << 0 << 1 << QString();
+    QTest::newRow("ssrc change, same address") << QStringList{"10", "11", "5000/77", "5001/77", "5003/77"} << 1 << 1
+                                               << "SSRC has changed: resetting seq no. counters";
+}
+
+void TestNetworkDevices::sequenceAnalysis()
+{
+    QFETCH(QStringList, packets);
+    QFETCH(int, lost);
+    QFETCH(int, displacedPackets);
+    QFETCH(QString, logLine);
+    ReaderRig rig;
+    for (const QString &p : packets) {
+        const QStringList parts = p.split(QLatin1Char('/'));
+        Rtp r{quint16(parts[0].toUInt()), parts[0].toUInt() * 160u + 1000};
+        if (parts.size() > 1)
+            r.ssrc = parts[1].toUInt();
+        QVERIFY2(rig.feed(encode(r)), qPrintable(p));
+    }
+    QCOMPARE(int(rig.reader.getLostPackets()), lost);
+    QCOMPARE(rig.reader.getDisplacedUsecsTotal(), quint64(displacedPackets) * 20000);
+    QCOMPARE(int(rig.reader.getReceivedPackets()), packets.size());
+    QCOMPARE(rig.reader.appended.size(), packets.size());
+    if (!logLine.isEmpty())
+        QVERIFY(rig.logged(logLine));
+    QCOMPARE(rig.flow.getNetStats().get(TAL::STAT_RTP_PKT_RX, TAL::VAL_LAST), QString::number(packets.size()));
+}
+
+void TestNetworkDevices::otherAddressNeverFollowed()
+{
+    ReaderRig rig;
+    QVERIFY(rig.feed(encode({10, 1600})));
+    QUdpSocket intruder;
+    QVERIFY(intruder.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    for (quint16 s = 0; s < 5; ++s)
+        QVERIFY(!rig.feed(encode({quint16(100 + s), 99999u + s * 160, 0xEEEE}), &intruder));
+    QVERIFY(rig.feed(encode({11, 1760})));
+    QCOMPARE(int(rig.reader.getReceivedPackets()), 2);
+    QCOMPARE(int(rig.reader.getLostPackets()), 0);
+    QVERIFY(!rig.logged(QStringLiteral("SSRC has changed")));
+}
+
+void TestNetworkDevices::telephoneEvents_data()
+{
+    // Each packet: "seq ts marker code end duration"; audio as "seq ts audio".
+    QTest::addColumn<QStringList>("packets");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("seven packets, three ends")
+        << QStringList{"1 800 1 5 0 160",
+                       "2 800 0 5 0 320",
+                       "3 800 0 5 0 480",
+                       "4 800 0 5 0 640",
+                       "5 800 0 5 1 800",
+                       "6 800 0 5 1 800",
+                       "7 800 0 5 1 800"}
+        << QStringList{"start 5", "stop 5 800"} << "Received a repeated end packet for last telephone event";
+    QTest::newRow("first packet lost")
+        << QStringList{"2 800 0 9 0 320", "3 800 0 9 1 480", "4 800 0 9 1 480"} << QStringList{"start 9", "stop 9 480"}
+        << "Implicit telephone event start detected (first packet not marked: lost or not compliant. RTP Stamp is 800)";
+    QTest::newRow("no end, next event")
+        << QStringList{"1 800 1 3 0 160", "2 800 0 3 0 320", "3 1600 1 4 0 160", "4 1600 0 4 1 320"}
+        << QStringList{"start 3", "stop 3 320", "start 4", "stop 4 320"}
+        << "Previous telephone event was closed without an explicit end (No packets with E bit set).";
+    QTest::newRow("repeated sequence number")
+        << QStringList{"1 800 1 1 0 160", "1 800 1 1 0 160", "2 800 0 1 1 320"} << QStringList{"start 1", "stop 1 320"}
+        << "Received (and ignored) a non conformant Telephone Event packet packet (repeated SN)";
+    QTest::newRow("no end, time-out on audio")
+        << QStringList{"1 800 1 7 0 160", "2 960 audio", "3 81120 audio", "4 81280 1 8 1 0"}
+        << QStringList{"start 7", "start 8", "stop 8 0"} << "Previous telephone event timed out.";
+}
+
+void TestNetworkDevices::telephoneEvents()
+{
+    QFETCH(QStringList, packets);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, logLine);
+    ReaderRig rig;
+    QStringList seen;
+    connect(&rig.reader, &NetworkAudioReaderThread::sigDtmfStarted, this, [&](int e) {
+        seen << QStringLiteral("start %1").arg(e);
+    });
+    connect(&rig.reader, &NetworkAudioReaderThread::sigDtmfStopped, this, [&](int e, int d) {
+        seen << QStringLiteral("stop %1 %2").arg(e).arg(d);
+    });
+    for (const QString &line : packets) {
+        const QStringList f = line.split(QLatin1Char(' '));
+        Rtp r{quint16(f[0].toUInt()), f[1].toUInt()};
+        if (f[2] != QLatin1String("audio")) {
+            r.pt = 101;
+            r.marker = f[2] == QLatin1String("1");
+            r.payload = dtmfEvent(f[3].toInt(), f[4] == QLatin1String("1"), f[5].toInt());
+        }
+        QVERIFY2(rig.feed(encode(r)), qPrintable(line));
+    }
+    QCOMPARE(seen, expected);
+    QVERIFY2(rig.logged(logLine), qPrintable(rig.memory->texts().join(QLatin1Char('\n'))));
+}
+
+void TestNetworkDevices::payloadHandling()
+{
+    ReaderRig rig;
+    // Comfort noise with PCMU bound is still decoded as PCMU.
+    QVERIFY(rig.feed(encode({1, 160, 0x1234, 13})));
+    QCOMPARE(rig.reader.appended.size(), 1);
+    QCOMPARE(rig.reader.appended.first(), quint64(20000));
+    // A telephone event shorter than its 4 bytes is dropped without harm.
+    QVERIFY(rig.feed(encode({2, 320, 0x1234, 101, false, QByteArray(2, 0)})));
+    QCOMPARE(rig.reader.appended.size(), 1);
+    // An RTP packet without payload decodes nothing.
+    QVERIFY(rig.feed(encode({3, 480, 0x1234, 0, false, QByteArray()})));
+    QCOMPARE(rig.reader.appended.size(), 1);
+
+    ReaderRig g729;
+    auto codec = QSharedPointer<MediaCodec>(
+        new PCMU_Codec(MediaCodecInfo(18, QStringLiteral("G729"), 8000, 2, 1, true), nullptr));
+    g729.reader.bindCodec(codec, nullptr, 20000);
+    QVERIFY(g729.feed(encode({1, 160, 0x1234, 18, false, QByteArray(2, 0)})));
+    QVERIFY(g729.reader.appended.isEmpty());
+}
+
+void TestNetworkDevices::settersAndStart()
+{
+    MediaFixture fixture;
+    NetworkAudioReaderThread reader(QStringLiteral("r"), &fixture.registry);
+    NetworkAudioWriterThread writer(QStringLiteral("w"), &fixture.registry);
+    for (int pt : {96, 127}) {
+        reader.setDTMFPayloadType(pt);
+        QCOMPARE(reader.getDTMFPayloadType(), pt);
+    }
+    for (int pt : {95, 128, 200}) {
+        reader.setDTMFPayloadType(pt);
+        writer.setDTMFPayloadType(pt);
+    }
+    QCOMPARE(reader.getDTMFPayloadType(), 127);
+    QCOMPARE(writer.getDTMFPayloadType(), 101);
+    QCOMPARE(reader.startStream(), -21);
+    QCOMPARE(writer.startStream(), -21);
+
+    struct Case {
+        unsigned clock;
+        unsigned long usecs;
+        int increment;
+    };
+    for (const Case &c : {Case{8000, 20000, 160}, Case{16000, 30000, 480}, Case{44100, 20000, 880}}) {
+        auto codec = QSharedPointer<MediaCodec>(
+            new PCMU_Codec(MediaCodecInfo(0, QStringLiteral("X"), c.clock, 2, 1, true), nullptr));
+        writer.bindCodec(codec, nullptr, c.usecs);
+        QCOMPARE(writer.getClockIncrement(), c.increment);
+    }
+    QCOMPARE(NetworkAudioReaderThread::getSSRCFromRtpPacket(
+                 reinterpret_cast<const unsigned char *>(encode({1, 2, 0xA1B2C3D4}).constData()),
+                 12),
+             0xA1B2C3D4u);
+}
+
+void TestNetworkDevices::jitterAndLossAgainstTshark()
+{
+    const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
+    if (tshark.isEmpty())
+        QSKIP("tshark is not installed");
+    ReaderRig rig;
+    const QString capture = rig.fixture.dir.filePath(QStringLiteral("jitter.pcap"));
+    QProcess dumper;
+    dumper.start(tshark,
+                 {QStringLiteral("-i"),
+                  QStringLiteral("lo"),
+                  QStringLiteral("-q"),
+                  QStringLiteral("-w"),
+                  capture,
+                  QStringLiteral("-f"),
+                  QStringLiteral("udp and dst port %1").arg(rig.session.getLocalRtpPort())});
+    QVERIFY(dumper.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(capture), 10000);
+    QTest::qWait(500);
+    // 150 packets of 20 ms sent 10 or 30 ms apart in turn; five of them never sent.
+    int lost = 0;
+    for (quint16 s = 0; s < 150; ++s) {
+        if (s % 30 == 17) {
+            ++lost;
+            continue;
+        }
+        QVERIFY(rig.feed(encode({quint16(s + 100), 5000u + s * 160u})));
+        QTest::qWait(s % 2 ? 30 : 10);
+    }
+    QTest::qWait(500);
+    dumper.terminate();
+    QVERIFY(dumper.waitForFinished(10000));
+    QCOMPARE(int(rig.reader.getLostPackets()), lost);
+
+    QProcess analysis;
+    analysis.start(tshark,
+                   {QStringLiteral("-r"),
+                    capture,
+                    QStringLiteral("-q"),
+                    QStringLiteral("-d"),
+                    QStringLiteral("udp.port==%1,rtp").arg(rig.session.getLocalRtpPort()),
+                    QStringLiteral("-z"),
+                    QStringLiteral("rtp,streams")});
+    QVERIFY(analysis.waitForFinished(30000));
+    const QString out = QString::fromUtf8(analysis.readAllStandardOutput());
+    // Columns: ... Payload Pkts Lost (pct) Min Delta Mean Delta Max Delta Min Jitter Mean Jitter Max Jitter Problem?
+    const QRegularExpression row(QStringLiteral(
+        R"(\s(\d+)\s+(-?\d+)\s+\([^)]*\)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+))"));
+    const auto m = row.match(out);
+    QVERIFY2(m.hasMatch(), qPrintable(out));
+    QCOMPARE(m.captured(1).toInt(), 150 - lost);
+    QCOMPARE(m.captured(2).toInt(), lost);
+    const double meanJitter = m.captured(7).toDouble();
+    const double maxJitter = m.captured(8).toDouble();
+    const double ours = rig.reader.getJitterRfc3550Ms();
+    qInfo("jitter: ours %.2f ms, tshark mean %.2f max %.2f ms", ours, meanJitter, maxJitter);
+    // The same estimator on the same arrivals: ours ends near tshark's running mean and under its maximum.
+    QVERIFY2(ours > 0.5 * meanJitter && ours < 1.5 * maxJitter + 1, qPrintable(out));
+}
+
+void TestNetworkDevices::writerPackets()
+{
+    MediaFixture fixture;
+    fixture.startClock(1);
+    TALRtpSession session(QStringLiteral("1"), fixture.dir.filePath(QStringLiteral("rtp.log")));
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QCOMPARE(session.createNewRtpSession(0, 20000, 30000, false, QHostAddress::LocalHost), 0);
+    ToneWriter writer(QStringLiteral("writer"), &fixture.registry);
+    writer.bindCodec(pcmu(), nullptr, 20000);
+    QCOMPARE(session.addRtpDestination(QStringLiteral("127.0.0.1"),
+                                       peer.localPort(),
+                                       0,
+                                       unsigned(writer.getClockIncrement())),
+             0);
+    writer.setRtpFlowPointer(&session);
+    writer.setAudioPayloadType(0);
+    writer.setDTMFPayloadType(101);
+    auto memory = Tracewell::instance(QStringLiteral("TALLOGTAG"))->createMemoryWriter();
+    writer.getLogger()->addWriter(memory);
+    writer.getLogger()->setVerbosityAcceptedLevel(100000);
+    writer.start();
+    QCOMPARE(writer.startStream(), 0);
+
+    QList<QByteArray> packets;
+    auto collect = [&](int count) {
+        QElapsedTimer t;
+        t.start();
+        while (packets.size() < count && t.elapsed() < 20000) {
+            if (peer.hasPendingDatagrams() || peer.waitForReadyRead(50)) {
+                QByteArray d(int(peer.pendingDatagramSize()), 0);
+                peer.readDatagram(d.data(), d.size());
+                packets.append(d);
+            }
+        }
+        return packets.size() >= count;
+    };
+    QVERIFY(collect(5));
+    writer.sendDtmf(DtmfTone('5', 100));
+    QVERIFY(collect(30));
+    writer.silent = true;
+    writer.setVadEnabled(true);
+    QTest::qWait(200);
+    writer.silent = false;
+    const int beforeGap = packets.size();
+    QVERIFY(collect(beforeGap + 3));
+    writer.stopStream();
+    writer.stopThreadWithNoConnectedDevices();
+    QVERIFY(writer.wait(5000));
+
+    QVERIFY(quint8(packets[0][1]) & 0x80); // the first packet of the writer's life is marked
+    QCOMPARE(quint8(packets[0][1]) & 0x7f, 0);
+    int first = -1, count = 0;
+    for (int i = 0; i < packets.size(); ++i) {
+        if ((quint8(packets[i][1]) & 0x7f) != 101)
+            continue;
+        if (first < 0)
+            first = i;
+        ++count;
+        QCOMPARE(be32(packets[i], 4), be32(packets[first], 4));
+        QCOMPARE(bool(quint8(packets[i][1]) & 0x80), i == first);
+        QCOMPARE(quint8(packets[i][12]), quint8(5));
+    }
+    QCOMPARE(count, 7); // 100 ms: five packets and two repeated ends
+    QCOMPARE(int(quint8(packets[first + 6][13]) & 0x80), 0x80);
+    QCOMPARE(be32(packets[first - 1], 4) + 160, be32(packets[first], 4));
+    QCOMPARE(be32(packets[first + 7], 4), be32(packets[first], 4) + 160);
+    for (int i = 1; i < first; ++i)
+        QCOMPARE(be32(packets[i], 4) - be32(packets[i - 1], 4), 160u);
+    // The suppressed periods advanced the timestamp by whole packets.
+    const quint32 gap = be32(packets[beforeGap], 4) - be32(packets[beforeGap - 1], 4);
+    QVERIFY2(gap > 160 && gap % 160 == 0, qPrintable(QString::number(gap)));
+    QVERIFY(memory->texts()
+                .join(QLatin1Char('\n'))
+                .contains(QStringLiteral("VAD is enabled...no data will be sent on the network")));
+    // The digit never reaches the log.
+    const QStringList dtmfLines = memory->texts().filter(QStringLiteral("Sending a DTMF for"));
+    QVERIFY(!dtmfLines.isEmpty());
+    for (const QString &line : dtmfLines)
+        QVERIFY2(!line.contains(QStringLiteral("5 (char)")) && line.contains(QStringLiteral("* (char) * (rtpcode)")),
+                 qPrintable(line));
+}
+
+void TestNetworkDevices::rttProbeBetweenTwoEnds()
+{
+    MediaFixture fixture;
+    fixture.startClock(1);
+    struct End {
+        End(MediaFixture &f, const QString &n)
+            : session(n, f.dir.filePath(QStringLiteral("rtp.log")))
+            , reader(n + QStringLiteral(" reader"), &f.registry)
+            , writer(n + QStringLiteral(" writer"), &f.registry)
+        {
+            session.createNewRtpSession(0, 20000, 30000, false, QHostAddress::LocalHost);
+            reader.bindCodec(pcmu(), nullptr, 20000);
+            writer.bindCodec(pcmu(), nullptr, 20000);
+            reader.setRtpFlowPointer(&session);
+            writer.setRtpFlowPointer(&session);
+            QObject::connect(&session,
+                             &TALRtpSession::rttMeasureResponseRequested,
+                             &writer,
+                             &NetworkAudioWriterThread::sendRttMeasureResponse,
+                             Qt::DirectConnection);
+            QObject::connect(&session,
+                             &TALRtpSession::rttMeasureRequested,
+                             &writer,
+                             &NetworkAudioWriterThread::sendRttMeasureRequest,
+                             Qt::DirectConnection);
+        }
+        void go(int peerPort)
+        {
+            session.addRtpDestination(QStringLiteral("127.0.0.1"), peerPort, 0, 160);
+            reader.start();
+            writer.start();
+            reader.startStream();
+            writer.startStream();
+        }
+        void stop()
+        {
+            for (VirtualDevice *d : {static_cast<VirtualDevice *>(&reader), static_cast<VirtualDevice *>(&writer)}) {
+                d->stopStream();
+                d->stopThreadWithNoConnectedDevices();
+                d->wait(5000);
+            }
+        }
+        TALRtpSession session;
+        NetworkAudioReaderThread reader;
+        ToneWriter writer;
+    };
+    End a(fixture, QStringLiteral("A")), b(fixture, QStringLiteral("B"));
+    a.session.enableRttDtmfMeasure(20, 400);
+    b.session.enableRttDtmfResponse(20, 8000);
+    QSignalSpy bEvents(&b.reader, &NetworkAudioReaderThread::sigDtmfStarted);
+    a.go(b.session.getLocalRtpPort());
+    b.go(a.session.getLocalRtpPort());
+    QTRY_VERIFY_WITH_TIMEOUT(a.reader.getDtmfRttUsecs() > 0, 20000);
+    // Within B's 8 s pause only the first request is answered.
+    QTRY_VERIFY_WITH_TIMEOUT(bEvents.count() >= 3, 20000);
+    a.stop();
+    b.stop();
+    // B answers at the first packet of the request, on its next play period: well under a second.
+    QVERIFY2(a.reader.getDtmfRttUsecs() > 0 && a.reader.getDtmfRttUsecs() < 1000000,
+             qPrintable(QString::number(a.reader.getDtmfRttUsecs())));
+    QVERIFY(!b.session.isRttResponseEnabled());
+    QCOMPARE(a.reader.getNetStats().get(TAL::STAT_RTP_PKT_RX, TAL::VAL_LAST).toInt() > 10, true);
+}
+
+QTEST_GUILESS_MAIN(TestNetworkDevices)
+#include "tst_networkdevices.moc"

@@ -1,0 +1,310 @@
+// The RTP/RTCP session and its flow wrapper over loopback, decoded by tshark where it is installed.
+#include <RTPPacket.h>
+#include <RTPSourceData.h>
+#include <TALRtpSession.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QUdpSocket>
+#include <QtTest/QTest>
+
+namespace
+{
+QByteArray rtp(quint8 pt, quint16 seq, quint32 ts, quint32 ssrc, const QByteArray &payload = QByteArray(160, 'x'))
+{
+    QByteArray packet(12, 0);
+    packet[0] = char(0x80);
+    packet[1] = char(pt);
+    packet[2] = char(seq >> 8);
+    packet[3] = char(seq);
+    for (int i = 0; i < 4; ++i) {
+        packet[4 + i] = char(ts >> (24 - 8 * i));
+        packet[8 + i] = char(ssrc >> (24 - 8 * i));
+    }
+    return packet + payload;
+}
+
+struct Pair {
+    Pair(QTemporaryDir &dir)
+        : a(QStringLiteral("1"), dir.filePath(QStringLiteral("rtp.log")))
+        , b(QStringLiteral("2"), dir.filePath(QStringLiteral("rtp.log")))
+    {
+    }
+    bool connect()
+    {
+        if (a.createNewRtpSession(0, 30000, 40000, false, QHostAddress::LocalHost) != 0
+            || b.createNewRtpSession(0, 30000, 40000, false, QHostAddress::LocalHost) != 0)
+            return false;
+        return a.addRtpDestination(QStringLiteral("127.0.0.1"), b.getLocalRtpPort(), 0, 160) == 0
+            && b.addRtpDestination(QStringLiteral("127.0.0.1"), a.getLocalRtpPort(), 0, 160) == 0;
+    }
+    TALRtpSession a, b;
+};
+
+// Takes every queued packet of a session.
+QList<QPair<quint16, quint32>> drain(talrtp::RTPSession &s)
+{
+    QList<QPair<quint16, quint32>> out;
+    s.Poll();
+    s.BeginDataAccess();
+    while (s.GotoFirstSourceWithData()) {
+        while (talrtp::RTPPacket *p = s.GetNextPacket()) {
+            out.append({p->GetSequenceNumber(), p->GetTimestamp()});
+            s.DeletePacket(p);
+        }
+    }
+    s.EndDataAccess();
+    return out;
+}
+} // namespace
+
+class TestRtpSession : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void addressText_data();
+    void addressText();
+    void creationAndDestination();
+    void foreignSourcesDropped();
+    void latchesFirstSourceBehindNat();
+    void rtcpReportsAndTshark();
+    void rttProbeVolumeAndTimers();
+};
+
+void TestRtpSession::addressText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("ip");
+    QTest::newRow("plain") << "192.168.10.20" << quint32(0xC0A80A14);
+    QTest::newRow("low byte of a large part") << "10.0.0.300" << quint32(0x0A00002C);
+    QTest::newRow("text part") << "10.x.0.1" << quint32(0x0A000001);
+}
+
+void TestRtpSession::addressText()
+{
+    QFETCH(QString, text);
+    QFETCH(quint32, ip);
+    const auto address = TALRtpSession::translateQString2RTPAddress(text, 40000);
+    QCOMPARE(address.GetIP(), ip);
+    QCOMPARE(int(address.GetPort()), 40000);
+    QCOMPARE(TALRtpSession::translateRTPAddress2QString(
+                 TALRtpSession::translateQString2RTPAddress(QStringLiteral("192.168.10.20"), 1)),
+             QStringLiteral("192.168.10.20"));
+}
+
+void TestRtpSession::creationAndDestination()
+{
+    QTemporaryDir dir;
+    TALRtpSession session(QStringLiteral("7"), dir.filePath(QStringLiteral("rtp.log")));
+    QCOMPARE(session.createNewRtpSession(0, 31000, 39000, false, QHostAddress::LocalHost), 0);
+    const int first = session.getLocalRtpPort();
+    QVERIFY(first >= 31000 && first <= 39000 && first % 2 == 0);
+    // Created again on an active session: a new session, bound anew.
+    QCOMPARE(session.createNewRtpSession(0, 31000, 39000, false, QHostAddress::LocalHost), 0);
+    QVERIFY(session.IsActive());
+
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QCOMPARE(session.addRtpDestination(QStringLiteral("127.0.0.1"), peer.localPort(), 264, 160), 0);
+    QCOMPARE(session.getTimestampIncrement(), 160u);
+    QCOMPARE(session.getCurrentDestination().GetPort(), peer.localPort());
+    QCOMPARE(session.addRtpDestination(QStringLiteral("127.0.0.1"), peer.localPort(), 8, 160), -613);
+
+    const QByteArray payload(160, '\x55');
+    QCOMPARE(session.SendPacket(payload.constData(), size_t(payload.size())), 0);
+    QCOMPARE(session.SendPacket(payload.constData(), size_t(payload.size())), 0);
+    QVERIFY(session.SendPacket(QByteArray(2989, 0).constData(), 2989) < 0); // over 3000 bytes
+    QList<QByteArray> got;
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < 2 && t.elapsed() < 5000) {
+        if (peer.hasPendingDatagrams() || peer.waitForReadyRead(100)) {
+            QByteArray d(int(peer.pendingDatagramSize()), 0);
+            peer.readDatagram(d.data(), d.size());
+            got.append(d);
+        }
+    }
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(quint8(got[0][1]), quint8(8)); // 264: its low 8 bits, no marker
+    const auto ts = [](const QByteArray &d) {
+        return (quint32(quint8(d[4])) << 24) | (quint32(quint8(d[5])) << 16) | (quint32(quint8(d[6])) << 8)
+            | quint8(d[7]);
+    };
+    QCOMPARE(ts(got[1]) - ts(got[0]), 160u);
+    QCOMPARE(got[0].mid(12), payload);
+}
+
+void TestRtpSession::foreignSourcesDropped()
+{
+    QTemporaryDir dir;
+    Pair pair(dir);
+    QVERIFY(pair.connect());
+    QUdpSocket intruder;
+    QVERIFY(intruder.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    for (quint16 i = 0; i < 5; ++i) {
+        intruder.writeDatagram(rtp(0, i, i * 160u, 0xBADBAD),
+                               QHostAddress::LocalHost,
+                               quint16(pair.a.getLocalRtpPort()));
+        QVERIFY(pair.b.SendPacket("abcd", 4) == 0);
+    }
+    QList<QPair<quint16, quint32>> got;
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < 5 && t.elapsed() < 5000) {
+        got += drain(pair.a);
+        QTest::qWait(10);
+    }
+    QCOMPARE(got.size(), 5);
+    QTRY_COMPARE(int(pair.a.droppedForeignPackets()), 5);
+    pair.a.BeginDataAccess();
+    QCOMPARE(pair.a.GetSourceCount(), 1);
+    QVERIFY(pair.a.GetSourceInfo(0xBADBAD) == nullptr);
+    pair.a.EndDataAccess();
+}
+
+void TestRtpSession::latchesFirstSourceBehindNat()
+{
+    talrtp::RTPSession session;
+    talrtp::RTPSessionParams params;
+    params.latchFirstSource = true;
+    talrtp::RTPUDPv4TransmissionParams transmission;
+    transmission.bindIP = 0x7f000001;
+    transmission.portbase = 0;
+    QCOMPARE(session.Create(params, transmission), 0);
+    QUdpSocket nat, other;
+    QVERIFY(nat.bind(QHostAddress(QHostAddress::LocalHost), 0) && other.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = session.GetLocalPort();
+    // Nothing is accepted before the answer gave a destination.
+    nat.writeDatagram(rtp(0, 1, 160, 1), QHostAddress::LocalHost, port);
+    QTRY_VERIFY(drain(session).isEmpty() && session.droppedForeignPackets() == 1);
+    QCOMPARE(session.AddDestination(talrtp::RTPIPv4Address(0x7f000001, 9)), 0); // the address in the SDP
+    nat.writeDatagram(rtp(0, 2, 320, 1), QHostAddress::LocalHost, port);
+    int taken = 0;
+    QTRY_VERIFY((taken += drain(session).size()) == 1);
+    other.writeDatagram(rtp(0, 3, 480, 1), QHostAddress::LocalHost, port);
+    QTRY_VERIFY(drain(session).isEmpty() && session.droppedForeignPackets() == 2);
+    // Replies go to the latched address.
+    QCOMPARE(session.SetDefaultPayloadType(0), 0);
+    QCOMPARE(session.SendPacket("abcd", 4), 0);
+    QVERIFY(nat.waitForReadyRead(5000));
+}
+
+void TestRtpSession::rtcpReportsAndTshark()
+{
+    QTemporaryDir dir;
+    Pair pair(dir);
+    QVERIFY(pair.connect());
+    const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
+    const QString capture = dir.filePath(QStringLiteral("rtp.pcap"));
+    const int pa = pair.a.getLocalRtpPort(), pb = pair.b.getLocalRtpPort();
+    QProcess dumper;
+    if (!tshark.isEmpty()) {
+        dumper.start(tshark,
+                     {QStringLiteral("-i"),
+                      QStringLiteral("lo"),
+                      QStringLiteral("-q"),
+                      QStringLiteral("-w"),
+                      capture,
+                      QStringLiteral("-f"),
+                      QStringLiteral("udp and (port %1 or port %2 or port %3 or port %4)")
+                          .arg(pa)
+                          .arg(pa + 1)
+                          .arg(pb)
+                          .arg(pb + 1)});
+        QVERIFY(dumper.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(capture), 10000);
+        QTest::qWait(500);
+    }
+    // 3.5 s of 20 ms packets both ways.
+    const QByteArray payload(160, '\x7f');
+    QElapsedTimer t;
+    t.start();
+    int sent = 0;
+    while (t.elapsed() < 3500) {
+        pair.a.SendPacket(payload.constData(), size_t(payload.size()));
+        pair.b.SendPacket(payload.constData(), size_t(payload.size()));
+        ++sent;
+        QTest::qWait(20);
+        drain(pair.a);
+        drain(pair.b);
+    }
+    QVERIFY(pair.a.rtcpPacketsSent() >= 2);
+    QVERIFY(pair.b.rtcpPacketsSent() >= 2);
+    pair.b.BeginDataAccess();
+    talrtp::RTPSourceData *fromA = pair.b.GetSourceInfo(pair.a.GetLocalSSRC());
+    QVERIFY(fromA);
+    QCOMPARE(fromA->INF_GetCumulativeLost(), 0);
+    QVERIFY(fromA->INF_GetNumPacketsReceived() > 100);
+    pair.b.EndDataAccess();
+    if (tshark.isEmpty())
+        QSKIP("tshark is not installed");
+    QTest::qWait(300);
+    dumper.terminate();
+    QVERIFY(dumper.waitForFinished(10000));
+
+    QProcess decode;
+    decode.start(tshark, {QStringLiteral("-r"), capture,
+                          QStringLiteral("-d"), QStringLiteral("udp.port==%1,rtp").arg(pa),
+                          QStringLiteral("-d"), QStringLiteral("udp.port==%1,rtp").arg(pb),
+                          QStringLiteral("-d"), QStringLiteral("udp.port==%1,rtcp").arg(pa + 1),
+                          QStringLiteral("-d"), QStringLiteral("udp.port==%1,rtcp").arg(pb + 1),
+                          QStringLiteral("-T"), QStringLiteral("fields"),
+                          QStringLiteral("-e"), QStringLiteral("_ws.col.Protocol"),
+                          QStringLiteral("-e"), QStringLiteral("rtcp.pt"),
+                          QStringLiteral("-e"), QStringLiteral("rtcp.ssrc.high_seq"),
+                          QStringLiteral("-e"), QStringLiteral("_ws.malformed"),
+                          QStringLiteral("-e"), QStringLiteral("_ws.expert")});
+    QVERIFY(decode.waitForFinished(30000));
+    const QString out = QString::fromUtf8(decode.readAllStandardOutput());
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int rtpPackets = 0, reports = 0;
+    for (const QString &line : lines) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        QVERIFY2(f.value(3).isEmpty(), qPrintable(line));
+        if (f.value(0) == QLatin1String("RTP"))
+            ++rtpPackets;
+        if (f.value(0) == QLatin1String("RTCP")) {
+            ++reports;
+            QVERIFY2(f.value(1).startsWith(QLatin1String("200,202")) || f.value(1).startsWith(QLatin1String("201,202")),
+                     qPrintable(line));
+        }
+    }
+    QVERIFY2(rtpPackets > 200, qPrintable(QString::number(rtpPackets)));
+    QVERIFY(reports >= 4);
+}
+
+void TestRtpSession::rttProbeVolumeAndTimers()
+{
+    QTemporaryDir dir;
+    TALRtpSession session(QStringLiteral("3"), dir.filePath(QStringLiteral("rtp.log")));
+    QCOMPARE(int(session.getRttRequestDtmfVolume()), 1);
+    for (int i = 2; i < 64; ++i)
+        session.getRttRequestDtmfVolume();
+    QCOMPARE(int(session.getRttRequestDtmfVolume()), 0);
+
+    session.enableRttDtmfMeasure(20, 500);
+    QVERIFY(session.isRttRequestTimerActive());
+    session.enableRttDtmfMeasure(21, 0);
+    QVERIFY(!session.isRttRequestTimerActive());
+    QCOMPARE(int(session.getRttRequestDtmfCode()), 21);
+
+    session.enableRttDtmfResponse(20, 200);
+    QVERIFY(session.isRttResponseEnabled());
+    session.disableRttResponse();
+    session.triggerReEnableRttResponse();
+    QVERIFY(!session.isRttResponseEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(session.isRttResponseEnabled(), 5000);
+
+    session.startRttTimeMeasure();
+    QVERIFY(session.isRttRequestPending());
+    QTest::qWait(20);
+    QVERIFY(session.stopRttTimeMeasure() >= 15 * 1000000LL);
+    QVERIFY(!session.isRttRequestPending());
+    QCOMPARE(session.setRTPSessionDSCP(46), 0);
+    QCOMPARE(int(session.getSessionDscp()), 46);
+}
+
+QTEST_GUILESS_MAIN(TestRtpSession)
+#include "tst_rtpsession.moc"
