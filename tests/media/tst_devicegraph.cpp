@@ -172,17 +172,15 @@ void TestDeviceGraph::mixesThroughFilter()
     const QStringList middle{QStringLiteral("trim"), QStringLiteral("0.5"), QStringLiteral("0.5")};
     const double maxAmplitude = statValue(out, middle, QStringLiteral("Maximum amplitude"));
     const QVector<qint16> s = samples(out);
-    int largestStep = 0;
     int atFullScale = 0;
-    for (int i = 4000; i + 1 < qMin(s.size(), 12000); ++i) {
-        largestStep = qMax(largestStep, std::abs(int(s[i + 1]) - int(s[i])));
+    for (int i = 4000; i < qMin(s.size(), 12000); ++i) {
         atFullScale += std::abs(int(s[i])) >= 32767 ? 1 : 0;
     }
     if (saturates) {
         QVERIFY(maxAmplitude > 0.99);
-        QVERIFY(atFullScale > 100);
-        // A wrapped sample would jump by about 65535; a saturated one at most by the tones' own slope.
-        QVERIFY2(largestStep < 40000, qPrintable(QString::number(largestStep)));
+        // About half of this mix lies beyond 16 bits: each such sample must sit at full scale,
+        // not keep an older packet's value.
+        QVERIFY2(atFullScale > 2000, qPrintable(QString::number(atFullScale)));
     } else {
         // Clipping adds harmonics, so the tones' frequencies are checked on the clean mix only.
         const double lowFrequency = statValue(out,
