@@ -46,12 +46,18 @@ VirtualDeviceFactory::VirtualDeviceFactory(VirtualDeviceGlobalConfig *registry, 
 VirtualDeviceFactory::~VirtualDeviceFactory()
 {
     m_gc->stop();
-    delete m_gc;
+    // Deleted in its own thread, where its timer lives; it deletes its logger.
+    GarbageCollector *gc = m_gc;
+    QMetaObject::invokeMethod(
+        gc,
+        [gc] {
+            delete gc;
+        },
+        Qt::BlockingQueuedConnection);
     m_parentThread->quit();
     // Nothing may be left running in it once the factory is gone.
     m_parentThread->wait();
     delete m_parentThread;
-    delete m_gcLogger;
     delete m_logger;
 }
 

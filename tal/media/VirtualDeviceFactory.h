@@ -58,5 +58,5 @@ private:
     QThread *m_parentThread;
     GarbageCollector *m_gc = nullptr;
     Logger *m_logger;
-    Logger *m_gcLogger;
+    Logger *m_gcLogger; // owned by the collector
 };
