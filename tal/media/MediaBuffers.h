@@ -46,4 +46,5 @@ struct MediaBuffers {
     quint32 m_mixingSamples = 0;
     quint32 m_mixedMediaBufferSize = 0;
     quint32 m_tmpBufSize = 0;
+    quint32 m_AudioUnencodedBufferSizeInSamples = 0;
 };

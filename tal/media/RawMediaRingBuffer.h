@@ -83,6 +83,15 @@ public:
     void setMaxMsTolerance(quint64 ms);
     void setMaxMsRingUsageTolerance(quint64 ms);
     void setDynamicRingManagementeEnabled(bool enabled);
+    // Microseconds of silence the device left out of the ring.
+    void addSilenceSkippedUsecs(quint64 usecs)
+    {
+        silenceSkippedUsecs += usecs;
+    }
+    quint64 getSilenceSkippedUsecs() const
+    {
+        return silenceSkippedUsecs;
+    }
     void disableSkipping(bool disabled)
     {
         skippingDisabled = disabled;

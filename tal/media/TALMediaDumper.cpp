@@ -2,6 +2,7 @@
 
 #include "AudioMediaInfo.h"
 #include "MediaLog.h"
+#include "PcmWavHeader.h"
 #include "RawMediaPhysDevRingBuffer.h"
 #include "RingTexts.h"
 
@@ -9,48 +10,6 @@
 #include <QtCore/QtEndian>
 
 #include <memory>
-
-namespace
-{
-void putLe32(char *at, quint32 value)
-{
-    qToLittleEndian<quint32>(value, at);
-}
-
-void putLe16(char *at, quint16 value)
-{
-    qToLittleEndian<quint16>(value, at);
-}
-
-// A 44-byte PCM header of the real format, sizes patched once the data is written.
-QByteArray pcmWavHeader(quint32 rate, quint32 width, quint32 channels)
-{
-    char h[44] = {};
-    memcpy(h, "RIFF", 4);
-    memcpy(h + 8, "WAVEfmt ", 8);
-    putLe32(h + 16, 16);
-    putLe16(h + 20, 1);
-    putLe16(h + 22, quint16(channels));
-    putLe32(h + 24, rate);
-    putLe32(h + 28, rate * width * channels);
-    putLe16(h + 32, quint16(width * channels));
-    putLe16(h + 34, quint16(width * 8));
-    memcpy(h + 36, "data", 4);
-    return QByteArray(h, sizeof h);
-}
-
-void patchWavSizes(QFile &file)
-{
-    const quint32 riffSize = quint32(file.size() - 8);
-    char value[4];
-    putLe32(value, riffSize);
-    file.seek(4);
-    file.write(value, 4);
-    putLe32(value, riffSize - 36);
-    file.seek(40);
-    file.write(value, 4);
-}
-} // namespace
 
 TALMediaDumper::TALMediaDumper(QObject *parent,
                                const QString &name,
@@ -101,7 +60,7 @@ int TALMediaDumper::dumpToFile(const QString &fileName)
         return -1;
 
     // The header describes the device's own format, every channel counted.
-    file.write(pcmWavHeader(quint32(m_sampleRate), m_sampleWidth, m_channels));
+    file.write(PcmWavHeader::make(quint32(m_sampleRate), m_sampleWidth, m_channels));
     const quint64 frameBytes = m_ring->getFrameBytes();
     const quint64 requested = m_ring->getRingSamples();
     std::unique_ptr<char[]> buffer(new char[requested * frameBytes]);
@@ -117,7 +76,7 @@ int TALMediaDumper::dumpToFile(const QString &fileName)
     } else {
         MediaLog::text(m_logger, 10, QLatin1String(RingTexts::dumpError) + path);
     }
-    patchWavSizes(file);
+    PcmWavHeader::patchSizes(file);
     file.close();
     return 0;
 }

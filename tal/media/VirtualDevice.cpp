@@ -1,27 +1,65 @@
 #include "VirtualDevice.h"
 
+#include "AudioMediaInfo.h"
 #include "ConditionCheckerForOneVD.h"
 #include "ConditionalSleeper.h"
 #include "MediaCoreTexts.h"
 #include "MediaLog.h"
+#include "RawMediaPhysDevRingBuffer.h"
+#include "TALMediaDumper.h"
 #include "VirtualDeviceGlobalConfig.h"
 
+#include <CodecParams.h>
+#include <MediaCodec.h>
 #include <Tracewell.h>
 
-VirtualDevice::VirtualDevice(const QString &name, VirtualDeviceGlobalConfig *registry)
-    : m_registry(registry)
-    , m_name(name)
-    , m_deviceId(registry->getNewDeviceId())
+#include <QtCore/QDebug>
+#include <QtCore/QTime>
+
+#include <cmath>
+#include <ctime>
+
+namespace
+{
+Logger *deviceLogger(const char *prefix, const QString &name, const QString &file)
 {
     WriterConfig config;
     config.maxFileSize = 10;
     config.maxFileCount = 3;
-    m_logger = Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
-                   ->createFileLogger(QLatin1String("VD ") + name, registry->getLogFile(), config);
+    return Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
+        ->createFileLogger(QLatin1String(prefix) + name, file, config);
+}
+
+// One zeroed buffer of `size` bytes (at least one, so every binding has real buffers).
+char *zeroed(quint32 size)
+{
+    return new char[qMax<quint32>(size, 1)]();
+}
+
+const char *flag(bool value)
+{
+    return value ? "true" : "false";
+}
+} // namespace
+
+VirtualDevice::VirtualDevice(const QString &name, VirtualDeviceGlobalConfig *registry)
+    : m_deviceInfo(new DeviceInfo(this, name))
+    , m_registry(registry)
+    , m_name(name)
+    , m_deviceId(registry->getNewDeviceId())
+{
+    m_logger = deviceLogger(MediaCoreTexts::deviceLoggerPrefix, name, registry->getLogFile());
+    m_statsLogger = deviceLogger(MediaCoreTexts::statsLoggerPrefix, name, registry->getMediaStatsFile());
+    connect(this, &QThread::finished, this, &VirtualDevice::checkFinishedState, Qt::DirectConnection);
 }
 
 VirtualDevice::~VirtualDevice()
 {
+    delete m_dumper;
+    m_deviceInfo->ringManager.clear();
+    qDeleteAll(m_deviceInfo->elements);
+    m_deviceInfo->elements.clear();
+    delete m_statsLogger;
     delete m_logger;
 }
 
@@ -79,7 +117,7 @@ bool VirtualDevice::stopThreadWithNoConnectedDevices()
 void VirtualDevice::pause(bool paused)
 {
     MediaLog::printf(m_logger, 1000, MediaCoreTexts::changedPaused, int(paused));
-    m_paused.store(paused);
+    m_deviceInfo->paused.store(paused);
 }
 
 void VirtualDevice::setDebugLevel(int level)
@@ -93,16 +131,156 @@ void VirtualDevice::mimesleep()
     m_lastTick = m_registry->waitForTick(m_lastTick);
 }
 
+int VirtualDevice::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs)
+{
+    m_mediaBuffers.deleteAllBuffers();
+    m_codecBound.store(false);
+    if (!codec)
+        return -21;
+    if (params && usecs == 0)
+        usecs = (unsigned long)(qMax(params->packetTimeMs, 0)) * 1000u;
+    if (usecs == 0)
+        usecs = qMax<unsigned long>(codec->info.allowedUsecsPerPkt[0], 20000u);
+    else if (!codec->allowsPTime(unsigned(usecs)))
+        return -62;
+    m_deviceInfo->m_deviceUsecsPerPkt = usecs;
+
+    MediaBuffers &b = m_mediaBuffers;
+    const auto *format = dynamic_cast<const AudioMediaInfo *>(m_mediaInfo);
+    const double rate = format ? format->sampleRate : 0;
+    const quint32 width = format ? format->bytesPerSample : 0;
+    const quint32 channels = format ? format->channels : 0;
+    const auto frames = static_cast<unsigned short>(std::ceil(double(usecs) * rate / 1000000.0));
+    b.m_mwAdaptedMediaBufferSize = width * channels * frames;
+    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocInternal, int(b.m_mwAdaptedMediaBufferSize));
+    b.m_fixedMwAdaptedMediaBuffer = zeroed(b.m_mwAdaptedMediaBufferSize);
+    b.m_mwAdaptedMediaBuffer = b.m_fixedMwAdaptedMediaBuffer;
+    b.m_AudioUnencodedBufferSizeInSamples = channels * frames;
+
+    const auto codecFrames =
+        static_cast<unsigned short>(std::ceil(double(codec->info.sampleRate) * double(usecs) / 1000000.0));
+    b.m_codecAdaptedMediaBufferSize = getCodecAdaptedMediaBufferSizeInBytes(codecFrames, codec);
+    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocCodecAdapted, int(b.m_codecAdaptedMediaBufferSize));
+    b.m_fixedCodecAdaptedMediaBuffer = zeroed(b.m_codecAdaptedMediaBufferSize);
+    b.m_codecAdaptedMediaBuffer = b.m_fixedCodecAdaptedMediaBuffer;
+    b.m_codecAdaptedSamples = quint32(codec->info.channels) * codecFrames;
+
+    b.m_encodedMediaBufferSize =
+        codec->info.maxEncodedBytes ? codec->info.maxEncodedBytes : b.m_codecAdaptedMediaBufferSize;
+    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocEncoded, int(b.m_encodedMediaBufferSize));
+    b.m_fixedEncodedMediaBuffer = zeroed(b.m_encodedMediaBufferSize);
+    b.m_encodedMediaBuffer = b.m_fixedEncodedMediaBuffer;
+    b.m_passThroughSamples = codec->info.isDummy ? b.m_codecAdaptedSamples : 0;
+
+    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocEchoCancel, int(b.m_mwAdaptedMediaBufferSize));
+    b.m_fixedEchoCancelMediaBuffer = zeroed(b.m_mwAdaptedMediaBufferSize);
+
+    m_deviceInfo->codec = codec;
+    qDebug() << MediaCoreTexts::codecBound << m_name;
+    if (params)
+        m_codecParams = params->encoding;
+    // The block always describes the buffers just allocated, also on a rebind without parameters.
+    m_codecParams.inputBytes = qint32(b.m_codecAdaptedMediaBufferSize);
+    m_codecBound.store(true);
+    return 0;
+}
+
+int VirtualDevice::enableDeviceMediaCaching(quint32 msecs)
+{
+    if (!m_runMutex.tryLock()) {
+        MediaLog::text(m_logger, 10, QLatin1String(MediaCoreTexts::cachingWhileRunning));
+        return -4;
+    }
+    delete m_dumper;
+    m_dumper = nullptr;
+    if (msecs > 0)
+        m_dumper = new TALMediaDumper(nullptr, m_name, m_logger, m_mediaInfo, msecs);
+    m_mediaDumpingEnabled.store(msecs > 0, std::memory_order_release);
+    m_runMutex.unlock();
+    return 0;
+}
+
+int VirtualDevice::dumpCachedMediaDataOnFile(const QString &path)
+{
+    if (!isMediaDumpingEnabled()) {
+        MediaLog::text(m_logger, 100, QLatin1String(MediaCoreTexts::dumpWhileDisabled));
+        return -210;
+    }
+    if (!m_dumper) {
+        MediaLog::text(m_logger, 10, QLatin1String(MediaCoreTexts::dumpNoDumper));
+        return -210;
+    }
+    return m_dumper->dumpToFile(path);
+}
+
+QString VirtualDevice::getInternalStatus() const
+{
+    QString s;
+    s += QStringLiteral("Device id / name: %1 / %2\n").arg(m_deviceId).arg(m_name);
+    const auto line = [&s](const char *label, const char *value) {
+        s += QLatin1String(label) + QLatin1String(value) + QLatin1Char('\n');
+    };
+    line("Paused: ", flag(isPaused()));
+    line("Running: ", flag(isInMainLoop()));
+    line("QThread Running: ", flag(QThread::isRunning()));
+    line("TBody Running: ", flag(isThreadBodyRunning()));
+    line("Closing: ", flag(isClosing()));
+    line("HasStreamOpen: ", flag(hasStreamOpen()));
+    line("StopStreamRequested: ", flag(m_StopStreamRequested.load()));
+    s += QLatin1String("StreamStartCounter: ") + QString::number(m_StreamStartCounter) + QLatin1Char('\n');
+    line("CDOpPending: ", flag(isCDOpPending()));
+    line("Valid: ", flag(isValid()));
+    line("CodecBound: ", flag(isCodecBound()));
+    return s;
+}
+
+void VirtualDevice::checkFinishedState()
+{
+    qDebug("%s", qPrintable(QString::asprintf(MediaCoreTexts::threadFinished, qPrintable(m_name), this)));
+    qDebug(MediaCoreTexts::finishedRunning, int(m_DeviceIsRunning.load()));
+    qDebug(MediaCoreTexts::finishedOpen, int(m_DeviceHasStreamOpen.load()));
+    qDebug(MediaCoreTexts::finishedCounter, int(m_StreamStartCounter));
+    qDebug(MediaCoreTexts::finishedStopRequested, int(m_StopStreamRequested.load()));
+    qDebug("%s", QByteArray(50, '-').constData());
+}
+
+void VirtualDevice::exportSchedulingStats()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    const qint64 ms = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    m_schedulingGaps[size_t(m_schedulingIndex)] = quint32(ms - m_schedulingPrevious);
+    m_schedulingPrevious = ms;
+    m_schedulingIndex = (m_schedulingIndex + 1) % int(m_schedulingGaps.size());
+}
+
 void VirtualDevice::run()
 {
     QMutexLocker runLock(&m_runMutex);
+    m_waitingForKeyFrame = false;
+    m_binaryMode = m_registry->isBinaryMedia();
+    if (m_dumper) {
+        m_dumper->getRing()->reset();
+        m_dumper->getRing()->setBufferFull();
+    }
+    m_schedulingIndex = 0;
     m_DeviceIsRunning.store(true);
     m_closing.store(false);
     m_StopStreamRequested.store(false);
     connect(this, &QThread::finished, this, &VirtualDevice::onInternalThreadFinished, Qt::UniqueConnection);
     m_lastTick = m_registry->currentTick();
     mimesleep();
+    quint64 pass = 0;
     while (m_DeviceIsRunning.load()) {
+        if (pass++ % 10000 == 0) {
+            const QByteArray now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+            qDebug(MediaCoreTexts::aliveAndKicking,
+                   int(m_deviceId),
+                   qPrintable(m_name),
+                   now.constData(),
+                   (unsigned long long)m_deviceInfo->totalBytesRead.load(),
+                   (unsigned long long)m_deviceInfo->totalBytesWritten.load());
+        }
         if (m_StopStreamRequested.load()) {
             m_DeviceHasStreamOpen.store(false);
         } else if (m_DeviceHasStreamOpen.load()) {

@@ -1,16 +1,28 @@
 // Base of every media device: a thread woken by the media clock that runs one
-// cycle of work per tick while its stream is open. Only what the registry, the
-// garbage collector and the rings need is here yet.
+// cycle of work per tick while its stream is open; binds a codec and allocates
+// the packet buffers for it, and can keep a cache of its newest media.
 #pragma once
 
+#include "DeviceInfo.h"
+#include "MediaBuffers.h"
+
+#include <EncodingParams.h>
+
 #include <QtCore/QMutex>
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QThread>
 
+#include <array>
 #include <atomic>
+#include <memory>
 
 class Logger;
+class MediaCodec;
+class MediaInfo;
+class TALMediaDumper;
 class VirtualDeviceGlobalConfig;
+struct CodecParams;
 
 class VirtualDevice : public QThread
 {
@@ -35,6 +47,10 @@ public:
     {
         return m_logger;
     }
+    Logger *getStatsLogger() const
+    {
+        return m_statsLogger;
+    }
 
     virtual int startStream();
     virtual int stopStream();
@@ -42,7 +58,7 @@ public:
     void pause(bool paused);
     bool isPaused() const
     {
-        return m_paused.load(std::memory_order_relaxed);
+        return m_deviceInfo->paused.load(std::memory_order_relaxed);
     }
     void setDebugLevel(int level);
     void setCDOpPending(bool pending)
@@ -55,6 +71,59 @@ public:
     }
     // Waits for the next tick of the media clock.
     void mimesleep();
+
+    virtual int openDevice()
+    {
+        return 0;
+    }
+    virtual int closeDevice()
+    {
+        return 0;
+    }
+    // -21 without a codec, -62 when the codec does not allow the packet duration.
+    virtual int bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs);
+    bool isCodecBound() const
+    {
+        return m_codecBound.load(std::memory_order_relaxed);
+    }
+    QSharedPointer<MediaCodec> getCodec() const
+    {
+        return m_deviceInfo->codec;
+    }
+    // The codec a device binds by itself when its thread starts.
+    void setCodec(QSharedPointer<MediaCodec> codec)
+    {
+        m_deviceInfo->codec = codec;
+    }
+
+    // Applied at once, from any thread: 0, or -4 while the device thread runs.
+    Q_INVOKABLE int enableDeviceMediaCaching(quint32 msecs);
+    int dumpCachedMediaDataOnFile(const QString &path);
+    bool isMediaDumpingEnabled() const
+    {
+        return m_mediaDumpingEnabled.load(std::memory_order_acquire);
+    }
+    TALMediaDumper *getMediaDumper() const
+    {
+        return m_dumper;
+    }
+    DeviceInfo *getDeviceInfo() const
+    {
+        return m_deviceInfo.get();
+    }
+    MediaBuffers *getMediaBuffers()
+    {
+        return &m_mediaBuffers;
+    }
+    MediaInfo *getMediaInfo() const
+    {
+        return m_mediaInfo;
+    }
+    EncodingParams *getCodecParams()
+    {
+        return &m_codecParams;
+    }
+    QString getInternalStatus() const;
 
     Q_INVOKABLE bool isValid() const
     {
@@ -85,12 +154,18 @@ public:
         return m_DeviceHasStreamOpen.load(std::memory_order_relaxed);
     }
 
+public Q_SLOTS:
+    void checkFinishedState();
+
 protected:
     void run() override;
-    virtual void threadBody() = 0;
+    virtual void exportSchedulingStats();
     virtual void postTBodyStatsOperations()
     {
     }
+    // Bytes of the codec-side PCM buffer for `samples` samples of the codec.
+    virtual quint32 getCodecAdaptedMediaBufferSizeInBytes(unsigned short samples, QSharedPointer<MediaCodec> codec) = 0;
+    virtual void threadBody() = 0;
     virtual int vdRealStartStream()
     {
         return 0;
@@ -99,6 +174,33 @@ protected:
     {
         return 0;
     }
+    // Audio subclasses own the format; the base only points to it.
+    void setMediaInfo(MediaInfo *info)
+    {
+        m_mediaInfo = info;
+    }
+    // Operations refused while the thread runs try the run mutex without waiting.
+    bool tryLockRunMutex()
+    {
+        return m_runMutex.tryLock();
+    }
+    void unlockRunMutex()
+    {
+        m_runMutex.unlock();
+    }
+    bool isStopStreamRequested() const
+    {
+        return m_StopStreamRequested.load(std::memory_order_relaxed);
+    }
+    // Copied from the registry when the thread starts.
+    bool m_binaryMode = false;
+    bool m_waitingForKeyFrame = false;
+    // The two flag bytes output devices set in the codec parameter block.
+    bool m_codecSettingsChanged = false;
+    bool m_codecKeyFrame = false;
+    MediaBuffers m_mediaBuffers;
+    std::unique_ptr<DeviceInfo> m_deviceInfo;
+    std::atomic<bool> m_DeviceIsRunning{false};
 
 private Q_SLOTS:
     void onInternalThreadFinished();
@@ -107,16 +209,25 @@ private:
     VirtualDeviceGlobalConfig *m_registry;
     QString m_name;
     Logger *m_logger = nullptr;
+    Logger *m_statsLogger = nullptr;
     // Written by the device thread or the engine thread, read by condition checkers in others.
-    std::atomic<bool> m_DeviceIsRunning{false};
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_DeviceHasStreamOpen{false};
     std::atomic<bool> m_StopStreamRequested{false};
     std::atomic<bool> m_cdOpPending{false};
     std::atomic<bool> m_valid{true};
-    std::atomic<bool> m_paused{false};
+    std::atomic<bool> m_codecBound{false};
+    std::atomic<bool> m_mediaDumpingEnabled{false};
     unsigned int m_StreamStartCounter = 0;
     unsigned int m_deviceId;
     QMutex m_runMutex;
     quint64 m_lastTick = 0;
+    MediaInfo *m_mediaInfo = nullptr;
+    TALMediaDumper *m_dumper = nullptr;
+    EncodingParams m_codecParams;
+    std::array<quint32, 1000> m_schedulingGaps{};
+    int m_schedulingIndex = 0;
+    qint64 m_schedulingPrevious = 0;
+
+    friend class VirtualDeviceTestAccess;
 };

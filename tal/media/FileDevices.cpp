@@ -1,0 +1,236 @@
+// The WAV file reader and writer devices.
+#include "AdaptedAudioVdRingBuffer.h"
+#include "DummyAudioCodecs.h"
+#include "FileReaderThread.h"
+#include "FileWriterThread.h"
+#include "MediaLog.h"
+#include "MediaVdRingBufferElement.h"
+#include "PcmWavHeader.h"
+#include "RawAudioMediaTrait.h"
+#include "RawMediaFileDevRingBuffer.h"
+
+#include <TalAudioCodec.h>
+#include <TalWaveFileParser.h>
+
+namespace
+{
+constexpr char cannotRead[] = "Cannot read the file %s from disk";
+constexpr char notWav[] = "Cannot open file %s is not a valid wav file";
+constexpr char readerRun[] = "FileReaderThread::run()";
+constexpr char readerLeaving[] = "Leaving FileReaderThread::run()";
+constexpr char writerCreated[] = "FileWriterThread created at address %p";
+constexpr char writerStarting[] = "Starting a FileWriterThread";
+constexpr char writerDone[] = "-------> Done with FileWriterThread";
+constexpr char writerStopping[] = "stopping stream";
+constexpr char writerWaiting[] = "File writer stopping stream";
+} // namespace
+
+FileReaderThread::FileReaderThread(const QString &path, VirtualDeviceGlobalConfig *registry)
+    : VirtualAudioInputDevice(path, registry)
+    , m_file(path)
+{
+    int rate = 0;
+    int width = 0;
+    int channels = 0;
+    if (!m_file.exists() || !m_file.open(QIODevice::ReadOnly)) {
+        m_errorType = -220;
+        MediaLog::printf(getLogger(), 10, cannotRead, qPrintable(path));
+    } else {
+        m_file.close();
+        TalWaveFileParser parser(path, getLogger());
+        // A header the parser marks valid but unsupported (odd sample widths) is refused too.
+        if (parser.isValidWavFile() && parser.getParseResult() == 0) {
+            rate = int(parser.getSampleRate());
+            width = parser.getBitsPerSample() / 8;
+            channels = parser.getNumChannels();
+            m_dataOffset = parser.getDataOffset();
+        } else {
+            m_errorType = parser.getParseResult() ? parser.getParseResult() : -60;
+            MediaLog::printf(getLogger(), 10, notWav, qPrintable(path));
+        }
+    }
+    setCodec(makeDummyAudioCodec(getLogger(), rate, width, channels));
+}
+
+FileReaderThread::~FileReaderThread() = default;
+
+int FileReaderThread::openDevice()
+{
+    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
+        return -220;
+    m_file.seek(m_dataOffset);
+    return 0;
+}
+
+int FileReaderThread::closeDevice()
+{
+    m_file.close();
+    return 0;
+}
+
+int FileReaderThread::vdRealStartStream()
+{
+    const int result = openDevice();
+    return result != 0 ? result : VirtualAudioInputDevice::vdRealStartStream();
+}
+
+int FileReaderThread::vdRealStopStream()
+{
+    closeDevice();
+    return VirtualAudioInputDevice::vdRealStopStream();
+}
+
+void FileReaderThread::run()
+{
+    MediaLog::text(getLogger(), 100000, QLatin1String(readerRun));
+    DeviceInfo &info = *m_deviceInfo;
+    {
+        QMutexLocker lock(&m_ringMutex);
+        auto *ring = new RawMediaFileDevRingBuffer(getName(),
+                                                   format().sampleRate,
+                                                   format().bytesPerSample,
+                                                   format().channels,
+                                                   2000,
+                                                   getLogger());
+        ring->setCurrentMinBufferUsecs(80000);
+        m_inputRing = ring;
+        auto *adapted = new AdaptedAudioVdRingBuffer(getName(), getLogger(), format().sampleRate);
+        adapted->allocateRings(RawAudioMediaTrait::traitSize);
+        adapted->setMediaRing(ring);
+        MediaVdRingBufferElement *element = adapted->createElement(quint32(info.m_deviceUsecsPerPkt));
+        element->trait->initFromCodec(getCodec());
+        delete info.elements.take(VdRingBuffer::AdaptedAudioRingType);
+        info.elements.insert(VdRingBuffer::AdaptedAudioRingType, element);
+        info.ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
+        info.ringManager.addRing(adapted);
+    }
+    m_endOfFile = false;
+    m_finishedSignalled = false;
+    m_loopDelayLeftMs = 0;
+    bindCodec(getCodec(), nullptr, 0);
+    info.endOfCycle = false;
+    VirtualAudioInputDevice::run();
+    {
+        QMutexLocker lock(&m_ringMutex);
+        info.ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
+        m_inputRing = nullptr;
+        delete info.elements.take(VdRingBuffer::AdaptedAudioRingType);
+    }
+    MediaLog::text(getLogger(), 100000, QLatin1String(readerLeaving));
+}
+
+void FileReaderThread::read()
+{
+    DeviceInfo &info = *m_deviceInfo;
+    MediaBuffers &b = m_mediaBuffers;
+    info.bytesRead = 0;
+    info.encodedBytes = 0;
+    if (m_endOfFile) {
+        if (m_drainLeftMs > 0) {
+            QThread::msleep(50);
+            m_drainLeftMs -= 50;
+        } else if (!m_finishedSignalled) {
+            m_finishedSignalled = true;
+            emit fileReadingFinished();
+        }
+        info.endOfCycle = true;
+        return;
+    }
+    if (m_loopDelayLeftMs > 0) {
+        QThread::msleep(50);
+        m_loopDelayLeftMs -= 50;
+        return;
+    }
+    const auto *codec = dynamic_cast<const TalAudioCodec *>(getCodec().data());
+    const quint64 free = m_inputRing ? m_inputRing->getFreeUsecs() : 0;
+    const quint64 packet = codec ? codec->transformBytesToMicroseconds(b.m_encodedMediaBufferSize) : 0;
+    if (isPaused() || free < packet || packet == 0) {
+        if (m_inputRing)
+            m_inputRing->manageRing(false);
+        info.endOfCycle = true;
+        return;
+    }
+    const qint64 n = m_file.read(b.m_encodedMediaBuffer, b.m_encodedMediaBufferSize);
+    info.encodedBytes = qMax<qint64>(n, 0);
+    info.bytesRead = info.encodedBytes;
+    if (n == qint64(b.m_encodedMediaBufferSize))
+        return;
+    if (n == 0) {
+        if (m_loop) {
+            m_file.seek(m_dataOffset);
+            m_loopDelayLeftMs = m_loopDelay * 1000;
+        } else {
+            m_endOfFile = true;
+            m_drainLeftMs = int(m_inputRing->getRingUsecs() / 1000) + 500;
+        }
+    }
+    // A partial packet is not played; the next read finds the end of the file.
+    info.endOfCycle = true;
+}
+
+FileWriterThread::FileWriterThread(const QString &path, VirtualDeviceGlobalConfig *registry)
+    : VirtualAudioOutputDevice(path, registry)
+    , m_file(path)
+{
+    MediaLog::printf(getLogger(), 10000, writerCreated, static_cast<void *>(this));
+    openDevice();
+    setCodec(makeDummyAudioCodec(getLogger(), int(format().sampleRate), format().bytesPerSample, format().channels));
+}
+
+FileWriterThread::~FileWriterThread()
+{
+    stopStream();
+    while (QThread::isRunning() != m_DeviceIsRunning.load()) {
+        MediaLog::text(getLogger(), 10000, QLatin1String(writerWaiting));
+        // Returns as soon as the thread has ended.
+        QThread::wait(10000);
+    }
+    closeDevice();
+}
+
+int FileWriterThread::openDevice()
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_errorType = -221;
+        return 0;
+    }
+    // The header describes the format actually recorded, every channel counted.
+    m_file.write(PcmWavHeader::make(quint32(format().sampleRate), format().bytesPerSample, format().channels));
+    return 0;
+}
+
+int FileWriterThread::closeDevice()
+{
+    m_file.close();
+    return 0;
+}
+
+void FileWriterThread::run()
+{
+    MediaLog::text(getLogger(), 10000, QLatin1String(writerStarting));
+    bindCodec(getCodec(), nullptr, 0);
+    VirtualAudioOutputDevice::run();
+    MediaLog::text(getLogger(), 10000, QLatin1String(writerDone));
+}
+
+void FileWriterThread::write()
+{
+    if (isPaused() || !m_file.isOpen())
+        return;
+    if (isVadEnabled() && !m_deliveredInLastRead)
+        return;
+    const MediaBuffers &b = m_mediaBuffers;
+    m_file.write(b.m_encodedMediaBuffer, b.m_encodedMediaBufferSize);
+}
+
+int FileWriterThread::vdRealStopStream()
+{
+    MediaLog::text(getLogger(), 10000, QLatin1String(writerStopping));
+    const QSharedPointer<MediaCodec> codec = getCodec();
+    if (m_file.isOpen() && codec && codec->info.isDummy) {
+        m_file.flush();
+        PcmWavHeader::patchSizes(m_file);
+    }
+    closeDevice();
+    return VirtualAudioOutputDevice::vdRealStopStream();
+}

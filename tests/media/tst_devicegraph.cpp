@@ -1,0 +1,217 @@
+// File sources -> filter stage -> mixing file sink on the running media clock,
+// with the recorded WAV checked by sox.
+#include "MediaTestDevices.h"
+
+#include <FileReaderThread.h>
+#include <FileWriterThread.h>
+#include <FilterDevice.h>
+#include <FilterFactory.h>
+#include <FilterInputDevice.h>
+#include <FilterOutputDevice.h>
+
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtTest/QtTest>
+
+#include <cmath>
+
+namespace
+{
+QString sox()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("sox"));
+}
+
+bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        qWarning() << program << args << p.readAll();
+        return false;
+    }
+    if (out)
+        *out = p.readAll();
+    return true;
+}
+
+// One figure of "sox FILE -n [effects] stat".
+double statValue(const QString &file, const QStringList &effects, const QString &label)
+{
+    QByteArray out;
+    if (!run(sox(), QStringList{file, QStringLiteral("-n")} + effects + QStringList{QStringLiteral("stat")}, &out))
+        return -1;
+    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral(":\\s+(-?[0-9.]+)"));
+    const auto match = re.match(QString::fromLatin1(out));
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
+QVector<qint16> samples(const QString &file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll().mid(44);
+    QVector<qint16> s(bytes.size() / 2);
+    memcpy(s.data(), bytes.constData(), size_t(s.size()) * 2);
+    return s;
+}
+
+template<typename Device>
+void startDevice(Device *device)
+{
+    device->start(QThread::TimeCriticalPriority);
+    QTRY_VERIFY_WITH_TIMEOUT(device->isInMainLoop(), 5000);
+    QCOMPARE(device->startStream(), 0);
+}
+
+template<typename Device>
+void stopDevice(Device *device)
+{
+    device->stopStream();
+    QVERIFY(device->wait(10000));
+}
+} // namespace
+
+class TestDeviceGraph : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void mixesThroughFilter_data();
+    void mixesThroughFilter();
+    void fileErrors();
+
+private:
+    QTemporaryDir m_dir;
+    QString tone(int hz, double amplitude);
+};
+
+void TestDeviceGraph::initTestCase()
+{
+    if (sox().isEmpty())
+        QSKIP("sox is not installed");
+}
+
+QString TestDeviceGraph::tone(int hz, double amplitude)
+{
+    const QString path = m_dir.filePath(QStringLiteral("tone%1_%2.wav").arg(hz).arg(amplitude));
+    if (!QFile::exists(path))
+        run(sox(),
+            {QStringLiteral("-n"),
+             QStringLiteral("-r"),
+             QStringLiteral("8000"),
+             QStringLiteral("-b"),
+             QStringLiteral("16"),
+             QStringLiteral("-c"),
+             QStringLiteral("1"),
+             path,
+             QStringLiteral("synth"),
+             QStringLiteral("3"),
+             QStringLiteral("sine"),
+             QString::number(hz),
+             QStringLiteral("vol"),
+             QString::number(amplitude)});
+    return path;
+}
+
+void TestDeviceGraph::mixesThroughFilter_data()
+{
+    QTest::addColumn<double>("amplitude");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<bool>("saturates");
+    QTest::newRow("average of two tones") << 0.5 << 100 << false;
+    // Twice the average of two near-full-scale tones lies far outside 16 bits.
+    QTest::newRow("amplified past full scale") << 0.9 << 300 << true;
+}
+
+void TestDeviceGraph::mixesThroughFilter()
+{
+    QFETCH(double, amplitude);
+    QFETCH(int, volume);
+    QFETCH(bool, saturates);
+    MediaFixture fx;
+    fx.startClock(1);
+    const QString out = m_dir.filePath(
+        QStringLiteral("mix-%1.wav").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+
+    auto *low = new FileReaderThread(tone(440, amplitude), &fx.registry);
+    auto *high = new FileReaderThread(tone(1000, amplitude), &fx.registry);
+    QCOMPARE(low->getErrorType(), 0);
+    FilterFactory filters(&fx.registry);
+    std::unique_ptr<FilterDevice> stage(filters.createFilterDevice(QStringLiteral("DUMMY_FILTER")));
+    QVERIFY(stage);
+    FilterInputDevice *stageIn = stage->getInputSide();
+    FilterOutputDevice *stageOut = stage->getOutputSide();
+    auto *sink = new FileWriterThread(out, &fx.registry);
+    QCOMPARE(sink->getErrorType(), 0);
+    QCOMPARE(sink->setVolumeLevel(quint16(volume)), 0);
+
+    QCOMPARE(stageIn->registerInputDevice(low), 0);
+    stageIn->setCDOpPending(true);
+    QCOMPARE(sink->registerInputDevice(stageOut), 0);
+    QCOMPARE(sink->registerInputDevice(high), 0);
+    sink->setCDOpPending(true);
+    for (VirtualDevice *d : std::initializer_list<VirtualDevice *>{low, high, stageOut, stageIn, sink})
+        startDevice(d);
+
+    // Two seconds of media clock, counted on the clock itself.
+    const quint64 start = fx.registry.getClockMsecs();
+    QTRY_VERIFY_WITH_TIMEOUT(fx.registry.getClockMsecs() - start >= 2000, 20000);
+    for (VirtualDevice *d : std::initializer_list<VirtualDevice *>{sink, stageIn, stageOut, high, low})
+        stopDevice(d);
+    delete sink;
+    delete low;
+    delete high;
+    delete stageIn;
+    delete stageOut;
+
+    QByteArray info;
+    QVERIFY(run(QStandardPaths::findExecutable(QStringLiteral("soxi")), {QStringLiteral("-D"), out}, &info));
+    QVERIFY2(info.toDouble() > 1.0, info.constData());
+    const QStringList middle{QStringLiteral("trim"), QStringLiteral("0.5"), QStringLiteral("0.5")};
+    const double maxAmplitude = statValue(out, middle, QStringLiteral("Maximum amplitude"));
+    const QVector<qint16> s = samples(out);
+    int atFullScale = 0;
+    for (int i = 4000; i < qMin(s.size(), 12000); ++i) {
+        atFullScale += std::abs(int(s[i])) >= 32767 ? 1 : 0;
+    }
+    if (saturates) {
+        QVERIFY(maxAmplitude > 0.99);
+        // About half of this mix lies beyond 16 bits: each such sample must sit at full scale,
+        // not keep an older packet's value.
+        QVERIFY2(atFullScale > 2000, qPrintable(QString::number(atFullScale)));
+    } else {
+        // Clipping adds harmonics, so the tones' frequencies are checked on the clean mix only.
+        const double lowFrequency = statValue(out,
+                                              middle + QStringList{QStringLiteral("sinc"), QStringLiteral("-700")},
+                                              QStringLiteral("Rough   frequency"));
+        const double highFrequency = statValue(out,
+                                               middle + QStringList{QStringLiteral("sinc"), QStringLiteral("700")},
+                                               QStringLiteral("Rough   frequency"));
+        QVERIFY2(std::abs(lowFrequency - 440) < 25, qPrintable(QString::number(lowFrequency)));
+        QVERIFY2(std::abs(highFrequency - 1000) < 40, qPrintable(QString::number(highFrequency)));
+        // The average of two tones of 0.5 peaks near 0.5.
+        QVERIFY2(maxAmplitude > 0.4 && maxAmplitude < 0.55, qPrintable(QString::number(maxAmplitude)));
+        QCOMPARE(atFullScale, 0);
+    }
+}
+
+void TestDeviceGraph::fileErrors()
+{
+    MediaFixture fx;
+    FileReaderThread missing(m_dir.filePath(QStringLiteral("absent.wav")), &fx.registry);
+    QCOMPARE(missing.getErrorType(), -220);
+    const QString text = m_dir.filePath(QStringLiteral("text.wav"));
+    QFile f(text);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100, 'x'));
+    f.close();
+    FileReaderThread notWav(text, &fx.registry);
+    QCOMPARE(notWav.getErrorType(), -60);
+    FileWriterThread unwritable(m_dir.filePath(QStringLiteral("no/such/folder/out.wav")), &fx.registry);
+    QCOMPARE(unwritable.getErrorType(), -221);
+}
+
+QTEST_GUILESS_MAIN(TestDeviceGraph)
+#include "tst_devicegraph.moc"
