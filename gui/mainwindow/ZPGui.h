@@ -142,6 +142,7 @@ private:
     friend class ZPGuiTest;
 
     void initZLinkora();
+    void initClientApiServer();
     void setupGuiLayout();
     void setupUpdates();
     void resetPhoneApi();

@@ -1,0 +1,100 @@
+#include "ZPGui.h"
+
+#include "ApiServerIdentity.h"
+#include "ClientApiServer.h"
+#include "Tracewell.h"
+#include "ZSettings.h"
+#include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
+
+namespace
+{
+
+const char sigInit[] = "ZPGui::initClientApiServer";
+const char apiLoggerName[] = "APISERVER";
+const char apiLogFile[] = "apiServerLog.txt";
+const char logIdentityFailed[] = "Cannot make the local API server's certificate:";
+
+} // namespace
+
+void ZPGui::initClientApiServer()
+{
+    if (m_apiServer || !m_settingsDialog)
+        return;
+
+    const QString dir = ZSETTINGS::getSettingsDirPath();
+    MvServerConfig config;
+    config.address = QHostAddress(QHostAddress::LocalHost);
+    config.port = m_settingsDialog->getClientApiServerLocalPort();
+    config.listenMode = 0;
+    config.allowSelfSignedClientCert = true;
+    config.ignoreAllSslErrors = false;
+    config.disableSsl = false;
+    config.certificateFile = dir + QLatin1String(ApiServerIdentity::certificateFileName);
+    config.privateKeyFile = dir + QLatin1String(ApiServerIdentity::privateKeyFileName);
+    config.keyPassPhrase = QByteArray(); // the generated key is not encrypted
+    config.loggerName = QLatin1String(apiLoggerName);
+    config.logFileName = dir + QLatin1String(apiLogFile);
+    config.writerConfig.maxRecordSize = 100000;
+    config.writerConfig.retryOpenSecs = 2;
+    config.writerConfig.maxFileSize = 5;
+    config.writerConfig.maxFileCount = 2;
+
+    QString error;
+    if (!ApiServerIdentity::ensure(config.certificateFile, config.privateKeyFile, &error) && logger)
+        *logger << TRWL::PRIO_ERROR << sigInit << logIdentityFailed << error << TRWL::endl;
+
+    m_apiServer = new ClientApiServer(m_settingsDialog->getZUsername(), m_settingsDialog->getZPassword(), config, this);
+
+    // Commands run after their reply has gone out.
+    connect(m_apiServer,
+            &ClientApiServer::sigHangupCallRequested,
+            this,
+            &ZPGui::hangupActiveCall,
+            Qt::QueuedConnection);
+    connect(m_apiServer,
+            &ClientApiServer::sigTriggerRecCallRequested,
+            this,
+            &ZPGui::triggerRecActiveCall,
+            Qt::QueuedConnection);
+    connect(
+        m_apiServer,
+        &ClientApiServer::sigMakeCallRequested,
+        this,
+        [this](const QString &number) {
+            startCall(number);
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_apiServer,
+        &ClientApiServer::sigBlindTransferCallRequested,
+        this,
+        [this](const QString &number) {
+            unattendedTransferCall(number);
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_apiServer,
+        &ClientApiServer::sigAttendedTransferCallRequested,
+        this,
+        [this](const QString &number) {
+            attendedTransferCall(number);
+        },
+        Qt::QueuedConnection);
+    connect(m_apiServer, &ClientApiServer::sigDNDRequested, this, &ZPGui::enableDnd, Qt::QueuedConnection);
+    connect(
+        m_apiServer,
+        &ClientApiServer::sigQueuesPauseRequested,
+        this,
+        [this](bool pause) {
+            pauseAllQueues(pause);
+        },
+        Qt::QueuedConnection);
+    // The look-ups fill the caller's record before the reply is built.
+    connect(m_apiServer,
+            &ClientApiServer::sigGetCurrentCallInfo,
+            this,
+            &ZPGui::getActiveCallInfo,
+            Qt::DirectConnection);
+    connect(m_apiServer, &ClientApiServer::sigGetQueuedCallInfo, this, &ZPGui::getQueueInfo, Qt::DirectConnection);
+}
