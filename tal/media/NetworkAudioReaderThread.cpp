@@ -569,7 +569,7 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
     m_lastEventDuration = d;
 }
 
-int NetworkAudioReaderThread::decode()
+void NetworkAudioReaderThread::decode()
 {
     long produced = 0;
     if (m_codec && m_encodedBuffer && m_encodedBytes > 0 && !m_pcm.empty()) {
@@ -582,10 +582,10 @@ int NetworkAudioReaderThread::decode()
     returnCurrentPacket();
     m_encodedBuffer = nullptr;
     if (produced <= 0 || !sampleRate())
-        return 0;
+        return;
     ++m_decodedPackets;
     const quint64 samples = quint64(produced) / sizeof(short);
-    return appendMediaToRing(reinterpret_cast<const char *>(m_pcm.data()), samples * 1000000 / sampleRate());
+    appendMediaToRing(reinterpret_cast<const char *>(m_pcm.data()), samples * 1000000 / sampleRate());
 }
 
 int NetworkAudioReaderThread::appendMediaToRing(const char *pcm, quint64 usecs)

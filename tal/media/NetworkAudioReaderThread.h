@@ -181,9 +181,9 @@ protected:
     // Resets of a thread start and the ring; run() calls them around the device loop.
     void startOfThread();
     void endOfThread();
-    virtual void initializeAll();
-    virtual int decode();
-    virtual void read();
+    void initializeAll() override;
+    void decode() override;
+    void read() override;
     virtual int appendMediaToRing(const char *pcm, quint64 usecs);
 
 private:

@@ -30,6 +30,30 @@ public:
 
 class OtherFormat : public MediaInfo
 {
+public:
+    int mediaKind() const override
+    {
+        return 99;
+    }
+    unsigned char getBytesPerSample() const override
+    {
+        return 2;
+    }
+    void reset() override
+    {
+    }
+    MediaInfo *clone() const override
+    {
+        return new OtherFormat;
+    }
+    bool assign(const MediaInfo *) override
+    {
+        return false;
+    }
+    bool equals(const MediaInfo *other) const override
+    {
+        return other == this;
+    }
 };
 } // namespace
 
