@@ -568,6 +568,8 @@ private:
     bool m_hostHasApplication = false;
     std::atomic<int> m_connectionState{Disconnected};
     QDateTime m_lastAuthTime;
+    // One login per connection: a banner that comes late must not send a second one.
+    bool m_authSent = false;
     QString m_osType;
     QString m_osVersion;
     QString m_swType;

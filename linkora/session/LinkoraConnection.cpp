@@ -154,6 +154,7 @@ void Linkora::initSslSocket()
     if (m_socket)
         destroySocket();
     m_socket = new QSslSocket;
+    m_authSent = false;
     // Whatever the system's OpenSSL policy allows.
     m_socket->setProtocol(QSsl::TlsV1_2OrLater);
     m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
@@ -249,6 +250,10 @@ void Linkora::sendAuth()
         log(TRWL::PRIO_WARNING) << sig << "Trying to send authentication when already connected." << TRWL::endl;
         return;
     }
+    if (m_authSent) {
+        log(TRWL::PRIO_WARNING) << sig << "Authentication already sent on this connection." << TRWL::endl;
+        return;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     if (m_lastAuthTime.isValid() && m_lastAuthTime.msecsTo(now) < kLoginThrottleMs) {
         log(TRWL::PRIO_WARNING) << sig
@@ -279,6 +284,7 @@ void Linkora::sendAuth()
                          << TRWL::endl;
     sendRequest(request.toXml(m_apiVersion), false);
     m_lastAuthTime = now;
+    m_authSent = true;
 }
 
 bool Linkora::onLoginResponse(const QString &message)

@@ -33,6 +33,7 @@ private slots:
     void sameDataOpensNoSecondConnection();
     void apiVersionFromBanner_data();
     void apiVersionFromBanner();
+    void lateBannerSendsNoSecondLogin();
     void redirectFollowed();
     void redirectRefused_data();
     void redirectRefused();
@@ -369,6 +370,24 @@ void TestLinkoraSession::apiVersionFromBanner()
         QCOMPARE(envelopeApi(login), QStringLiteral("4.0"));
         QCOMPARE(SimpleXmlParser::getDecodedTagValue(login, QStringLiteral("Domain")), QStringLiteral("zedarazizid"));
     }
+}
+
+void TestLinkoraSession::lateBannerSendsNoSecondLogin()
+{
+    // The login goes out once TLS is up; a banner that comes after the login
+    // throttle has passed, while the reply is still awaited, sends no second one.
+    FakeCtiServer server;
+    server.setBannerEnabled(false);
+    server.setLoginReply(FakeCtiServer::LoginReply::silent());
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    LinkoraFixture f;
+    QVERIFY(f.init());
+    f.connectTo(server);
+    QVERIFY(server.waitForRequest(QStringLiteral("Login")));
+    QTest::qWait(1200);
+    server.send(QStringLiteral("<ZCTI><API>6.1</API><MinAPI>4.0</MinAPI></ZCTI>"));
+    QTest::qWait(500);
+    QCOMPARE(server.requestCount(QStringLiteral("Login")), 1);
 }
 
 void TestLinkoraSession::redirectFollowed()
