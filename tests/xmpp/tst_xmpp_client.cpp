@@ -75,6 +75,13 @@ private slots:
         QVERIFY(QFileInfo(m_logDir.filePath(QStringLiteral("xmppEngine.log"))).size() > 0);
         QVERIFY(!TestTools::readFile(m_logDir.filePath(QStringLiteral("xmppEngine.log"))).contains(kPassword.toUtf8()));
 
+        // Connecting again while connected changes nothing.
+        alice->client->connectToServer(kAlice, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), "other");
+        QTest::qWait(500);
+        QVERIFY(alice->client->isConnected());
+        QVERIFY(alice->disconnected.isEmpty());
+        QCOMPARE(alice->connected.count(), 1);
+
         alice->client->disconnectFromServer();
         QVERIFY(alice->disconnected.wait(10000));
         QTest::qWait(300);
@@ -331,6 +338,18 @@ private slots:
         QCOMPARE(copy.direction, int(ChatMessageDirection::Sent));
         QCOMPARE(copy.chatId, kBob);
         QCOMPARE(copy.text, QStringLiteral("dal fisso"));
+        // Bob's delivery receipt went to the desk only; the desk hands it on to
+        // the account's other devices, and the phone reports it too.
+        QVERIFY(waitForMatch(desk->delivered,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kBob;
+                             })
+                >= 0);
+        QVERIFY(waitForMatch(phone->delivered,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kBob;
+                             })
+                >= 0);
 
         // Bob answers the desk's full address: the phone gets a received copy.
         QVERIFY(waitForMatch(bob->messages,
