@@ -196,6 +196,62 @@ private slots:
         QCOMPARE(m.chatId, kBob);
         QCOMPARE(m.text, QStringLiteral("copia"));
     }
+
+    // Each incoming notice as the signals it gives, in order.
+    void notices_data()
+    {
+        QTest::addColumn<bool>("isEvent");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("event composing and delivered")
+            << true << int(gloox::MessageEventComposing | gloox::MessageEventDelivered)
+            << QStringList{"composing true", "composing false", "delivered"};
+        QTest::newRow("event displayed") << true << int(gloox::MessageEventDisplayed) << QStringList{"displayed"};
+        QTest::newRow("event offline") << true << int(gloox::MessageEventOffline) << QStringList{"offline"};
+        QTest::newRow("event cancel") << true << int(gloox::MessageEventCancel) << QStringList{"composing false"};
+        QTest::newRow("event invalid") << true << int(gloox::MessageEventInvalid) << QStringList{};
+        QTest::newRow("state active") << false << int(gloox::ChatStateActive) << QStringList{"displayed"};
+        QTest::newRow("state composing") << false << int(gloox::ChatStateComposing) << QStringList{"composing true"};
+        QTest::newRow("state paused") << false << int(gloox::ChatStatePaused) << QStringList{"composing false"};
+        QTest::newRow("state inactive") << false << int(gloox::ChatStateInactive) << QStringList{"composing false"};
+        QTest::newRow("state gone") << false << int(gloox::ChatStateGone) << QStringList{};
+        QTest::newRow("state out of range") << false << 99 << QStringList{};
+    }
+
+    void notices()
+    {
+        QFETCH(bool, isEvent);
+        QFETCH(int, value);
+        QFETCH(QStringList, expected);
+        gloox::Client client(gloox::JID("alice@localhost/desk"), "pw");
+        XmppChatSession session(&client, nullptr, m_logDir.path());
+        QStringList got;
+        auto from = [&](const QString &chatId) {
+            QCOMPARE(chatId, kBob);
+        };
+        connect(&session, &XmppChatSession::sigIsComposing, this, [&](QString f, QString, bool on) {
+            from(f);
+            got << (on ? QStringLiteral("composing true") : QStringLiteral("composing false"));
+        });
+        connect(&session, &XmppChatSession::sigMessageDelivered, this, [&](QString f) {
+            from(f);
+            got << QStringLiteral("delivered");
+        });
+        connect(&session, &XmppChatSession::sigMessageDisplayed, this, [&](QString f) {
+            from(f);
+            got << QStringLiteral("displayed");
+        });
+        connect(&session, &XmppChatSession::sigMessageOffline, this, [&](QString f) {
+            from(f);
+            got << QStringLiteral("offline");
+        });
+        const gloox::JID peer("bob@localhost/desk");
+        if (isEvent)
+            session.handleMessageEvent(peer, gloox::MessageEventType(value));
+        else
+            session.handleChatState(peer, gloox::ChatStateType(value));
+        QCOMPARE(got, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstXmppSession)
