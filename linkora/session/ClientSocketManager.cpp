@@ -713,7 +713,7 @@ void ClientSocketManager::writeChatMessage(QXmlStreamWriter &writer, const ChatM
 {
     // The Z promises UTC: the time is converted first.
     const QString delivered =
-        msg.delivered.isValid() ? msg.delivered.toUTC().toString(QLatin1String(kUtcDateFormat)) : QString();
+        msg.deliveredTime.isValid() ? msg.deliveredTime.toUTC().toString(QLatin1String(kUtcDateFormat)) : QString();
     writer.writeStartElement(QStringLiteral("ChatMessage"));
     leaves(writer,
            {{"Id", msg.id},

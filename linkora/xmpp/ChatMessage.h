@@ -1,4 +1,4 @@
-// One chat message.
+// One chat message as the whole chat path passes it around.
 #pragma once
 
 #include <QtCore/QDateTime>
@@ -6,14 +6,25 @@
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
+namespace ChatMessageDirection
+{
+enum Value : int { Received = 0, Sent = 1, Invalid = 2 };
+}
+
+namespace ChatMessageType
+{
+enum Value : int { Normal = 0, Copy = 1, History = 2, Feedback = 3, Invalid = 4 };
+}
+
 struct ChatMessage {
-    QString id;
-    QString exten;
+    QString id; // stanza id
+    QString chatId; // the peer's bare address
+    QString exten; // the peer's extension; filled by the library's chat bridge
     QString text;
     QString threadId;
-    QDateTime delivered;
-    int direction = 0; // 0 received, 1 sent
-    int type = 0; // 0 normal, 1 copy, 2 history, 3 feedback
+    QDateTime deliveredTime; // UTC
+    int direction = ChatMessageDirection::Invalid;
+    int type = ChatMessageType::Invalid;
 };
 
 using ChatMessageList = QList<ChatMessage>;

@@ -1,35 +1,531 @@
+// The chat engine's connection: set-up, input pump, keep-alive and close.
 #include "XmppClient.h"
 
-// The chat engine is not built yet: the operations exist so the session can
-// hold and release one.
+#include "ProtocolConstants.h"
+#include "Tracewell.h"
+#include "XmppChatSession.h"
+#include "XmppLog.h"
 
-XmppClient::XmppClient(QObject *parent)
-    : QObject(parent)
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QMetaObject>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslConfiguration>
+
+#include <gloox/carbons.h>
+#include <gloox/chatstate.h>
+#include <gloox/client.h>
+#include <gloox/delayeddelivery.h>
+#include <gloox/disco.h>
+#include <gloox/error.h>
+#include <gloox/forward.h>
+#include <gloox/iq.h>
+#include <gloox/messageevent.h>
+#include <gloox/siprofileft.h>
+#include <gloox/tlsdefault.h>
+
+#include <set>
+
+namespace
 {
+constexpr int kRecvIntervalMs = 100;
+constexpr int kRecvTimeoutUs = 1000;
+constexpr int kKeepAliveDefaultMs = 120000;
+constexpr int kKeepAliveReplyMs = 15000;
+constexpr int kKeepAliveMinSec = 60;
+constexpr char kAlreadyConnected[] = "XMPP client is already connected!";
+constexpr char kConnectionFailed[] = "signal-slot connection failed!";
+constexpr char kInvokeFailed[] = "invoke method failed!";
+constexpr char kNoTimer[] = "Keep-alive send timer not initialized!";
+
+QString fromStd(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+} // namespace
+
+XmppClient *XmppClient::getNewInstance(const QString &logDir)
+{
+    static const char sig[] = "static XmppClient* XmppClient::getNewInstance(QString)";
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("XmppClientThread"));
+    auto *engine = new XmppClient(logDir);
+    engine->moveToThread(thread);
+    bool ok = connect(engine, SIGNAL(destroyed(QObject *)), thread, SLOT(quit()));
+    ok = connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater())) && ok;
+    if (!ok)
+        qCritical() << sig << kConnectionFailed;
+    thread->start(QThread::InheritPriority);
+    return engine;
 }
 
-XmppClient::~XmppClient() = default;
+XmppClient::XmppClient(const QString &logDir, QObject *parent)
+    : QObject(parent)
+    , m_recvTimer(new QTimer(this))
+    , m_keepAliveSendTimer(new QTimer(this))
+    , m_keepAliveReplyTimer(new QTimer(this))
+    , m_disconnectReason(QStringLiteral("NoDisconnectionYet"))
+    , m_logDir(logDir)
+{
+    static const char sig[] = "XmppClient::XmppClient(QString, QObject*)";
+    qRegisterMetaType<LINKORA::ChatPresence>("LINKORA::ChatPresence");
+    qRegisterMetaType<PresenceMap>("PresenceMap");
+    qRegisterMetaType<ChatMessage>("ChatMessage");
+    m_recvTimer->setInterval(kRecvIntervalMs);
+    if (!connect(m_recvTimer, SIGNAL(timeout()), this, SLOT(recvData())))
+        qCritical() << sig << kConnectionFailed;
+    m_keepAliveSendTimer->setInterval(kKeepAliveDefaultMs);
+    connect(m_keepAliveSendTimer, &QTimer::timeout, this, &XmppClient::sendKeepAliveMessage);
+    m_keepAliveReplyTimer->setInterval(kKeepAliveReplyMs);
+    m_keepAliveReplyTimer->setSingleShot(true);
+    connect(m_keepAliveReplyTimer, &QTimer::timeout, this, &XmppClient::onKeepAliveReplyTimeout);
+    m_logger = XmppLog::createLogger(m_logDir, QStringLiteral("XmppClient"));
+    log(TRWL::PRIO_INFO) << sig << "XmppClient ciao" << TRWL::endl;
+}
+
+XmppClient::~XmppClient()
+{
+    qDebug() << "XmppClient::~XmppClient()"
+             << "Destroing XMPP client";
+    cleanupOnClose();
+    for (QTimer **timer : {&m_recvTimer, &m_keepAliveSendTimer, &m_keepAliveReplyTimer}) {
+        (*timer)->disconnect();
+        (*timer)->deleteLater();
+        *timer = nullptr;
+    }
+    if (m_ft) {
+        m_ft->registerSIProfileFTHandler(nullptr);
+        delete m_ft;
+        m_ft = nullptr;
+    }
+    if (m_client) {
+        qDebug() << "XmppClient::~XmppClient()"
+                 << "Destroy client";
+        delete m_client;
+        m_client = nullptr;
+    }
+    XmppLog::releaseLogger(m_logger);
+}
+
+LogRecord XmppClient::log(int priority) const
+{
+    return XmppLog::record(m_logger, priority);
+}
 
 QString XmppClient::lastDisconnectionReason() const
 {
     QMutexLocker lock(&m_reasonMutex);
-    return m_lastDisconnectionReason;
+    return m_disconnectReason;
 }
 
-void XmppClient::connectToServer(const QString &, const QString &, const QString &, quint16, const QString &)
+bool XmppClient::inEngineThread() const
 {
+    return QThread::currentThread() == thread();
+}
+
+// Connection.
+
+void XmppClient::connectToServer(QString username, QString password, QString server, int port, QString resource)
+{
+    static const char sig[] = "void XmppClient::connectToServer(QString, QString, QString, int, QString)";
+    if (repost([=] {
+            connectToServer(username, password, server, port, resource);
+        }))
+        return;
+    log(TRWL::PRIO_DETAIL) << sig << "connecting to XMPP server at " << server << TRWL::endl;
+    qDebug() << sig << "Connecting to XMPP server at " << server;
+    if (m_connected) {
+        qWarning() << sig << kAlreadyConnected;
+        return;
+    }
+    gloox::JID jid(username.toUtf8().toStdString());
+    jid.setResource(resource.toUtf8().toStdString());
+
+    endAllSessions();
+    if (m_ft) {
+        m_ft->registerSIProfileFTHandler(nullptr);
+        delete m_ft;
+        m_ft = nullptr;
+    }
+    delete m_client;
+    m_client = nullptr;
+    m_connecting = false;
+
+    m_client = new gloox::Client(jid, password.toUtf8().toStdString(), port);
+    m_client->setServer(server.toUtf8().toStdString());
+    log(TRWL::PRIO_TRACE) << sig << "Created new XMPP client with JID" << fromStd(m_client->jid().bare()) << TRWL::endl;
+    qDebug() << sig << "Created an xmpp client to server/port" << server << "/" << port;
+
+    m_client->setTls(gloox::TLSRequired);
+    writeTrustedCaFiles();
+    m_client->setCACerts(m_caFiles);
+    // The TLS layer checks the certificate's name against the account's
+    // domain, not against the host the client connects to; the CAs are set
+    // after init, which resets them.
+    auto *tls = new gloox::TLSDefault(m_client, jid.server(), gloox::TLSDefault::VerifyingClient);
+    if (tls->init(std::string(), std::string(), m_caFiles)) {
+        tls->setCACerts(m_caFiles);
+        m_client->setEncryptionImpl(tls);
+    } else
+        delete tls;
+    m_client->setSasl(true);
+
+    m_client->registerConnectionListener(this);
+    m_client->registerPresenceHandler(this);
+    m_client->registerMessageSessionHandler(this, 0);
+
+    gloox::Disco *disco = m_client->disco();
+    disco->registerDiscoHandler(this);
+    disco->addFeature(gloox::XMLNS_CHAT_STATES);
+    disco->addFeature(gloox::XMLNS_DELAY);
+    disco->addFeature(gloox::XMLNS_X_EVENT);
+    disco->addFeature(gloox::XMLNS_X_DATA);
+
+    for (gloox::ChatStateType state : {gloox::ChatStateActive,
+                                       gloox::ChatStateComposing,
+                                       gloox::ChatStatePaused,
+                                       gloox::ChatStateInactive,
+                                       gloox::ChatStateGone,
+                                       gloox::ChatStateInvalid})
+        m_client->registerStanzaExtension(new gloox::ChatState(state));
+    m_client->registerStanzaExtension(new gloox::DelayedDelivery());
+    m_client->registerStanzaExtension(
+        new gloox::MessageEvent(gloox::MessageEventOffline | gloox::MessageEventDelivered | gloox::MessageEventDisplayed
+                                | gloox::MessageEventComposing | gloox::MessageEventCancel));
+    m_client->registerStanzaExtension(new gloox::Forward());
+    m_client->registerStanzaExtension(new gloox::Carbons());
+
+    m_client->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaAll, this);
+
+    m_ft = new gloox::SIProfileFT(m_client, this, nullptr, nullptr);
+    m_ft->registerSIProfileFTHandler(this);
+
+    startConnection();
+}
+
+bool XmppClient::writeTrustedCaFiles()
+{
+    static const char sig[] = "bool XmppClient::writeTrustedCaFiles()";
+    // gloox trusts the platform's CAs itself and reads one certificate from
+    // each further file: the process's CAs (the program adds the PBX's there)
+    // go one to a file.
+    std::set<QByteArray> system;
+    for (const QSslCertificate &ca : QSslConfiguration::systemCaCertificates())
+        system.insert(ca.toDer());
+    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/xmpp-ca-XXXXXX"));
+    if (!dir->isValid()) {
+        log(TRWL::PRIO_ERROR) << sig << "Cannot write the trusted CA certificates" << TRWL::endl;
+        return false;
+    }
+    m_caFiles.clear();
+    const QList<QSslCertificate> cas = QSslConfiguration::defaultConfiguration().caCertificates();
+    for (const QSslCertificate &ca : cas) {
+        if (ca.isNull() || !system.insert(ca.toDer()).second)
+            continue;
+        QFile file(dir->filePath(QStringLiteral("ca-%1.pem").arg(m_caFiles.size())));
+        const QByteArray pem = ca.toPem();
+        if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size()) {
+            log(TRWL::PRIO_ERROR) << sig << "Cannot write the trusted CA certificates" << TRWL::endl;
+            return false;
+        }
+        m_caFiles.push_back(QFile::encodeName(file.fileName()).toStdString());
+    }
+    m_caDir = std::move(dir);
+    return true;
+}
+
+void XmppClient::startConnection()
+{
+    static const char sig[] = "void XmppClient::startConnection()";
+    if (m_connected) {
+        qWarning() << sig << kAlreadyConnected;
+        log(TRWL::PRIO_ERROR) << sig << kAlreadyConnected << TRWL::endl;
+        return;
+    }
+    if (!m_client) {
+        qDebug() << sig << "Error starting connection. Invalid client instance";
+        log(TRWL::PRIO_FATAL) << sig << "Error starting connection. Invalid client instance" << TRWL::endl;
+        return;
+    }
+    // gloox re-initialises its TLS layer after every connection, which drops the CAs.
+    if (gloox::TLSBase *tls = m_client->encryptionImpl())
+        tls->setCACerts(m_caFiles);
+    ++m_inLibraryCall;
+    const bool accepted = m_client->connect(false);
+    --m_inLibraryCall;
+    qDebug() << sig << "Client connection: " << (accepted ? "true" : "false");
+    if (accepted && m_client) {
+        m_recvTimer->start();
+        m_connecting = true;
+    }
+}
+
+void XmppClient::recvData()
+{
+    static const char sig[] = "void XmppClient::recvData()";
+    if (!m_client)
+        return;
+    ++m_inLibraryCall;
+    const gloox::ConnectionError error = m_client->recv(kRecvTimeoutUs);
+    --m_inLibraryCall;
+    if (error != gloox::ConnNoError) {
+        qDebug() << sig << "m_client->recv() failed with error" << int(error);
+        log(TRWL::PRIO_ERROR) << sig << "m_client->recv() failed with error" << int(error) << TRWL::endl;
+    }
+}
+
+void XmppClient::onConnect()
+{
+    static const char sig[] = "virtual void XmppClient::onConnect()";
+    m_connecting = false;
+    m_connected = true;
+    m_ownJid = fromStd(m_client->jid().full());
+    log(TRWL::PRIO_INFO) << sig << "Connected as" << m_ownJid << TRWL::endl;
+
+    // An IQ needs an id: the server refuses one without, and carbons would stay off.
+    gloox::IQ enable(gloox::IQ::Set, gloox::JID(), m_client->getID());
+    enable.addExtension(new gloox::Carbons(gloox::Carbons::Enable));
+    m_client->send(enable);
+
+    m_client->disco()->getDiscoInfo(gloox::JID(), std::string(), this, 0);
+
+    m_keepAliveSendTimer->start();
+    emit sigConnected();
+}
+
+bool XmppClient::onTLSConnect(const gloox::CertInfo &info)
+{
+    static const char sig[] = "virtual bool XmppClient::onTLSConnect(const gloox::CertInfo&)";
+    // The status holds GnuTLS's path validation against the trusted CAs
+    // (validity, revocation, CA signer) and the name check against the
+    // account's domain; gloox's own chain flag stays false for chains GnuTLS
+    // has validated, so it is not read.
+    const bool ok = info.status == gloox::CertOk;
+    qDebug() << sig << "Server certificate status" << info.status << "subject" << fromStd(info.server);
+    log(ok ? TRWL::PRIO_DETAIL : TRWL::PRIO_ERROR)
+        << sig << "Server certificate" << (ok ? "accepted" : "refused") << "status" << info.status << "issuer"
+        << fromStd(info.issuer) << "subject" << fromStd(info.server) << TRWL::endl;
+    return ok;
+}
+
+void XmppClient::onDisconnect(gloox::ConnectionError error)
+{
+    static const char sig[] = "virtual void XmppClient::onDisconnect(gloox::ConnectionError)";
+    QString reason;
+    switch (error) {
+    case gloox::ConnNoError:
+        reason = QStringLiteral("NoError");
+        break;
+    case gloox::ConnStreamError:
+        reason = QStringLiteral("StreamError %1").arg(int(m_client->streamError()));
+        break;
+    case gloox::ConnStreamClosed:
+        reason = ZCONST::DISCONNECT_SERVER_REFUSED();
+        break;
+    case gloox::ConnAuthenticationFailed:
+        reason = QStringLiteral("AuthenticationError %1").arg(int(m_client->authError()));
+        break;
+    case gloox::ConnUserDisconnected:
+        reason = m_keepAliveTimedOut ? ZCONST::DISCONNECT_KEEPALIVE_TIMEOUT() : ZCONST::DISCONNECT_USER_REQUEST();
+        m_keepAliveTimedOut = false;
+        break;
+    default:
+        reason = QStringLiteral("ConnectionError %1").arg(int(error));
+        break;
+    }
+    {
+        QMutexLocker lock(&m_reasonMutex);
+        m_disconnectReason = reason;
+    }
+    qDebug() << sig << "XMPP Client disconnected. Reason:" << reason;
+    log(TRWL::PRIO_ERROR) << sig << "XMPP Client disconnected. Reason:" << reason << TRWL::endl;
+    cleanupOnClose();
+    emit sigDisconnected(reason);
 }
 
 void XmppClient::disconnectFromServer()
 {
+    static const char sig[] = "void XmppClient::disconnectFromServer()";
+    if (repost([this] {
+            disconnectFromServer();
+        }))
+        return;
+    qDebug() << sig << "Disconnecting from XMPP server";
+    log(TRWL::PRIO_INFO) << sig << "Disconnecting from XMPP server" << TRWL::endl;
+    closeConnection();
+}
+
+void XmppClient::closeConnection()
+{
+    cleanupOnClose();
+    if (m_client) {
+        qDebug() << "void XmppClient::closeConnection()"
+                 << "Disconnecting the client";
+        ++m_inLibraryCall;
+        m_client->disconnect();
+        --m_inLibraryCall;
+    }
+}
+
+void XmppClient::cleanupOnClose()
+{
+    m_recvTimer->stop();
+    m_keepAliveSendTimer->stop();
+    m_keepAliveReplyTimer->stop();
+    endAllSessions();
+    m_resources.clear();
+    m_connecting = false;
     m_connected = false;
+    m_ownJid.clear();
 }
 
-void XmppClient::requestContactsPresence()
+void XmppClient::reconnect(int waitMs)
+{
+    static const char sig[] = "void XmppClient::reconnect(int)";
+    const QString text = QStringLiteral("Reconnecting in ") + QString::number(waitMs) + QStringLiteral("ms");
+    qDebug() << sig << text;
+    log(TRWL::PRIO_INFO) << sig << text << TRWL::endl;
+    QTimer::singleShot(waitMs, this, SLOT(startConnection()));
+}
+
+// Keep-alive.
+
+void XmppClient::sendKeepAliveMessage()
+{
+    static const char sig[] = "void XmppClient::sendKeepAliveMessage()";
+    if (repost([this] {
+            sendKeepAliveMessage();
+        }))
+        return;
+    if (!m_connected || !m_client) {
+        log(TRWL::PRIO_WARNING) << sig << "Client not connected. Cannot send keep-alive message (ping) to server"
+                                << TRWL::endl;
+        return;
+    }
+    log(TRWL::PRIO_DETAIL) << sig << "Sending keep-alive message (ping) to XMPP server... " << TRWL::endl;
+    m_client->xmppPing(gloox::JID(m_client->jid().server()), this);
+    m_keepAliveReplyTimer->start();
+}
+
+void XmppClient::handleEvent(const gloox::Event &event)
+{
+    static const char sig[] = "virtual void XmppClient::handleEvent(const gloox::Event&)";
+    if (event.eventType() == gloox::Event::PingPong) {
+        log(TRWL::PRIO_DETAIL) << sig << "Received pong message from XMPP server" << TRWL::endl;
+    } else if (event.eventType() == gloox::Event::PingError) {
+        const gloox::Error *error = event.stanza() ? event.stanza()->error() : nullptr;
+        if (error)
+            log(TRWL::PRIO_WARNING) << sig << "Server replied an error to keep-alive (ping) message. Error:"
+                                    << fromStd(error->text()) << TRWL::endl;
+        else
+            log(TRWL::PRIO_WARNING) << sig << "Server replied an undefined error to keep-alive (ping) message"
+                                    << TRWL::endl;
+    }
+    // Any answer is a sign of life.
+    m_keepAliveReplyTimer->stop();
+}
+
+void XmppClient::onKeepAliveReplyTimeout()
+{
+    static const char sig[] = "void XmppClient::onKeepAliveReplyTimeout()";
+    log(TRWL::PRIO_WARNING) << sig << "XMPP server did not reply to keep-alive ping message. Forcing reconnection..."
+                            << TRWL::endl;
+    m_keepAliveTimedOut = true;
+    disconnectFromServer();
+}
+
+int XmppClient::getKeepAliveSendIntervalSec()
+{
+    static const char sig[] = "int XmppClient::getKeepAliveSendIntervalSec()";
+    if (!inEngineThread()) {
+        int result = 0;
+        if (!QMetaObject::invokeMethod(this,
+                                       "getKeepAliveSendIntervalSec",
+                                       Qt::BlockingQueuedConnection,
+                                       Q_RETURN_ARG(int, result))) {
+            log(TRWL::PRIO_ERROR) << sig << kInvokeFailed << TRWL::endl;
+            return 0;
+        }
+        return result;
+    }
+    if (!m_keepAliveSendTimer) {
+        log(TRWL::PRIO_ERROR) << sig << kNoTimer << TRWL::endl;
+        return 0;
+    }
+    return m_keepAliveSendTimer->interval() / 1000;
+}
+
+bool XmppClient::setKeepAliveSendIntervalSec(int seconds)
+{
+    static const char sig[] = "bool XmppClient::setKeepAliveSendIntervalSec(int)";
+    if (!inEngineThread()) {
+        bool result = false;
+        if (!QMetaObject::invokeMethod(this,
+                                       "setKeepAliveSendIntervalSec",
+                                       Qt::BlockingQueuedConnection,
+                                       Q_RETURN_ARG(bool, result),
+                                       Q_ARG(int, seconds))) {
+            log(TRWL::PRIO_ERROR) << sig << kInvokeFailed << TRWL::endl;
+            return false;
+        }
+        return result;
+    }
+    if (!m_keepAliveSendTimer) {
+        log(TRWL::PRIO_ERROR) << sig << kNoTimer << TRWL::endl;
+        return false;
+    }
+    if (m_keepAliveSendTimer->isActive())
+        log(TRWL::PRIO_WARNING) << sig
+                                << "Keep-alive send timer is currently active. Countdown will be restarted with new "
+                                   "interval"
+                                << TRWL::endl;
+    if (seconds < kKeepAliveMinSec) {
+        log(TRWL::PRIO_WARNING) << sig << "Cannot set keep-alive send interval to " << seconds
+                                << "seconds - minimum value is" << kKeepAliveMinSec << "seconds" << TRWL::endl;
+        return false;
+    }
+    m_keepAliveSendTimer->setInterval(seconds * 1000);
+    log(TRWL::PRIO_INFO) << sig << "Keep-alive send timer set to" << seconds << "seconds" << TRWL::endl;
+    return true;
+}
+
+// Library log and file-transfer callbacks.
+
+void XmppClient::handleLog(gloox::LogLevel, gloox::LogArea, const std::string &)
+{
+    // The library's traffic would carry message texts: none of it is kept.
+}
+
+void XmppClient::handleFTRequest(const gloox::JID &from,
+                                 const gloox::JID &,
+                                 const std::string &sid,
+                                 const std::string &,
+                                 long,
+                                 const std::string &,
+                                 const std::string &,
+                                 const std::string &,
+                                 const std::string &,
+                                 int)
+{
+    // File offers are not taken yet: the peer is told at once.
+    if (m_ft)
+        m_ft->declineFT(from, sid, gloox::SIManager::RequestRejected);
+}
+
+void XmppClient::handleFTRequestError(const gloox::IQ &, const std::string &)
 {
 }
 
-bool XmppClient::setKeepAliveSendIntervalSec(int)
+void XmppClient::handleFTBytestream(gloox::Bytestream *bs)
 {
-    return false;
+    if (m_ft)
+        m_ft->dispose(bs);
+}
+
+const std::string XmppClient::handleOOBRequestResult(const gloox::JID &, const gloox::JID &, const std::string &)
+{
+    return std::string();
 }

@@ -1,47 +1,211 @@
-// The chat engine. It runs in a thread of its own and carries its public
-// operations into that thread itself.
+// The chat engine: one XMPP client in a thread of its own
+// ("XmppClientThread"). Its public slots carry themselves into that thread.
 #pragma once
 
+#include "ChatMessage.h"
+#include "LinkoraEnums.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QMultiMap>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+
+#include <gloox/connectionlistener.h>
+#include <gloox/discohandler.h>
+#include <gloox/eventhandler.h>
+#include <gloox/gloox.h>
+#include <gloox/loghandler.h>
+#include <gloox/messagesessionhandler.h>
+#include <gloox/presence.h>
+#include <gloox/presencehandler.h>
+#include <gloox/siprofilefthandler.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 
-class XmppClient : public QObject
+class Logger;
+class LogRecord;
+class QTemporaryDir;
+class XmppChatSession;
+
+namespace gloox
+{
+class Client;
+class SIProfileFT;
+} // namespace gloox
+
+// Chat id -> (best presence, its status text).
+using PresenceMap = QMap<QString, QPair<LINKORA::ChatPresence, QString>>;
+Q_DECLARE_METATYPE(PresenceMap)
+
+// One known resource of a contact.
+struct ContactResource {
+    QString chatId;
+    QString resource;
+    int presence = -1; // a LINKORA::ChatPresence, or -1
+    QString statusText;
+};
+
+namespace XMPPENGINE
+{
+int presenceTypeFromGlooxToLinkora(int glooxType);
+gloox::Presence::PresenceType presenceTypeFromLinkoraToGloox(int presence);
+} // namespace XMPPENGINE
+
+class XmppClient : public QObject,
+                   public gloox::ConnectionListener,
+                   public gloox::PresenceHandler,
+                   public gloox::MessageSessionHandler,
+                   public gloox::LogHandler,
+                   public gloox::SIProfileFTHandler,
+                   public gloox::DiscoHandler,
+                   public gloox::EventHandler
 {
     Q_OBJECT
 public:
-    explicit XmppClient(QObject *parent = nullptr);
+    // Makes an engine in a new thread "XmppClientThread"; deleting the engine ends the thread.
+    static XmppClient *getNewInstance(const QString &logDir);
+
+    explicit XmppClient(const QString &logDir, QObject *parent = nullptr);
     ~XmppClient() override;
 
-    // True from the chat server's connect event until the connection goes down.
-    bool isConnected() const
-    {
-        return m_connected.load();
-    }
-    // From the start of a connection attempt until it is up.
+    // Plain reads; only the engine's thread writes them.
     bool isConnecting() const
     {
         return m_connecting.load();
     }
-    // "NoDisconnectionYet" until the first disconnection; "UserRequest" when
-    // the client itself closed the connection.
+    bool isConnected() const
+    {
+        return m_connected.load();
+    }
+    // "NoDisconnectionYet" until the first disconnection.
     QString lastDisconnectionReason() const;
 
+    // Presence helpers (engine thread).
+    std::optional<ContactResource> getBestPresence(const QString &chatId) const;
+    bool isContactAvailable(const QString &chatId) const;
+    QStringList getContactResources(QString chatId);
+
+    // Chat sessions (engine thread).
+    XmppChatSession *openChatSession(QString chatId);
+    void closeMessageSession(QString chatId);
+    XmppChatSession *createChatSession(gloox::JID jid, gloox::MessageSession *session);
+
+    // gloox callbacks.
+    void handleDiscoInfo(const gloox::JID &from, const gloox::Disco::Info &info, int context) override;
+    void handleDiscoItems(const gloox::JID &from, const gloox::Disco::Items &items, int context) override;
+    void handleDiscoError(const gloox::JID &from, const gloox::Error *error, int context) override;
+    void handleEvent(const gloox::Event &event) override;
+    void onConnect() override;
+    bool onTLSConnect(const gloox::CertInfo &info) override;
+    void onDisconnect(gloox::ConnectionError error) override;
+    void handlePresence(const gloox::Presence &presence) override;
+    void handleMessageSession(gloox::MessageSession *session) override;
+    void handleLog(gloox::LogLevel level, gloox::LogArea area, const std::string &message) override;
+    void handleFTRequest(const gloox::JID &from,
+                         const gloox::JID &to,
+                         const std::string &sid,
+                         const std::string &name,
+                         long size,
+                         const std::string &hash,
+                         const std::string &date,
+                         const std::string &mimetype,
+                         const std::string &desc,
+                         int stypes) override;
+    void handleFTRequestError(const gloox::IQ &iq, const std::string &sid) override;
+    void handleFTBytestream(gloox::Bytestream *bs) override;
+    const std::string
+    handleOOBRequestResult(const gloox::JID &from, const gloox::JID &to, const std::string &sid) override;
+
 public slots:
-    void connectToServer(const QString &username,
-                         const QString &password,
-                         const QString &server,
-                         quint16 port,
-                         const QString &resource);
+    void
+    connectToServer(QString username, QString password, QString server, int port = 5222, QString resource = QString());
     void disconnectFromServer();
-    void requestContactsPresence();
+    void reconnect(int waitMs);
+    int getKeepAliveSendIntervalSec();
     bool setKeepAliveSendIntervalSec(int seconds);
 
+    void requestContacts();
+    void requestContactsPresence();
+    void requestClientPresence();
+    void updateClientPresence(LINKORA::ChatPresence presence, QString statusMsg = QString());
+    // The chat ids of the PBX's extension list: only these get their
+    // subscription requests accepted.
+    void setKnownChatIds(QStringList chatIds);
+
+    void sendMessage(QString chatId, QString msg);
+
+    void sendOpenConversation(QString chatId);
+    void sendStartComposing(QString chatId);
+    void sendStopComposing(QString chatId);
+    void sendCloseConversation(QString chatId);
+    void sendMessageDisplayed(QString chatId);
+
+signals:
+    void sigConnected();
+    void sigDisconnected(QString reason);
+    void sigContactListUpdated(QMap<QString, QString> contactList);
+    void sigContactPresenceMapUpdate(PresenceMap presenceMap);
+    void sigContactPresenceChanged(QString chatId, LINKORA::ChatPresence status, QString statusMsg);
+    void sigClientPresenceUpdate(LINKORA::ChatPresence status, QString statusMsg);
+    void sigHistoryEnabled(bool enabled);
+    void sigMessageReceived(ChatMessage message);
+    void sigIsComposing(QString chatId, QString threadId, bool composingFlag);
+    void sigMessageDelivered(QString chatId);
+    void sigMessageOffline(QString chatId);
+    void sigMessageDisplayed(QString chatId);
+
+protected slots:
+    void recvData();
+    void startConnection();
+    void closeConnection();
+    void sendKeepAliveMessage();
+    void onKeepAliveReplyTimeout();
+
 private:
-    std::atomic<bool> m_connected{false};
+    bool inEngineThread() const;
+    // Runs call in the engine's thread later; true when the caller must return now.
+    // Runs call later in the engine's thread, also when the caller is inside
+    // gloox (the client must not change under it); true when the caller must return.
+    template<typename F>
+    bool repost(F &&call)
+    {
+        if (inEngineThread() && m_inLibraryCall == 0)
+            return false;
+        QTimer::singleShot(0, this, std::forward<F>(call));
+        return true;
+    }
+    void cleanupOnClose();
+    void endSession(XmppChatSession *session);
+    void endAllSessions();
+    void sendChatState(const char *sig, const QString &chatId, int state);
+    bool writeTrustedCaFiles();
+    LogRecord log(int priority) const;
+
+    QTimer *m_recvTimer = nullptr;
+    QTimer *m_keepAliveSendTimer = nullptr;
+    QTimer *m_keepAliveReplyTimer = nullptr;
+    gloox::Client *m_client = nullptr;
+    gloox::SIProfileFT *m_ft = nullptr;
     std::atomic<bool> m_connecting{false};
-    mutable QMutex m_reasonMutex;
-    QString m_lastDisconnectionReason = QStringLiteral("NoDisconnectionYet");
+    std::atomic<bool> m_connected{false};
+    bool m_keepAliveTimedOut = false;
+    int m_inLibraryCall = 0; // inside gloox: the client must not be replaced now
+    QString m_ownJid;
+    mutable QMutex m_reasonMutex; // the CTI library reads the reason from its thread
+    QString m_disconnectReason;
+    QMap<QString, XmppChatSession *> m_sessions;
+    QMultiMap<QString, ContactResource> m_resources;
+    QSet<QString> m_knownChatIds;
+    Logger *m_logger = nullptr;
+    QString m_logDir;
+    // The trusted CAs beyond the platform's, handed to gloox by path.
+    std::unique_ptr<QTemporaryDir> m_caDir;
+    gloox::StringList m_caFiles;
 };

@@ -139,7 +139,7 @@ ChatMessage chat(const QString &id, const QString &text, const QDateTime &delive
     msg.exten = QStringLiteral("202");
     msg.text = text;
     msg.threadId = QStringLiteral("t1");
-    msg.delivered = delivered;
+    msg.deliveredTime = delivered;
     msg.direction = direction;
     msg.type = type;
     return msg;

@@ -1,0 +1,174 @@
+#include "ProsodyServer.h"
+
+#include "TestTools.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+#include <csignal>
+
+namespace
+{
+quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+} // namespace
+
+ProsodyServer::ProsodyServer() = default;
+
+ProsodyServer::~ProsodyServer()
+{
+    stop();
+}
+
+bool ProsodyServer::available()
+{
+    return TestTools::available(QStringLiteral("prosody")) && TestTools::available(QStringLiteral("prosodyctl"));
+}
+
+QString ProsodyServer::caPath() const
+{
+    return m_certs.certificatePath(QStringLiteral("ca"));
+}
+
+bool ProsodyServer::setUp(const QStringList &localhostUsers, const QString &password)
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (!m_certs.generate()
+        || !m_certs.makeSigned(QStringLiteral("untrusted-server"),
+                               QStringLiteral("untrusted.test"),
+                               QStringLiteral("untrusted-ca"),
+                               TestCertificates::ServerAuth)) {
+        m_error = m_certs.errorString();
+        return false;
+    }
+    QStringList members;
+    for (const QString &user : localhostUsers)
+        members << user + QStringLiteral("@localhost");
+    if (!writeConfig(members))
+        return false;
+    for (const QString &user : localhostUsers) {
+        if (!registerUser(user, QStringLiteral("localhost"), password))
+            return false;
+    }
+    return true;
+}
+
+bool ProsodyServer::writeConfig(const QStringList &groupMembers)
+{
+    const QString dir = m_dir.path();
+    m_port = freePort();
+    auto host = [&](const QString &name, const QString &cert) {
+        return QStringLiteral("VirtualHost \"%1\"\n  ssl = { certificate = \"%2\"; key = \"%3\"; }\n")
+            .arg(name, m_certs.certificatePath(cert), m_certs.keyPath(cert));
+    };
+    const QString config =
+        QStringLiteral(
+            "run_as_root = true\nprosody_user = \"root\"\nprosody_group = \"root\"\ndaemonize = false\n"
+            "pidfile = \"%1/prosody.pid\"\ndata_path = \"%1/data\"\n"
+            "log = { { levels = { min = \"info\" }, to = \"file\", filename = \"%1/prosody.log\" } }\n"
+            "interfaces = { \"127.0.0.1\" }\nc2s_ports = { %2 }\ns2s_ports = { }\nc2s_direct_tls_ports = { }\n"
+            "http_ports = { }\nhttps_ports = { }\ncomponent_ports = { }\n"
+            "c2s_require_encryption = true\nallow_registration = false\n"
+            "authentication = \"internal_hashed\"\n"
+            "storage = { archive = \"memory\" }\narchive_expires_after = \"never\"\n"
+            "default_archive_policy = true\nmax_archive_query_results = 50\n"
+            "groups_file = \"%1/groups.txt\"\n"
+            "modules_enabled = { \"roster\", \"saslauth\", \"tls\", \"disco\", \"carbons\", \"ping\", \"mam\", "
+            "\"vcard_legacy\", \"vcard\", \"offline\", \"groups\" }\n"
+            "modules_disabled = { \"posix\", \"s2s\", \"admin_shell\" }\n"
+            "limits = { c2s = { rate = \"10mb/s\" } }\n")
+            .arg(dir)
+            .arg(m_port)
+        + host(QStringLiteral("localhost"), QStringLiteral("server"))
+        + host(QStringLiteral("other.test"), QStringLiteral("server"))
+        + host(QStringLiteral("untrusted.test"), QStringLiteral("untrusted-server"));
+    QByteArray groups = "[Chat]\n";
+    for (const QString &member : groupMembers)
+        groups += member.toUtf8() + '\n';
+    if (!TestTools::writeFile(dir + QStringLiteral("/prosody.cfg.lua"), config.toUtf8())
+        || !TestTools::writeFile(dir + QStringLiteral("/groups.txt"), groups)) {
+        m_error = QStringLiteral("cannot write the configuration");
+        return false;
+    }
+    return true;
+}
+
+bool ProsodyServer::registerUser(const QString &user, const QString &host, const QString &password)
+{
+    const TestTools::Result r = TestTools::run(QStringLiteral("prosodyctl"),
+                                               {QStringLiteral("--config"),
+                                                m_dir.filePath(QStringLiteral("prosody.cfg.lua")),
+                                                QStringLiteral("register"),
+                                                user,
+                                                host,
+                                                password});
+    if (!r.ok())
+        m_error = QString::fromUtf8(r.describe());
+    return r.ok();
+}
+
+bool ProsodyServer::start()
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("prosody.out")), QIODevice::Append);
+        m_process->start(QStringLiteral("prosody"),
+                         {QStringLiteral("--config"), m_dir.filePath(QStringLiteral("prosody.cfg.lua"))});
+        if (m_process->waitForStarted(10000) && waitForPort())
+            return true;
+        stop();
+        // The port may have been taken in the meantime: another one.
+        if (!writeConfig(QString::fromUtf8(TestTools::readFile(m_dir.filePath(QStringLiteral("groups.txt"))))
+                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                             .mid(1)))
+            return false;
+    }
+    m_error = QStringLiteral("prosody did not start: ")
+        + QString::fromUtf8(TestTools::readFile(m_dir.filePath(QStringLiteral("prosody.log"))).right(2000));
+    return false;
+}
+
+bool ProsodyServer::waitForPort()
+{
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        if (probe.waitForConnected(500))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void ProsodyServer::pause(bool paused)
+{
+    if (m_process && m_process->state() == QProcess::Running)
+        ::kill(pid_t(m_process->processId()), paused ? SIGSTOP : SIGCONT);
+}
+
+void ProsodyServer::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        pause(false);
+        m_process->terminate();
+        if (!m_process->waitForFinished(10000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
+    m_process.reset();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "TestCertificates.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+
+// A prosody on 127.0.0.1 with a generated configuration in a private folder.
+// Hosts: "localhost" (certificate of the test CA), "other.test" (the same
+// certificate: issued for another name) and "untrusted.test" (a certificate of
+// an untrusted CA). Carbons, ping, message archive (in memory), vCard and
+// in-band bytestreams; accounts of one host see each other's presence.
+class ProsodyServer
+{
+public:
+    ProsodyServer();
+    ~ProsodyServer();
+
+    static bool available();
+
+    // Certificates, configuration, accounts; false with errorString() on failure.
+    bool setUp(const QStringList &localhostUsers, const QString &password);
+    bool registerUser(const QString &user, const QString &host, const QString &password);
+    bool start();
+    void stop();
+    // SIGSTOP / SIGCONT: a server that no longer answers.
+    void pause(bool paused);
+
+    quint16 port() const
+    {
+        return m_port;
+    }
+    QString caPath() const;
+    QString errorString() const
+    {
+        return m_error;
+    }
+    QString directory() const
+    {
+        return m_dir.path();
+    }
+
+private:
+    bool writeConfig(const QStringList &groupMembers);
+    bool waitForPort();
+
+    QTemporaryDir m_dir;
+    TestCertificates m_certs;
+    std::unique_ptr<QProcess> m_process;
+    quint16 m_port = 0;
+    QString m_error;
+};

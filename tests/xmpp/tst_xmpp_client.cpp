@@ -1,0 +1,477 @@
+// The chat engine against a real prosody on loopback: verified TLS, presence,
+// chat with receipts and chat states, carbons, forged carbons, keep-alive and
+// a server that goes away.
+#include "ProsodyServer.h"
+#include "TestTools.h"
+#include "XmppTestEngine.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtNetwork/QSslConfiguration>
+#include <QtTest/QtTest>
+
+namespace
+{
+const QString kPassword = QStringLiteral("s3cret-pw");
+const QString kAlice = QStringLiteral("alice@localhost");
+const QString kBob = QStringLiteral("bob@localhost");
+// Italian, accents, a euro sign, a non-BMP character and markup.
+const QString kText = QString::fromUtf8("Ciao Bob, è già l'ora? 5 € <b>&amp;</b> \xF0\x9F\x98\x80");
+
+bool isPresence(const QList<QVariant> &args, const QString &chatId, int presence, const QString &text = QString())
+{
+    return args.at(0).toString() == chatId && args.at(1).value<LINKORA::ChatPresence>() == presence
+        && (text.isNull() || args.at(2).toString() == text);
+}
+} // namespace
+
+class TstXmppClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<XmppTestEngine> engine()
+    {
+        return std::make_unique<XmppTestEngine>(m_logDir.path());
+    }
+    // Connected as user/resource, or null with a failed check.
+    std::unique_ptr<XmppTestEngine> online(const QString &jid, const QString &resource)
+    {
+        auto e = engine();
+        e->client->connectToServer(jid, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), resource);
+        if (!e->connected.wait(20000) && e->connected.isEmpty())
+            return nullptr;
+        return e;
+    }
+
+    ProsodyServer m_server;
+    QTemporaryDir m_logDir;
+
+private slots:
+    void initTestCase()
+    {
+        if (!ProsodyServer::available())
+            QSKIP("prosody is not installed");
+        qRegisterMetaType<QMap<QString, QString>>("QMap<QString,QString>");
+        QVERIFY2(m_server.setUp({QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("mallory")}, kPassword),
+                 qPrintable(m_server.errorString()));
+        QVERIFY(m_server.registerUser(QStringLiteral("carol"), QStringLiteral("other.test"), kPassword));
+        QVERIFY(m_server.registerUser(QStringLiteral("dave"), QStringLiteral("untrusted.test"), kPassword));
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        // The program adds the PBX's CAs to the process's TLS configuration; the test adds its own.
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setCaCertificates(conf.caCertificates() + QSslCertificate::fromPath(m_server.caPath()));
+        QSslConfiguration::setDefaultConfiguration(conf);
+    }
+
+    void connectsOverVerifiedTls()
+    {
+        auto alice = online(kAlice, QStringLiteral("desk"));
+        QVERIFY(alice);
+        QVERIFY(alice->client->isConnected());
+        QVERIFY(!alice->client->isConnecting());
+        QVERIFY(alice->historyEnabled.wait(10000) || !alice->historyEnabled.isEmpty());
+        QCOMPARE(alice->historyEnabled.first().at(0).toBool(), true);
+        QVERIFY(QFileInfo(m_logDir.filePath(QStringLiteral("xmppEngine.log"))).size() > 0);
+        QVERIFY(!TestTools::readFile(m_logDir.filePath(QStringLiteral("xmppEngine.log"))).contains(kPassword.toUtf8()));
+
+        // Connecting again while connected changes nothing.
+        alice->client->connectToServer(kAlice, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), "other");
+        QTest::qWait(500);
+        QVERIFY(alice->client->isConnected());
+        QVERIFY(alice->disconnected.isEmpty());
+        QCOMPARE(alice->connected.count(), 1);
+
+        alice->client->disconnectFromServer();
+        QVERIFY(alice->disconnected.wait(10000));
+        QTest::qWait(300);
+        QCOMPARE(alice->disconnected.count(), 1);
+        QCOMPARE(alice->disconnected.first().at(0).toString(), QStringLiteral("UserRequest"));
+        QCOMPARE(alice->client->lastDisconnectionReason(), QStringLiteral("UserRequest"));
+        QVERIFY(!alice->client->isConnected());
+    }
+
+    void refusesConnection_data()
+    {
+        QTest::addColumn<QString>("jid");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("reasonPrefix");
+        QTest::newRow("certificate of an unknown CA") << "dave@untrusted.test" << kPassword << "ConnectionError ";
+        QTest::newRow("certificate for another domain") << "carol@other.test" << kPassword << "ConnectionError ";
+        QTest::newRow("wrong password") << kAlice << "wrong"
+                                        << "AuthenticationError ";
+    }
+
+    void refusesConnection()
+    {
+        QFETCH(QString, jid);
+        QFETCH(QString, password);
+        QFETCH(QString, reasonPrefix);
+        auto e = engine();
+        e->client->connectToServer(jid, password, QStringLiteral("127.0.0.1"), m_server.port());
+        QVERIFY(e->disconnected.wait(20000));
+        QVERIFY2(e->disconnected.first().at(0).toString().startsWith(reasonPrefix),
+                 qPrintable(e->disconnected.first().at(0).toString()));
+        QVERIFY(e->connected.isEmpty());
+        QVERIFY(!e->client->isConnected() && !e->client->isConnecting());
+    }
+
+    void presencePerResource()
+    {
+        auto alice = online(kAlice, QStringLiteral("desk"));
+        QVERIFY(alice);
+        // Own presence comes back from the server as the user's presence.
+        QVERIFY(waitForMatch(alice->clientPresence,
+                             [](const QList<QVariant> &a) {
+                                 return a.at(0).value<LINKORA::ChatPresence>() == LINKORA::PRESENCE_ONLINE;
+                             })
+                >= 0);
+        auto bobDesk = online(kBob, QStringLiteral("desk"));
+        QVERIFY(bobDesk);
+        QVERIFY(waitForMatch(alice->presence,
+                             [](auto &a) {
+                                 return isPresence(a, kBob, LINKORA::PRESENCE_ONLINE);
+                             })
+                >= 0);
+        QVERIFY(waitForMatch(bobDesk->presence,
+                             [](auto &a) {
+                                 return isPresence(a, kAlice, 0);
+                             })
+                >= 0);
+
+        // Status texts of peers are plain text, passed as they came.
+        const QString awayText = QStringLiteral("a pranzo <i>fino</i> alle 14");
+        alice->clearSpies();
+        bobDesk->client->updateClientPresence(LINKORA::PRESENCE_AWAY, awayText);
+        QVERIFY(waitForMatch(alice->presence,
+                             [&](auto &a) {
+                                 return isPresence(a, kBob, 2, awayText);
+                             })
+                >= 0);
+        QVERIFY(waitForMatch(bobDesk->clientPresence,
+                             [&](auto &a) {
+                                 return a.at(0).template value<LINKORA::ChatPresence>() == LINKORA::PRESENCE_AWAY
+                                     && a.at(1).toString() == awayText;
+                             })
+                >= 0);
+
+        // A second resource that is online makes Bob online again.
+        auto bobPhone = online(kBob, QStringLiteral("phone"));
+        QVERIFY(bobPhone);
+        QVERIFY(waitForMatch(alice->presence,
+                             [](auto &a) {
+                                 return isPresence(a, kBob, 0);
+                             })
+                >= 0);
+        alice->clearSpies();
+        alice->client->requestContactsPresence();
+        QVERIFY(alice->presenceMap.wait(5000));
+        const PresenceMap map = alice->presenceMap.first().at(0).value<PresenceMap>();
+        QCOMPARE(map.value(kBob).first, LINKORA::PRESENCE_ONLINE);
+
+        // Its going leaves the away one; both gone is offline with no text.
+        alice->clearSpies();
+        bobPhone.reset();
+        QVERIFY(waitForMatch(alice->presence,
+                             [&](auto &a) {
+                                 return isPresence(a, kBob, 2, awayText);
+                             })
+                >= 0);
+        bobDesk.reset();
+        QVERIFY(waitForMatch(alice->presence,
+                             [](auto &a) {
+                                 return isPresence(a, kBob, 5, QString(""));
+                             })
+                >= 0);
+
+        // Going offline reports every known contact offline, then the user.
+        auto bob = online(kBob, QStringLiteral("desk"));
+        QVERIFY(bob);
+        QVERIFY(waitForMatch(alice->presence,
+                             [](auto &a) {
+                                 return isPresence(a, kBob, 0);
+                             })
+                >= 0);
+        alice->clearSpies();
+        alice->client->updateClientPresence(LINKORA::PRESENCE_OFFLINE, QStringLiteral("x"));
+        QVERIFY(alice->clientPresence.wait(5000));
+        QCOMPARE(alice->presenceMap.count(), 1);
+        const PresenceMap offline = alice->presenceMap.first().at(0).value<PresenceMap>();
+        QCOMPARE(offline.value(kBob), qMakePair(LINKORA::PRESENCE_OFFLINE, QString()));
+        QCOMPARE(alice->clientPresence.first().at(1).toString(), QStringLiteral("x"));
+        QVERIFY(alice->client->isConnected());
+        QVERIFY(waitForMatch(bob->presence,
+                             [](auto &a) {
+                                 return isPresence(a, kAlice, 5);
+                             })
+                >= 0);
+    }
+
+    void chatBothWays()
+    {
+        auto alice = online(kAlice, QStringLiteral("desk"));
+        auto bob = online(kBob, QStringLiteral("desk"));
+        QVERIFY(alice && bob);
+        QVERIFY(waitForMatch(alice->presence,
+                             [](auto &a) {
+                                 return isPresence(a, kBob, 0);
+                             })
+                >= 0);
+        QVERIFY(waitForMatch(bob->presence,
+                             [](auto &a) {
+                                 return isPresence(a, kAlice, 0);
+                             })
+                >= 0);
+
+        // Alice to Bob: one Feedback with the id it went out under, one Normal at Bob's.
+        alice->client->sendMessage(kBob, kText);
+        const int fb = waitForMatch(alice->messages, [](auto &a) {
+            return qvariant_cast<ChatMessage>(a.at(0)).type == ChatMessageType::Feedback;
+        });
+        QVERIFY(fb >= 0);
+        const ChatMessage feedback = chatAt(alice->messages, fb);
+        QCOMPARE(feedback.direction, int(ChatMessageDirection::Sent));
+        QCOMPARE(feedback.chatId, kBob);
+        QCOMPARE(feedback.text, kText);
+        QVERIFY(!feedback.id.isEmpty());
+
+        const int in = waitForMatch(bob->messages, [](auto &a) {
+            return !qvariant_cast<ChatMessage>(a.at(0)).text.isEmpty();
+        });
+        QVERIFY(in >= 0);
+        const ChatMessage got = chatAt(bob->messages, in);
+        QCOMPARE(got.type, int(ChatMessageType::Normal));
+        QCOMPARE(got.direction, int(ChatMessageDirection::Received));
+        QCOMPARE(got.chatId, kAlice);
+        QCOMPARE(got.text, kText);
+        QCOMPARE(got.id, feedback.id);
+        QCOMPARE(got.deliveredTime.timeSpec(), Qt::UTC);
+        QVERIFY(qAbs(got.deliveredTime.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        QVERIFY(got.exten.isEmpty());
+
+        // Bob's engine acknowledges delivery by itself.
+        QVERIFY(waitForMatch(alice->delivered,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kBob;
+                             })
+                >= 0);
+        // The texts of peers never reach the log.
+        QVERIFY(!TestTools::readFile(m_logDir.filePath(QStringLiteral("xmppEngine.log"))).contains("Ciao Bob"));
+
+        // Bob shows it, types, stops: Alice sees each.
+        bob->client->sendMessageDisplayed(kAlice);
+        QVERIFY(waitForMatch(alice->displayed,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kBob;
+                             })
+                >= 0);
+        bob->client->sendStartComposing(kAlice);
+        QVERIFY(waitForMatch(alice->composing,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kBob && a.at(2).toBool();
+                             })
+                >= 0);
+        alice->composing.clear();
+        bob->client->sendStopComposing(kAlice);
+        QVERIFY(waitForMatch(alice->composing,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kBob && !a.at(2).toBool();
+                             })
+                >= 0);
+
+        // And the other way round.
+        bob->client->sendMessage(kAlice, QStringLiteral("Sì, arrivo"));
+        const int back = waitForMatch(alice->messages, [](auto &a) {
+            const ChatMessage m = qvariant_cast<ChatMessage>(a.at(0));
+            return m.type == ChatMessageType::Normal && m.text == QStringLiteral("Sì, arrivo");
+        });
+        QVERIFY(back >= 0);
+        QCOMPARE(chatAt(alice->messages, back).chatId, kBob);
+        QVERIFY(waitForMatch(bob->delivered,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kAlice;
+                             })
+                >= 0);
+        alice->client->sendStartComposing(kBob);
+        QVERIFY(waitForMatch(bob->composing,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kAlice && a.at(2).toBool();
+                             })
+                >= 0);
+        alice->client->sendMessageDisplayed(kBob);
+        QVERIFY(waitForMatch(bob->displayed,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kAlice;
+                             })
+                >= 0);
+    }
+
+    void sendWhileDisconnectedDoesNothing()
+    {
+        auto e = engine();
+        e->client->sendMessage(kBob, QStringLiteral("lost"));
+        e->client->sendStartComposing(kBob);
+        QTest::qWait(300);
+        QVERIFY(e->messages.isEmpty());
+    }
+
+    void carbonsBetweenResources()
+    {
+        auto desk = online(kAlice, QStringLiteral("desk"));
+        auto phone = online(kAlice, QStringLiteral("phone"));
+        auto bob = online(kBob, QStringLiteral("desk"));
+        QVERIFY(desk && phone && bob);
+        QVERIFY(waitForMatch(desk->presence,
+                             [](auto &a) {
+                                 return isPresence(a, kBob, 0);
+                             })
+                >= 0);
+        // Carbons are enabled once per connection: a round trip makes sure it is done.
+        QTest::qWait(500);
+
+        desk->client->sendMessage(kBob, QStringLiteral("dal fisso"));
+        const int sent = waitForMatch(phone->messages, [](auto &a) {
+            return qvariant_cast<ChatMessage>(a.at(0)).type == ChatMessageType::Copy;
+        });
+        QVERIFY(sent >= 0);
+        ChatMessage copy = chatAt(phone->messages, sent);
+        QCOMPARE(copy.direction, int(ChatMessageDirection::Sent));
+        QCOMPARE(copy.chatId, kBob);
+        QCOMPARE(copy.text, QStringLiteral("dal fisso"));
+        // Bob's delivery receipt went to the desk only; the desk hands it on to
+        // the account's other devices, and the phone reports it too.
+        QVERIFY(waitForMatch(desk->delivered,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kBob;
+                             })
+                >= 0);
+        QVERIFY(waitForMatch(phone->delivered,
+                             [](auto &a) {
+                                 return a.at(0).toString() == kBob;
+                             })
+                >= 0);
+
+        // Bob answers the desk's full address: the phone gets a received copy.
+        QVERIFY(waitForMatch(bob->messages,
+                             [](auto &a) {
+                                 return !qvariant_cast<ChatMessage>(a.at(0)).text.isEmpty();
+                             })
+                >= 0);
+        phone->messages.clear();
+        bob->client->sendMessage(kAlice, QStringLiteral("ricevuto"));
+        const int recv = waitForMatch(phone->messages, [](auto &a) {
+            const ChatMessage m = qvariant_cast<ChatMessage>(a.at(0));
+            return m.text == QStringLiteral("ricevuto");
+        });
+        QVERIFY(recv >= 0);
+        copy = chatAt(phone->messages, recv);
+        QCOMPARE(copy.type, int(ChatMessageType::Copy));
+        QCOMPARE(copy.direction, int(ChatMessageDirection::Received));
+        QCOMPARE(copy.chatId, kBob);
+    }
+
+    void forgedCarbonIsDropped()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+            QSKIP("python3 is not installed");
+        auto alice = online(kAlice, QStringLiteral("desk"));
+        QVERIFY(alice);
+        // Mallory wraps a message "from Bob" in received and sent carbons, then sends a marker.
+        const TestTools::Result r = TestTools::run(QStringLiteral("/usr/bin/python3"),
+                                                   {QFINDTESTDATA("forge_carbon.py"),
+                                                    QStringLiteral("mallory@localhost"),
+                                                    kPassword,
+                                                    QString::number(m_server.port()),
+                                                    m_server.caPath(),
+                                                    QStringLiteral("alice@localhost/desk"),
+                                                    kBob},
+                                                   QByteArray(),
+                                                   60000);
+        QVERIFY2(r.ok(), r.describe().constData());
+        const int marker = waitForMatch(alice->messages, [](auto &a) {
+            return qvariant_cast<ChatMessage>(a.at(0)).text == QStringLiteral("marker");
+        });
+        QVERIFY(marker >= 0);
+        for (int i = 0; i < alice->messages.count(); ++i) {
+            const ChatMessage m = chatAt(alice->messages, i);
+            QVERIFY2(!m.text.contains(QStringLiteral("forged")), qPrintable(m.chatId));
+            QVERIFY(m.chatId != kBob);
+        }
+        QCOMPARE(chatAt(alice->messages, marker).chatId, QStringLiteral("mallory@localhost"));
+        // The server passed both wrappers on: the engine dropped them.
+        const QByteArray log = TestTools::readFile(m_logDir.filePath(QStringLiteral("xmppEngine.log")));
+        QCOMPARE(log.count("Dropped a carbon copy from mallory@localhost"), 2);
+    }
+
+    void keepAlive()
+    {
+        auto e = engine();
+        QCOMPARE(e->client->getKeepAliveSendIntervalSec(), 120);
+        QVERIFY(!e->client->setKeepAliveSendIntervalSec(59));
+        QCOMPARE(e->client->getKeepAliveSendIntervalSec(), 120);
+        QVERIFY(e->client->setKeepAliveSendIntervalSec(60));
+        QCOMPARE(e->client->getKeepAliveSendIntervalSec(), 60);
+
+        e->client->connectToServer(kAlice, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), "ka");
+        QVERIFY(e->connected.wait(20000));
+        QCOMPARE(e->client->getKeepAliveSendIntervalSec(), 60);
+
+        // The reply timer is the engine's single-shot child of 15 s; the test shortens it.
+        QTimer *reply = nullptr;
+        for (QTimer *t : e->client->findChildren<QTimer *>()) {
+            if (t->isSingleShot() && t->interval() == 15000)
+                reply = t;
+        }
+        QVERIFY(reply);
+        bool active = true;
+        e->inEngine([&] {
+            reply->setInterval(1500);
+        });
+
+        // An answered ping stops the reply timer and keeps the connection.
+        QMetaObject::invokeMethod(e->client, "sendKeepAliveMessage");
+        QTRY_VERIFY_WITH_TIMEOUT((e->inEngine([&] {
+                                     active = reply->isActive();
+                                 }),
+                                  !active),
+                                 5000);
+        QTest::qWait(2000);
+        QVERIFY(e->disconnected.isEmpty());
+
+        // A silent server: the engine gives up with the keep-alive reason.
+        m_server.pause(true);
+        QMetaObject::invokeMethod(e->client, "sendKeepAliveMessage");
+        const bool down = e->disconnected.wait(15000) || !e->disconnected.isEmpty();
+        m_server.pause(false);
+        QVERIFY(down);
+        QCOMPARE(e->disconnected.first().at(0).toString(), QStringLiteral("KeepAliveReplyTimeout"));
+
+        // The next disconnection by the user is a user request again.
+        e->clearSpies();
+        e->client->reconnect(200);
+        QVERIFY(e->connected.wait(20000));
+        e->client->disconnectFromServer();
+        QVERIFY(e->disconnected.wait(10000));
+        QCOMPARE(e->disconnected.first().at(0).toString(), QStringLiteral("UserRequest"));
+    }
+
+    // Last: the server goes away.
+    void serverStoppedReportsAndReconnects()
+    {
+        auto alice = online(kAlice, QStringLiteral("desk"));
+        QVERIFY(alice);
+        m_server.stop();
+        QVERIFY(alice->disconnected.wait(20000));
+        const QString reason = alice->disconnected.first().at(0).toString();
+        QVERIFY2(!reason.isEmpty() && reason != QStringLiteral("UserRequest"), qPrintable(reason));
+        QVERIFY(!alice->client->isConnected());
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        alice->client->reconnect(100);
+        QVERIFY(alice->connected.wait(20000));
+        QVERIFY(alice->client->isConnected());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstXmppClient)
+#include "tst_xmpp_client.moc"
