@@ -265,25 +265,30 @@ void TestRtpBaresip::callWithBaresip()
 
     // tshark reads every packet as valid RTP, telephone events and RTCP.
     QProcess decode;
-    decode.start(QStringLiteral("tshark"), {QStringLiteral("-r"), capture,
-                                            QStringLiteral("-d"), QStringLiteral("udp.port==%1,rtp").arg(ourPort),
-                                            QStringLiteral("-d"), QStringLiteral("udp.port==%1,rtcp").arg(ourPort + 1),
-                                            QStringLiteral("-T"), QStringLiteral("fields"),
-                                            QStringLiteral("-E"), QStringLiteral("separator=;"),
-                                            QStringLiteral("-e"), QStringLiteral("udp.srcport"),
-                                            QStringLiteral("-e"), QStringLiteral("rtp.p_type"),
-                                            QStringLiteral("-e"), QStringLiteral("rtp.seq"),
-                                            QStringLiteral("-e"), QStringLiteral("rtp.timestamp"),
-                                            QStringLiteral("-e"), QStringLiteral("rtpevent.event_id"),
-                                            QStringLiteral("-e"), QStringLiteral("rtpevent.end_of_event"),
-                                            QStringLiteral("-e"), QStringLiteral("rtcp.pt"),
-                                            QStringLiteral("-e"), QStringLiteral("rtcp.sender.packetcount"),
-                                            QStringLiteral("-e"), QStringLiteral("_ws.malformed")});
+    decode.start(QStringLiteral("tshark"),
+                 {QStringLiteral("-r"), capture,
+                  QStringLiteral("-d"), QStringLiteral("udp.port==%1,rtp").arg(ourPort),
+                  QStringLiteral("-d"), QStringLiteral("udp.port==%1,rtcp").arg(ourPort + 1),
+                  QStringLiteral("-T"), QStringLiteral("fields"),
+                  QStringLiteral("-E"), QStringLiteral("separator=;"),
+                  QStringLiteral("-e"), QStringLiteral("udp.srcport"),
+                  QStringLiteral("-e"), QStringLiteral("rtp.p_type"),
+                  QStringLiteral("-e"), QStringLiteral("rtp.seq"),
+                  QStringLiteral("-e"), QStringLiteral("rtp.timestamp"),
+                  QStringLiteral("-e"), QStringLiteral("rtpevent.event_id"),
+                  QStringLiteral("-e"), QStringLiteral("rtpevent.end_of_event"),
+                  QStringLiteral("-e"), QStringLiteral("rtcp.pt"),
+                  QStringLiteral("-e"), QStringLiteral("rtcp.sender.packetcount"),
+                  QStringLiteral("-e"), QStringLiteral("_ws.malformed"),
+                  QStringLiteral("-e"), QStringLiteral("rtcp.roundtrip-delay"),
+                  QStringLiteral("-o"), QStringLiteral("rtcp.show_roundtrip_calculation:TRUE"),
+                  QStringLiteral("-o"), QStringLiteral("rtcp.roundtrip_min_threshhold:0")});
     QVERIFY(decode.waitForFinished(30000));
     const QStringList lines =
         QString::fromUtf8(decode.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     int ourAudio = 0, theirAudio = 0, events = 0, endEvents = 0, ourReports = 0, theirReports = 0;
     qint64 lastSeq = -1, lastTs = -1;
+    int tsharkRttMs = -1;
     for (const QString &line : lines) {
         const QStringList f = line.split(QLatin1Char(';'));
         QVERIFY2(f.value(8).isEmpty(), qPrintable(line));
@@ -311,6 +316,8 @@ void TestRtpBaresip::callWithBaresip()
                     QVERIFY(f.value(7).toInt() > 0);
             } else {
                 ++theirReports;
+                if (!f.value(9).isEmpty())
+                    tsharkRttMs = f.value(9).toInt(); // from baresip's report on our SR
             }
         }
     }
@@ -326,6 +333,10 @@ void TestRtpBaresip::callWithBaresip()
     QCOMPARE(endEvents, 3);
     QVERIFY(ourReports >= 3);
     QVERIFY(theirReports >= 1);
+    // The round-trip time from baresip's reports: ours (from LSR and DLSR) against tshark's.
+    qInfo("round trip: ours %llu us, tshark %d ms", reader.getRttUsecs(), tsharkRttMs);
+    QVERIFY(tsharkRttMs >= 0);
+    QVERIFY(qAbs(qint64(reader.getRttUsecs()) - qint64(tsharkRttMs) * 1000) <= 5000);
 }
 
 QTEST_GUILESS_MAIN(TestRtpBaresip)
