@@ -399,6 +399,9 @@ void TestNetworkDevices::jitterAndLossAgainstTshark()
     qInfo("jitter: ours %.2f ms, tshark mean %.2f max %.2f ms", ours, meanJitter, maxJitter);
     // The same estimator on the same arrivals: ours ends near tshark's running mean and under its maximum.
     QVERIFY2(ours > 0.5 * meanJitter && ours < 1.5 * maxJitter + 1, qPrintable(out));
+    // The session's own estimate runs in the codec's timestamp units: the two agree.
+    const double session = rig.reader.getJitterUsecs() / 1000.0;
+    QVERIFY2(qAbs(session - ours) < 0.3 * ours + 0.5, qPrintable(QStringLiteral("%1 / %2").arg(session).arg(ours)));
 }
 
 void TestNetworkDevices::writerPackets()
