@@ -166,6 +166,7 @@ private Q_SLOTS:
     void telephoneEvents();
     void payloadHandling();
     void settersAndStart();
+    void missingMediaRelayed();
     void jitterAndLossAgainstTshark();
     void writerPackets();
     void rttProbeBetweenTwoEnds();
@@ -339,6 +340,20 @@ void TestNetworkDevices::settersAndStart()
                  reinterpret_cast<const unsigned char *>(encode({1, 2, 0xA1B2C3D4}).constData()),
                  12),
              0xA1B2C3D4u);
+}
+
+void TestNetworkDevices::missingMediaRelayed()
+{
+    ReaderRig rig;
+    rig.reader.setWarningThresholdForMissingMedia(5);
+    QSignalSpy overdue(&rig.reader, &NetworkAudioReaderThread::missingMediaThresholdOverdue);
+    QSignalSpy restarted(&rig.reader, &NetworkAudioReaderThread::missingMediaRestarted);
+    for (int i = 0; i < 12; ++i)
+        rig.reader.tick();
+    QCOMPARE(overdue.count(), 1);
+    QCOMPARE(overdue.first().first().value<unsigned char>(), static_cast<unsigned char>(3)); // the flow's number
+    QVERIFY(rig.feed(encode({1, 160})));
+    QCOMPARE(restarted.count(), 1);
 }
 
 void TestNetworkDevices::jitterAndLossAgainstTshark()
