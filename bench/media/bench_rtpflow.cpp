@@ -116,7 +116,7 @@ void BM_FlowPath(benchmark::State &state)
     connectPair(sender, receiver);
     sender.getLogger()->setVerbosityAcceptedLevel(10);
     TickReader reader(QStringLiteral("reader"), &registry);
-    reader.getLogger()->setVerbosityAcceptedLevel(10);
+    reader.getLogger()->setVerbosityAcceptedLevel(-1); // the ring logs each read while it refills
     reader.setRtpFlowPointer(&receiver);
     reader.bindCodec(pcmu(), nullptr, 20000);
     reader.begin();

@@ -9,7 +9,7 @@ TALNetworkEngine::TALNetworkEngine(QObject *owner, const QString &name, Logger *
     , logger(logger)
     , m_name(name)
     , m_owner(owner)
-    , m_lastStatsTime(QDateTime::currentDateTime())
+    , m_lastStatsMs(QDateTime::currentMSecsSinceEpoch())
 {
 }
 
@@ -21,7 +21,7 @@ void TALNetworkEngine::reset()
     m_incomingBytesPerSec = m_outgoingBytesPerSec = 0;
     m_ticksWithoutMedia = 0;
     m_missingMediaSignalled = false;
-    m_lastStatsTime = QDateTime::currentDateTime();
+    m_lastStatsMs = QDateTime::currentMSecsSinceEpoch();
 }
 
 void TALNetworkEngine::addIncomingBytes(quint64 count)
@@ -39,15 +39,15 @@ void TALNetworkEngine::addOutgoingBytes(quint64 count)
 void TALNetworkEngine::UpdateStats()
 {
     QMutexLocker lock(&m_statsMutex);
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint32 d = qint32(m_lastStatsTime.msecsTo(now));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint32 d = qint32(now - m_lastStatsMs);
     if (d < 1000)
         return;
     m_incomingBytesPerSec = double(m_incomingBytes - m_lastIncomingBytes) * 1000.0 / d;
     m_outgoingBytesPerSec = double(m_outgoingBytes - m_lastOutgoingBytes) * 1000.0 / d;
     m_lastIncomingBytes = m_incomingBytes;
     m_lastOutgoingBytes = m_outgoingBytes;
-    m_lastStatsTime = now;
+    m_lastStatsMs = now;
 }
 
 double TALNetworkEngine::getCurrentIncomingBytesPerSec()

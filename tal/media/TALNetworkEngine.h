@@ -65,7 +65,7 @@ public:
     void setLastStatsTime(const QDateTime &time)
     {
         QMutexLocker lock(&m_statsMutex);
-        m_lastStatsTime = time;
+        m_lastStatsMs = time.toMSecsSinceEpoch();
     }
 
 Q_SIGNALS:
@@ -81,7 +81,7 @@ private:
     quint64 m_outgoingBytes = 0;
     quint64 m_lastIncomingBytes = 0;
     quint64 m_lastOutgoingBytes = 0;
-    QDateTime m_lastStatsTime;
+    qint64 m_lastStatsMs; // the last update's time; milliseconds need no time-zone look-up per tick
     double m_incomingBytesPerSec = 0;
     double m_outgoingBytesPerSec = 0;
     quint64 m_ticksWithoutMedia = 0;

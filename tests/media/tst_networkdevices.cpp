@@ -166,6 +166,7 @@ private Q_SLOTS:
     void telephoneEvents();
     void payloadHandling();
     void settersAndStart();
+    void missingMediaRelayed();
     void jitterAndLossAgainstTshark();
     void writerPackets();
     void rttProbeBetweenTwoEnds();
@@ -341,6 +342,20 @@ void TestNetworkDevices::settersAndStart()
              0xA1B2C3D4u);
 }
 
+void TestNetworkDevices::missingMediaRelayed()
+{
+    ReaderRig rig;
+    rig.reader.setWarningThresholdForMissingMedia(5);
+    QSignalSpy overdue(&rig.reader, &NetworkAudioReaderThread::missingMediaThresholdOverdue);
+    QSignalSpy restarted(&rig.reader, &NetworkAudioReaderThread::missingMediaRestarted);
+    for (int i = 0; i < 12; ++i)
+        rig.reader.tick();
+    QCOMPARE(overdue.count(), 1);
+    QCOMPARE(overdue.first().first().value<unsigned char>(), static_cast<unsigned char>(3)); // the flow's number
+    QVERIFY(rig.feed(encode({1, 160})));
+    QCOMPARE(restarted.count(), 1);
+}
+
 void TestNetworkDevices::jitterAndLossAgainstTshark()
 {
     const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
@@ -399,6 +414,9 @@ void TestNetworkDevices::jitterAndLossAgainstTshark()
     qInfo("jitter: ours %.2f ms, tshark mean %.2f max %.2f ms", ours, meanJitter, maxJitter);
     // The same estimator on the same arrivals: ours ends near tshark's running mean and under its maximum.
     QVERIFY2(ours > 0.5 * meanJitter && ours < 1.5 * maxJitter + 1, qPrintable(out));
+    // The session's own estimate runs in the codec's timestamp units: the two agree.
+    const double session = rig.reader.getJitterUsecs() / 1000.0;
+    QVERIFY2(qAbs(session - ours) < 0.3 * ours + 0.5, qPrintable(QStringLiteral("%1 / %2").arg(session).arg(ours)));
 }
 
 void TestNetworkDevices::writerPackets()
