@@ -19,4 +19,7 @@ enum NatTraversalMethodType { NAT_NONE = 0, NAT_STUN = 1, NAT_REREGISTER_RECEIVE
 
 enum DscpAdjustmentPolicyType { DSCP_POLICY_0 = 0, DSCP_POLICY_1 = 1, DSCP_POLICY_2 = 2 };
 
+// Sound device kind; as a list filter 0 selects every device.
+enum AudioDeviceType : qint32 { AUDIO_DEVICE_UNSPECIFIED = 0, AUDIO_DEVICE_INPUT = 1, AUDIO_DEVICE_OUTPUT = 2 };
+
 } // namespace TAL

@@ -9,8 +9,8 @@
 #include <FilterFactory.h>
 #include <FilterInputDevice.h>
 #include <FilterOutputDevice.h>
-#include <MvAudioHwWrapperIface.h>
 #include <PCMU_Codec.h>
+#include <PortaudioAudioWrapper.h>
 #include <RawMediaPhysDevRingBuffer.h>
 #include <VirtualDeviceFactory.h>
 
@@ -135,7 +135,7 @@ public:
     }
 };
 
-struct FakeHardware : MvAudioHwWrapperIface {
+struct FakeHardware : PortaudioAudioWrapper {
     int getDefaultAudioInput() override
     {
         return 4;
