@@ -1,5 +1,11 @@
 // The PortAudio layer against a private PulseAudio server with null sinks,
 // reached through ALSA's pulse plugin.
+#include "MediaTestDevices.h"
+
+#include <AudioReaderThread.h>
+#include <AudioWriterThread.h>
+#include <FileReaderThread.h>
+#include <FileWriterThread.h>
 #include <PortaudioAudioWrapper.h>
 
 #include <QtCore/QJsonArray>
@@ -13,6 +19,22 @@
 
 #include <cmath>
 
+namespace
+{
+double soxFigure(const QString &file, const QString &label)
+{
+    QProcess sox;
+    sox.setProcessChannelMode(QProcess::MergedChannels);
+    sox.start(QStringLiteral("sox"),
+              {file, QStringLiteral("-n"), QStringLiteral("trim"), QStringLiteral("0.2"), QStringLiteral("stat")});
+    sox.waitForFinished(10000);
+    const QString stat = QString::fromLatin1(sox.readAll());
+    const auto m =
+        QRegularExpression(QRegularExpression::escape(label) + QStringLiteral(":\\s+(-?[0-9.]+)")).match(stat);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+}
+} // namespace
+
 class TestSoundHardware : public QObject
 {
     Q_OBJECT
@@ -24,8 +46,11 @@ private Q_SLOTS:
     void lookups();
     void openErrors();
     void playsToneIntoSink();
+    void soundCardDevices();
 
 private:
+    QProcess *startTool(const QString &program, const QStringList &args);
+    QString toneFile(int hz, double seconds);
     bool pactl(const QStringList &args, QByteArray *out = nullptr);
     QTemporaryDir m_dir;
     QProcess m_server;
@@ -204,19 +229,109 @@ void TestSoundHardware::playsToneIntoSink()
     recorder.terminate();
     QVERIFY(recorder.waitForFinished(5000));
 
-    QProcess sox;
-    sox.setProcessChannelMode(QProcess::MergedChannels);
-    sox.start(QStringLiteral("sox"), {recording, QStringLiteral("-n"), QStringLiteral("stat")});
-    QVERIFY(sox.waitForFinished(10000));
-    const QString stat = QString::fromLatin1(sox.readAll());
-    const auto figure = [&stat](const QString &label) {
-        const auto m =
-            QRegularExpression(QRegularExpression::escape(label) + QStringLiteral(":\\s+(-?[0-9.]+)")).match(stat);
-        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
-    };
-    QVERIFY2(std::abs(figure(QStringLiteral("Rough   frequency")) - 1000) < 30, qPrintable(stat));
+    QVERIFY(std::abs(soxFigure(recording, QStringLiteral("Rough   frequency")) - 1000) < 30);
     // 16000 of 32767 peaks near 0.49.
-    QVERIFY2(std::abs(figure(QStringLiteral("Maximum amplitude")) - 0.49) < 0.05, qPrintable(stat));
+    QVERIFY(std::abs(soxFigure(recording, QStringLiteral("Maximum amplitude")) - 0.49) < 0.05);
+}
+
+QProcess *TestSoundHardware::startTool(const QString &program, const QStringList &args)
+{
+    auto *p = new QProcess(this);
+    p->setProcessEnvironment(m_env);
+    p->start(program, args);
+    p->waitForStarted(5000);
+    return p;
+}
+
+QString TestSoundHardware::toneFile(int hz, double seconds)
+{
+    const QString path = m_dir.filePath(QStringLiteral("tone%1.wav").arg(hz));
+    QProcess::execute(QStringLiteral("sox"),
+                      {QStringLiteral("-n"),
+                       QStringLiteral("-r"),
+                       QStringLiteral("8000"),
+                       QStringLiteral("-b"),
+                       QStringLiteral("16"),
+                       QStringLiteral("-c"),
+                       QStringLiteral("1"),
+                       path,
+                       QStringLiteral("synth"),
+                       QString::number(seconds),
+                       QStringLiteral("sine"),
+                       QString::number(hz),
+                       QStringLiteral("vol"),
+                       QStringLiteral("0.5")});
+    return path;
+}
+
+void TestSoundHardware::soundCardDevices()
+{
+    MediaFixture fx;
+    fx.startClock(1);
+    AudioReaderThread none(QStringLiteral("none"), &fx.registry, -1, 0, 0, 0);
+    QVERIFY(!none.isValid());
+    QVERIFY(!none.getCodec());
+    QCOMPARE(none.getPortAudioDeviceIndex(), -200);
+
+    // File -> speaker device; the speaker's monitor is recorded.
+    const QString played = m_dir.filePath(QStringLiteral("speaker.wav"));
+    QProcess *recorder = startTool(QStringLiteral("parecord"),
+                                   {QStringLiteral("-d"),
+                                    QStringLiteral("spk.monitor"),
+                                    QStringLiteral("--rate=8000"),
+                                    QStringLiteral("--channels=1"),
+                                    QStringLiteral("--format=s16le"),
+                                    QStringLiteral("--file-format=wav"),
+                                    played});
+    QTest::qWait(300);
+    const int speakerIndex = m_hw.getAudioOutputDevice(QStringLiteral("zspk"), 0, 0, 0);
+    {
+        FileReaderThread tone(toneFile(1000, 3), &fx.registry);
+        AudioWriterThread speaker(QStringLiteral("speaker"), &fx.registry, speakerIndex, 0, 16, 1);
+        QVERIFY(speaker.isValid());
+        QCOMPARE(speaker.getCardFormat().sampleRate, 8000.0);
+        QCOMPARE(speaker.registerInputDevice(&tone), 0);
+        speaker.setCDOpPending(true);
+        tone.start(QThread::TimeCriticalPriority);
+        speaker.start(QThread::TimeCriticalPriority);
+        QTRY_VERIFY(tone.isInMainLoop() && speaker.isInMainLoop());
+        QCOMPARE(tone.startStream(), 0);
+        QCOMPARE(speaker.startStream(), 0);
+        QTest::qWait(2000);
+        QCOMPARE(speaker.stopStream(), 0);
+        QCOMPARE(tone.stopStream(), 0);
+        QVERIFY(speaker.wait(5000) && tone.wait(5000));
+    }
+    QTest::qWait(200);
+    recorder->terminate();
+    QVERIFY(recorder->waitForFinished(5000));
+    QVERIFY(std::abs(soxFigure(played, QStringLiteral("Rough   frequency")) - 1000) < 30);
+    QVERIFY(soxFigure(played, QStringLiteral("Maximum amplitude")) > 0.3);
+
+    // A tone played into the virtual microphone -> microphone device -> file.
+    const QString captured = m_dir.filePath(QStringLiteral("captured.wav"));
+    const int micIndex = m_hw.getAudioInputDevice(QStringLiteral("zmic"), 0, 0, 0);
+    {
+        AudioReaderThread mic(QStringLiteral("mic"), &fx.registry, micIndex, 8000, 16, 1);
+        FileWriterThread file(captured, &fx.registry);
+        QCOMPARE(file.registerInputDevice(&mic), 0);
+        file.setCDOpPending(true);
+        mic.start(QThread::TimeCriticalPriority);
+        file.start(QThread::TimeCriticalPriority);
+        QTRY_VERIFY(mic.isInMainLoop() && file.isInMainLoop());
+        QCOMPARE(mic.startStream(), 0);
+        QCOMPARE(file.startStream(), 0);
+        QProcess *player =
+            startTool(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micsink"), toneFile(440, 3)});
+        QTest::qWait(2500);
+        QCOMPARE(file.stopStream(), 0);
+        QCOMPARE(mic.stopStream(), 0);
+        QVERIFY(file.wait(5000) && mic.wait(5000));
+        player->kill();
+        player->waitForFinished(5000);
+    }
+    QVERIFY(std::abs(soxFigure(captured, QStringLiteral("Rough   frequency")) - 440) < 25);
+    QVERIFY(soxFigure(captured, QStringLiteral("Maximum amplitude")) > 0.3);
 }
 
 QTEST_GUILESS_MAIN(TestSoundHardware)
