@@ -384,28 +384,14 @@ void AudioReaderThread::run()
         ring->setMaxMsTolerance(40);
         ring->setMinBufferUsecs(20000);
         ring->setMaxBufferUsecs(60000);
-        m_inputRing = ring;
         ring->setUsecsSkipQuantum(10000);
-        auto *adapted = new AdaptedAudioVdRingBuffer(getName(), getLogger(), format().sampleRate);
-        adapted->allocateRings(RawAudioMediaTrait::traitSize);
-        adapted->setMediaRing(ring);
-        MediaVdRingBufferElement *element = adapted->createElement(quint32(info.m_deviceUsecsPerPkt));
-        element->trait->initFromCodec(getCodec());
-        delete info.elements.take(VdRingBuffer::AdaptedAudioRingType);
-        info.elements.insert(VdRingBuffer::AdaptedAudioRingType, element);
-        info.ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
-        info.ringManager.addRing(adapted);
+        installAdaptedRing(ring);
     }
     setSilenceSkippingEnabled(true);
     bindCodec(getCodec(), nullptr, 0);
     info.endOfCycle = false;
     VirtualAudioInputDevice::run();
-    {
-        QMutexLocker lock(&m_ringMutex);
-        info.ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
-        m_inputRing = nullptr;
-        delete info.elements.take(VdRingBuffer::AdaptedAudioRingType);
-    }
+    removeAdaptedRing();
     MediaLog::text(getLogger(), 1000, QLatin1String(readerLeaving));
 }
 
