@@ -1,6 +1,7 @@
 // A sound card's end of a device: one blocking PortAudio stream, capture or playback.
 #pragma once
 
+#include "CaptureEchoChain.h"
 #include "MediaInterface.h"
 
 #include <QtCore/QMutex>
@@ -32,6 +33,11 @@ public:
 
 private:
     int framesPerPacket() const;
+    // The echo control of a captured packet; its result is in the current encoded buffer.
+    void processCapture(char *captured);
+
+    CaptureEchoChain m_echoChain;
+    bool m_resetEchoReference = false;
 
     QMutex m_mutex;
     AudioDeviceInfo *m_audioInfo;

@@ -11,6 +11,9 @@
 #include "PortaudioAudioWrapper.h"
 #include "RawAudioMediaTrait.h"
 #include "RawMediaPhysDevRingBuffer.h"
+#include "RawMediaRingBuffer.h"
+#include "TALMediaDumper.h"
+#include "VirtualAudioOutputDevice.h"
 #include "VirtualDevice.h"
 #include "VirtualDeviceGlobalConfig.h"
 
@@ -163,6 +166,8 @@ int AudioCardRWMediaInterface::initDevice()
     }
     MediaLog::text(m_logger, 1000, QLatin1String(opened));
     m_open = true;
+    if (m_direction == TALMediaSupport::MEDIA_READ)
+        m_echoChain.setUp(int(m_mediaBuffers->m_passThroughSamples), int(codec->info.sampleRate));
     return 0;
 }
 
@@ -184,6 +189,10 @@ int AudioCardRWMediaInterface::startStream()
         return -122;
     }
     MediaLog::text(m_logger, 1000, QLatin1String(started));
+    m_resetEchoReference = true;
+    m_echoChain.reset(m_audioInfo->suppressionMaxDivider);
+    if (m_deviceInfo->aec)
+        m_deviceInfo->aec->reset();
     return 0;
 }
 
@@ -217,6 +226,7 @@ int AudioCardRWMediaInterface::closeDevice()
         result = m_wrapper->closeDevice(0);
         QThread::msleep(20);
     }
+    m_echoChain.tearDown();
     if (result != 0) {
         MediaLog::printf(m_logger, 100, closeFailed, paText(result));
         return -123;
@@ -229,18 +239,81 @@ int AudioCardRWMediaInterface::closeDevice()
 int AudioCardRWMediaInterface::read()
 {
     MediaBuffers &b = *m_mediaBuffers;
-    const int result = m_wrapper->read(b.m_encodedMediaBuffer, framesPerPacket());
+    char *captured = m_audioInfo->echoCancelStarted ? b.m_fixedCodecAdaptedMediaBuffer : b.m_encodedMediaBuffer;
+    const int result = m_wrapper->read(captured, framesPerPacket());
     if (result != 0) {
         MediaLog::printf(m_logger, 10, readFailed, paText(result));
         m_deviceInfo->endOfCycle = true;
         return result;
     }
+    if (m_resetEchoReference) {
+        m_resetEchoReference = false;
+        m_audioInfo->resetEchoCancel();
+    }
     if (m_deviceInfo->paused.load()) {
         m_deviceInfo->endOfCycle = true;
         return -207;
     }
+    processCapture(captured);
     m_deviceInfo->encodedBytes = b.m_encodedMediaBufferSize;
     m_deviceInfo->bytesRead = b.m_encodedMediaBufferSize;
+    return 0;
+}
+
+void AudioCardRWMediaInterface::processCapture(char *captured)
+{
+    MediaBuffers &b = *m_mediaBuffers;
+    auto *out = reinterpret_cast<qint16 *>(b.m_encodedMediaBuffer);
+    auto *reference = reinterpret_cast<qint16 *>(b.m_fixedEchoCancelMediaBuffer);
+    const int samples = int(b.m_passThroughSamples);
+    const QSharedPointer<MediaCodec> &codec = m_deviceInfo->codec;
+    // The chain works on 16-bit mono packets.
+    const bool usable = codec && codec->info.bytesPerSample == 2 && codec->info.channels == 1 && m_echoChain.isSetUp();
+    bool haveReference = false;
+    if (VirtualAudioOutputDevice *device = m_audioInfo->echoCancelReference) {
+        const quint64 waiting = device->getDumperRingAvailableUsecs(m_audioInfo->echoRingPosition);
+        const quint64 usecs = m_deviceInfo->m_deviceUsecsPerPkt;
+        int reads = 0;
+        while (device->get(b.m_fixedEchoCancelMediaBuffer, &m_audioInfo->echoRingPosition, usecs, m_deviceInfo->name)) {
+            ++reads;
+            if (waiting <= 100000)
+                break;
+        }
+        if (reads > 1)
+            qDebug().noquote()
+                << QStringLiteral("->>>>>>>>> Skipped %1msecs in the echo ring.").arg((reads - 1) * usecs / 1000);
+        haveReference = reads > 0;
+    }
+    if (m_audioInfo->echoCancelStarted && captured != b.m_encodedMediaBuffer) {
+        if (usable && haveReference) {
+            m_echoChain.cancel(reinterpret_cast<qint16 *>(captured), reference, out);
+            if (m_audioInfo->lmsFilterEnabled && m_deviceInfo->aec) {
+                for (int i = 0; i < samples; ++i)
+                    out[i] = qint16(qBound(-32768, m_deviceInfo->aec->doAEC(out[i], reference[i]), 32767));
+            }
+        } else {
+            // Nothing to cancel against: the packet goes on as captured, never an older one.
+            memcpy(out, captured, size_t(b.m_encodedMediaBufferSize));
+        }
+    }
+    if (!usable)
+        return;
+    if (m_audioInfo->owner && m_audioInfo->owner->isNoiseReductionEnabled())
+        m_echoChain.denoise(out);
+    if (m_audioInfo->echoSuppressionStarted)
+        m_echoChain.suppress(reference, out, *m_audioInfo);
+}
+
+int AudioDeviceInfo::resetEchoCancel()
+{
+    if (!echoCancelReference) {
+        qDebug() << "Skipping reset, there is no reference device set.";
+        return 0;
+    }
+    if (TALMediaDumper *dumper = echoCancelReference->getMediaDumper()) {
+        qDebug() << "Dumper is not null, resetting buffer";
+        dumper->getRing()->setBufferFull();
+    }
     return 0;
 }
 
