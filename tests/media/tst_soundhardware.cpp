@@ -313,6 +313,8 @@ void TestSoundHardware::soundCardDevices()
     const int micIndex = m_hw.getAudioInputDevice(QStringLiteral("zmic"), 0, 0, 0);
     {
         AudioReaderThread mic(QStringLiteral("mic"), &fx.registry, micIndex, 8000, 16, 1);
+        // Echo cancellation on without a reference: each captured packet goes on unprocessed.
+        mic.setEchoCancelStarted(true);
         FileWriterThread file(captured, &fx.registry);
         QCOMPARE(file.registerInputDevice(&mic), 0);
         file.setCDOpPending(true);
