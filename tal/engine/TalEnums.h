@@ -109,4 +109,7 @@ enum TALEventType {
     EVT_SIP_ERROR = 666
 };
 
+// Sound device kind; as a list filter 0 selects every device.
+enum AudioDeviceType : qint32 { AUDIO_DEVICE_UNSPECIFIED = 0, AUDIO_DEVICE_INPUT = 1, AUDIO_DEVICE_OUTPUT = 2 };
+
 } // namespace TAL

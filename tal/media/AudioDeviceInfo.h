@@ -19,4 +19,7 @@ struct AudioDeviceInfo {
     double suppressionAudioTholdHigh = 30.0;
     int suppressionTholdSwitchMsecs = 5000;
     int suppressionMaxDivider = 30;
+
+    // Lets the reference's media cache serve its readers at once; 0.
+    int resetEchoCancel();
 };

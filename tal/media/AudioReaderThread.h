@@ -1,7 +1,11 @@
-// Sound-card reader device bound to one PortAudio device index.
+// Sound-card reader device: captures from one PortAudio device.
 #pragma once
 
+#include "AudioCardInterfaceParams.h"
+#include "AudioMediaInfo.h"
 #include "VirtualAudioInputDevice.h"
+
+class AudioCardRWRawMediaMuxDem;
 
 class AudioReaderThread : public VirtualAudioInputDevice
 {
@@ -13,21 +17,28 @@ public:
                       int sampleRate,
                       int bitsPerSample,
                       int channels);
+    ~AudioReaderThread() override;
 
     // The PortAudio index the device was opened for; -200 for a negative index.
     int getPortAudioDeviceIndex() const
     {
-        return m_paDeviceIndex;
+        return m_params.value;
     }
+    const AudioMediaInfo &getCardFormat() const
+    {
+        return m_cardFormat;
+    }
+    int openDevice() override;
+    int closeDevice() override;
 
 protected:
-    void threadBody() override
-    {
-    }
+    void run() override;
+    int vdRealStartStream() override;
+    int vdRealStopStream() override;
+    void read() override;
 
 private:
-    int m_paDeviceIndex;
-    int m_sampleRate;
-    int m_bitsPerSample;
-    int m_channels;
+    AudioCardInterfaceParams m_params;
+    AudioMediaInfo m_cardFormat;
+    AudioCardRWRawMediaMuxDem *m_muxDem = nullptr;
 };

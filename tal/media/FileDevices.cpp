@@ -93,16 +93,7 @@ void FileReaderThread::run()
                                                    2000,
                                                    getLogger());
         ring->setCurrentMinBufferUsecs(80000);
-        m_inputRing = ring;
-        auto *adapted = new AdaptedAudioVdRingBuffer(getName(), getLogger(), format().sampleRate);
-        adapted->allocateRings(RawAudioMediaTrait::traitSize);
-        adapted->setMediaRing(ring);
-        MediaVdRingBufferElement *element = adapted->createElement(quint32(info.m_deviceUsecsPerPkt));
-        element->trait->initFromCodec(getCodec());
-        delete info.elements.take(VdRingBuffer::AdaptedAudioRingType);
-        info.elements.insert(VdRingBuffer::AdaptedAudioRingType, element);
-        info.ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
-        info.ringManager.addRing(adapted);
+        installAdaptedRing(ring);
     }
     m_endOfFile = false;
     m_finishedSignalled = false;
@@ -110,12 +101,7 @@ void FileReaderThread::run()
     bindCodec(getCodec(), nullptr, 0);
     info.endOfCycle = false;
     VirtualAudioInputDevice::run();
-    {
-        QMutexLocker lock(&m_ringMutex);
-        info.ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
-        m_inputRing = nullptr;
-        delete info.elements.take(VdRingBuffer::AdaptedAudioRingType);
-    }
+    removeAdaptedRing();
     MediaLog::text(getLogger(), 100000, QLatin1String(readerLeaving));
 }
 

@@ -141,30 +141,16 @@ void FilterOutputDevice::run()
                                                    format().channels,
                                                    2000,
                                                    getLogger());
-        m_inputRing = ring;
         info.endOfCycle = false;
         ring->setMaxBufferUsecs(200000);
         ring->setUsecsSkipQuantum(150);
         ring->reset();
         ring->setBufferEmpty();
         // The input side writes through the adapted-audio element ring, whose store is this ring.
-        auto *adapted = new AdaptedAudioVdRingBuffer(getName(), getLogger(), format().sampleRate);
-        adapted->allocateRings(RawAudioMediaTrait::traitSize);
-        adapted->setMediaRing(ring);
-        MediaVdRingBufferElement *element = adapted->createElement(quint32(info.m_deviceUsecsPerPkt));
-        element->trait->initFromCodec(getCodec());
-        delete info.elements.take(VdRingBuffer::AdaptedAudioRingType);
-        info.elements.insert(VdRingBuffer::AdaptedAudioRingType, element);
-        info.ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
-        info.ringManager.addRing(adapted);
+        installAdaptedRing(ring);
     }
     bindCodec(getCodec(), nullptr, 0);
     VirtualAudioInputDevice::run();
-    {
-        QMutexLocker lock(&m_ringMutex);
-        info.ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
-        m_inputRing = nullptr;
-        delete info.elements.take(VdRingBuffer::AdaptedAudioRingType);
-    }
+    removeAdaptedRing();
     MediaLog::text(getLogger(), 1000, QLatin1String(outputLeaving));
 }

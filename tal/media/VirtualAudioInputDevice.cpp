@@ -1,10 +1,12 @@
 #include "VirtualAudioInputDevice.h"
 
+#include "AdaptedAudioVdRingBuffer.h"
 #include "AudioTexts.h"
 #include "EncodedMediaTrait.h"
 #include "EncodedVdRingBuffer.h"
 #include "MediaLog.h"
 #include "MediaVdRingBufferElement.h"
+#include "RawAudioMediaTrait.h"
 #include "RawMediaRingBuffer.h"
 #include "RingBuffer.h"
 #include "VirtualAudioOutputDevice.h"
@@ -143,6 +145,30 @@ void VirtualAudioInputDevice::run()
     QMutexLocker lock(&m_ringMutex);
     info.ringManager.deleteRing(VdRingBuffer::EncodedRingType);
     delete info.elements.take(VdRingBuffer::EncodedRingType);
+}
+
+void VirtualAudioInputDevice::installAdaptedRing(RawMediaRingBuffer *ring)
+{
+    DeviceInfo &info = *m_deviceInfo;
+    m_inputRing = ring;
+    auto *adapted = new AdaptedAudioVdRingBuffer(getName(), getLogger(), m_format.sampleRate);
+    adapted->allocateRings(RawAudioMediaTrait::traitSize);
+    adapted->setMediaRing(ring);
+    MediaVdRingBufferElement *element = adapted->createElement(quint32(info.m_deviceUsecsPerPkt));
+    element->trait->initFromCodec(info.codec);
+    delete info.elements.take(VdRingBuffer::AdaptedAudioRingType);
+    info.elements.insert(VdRingBuffer::AdaptedAudioRingType, element);
+    info.ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
+    info.ringManager.addRing(adapted);
+}
+
+void VirtualAudioInputDevice::removeAdaptedRing()
+{
+    QMutexLocker lock(&m_ringMutex);
+    // The element ring owns the input ring.
+    m_deviceInfo->ringManager.deleteRing(VdRingBuffer::AdaptedAudioRingType);
+    m_inputRing = nullptr;
+    delete m_deviceInfo->elements.take(VdRingBuffer::AdaptedAudioRingType);
 }
 
 void VirtualAudioInputDevice::decode()

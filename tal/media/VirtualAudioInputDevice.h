@@ -88,6 +88,10 @@ protected:
     void adjustMediaAfterAdaptation() override;
     bool DetectVoiceActivity();
     void ApplyAGC();
+    // Makes `ring` the input ring and the store of the adapted-audio element ring, with its
+    // element template; the caller holds the ring mutex. removeAdaptedRing takes it itself.
+    void installAdaptedRing(RawMediaRingBuffer *ring);
+    void removeAdaptedRing();
     // The internal format; concrete devices may change it before their thread starts.
     AudioMediaInfo &format()
     {

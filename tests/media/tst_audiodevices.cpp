@@ -9,8 +9,9 @@
 #include <FilterFactory.h>
 #include <FilterInputDevice.h>
 #include <FilterOutputDevice.h>
-#include <MvAudioHwWrapperIface.h>
 #include <PCMU_Codec.h>
+#include <PortaudioAudioWrapper.h>
+#include <RawMediaPhysDevRingBuffer.h>
 #include <VirtualDeviceFactory.h>
 
 #include <CodecParams.h>
@@ -44,6 +45,13 @@ class ProbeOutput : public VirtualAudioOutputDevice
 public:
     using VirtualAudioOutputDevice::VirtualAudioOutputDevice;
     using VirtualOutputDevice::isPlayTime;
+    using VirtualOutputDevice::readData;
+    qint16 mixedAfterRead()
+    {
+        m_silence = m_currentlyActiveDevice == 0;
+        postRead();
+        return sampleAt(m_mediaBuffers.m_mwAdaptedMediaBuffer, 0);
+    }
     void setLastPlayTime(quint64 ms)
     {
         ullLastPlayTime = ms;
@@ -102,7 +110,32 @@ public:
     }
 };
 
-struct FakeHardware : MvAudioHwWrapperIface {
+// An input whose ring the test fills; it counts as running without a thread.
+class FedInput : public VirtualAudioInputDevice
+{
+public:
+    FedInput(const QString &name, VirtualDeviceGlobalConfig *registry)
+        : VirtualAudioInputDevice(name, registry)
+    {
+        m_inputRing = new RawMediaPhysDevRingBuffer(name, 8000, 2, 1, 2000, nullptr);
+        m_inputRing->setBufferFull();
+        m_DeviceIsRunning.store(true);
+    }
+    ~FedInput() override
+    {
+        m_DeviceIsRunning.store(false);
+        delete m_inputRing;
+        m_inputRing = nullptr;
+    }
+    void feed(qint16 value, int packets)
+    {
+        QVector<qint16> packet(160, value);
+        for (int i = 0; i < packets; ++i)
+            m_inputRing->append(reinterpret_cast<const char *>(packet.constData()), 20000);
+    }
+};
+
+struct FakeHardware : PortaudioAudioWrapper {
     int getDefaultAudioInput() override
     {
         return 4;
@@ -143,6 +176,7 @@ private Q_SLOTS:
     void playTiming_data();
     void playTiming();
     void inputTable();
+    void gathering();
     void bindCodec_data();
     void bindCodec();
     void streamCountingAndCaching();
@@ -406,6 +440,39 @@ void TestAudioDevices::inputTable()
     output.performVidCDOps();
     QCOMPARE(output.registerInputDevice(inputs[25].get()), 0);
     QCOMPARE(output.inputTableSnapshot().at(3), inputs[25].get());
+}
+
+void TestAudioDevices::gathering()
+{
+    MediaFixture fx;
+    ProbeOutput output(QStringLiteral("gather"), &fx.registry);
+    QCOMPARE(output.bindCodec(pcm8k(), nullptr, 0), 0);
+    FedInput a(QStringLiteral("a"), &fx.registry);
+    FedInput b(QStringLiteral("b"), &fx.registry);
+    FedInput quiet(QStringLiteral("quiet"), &fx.registry);
+    a.feed(1000, 10);
+    b.feed(3000, 10);
+    output.registerInputDevice(&a);
+    output.registerInputDevice(&b);
+    // Registered but not yet connected: nothing is read.
+    QCOMPARE(output.readData(), 0);
+    output.performVidCDOps();
+    // First pass of two new inputs: each one's first packet is dropped.
+    QCOMPARE(output.readData(), 0);
+    QCOMPARE(output.mixedAfterRead(), qint16(0));
+    QCOMPARE(output.getChannelPeakLevel(0), 0.0);
+    QCOMPARE(output.readData(), 2);
+    QCOMPARE(output.mixedAfterRead(), qint16(2000));
+    // A paused input delivers but is not mixed.
+    b.pause(true);
+    QCOMPARE(output.readData(), 1);
+    QCOMPARE(output.mixedAfterRead(), qint16(1000));
+    b.pause(false);
+    // A new input with nothing to give drops the packet gathered before it.
+    output.registerInputDevice(&quiet);
+    output.performVidCDOps();
+    QCOMPARE(output.readData(), 1);
+    QCOMPARE(output.readData(), 2);
 }
 
 void TestAudioDevices::bindCodec_data()

@@ -9,6 +9,8 @@
 #include <FilterInputDevice.h>
 #include <FilterOutputDevice.h>
 
+#include <TalGlobals.h>
+
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
@@ -81,10 +83,12 @@ private Q_SLOTS:
     void mixesThroughFilter_data();
     void mixesThroughFilter();
     void fileErrors();
+    void loopAndEndOfFile();
+    void recordsInItsOwnFormat();
 
 private:
     QTemporaryDir m_dir;
-    QString tone(int hz, double amplitude);
+    QString tone(int hz, double amplitude, double seconds = 3);
 };
 
 void TestDeviceGraph::initTestCase()
@@ -93,9 +97,9 @@ void TestDeviceGraph::initTestCase()
         QSKIP("sox is not installed");
 }
 
-QString TestDeviceGraph::tone(int hz, double amplitude)
+QString TestDeviceGraph::tone(int hz, double amplitude, double seconds)
 {
-    const QString path = m_dir.filePath(QStringLiteral("tone%1_%2.wav").arg(hz).arg(amplitude));
+    const QString path = m_dir.filePath(QStringLiteral("tone%1_%2_%3.wav").arg(hz).arg(amplitude).arg(seconds));
     if (!QFile::exists(path))
         run(sox(),
             {QStringLiteral("-n"),
@@ -107,7 +111,7 @@ QString TestDeviceGraph::tone(int hz, double amplitude)
              QStringLiteral("1"),
              path,
              QStringLiteral("synth"),
-             QStringLiteral("3"),
+             QString::number(seconds),
              QStringLiteral("sine"),
              QString::number(hz),
              QStringLiteral("vol"),
@@ -211,6 +215,82 @@ void TestDeviceGraph::fileErrors()
     QCOMPARE(notWav.getErrorType(), -60);
     FileWriterThread unwritable(m_dir.filePath(QStringLiteral("no/such/folder/out.wav")), &fx.registry);
     QCOMPARE(unwritable.getErrorType(), -221);
+}
+
+// Plays `reader` into a new file sink for `msecs` of media clock; returns the recording's path.
+static QString record(MediaFixture &fx, FileReaderThread *reader, const QString &path, quint64 msecs)
+{
+    auto *sink = new FileWriterThread(path, &fx.registry);
+    sink->registerInputDevice(reader);
+    sink->setCDOpPending(true);
+    for (VirtualDevice *d : std::initializer_list<VirtualDevice *>{reader, sink})
+        startDevice(d);
+    const quint64 start = fx.registry.getClockMsecs();
+    while (fx.registry.getClockMsecs() - start < msecs)
+        QTest::qWait(20);
+    stopDevice(sink);
+    stopDevice(reader);
+    delete sink;
+    return path;
+}
+
+void TestDeviceGraph::loopAndEndOfFile()
+{
+    MediaFixture fx;
+    fx.startClock(1);
+    // A 0.3 s tone looped with no pause still sounds after 1 s.
+    FileReaderThread looped(tone(440, 0.5, 0.3), &fx.registry);
+    looped.setLoopDelay(true, 0);
+    const QString loopFile = record(fx, &looped, m_dir.filePath(QStringLiteral("looped.wav")), 1500);
+    const double late = statValue(loopFile,
+                                  {QStringLiteral("trim"), QStringLiteral("0.9"), QStringLiteral("0.3")},
+                                  QStringLiteral("RMS     amplitude"));
+    QVERIFY2(late > 0.2, qPrintable(QString::number(late)));
+
+    // Without a loop the end is signalled once, after the ring had time to drain.
+    FileReaderThread once(tone(440, 0.5, 0.3), &fx.registry);
+    QSignalSpy finished(&once, &FileReaderThread::fileReadingFinished);
+    auto *sink = new FileWriterThread(m_dir.filePath(QStringLiteral("once.wav")), &fx.registry);
+    sink->registerInputDevice(&once);
+    sink->setCDOpPending(true);
+    startDevice(&once);
+    startDevice(sink);
+    QElapsedTimer wall;
+    wall.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QVERIFY2(wall.elapsed() >= 2500, qPrintable(QString::number(wall.elapsed())));
+    QTest::qWait(300);
+    QCOMPARE(finished.count(), 1);
+    stopDevice(sink);
+    stopDevice(&once);
+    delete sink;
+}
+
+void TestDeviceGraph::recordsInItsOwnFormat()
+{
+    // The header follows the writer's real format: 16 kHz stereo here.
+    const AudioMediaInfo saved = gmws;
+    gmws = AudioMediaInfo(16000, 2, 2);
+    MediaFixture fx;
+    fx.startClock(1);
+    auto *reader = new FileReaderThread(tone(1000, 0.5), &fx.registry);
+    const QString out = record(fx, reader, m_dir.filePath(QStringLiteral("stereo.wav")), 1000);
+    delete reader;
+    gmws = saved;
+    QByteArray channels;
+    QByteArray rate;
+    QByteArray samples;
+    const QString soxi = QStandardPaths::findExecutable(QStringLiteral("soxi"));
+    QVERIFY(run(soxi, {QStringLiteral("-c"), out}, &channels));
+    QVERIFY(run(soxi, {QStringLiteral("-r"), out}, &rate));
+    QVERIFY(run(soxi, {QStringLiteral("-s"), out}, &samples));
+    QCOMPARE(channels.trimmed(), QByteArray("2"));
+    QCOMPARE(rate.trimmed(), QByteArray("16000"));
+    QCOMPARE(QFileInfo(out).size(), 44 + samples.trimmed().toLongLong() * 4);
+    const double frequency = statValue(out,
+                                       {QStringLiteral("trim"), QStringLiteral("0.3"), QStringLiteral("0.4")},
+                                       QStringLiteral("Rough   frequency"));
+    QVERIFY2(std::abs(frequency - 1000) < 40, qPrintable(QString::number(frequency)));
 }
 
 QTEST_GUILESS_MAIN(TestDeviceGraph)

@@ -1,0 +1,340 @@
+// The PortAudio layer against a private PulseAudio server with null sinks,
+// reached through ALSA's pulse plugin.
+#include "MediaTestDevices.h"
+
+#include <AudioReaderThread.h>
+#include <AudioWriterThread.h>
+#include <FileReaderThread.h>
+#include <FileWriterThread.h>
+#include <PortaudioAudioWrapper.h>
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <cmath>
+
+namespace
+{
+double soxFigure(const QString &file, const QString &label)
+{
+    QProcess sox;
+    sox.setProcessChannelMode(QProcess::MergedChannels);
+    sox.start(QStringLiteral("sox"),
+              {file, QStringLiteral("-n"), QStringLiteral("trim"), QStringLiteral("0.2"), QStringLiteral("stat")});
+    sox.waitForFinished(10000);
+    const QString stat = QString::fromLatin1(sox.readAll());
+    const auto m =
+        QRegularExpression(QRegularExpression::escape(label) + QStringLiteral(":\\s+(-?[0-9.]+)")).match(stat);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+}
+} // namespace
+
+class TestSoundHardware : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void enumeration();
+    void lookups_data();
+    void lookups();
+    void openErrors();
+    void playsToneIntoSink();
+    void soundCardDevices();
+
+private:
+    QProcess *startTool(const QString &program, const QStringList &args);
+    QString toneFile(int hz, double seconds);
+    bool pactl(const QStringList &args, QByteArray *out = nullptr);
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    QProcessEnvironment m_env;
+    PortaudioAudioWrapper m_hw;
+    bool m_initialised = false;
+};
+
+bool TestSoundHardware::pactl(const QStringList &args, QByteArray *out)
+{
+    QProcess p;
+    p.setProcessEnvironment(m_env);
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return false;
+    if (out)
+        *out = p.readAllStandardOutput();
+    return true;
+}
+
+void TestSoundHardware::initTestCase()
+{
+    const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    if (pulseaudio.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("parecord")).isEmpty())
+        QSKIP("pulseaudio or pulseaudio-utils is not installed");
+    const QString runtime = m_dir.filePath(QStringLiteral("rt"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString socket = runtime + QStringLiteral("/native");
+    QFile config(m_dir.filePath(QStringLiteral("pa.conf")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
+                                "load-module module-null-sink sink_name=spk channels=2 rate=8000\n"
+                                "load-module module-null-sink sink_name=micsink channels=1 rate=8000\n"
+                                "load-module module-remap-source master=micsink.monitor source_name=mic channels=1\n")
+                     .arg(socket)
+                     .toUtf8());
+    config.close();
+    QFile alsa(m_dir.filePath(QStringLiteral("asound.conf")));
+    QVERIFY(alsa.open(QIODevice::WriteOnly));
+    alsa.write(
+        "pcm.!default { type pulse }\nctl.!default { type pulse }\n"
+        "pcm.zspk { type pulse device spk hint { show on description \"test speaker\" } }\n"
+        "pcm.zmic { type pulse device mic hint { show on description \"test microphone\" } }\n");
+    alsa.close();
+
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    m_env.insert(QStringLiteral("HOME"), m_dir.path());
+    m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+    // The sound library of this process reads these when it starts.
+    for (const QString &key : {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("PULSE_SERVER")})
+        qputenv(key.toLatin1().constData(), m_env.value(key).toUtf8());
+    qputenv("ALSA_CONFIG_PATH", alsa.fileName().toUtf8());
+    qputenv("JACK_NO_START_SERVER", "1");
+
+    m_server.setProcessEnvironment(m_env);
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start(pulseaudio,
+                   {QStringLiteral("-n"),
+                    QStringLiteral("-F"),
+                    config.fileName(),
+                    QStringLiteral("--daemonize=no"),
+                    QStringLiteral("--exit-idle-time=-1"),
+                    QStringLiteral("--disable-shm=yes"),
+                    QStringLiteral("--log-level=error")});
+    QVERIFY(m_server.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(pactl({QStringLiteral("info")}), 15000);
+    QCOMPARE(m_hw.init(), 0);
+    m_initialised = true;
+}
+
+void TestSoundHardware::cleanupTestCase()
+{
+    if (m_initialised)
+        m_hw.deinit();
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+}
+
+void TestSoundHardware::enumeration()
+{
+    const QStringList outputs = m_hw.getAudioDeviceList(TAL::AUDIO_DEVICE_OUTPUT);
+    const QStringList all = m_hw.getAudioDeviceList(TAL::AUDIO_DEVICE_UNSPECIFIED);
+    QVERIFY2(outputs.contains(QStringLiteral("zspk")), qPrintable(all.join(QLatin1Char(','))));
+    const int speaker = m_hw.getAudioOutputDevice(QStringLiteral("zspk"), 0, 0, 0);
+    const int mic = m_hw.getAudioInputDevice(QStringLiteral("zmic"), 0, 0, 0);
+    QVERIFY(speaker >= 0);
+    QVERIFY(mic >= 0);
+    QVERIFY(m_hw.getDeviceOutputChannels(speaker) >= 2);
+    QVERIFY(m_hw.getDeviceInputChannels(mic) >= 1);
+    QVERIFY(m_hw.getDeviceOutputLatency(speaker) > 0);
+
+    const QJsonArray json =
+        QJsonDocument::fromJson(m_hw.getAudioDevicesJsonList(TAL::AUDIO_DEVICE_OUTPUT).toUtf8()).array();
+    QCOMPARE(json.size(), outputs.size());
+    const QJsonObject first = json.at(0).toObject();
+    QCOMPARE(first.keys(),
+             (QStringList{QStringLiteral("audioBackend"),
+                          QStringLiteral("deviceId"),
+                          QStringLiteral("deviceName"),
+                          QStringLiteral("deviceType"),
+                          QStringLiteral("isDefaultBackend")}));
+    QCOMPARE(first.value(QStringLiteral("deviceType")).toString(), QStringLiteral("output"));
+    QVERIFY(first.value(QStringLiteral("isDefaultBackend")).toBool());
+    QCOMPARE(TalAudioDeviceInfo().toJson(),
+             QStringLiteral("{\n    \"audioBackend\": \"\",\n    \"deviceId\": -1,\n    \"deviceName\": \"\",\n"
+                            "    \"deviceType\": \"Unspecified\",\n    \"isDefaultBackend\": false\n}\n"));
+}
+
+void TestSoundHardware::lookups_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("speaker as output") << QStringLiteral("zspk") << false << true;
+    QTest::newRow("microphone as input") << QStringLiteral("zmic") << true << true;
+    QTest::newRow("case differs") << QStringLiteral("ZSPK") << false << false;
+    QTest::newRow("unknown") << QStringLiteral("nothing") << true << false;
+}
+
+void TestSoundHardware::lookups()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, input);
+    const int index =
+        input ? m_hw.getAudioInputDevice(name, 8000, 16, 1) : m_hw.getAudioOutputDevice(name, 8000, 16, 1);
+    QTEST(index >= 0, "found");
+    if (index < 0)
+        QCOMPARE(index, -200);
+}
+
+void TestSoundHardware::openErrors()
+{
+    PortaudioAudioWrapper stream;
+    const int speaker = m_hw.getAudioOutputDevice(QStringLiteral("zspk"), 0, 0, 0);
+    QCOMPARE(stream.openDevice(speaker, TALMediaSupport::MEDIA_WRITE, 100000, 2, 8000, 160), -124);
+    QCOMPARE(stream.openDevice(speaker, TALMediaSupport::MEDIA_WRITE, 1, 4, 8000, 160), -125);
+    QVERIFY(stream.startStream(0) != 0); // nothing was opened
+}
+
+void TestSoundHardware::playsToneIntoSink()
+{
+    // Three seconds of a 1 kHz tone written to the speaker, recorded from its monitor.
+    const QString recording = m_dir.filePath(QStringLiteral("monitor.wav"));
+    QProcess recorder;
+    recorder.setProcessEnvironment(m_env);
+    recorder.start(QStringLiteral("parecord"),
+                   {QStringLiteral("-d"),
+                    QStringLiteral("spk.monitor"),
+                    QStringLiteral("--rate=8000"),
+                    QStringLiteral("--channels=1"),
+                    QStringLiteral("--format=s16le"),
+                    QStringLiteral("--file-format=wav"),
+                    recording});
+    QVERIFY(recorder.waitForStarted(5000));
+    QTest::qWait(300);
+
+    PortaudioAudioWrapper stream;
+    const int speaker = m_hw.getAudioOutputDevice(QStringLiteral("zspk"), 0, 0, 0);
+    QCOMPARE(stream.openDevice(speaker, TALMediaSupport::MEDIA_WRITE, 1, 2, 8000, 160), 0);
+    QCOMPARE(stream.startStream(0), 0);
+    QVector<qint16> packet(160);
+    for (int n = 0; n < 150; ++n) {
+        for (int i = 0; i < 160; ++i)
+            packet[i] = qint16(16000 * std::sin(2 * M_PI * 1000 * (n * 160 + i) / 8000.0));
+        QCOMPARE(stream.write(reinterpret_cast<char *>(packet.data()), 160), 0);
+    }
+    QCOMPARE(stream.stopStream(0), 0);
+    QCOMPARE(stream.closeDevice(0), 0);
+    QTest::qWait(300);
+    recorder.terminate();
+    QVERIFY(recorder.waitForFinished(5000));
+
+    QVERIFY(std::abs(soxFigure(recording, QStringLiteral("Rough   frequency")) - 1000) < 30);
+    // 16000 of 32767 peaks near 0.49.
+    QVERIFY(std::abs(soxFigure(recording, QStringLiteral("Maximum amplitude")) - 0.49) < 0.05);
+}
+
+QProcess *TestSoundHardware::startTool(const QString &program, const QStringList &args)
+{
+    auto *p = new QProcess(this);
+    p->setProcessEnvironment(m_env);
+    p->start(program, args);
+    p->waitForStarted(5000);
+    return p;
+}
+
+QString TestSoundHardware::toneFile(int hz, double seconds)
+{
+    const QString path = m_dir.filePath(QStringLiteral("tone%1.wav").arg(hz));
+    QProcess::execute(QStringLiteral("sox"),
+                      {QStringLiteral("-n"),
+                       QStringLiteral("-r"),
+                       QStringLiteral("8000"),
+                       QStringLiteral("-b"),
+                       QStringLiteral("16"),
+                       QStringLiteral("-c"),
+                       QStringLiteral("1"),
+                       path,
+                       QStringLiteral("synth"),
+                       QString::number(seconds),
+                       QStringLiteral("sine"),
+                       QString::number(hz),
+                       QStringLiteral("vol"),
+                       QStringLiteral("0.5")});
+    return path;
+}
+
+void TestSoundHardware::soundCardDevices()
+{
+    MediaFixture fx;
+    fx.startClock(1);
+    AudioReaderThread none(QStringLiteral("none"), &fx.registry, -1, 0, 0, 0);
+    QVERIFY(!none.isValid());
+    QVERIFY(!none.getCodec());
+    QCOMPARE(none.getPortAudioDeviceIndex(), -200);
+
+    // File -> speaker device; the speaker's monitor is recorded.
+    const QString played = m_dir.filePath(QStringLiteral("speaker.wav"));
+    QProcess *recorder = startTool(QStringLiteral("parecord"),
+                                   {QStringLiteral("-d"),
+                                    QStringLiteral("spk.monitor"),
+                                    QStringLiteral("--rate=8000"),
+                                    QStringLiteral("--channels=1"),
+                                    QStringLiteral("--format=s16le"),
+                                    QStringLiteral("--file-format=wav"),
+                                    played});
+    QTest::qWait(300);
+    const int speakerIndex = m_hw.getAudioOutputDevice(QStringLiteral("zspk"), 0, 0, 0);
+    {
+        FileReaderThread tone(toneFile(1000, 3), &fx.registry);
+        AudioWriterThread speaker(QStringLiteral("speaker"), &fx.registry, speakerIndex, 0, 16, 1);
+        QVERIFY(speaker.isValid());
+        QCOMPARE(speaker.getCardFormat().sampleRate, 8000.0);
+        QCOMPARE(speaker.registerInputDevice(&tone), 0);
+        speaker.setCDOpPending(true);
+        tone.start(QThread::TimeCriticalPriority);
+        speaker.start(QThread::TimeCriticalPriority);
+        QTRY_VERIFY(tone.isInMainLoop() && speaker.isInMainLoop());
+        QCOMPARE(tone.startStream(), 0);
+        QCOMPARE(speaker.startStream(), 0);
+        QTest::qWait(2000);
+        QCOMPARE(speaker.stopStream(), 0);
+        QCOMPARE(tone.stopStream(), 0);
+        QVERIFY(speaker.wait(5000) && tone.wait(5000));
+    }
+    QTest::qWait(200);
+    recorder->terminate();
+    QVERIFY(recorder->waitForFinished(5000));
+    QVERIFY(std::abs(soxFigure(played, QStringLiteral("Rough   frequency")) - 1000) < 30);
+    QVERIFY(soxFigure(played, QStringLiteral("Maximum amplitude")) > 0.3);
+
+    // A tone played into the virtual microphone -> microphone device -> file.
+    const QString captured = m_dir.filePath(QStringLiteral("captured.wav"));
+    const int micIndex = m_hw.getAudioInputDevice(QStringLiteral("zmic"), 0, 0, 0);
+    {
+        AudioReaderThread mic(QStringLiteral("mic"), &fx.registry, micIndex, 8000, 16, 1);
+        // Echo cancellation on without a reference: each captured packet goes on unprocessed.
+        mic.setEchoCancelStarted(true);
+        FileWriterThread file(captured, &fx.registry);
+        QCOMPARE(file.registerInputDevice(&mic), 0);
+        file.setCDOpPending(true);
+        mic.start(QThread::TimeCriticalPriority);
+        file.start(QThread::TimeCriticalPriority);
+        QTRY_VERIFY(mic.isInMainLoop() && file.isInMainLoop());
+        QCOMPARE(mic.startStream(), 0);
+        QCOMPARE(file.startStream(), 0);
+        QProcess *player =
+            startTool(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micsink"), toneFile(440, 3)});
+        QTest::qWait(2500);
+        QCOMPARE(file.stopStream(), 0);
+        QCOMPARE(mic.stopStream(), 0);
+        QVERIFY(file.wait(5000) && mic.wait(5000));
+        player->kill();
+        player->waitForFinished(5000);
+    }
+    QVERIFY(std::abs(soxFigure(captured, QStringLiteral("Rough   frequency")) - 440) < 25);
+    QVERIFY(soxFigure(captured, QStringLiteral("Maximum amplitude")) > 0.3);
+}
+
+QTEST_GUILESS_MAIN(TestSoundHardware)
+#include "tst_soundhardware.moc"
