@@ -15,6 +15,7 @@
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -563,19 +564,22 @@ private Q_SLOTS:
         TALCoreEngine engine(m_log);
         configure(engine);
         QCOMPARE(engine.init(), 0);
-        int nested = 0;
-        int delivered = 0;
+        std::atomic<int> nested{0};
+        std::atomic<int> delivered{0};
         connect(&engine, &TALCoreEngine::sigOnIncomingNotify, this, [&] {
-            ++delivered;
             nested = engine.shutdown();
+            ++delivered;
         });
+        // While the SIP layer stops, the engine thread raises an automatic-connection event and holds
+        // on until the client thread, inside shutdown(), has received it.
         SipQtNotifier *n = engine.getSipHandler()->getNotifier();
-        QMetaObject::invokeMethod(
-            engine.getSipHandler(),
-            [n] {
-                Q_EMIT n->incomingNotify(0, QStringLiteral("e"), QStringLiteral("u"), QStringLiteral("b"));
-            },
-            Qt::QueuedConnection);
+        connect(n, &SipQtNotifier::sipShutdownRequestProcessed, n, [n, &delivered] {
+            Q_EMIT n->incomingNotify(0, QStringLiteral("e"), QStringLiteral("u"), QStringLiteral("b"));
+            QElapsedTimer t;
+            t.start();
+            while (delivered == 0 && t.elapsed() < 20000)
+                QThread::msleep(5);
+        });
         QCOMPARE(engine.shutdown(), 0);
         QCOMPARE(delivered, 1);
         QCOMPARE(nested, -902);
