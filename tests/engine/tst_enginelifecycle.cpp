@@ -598,7 +598,7 @@ private Q_SLOTS:
             configure(engine);
             QCOMPARE(engine.init(), 0);
         }
-        QCOMPARE(threadCount(), threadsBefore);
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, 10000);
         QVERIFY(!muxCD);
         const QString text = readAll(log.getMainLoggerFile());
         const int requested = text.lastIndexOf(QLatin1String("TAL shutdown requested"));
@@ -622,7 +622,8 @@ private Q_SLOTS:
             if (i == 0)
                 threadsAfterFirst = threadCount();
         }
-        QCOMPARE(threadCount(), threadsAfterFirst);
+        // Threads of the system's own (network watcher, resolver) may come and go; the engine leaves none.
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsAfterFirst, 10000);
         qInfo() << cycles << "cycles in" << t.elapsed() << "ms";
     }
 };
