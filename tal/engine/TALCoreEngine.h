@@ -10,6 +10,7 @@
 #include "TALLogConfig.h"
 #include "TalEnums.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
@@ -65,6 +66,11 @@ public:
     static QString xmlEscaped(const QString &text);
 
     void registerCallback(TalEventCallback callback);
+    int getRemoteSignalPort();
+    QString
+    generateXmlSignalEventMessage(int sipCode, const QString &sipMessage, int line, TAL::TALEventType event) const;
+    // One channel line: the document's Latin-1 bytes padded to 8, Blowfish ECB, Base64, CRLF.
+    static QByteArray encodeRemoteSignal(const QString &document, const QString &key);
 
     EngineSettings *getSettings() const
     {
@@ -166,6 +172,7 @@ public Q_SLOTS:
     void sipReceivedNegotiationError(int line);
     void sipReceivedUserRegistration(QString contact);
     void handleIncomingRemoteSignalConnection();
+    void handleIncomingRemoteSignalDisconnection();
     void rtpReceivedDtmfStart(int line, char digit);
     void rtpReceivedDtmfStop(int line, char digit, int duration);
     void lineReportedMissingMedia(int line, unsigned char flow);
@@ -184,6 +191,8 @@ private:
     void closeRemoteSignalServer();
     void logRefused(const char *text, const char *operation, int priority = 50);
     void emitTalSignal(TAL::TALEventType event, int line, const QString &text);
+    void sendRemoteSignal(TAL::TALEventType event, int line, const QString &text);
+    void writeRemoteSignal(const QByteArray &line);
     // A line event without text: its log line, its Qt signal and its engine event.
     void reportLineEvent(const char *format, int line, void (TALCoreEngine::*signal)(int), TAL::TALEventType event);
     void startMediaClock();
@@ -223,4 +232,6 @@ private:
     QMap<int, int> m_holdStatus;
     QTcpServer *m_remoteSignalServer = nullptr;
     QTcpSocket *m_remoteSignalClient = nullptr;
+    std::atomic<bool> m_hasRemoteSignalClient{false};
+    qint64 m_remoteSignalInput = 0;
 };

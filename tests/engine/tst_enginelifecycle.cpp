@@ -1,5 +1,7 @@
 #include "../sip/KamailioPeer.h"
+#include "CBlowFish.h"
 #include "EngineSettings.h"
+#include "LocalPeerCredentials.h"
 #include "MvSipHandlerIface.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
@@ -10,8 +12,10 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
@@ -555,6 +559,98 @@ private Q_SLOTS:
         const QString newLog = QString::fromUtf8(f.readAll());
         QVERIFY2(newLog.contains(logged), qPrintable(newLog));
         QCOMPARE(engine.shutdown(), 0);
+    }
+
+    // Events reach the one channel client as Base64 lines of the Blowfish-encrypted document; a newer
+    // client replaces the older; a client of another OS user is refused.
+    void remoteSignalChannel()
+    {
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        QCOMPARE(engine.getRemoteSignalPort(), -506);
+        QCOMPARE(engine.init(), 0);
+        const int port = engine.getRemoteSignalPort();
+        QVERIFY(port > 0);
+
+        const auto nextLine = [&](QTcpSocket &client) {
+            QElapsedTimer t;
+            t.start();
+            while (!client.canReadLine() && t.elapsed() < 10000) {
+                engine.sipReceivedErrorResponse(3, 486, QStringLiteral("Busy <Here> & co"));
+                client.waitForReadyRead(100);
+            }
+            return client.readLine();
+        };
+        const auto decode = [](QByteArray line) {
+            if (!line.endsWith("\r\n"))
+                return QByteArray("no line end");
+            line.chop(2);
+            QByteArray bytes = QByteArray::fromBase64(line);
+            QByteArray key("QMWPTZOXHB");
+            CBlowFish cipher(reinterpret_cast<unsigned char *>(key.data()), key.size());
+            cipher.Decrypt(reinterpret_cast<unsigned char *>(bytes.data()), bytes.size());
+            while (bytes.endsWith('\0'))
+                bytes.chop(1);
+            return bytes;
+        };
+        const QByteArray document =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TALEventSignal>\n"
+            "<EventType>666</EventType>\n<TalLine>3</TalLine>\n<SipCode>486</SipCode>\n"
+            "<SipMessage>Busy &lt;Here&gt; &amp; co</SipMessage>\n</TALEventSignal>\r\n";
+
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(first.waitForConnected(5000));
+        const QByteArray line = nextLine(first);
+        for (char c : line.left(line.size() - 2))
+            QVERIFY(c > 32 && c < 127);
+        QCOMPARE(decode(line), document);
+
+        QTcpSocket second;
+        second.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(second.waitForConnected(5000));
+        QCOMPARE(decode(nextLine(second)), document);
+        QTRY_COMPARE_WITH_TIMEOUT(first.state(), QAbstractSocket::UnconnectedState, 10000);
+        first.readAll();
+        // The old client's going does not cut the new one off.
+        second.readAll();
+        QCOMPARE(decode(nextLine(second)), document);
+
+        if (LocalPeerCredentials::currentUid() == 0 && QFile::exists(QStringLiteral("/usr/bin/setpriv"))) {
+            QProcess other;
+            other.start(QStringLiteral("/usr/bin/setpriv"),
+                        {QStringLiteral("--reuid=65534"),
+                         QStringLiteral("--regid=65534"),
+                         QStringLiteral("--clear-groups"),
+                         QStringLiteral("/usr/bin/python3"),
+                         QStringLiteral("-c"),
+                         QStringLiteral("import socket\n"
+                                        "s = socket.create_connection(('127.0.0.1', %1))\n"
+                                        "s.settimeout(8)\n"
+                                        "try:\n"
+                                        "    print('data' if s.recv(100) else 'closed')\n"
+                                        "except socket.timeout:\n"
+                                        "    print('timeout')\n"
+                                        "except OSError:\n"
+                                        "    print('closed')\n")
+                             .arg(port)});
+            QElapsedTimer t;
+            t.start();
+            while (other.state() != QProcess::NotRunning && t.elapsed() < 15000) {
+                engine.sipReceivedBye(1);
+                other.waitForFinished(100);
+            }
+            QCOMPARE(other.readAllStandardOutput().trimmed(), QByteArray("closed"));
+            // The refused peer did not take the current client's place (the call-finished events come first).
+            QByteArray got;
+            for (int i = 0; i < 1000 && got != document; ++i)
+                got = decode(nextLine(second));
+            QCOMPARE(got, document);
+        }
+
+        QCOMPARE(engine.shutdown(), 0);
+        QCOMPARE(engine.getRemoteSignalPort(), -506);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QAbstractSocket::UnconnectedState, 10000);
     }
 
     // shutdown() lets the caller's queued engine signals through while it waits; a shutdown asked for
