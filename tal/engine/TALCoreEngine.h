@@ -53,6 +53,7 @@ public:
     int setLogfileMaxSize(int size);
     int setLogfileRotationRange(int count);
     int initAudioSubSystem();
+    int enableSipOptionsKeepalives(bool enable, int intervalMs, int maxForwards);
 
     void disconnectAllVDs();
     int disconnectDevices(int inputId, int outputId);
@@ -67,6 +68,9 @@ public:
 
     void registerCallback(TalEventCallback callback);
     int getRemoteSignalPort();
+    void setJavaApplicationPath(const QString &path);
+    int enableRemoteControl(bool enable, int port);
+    int getRemoteControlPort();
     QString
     generateXmlSignalEventMessage(int sipCode, const QString &sipMessage, int line, TAL::TALEventType event) const;
     // One channel line: the document's Latin-1 bytes padded to 8, Blowfish ECB, Base64, CRLF.
@@ -173,6 +177,9 @@ public Q_SLOTS:
     void sipReceivedUserRegistration(QString contact);
     void handleIncomingRemoteSignalConnection();
     void handleIncomingRemoteSignalDisconnection();
+    void handleIncomingRemoteCommandConnection();
+    void handleIncomingRemoteCommandDisconnection();
+    void handleRemoteCommand();
     void rtpReceivedDtmfStart(int line, char digit);
     void rtpReceivedDtmfStop(int line, char digit, int duration);
     void lineReportedMissingMedia(int line, unsigned char flow);

@@ -291,3 +291,35 @@ int TALCoreEngine::getRemoteSignalPort()
     qDebug() << "returning remote signaling server port";
     return m_remoteSignalServer->serverPort();
 }
+
+void TALCoreEngine::setJavaApplicationPath(const QString &path)
+{
+    m_applicationPath = path;
+}
+
+// This engine has no remote-control module.
+int TALCoreEngine::enableRemoteControl(bool, int)
+{
+    if (!m_initialised) {
+        logRefused(EngineTexts::initNotCalled, "enableRemoteControl");
+        return -1;
+    }
+    return -500;
+}
+
+int TALCoreEngine::getRemoteControlPort()
+{
+    return -500;
+}
+
+void TALCoreEngine::handleIncomingRemoteCommandConnection()
+{
+}
+
+void TALCoreEngine::handleIncomingRemoteCommandDisconnection()
+{
+}
+
+void TALCoreEngine::handleRemoteCommand()
+{
+}

@@ -235,6 +235,11 @@ private Q_SLOTS:
         QCOMPARE(m_engine->setLogfileMaxSize(5), 0);
         QCOMPARE(m_engine->setLogfileRotationRange(0), -300);
         QCOMPARE(m_engine->setLogfileRotationRange(2), 0);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(true, 499, 70), -3);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(true, 500, 256), -3);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(true, 500, -1), -3);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(false, 0, 999), 0);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(true, 120000, 70), 0);
         QCOMPARE(m_engine->getSettings()->getLogFileSize(), 5);
         QCOMPARE(m_engine->getSettings()->getLogFileNum(), 2);
         const QString log = readAll(m_log.getMainLoggerFile());

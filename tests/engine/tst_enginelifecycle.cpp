@@ -144,6 +144,7 @@ private Q_SLOTS:
         QCOMPARE(engine.init(), -900);
         QCOMPARE(engine.setLogfileMaxSize(5), -900);
         QCOMPARE(engine.setLogfileRotationRange(2), -900);
+        QCOMPARE(engine.enableSipOptionsKeepalives(true, 1000, 70), -900);
         QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::ModuleNameType(6)), -300);
         QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::MODULE_ALL), 0);
         TimeTicker *clock = engine.getMediaClock();
@@ -568,7 +569,10 @@ private Q_SLOTS:
         TALCoreEngine engine(m_log);
         configure(engine);
         QCOMPARE(engine.getRemoteSignalPort(), -506);
+        QCOMPARE(engine.enableRemoteControl(true, 0), -1);
         QCOMPARE(engine.init(), 0);
+        QCOMPARE(engine.enableRemoteControl(true, 0), -500);
+        QCOMPARE(engine.getRemoteControlPort(), -500);
         const int port = engine.getRemoteSignalPort();
         QVERIFY(port > 0);
 
