@@ -4,7 +4,8 @@
 // Files: TALCoreEngine.cpp (construction, init, shutdown, destructor, log levels, version),
 // TALCoreEngineThread.cpp (the engine thread's start-up and the notifier connections),
 // TALCoreEngineErrors.cpp (error catalogue), TALCoreEngineDevices.cpp (device disconnection and disposal),
-// TALCoreEngineEvents.cpp (the SIP and line event slots and event delivery).
+// TALCoreEngineEvents.cpp (the SIP and line event slots and event delivery),
+// TALCoreEngineBehaviour.cpp (behaviour settings).
 #pragma once
 
 #include "TALLogConfig.h"
@@ -54,6 +55,29 @@ public:
     int setLogfileRotationRange(int count);
     int initAudioSubSystem();
     int enableSipOptionsKeepalives(bool enable, int intervalMs, int maxForwards);
+
+    // Behaviour settings (TALCoreEngineBehaviour.cpp).
+    int setActiveSipAccount(int account);
+    int getActiveSipAccount();
+    int setSipAccountExpirationTime(int account, int seconds);
+    int setSipAccountDigestUsername(int account, const QString &name);
+    int enableSipMethod(const QString &method, const QString &contentType);
+    int disableSipMethod(const QString &method);
+    QString getEnabledSipMethods();
+    int enableDoNotDisturb(bool on);
+    int isDoNotDisturbEnabled(bool &on);
+    int disableAutomaticRinging(bool disable);
+    int isAutomaticRingingEnabled(bool &on);
+    int enableTlsUsage(bool on);
+    int enableTcpUsage(bool on);
+    int isTlsUsageEnabled(bool &on);
+    int isTcpUsageEnabled(bool &on);
+    int setWarningThresholdForMissingMedia(int seconds);
+    int hangupWhenMediaMissingOverThreshold(bool hangup);
+    int setSipUserAgentString(const QString &text);
+    int setDeviceDebugLevel(TAL::LogLevelType level, int device);
+    int setLogfilePath(const QString &path);
+    QString getRegisteredUsers();
 
     void disconnectAllVDs();
     int disconnectDevices(int inputId, int outputId);
@@ -204,6 +228,10 @@ private:
     void reportLineEvent(const char *format, int line, void (TALCoreEngine::*signal)(int), TAL::TALEventType event);
     void startMediaClock();
     QString registerCallId(int account) const;
+    bool isValidAccount(int account) const;
+    // Runs f in the engine thread, where the SIP stack lives, and returns its result.
+    template<typename F>
+    auto inSipThread(F f) -> decltype(f());
     void wakeRegistrationWaiter(int account);
     void takeDefaultAudioDevices();
 

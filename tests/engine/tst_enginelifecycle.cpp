@@ -422,6 +422,206 @@ private Q_SLOTS:
         QCOMPARE(engine.shutdown(), 0);
     }
 
+    // Which operations work before init() and which after, with their results in each state.
+    void initRules()
+    {
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        bool flag = false;
+        struct Row {
+            const char *name;
+            std::function<int()> call;
+            int before;
+            int after;
+        };
+        const QList<Row> rows = {
+            {"setActiveSipAccount",
+             [&] {
+                 return engine.setActiveSipAccount(0);
+             },
+             -1,
+             0},
+            {"setActiveSipAccount past the end",
+             [&] {
+                 return engine.setActiveSipAccount(1);
+             },
+             -1,
+             -30},
+            {"getActiveSipAccount",
+             [&] {
+                 return engine.getActiveSipAccount();
+             },
+             -1,
+             0},
+            {"enableSipMethod",
+             [&] {
+                 return engine.enableSipMethod(QStringLiteral("INFO"), QStringLiteral("application/dtmf-relay"));
+             },
+             -1,
+             0},
+            {"enableSipMethod notify",
+             [&] {
+                 return engine.enableSipMethod(QStringLiteral("notify"), QString());
+             },
+             -1,
+             -3},
+            {"enableSipMethod lower case",
+             [&] {
+                 return engine.enableSipMethod(QStringLiteral("info"), QString());
+             },
+             -1,
+             -3},
+            {"disableSipMethod",
+             [&] {
+                 return engine.disableSipMethod(QStringLiteral("NOTIFY"));
+             },
+             -1,
+             0},
+            {"disableSipMethod subscribe",
+             [&] {
+                 return engine.disableSipMethod(QStringLiteral("SUBSCRIBE"));
+             },
+             -1,
+             -3},
+            {"enableDoNotDisturb",
+             [&] {
+                 return engine.enableDoNotDisturb(true);
+             },
+             -1,
+             0},
+            {"isDoNotDisturbEnabled",
+             [&] {
+                 return engine.isDoNotDisturbEnabled(flag);
+             },
+             -1,
+             0},
+            {"disableAutomaticRinging",
+             [&] {
+                 return engine.disableAutomaticRinging(true);
+             },
+             -1,
+             0},
+            {"isAutomaticRingingEnabled",
+             [&] {
+                 return engine.isAutomaticRingingEnabled(flag);
+             },
+             -1,
+             0},
+            {"setSipUserAgentString",
+             [&] {
+                 return engine.setSipUserAgentString(QStringLiteral("UA"));
+             },
+             -1,
+             0},
+            {"setModuleDebugLevel",
+             [&] {
+                 return engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::MODULE_SIP);
+             },
+             -1,
+             0},
+            {"enableTlsUsage",
+             [&] {
+                 return engine.enableTlsUsage(false);
+             },
+             0,
+             -900},
+            {"enableTcpUsage",
+             [&] {
+                 return engine.enableTcpUsage(false);
+             },
+             0,
+             -900},
+            {"setWarningThresholdForMissingMedia",
+             [&] {
+                 return engine.setWarningThresholdForMissingMedia(0);
+             },
+             0,
+             -900},
+            {"setWarningThresholdForMissingMedia negative",
+             [&] {
+                 return engine.setWarningThresholdForMissingMedia(-1);
+             },
+             -3,
+             -900},
+            {"hangupWhenMediaMissingOverThreshold",
+             [&] {
+                 return engine.hangupWhenMediaMissingOverThreshold(false);
+             },
+             0,
+             -900},
+            {"setLogfilePath",
+             [&] {
+                 return engine.setLogfilePath(m_log.logDirectory);
+             },
+             0,
+             -900},
+            {"enableSipOptionsKeepalives",
+             [&] {
+                 return engine.enableSipOptionsKeepalives(true, 120000, 70);
+             },
+             0,
+             -900},
+            {"setSipAccountExpirationTime",
+             [&] {
+                 return engine.setSipAccountExpirationTime(0, 600);
+             },
+             0,
+             0},
+            {"setSipAccountExpirationTime bad index",
+             [&] {
+                 return engine.setSipAccountExpirationTime(1, 600);
+             },
+             -30,
+             -30},
+            {"setSipAccountDigestUsername",
+             [&] {
+                 return engine.setSipAccountDigestUsername(0, QStringLiteral("auth201"));
+             },
+             0,
+             0},
+            {"setDeviceDebugLevel unknown device",
+             [&] {
+                 return engine.setDeviceDebugLevel(TAL::LogLevelType(7), 12345);
+             },
+             -200,
+             -200},
+            {"isTlsUsageEnabled",
+             [&] {
+                 return engine.isTlsUsageEnabled(flag);
+             },
+             0,
+             0},
+        };
+        for (const Row &row : rows)
+            QVERIFY2(row.call() == row.before, row.name);
+        QCOMPARE(engine.getEnabledSipMethods(), QStringLiteral("ERROR - Init() not done"));
+        QCOMPARE(engine.getRegisteredUsers(), QStringLiteral("ERROR - Init Not Done"));
+        QCOMPARE(engine.getSettings()->getMissingMediaMillisThreshold(), 0u);
+        QCOMPARE(engine.getSettings()->getAccountList().at(0)->getDigestUserName(), QStringLiteral("auth201"));
+        QVERIFY(engine.getSettings()->getLogPath().endsWith(QDir::separator()));
+        // The log folder as set, with its separator: the main log stays where it was opened.
+        engine.getSettings()->setLogPath(m_log.logDirectory);
+
+        QCOMPARE(engine.init(), 0);
+        QCOMPARE(engine.getActiveSipAccount(), -1);
+        for (const Row &row : rows) {
+            const int result = row.call();
+            QVERIFY2(result == row.after,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(row.name)).arg(result)));
+        }
+        QCOMPARE(engine.getActiveSipAccount(), 0);
+        QVERIFY(engine.isDoNotDisturbEnabled(flag) == 0 && flag);
+        QVERIFY(engine.isAutomaticRingingEnabled(flag) == 0 && !flag);
+        QVERIFY(engine.getEnabledSipMethods().contains(QLatin1String("INFO")));
+        QVERIFY(!engine.getEnabledSipMethods().contains(QLatin1String("NOTIFY")));
+        QCOMPARE(engine.getRegisteredUsers(), QStringLiteral("NONE"));
+        QCOMPARE(engine.shutdown(), 0);
+        const QString log = readAll(m_log.getMainLoggerFile());
+        QVERIFY(log.contains(QLatin1String("Error enabling method info")));
+        QVERIFY(!log.contains(QLatin1String("Enabling method \"notify\"")));
+        QVERIFY(log.contains(QLatin1String("TAL init() already called before calling enableTlsUsage")));
+    }
+
     // Each event slot writes its log line, then delivers the event with its exact text; DTMF bodies
     // that are no digit give no event.
     void eventSlots_data()
