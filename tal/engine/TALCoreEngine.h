@@ -5,7 +5,7 @@
 // TALCoreEngineThread.cpp (the engine thread's start-up and the notifier connections),
 // TALCoreEngineErrors.cpp (error catalogue), TALCoreEngineDevices.cpp (device disconnection and disposal),
 // TALCoreEngineEvents.cpp (the SIP and line event slots and event delivery),
-// TALCoreEngineBehaviour.cpp (behaviour settings).
+// TALCoreEngineSip.cpp (SIP configuration and accounts), TALCoreEngineBehaviour.cpp (behaviour settings).
 #pragma once
 
 #include "TALLogConfig.h"
@@ -55,6 +55,30 @@ public:
     int setLogfileRotationRange(int count);
     int initAudioSubSystem();
     int enableSipOptionsKeepalives(bool enable, int intervalMs, int maxForwards);
+
+    // SIP configuration and accounts (TALCoreEngineSip.cpp).
+    int setLocalNetworkAddress(const QString &address);
+    int setSipPort(int port);
+    int setTlsPort(int port);
+    int setTlsCertificateDir(const QString &dir);
+    int setMediaExternalNetworkAddress(const QString &address);
+    int setDefaultSignalingTransportProtocol(int transport);
+    int setStunServer(const QString &address, int port);
+    int setNatTraversalMethod(TAL::NatTraversalMethodType method);
+    int getNatTraversalMethod();
+    int setDefaultSipProxy(const QString &host, int port, int tlsPort);
+    int setDefaultSipRegistrar(const QString &host, int port, int tlsPort);
+    QString getDefaultSipProxy() const;
+    QString getDefaultSipRegistrar() const;
+    int addSipAccount(const QString &user, const QString &password, const QString &displayName);
+    int setSipProxyForAccount(int account, const QString &host, int port);
+    int setSipRegistrarForAccount(int account, const QString &host, int port);
+    int deleteSipAccount(int account);
+    int deleteAllSipAccounts();
+    QString getSipAccountUri(int account);
+    int modifySipAccount(int account, const QString &user, const QString &password, const QString &displayName);
+    int registerSipAccount(int account);
+    int unregisterSipAccount(int account);
 
     // Behaviour settings (TALCoreEngineBehaviour.cpp).
     int setActiveSipAccount(int account);
@@ -229,6 +253,7 @@ private:
     void startMediaClock();
     QString registerCallId(int account) const;
     bool isValidAccount(int account) const;
+    int setDefaultServer(const char *kind, const QString &host, int port, int tlsPort, bool proxy);
     // Runs f in the engine thread, where the SIP stack lives, and returns its result.
     template<typename F>
     auto inSipThread(F f) -> decltype(f());

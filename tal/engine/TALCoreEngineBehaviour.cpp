@@ -1,6 +1,7 @@
 // Behaviour settings: active account, account expiry and authentication name, SIP methods,
 // do-not-disturb, automatic ringing, transports, missing media, User-Agent, device log level, log folder.
 #include "TALCoreEngine.h"
+#include "TALCoreEngineSipThread.h"
 
 #include "EngineSettings.h"
 #include "EngineTexts.h"
@@ -11,21 +12,6 @@
 #include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QDir>
-
-template<typename F>
-auto TALCoreEngine::inSipThread(F f) -> decltype(f())
-{
-    if (QThread::currentThread() == m_sipHandler->thread())
-        return f();
-    decltype(f()) result{};
-    QMetaObject::invokeMethod(
-        m_sipHandler,
-        [&] {
-            result = f();
-        },
-        Qt::BlockingQueuedConnection);
-    return result;
-}
 
 bool TALCoreEngine::isValidAccount(int account) const
 {
