@@ -1,7 +1,7 @@
 // Behaviour settings: active account, account expiry and authentication name, SIP methods,
 // do-not-disturb, automatic ringing, transports, missing media, User-Agent, device log level, log folder.
 #include "TALCoreEngine.h"
-#include "TALCoreEngineSipThread.h"
+#include "TALCoreEngineInternal.h"
 
 #include "EngineSettings.h"
 #include "EngineTexts.h"
@@ -20,10 +20,7 @@ bool TALCoreEngine::isValidAccount(int account) const
 
 int TALCoreEngine::setActiveSipAccount(int account)
 {
-    if (!m_initialised) {
-        logRefused(EngineTexts::initNotCalled, "setActiveSipAccount");
-        return -1;
-    }
+    TAL_AFTER_INIT("setActiveSipAccount")
     if (!isValidAccount(account)) {
         m_logger->log(10, QString::asprintf("Trying to set as active SIP account the invalid index: %d", account));
         return -30;
@@ -39,10 +36,7 @@ int TALCoreEngine::setActiveSipAccount(int account)
 
 int TALCoreEngine::getActiveSipAccount()
 {
-    if (!m_initialised) {
-        logRefused(EngineTexts::initNotCalled, "getActiveSipAccount");
-        return -1;
-    }
+    TAL_AFTER_INIT("getActiveSipAccount")
     if (!m_sipHandler) {
         m_logger->log(10, QStringLiteral("Error, invalid SIP stack found while trying to retrieve active SIP account"));
         return -400;
@@ -94,10 +88,7 @@ bool withContentType(const QString &method)
 
 int TALCoreEngine::enableSipMethod(const QString &method, const QString &contentType)
 {
-    if (!m_initialised) {
-        logRefused(EngineTexts::initNotCalled, "enableSipMethod");
-        return -1;
-    }
+    TAL_AFTER_INIT("enableSipMethod")
     static const QStringList allowed = {QStringLiteral("INFO"),
                                         QStringLiteral("MESSAGE"),
                                         QStringLiteral("PRACK"),
@@ -122,10 +113,7 @@ int TALCoreEngine::enableSipMethod(const QString &method, const QString &content
 
 int TALCoreEngine::disableSipMethod(const QString &method)
 {
-    if (!m_initialised) {
-        logRefused(EngineTexts::initNotCalled, "disableSipMethod");
-        return -1;
-    }
+    TAL_AFTER_INIT("disableSipMethod")
     static const QStringList allowed = {QStringLiteral("INFO"),
                                         QStringLiteral("MESSAGE"),
                                         QStringLiteral("PRACK"),
@@ -156,10 +144,7 @@ QString TALCoreEngine::getEnabledSipMethods()
 
 int TALCoreEngine::enableDoNotDisturb(bool on)
 {
-    if (!m_initialised) {
-        logRefused(EngineTexts::initNotCalled, "enableDoNotDisturb");
-        return -1;
-    }
+    TAL_AFTER_INIT("enableDoNotDisturb")
     m_logger->log(1000, QString::asprintf("Setting DnD status to \"%d\" in the SIP Stack", int(on)));
     inSipThread([&] {
         return m_sipHandler->enableDND(on);
@@ -169,10 +154,7 @@ int TALCoreEngine::enableDoNotDisturb(bool on)
 
 int TALCoreEngine::isDoNotDisturbEnabled(bool &on)
 {
-    if (!m_initialised) {
-        logRefused(EngineTexts::initNotCalled, "isDoNotDisturbEnabled");
-        return -1;
-    }
+    TAL_AFTER_INIT("isDoNotDisturbEnabled")
     on = inSipThread([&] {
         return m_sipHandler->isDNDEnabled();
     });
@@ -181,10 +163,7 @@ int TALCoreEngine::isDoNotDisturbEnabled(bool &on)
 
 int TALCoreEngine::disableAutomaticRinging(bool disable)
 {
-    if (!m_initialised) {
-        logRefused(EngineTexts::initNotCalled, "disableAutomaticRinging");
-        return -1;
-    }
+    TAL_AFTER_INIT("disableAutomaticRinging")
     m_logger->log(1000,
                   QLatin1String("Setting Automatic sending of 180 to ") + QString::number(disable ? 0 : 1)
                       + QLatin1String(" in the SIP Stack"));
@@ -196,10 +175,7 @@ int TALCoreEngine::disableAutomaticRinging(bool disable)
 
 int TALCoreEngine::isAutomaticRingingEnabled(bool &on)
 {
-    if (!m_initialised) {
-        logRefused(EngineTexts::initNotCalled, "isAutomaticRingingEnabled");
-        return -1;
-    }
+    TAL_AFTER_INIT("isAutomaticRingingEnabled")
     on = inSipThread([&] {
         return m_sipHandler->isAutomaticRingingEnabled();
     });
@@ -211,10 +187,7 @@ int TALCoreEngine::isAutomaticRingingEnabled(bool &on)
 
 int TALCoreEngine::enableTlsUsage(bool on)
 {
-    if (m_initialised) {
-        logRefused(EngineTexts::initAlreadyCalled, "enableTlsUsage");
-        return -900;
-    }
+    TAL_BEFORE_INIT("enableTlsUsage")
     m_logger->log(1000, QString::asprintf("Setting TLS usage status to \"%d\" in the SIP Stack", int(on)));
     m_settings->enableTls(on);
     return 0;
@@ -222,10 +195,7 @@ int TALCoreEngine::enableTlsUsage(bool on)
 
 int TALCoreEngine::enableTcpUsage(bool on)
 {
-    if (m_initialised) {
-        logRefused(EngineTexts::initAlreadyCalled, "enableTcpUsage");
-        return -900;
-    }
+    TAL_BEFORE_INIT("enableTcpUsage")
     m_logger->log(1000, QString::asprintf("Setting TCP usage status to \"%d\" in the SIP Stack", int(on)));
     m_settings->enableTcp(on);
     return 0;
@@ -245,10 +215,7 @@ int TALCoreEngine::isTcpUsageEnabled(bool &on)
 
 int TALCoreEngine::setWarningThresholdForMissingMedia(int seconds)
 {
-    if (m_initialised) {
-        logRefused(EngineTexts::initAlreadyCalled, "setWarningThresholdForMissingMedia");
-        return -900;
-    }
+    TAL_BEFORE_INIT("setWarningThresholdForMissingMedia")
     if (seconds < 0) {
         m_logger->log(50, QStringLiteral("Cannot set a negative threshold for missing media timeout"));
         return -3;
@@ -263,10 +230,7 @@ int TALCoreEngine::setWarningThresholdForMissingMedia(int seconds)
 
 int TALCoreEngine::hangupWhenMediaMissingOverThreshold(bool hangup)
 {
-    if (m_initialised) {
-        logRefused(EngineTexts::initAlreadyCalled, "hangupWhenMediaMissingOverThreshold");
-        return -900;
-    }
+    TAL_BEFORE_INIT("hangupWhenMediaMissingOverThreshold")
     m_logger->log(1000,
                   QLatin1String("Setting Policy to Hangup a line if no media arrived over current threshold of ")
                       + QString::number(m_settings->getMissingMediaMillisThreshold()) + QLatin1String("ms to ")
@@ -277,10 +241,7 @@ int TALCoreEngine::hangupWhenMediaMissingOverThreshold(bool hangup)
 
 int TALCoreEngine::setSipUserAgentString(const QString &text)
 {
-    if (!m_initialised) {
-        logRefused(EngineTexts::initNotCalled, "setSipUserAgentString");
-        return -1;
-    }
+    TAL_AFTER_INIT("setSipUserAgentString")
     m_logger->log(1000,
                   QLatin1String("Setting User-Agent String to \"") + QString::fromLatin1(text.toLatin1())
                       + QLatin1Char('"'));
@@ -303,10 +264,7 @@ int TALCoreEngine::setDeviceDebugLevel(TAL::LogLevelType level, int device)
 
 int TALCoreEngine::setLogfilePath(const QString &path)
 {
-    if (m_initialised) {
-        logRefused(EngineTexts::initAlreadyCalled, "setLogfilePath");
-        return -900;
-    }
+    TAL_BEFORE_INIT("setLogfilePath")
     m_settings->setLogPath(path.endsWith(QDir::separator()) ? path : path + QDir::separator());
     return 0;
 }

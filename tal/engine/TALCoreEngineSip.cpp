@@ -1,7 +1,7 @@
 // SIP configuration and accounts: local address and ports, CA folder, transports, STUN, NAT traversal,
 // default proxy and registrar, and the account list.
 #include "TALCoreEngine.h"
-#include "TALCoreEngineSipThread.h"
+#include "TALCoreEngineInternal.h"
 
 #include "EngineSettings.h"
 #include "EngineTexts.h"
@@ -11,17 +11,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-
-#define TAL_BEFORE_INIT(name)                                                                                          \
-    if (m_initialised) {                                                                                               \
-        logRefused(EngineTexts::initAlreadyCalled, name);                                                              \
-        return -900;                                                                                                   \
-    }
-#define TAL_AFTER_INIT(name)                                                                                           \
-    if (!m_initialised) {                                                                                              \
-        logRefused(EngineTexts::initNotCalled, name);                                                                  \
-        return -1;                                                                                                     \
-    }
 
 int TALCoreEngine::setLocalNetworkAddress(const QString &address)
 {
