@@ -289,6 +289,16 @@ void EngineSettings::setMissingMediaHangupPolicy(bool hangup)
     m_missingMediaHangup = hangup;
 }
 
+QString EngineSettings::getRemoteSignalKey() const
+{
+    return m_remoteSignalKey;
+}
+
+void EngineSettings::setRemoteSignalKey(const QString &key)
+{
+    m_remoteSignalKey = key;
+}
+
 QList<SipAccount *> &EngineSettings::getAccountList()
 {
     return m_accounts;

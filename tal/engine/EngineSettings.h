@@ -77,6 +77,10 @@ public:
     void setMissingMediaMillisThreshold(quint32 ms);
     void setMissingMediaHangupPolicy(bool hangup);
 
+    // Key of the remote-signal channel; its client must use the same.
+    QString getRemoteSignalKey() const;
+    void setRemoteSignalKey(const QString &key);
+
     QList<SipAccount *> &getAccountList();
     int getNumberOfAccounts() const;
 
@@ -144,5 +148,6 @@ private:
     TosDefaultSettings m_tos;
     quint32 m_missingMediaMs = 10000;
     bool m_missingMediaHangup = false;
+    QString m_remoteSignalKey = QStringLiteral("QMWPTZOXHB");
     NetworkUtils *m_networkUtils;
 };

@@ -326,6 +326,22 @@ int TALCoreEngine::setLogfileRotationRange(int count)
     return 0;
 }
 
+int TALCoreEngine::enableSipOptionsKeepalives(bool enable, int intervalMs, int maxForwards)
+{
+    if (m_initialised) {
+        logRefused(EngineTexts::initAlreadyCalled, "enableSipOptionsKeepalives");
+        return -900;
+    }
+    if (enable) {
+        if (intervalMs < 500 || maxForwards < 0 || maxForwards > 255)
+            return -3;
+        m_optionsKeepAliveMs = intervalMs;
+        m_optionsKeepAliveMaxForwards = static_cast<unsigned char>(maxForwards);
+    }
+    m_optionsKeepAlives = enable;
+    return 0;
+}
+
 int TALCoreEngine::initAudioSubSystem()
 {
     qDebug() << EngineTexts::initAudioSubSystem;

@@ -4,12 +4,14 @@
 // Files: TALCoreEngine.cpp (construction, init, shutdown, destructor, log levels, version),
 // TALCoreEngineThread.cpp (the engine thread's start-up and the notifier connections),
 // TALCoreEngineErrors.cpp (error catalogue), TALCoreEngineDevices.cpp (device disconnection and disposal),
-// TALCoreEngineEvents.cpp (the SIP and line event slots and event delivery).
+// TALCoreEngineEvents.cpp (the SIP and line event slots and event delivery),
+// TALCoreEngineSip.cpp (SIP configuration and accounts), TALCoreEngineBehaviour.cpp (behaviour settings).
 #pragma once
 
 #include "TALLogConfig.h"
 #include "TalEnums.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
@@ -52,6 +54,54 @@ public:
     int setLogfileMaxSize(int size);
     int setLogfileRotationRange(int count);
     int initAudioSubSystem();
+    int enableSipOptionsKeepalives(bool enable, int intervalMs, int maxForwards);
+
+    // SIP configuration and accounts (TALCoreEngineSip.cpp).
+    int setLocalNetworkAddress(const QString &address);
+    int setSipPort(int port);
+    int setTlsPort(int port);
+    int setTlsCertificateDir(const QString &dir);
+    int setMediaExternalNetworkAddress(const QString &address);
+    int setDefaultSignalingTransportProtocol(int transport);
+    int setStunServer(const QString &address, int port);
+    int setNatTraversalMethod(TAL::NatTraversalMethodType method);
+    int getNatTraversalMethod();
+    int setDefaultSipProxy(const QString &host, int port, int tlsPort);
+    int setDefaultSipRegistrar(const QString &host, int port, int tlsPort);
+    QString getDefaultSipProxy() const;
+    QString getDefaultSipRegistrar() const;
+    int addSipAccount(const QString &user, const QString &password, const QString &displayName);
+    int setSipProxyForAccount(int account, const QString &host, int port);
+    int setSipRegistrarForAccount(int account, const QString &host, int port);
+    int deleteSipAccount(int account);
+    int deleteAllSipAccounts();
+    QString getSipAccountUri(int account);
+    int modifySipAccount(int account, const QString &user, const QString &password, const QString &displayName);
+    int registerSipAccount(int account);
+    int unregisterSipAccount(int account);
+
+    // Behaviour settings (TALCoreEngineBehaviour.cpp).
+    int setActiveSipAccount(int account);
+    int getActiveSipAccount();
+    int setSipAccountExpirationTime(int account, int seconds);
+    int setSipAccountDigestUsername(int account, const QString &name);
+    int enableSipMethod(const QString &method, const QString &contentType);
+    int disableSipMethod(const QString &method);
+    QString getEnabledSipMethods();
+    int enableDoNotDisturb(bool on);
+    int isDoNotDisturbEnabled(bool &on);
+    int disableAutomaticRinging(bool disable);
+    int isAutomaticRingingEnabled(bool &on);
+    int enableTlsUsage(bool on);
+    int enableTcpUsage(bool on);
+    int isTlsUsageEnabled(bool &on);
+    int isTcpUsageEnabled(bool &on);
+    int setWarningThresholdForMissingMedia(int seconds);
+    int hangupWhenMediaMissingOverThreshold(bool hangup);
+    int setSipUserAgentString(const QString &text);
+    int setDeviceDebugLevel(TAL::LogLevelType level, int device);
+    int setLogfilePath(const QString &path);
+    QString getRegisteredUsers();
 
     void disconnectAllVDs();
     int disconnectDevices(int inputId, int outputId);
@@ -65,6 +115,14 @@ public:
     static QString xmlEscaped(const QString &text);
 
     void registerCallback(TalEventCallback callback);
+    int getRemoteSignalPort();
+    void setJavaApplicationPath(const QString &path);
+    int enableRemoteControl(bool enable, int port);
+    int getRemoteControlPort();
+    QString
+    generateXmlSignalEventMessage(int sipCode, const QString &sipMessage, int line, TAL::TALEventType event) const;
+    // One channel line: the document's Latin-1 bytes padded to 8, Blowfish ECB, Base64, CRLF.
+    static QByteArray encodeRemoteSignal(const QString &document, const QString &key);
 
     EngineSettings *getSettings() const
     {
@@ -166,6 +224,10 @@ public Q_SLOTS:
     void sipReceivedNegotiationError(int line);
     void sipReceivedUserRegistration(QString contact);
     void handleIncomingRemoteSignalConnection();
+    void handleIncomingRemoteSignalDisconnection();
+    void handleIncomingRemoteCommandConnection();
+    void handleIncomingRemoteCommandDisconnection();
+    void handleRemoteCommand();
     void rtpReceivedDtmfStart(int line, char digit);
     void rtpReceivedDtmfStop(int line, char digit, int duration);
     void lineReportedMissingMedia(int line, unsigned char flow);
@@ -184,10 +246,17 @@ private:
     void closeRemoteSignalServer();
     void logRefused(const char *text, const char *operation, int priority = 50);
     void emitTalSignal(TAL::TALEventType event, int line, const QString &text);
+    void sendRemoteSignal(TAL::TALEventType event, int line, const QString &text);
+    void writeRemoteSignal(const QByteArray &line);
     // A line event without text: its log line, its Qt signal and its engine event.
     void reportLineEvent(const char *format, int line, void (TALCoreEngine::*signal)(int), TAL::TALEventType event);
     void startMediaClock();
     QString registerCallId(int account) const;
+    bool isValidAccount(int account) const;
+    int setDefaultServer(const char *kind, const QString &host, int port, int tlsPort, bool proxy);
+    // Runs f in the engine thread, where the SIP stack lives, and returns its result.
+    template<typename F>
+    auto inSipThread(F f) -> decltype(f());
     void wakeRegistrationWaiter(int account);
     void takeDefaultAudioDevices();
 
@@ -223,4 +292,6 @@ private:
     QMap<int, int> m_holdStatus;
     QTcpServer *m_remoteSignalServer = nullptr;
     QTcpSocket *m_remoteSignalClient = nullptr;
+    std::atomic<bool> m_hasRemoteSignalClient{false};
+    qint64 m_remoteSignalInput = 0;
 };

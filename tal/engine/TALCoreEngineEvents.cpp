@@ -1,11 +1,14 @@
 // The SIP layer's events as engine log lines, Qt signals and engine events.
 #include "TALCoreEngine.h"
 
+#include "CBlowFish.h"
 #include "EngineSettings.h"
 #include "SipAccount.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 namespace
 {
@@ -56,6 +59,72 @@ void TALCoreEngine::emitTalSignal(TAL::TALEventType event, int line, const QStri
     const QByteArray bytes = text.toLatin1();
     if (TalEventCallback callback = m_callback.load())
         callback(event, line, bytes.constData());
+    if (m_hasRemoteSignalClient)
+        sendRemoteSignal(event, line, text);
+}
+
+QString TALCoreEngine::generateXmlSignalEventMessage(int sipCode,
+                                                     const QString &sipMessage,
+                                                     int line,
+                                                     TAL::TALEventType event) const
+{
+    return QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TALEventSignal>\n<EventType>")
+        + QString::number(int(event)) + QLatin1String("</EventType>\n<TalLine>") + QString::number(line)
+        + QLatin1String("</TalLine>\n<SipCode>") + QString::number(sipCode) + QLatin1String("</SipCode>\n<SipMessage>")
+        + xmlEscaped(sipMessage) + QLatin1String("</SipMessage>\n</TALEventSignal>\r\n");
+}
+
+QByteArray TALCoreEngine::encodeRemoteSignal(const QString &document, const QString &key)
+{
+    QByteArray bytes = document.toLatin1();
+    if (bytes.size() % 8)
+        bytes.append(8 - bytes.size() % 8, '\0');
+    QByteArray k = key.toLatin1();
+    if (k.isEmpty())
+        k = QByteArray(1, '\0');
+    CBlowFish cipher(reinterpret_cast<unsigned char *>(k.data()), k.size(), SBlock(0, 0));
+    cipher.Encrypt(reinterpret_cast<unsigned char *>(bytes.data()), bytes.size(), CBlowFish::ECB);
+    return bytes.toBase64() + "\r\n";
+}
+
+void TALCoreEngine::sendRemoteSignal(TAL::TALEventType event, int line, const QString &text)
+{
+    const QStringList parts = text.split(m_separator);
+    int sipCode = -1;
+    QString sipMessage = text;
+    if (parts.size() == 2) {
+        sipCode = parts.at(0).toInt();
+        sipMessage = parts.at(1);
+    } else {
+        m_logger->log(100,
+                      QLatin1String("The message to be sent via remote signal socket was malformed, sending as is: ")
+                          + text);
+    }
+    const QByteArray wire = encodeRemoteSignal(generateXmlSignalEventMessage(sipCode, sipMessage, line, event),
+                                               m_settings->getRemoteSignalKey());
+    m_logger->log(10000,
+                  QString::asprintf("The message (%d bytes) to be sent via remote signal socket is: ", int(wire.size()))
+                      + QString::fromLatin1(wire));
+    QTcpServer *server = m_remoteSignalServer;
+    if (!server)
+        return;
+    if (QThread::currentThread() == server->thread())
+        writeRemoteSignal(wire);
+    else
+        QMetaObject::invokeMethod(
+            server,
+            [this, wire] {
+                writeRemoteSignal(wire);
+            },
+            Qt::QueuedConnection);
+}
+
+void TALCoreEngine::writeRemoteSignal(const QByteArray &line)
+{
+    if (m_remoteSignalClient && m_remoteSignalClient->isValid()) {
+        m_remoteSignalClient->write(line);
+        m_remoteSignalClient->flush();
+    }
 }
 
 void TALCoreEngine::reportLineEvent(const char *format,

@@ -3,6 +3,7 @@
 
 #include "EngineSettings.h"
 #include "EngineTexts.h"
+#include "LocalPeerCredentials.h"
 #include "ReSipHandler.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
@@ -178,8 +179,10 @@ bool TALCoreEngine::connectNotifier()
 int TALCoreEngine::priv_enableRemoteSignaling(bool enable)
 {
     if (!enable) {
-        if (!m_remoteSignalServer)
+        if (!m_remoteSignalServer) {
+            qDebug() << "Unable to DISABLE remote signaling server... object was already null!";
             return -505;
+        }
         closeRemoteSignalServer();
         return 0;
     }
@@ -206,6 +209,13 @@ void TALCoreEngine::closeRemoteSignalServer()
 {
     if (!m_remoteSignalServer)
         return;
+    if (m_remoteSignalClient) {
+        m_remoteSignalClient->disconnect(this);
+        m_remoteSignalClient->abort();
+        m_remoteSignalClient->deleteLater();
+        m_remoteSignalClient = nullptr;
+        m_hasRemoteSignalClient = false;
+    }
     disconnect(m_remoteSignalServer,
                &QTcpServer::newConnection,
                this,
@@ -215,11 +225,101 @@ void TALCoreEngine::closeRemoteSignalServer()
     m_remoteSignalServer = nullptr;
 }
 
+namespace
+{
+// The channel's client only listens: what it sends is read and dropped, up to this much.
+constexpr qint64 maxRemoteSignalInput = 64 * 1024;
+} // namespace
+
 void TALCoreEngine::handleIncomingRemoteSignalConnection()
 {
-    // No client is served until the channel checks who connects.
+    qDebug() << "handling remote signal connection...";
     while (QTcpSocket *socket = m_remoteSignalServer->nextPendingConnection()) {
-        socket->abort();
-        socket->deleteLater();
+        if (!LocalPeerCredentials::isSameUser(*socket)) {
+            m_logger->log(100, QStringLiteral("Remote signaling connection refused: the peer runs as another user"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // A new client replaces the old one, which is closed.
+        if (m_remoteSignalClient) {
+            m_remoteSignalClient->disconnect(this);
+            m_remoteSignalClient->abort();
+            m_remoteSignalClient->deleteLater();
+        }
+        m_remoteSignalClient = socket;
+        m_remoteSignalInput = 0;
+        m_hasRemoteSignalClient = true;
+        connect(socket,
+                &QTcpSocket::disconnected,
+                this,
+                &TALCoreEngine::handleIncomingRemoteSignalDisconnection,
+                Qt::DirectConnection);
+        connect(
+            socket,
+            &QTcpSocket::readyRead,
+            this,
+            [this, socket] {
+                m_remoteSignalInput += socket->readAll().size();
+                if (m_remoteSignalInput > maxRemoteSignalInput)
+                    socket->abort();
+            },
+            Qt::DirectConnection);
     }
+}
+
+void TALCoreEngine::handleIncomingRemoteSignalDisconnection()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket)
+        return;
+    socket->disconnect(this);
+    socket->deleteLater();
+    // An old client going away must not take the current one with it.
+    if (socket == m_remoteSignalClient) {
+        m_remoteSignalClient = nullptr;
+        m_hasRemoteSignalClient = false;
+    }
+}
+
+int TALCoreEngine::getRemoteSignalPort()
+{
+    if (!m_remoteSignalServer) {
+        qDebug() << "CRITICAL - remote signaling server is null!";
+        return -506;
+    }
+    qDebug() << "returning remote signaling server port";
+    return m_remoteSignalServer->serverPort();
+}
+
+void TALCoreEngine::setJavaApplicationPath(const QString &path)
+{
+    m_applicationPath = path;
+}
+
+// This engine has no remote-control module.
+int TALCoreEngine::enableRemoteControl(bool, int)
+{
+    if (!m_initialised) {
+        logRefused(EngineTexts::initNotCalled, "enableRemoteControl");
+        return -1;
+    }
+    return -500;
+}
+
+int TALCoreEngine::getRemoteControlPort()
+{
+    return -500;
+}
+
+void TALCoreEngine::handleIncomingRemoteCommandConnection()
+{
+}
+
+void TALCoreEngine::handleIncomingRemoteCommandDisconnection()
+{
+}
+
+void TALCoreEngine::handleRemoteCommand()
+{
 }

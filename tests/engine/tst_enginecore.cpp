@@ -1,4 +1,5 @@
 #include "EngineSettings.h"
+#include "SipAccount.h"
 #include "TALCoreEngine.h"
 
 #include <QtCore/QFile>
@@ -235,6 +236,11 @@ private Q_SLOTS:
         QCOMPARE(m_engine->setLogfileMaxSize(5), 0);
         QCOMPARE(m_engine->setLogfileRotationRange(0), -300);
         QCOMPARE(m_engine->setLogfileRotationRange(2), 0);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(true, 499, 70), -3);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(true, 500, 256), -3);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(true, 500, -1), -3);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(false, 0, 999), 0);
+        QCOMPARE(m_engine->enableSipOptionsKeepalives(true, 120000, 70), 0);
         QCOMPARE(m_engine->getSettings()->getLogFileSize(), 5);
         QCOMPARE(m_engine->getSettings()->getLogFileNum(), 2);
         const QString log = readAll(m_log.getMainLoggerFile());
@@ -288,6 +294,79 @@ private Q_SLOTS:
         QVERIFY2(lines.at(1).endsWith(status), qPrintable(lines.at(1)));
         QVERIFY(lines.at(0).contains(QLatin1String("CORE")));
         QVERIFY(!QFile::exists(dir.path() + QLatin1String("/elsewhere/tallog.txt")));
+    }
+
+    // SIP configuration before start-up: checks, results, and the account list.
+    void sipConfiguration()
+    {
+        TALCoreEngine &e = *m_engine;
+        EngineSettings *s = e.getSettings();
+        QCOMPARE(e.setSipPort(80), -3);
+        QCOMPARE(e.setSipPort(65536), -3);
+        QCOMPARE(e.setSipPort(0), 0);
+        QCOMPARE(e.setSipPort(1025), 0);
+        QCOMPARE(s->getLocalSipPort(), quint16(1025));
+        QCOMPARE(e.setTlsPort(1024), -3);
+        QCOMPARE(e.setTlsPort(5091), 0);
+        QCOMPARE(s->getLocalTlsPort(), quint16(5091));
+
+        QTemporaryDir empty;
+        QCOMPARE(e.setTlsCertificateDir(QString()), -3);
+        QCOMPARE(e.setTlsCertificateDir(empty.path() + QLatin1String("/missing")), -3);
+        QVERIFY(s->getCertDir().isEmpty());
+        QCOMPARE(e.setTlsCertificateDir(empty.path()), 0);
+        QCOMPARE(s->getCertDir(), empty.path());
+
+        QCOMPARE(e.setDefaultSignalingTransportProtocol(1), 0);
+        QCOMPARE(e.setDefaultSignalingTransportProtocol(2), -10);
+        QCOMPARE(e.enableTlsUsage(true), 0);
+        QCOMPARE(e.setDefaultSignalingTransportProtocol(2), 0);
+        QCOMPARE(e.setDefaultSignalingTransportProtocol(3), -3);
+        QCOMPARE(e.setDefaultSignalingTransportProtocol(-1), -3);
+        QCOMPARE(int(s->getSignalingTransportProtocol()), 2);
+        QCOMPARE(e.setDefaultSignalingTransportProtocol(0), 0);
+        QCOMPARE(e.enableTlsUsage(false), 0);
+
+        QCOMPARE(e.setStunServer(QStringLiteral("stun.lan"), 70000), -3);
+        QCOMPARE(e.setStunServer(QStringLiteral("stun.lan"), 3479), 0);
+        QCOMPARE(e.setDefaultSipProxy(QString(), 5060, 5061), -3);
+        QCOMPARE(e.setDefaultSipProxy(QStringLiteral("pbx"), 70000, 5061), -3);
+        QCOMPARE(e.setDefaultSipProxy(QStringLiteral("pbx"), 5070, 5071), 0);
+        QCOMPARE(e.setDefaultSipRegistrar(QStringLiteral("reg"), 5080, -1), -3);
+        QCOMPARE(e.setDefaultSipRegistrar(QStringLiteral("reg"), 5080, 5081), 0);
+        QCOMPARE(e.getDefaultSipProxy(), QStringLiteral("sip:pbx:5070"));
+        QCOMPARE(e.getDefaultSipRegistrar(), QStringLiteral("sip:reg:5080"));
+        QCOMPARE(s->getDefaultProxyUrl(2), QStringLiteral("sips:pbx:5071"));
+
+        QCOMPARE(e.addSipAccount(QStringLiteral("201"), QStringLiteral("pw-9d2e-secret"), QStringLiteral("Ann")), 0);
+        QCOMPARE(e.setDefaultSipProxy(QStringLiteral("later"), 5090, 5091), 0);
+        QCOMPARE(e.addSipAccount(QStringLiteral("202"), QStringLiteral("pw2"), QStringLiteral("Bob")), 1);
+        QCOMPARE(e.addSipAccount(QStringLiteral("203"), QStringLiteral("pw3"), QString()), 2);
+        QVERIFY(e.getSipAccountUri(0).contains(QLatin1String("201")));
+        QCOMPARE(e.getSipAccountUri(-1), e.generateXmlErrorMessage(-30));
+        QCOMPARE(e.getSipAccountUri(3), e.generateXmlErrorMessage(-30));
+        QCOMPARE(e.modifySipAccount(3, QString(), QString(), QString()), -30);
+        QCOMPARE(e.modifySipAccount(2, QStringLiteral("204"), QStringLiteral("pw4"), QStringLiteral("Dan")), 0);
+        QCOMPARE(e.setSipProxyForAccount(3, QStringLiteral("h"), 5060), -30);
+        QCOMPARE(e.setSipProxyForAccount(0, QStringLiteral("h"), 70000), -3);
+        QCOMPARE(e.setSipRegistrarForAccount(0, QStringLiteral("own"), 6060), 0);
+        QCOMPARE(s->getAccountList().at(0)->getRegistrarAddressWithPort(2), QStringLiteral("own:5061"));
+        QCOMPARE(e.registerSipAccount(0), -1);
+        QCOMPARE(e.unregisterSipAccount(0), -1);
+        // Deleting moves the later accounts down.
+        QCOMPARE(e.deleteSipAccount(3), -30);
+        QCOMPARE(e.deleteSipAccount(1), 0);
+        QCOMPARE(s->getNumberOfAccounts(), 2);
+        QCOMPARE(s->getAccountList().at(1)->getUserName(), QStringLiteral("204"));
+        QCOMPARE(e.deleteAllSipAccounts(), 0);
+        QCOMPARE(s->getNumberOfAccounts(), 0);
+
+        const QString log = readAll(m_log.getMainLoggerFile());
+        QVERIFY(log.contains(QLatin1String("Adding SIP account (user / pass / displayname): (201/*****/Ann)")));
+        QVERIFY(!log.contains(QLatin1String("pw-9d2e-secret")));
+        QVERIFY(log.contains(QLatin1String("seems to be empty")));
+        QVERIFY(log.contains(QLatin1String("Impossible to select TLS as transport: feature not enabled via API")));
+        s->disposeSettings();
     }
 };
 

@@ -1,5 +1,7 @@
 #include "../sip/KamailioPeer.h"
+#include "CBlowFish.h"
 #include "EngineSettings.h"
+#include "LocalPeerCredentials.h"
 #include "MvSipHandlerIface.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
@@ -10,11 +12,14 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -139,6 +144,7 @@ private Q_SLOTS:
         QCOMPARE(engine.init(), -900);
         QCOMPARE(engine.setLogfileMaxSize(5), -900);
         QCOMPARE(engine.setLogfileRotationRange(2), -900);
+        QCOMPARE(engine.enableSipOptionsKeepalives(true, 1000, 70), -900);
         QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::ModuleNameType(6)), -300);
         QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::MODULE_ALL), 0);
         TimeTicker *clock = engine.getMediaClock();
@@ -416,6 +422,206 @@ private Q_SLOTS:
         QCOMPARE(engine.shutdown(), 0);
     }
 
+    // Which operations work before init() and which after, with their results in each state.
+    void initRules()
+    {
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        bool flag = false;
+        struct Row {
+            const char *name;
+            std::function<int()> call;
+            int before;
+            int after;
+        };
+        const QList<Row> rows = {
+            {"setActiveSipAccount",
+             [&] {
+                 return engine.setActiveSipAccount(0);
+             },
+             -1,
+             0},
+            {"setActiveSipAccount past the end",
+             [&] {
+                 return engine.setActiveSipAccount(1);
+             },
+             -1,
+             -30},
+            {"getActiveSipAccount",
+             [&] {
+                 return engine.getActiveSipAccount();
+             },
+             -1,
+             0},
+            {"enableSipMethod",
+             [&] {
+                 return engine.enableSipMethod(QStringLiteral("INFO"), QStringLiteral("application/dtmf-relay"));
+             },
+             -1,
+             0},
+            {"enableSipMethod notify",
+             [&] {
+                 return engine.enableSipMethod(QStringLiteral("notify"), QString());
+             },
+             -1,
+             -3},
+            {"enableSipMethod lower case",
+             [&] {
+                 return engine.enableSipMethod(QStringLiteral("info"), QString());
+             },
+             -1,
+             -3},
+            {"disableSipMethod",
+             [&] {
+                 return engine.disableSipMethod(QStringLiteral("NOTIFY"));
+             },
+             -1,
+             0},
+            {"disableSipMethod subscribe",
+             [&] {
+                 return engine.disableSipMethod(QStringLiteral("SUBSCRIBE"));
+             },
+             -1,
+             -3},
+            {"enableDoNotDisturb",
+             [&] {
+                 return engine.enableDoNotDisturb(true);
+             },
+             -1,
+             0},
+            {"isDoNotDisturbEnabled",
+             [&] {
+                 return engine.isDoNotDisturbEnabled(flag);
+             },
+             -1,
+             0},
+            {"disableAutomaticRinging",
+             [&] {
+                 return engine.disableAutomaticRinging(true);
+             },
+             -1,
+             0},
+            {"isAutomaticRingingEnabled",
+             [&] {
+                 return engine.isAutomaticRingingEnabled(flag);
+             },
+             -1,
+             0},
+            {"setSipUserAgentString",
+             [&] {
+                 return engine.setSipUserAgentString(QStringLiteral("UA"));
+             },
+             -1,
+             0},
+            {"setModuleDebugLevel",
+             [&] {
+                 return engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::MODULE_SIP);
+             },
+             -1,
+             0},
+            {"enableTlsUsage",
+             [&] {
+                 return engine.enableTlsUsage(false);
+             },
+             0,
+             -900},
+            {"enableTcpUsage",
+             [&] {
+                 return engine.enableTcpUsage(false);
+             },
+             0,
+             -900},
+            {"setWarningThresholdForMissingMedia",
+             [&] {
+                 return engine.setWarningThresholdForMissingMedia(0);
+             },
+             0,
+             -900},
+            {"setWarningThresholdForMissingMedia negative",
+             [&] {
+                 return engine.setWarningThresholdForMissingMedia(-1);
+             },
+             -3,
+             -900},
+            {"hangupWhenMediaMissingOverThreshold",
+             [&] {
+                 return engine.hangupWhenMediaMissingOverThreshold(false);
+             },
+             0,
+             -900},
+            {"setLogfilePath",
+             [&] {
+                 return engine.setLogfilePath(m_log.logDirectory);
+             },
+             0,
+             -900},
+            {"enableSipOptionsKeepalives",
+             [&] {
+                 return engine.enableSipOptionsKeepalives(true, 120000, 70);
+             },
+             0,
+             -900},
+            {"setSipAccountExpirationTime",
+             [&] {
+                 return engine.setSipAccountExpirationTime(0, 600);
+             },
+             0,
+             0},
+            {"setSipAccountExpirationTime bad index",
+             [&] {
+                 return engine.setSipAccountExpirationTime(1, 600);
+             },
+             -30,
+             -30},
+            {"setSipAccountDigestUsername",
+             [&] {
+                 return engine.setSipAccountDigestUsername(0, QStringLiteral("auth201"));
+             },
+             0,
+             0},
+            {"setDeviceDebugLevel unknown device",
+             [&] {
+                 return engine.setDeviceDebugLevel(TAL::LogLevelType(7), 12345);
+             },
+             -200,
+             -200},
+            {"isTlsUsageEnabled",
+             [&] {
+                 return engine.isTlsUsageEnabled(flag);
+             },
+             0,
+             0},
+        };
+        for (const Row &row : rows)
+            QVERIFY2(row.call() == row.before, row.name);
+        QCOMPARE(engine.getEnabledSipMethods(), QStringLiteral("ERROR - Init() not done"));
+        QCOMPARE(engine.getRegisteredUsers(), QStringLiteral("ERROR - Init Not Done"));
+        QCOMPARE(engine.getSettings()->getMissingMediaMillisThreshold(), 0u);
+        QCOMPARE(engine.getSettings()->getAccountList().at(0)->getDigestUserName(), QStringLiteral("auth201"));
+        QVERIFY(engine.getSettings()->getLogPath().endsWith(QDir::separator()));
+        // The log folder as set, with its separator: the main log stays where it was opened.
+        engine.getSettings()->setLogPath(m_log.logDirectory);
+
+        QCOMPARE(engine.init(), 0);
+        QCOMPARE(engine.getActiveSipAccount(), -1);
+        for (const Row &row : rows) {
+            const int result = row.call();
+            QVERIFY2(result == row.after,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(row.name)).arg(result)));
+        }
+        QCOMPARE(engine.getActiveSipAccount(), 0);
+        QVERIFY(engine.isDoNotDisturbEnabled(flag) == 0 && flag);
+        QVERIFY(engine.isAutomaticRingingEnabled(flag) == 0 && !flag);
+        QVERIFY(engine.getEnabledSipMethods().contains(QLatin1String("INFO")));
+        QVERIFY(!engine.getEnabledSipMethods().contains(QLatin1String("NOTIFY")));
+        QCOMPARE(engine.getRegisteredUsers(), QStringLiteral("NONE"));
+        QCOMPARE(engine.shutdown(), 0);
+        const QString log = readAll(m_log.getMainLoggerFile());
+        QVERIFY(log.contains(QLatin1String("Error enabling method info")));
+        QVERIFY(!log.contains(QLatin1String("Enabling method \"notify\"")));
+        QVERIFY(log.contains(QLatin1String("TAL init() already called before calling enableTlsUsage")));
+    }
+
     // Each event slot writes its log line, then delivers the event with its exact text; DTMF bodies
     // that are no digit give no event.
     void eventSlots_data()
@@ -556,6 +762,101 @@ private Q_SLOTS:
         QCOMPARE(engine.shutdown(), 0);
     }
 
+    // Events reach the one channel client as Base64 lines of the Blowfish-encrypted document; a newer
+    // client replaces the older; a client of another OS user is refused.
+    void remoteSignalChannel()
+    {
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        QCOMPARE(engine.getRemoteSignalPort(), -506);
+        QCOMPARE(engine.enableRemoteControl(true, 0), -1);
+        QCOMPARE(engine.init(), 0);
+        QCOMPARE(engine.enableRemoteControl(true, 0), -500);
+        QCOMPARE(engine.getRemoteControlPort(), -500);
+        const int port = engine.getRemoteSignalPort();
+        QVERIFY(port > 0);
+
+        const auto nextLine = [&](QTcpSocket &client) {
+            QElapsedTimer t;
+            t.start();
+            while (!client.canReadLine() && t.elapsed() < 10000) {
+                engine.sipReceivedErrorResponse(3, 486, QStringLiteral("Busy <Here> & co"));
+                client.waitForReadyRead(100);
+            }
+            return client.readLine();
+        };
+        const auto decode = [](QByteArray line) {
+            if (!line.endsWith("\r\n"))
+                return QByteArray("no line end");
+            line.chop(2);
+            QByteArray bytes = QByteArray::fromBase64(line);
+            QByteArray key("QMWPTZOXHB");
+            CBlowFish cipher(reinterpret_cast<unsigned char *>(key.data()), key.size());
+            cipher.Decrypt(reinterpret_cast<unsigned char *>(bytes.data()), bytes.size());
+            while (bytes.endsWith('\0'))
+                bytes.chop(1);
+            return bytes;
+        };
+        const QByteArray document =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TALEventSignal>\n"
+            "<EventType>666</EventType>\n<TalLine>3</TalLine>\n<SipCode>486</SipCode>\n"
+            "<SipMessage>Busy &lt;Here&gt; &amp; co</SipMessage>\n</TALEventSignal>\r\n";
+
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(first.waitForConnected(5000));
+        const QByteArray line = nextLine(first);
+        for (char c : line.left(line.size() - 2))
+            QVERIFY(c > 32 && c < 127);
+        QCOMPARE(decode(line), document);
+
+        QTcpSocket second;
+        second.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(second.waitForConnected(5000));
+        QCOMPARE(decode(nextLine(second)), document);
+        QTRY_COMPARE_WITH_TIMEOUT(first.state(), QAbstractSocket::UnconnectedState, 10000);
+        first.readAll();
+        // The old client's going does not cut the new one off.
+        second.readAll();
+        QCOMPARE(decode(nextLine(second)), document);
+
+        if (LocalPeerCredentials::currentUid() == 0 && QFile::exists(QStringLiteral("/usr/bin/setpriv"))) {
+            QProcess other;
+            other.start(QStringLiteral("/usr/bin/setpriv"),
+                        {QStringLiteral("--reuid=65534"),
+                         QStringLiteral("--regid=65534"),
+                         QStringLiteral("--clear-groups"),
+                         QStringLiteral("/usr/bin/python3"),
+                         QStringLiteral("-c"),
+                         QStringLiteral("import socket\n"
+                                        "s = socket.create_connection(('127.0.0.1', %1))\n"
+                                        "s.settimeout(8)\n"
+                                        "try:\n"
+                                        "    print('data' if s.recv(100) else 'closed')\n"
+                                        "except socket.timeout:\n"
+                                        "    print('timeout')\n"
+                                        "except OSError:\n"
+                                        "    print('closed')\n")
+                             .arg(port)});
+            QElapsedTimer t;
+            t.start();
+            while (other.state() != QProcess::NotRunning && t.elapsed() < 15000) {
+                engine.sipReceivedBye(1);
+                other.waitForFinished(100);
+            }
+            QCOMPARE(other.readAllStandardOutput().trimmed(), QByteArray("closed"));
+            // The refused peer did not take the current client's place (the call-finished events come first).
+            QByteArray got;
+            for (int i = 0; i < 1000 && got != document; ++i)
+                got = decode(nextLine(second));
+            QCOMPARE(got, document);
+        }
+
+        QCOMPARE(engine.shutdown(), 0);
+        QCOMPARE(engine.getRemoteSignalPort(), -506);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QAbstractSocket::UnconnectedState, 10000);
+    }
+
     // shutdown() lets the caller's queued engine signals through while it waits; a shutdown asked for
     // from such a signal is refused with -902.
     void queuedSignalDuringShutdown()
@@ -563,19 +864,22 @@ private Q_SLOTS:
         TALCoreEngine engine(m_log);
         configure(engine);
         QCOMPARE(engine.init(), 0);
-        int nested = 0;
-        int delivered = 0;
+        std::atomic<int> nested{0};
+        std::atomic<int> delivered{0};
         connect(&engine, &TALCoreEngine::sigOnIncomingNotify, this, [&] {
-            ++delivered;
             nested = engine.shutdown();
+            ++delivered;
         });
+        // While the SIP layer stops, the engine thread raises an automatic-connection event and holds
+        // on until the client thread, inside shutdown(), has received it.
         SipQtNotifier *n = engine.getSipHandler()->getNotifier();
-        QMetaObject::invokeMethod(
-            engine.getSipHandler(),
-            [n] {
-                Q_EMIT n->incomingNotify(0, QStringLiteral("e"), QStringLiteral("u"), QStringLiteral("b"));
-            },
-            Qt::QueuedConnection);
+        connect(n, &SipQtNotifier::sipShutdownRequestProcessed, n, [n, &delivered] {
+            Q_EMIT n->incomingNotify(0, QStringLiteral("e"), QStringLiteral("u"), QStringLiteral("b"));
+            QElapsedTimer t;
+            t.start();
+            while (delivered == 0 && t.elapsed() < 20000)
+                QThread::msleep(5);
+        });
         QCOMPARE(engine.shutdown(), 0);
         QCOMPARE(delivered, 1);
         QCOMPARE(nested, -902);
@@ -594,7 +898,7 @@ private Q_SLOTS:
             configure(engine);
             QCOMPARE(engine.init(), 0);
         }
-        QCOMPARE(threadCount(), threadsBefore);
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, 10000);
         QVERIFY(!muxCD);
         const QString text = readAll(log.getMainLoggerFile());
         const int requested = text.lastIndexOf(QLatin1String("TAL shutdown requested"));
@@ -618,7 +922,8 @@ private Q_SLOTS:
             if (i == 0)
                 threadsAfterFirst = threadCount();
         }
-        QCOMPARE(threadCount(), threadsAfterFirst);
+        // Threads of the system's own (network watcher, resolver) may come and go; the engine leaves none.
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsAfterFirst, 10000);
         qInfo() << cycles << "cycles in" << t.elapsed() << "ms";
     }
 };

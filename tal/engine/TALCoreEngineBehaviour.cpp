@@ -1,0 +1,275 @@
+// Behaviour settings: active account, account expiry and authentication name, SIP methods,
+// do-not-disturb, automatic ringing, transports, missing media, User-Agent, device log level, log folder.
+#include "TALCoreEngine.h"
+#include "TALCoreEngineInternal.h"
+
+#include "EngineSettings.h"
+#include "EngineTexts.h"
+#include "MvSipHandlerIface.h"
+#include "SipAccount.h"
+#include "Tracewell.h"
+#include "VirtualDevice.h"
+#include "VirtualDeviceGlobalConfig.h"
+
+#include <QtCore/QDir>
+
+bool TALCoreEngine::isValidAccount(int account) const
+{
+    return account >= 0 && account < m_settings->getNumberOfAccounts();
+}
+
+int TALCoreEngine::setActiveSipAccount(int account)
+{
+    TAL_AFTER_INIT("setActiveSipAccount")
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf("Trying to set as active SIP account the invalid index: %d", account));
+        return -30;
+    }
+    m_logger->log(1000, QString::asprintf("Set as active SIP account index: %d", account));
+    return inSipThread([&] {
+               return m_sipHandler->setActiveSipAccount(account);
+           })
+            == 0
+        ? 0
+        : -30;
+}
+
+int TALCoreEngine::getActiveSipAccount()
+{
+    TAL_AFTER_INIT("getActiveSipAccount")
+    if (!m_sipHandler) {
+        m_logger->log(10, QStringLiteral("Error, invalid SIP stack found while trying to retrieve active SIP account"));
+        return -400;
+    }
+    return inSipThread([&] {
+        return m_sipHandler->getActiveSipAccount();
+    });
+}
+
+int TALCoreEngine::setSipAccountExpirationTime(int account, int seconds)
+{
+    if (!isValidAccount(account)) {
+        m_logger->log(
+            10,
+            QString::asprintf("Trying to set expiration time of the invalid SIP account with index: %d", account));
+        return -30;
+    }
+    m_logger->log(
+        1000,
+        QString::asprintf("Set Expiration time of SIP account with index %d to %d seconds", account, seconds));
+    m_settings->getAccountList().at(account)->setExpireTime(seconds);
+    return 0;
+}
+
+int TALCoreEngine::setSipAccountDigestUsername(int account, const QString &name)
+{
+    if (!isValidAccount(account)) {
+        m_logger->log(10,
+                      QString::asprintf("Trying to set a new username to be used during authentication for the "
+                                        "invalid SIP account with index: %d",
+                                        account));
+        return -30;
+    }
+    m_logger->log(
+        1000,
+        QString::asprintf("Set username to be used during authentication for account with index %d to ", account)
+            + QString::fromLatin1(name.toLatin1()));
+    m_settings->getAccountList().at(account)->setDigestUserName(name);
+    return 0;
+}
+
+namespace
+{
+bool withContentType(const QString &method)
+{
+    return method == QLatin1String("INFO") || method == QLatin1String("MESSAGE");
+}
+} // namespace
+
+int TALCoreEngine::enableSipMethod(const QString &method, const QString &contentType)
+{
+    TAL_AFTER_INIT("enableSipMethod")
+    static const QStringList allowed = {QStringLiteral("INFO"),
+                                        QStringLiteral("MESSAGE"),
+                                        QStringLiteral("PRACK"),
+                                        QStringLiteral("UPDATE"),
+                                        QStringLiteral("OPTIONS")};
+    if (!allowed.contains(method.toUpper()))
+        return -3;
+    const QString typeText = withContentType(method) ? QLatin1String("passing content-type ") + contentType : QString();
+    m_logger->log(1000, QLatin1String("Enabling method \"") + method + QLatin1String("\" in the SIP Stack") + typeText);
+    const int result = inSipThread([&] {
+        return m_sipHandler->enableMethod(method, contentType);
+    });
+    if (result != 0) {
+        m_logger->log(50,
+                      QLatin1String("Error enabling method ") + method
+                          + (withContentType(method) ? QLatin1String("with content-type ") + contentType : QString())
+                          + getErrorMessage(result));
+        return result;
+    }
+    return 0;
+}
+
+int TALCoreEngine::disableSipMethod(const QString &method)
+{
+    TAL_AFTER_INIT("disableSipMethod")
+    static const QStringList allowed = {QStringLiteral("INFO"),
+                                        QStringLiteral("MESSAGE"),
+                                        QStringLiteral("PRACK"),
+                                        QStringLiteral("UPDATE"),
+                                        QStringLiteral("OPTIONS"),
+                                        QStringLiteral("NOTIFY")};
+    if (!allowed.contains(method.toUpper()))
+        return -3;
+    m_logger->log(1000, QLatin1String("Disabling method \"") + method + QLatin1String("\" in the SIP Stack"));
+    const int result = inSipThread([&] {
+        return m_sipHandler->disableMethod(method);
+    });
+    if (result != 0) {
+        m_logger->log(50, QLatin1String("Error disabling method ") + method + getErrorMessage(result));
+        return result;
+    }
+    return 0;
+}
+
+QString TALCoreEngine::getEnabledSipMethods()
+{
+    if (!m_initialised)
+        return QStringLiteral("ERROR - Init() not done");
+    return inSipThread([&] {
+        return m_sipHandler->getEnabledSipMethods();
+    });
+}
+
+int TALCoreEngine::enableDoNotDisturb(bool on)
+{
+    TAL_AFTER_INIT("enableDoNotDisturb")
+    m_logger->log(1000, QString::asprintf("Setting DnD status to \"%d\" in the SIP Stack", int(on)));
+    inSipThread([&] {
+        return m_sipHandler->enableDND(on);
+    });
+    return 0;
+}
+
+int TALCoreEngine::isDoNotDisturbEnabled(bool &on)
+{
+    TAL_AFTER_INIT("isDoNotDisturbEnabled")
+    on = inSipThread([&] {
+        return m_sipHandler->isDNDEnabled();
+    });
+    return 0;
+}
+
+int TALCoreEngine::disableAutomaticRinging(bool disable)
+{
+    TAL_AFTER_INIT("disableAutomaticRinging")
+    m_logger->log(1000,
+                  QLatin1String("Setting Automatic sending of 180 to ") + QString::number(disable ? 0 : 1)
+                      + QLatin1String(" in the SIP Stack"));
+    inSipThread([&] {
+        return m_sipHandler->disableAutomaticRinging(disable);
+    });
+    return 0;
+}
+
+int TALCoreEngine::isAutomaticRingingEnabled(bool &on)
+{
+    TAL_AFTER_INIT("isAutomaticRingingEnabled")
+    on = inSipThread([&] {
+        return m_sipHandler->isAutomaticRingingEnabled();
+    });
+    m_logger->log(1000,
+                  QLatin1String("Requesting status of Automatic sending of 180 which is: ") + QString::number(int(on))
+                      + QLatin1String(" in the SIP Stack"));
+    return 0;
+}
+
+int TALCoreEngine::enableTlsUsage(bool on)
+{
+    TAL_BEFORE_INIT("enableTlsUsage")
+    m_logger->log(1000, QString::asprintf("Setting TLS usage status to \"%d\" in the SIP Stack", int(on)));
+    m_settings->enableTls(on);
+    return 0;
+}
+
+int TALCoreEngine::enableTcpUsage(bool on)
+{
+    TAL_BEFORE_INIT("enableTcpUsage")
+    m_logger->log(1000, QString::asprintf("Setting TCP usage status to \"%d\" in the SIP Stack", int(on)));
+    m_settings->enableTcp(on);
+    return 0;
+}
+
+int TALCoreEngine::isTlsUsageEnabled(bool &on)
+{
+    on = m_settings->isTlsEnabled();
+    return 0;
+}
+
+int TALCoreEngine::isTcpUsageEnabled(bool &on)
+{
+    on = m_settings->isTcpEnabled();
+    return 0;
+}
+
+int TALCoreEngine::setWarningThresholdForMissingMedia(int seconds)
+{
+    TAL_BEFORE_INIT("setWarningThresholdForMissingMedia")
+    if (seconds < 0) {
+        m_logger->log(50, QStringLiteral("Cannot set a negative threshold for missing media timeout"));
+        return -3;
+    }
+    const quint32 ms = quint32(seconds) * 1000u;
+    m_logger->log(1000,
+                  QLatin1String("Setting threshold for media timeout warning to") + QString::number(ms)
+                      + QLatin1String("ms"));
+    m_settings->setMissingMediaMillisThreshold(ms);
+    return 0;
+}
+
+int TALCoreEngine::hangupWhenMediaMissingOverThreshold(bool hangup)
+{
+    TAL_BEFORE_INIT("hangupWhenMediaMissingOverThreshold")
+    m_logger->log(1000,
+                  QLatin1String("Setting Policy to Hangup a line if no media arrived over current threshold of ")
+                      + QString::number(m_settings->getMissingMediaMillisThreshold()) + QLatin1String("ms to ")
+                      + QString::number(int(hangup)));
+    m_settings->setMissingMediaHangupPolicy(hangup);
+    return 0;
+}
+
+int TALCoreEngine::setSipUserAgentString(const QString &text)
+{
+    TAL_AFTER_INIT("setSipUserAgentString")
+    m_logger->log(1000,
+                  QLatin1String("Setting User-Agent String to \"") + QString::fromLatin1(text.toLatin1())
+                      + QLatin1Char('"'));
+    inSipThread([&] {
+        m_sipHandler->setUserAgentString(text);
+        return 0;
+    });
+    return 0;
+}
+
+int TALCoreEngine::setDeviceDebugLevel(TAL::LogLevelType level, int device)
+{
+    VirtualDevice *vd = m_registry->findVdById(device);
+    if (!vd)
+        return -200;
+    // Unlike the table for all devices, -1 here keeps the default level.
+    vd->setDebugLevel(level == -1 ? 1000 : deviceLogLevel(level));
+    return 0;
+}
+
+int TALCoreEngine::setLogfilePath(const QString &path)
+{
+    TAL_BEFORE_INIT("setLogfilePath")
+    m_settings->setLogPath(path.endsWith(QDir::separator()) ? path : path + QDir::separator());
+    return 0;
+}
+
+QString TALCoreEngine::getRegisteredUsers()
+{
+    return m_initialised ? QStringLiteral("NONE") : QStringLiteral("ERROR - Init Not Done");
+}

@@ -1,0 +1,301 @@
+// SIP configuration and accounts: local address and ports, CA folder, transports, STUN, NAT traversal,
+// default proxy and registrar, and the account list.
+#include "TALCoreEngine.h"
+#include "TALCoreEngineInternal.h"
+
+#include "EngineSettings.h"
+#include "EngineTexts.h"
+#include "NetworkUtils.h"
+#include "SipAccount.h"
+#include "Tracewell.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+int TALCoreEngine::setLocalNetworkAddress(const QString &address)
+{
+    TAL_BEFORE_INIT("setLocalNetworkAddress")
+    m_settings->setLocalIpAddress(address);
+    return 0;
+}
+
+int TALCoreEngine::setSipPort(int port)
+{
+    TAL_BEFORE_INIT("setSipPort")
+    if (!NetworkUtils::isValidUnprivilegedPort(port))
+        return -3;
+    m_settings->setLocalUdpPort(quint16(port));
+    return 0;
+}
+
+int TALCoreEngine::setTlsPort(int port)
+{
+    TAL_BEFORE_INIT("setTlsPort")
+    if (!NetworkUtils::isValidUnprivilegedPort(port))
+        return -3;
+    m_settings->setLocalTlsPort(quint16(port));
+    return 0;
+}
+
+int TALCoreEngine::setTlsCertificateDir(const QString &dir)
+{
+    TAL_BEFORE_INIT("setTlsCertificateDir")
+    m_logger->log(1000, QLatin1String("Trying to set ") + dir + QLatin1String(" as additional certificate directory"));
+    if (dir.isEmpty())
+        return -3;
+    const QFileInfo info(dir);
+    if (!info.isDir() || !info.isReadable()) {
+        m_logger->log(
+            100,
+            QLatin1String("The specified folder ") + dir
+                + QLatin1String("where to look for additional CA certificates does not exist or is not readable"));
+        return -3;
+    }
+    // "." and ".." do not make a folder non-empty.
+    if (QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        m_logger->log(100,
+                      QLatin1String("The specified folder ") + dir
+                          + QLatin1String("where to look for additional CA certificates seems to be empty"));
+    m_settings->setCertDir(dir);
+    return 0;
+}
+
+int TALCoreEngine::setMediaExternalNetworkAddress(const QString &address)
+{
+    TAL_BEFORE_INIT("setMediaExternalNetworkAddress")
+    m_settings->setExternalIpAddress(address);
+    return 0;
+}
+
+int TALCoreEngine::setDefaultSignalingTransportProtocol(int transport)
+{
+    TAL_BEFORE_INIT("setDefaultSignalingTransportProtocol")
+    switch (transport) {
+    case TAL::CallSignalingTransportProtocol::UDP:
+        break;
+    case TAL::CallSignalingTransportProtocol::TCP:
+        if (!m_settings->isTcpEnabled()) {
+            m_logger->log(10, QStringLiteral("Impossible to select TCP as transport: feature not enabled via API"));
+            return -10;
+        }
+        break;
+    case TAL::CallSignalingTransportProtocol::TLS:
+        if (!m_settings->isTlsEnabled()) {
+            m_logger->log(10, QStringLiteral("Impossible to select TLS as transport: feature not enabled via API"));
+            return -10;
+        }
+        break;
+    default:
+        m_logger->log(10, QLatin1String("Invalid transport protocol selected: ") + QString::number(transport));
+        return -3;
+    }
+    m_settings->setDefaultSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
+    return 0;
+}
+
+int TALCoreEngine::setStunServer(const QString &address, int port)
+{
+    TAL_BEFORE_INIT("setStunServer")
+    if (!NetworkUtils::isValidPort(port))
+        return -3;
+    m_settings->setStunServer(address, quint16(port));
+    return 0;
+}
+
+int TALCoreEngine::setNatTraversalMethod(TAL::NatTraversalMethodType method)
+{
+    TAL_AFTER_INIT("setNatTraversalMethod")
+    return inSipThread([&] {
+        m_sipHandler->setNatTraversalMethod(method);
+        return 0;
+    });
+}
+
+int TALCoreEngine::getNatTraversalMethod()
+{
+    TAL_AFTER_INIT("getNatTraversalMethod")
+    return inSipThread([&] {
+        return m_sipHandler->getNatTraversalMethod();
+    });
+}
+
+int TALCoreEngine::setDefaultServer(const char *kind, const QString &host, int port, int tlsPort, bool proxy)
+{
+    const QString name = QLatin1String(kind);
+    m_logger->log(1000,
+                  QLatin1String("Setting default SIP ") + name + QLatin1String(" (IP : UDP / TCP / TLS) to ") + host
+                      + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + QString::number(port)
+                      + QLatin1Char('/') + QString::number(tlsPort));
+    if (!MvSipHandlerIface::isValidPort(port) || !MvSipHandlerIface::isValidPort(tlsPort)) {
+        m_logger->log(1000,
+                      QLatin1String("Invalid ") + name + QLatin1String(" port value(s): ") + QString::number(port)
+                          + QLatin1String(" -- ") + QString::number(tlsPort) + QLatin1String("(TLS)"));
+        return -3;
+    }
+    if (host.isEmpty()) {
+        m_logger->log(50, QLatin1String("Invalid ") + name + QLatin1String(" address value: null or empty"));
+        return -3;
+    }
+    const SipServerNetInfo server(host, quint16(port), quint16(port), quint16(tlsPort));
+    if (proxy)
+        m_settings->setDefaultProxy(server);
+    else
+        m_settings->setDefaultRegistrar(server);
+    return 0;
+}
+
+int TALCoreEngine::setDefaultSipProxy(const QString &host, int port, int tlsPort)
+{
+    TAL_BEFORE_INIT("setDefaultSipProxy")
+    return setDefaultServer("PROXY", host, port, tlsPort, true);
+}
+
+int TALCoreEngine::setDefaultSipRegistrar(const QString &host, int port, int tlsPort)
+{
+    TAL_BEFORE_INIT("setDefaultSipRegistrar")
+    return setDefaultServer("REGISTRAR", host, port, tlsPort, false);
+}
+
+QString TALCoreEngine::getDefaultSipProxy() const
+{
+    return QLatin1String("sip:") + m_settings->getDefaultProxyAddress() + QLatin1Char(':')
+        + QString::number(m_settings->getDefaultProxyPort(TAL::CallSignalingTransportProtocol::UDP));
+}
+
+QString TALCoreEngine::getDefaultSipRegistrar() const
+{
+    return QLatin1String("sip:") + m_settings->getDefaultRegistrarAddress() + QLatin1Char(':')
+        + QString::number(m_settings->getDefaultRegistrarPort(TAL::CallSignalingTransportProtocol::UDP));
+}
+
+int TALCoreEngine::addSipAccount(const QString &user, const QString &password, const QString &displayName)
+{
+    // The password is never logged.
+    m_logger->log(1000,
+                  QLatin1String("Adding SIP account (user / pass / displayname): (") + user + QLatin1String("/*****/")
+                      + displayName + QLatin1Char(')'));
+    if (m_initialised) {
+        m_logger->log(50, QStringLiteral("Adding SIP account failed, init() done"));
+        return -900;
+    }
+    const QString local = m_settings->getLocalIp();
+    const QString proxy = m_settings->getDefaultProxyAddress();
+    const int proxyPort = m_settings->getDefaultProxyPort(TAL::CallSignalingTransportProtocol::UDP);
+    const QString registrar = m_settings->getDefaultRegistrarAddress();
+    const int registrarPort = m_settings->getDefaultRegistrarPort(TAL::CallSignalingTransportProtocol::UDP);
+    auto *account = new SipAccount();
+    account->setPassword(password);
+    account->setUserName(user);
+    account->setDisplayName(displayName);
+    account->setDefaultRegistrar(registrar, registrarPort);
+    account->setDefaultProxy(proxy, proxyPort);
+    account->setLocalAddress(local);
+    QList<SipAccount *> &accounts = m_settings->getAccountList();
+    accounts.append(account);
+    const int index = accounts.size() - 1;
+    m_logger->log(1000,
+                  QLatin1String("Sip account added with: index ") + QString::number(index) + QLatin1String(" -- ")
+                      + QLatin1String("Username: ") + user + QLatin1String(" -- ") + QLatin1String("Displayname: ")
+                      + displayName + QLatin1String(" -- ") + QLatin1String("Registrar: ") + registrar
+                      + QString::number(registrarPort) + QLatin1String(" -- ") + QLatin1String("Proxy: ") + proxy
+                      + QString::number(proxyPort) + QLatin1String(" -- ") + QLatin1String("Local Address: ") + local
+                      + QLatin1String(" -- "));
+    return index;
+}
+
+int TALCoreEngine::setSipProxyForAccount(int account, const QString &host, int port)
+{
+    TAL_BEFORE_INIT("setSipProxyForAccount")
+    if (!isValidAccount(account))
+        return -30;
+    if (!MvSipHandlerIface::isValidPort(port))
+        return -3;
+    m_settings->getAccountList().at(account)->setProxy(RemoteSipServerInfo(host, quint16(port), quint16(port), 5061));
+    return 0;
+}
+
+int TALCoreEngine::setSipRegistrarForAccount(int account, const QString &host, int port)
+{
+    TAL_BEFORE_INIT("setSipRegistrarForAccount")
+    if (!isValidAccount(account))
+        return -30;
+    if (!MvSipHandlerIface::isValidPort(port))
+        return -3;
+    m_settings->getAccountList().at(account)->setRegistrar(
+        RemoteSipServerInfo(host, quint16(port), quint16(port), 5061));
+    return 0;
+}
+
+int TALCoreEngine::deleteSipAccount(int account)
+{
+    TAL_BEFORE_INIT("deleteSipAccount")
+    if (!isValidAccount(account))
+        return -30;
+    delete m_settings->getAccountList().takeAt(account);
+    return 0;
+}
+
+int TALCoreEngine::deleteAllSipAccounts()
+{
+    TAL_BEFORE_INIT("deleteAllSipAccounts")
+    QList<SipAccount *> &accounts = m_settings->getAccountList();
+    while (!accounts.isEmpty())
+        delete accounts.takeFirst();
+    return 0;
+}
+
+QString TALCoreEngine::getSipAccountUri(int account)
+{
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf("Cannot get SIP URI for invalid account with index: %d", account));
+        return generateXmlErrorMessage(-30);
+    }
+    return m_settings->getAccountList().at(account)->getFromHeader(SipAccount::HEADER_DISPLAYNAME_AND_URI);
+}
+
+int TALCoreEngine::modifySipAccount(int account,
+                                    const QString &user,
+                                    const QString &password,
+                                    const QString &displayName)
+{
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf("Trying to modify the invalid SIP account with index: %d", account));
+        return -30;
+    }
+    m_logger->log(10000, QString::asprintf("Modifying SIP account with index: %d", account));
+    SipAccount *a = m_settings->getAccountList().at(account);
+    a->setPassword(password);
+    a->setUserName(user);
+    a->setDisplayName(displayName);
+    return 0;
+}
+
+int TALCoreEngine::registerSipAccount(int account)
+{
+    TAL_AFTER_INIT("registerSipAccount")
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf("Trying to REGISTER the invalid SIP account with index: %d", account));
+        return -30;
+    }
+    m_logger->log(1000,
+                  QLatin1String("REGISTER SIP account with index ") + QString::number(account) + QLatin1String(": ")
+                      + getSipAccountUri(account));
+    inSipThread([&] {
+        return m_sipHandler->doRegister(account);
+    });
+    return 0;
+}
+
+int TALCoreEngine::unregisterSipAccount(int account)
+{
+    TAL_AFTER_INIT("unregisterSipAccount")
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf("Trying to UNREGISTER the invalid SIP account with index: %d", account));
+        return -30;
+    }
+    m_logger->log(1000, QString::asprintf("UNREGISTER SIP account with index: %d", account));
+    inSipThread([&] {
+        return m_sipHandler->doUnregister(account);
+    });
+    return 0;
+}
