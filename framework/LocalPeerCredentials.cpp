@@ -103,7 +103,10 @@ std::optional<uint> LocalPeerCredentials::peerUid(const QAbstractSocket &socket)
 {
     if (socket.state() != QAbstractSocket::ConnectedState)
         return std::nullopt;
-    // The peer's row: its own end is our remote end.
+    // The peer's socket: its own end is our remote end.
+    std::optional<uint> owner;
+    if (querySocketOwner(socket.peerAddress(), socket.peerPort(), socket.localAddress(), socket.localPort(), &owner))
+        return owner;
     return findOwner(readSocketTables(),
                      socket.peerAddress(),
                      socket.peerPort(),

@@ -40,6 +40,15 @@ public:
     static bool isSameUser(const QAbstractSocket &socket);
 
 private:
+    // Asks the kernel for the one socket whose own end is address:port and
+    // whose remote end is remoteAddress:remotePort (Linux: sock_diag), which
+    // costs far less than reading the tables when many sockets exist. False
+    // when that way gives no answer; peerUid then searches the tables.
+    static bool querySocketOwner(const QHostAddress &address,
+                                 quint16 port,
+                                 const QHostAddress &remoteAddress,
+                                 quint16 remotePort,
+                                 std::optional<uint> *owner);
     // The socket tables that peerUid searches, one after the other.
     static QByteArray readSocketTables();
 };

@@ -188,6 +188,7 @@ void summary(const BenchReport &r)
         r.figure(label + "latency p50", r.counter(api, "p50_ms"), "ms");
         r.figure(label + "latency p99", r.counter(api, "p99_ms"), "ms");
         r.figure(label + "bare TLS requests/s", r.counter(bare, "requests_per_s"), "req/s");
+        r.figure(label + "bare TLS latency p99", r.counter(bare, "p99_ms"), "ms");
         r.ratio(label + "API / bare TLS requests/s",
                 r.counter(api, "requests_per_s"),
                 r.counter(bare, "requests_per_s"));

@@ -646,9 +646,10 @@ void TestClientApiServer::otherUserIsRefused()
         QSKIP("setpriv is missing");
 
     const int before = logCount(QLatin1String(ClientApiServer::logOtherUser) + QLatin1String(" 4242"));
-    // A client of a throw-away uid: it prints whatever comes back.
+    // A client of a throw-away uid: it prints whatever comes back. The refusal
+    // may come before its write, and a reset connection must not end the script.
     const QString script = QStringLiteral(
-        "exec 3<>/dev/tcp/127.0.0.1/$0 || exit 9; echo connected; "
+        "trap '' PIPE; exec 3<>/dev/tcp/127.0.0.1/$0 || exit 9; echo connected; "
         "printf 'POST / HTTP/1.1\\r\\n\\r\\n%s' \"$1\" >&3; cat <&3; echo end");
     const Run run = runTool(setpriv,
                             {QStringLiteral("--reuid=4242"),
