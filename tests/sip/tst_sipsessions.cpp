@@ -264,9 +264,16 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ringing.size(), 1, kTimeout);
         QCOMPARE(m_handler->sendCancel(out), 0);
         QCOMPARE(out->getLineStatus(), MoIpLine::LineAvailable);
+        // The freed line carries a new call before the cancelled one has ended: that call is
+        // neither reported as ended nor released.
+        QCOMPARE(m_lines.getFreeLine(), out);
         QTRY_VERIFY_WITH_TIMEOUT(m_kamailio.requests().filter(QStringLiteral("REQ CANCEL")).size() >= 1, kTimeout);
-        QTest::qWait(300);
+        QVERIFY(m_carol.waitForOutput(QStringLiteral("Connection reset by peer")));
+        QTest::qWait(500);
+        QCOMPARE(out->getLineStatus(), MoIpLine::LineReserved);
+        QCOMPARE(ended.size(), 0);
         QCOMPARE(m_handler->sendCancel(out), -400);
+        m_lines.releaseLine(out->getLineId());
 
         // bob rings us and gives up.
         QVERIFY(m_bob.command(QStringLiteral("dial"), aliceAtProxy()));
