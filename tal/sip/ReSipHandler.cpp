@@ -1,7 +1,10 @@
 #include "ReSipHandler.h"
 
 #include "EngineSettings.h"
+#include "MoIpLine.h"
+#include "MoIpLineManager.h"
 #include "NetworkUtils.h"
+#include "ResipCallData.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "SipTexts.h"
@@ -12,6 +15,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtNetwork/QHostAddress>
@@ -108,7 +112,16 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     m_logger->log(1000, QLatin1String(SipTexts::createdStack));
 
     // Transports: UDP always, TCP and TLS as configured.
-    const QString bind = m_settings->getLocalBindingAddress();
+    QString bind = m_settings->getLocalBindingAddress();
+    // "Any interface" means the one toward the PBX: nothing else should reach the phone.
+    if (bind.isEmpty() || bind == QLatin1String("0.0.0.0")) {
+        const QString pbx = m_settings->getDefaultProxyAddress();
+        const QString toward = pbx.isEmpty() || pbx == QLatin1String("0.0.0.0")
+            ? QString()
+            : NetworkUtils::findIpUsedToReachAddress(pbx, 100);
+        if (!toward.isEmpty() && toward != QLatin1String("0.0.0.0"))
+            bind = toward;
+    }
     const bool anyInterface = bind == QLatin1String("0.0.0.0");
     const QHostAddress bindHost =
         anyInterface || bind.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(bind);
@@ -149,6 +162,8 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        TAG_IF(sipTos != 0, TPTAG_TOS(sipTos)),
                        SIPTAG_USER_AGENT_STR(userAgent.constData()),
                        NUTAG_AUTOANSWER(0),
+                       // SDP bodies are the engine's: the stack passes them through untouched.
+                       NUTAG_MEDIA_ENABLE(0),
                        NUTAG_AUTOALERT(0),
                        NUTAG_KEEPALIVE(0),
                        NUTAG_OUTBOUND("no-options-keepalive, no-validate"),
@@ -171,6 +186,14 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
             m_allowedMethods.append(QStringLiteral("NOTIFY"));
     }
     applyAllowedMethods();
+
+    m_userAgent = QString::fromLatin1(userAgent);
+    m_contactToken = QString::number(QRandomGenerator::global()->generate64(), 16);
+    m_sdpNegotiator.setLogger(m_logger);
+    if (m_lines) {
+        for (int i = 0; i < m_lines->getTotalLines(); ++i)
+            m_lines->getLine(i)->setSdpNegotiator(&m_sdpNegotiator);
+    }
 
     m_status = STATUS_RUNNING;
     m_eventTimer->start(1);
@@ -201,7 +224,7 @@ void ReSipHandler::waitForStack(bool &flag, int timeoutMs)
         su_root_step(m_root, 20);
 }
 
-void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, const void *, const void *tags)
+void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, const void *sip, const void *tags)
 {
     switch (event) {
     case nua_r_get_params: {
@@ -223,6 +246,48 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
     case nua_r_shutdown:
         if (status >= 200)
             m_shutdownDone = true;
+        break;
+    case nua_r_register:
+    case nua_r_unregister:
+        onRegisterResponse(event, status, nh, sip);
+        break;
+    case nua_i_invite: {
+        ResipCallData *record = m_calls.value(nh);
+        if (record)
+            answerReInvite(record, m_lines ? m_lines->getLine(record->lineId) : nullptr, sip);
+        else
+            onIncomingInvite(nh, sip);
+        break;
+    }
+    case nua_r_invite:
+        onInviteResponse(status, m_calls.value(nh), sip);
+        break;
+    case nua_i_state:
+        onCallState(nh, m_calls.value(nh), tags, sip);
+        break;
+    case nua_i_cancel:
+        if (ResipCallData *record = m_calls.value(nh))
+            record->reason = ResipCallData::RemoteCancel;
+        break;
+    case nua_i_bye:
+        if (ResipCallData *record = m_calls.value(nh))
+            record->reason = ResipCallData::RemoteBye;
+        break;
+    case nua_r_bye:
+        if (ResipCallData *record = m_calls.value(nh))
+            record->reason = ResipCallData::LocalBye;
+        break;
+    case nua_i_ack:
+        // A delayed offer's answer comes in the ACK.
+        if (ResipCallData *record = m_calls.value(nh)) {
+            const sip_t *message = static_cast<const sip_t *>(sip);
+            MoIpLine *line = m_lines ? m_lines->getLine(record->lineId) : nullptr;
+            if (line && message && message->sip_payload) {
+                line->setRemoteSDP(
+                    QString::fromLatin1(message->sip_payload->pl_data, int(message->sip_payload->pl_len)));
+                record->hasRemoteOfferAnswer = true;
+            }
+        }
         break;
     case nua_r_options:
         if (status >= 200 && m_keepAliveHandles.remove(nh))
@@ -307,6 +372,7 @@ QString ReSipHandler::getRegisterInstanceId() const
 
 void ReSipHandler::setUserAgentString(const QString &userAgent)
 {
+    m_userAgent = userAgent;
     const QByteArray ua = userAgent.toLatin1();
     nua_set_params(m_nua, SIPTAG_USER_AGENT_STR(ua.constData()), TAG_END());
 }
@@ -446,68 +512,15 @@ int ReSipHandler::getLocalSipPort(TAL::CallSignalingTransportProtocol::ProtocolT
     return -3;
 }
 
-SipAccount *ReSipHandler::findSipAccountWithUserProfile(const QSharedPointer<SipUserProfile> *) const
+MoIpLine *ReSipHandler::findLineForSipEvent(ResipCallData *dialogSet) const
 {
-    return nullptr;
+    return m_lines ? m_lines->findMatchingLine(dialogSet) : nullptr;
 }
 
-SipAccount *ReSipHandler::findSipAccountWithFrom(const QString &) const
-{
-    return nullptr;
-}
-
-MoIpLine *ReSipHandler::findLineForSipEvent(ResipCallData *) const
-{
-    return nullptr;
-}
-
-void ReSipHandler::onInternalRegisterRefreshRequest(int)
-{
-}
-
-// Registration, calls, transfers, INFO, MESSAGE and subscriptions are not built on this stack yet:
+// Transfers, INFO, MESSAGE and subscriptions are not built on this stack yet:
 // they answer "not offered" like the operations the handler never offers.
-int ReSipHandler::doRegister(int)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::doUnregister(int)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendInvite(MoIpLine *, const QString &, const QString &, const TalCallOptions &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendBusy(MoIpLine *, int)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendCancel(MoIpLine *)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendOK(MoIpLine *, const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendBye(MoIpLine *)
-{
-    return NOT_OFFERED;
-}
 
 int ReSipHandler::sendInfo(MoIpLine *, const QString &, const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendSessionProgress(MoIpLine *, const QString &)
 {
     return NOT_OFFERED;
 }
@@ -518,11 +531,6 @@ int ReSipHandler::sendSubscribe(int, const QString &, const QString &, const QSt
 }
 
 int ReSipHandler::sendUnSubscribe(int, const QString &, const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendRedirect(MoIpLine *, const QString &)
 {
     return NOT_OFFERED;
 }
@@ -587,11 +595,6 @@ int ReSipHandler::respondToInfo(int, int, const QString &)
 }
 
 int ReSipHandler::respondToMessage(int, int, const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendRinging(MoIpLine *)
 {
     return NOT_OFFERED;
 }

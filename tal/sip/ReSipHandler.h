@@ -3,17 +3,24 @@
 #pragma once
 
 #include "MvSipHandlerIface.h"
+#include "ReSdpNegotiator.h"
+#include "SipUsage.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 
 class QTimer;
 class ResipCallData;
 struct nua_s;
 struct nua_handle_s;
 struct su_root_s;
+
+// The user part of a From address: before the first "@", without a leading "sip:".
+QString extractUserFromFromHeader(const QString &text);
 
 class ReSipHandler : public MvSipHandlerIface
 {
@@ -73,6 +80,17 @@ public:
     virtual MoIpLine *findLineForSipEvent(ResipCallData *dialogSet) const;
     virtual SipAccount *findSipAccountWithFrom(const QString &from) const;
 
+    QSharedPointer<SipUserProfile> createUserProfileForAccount(SipAccount *account);
+    void overrideProfileWithHostAndPort(SipUserProfile &profile, const QString &host, const QString &port);
+    static QString buildUriFromFields(const QString &user, const QString &host, const QString &port);
+    void handleCallEstablishedEvent(ResipCallData *record);
+    ReSdpNegotiator *getSdpNegotiator()
+    {
+        return &m_sdpNegotiator;
+    }
+    // User part of the Contact this handler registers for an account: not guessable from outside.
+    QString contactUserFor(int account) const;
+
     QString getRegisterInstanceId() const;
     // Content types registered for a method ("type/subtype").
     QStringList getSupportedContentTypes(const QString &method) const;
@@ -99,6 +117,43 @@ private:
     void applyAllowedMethods();
     void waitForStack(bool &flag, int timeoutMs);
 
+    // Registration
+    void onRegisterResponse(int event, int status, nua_handle_s *nh, const void *sip);
+    bool answerChallenge(nua_handle_s *nh, const void *sip, SipAccount *account);
+    void onRegisterSuccess(nua_handle_s *nh, int index, const void *sip);
+    void onRegisterRemoved(nua_handle_s *nh, int index, const void *sip);
+    void forgetRegistration(nua_handle_s *nh);
+
+    // Sessions
+    void onIncomingInvite(nua_handle_s *nh, const void *sip);
+    bool isTrustedSource(const void *sip) const;
+    void onInviteResponse(int status, ResipCallData *record, const void *sip);
+    void onCallState(nua_handle_s *nh, ResipCallData *record, const void *tags, const void *sip);
+    void onTerminated(ResipCallData *record);
+    void onOffer(ResipCallData *record, MoIpLine *line, const void *sip);
+    ResipCallData *callDataOf(MoIpLine *line) const;
+    // Stack calls run in the handler's thread, serialised with the event processing.
+    template<typename F>
+    int runSerialised(F &&work)
+    {
+        if (QThread::currentThread() == thread())
+            return work();
+        int result = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                result = work();
+            },
+            Qt::BlockingQueuedConnection);
+        return result;
+    }
+    // A loose Route to the outbound proxy; empty without one.
+    static QByteArray outboundRoute(const QString &proxy);
+    int registerNow(int account);
+    int unregisterNow(int account);
+    void rejectIncoming(nua_handle_s *nh, int code);
+    void answerReInvite(ResipCallData *record, MoIpLine *line, const void *sip);
+
     su_root_s *m_root = nullptr;
     nua_s *m_nua = nullptr;
     bool m_shutdownDone = false;
@@ -108,10 +163,19 @@ private:
     QList<Transport> m_transports;
     QString m_stackHost;
     QString m_registerInstanceId;
+    QString m_userAgent;
     QMap<QString, int> m_pendingReRegistrations;
     // Allowed methods and their content types, guarded: callers live in the engine API's thread.
     mutable QMutex m_methodsMutex;
     QStringList m_allowedMethods;
     QMap<QString, QStringList> m_contentTypes;
     QSet<nua_handle_s *> m_keepAliveHandles;
+    ReSdpNegotiator m_sdpNegotiator;
+    QString m_contactToken;
+    // Registrations by stack handle: every result goes to the account it answers.
+    QHash<nua_handle_s *, int> m_registrations;
+    QHash<nua_handle_s *, QSharedPointer<SipUsage>> m_registrationUsages;
+    QHash<nua_handle_s *, int> m_challengesAnswered;
+    // Call records by session handle; a record lives until its session is terminated.
+    QHash<nua_handle_s *, ResipCallData *> m_calls;
 };

@@ -221,7 +221,7 @@ QString SipAccount::getFromHeader(HeaderRepresentationType kind) const
     QString uri = QLatin1String("sip:") + m_userName + QLatin1Char('@');
     if (m_state != ACCOUNT_REGISTERED)
         uri += m_localAddress;
-    else if (m_registrar.ipAddress().isEmpty())
+    else if (m_registrar.ipAddress().isEmpty() || m_registrar.ipAddress() == QLatin1String("0.0.0.0"))
         uri += m_defaultRegistrarAddress;
     else
         uri += m_registrar.ipAddress();

@@ -61,6 +61,51 @@ bool KamailioPeer::start(quint16 port, quint16 tlsPort, const QString &tlsCert, 
         "  if (!is_method(\"ACK\")) sl_send_reply(\"404\", \"Not here\");\n"
         "  exit;\n"
         "}\n");
+    return launch(cfg, tls ? tlsPort : port);
+}
+
+bool KamailioPeer::startRegistrar(quint16 port, const QString &user, const QString &password)
+{
+    QString cfg = QStringLiteral(
+                      "#!KAMAILIO\n"
+                      "debug=2\nlog_stderror=yes\nchildren=2\ntcp_children=1\nauto_aliases=no\n"
+                      "mpath=\"%1\"\n"
+                      "listen=udp:127.0.0.1:%2\nlisten=tcp:127.0.0.1:%2\n")
+                      .arg(QLatin1String(kModules))
+                      .arg(port);
+    for (const char *m : {"tm", "sl", "pv", "xlog", "textops", "siputils", "maxfwd", "usrloc", "registrar", "auth"})
+        cfg += QStringLiteral("loadmodule \"%1.so\"\n").arg(QLatin1String(m));
+    // Short bindings, so a test sees the client refresh.
+    cfg += QStringLiteral(
+        "modparam(\"registrar\", \"min_expires\", 1)\nmodparam(\"registrar\", \"default_expires\", 4)\n");
+    cfg += QStringLiteral(
+               "request_route {\n"
+               "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn) ru=$ru ct=$hdr(Contact) "
+               "auth=$au\\n\");\n"
+               "  if (!mf_process_maxfwd_header(\"10\")) { sl_send_reply(\"483\", \"Too Many Hops\"); exit; }\n"
+               "  if (has_totag()) { t_relay(); exit; }\n"
+               "  if (is_method(\"CANCEL\")) { if (t_check_trans()) t_relay(); exit; }\n"
+               "  if (is_method(\"ACK\")) { if (t_check_trans()) t_relay(); exit; }\n"
+               "  if (is_method(\"OPTIONS\") && $rU == $null) { sl_send_reply(\"200\", \"OK\"); exit; }\n"
+               "  if (is_method(\"REGISTER\")) {\n"
+               "    if ($fU != \"%1\") { sl_send_reply(\"403\", \"Unknown user\"); exit; }\n"
+               "    if (!pv_www_authenticate(\"$td\", \"%2\", \"0\")) { www_challenge(\"$td\", \"0\"); exit; }\n"
+               "    if (!save(\"location\")) sl_reply_error();\n"
+               "    exit;\n"
+               "  }\n"
+               "  if ($rd == \"127.0.0.1\" && ($rp == %3 || $rp == $null)) {\n"
+               "    if (!lookup(\"location\")) { sl_send_reply(\"404\", \"Not Found\"); exit; }\n"
+               "  }\n"
+               "  t_relay();\n"
+               "  exit;\n"
+               "}\n")
+               .arg(user, password)
+               .arg(port);
+    return launch(cfg, port);
+}
+
+bool KamailioPeer::launch(const QString &cfg, quint16 readyPort)
+{
     QFile f(m_dir.filePath(QStringLiteral("kamailio.cfg")));
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -92,7 +137,7 @@ bool KamailioPeer::start(quint16 port, quint16 tlsPort, const QString &tlsCert, 
     t.start();
     while (t.elapsed() < 10000 && m_process.state() == QProcess::Running) {
         QTcpSocket probe;
-        probe.connectToHost(QStringLiteral("127.0.0.1"), tls ? tlsPort : port);
+        probe.connectToHost(QStringLiteral("127.0.0.1"), readyPort);
         if (probe.waitForConnected(200))
             return true;
         QTest::qWait(100);

@@ -1,5 +1,5 @@
-// kamailio on loopback with a generated configuration: answers OPTIONS with 200 and logs one
-// line per request it receives (see requests()).
+// kamailio on loopback with a generated configuration; logs one line per request it receives
+// (see requests()).
 #pragma once
 
 #include <QtCore/QProcess>
@@ -16,6 +16,9 @@ public:
     // tlsCert/tlsKey/caFile empty: no TLS listener.
     bool
     start(quint16 port, quint16 tlsPort = 0, const QString &tlsCert = QString(), const QString &tlsKey = QString());
+    // Registrar and proxy: REGISTER for `user` needs the digest password, other requests for
+    // a registered user go to its contact, anything else to its Request-URI.
+    bool startRegistrar(quint16 port, const QString &user, const QString &password);
     void stop();
     // Request lines logged so far: "REQ <method> mf=.. from=.. proto=.. t=<seconds.micros>".
     QStringList requests();
@@ -25,6 +28,7 @@ public:
     }
 
 private:
+    bool launch(const QString &config, quint16 readyPort);
     void readOutput();
 
     QTemporaryDir m_dir;

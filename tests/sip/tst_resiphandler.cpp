@@ -120,6 +120,18 @@ private Q_SLOTS:
         m_settings.reset();
     }
 
+    // Left to "any interface", the transports take the address toward the PBX only.
+    void anyInterfaceBindsTowardThePbx()
+    {
+        m_settings->setLocalBindingAddress(QStringLiteral("0.0.0.0"));
+        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), 5060, 5060, 5061);
+        ReSipHandler h(nullptr, m_settings.get());
+        const quint16 port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+        QVERIFY(portTaken(port, false));
+        QUdpSocket other;
+        QVERIFY(other.bind(QHostAddress(QStringLiteral("127.0.0.2")), port));
+    }
+
     void transports_data()
     {
         QTest::addColumn<bool>("tcp");

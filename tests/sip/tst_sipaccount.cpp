@@ -51,10 +51,10 @@ private Q_SLOTS:
                                                                << "<sip:201@def.example>"
                                                                << "<sip:201@def.example>"
                                                                << "sip:201@def.example";
-        QTest::newRow("unset registrar is used as is") << "" << 0 << "0.0.0.0"
-                                                       << "<sip:201@0.0.0.0>"
-                                                       << "<sip:201@0.0.0.0>"
-                                                       << "sip:201@0.0.0.0";
+        QTest::newRow("unset registrar falls back to default") << "" << 0 << "0.0.0.0"
+                                                               << "<sip:201@def.example>"
+                                                               << "<sip:201@def.example>"
+                                                               << "sip:201@def.example";
     }
     void fromHeader()
     {

@@ -1,0 +1,414 @@
+// Registration of the accounts: user profiles, REGISTER and its removal, digest challenges,
+// and the public address learned from a response.
+#include "ReSipHandler.h"
+
+#include "EngineSettings.h"
+#include "SipAccount.h"
+#include "SipQtNotifier.h"
+#include "SipTexts.h"
+#include "Tracewell.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QThread>
+#include <QtCore/QUrl>
+
+#include <sofia-sip/msg_header.h>
+#include <sofia-sip/nua.h>
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+
+#include <cstdio>
+
+namespace
+{
+QString paramValue(const msg_param_t *params, const char *name)
+{
+    const char *v = params ? msg_params_find(params, name) : nullptr;
+    QString s = QString::fromLatin1(v ? v : "");
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+        s = s.mid(1, s.size() - 2);
+    return s;
+}
+
+// Host of a "sip:user@host:port;params" address.
+QString hostOf(const QString &uri)
+{
+    QString s = uri.mid(uri.indexOf(QLatin1Char('@')) + 1);
+    s = s.left(s.indexOf(QLatin1Char(';')) < 0 ? s.size() : s.indexOf(QLatin1Char(';')));
+    return s.left(s.indexOf(QLatin1Char(':')) < 0 ? s.size() : s.indexOf(QLatin1Char(':')));
+}
+
+QString userOf(const QString &uri)
+{
+    QString s = uri;
+    if (s.startsWith(QLatin1String("sip:")))
+        s = s.mid(4);
+    return s.left(s.indexOf(QLatin1Char('@')) < 0 ? 0 : s.indexOf(QLatin1Char('@')));
+}
+
+void printToStdout(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+QString summary(int status, const sip_t *sip)
+{
+    if (!sip || !sip->sip_status)
+        return QString::number(status);
+    return QStringLiteral("SIP/2.0 %1 %2").arg(status).arg(QString::fromLatin1(sip->sip_status->st_phrase));
+}
+} // namespace
+
+QString extractUserFromFromHeader(const QString &text)
+{
+    QString user = text.left(text.indexOf(QLatin1Char('@')) < 0 ? text.size() : text.indexOf(QLatin1Char('@')));
+    if (user.startsWith(QLatin1String("sip:")))
+        user = user.mid(4);
+    return user;
+}
+
+QByteArray ReSipHandler::outboundRoute(const QString &proxy)
+{
+    if (proxy.isEmpty() || proxy == QLatin1String("sip:"))
+        return QByteArray();
+    return '<' + proxy.toLatin1() + ";lr>";
+}
+
+QString ReSipHandler::buildUriFromFields(const QString &user, const QString &host, const QString &port)
+{
+    const QString uri = QLatin1String("sip:") + user + QLatin1Char('@') + host + QLatin1Char(':') + port;
+    qDebug() << "Generated URI: " << uri;
+    return uri;
+}
+
+void ReSipHandler::overrideProfileWithHostAndPort(SipUserProfile &profile, const QString &host, const QString &port)
+{
+    const QString uri = buildUriFromFields(QStringLiteral("user"), host, port);
+    profile.overrideHost = hostOf(uri);
+    profile.overridePort = port.toInt();
+}
+
+QString ReSipHandler::contactUserFor(int account) const
+{
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    if (account < 0 || account >= accounts.size())
+        return QString();
+    return accounts.at(account)->getUserName() + QLatin1Char('-') + m_contactToken;
+}
+
+QSharedPointer<SipUserProfile> ReSipHandler::createUserProfileForAccount(SipAccount *account)
+{
+    const QString proxy = calculateProxyAddressForAccount(account);
+    QString registrarUri, aor;
+    calculateRegisterStrings(account, registrarUri, aor);
+    QSharedPointer<SipUserProfile> profile(new SipUserProfile);
+    profile->digestRealm = hostOf(aor);
+    profile->digestUser = userOf(aor);
+    if (!account->getDigestUserName().isEmpty()) {
+        m_logger->log(1000,
+                      QString::asprintf("Setting a different username for auth: %s",
+                                        account->getDigestUserName().toLatin1().constData()));
+        profile->digestUser = account->getDigestUserName();
+    }
+    profile->digestPassword = account->getPassword();
+    profile->defaultFrom = aor;
+    profile->userAgent = m_userAgent;
+    profile->outboundProxy = QLatin1String("sip:") + proxy;
+    if (m_natTraversalMethod == TAL::NAT_REREGISTER_RECEIVED_RPORT) {
+        if (!m_natPublicAddress.isEmpty()) {
+            m_logger->log(1000,
+                          QStringLiteral("reREGISTER with discovered \"received\" and \"rport\" was selected as NAT "
+                                         "traversal method..."));
+            overrideProfileWithHostAndPort(*profile, m_natPublicAddress, QString::number(m_natPublicPort));
+        } else {
+            m_logger->log(10,
+                          QStringLiteral("reREGISTER with discovered \"received\" and \"rport\" was selected as NAT "
+                                         "traversal method, but the address is empty!"));
+        }
+    } else if (m_natTraversalMethod == TAL::NAT_STUN) {
+        // No STUN client on this stack yet: the profile stays as it is.
+        m_logger->log(1000,
+                      QStringLiteral("STUN was selected as NAT traversal method using STUN discovered ip and port..."));
+    } else {
+        m_logger->log(1000, QStringLiteral("There was NO NAT traversal method selected, going vanilla..."));
+    }
+    return profile;
+}
+
+int ReSipHandler::doRegister(int index)
+{
+    return runSerialised([&] {
+        return registerNow(index);
+    });
+}
+
+int ReSipHandler::doUnregister(int index)
+{
+    return runSerialised([&] {
+        return unregisterNow(index);
+    });
+}
+
+int ReSipHandler::registerNow(int index)
+{
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    if (index < 0 || index >= accounts.size())
+        return -300;
+    SipAccount *account = accounts.at(index);
+    account->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
+    QSharedPointer<SipUserProfile> profile = createUserProfileForAccount(account);
+    profile->defaultRegistrationTime = account->getRegisterExpireTime();
+    profile->instanceId = m_registerInstanceId;
+    // Each account its own id, so a registration's profile names its account.
+    profile->regId = index + 1;
+    const auto transport = m_settings->getSignalingTransportProtocol();
+    if (transport != TAL::CallSignalingTransportProtocol::UDP)
+        profile->fixedTransportPort = getLocalSipPort(transport);
+    account->storeUserProfile(profile);
+
+    QString registrarUri, aor;
+    calculateRegisterStrings(account, registrarUri, aor);
+    const QByteArray from = aor.toLatin1();
+    const QByteArray registrar = registrarUri.toLatin1();
+    const QByteArray route = outboundRoute(profile->outboundProxy);
+    const QByteArray expires = QByteArray::number(profile->defaultRegistrationTime);
+    const QByteArray user = contactUserFor(index).toLatin1();
+    const QByteArray features = "+sip.instance=\"" + profile->instanceId.toLatin1() + '"';
+    QByteArray contact;
+    if (!profile->overrideHost.isEmpty())
+        contact = "<sip:" + user + '@' + profile->overrideHost.toLatin1() + ':'
+            + QByteArray::number(profile->overridePort) + '>';
+    const QByteArray ua = profile->userAgent.toLatin1();
+
+    nua_handle_t *nh = nua_handle(m_nua,
+                                  nullptr,
+                                  SIPTAG_FROM_STR(from.constData()),
+                                  SIPTAG_TO_STR(from.constData()),
+                                  TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
+                                  TAG_END());
+    if (!nh)
+        return -400;
+    m_registrations.insert(nh, index);
+    QSharedPointer<SipUsage> usage(new SipUsage);
+    usage->handle = nh;
+    m_registrationUsages.insert(nh, usage);
+    m_challengesAnswered.insert(nh, 0);
+    account->storeRegisterHandle(SipUsageHandle(usage));
+
+    qDebug() << "Contact header in register we're sending out... :" << contactUserFor(index);
+    printToStdout(
+        QStringLiteral("Sending register for Uac: \n%1\n").arg(QString::asprintf("%p", static_cast<void *>(nh))));
+    nua_register(nh,
+                 NUTAG_REGISTRAR(registrar.constData()),
+                 SIPTAG_EXPIRES_STR(expires.constData()),
+                 NUTAG_M_USERNAME(user.constData()),
+                 NUTAG_M_FEATURES(features.constData()),
+                 TAG_IF(!contact.isEmpty(), SIPTAG_CONTACT_STR(contact.constData())),
+                 TAG_IF(!ua.isEmpty(), SIPTAG_USER_AGENT_STR(ua.constData())),
+                 NUTAG_OUTBOUND("no-options-keepalive, no-validate, no-natify"),
+                 TAG_END());
+    return 0;
+}
+
+int ReSipHandler::unregisterNow(int index)
+{
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    if (index < 0 || index >= accounts.size())
+        return -300;
+    SipAccount *account = accounts.at(index);
+    account->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
+    const QSharedPointer<SipUsage> usage = account->getRegisterHandle().usage();
+    if (usage && usage->handle && m_registrations.contains(usage->handle)) {
+        nua_unregister(usage->handle, TAG_END());
+    } else {
+        m_logger->log(10,
+                      QLatin1String("Trying to unregister an account (") + QString::number(index)
+                          + QLatin1String(") that did not have a stored registration handle"));
+    }
+    return 0;
+}
+
+bool ReSipHandler::answerChallenge(nua_handle_s *nh, const void *message, SipAccount *account)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    const msg_auth_t *challenge =
+        sip ? (sip->sip_www_authenticate ? sip->sip_www_authenticate : sip->sip_proxy_authenticate) : nullptr;
+    if (!challenge)
+        return false;
+    // A second challenge is answered only when the server says the nonce was stale: otherwise
+    // the credentials were refused.
+    const bool stale =
+        paramValue(challenge->au_params, "stale=").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    int &answered = m_challengesAnswered[nh];
+    if (answered > 0 && !stale)
+        return false;
+    ++answered;
+    const QSharedPointer<SipUserProfile> profile = account->getUserProfile();
+    if (!profile)
+        return false;
+    // Answered under the realm the server names: a PBX's realm need not be the account's domain.
+    const QString realm = paramValue(challenge->au_params, "realm=");
+    const QByteArray credentials =
+        (QString::fromLatin1(challenge->au_scheme) + QLatin1String(":\"") + realm + QLatin1String("\":")
+         + profile->digestUser + QLatin1Char(':') + profile->digestPassword)
+            .toLatin1();
+    nua_authenticate(nh, NUTAG_AUTH(credentials.constData()), TAG_END());
+    return true;
+}
+
+void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    if (status < 200)
+        return;
+    const auto found = m_registrations.constFind(nh);
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    if (found == m_registrations.constEnd() || *found >= accounts.size()) {
+        m_logger->log(10, QStringLiteral("Could not find any account for this registration event"));
+        return;
+    }
+    const int index = *found;
+    SipAccount *account = accounts.at(index);
+    if ((status == 401 || status == 407) && answerChallenge(nh, sip, account))
+        return;
+    if (event == nua_r_unregister) {
+        onRegisterRemoved(nh, index, sip);
+        return;
+    }
+    if (status < 300) {
+        m_challengesAnswered[nh] = 0;
+        onRegisterSuccess(nh, index, sip);
+        return;
+    }
+    printToStdout(QLatin1String("\nname: ClientRegistration-onFailure - ") + summary(status, sip) + QLatin1Char('\n'));
+    account->storeRegisterCallId(sip && sip->sip_call_id ? QString::fromLatin1(sip->sip_call_id->i_id) : QString());
+    // A refresh that fails leaves the account unregistered.
+    account->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
+    // Not retried: the stack's handle goes, and the account's handle turns invalid.
+    forgetRegistration(nh);
+    Q_EMIT m_notifier->registerFail(index, status);
+}
+
+void ReSipHandler::onRegisterSuccess(nua_handle_s *nh, int index, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    printToStdout(QLatin1String("name: ClientRegistration-onSuccess - ") + summary(200, sip) + QLatin1Char('\n'));
+    SipAccount *account = m_settings->getAccountList().at(index);
+    account->setAccountState(SipAccount::ACCOUNT_REGISTERED);
+    const QString callId = sip && sip->sip_call_id ? QString::fromLatin1(sip->sip_call_id->i_id) : QString();
+    int expiry = 0;
+    if (sip && sip->sip_contact && sip->sip_contact->m_expires)
+        expiry = QByteArray(sip->sip_contact->m_expires).toInt();
+
+    if (m_natTraversalMethod == TAL::NAT_REREGISTER_RECEIVED_RPORT) {
+        if (!m_natPublicAddress.isEmpty()) {
+            m_logger->log(1000, QLatin1String("public ip address was already set to: ") + m_natPublicAddress);
+        } else if (sip && sip->sip_via) {
+            const sip_via_t *via = sip->sip_via;
+            const QString sentHost = QString::fromLatin1(via->v_host);
+            const int sentPort = via->v_port ? QByteArray(via->v_port).toInt() : 5060;
+            const QString received = QString::fromLatin1(via->v_received ? via->v_received : "");
+            const int rport = via->v_rport && *via->v_rport ? QByteArray(via->v_rport).toInt() : -1;
+            if (received.isEmpty() || received == sentHost) {
+                qDebug() << "public ip address was equal to local one";
+            } else {
+                qDebug() << "override public ip from " << sentHost << " to " << received << " for re-registration";
+                m_natPublicAddress = received;
+            }
+            if (rport == -1 || rport == sentPort) {
+                if (m_natPublicPort == 0)
+                    m_natPublicPort = quint16(sentPort);
+            } else {
+                qDebug() << "override public port from " << sentPort << " to " << rport << " for re-registration";
+                m_natPublicPort = quint16(rport);
+            }
+            if (!m_natPublicAddress.isEmpty()) {
+                qDebug() << "Public IP address was reported different, starting re-registration procedure";
+                m_pendingReRegistrations.insert(callId, index);
+                Q_EMIT registerRefreshRequested(index);
+            } else {
+                qDebug() << "There was no need to execute a re-register overriding ip and port";
+            }
+        }
+    }
+    account->storeRegisterCallId(callId);
+    account->storeRegisterHandle(SipUsageHandle(m_registrationUsages.value(nh)));
+    Q_EMIT m_notifier->registerOK(index, expiry);
+}
+
+void ReSipHandler::onRegisterRemoved(nua_handle_s *nh, int, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    printToStdout(QStringLiteral("\nname: ClientRegistration-onRemoved\n"));
+    if (sip)
+        for (const sip_contact_t *m = sip->sip_contact; m; m = m->m_next)
+            qDebug() << "contact:" << QString::fromLatin1(m->m_url->url_user)
+                     << QString::fromLatin1(m->m_url->url_host);
+    forgetRegistration(nh);
+    if (!sip || !sip->sip_call_id)
+        return;
+    const QString callId = QString::fromLatin1(sip->sip_call_id->i_id);
+    m_logger->log(1000, QLatin1String("Register w callId") + callId + QLatin1String("was removed"));
+    const auto pending = m_pendingReRegistrations.find(callId);
+    if (pending != m_pendingReRegistrations.end()) {
+        m_logger->log(1000, QStringLiteral("But was set to be re-registered w a new IP and port, doing ti now"));
+        const int index = *pending;
+        m_pendingReRegistrations.erase(pending);
+        registerNow(index);
+    }
+}
+
+void ReSipHandler::forgetRegistration(nua_handle_s *nh)
+{
+    m_registrations.remove(nh);
+    m_registrationUsages.remove(nh); // its account's weak handle turns invalid
+    m_challengesAnswered.remove(nh);
+    nua_handle_destroy(nh);
+}
+
+void ReSipHandler::onInternalRegisterRefreshRequest(int index)
+{
+    if (QThread::currentThread() != thread()) {
+        m_logger->log(
+            1000,
+            QStringLiteral("thread is wrong... calling void ReSipHandler::onInternalRegisterRefreshRequest(int)"
+                           "on the RESIP thread"));
+        QMetaObject::invokeMethod(
+            this,
+            [this, index] {
+                onInternalRegisterRefreshRequest(index);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    unregisterNow(index);
+}
+
+SipAccount *ReSipHandler::findSipAccountWithUserProfile(const QSharedPointer<SipUserProfile> *profile) const
+{
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    for (int i = 0; i < accounts.size(); ++i) {
+        m_logger->log(10000, QString::asprintf("\tExamining account %d...", i));
+        const QSharedPointer<SipUserProfile> own = accounts.at(i)->getUserProfile();
+        if (own && profile && *profile && own->regId == (*profile)->regId) {
+            m_logger->log(10000, QString::asprintf("\tEvent is for registration of account %d", i));
+            return accounts.at(i);
+        }
+    }
+    return nullptr;
+}
+
+SipAccount *ReSipHandler::findSipAccountWithFrom(const QString &from) const
+{
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    const QString wanted = extractUserFromFromHeader(from);
+    for (int i = 0; i < accounts.size(); ++i) {
+        m_logger->log(10000, QString::asprintf("\tExamining account %d...", i));
+        if (extractUserFromFromHeader(accounts.at(i)->getFromHeader(SipAccount::HEADER_BARE_URI)) == wanted) {
+            m_logger->log(10000, QString::asprintf("\tfound from in account %d", i));
+            return accounts.at(i);
+        }
+    }
+    return nullptr;
+}

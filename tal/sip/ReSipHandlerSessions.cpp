@@ -1,0 +1,619 @@
+// INVITE sessions: placing, ringing, answering, refusing, redirecting, cancelling and ending
+// calls, and the stack's session events turned into line states and notifier signals.
+#include "ReSipHandler.h"
+
+#include "EngineSettings.h"
+#include "MoIpLine.h"
+#include "MoIpLineManager.h"
+#include "ResipCallData.h"
+#include "SipAccount.h"
+#include "SipQtNotifier.h"
+#include "TalCallOptions.h"
+#include "Tracewell.h"
+
+#include <QtCore/QDebug>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QHostInfo>
+
+#include <sofia-sip/nua.h>
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
+#include <sofia-sip/su.h>
+
+namespace
+{
+const char kSdpType[] = "application/sdp";
+
+QString aorOf(const url_t *url)
+{
+    if (!url)
+        return QString();
+    QString s = QString::fromLatin1(url->url_scheme ? url->url_scheme : "sip") + QLatin1Char(':');
+    if (url->url_user)
+        s += QString::fromLatin1(url->url_user) + QLatin1Char('@');
+    return s + QString::fromLatin1(url->url_host ? url->url_host : "");
+}
+
+QString bodyOf(const sip_t *sip)
+{
+    return sip && sip->sip_payload ? QString::fromLatin1(sip->sip_payload->pl_data, int(sip->sip_payload->pl_len))
+                                   : QString();
+}
+
+QString hostPart(const QString &address)
+{
+    QString s = address;
+    if (s.startsWith(QLatin1String("sip:")))
+        s = s.mid(4);
+    s = s.mid(s.indexOf(QLatin1Char('@')) + 1);
+    for (const QChar stop : {QLatin1Char(';'), QLatin1Char(':'), QLatin1Char('>')}) {
+        if (s.indexOf(stop) >= 0)
+            s = s.left(s.indexOf(stop));
+    }
+    return s;
+}
+
+void addResolved(QList<QHostAddress> &out, const QString &host)
+{
+    if (host.isEmpty() || host == QLatin1String("0.0.0.0"))
+        return;
+    const QHostAddress literal(host);
+    if (!literal.isNull()) {
+        out.append(literal);
+        return;
+    }
+    out.append(QHostInfo::fromName(host).addresses());
+}
+} // namespace
+
+ResipCallData *ReSipHandler::callDataOf(MoIpLine *line) const
+{
+    if (!line)
+        return nullptr;
+    ResipCallData *record = line->getSipSessionHandle();
+    // A record the stack no longer knows is not a dialog set of this handler.
+    for (ResipCallData *known : m_calls) {
+        if (known == record)
+            return record;
+    }
+    return nullptr;
+}
+
+int ReSipHandler::sendInvite(MoIpLine *line,
+                             const QString &destination,
+                             const QString &sdp,
+                             const TalCallOptions &options)
+{
+    return runSerialised([&] {
+        m_logger->log(1000, QLatin1String("Requesting a call to ") + destination);
+        SdpSession offer;
+        ReSdpNegotiator::makeOffer(sdp, offer);
+        QString target = destination;
+        const auto tcp = TAL::CallSignalingTransportProtocol::TCP;
+        const auto tls = TAL::CallSignalingTransportProtocol::TLS;
+        if (options.transportProtocol() == tcp || m_settings->getSignalingTransportProtocol() == tcp) {
+            m_logger->log(1000, QLatin1String("Forcing TCP transport to request a call to ") + destination);
+            target += QLatin1String(";transport=tcp");
+        } else if (options.transportProtocol() == tls || m_settings->getSignalingTransportProtocol() == tls) {
+            target.replace(QLatin1String("sip:"), QLatin1String("sips:"));
+        }
+        const int index = getActiveSipAccount();
+        const QList<SipAccount *> &accounts = m_settings->getAccountList();
+        if (!line || index < 0 || index >= accounts.size())
+            return -31;
+        SipAccount *account = accounts.at(index);
+        QSharedPointer<SipUserProfile> profile = account->getUserProfile();
+        if (!profile) {
+            m_logger->log(100,
+                          QLatin1String("UserProfile was not set for account ") + QString::number(index)
+                              + QLatin1String("Creating one before sending INVITE..."));
+            profile = createUserProfileForAccount(account);
+            account->storeUserProfile(profile);
+        }
+        // A direct call goes without the outbound proxy; the stored profile keeps it.
+        SipUserProfile used = *profile;
+        if (options.isDirectCall())
+            used.outboundProxy.clear();
+        QString from = used.defaultFrom;
+        if (!options.specifiedFromAddress().isEmpty())
+            from = options.specifiedFromAddress();
+
+        const QByteArray to = target.toUtf8();
+        const QByteArray fromText = from.toLatin1();
+        const QByteArray route = outboundRoute(used.outboundProxy);
+        const QByteArray priority = m_priorityTexts.value(options.priority());
+        const QByteArray body = offer.encode();
+        const QByteArray contactUser = contactUserFor(index).toLatin1();
+        nua_handle_t *nh = nua_handle(m_nua,
+                                      nullptr,
+                                      SIPTAG_TO_STR(to.constData()),
+                                      SIPTAG_FROM_STR(fromText.constData()),
+                                      TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
+                                      TAG_END());
+        if (!nh)
+            return -400;
+        auto *record = new ResipCallData;
+        record->session = nh;
+        record->lineId = line->getLineId();
+        m_calls.insert(nh, record);
+        m_challengesAnswered.insert(nh, 0);
+        nua_invite(nh,
+                   NUTAG_URL(to.constData()),
+                   NUTAG_M_USERNAME(contactUser.constData()),
+                   TAG_IF(!priority.isEmpty(), SIPTAG_PRIORITY_STR(priority.constData())),
+                   TAG_IF(!m_userAgent.isEmpty(), SIPTAG_USER_AGENT_STR(m_userAgent.toLatin1().constData())),
+                   SIPTAG_CONTENT_TYPE_STR(kSdpType),
+                   SIPTAG_PAYLOAD_STR(body.constData()),
+                   TAG_END());
+        line->addSipSessionHandle(record);
+        line->setNegotiatedSDP(sdp);
+        line->setLocalSDP(sdp);
+        return 0;
+    });
+}
+
+bool ReSipHandler::isTrustedSource(const void *message) const
+{
+    // The stack marks the top Via with "received" whenever its host is not where the request
+    // came from, so this is the true source address.
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    const sip_via_t *via = sip ? sip->sip_via : nullptr;
+    if (!via || !via->v_host)
+        return false;
+    const QHostAddress source(QString::fromLatin1(via->v_received ? via->v_received : via->v_host));
+    if (source.isNull())
+        return false;
+    QList<QHostAddress> trusted;
+    addResolved(trusted, m_settings->getDefaultProxyAddress());
+    addResolved(trusted, m_settings->getDefaultRegistrarAddress());
+    for (SipAccount *account : m_settings->getAccountList()) {
+        addResolved(trusted, hostPart(account->getProxyAddress()));
+        addResolved(trusted, hostPart(account->getRegistrarAddress()));
+    }
+    for (const QHostAddress &a : trusted) {
+        if (a.isEqual(source, QHostAddress::ConvertV4MappedToIPv4))
+            return true;
+    }
+    return false;
+}
+
+void ReSipHandler::rejectIncoming(nua_handle_s *nh, int code)
+{
+    nua_respond(nh, code, sip_status_phrase(code), TAG_END());
+}
+
+void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    auto *record = new ResipCallData;
+    record->session = nh;
+    record->incoming = true;
+    m_calls.insert(nh, record);
+
+    const QString requestUser = QString::fromLatin1(
+        sip->sip_request && sip->sip_request->rq_url->url_user ? sip->sip_request->rq_url->url_user : "");
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    int contactAccount = -1;
+    for (int i = 0; i < accounts.size() && contactAccount < 0; ++i) {
+        if (requestUser == contactUserFor(i))
+            contactAccount = i;
+    }
+    // Out of dialog only from our own PBX, or addressed to the contact we registered there.
+    if (contactAccount < 0 && !isTrustedSource(sip)) {
+        m_logger->log(100, QStringLiteral("Refusing an INVITE that came neither from the PBX nor to our contact"));
+        rejectIncoming(nh, 403);
+        return;
+    }
+    const QString toAor = aorOf(sip->sip_to ? sip->sip_to->a_url : nullptr);
+    int toIndex = accounts.indexOf(findSipAccountWithFrom(toAor));
+    int uriIndex = accounts.indexOf(findSipAccountWithFrom(requestUser + QLatin1String("@")));
+    if (uriIndex < 0)
+        uriIndex = contactAccount;
+    m_logger->log(10000, QLatin1String("Sip account that should receive this INVITE: ") + QString::number(toIndex));
+    if (toIndex < 0 && uriIndex < 0) {
+        m_logger->log(100,
+                      QLatin1String("Received an INVITE with a destination header (") + toAor
+                          + QLatin1String(") that does not belong to any of our accounts: rejecting it."));
+        rejectIncoming(nh, 404);
+        return;
+    }
+    MoIpLine *line = nullptr;
+    if (record->lineId < 0) {
+        if (isDNDEnabled()) {
+            m_logger->log(1000, QStringLiteral("Rejecting a new incoming call because DND is set"));
+            rejectIncoming(nh, 486);
+            return;
+        }
+        m_logger->log(1000, QStringLiteral("Could not find line associated, allocating a new one"));
+        line = m_lines ? m_lines->getFreeLine() : nullptr;
+        if (!line) {
+            m_logger->log(10, QStringLiteral("Could not reserve a line for this incoming call"));
+            rejectIncoming(nh, 486);
+            return;
+        }
+        record->lineId = line->getLineId();
+        record->callId = QString::fromLatin1(sip->sip_call_id ? sip->sip_call_id->i_id : "");
+        record->remoteTag = QString::fromLatin1(sip->sip_from && sip->sip_from->a_tag ? sip->sip_from->a_tag : "");
+        line->addSipSessionHandle(record);
+        line->setCallInfo(record->callId, aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr), toAor);
+    }
+    nua_respond(nh, SIP_100_TRYING, TAG_END());
+    if (isAutomaticRingingEnabled())
+        nua_respond(nh, SIP_180_RINGING, TAG_END());
+    onOffer(record, line, sip);
+}
+
+// The least of the offer handling: the peer's SDP (or its absence) is kept on the line.
+void ReSipHandler::onOffer(ResipCallData *record, MoIpLine *line, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    if (!line)
+        return;
+    const QString body = bodyOf(sip);
+    line->setDelayedOffer(body.isEmpty());
+    line->setRemoteSDP(body);
+    record->hasRemoteOfferAnswer = false;
+    Q_EMIT m_notifier->receivedInvite(line->getLineId(), line->getCaller(), line->getCallee());
+}
+
+// A re-INVITE from the peer is answered with the session's current SDP, so the call stays up.
+void ReSipHandler::answerReInvite(ResipCallData *record, MoIpLine *line, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    const QString current = line ? line->getNegotiatedSDP() : QString();
+    if (current.isEmpty()) {
+        rejectIncoming(record->session, 488);
+        return;
+    }
+    if (!bodyOf(sip).isEmpty())
+        line->setRemoteSDP(bodyOf(sip));
+    SdpSession answer;
+    ReSdpNegotiator::makeOffer(current, answer);
+    const QByteArray body = answer.encode();
+    nua_respond(record->session,
+                SIP_200_OK,
+                SIPTAG_CONTENT_TYPE_STR(kSdpType),
+                SIPTAG_PAYLOAD_STR(body.constData()),
+                TAG_END());
+}
+
+void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    if (!record) {
+        qCritical() << "Could not find appdialogset associated to the sip error";
+        m_logger->log(10, QStringLiteral("Could not find appdialogset associated to the sip error"));
+        return;
+    }
+    MoIpLine *line = m_lines ? m_lines->getLine(record->lineId) : nullptr;
+    if (!line) {
+        qCritical() << "Could not find line associated to this outgoing invite, aborting call...";
+        return;
+    }
+    // The dialog exists once a response carries the peer's tag.
+    if (record->remoteTag.isEmpty() && sip && sip->sip_to && sip->sip_to->a_tag) {
+        record->callId = QString::fromLatin1(sip->sip_call_id ? sip->sip_call_id->i_id : "");
+        record->remoteTag = QString::fromLatin1(sip->sip_to->a_tag);
+        record->localTag = QString::fromLatin1(sip->sip_from && sip->sip_from->a_tag ? sip->sip_from->a_tag : "");
+        const QSharedPointer<SipUserProfile> profile =
+            getActiveSipAccount() >= 0 && getActiveSipAccount() < m_settings->getAccountList().size()
+            ? m_settings->getAccountList().at(getActiveSipAccount())->getUserProfile()
+            : QSharedPointer<SipUserProfile>();
+        line->setCallInfo(record->callId, profile ? profile->defaultFrom : QString(), aorOf(sip->sip_to->a_url));
+    }
+    if (status == 401 || status == 407) {
+        const int index = getActiveSipAccount();
+        if (index >= 0 && index < m_settings->getAccountList().size()
+            && answerChallenge(record->session, sip, m_settings->getAccountList().at(index)))
+            return;
+    }
+    if (status == 180) {
+        Q_EMIT m_notifier->received180(line->getLineId());
+    } else if (status == 183) {
+        if (line->getLineStatus() == MoIpLine::LineSessionProgress) {
+            m_logger->log(100, QStringLiteral("Line was already in SessionProgress ignoring event..."));
+            return;
+        }
+        const QString body = bodyOf(sip);
+        line->setLineStatus(MoIpLine::LineSessionProgress);
+        line->setRemoteSDP(body);
+        SdpSession local, remote;
+        ReSdpNegotiator::makeOffer(line->getLocalSDP(), local);
+        remote = SdpSession::parse(body.toLatin1());
+        int telephoneEvent = 101;
+        const QVector<NetMediaFlowInfo> flows = m_sdpNegotiator.negotiateSdp(local, remote, telephoneEvent);
+        // An early answer without a usable medium brings no early media.
+        if (!flows.isEmpty() && !flows.first().codecs.isEmpty()) {
+            line->setupRtpMediaForMediaFlow(flows.first());
+            line->setDTMFPayloadType(telephoneEvent, -1);
+        }
+        Q_EMIT m_notifier->received183(line->getLineId(), body);
+    } else if (status >= 300) {
+        line->setCallInfo(QString::fromLatin1(sip && sip->sip_call_id ? sip->sip_call_id->i_id : ""),
+                          aorOf(sip && sip->sip_from ? sip->sip_from->a_url : nullptr),
+                          aorOf(sip && sip->sip_to ? sip->sip_to->a_url : nullptr));
+        const QString reason = QString::fromLatin1(sip && sip->sip_status ? sip->sip_status->st_phrase : "");
+        Q_EMIT m_notifier->receivedError(line->getLineId(), status, reason);
+        Q_EMIT m_notifier->receivedBusy(line->getLineId());
+    } else if (status >= 200) {
+        record->hasRemoteOfferAnswer = true;
+        if (!bodyOf(sip).isEmpty())
+            line->setRemoteSDP(bodyOf(sip));
+    }
+}
+
+void ReSipHandler::handleCallEstablishedEvent(ResipCallData *record)
+{
+    MoIpLine *line = record && m_lines ? m_lines->getLine(record->lineId) : nullptr;
+    if (!line) {
+        m_logger->log(10, QStringLiteral("Could not find line associated to this established call"));
+        return;
+    }
+    if (line->getLineStatus() == MoIpLine::CallInProgress) {
+        m_logger->log(100, QString::asprintf("Line %d status was already CallInProgress!", line->getLineId()));
+        return;
+    }
+    m_logger->log(1000, QString::asprintf("Setting line %d status to CallInProgress", line->getLineId()));
+    line->setLineStatus(MoIpLine::CallInProgress);
+    Q_EMIT m_notifier->receivedCallActive(line->getLineId());
+}
+
+void ReSipHandler::onCallState(nua_handle_s *nh, ResipCallData *record, const void *tags, const void *message)
+{
+    int state = nua_callstate_init;
+    int offerRecv = 0;
+    tl_gets(const_cast<tagi_t *>(static_cast<const tagi_t *>(tags)),
+            NUTAG_CALLSTATE_REF(state),
+            NUTAG_OFFER_RECV_REF(offerRecv),
+            TAG_END());
+    if (!record)
+        return;
+    if (state == nua_callstate_ready) {
+        handleCallEstablishedEvent(record);
+    } else if (state == nua_callstate_terminated) {
+        onTerminated(record);
+        m_calls.remove(nh);
+        m_challengesAnswered.remove(nh);
+        delete record;
+        nua_handle_destroy(nh);
+    }
+    Q_UNUSED(message);
+}
+
+void ReSipHandler::onTerminated(ResipCallData *record)
+{
+    if (!record) {
+        m_logger->log(10, QStringLiteral("Could not find line associated to this terminated call"));
+        return;
+    }
+    MoIpLine *line = m_lines ? m_lines->getLine(record->lineId) : nullptr;
+    if (!line) {
+        m_logger->log(100, QStringLiteral("Terminated Call didn't belong to any line!"));
+        return;
+    }
+    // After a local CANCEL the line went back to the pool and may carry another call now.
+    if (line->getSipSessionHandle() != record) {
+        m_logger->log(100, QStringLiteral("Terminated call no longer owns line %1").arg(line->getLineId()));
+        return;
+    }
+    const int id = line->getLineId();
+    const MoIpLine::LineStatusType status = line->getLineStatus();
+    const QString statusText =
+        QString::number(int(status)) + QLatin1String(" (") + line->getLineStatusString() + QLatin1Char(')');
+    if (record->reason == ResipCallData::RemoteCancel) {
+        m_logger->log(1000, QString::asprintf("Arrived a CANCEL for line %d", id));
+        if (status == MoIpLine::LineReserved)
+            Q_EMIT m_notifier->receivedCancel(id);
+        else
+            m_logger->log(100, QLatin1String("Ignoring CANCEL since it arrived on a line with status: ") + statusText);
+    } else if (record->reason == ResipCallData::RemoteBye) {
+        m_logger->log(1000, QString::asprintf("Arrived a BYE for line %d", id));
+        if (status == MoIpLine::CallInProgress || status == MoIpLine::LineSessionProgress)
+            Q_EMIT m_notifier->receivedBye(id);
+        else
+            m_logger->log(100, QLatin1String("Ignoring BYE since it arrived on a line with status: ") + statusText);
+    } else if (record->reason == ResipCallData::LocalBye) {
+        m_logger->log(1000, QString::asprintf("Successful termination with locally sent BYE for line %d", id));
+    }
+    if (status == MoIpLine::CancelSent || status == MoIpLine::CancelSentSessionProgress)
+        Q_EMIT m_notifier->receivedCancelAck(id);
+    else
+        Q_EMIT m_notifier->receivedCallTerminated(id);
+    line->addSipSessionHandle(nullptr);
+    m_lines->releaseLine(id);
+}
+
+int ReSipHandler::sendRinging(MoIpLine *line)
+{
+    return runSerialised([&] {
+        ResipCallData *record = callDataOf(line);
+        if (!record) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find the handle for the call to send ringing on line ")
+                              + QString::number(line ? line->getLineId() : -1));
+            return -400;
+        }
+        if (!record->incoming || record->accepted) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find a valid handle while trying to send ringing call on line ")
+                              + QString::number(line->getLineId()));
+            return 0;
+        }
+        nua_respond(record->session, SIP_180_RINGING, TAG_END());
+        return 0;
+    });
+}
+
+int ReSipHandler::sendSessionProgress(MoIpLine *line, const QString &sdp)
+{
+    return runSerialised([&] {
+        ResipCallData *record = callDataOf(line);
+        if (!record) {
+            m_logger->log(10,
+                          QLatin1String("Could not find the handle for the call to be answered on line")
+                              + QString::number(line ? line->getLineId() : -1));
+            return -400;
+        }
+        if (!record->incoming || record->accepted) {
+            m_logger->log(
+                10,
+                QStringLiteral("Could not find a valid handle on this line while answering, aborting call..."));
+            return -400;
+        }
+        SdpSession answer;
+        ReSdpNegotiator::makeOffer(sdp, answer);
+        const QByteArray body = answer.encode();
+        nua_respond(record->session,
+                    SIP_183_SESSION_PROGRESS,
+                    SIPTAG_CONTENT_TYPE_STR(kSdpType),
+                    SIPTAG_PAYLOAD_STR(body.constData()),
+                    TAG_END());
+        return 0;
+    });
+}
+
+int ReSipHandler::sendOK(MoIpLine *line, const QString &sdp)
+{
+    return runSerialised([&] {
+        ResipCallData *record = callDataOf(line);
+        if (!record) {
+            m_logger->log(10,
+                          QLatin1String("Could not find the handle for the call to be answered on line")
+                              + QString::number(line ? line->getLineId() : -1));
+            return -400;
+        }
+        if (!record->incoming) {
+            m_logger->log(
+                10,
+                QStringLiteral("Could not find a valid handle on this line while answering, aborting call..."));
+            return -400;
+        }
+        SdpSession answer;
+        ReSdpNegotiator::makeOffer(sdp, answer);
+        if (line->isDelayedOffer())
+            m_logger->log(1000, QStringLiteral("Providing offer for delayed offer call"));
+        else if (!record->hasRemoteOfferAnswer)
+            m_logger->log(1000,
+                          QLatin1String("Providing answer for the call on line ") + QString::number(line->getLineId()));
+        if (!record->accepted)
+            m_logger->log(1000,
+                          QLatin1String("Sending a 200 Ok for new incoming call on line")
+                              + QString::number(line->getLineId()));
+        else
+            m_logger->log(1000, QStringLiteral("Sending a 200 Ok for reINVITE arrived on line"));
+        record->accepted = true;
+        line->setLocalSDP(sdp);
+        line->setNegotiatedSDP(sdp);
+        const QByteArray body = answer.encode();
+        nua_respond(record->session,
+                    SIP_200_OK,
+                    SIPTAG_CONTENT_TYPE_STR(kSdpType),
+                    SIPTAG_PAYLOAD_STR(body.constData()),
+                    TAG_END());
+        return 0;
+    });
+}
+
+int ReSipHandler::sendBusy(MoIpLine *line, int statusCode)
+{
+    return runSerialised([&] {
+        ResipCallData *record = callDataOf(line);
+        if (!record) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find the handle for the call to refuse on line ")
+                              + QString::number(line ? line->getLineId() : -1));
+            return -400;
+        }
+        if (!record->incoming || record->accepted) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find a valid handle while trying to refuse call on line ")
+                              + QString::number(line->getLineId()));
+            return 0;
+        }
+        rejectIncoming(record->session, statusCode);
+        return 0;
+    });
+}
+
+int ReSipHandler::sendRedirect(MoIpLine *line, const QString &target)
+{
+    return runSerialised([&] {
+        ResipCallData *record = callDataOf(line);
+        if (!record) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find the handle for the call to redirect on line ")
+                              + QString::number(line ? line->getLineId() : -1));
+            return -400;
+        }
+        if (!record->incoming || record->accepted) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find a valid handle while trying to redirect call on line ")
+                              + QString::number(line->getLineId()) + QLatin1String(" to ") + target);
+            return 0;
+        }
+        const QByteArray contact = (QLatin1Char('<') + target + QLatin1Char('>')).toLatin1();
+        nua_respond(record->session, SIP_302_MOVED_TEMPORARILY, SIPTAG_CONTACT_STR(contact.constData()), TAG_END());
+        return 0;
+    });
+}
+
+int ReSipHandler::sendCancel(MoIpLine *line)
+{
+    return runSerialised([&] {
+        ResipCallData *record = callDataOf(line);
+        if (!record) {
+            m_logger->log(10, QStringLiteral("Could not find the handle for the call to be canceled"));
+            return -400;
+        }
+        MoIpLine::LineStatusType next;
+        switch (line->getLineStatus()) {
+        case MoIpLine::LineReserved:
+            next = MoIpLine::CancelSent;
+            break;
+        case MoIpLine::LineSessionProgress:
+            next = MoIpLine::CancelSentSessionProgress;
+            break;
+        case MoIpLine::LineAvailable:
+            m_logger->log(10, QStringLiteral("Trying to switch to CancelSent status when in LineAvailable"));
+            return -42;
+        default:
+            m_logger->log(100,
+                          QLatin1String("Trying to switch to CancelSent status when status was ")
+                              + QString::number(int(line->getLineStatus())) + QLatin1String(" (")
+                              + line->getLineStatusString() + QLatin1Char(')'));
+            return -42;
+        }
+        line->setLineStatus(next);
+        nua_cancel(record->session, TAG_END());
+        m_lines->releaseLine(line->getLineId());
+        return 0;
+    });
+}
+
+int ReSipHandler::sendBye(MoIpLine *line)
+{
+    return runSerialised([&] {
+        ResipCallData *record = line ? line->getSipSessionHandle() : nullptr;
+        if (!record) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find the handle for the call to terminate on line ")
+                              + QString::number(line ? line->getLineId() : -1));
+            return -400;
+        }
+        if (!callDataOf(line)) {
+            qCritical() << "Invalid ADSH!";
+            m_logger->log(10,
+                          QLatin1String("The handle for the call to terminate on line ")
+                              + QString::number(line->getLineId())
+                              + QLatin1String("was INVALID, probably call was / is being remotely terminated"));
+            return -42;
+        }
+        // An unanswered incoming call is refused, an unanswered outgoing one cancelled.
+        if (record->incoming && !record->accepted)
+            rejectIncoming(record->session, 480);
+        else
+            nua_bye(record->session, TAG_END());
+        return 0;
+    });
+}

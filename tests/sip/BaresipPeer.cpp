@@ -1,0 +1,153 @@
+#include "BaresipPeer.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtNetwork/QUdpSocket>
+#include <QtTest/QTest>
+
+namespace
+{
+quint16 freeUdpTcpPort()
+{
+    for (int i = 0; i < 50; ++i) {
+        QUdpSocket udp;
+        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        QTcpServer tcp;
+        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
+            return udp.localPort();
+    }
+    return 0;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+} // namespace
+
+BaresipPeer::BaresipPeer()
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+BaresipPeer::~BaresipPeer()
+{
+    stop();
+}
+
+bool BaresipPeer::available()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("baresip")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty();
+}
+
+QString BaresipPeer::uri() const
+{
+    return QStringLiteral("sip:%1@127.0.0.1:%2").arg(m_user).arg(m_sipPort);
+}
+
+bool BaresipPeer::start(const QString &user, bool autoAnswer)
+{
+    m_user = user;
+    m_sipPort = freeUdpTcpPort();
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    m_ctrlPort = probe.serverPort();
+    probe.close();
+    const QString tone = m_dir.filePath(QStringLiteral("tone.wav"));
+    if (QProcess::execute(QStringLiteral("sox"),
+                          {QStringLiteral("-n"),
+                           QStringLiteral("-r"),
+                           QStringLiteral("8000"),
+                           QStringLiteral("-b"),
+                           QStringLiteral("16"),
+                           QStringLiteral("-e"),
+                           QStringLiteral("signed"),
+                           QStringLiteral("-c"),
+                           QStringLiteral("1"),
+                           tone,
+                           QStringLiteral("synth"),
+                           QStringLiteral("30"),
+                           QStringLiteral("sine"),
+                           QStringLiteral("440")})
+        != 0)
+        return false;
+    const QString config = QStringLiteral(
+                               "poll_method epoll\n"
+                               "sip_listen 127.0.0.1:%1\n"
+                               "net_interface 127.0.0.1\n"
+                               "module_path /usr/lib/baresip/modules\n"
+                               "module g711.so\n"
+                               "module aufile.so\n"
+                               "module sndfile.so\n"
+                               "snd_path %2\n"
+                               "module_app account.so\n"
+                               "module_app menu.so\n"
+                               "module_app ctrl_tcp.so\n"
+                               "ctrl_tcp_listen 127.0.0.1:%3\n"
+                               "audio_source aufile,%4\n"
+                               "audio_player aufile,%5\n")
+                               .arg(m_sipPort)
+                               .arg(m_dir.path())
+                               .arg(m_ctrlPort)
+                               .arg(tone, m_dir.filePath(QStringLiteral("played.wav")));
+    const QString account = QStringLiteral("<sip:%1@127.0.0.1:%2>;regint=0;answermode=%3\n")
+                                .arg(user)
+                                .arg(m_sipPort)
+                                .arg(QLatin1String(autoAnswer ? "auto" : "manual"));
+    if (!writeFile(m_dir.filePath(QStringLiteral("config")), config.toUtf8())
+        || !writeFile(m_dir.filePath(QStringLiteral("accounts")), account.toUtf8()))
+        return false;
+    m_process.start(QStringLiteral("baresip"), {QStringLiteral("-f"), m_dir.path()});
+    if (!m_process.waitForStarted(5000))
+        return false;
+    return waitForOutput(QStringLiteral("baresip is ready."), 10000);
+}
+
+void BaresipPeer::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+bool BaresipPeer::command(const QString &name, const QString &params)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, m_ctrlPort);
+    if (!s.waitForConnected(3000))
+        return false;
+    const QByteArray json =
+        QStringLiteral("{\"command\":\"%1\",\"params\":\"%2\",\"token\":\"t\"}").arg(name, params).toUtf8();
+    s.write(QByteArray::number(json.size()) + ':' + json + ',');
+    s.waitForBytesWritten(3000);
+    s.waitForReadyRead(2000);
+    s.disconnectFromHost();
+    return true;
+}
+
+QString BaresipPeer::output()
+{
+    m_output += QString::fromUtf8(m_process.readAll());
+    return m_output;
+}
+
+bool BaresipPeer::waitForOutput(const QString &text, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (output().contains(text))
+            return true;
+        QTest::qWait(20);
+    }
+    return output().contains(text);
+}

@@ -1,0 +1,36 @@
+// baresip on loopback as the far user agent, with a generated configuration: a 440 Hz tone as
+// its microphone, commands over its TCP control module, its console output kept for checks.
+#pragma once
+
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+class BaresipPeer
+{
+public:
+    BaresipPeer();
+    ~BaresipPeer();
+
+    static bool available();
+    // autoAnswer false: incoming calls ring until accept or hangup.
+    bool start(const QString &user, bool autoAnswer);
+    void stop();
+    // A control command ("dial", "accept", "hangup", ...) with its parameter.
+    bool command(const QString &name, const QString &params = QString());
+    // Waits until the console output holds text (counted from the start).
+    bool waitForOutput(const QString &text, int timeoutMs = 15000);
+    QString output();
+    quint16 sipPort() const
+    {
+        return m_sipPort;
+    }
+    QString uri() const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_output;
+    QString m_user;
+    quint16 m_sipPort = 0;
+    quint16 m_ctrlPort = 0;
+};

@@ -1,0 +1,258 @@
+// The paths a PBX or a far phone seldom produce, scripted with SIPp: an INVITE from a stranger,
+// early media, a delayed offer, a re-INVITE from the peer, a challenge under another realm.
+#include "EngineSettings.h"
+#include "MoIpLine.h"
+#include "MoIpLineManager.h"
+#include "ReSipHandler.h"
+#include "SipAccount.h"
+#include "SipQtNotifier.h"
+#include "TalCallOptions.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QUdpSocket>
+#include <QtTest/QtTest>
+
+namespace
+{
+const int kTimeout = 20000;
+
+quint16 freeUdpPort(const QString &host)
+{
+    QUdpSocket udp;
+    udp.bind(QHostAddress(host), 0);
+    return udp.localPort();
+}
+
+const QString kOffer = QStringLiteral(
+    "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+    "m=audio 40000 RTP/AVP 0 8 101\r\na=rtpmap:0 PCMU/8000\r\na=rtpmap:8 PCMA/8000\r\n"
+    "a=rtpmap:101 telephone-event/8000\r\na=sendrecv\r\n");
+
+// One SIPp run of a scenario from tests/sip/sipp; the event loop keeps running meanwhile.
+class Sipp
+{
+public:
+    Sipp()
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~Sipp()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+    // target empty: SIPp waits as the far end on localPort.
+    void start(const QString &scenario, const QString &localIp, quint16 localPort, const QString &target)
+    {
+        QStringList args{QStringLiteral("-sf"),
+                         QFINDTESTDATA(QStringLiteral("sipp/") + scenario),
+                         QStringLiteral("-i"),
+                         localIp,
+                         QStringLiteral("-mi"),
+                         localIp,
+                         QStringLiteral("-p"),
+                         QString::number(localPort),
+                         QStringLiteral("-m"),
+                         QStringLiteral("1"),
+                         QStringLiteral("-timeout"),
+                         QStringLiteral("30"),
+                         QStringLiteral("-timeout_error"),
+                         QStringLiteral("-nostdin")};
+        if (!target.isEmpty())
+            args << target;
+        m_process.start(QStringLiteral("sipp"), args);
+        m_process.waitForStarted(5000);
+    }
+    // SIPp's exit code: 0 when the scenario ran to its end.
+    int finish()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (m_process.state() != QProcess::NotRunning && t.elapsed() < 40000)
+            QTest::qWait(20);
+        m_output += QString::fromLocal8Bit(m_process.readAll());
+        return m_process.state() == QProcess::NotRunning ? m_process.exitCode() : -1;
+    }
+    QString output() const
+    {
+        return m_output;
+    }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+} // namespace
+
+class TestSipOddPaths : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("sipp")).isEmpty())
+            QSKIP("sipp is not installed");
+        // The PBX is 127.0.0.1 (SIPp plays it); a stranger sends from 127.0.0.2.
+        m_pbxPort = freeUdpPort(QStringLiteral("127.0.0.1"));
+        TALLogConfig log;
+        log.logDirectory = m_dir.path();
+        m_settings.reset(new EngineSettings(log));
+        m_settings->setLocalSipPort(0);
+        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), m_pbxPort, m_pbxPort, m_pbxPort);
+        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), m_pbxPort, m_pbxPort, m_pbxPort);
+        auto *account = new SipAccount;
+        account->setUserName(QStringLiteral("alice"));
+        account->setPassword(QStringLiteral("s3cret-pw"));
+        account->setLocalAddress(QStringLiteral("127.0.0.1"));
+        m_settings->getAccountList().append(account);
+        m_lines.allocateLineMemory(2);
+        m_handler.reset(new ReSipHandler(&m_lines, m_settings.get()));
+        m_handler->setActiveSipAccount(0);
+        m_notifier = m_handler->getNotifier();
+        m_phone =
+            QStringLiteral("127.0.0.1:%1").arg(m_handler->getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+    }
+    void cleanupTestCase()
+    {
+        m_handler.reset();
+    }
+    void cleanup()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(m_lines.getNumberOfFreeLines(), 2, kTimeout);
+    }
+
+    void inviteFromAStrangerIsRefused()
+    {
+        QSignalSpy invite(m_notifier, &SipQtNotifier::receivedInvite);
+        Sipp sipp;
+        sipp.start(QStringLiteral("stranger-invite.xml"),
+                   QStringLiteral("127.0.0.2"),
+                   freeUdpPort(QStringLiteral("127.0.0.2")),
+                   m_phone);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+        QCOMPARE(invite.size(), 0);
+        QCOMPARE(m_lines.getNumberOfFreeLines(), 2);
+    }
+
+    void earlyMediaOnADirectCall()
+    {
+        QSignalSpy early(m_notifier, &SipQtNotifier::received183);
+        QSignalSpy active(m_notifier, &SipQtNotifier::receivedCallActive);
+        const quint16 farPort = freeUdpPort(QStringLiteral("127.0.0.1"));
+        Sipp sipp;
+        sipp.start(QStringLiteral("early-media.xml"), QStringLiteral("127.0.0.1"), farPort, QString());
+        QTest::qWait(300);
+        SipAccount *account = m_settings->getAccountList().first();
+        account->storeUserProfile(m_handler->createUserProfileForAccount(account));
+        const QString storedProxy = account->getUserProfile()->outboundProxy;
+        QVERIFY(!storedProxy.isEmpty());
+        MoIpLine *line = m_lines.getFreeLine();
+        TalCallOptions options;
+        options.setDirectCall(true);
+        QCOMPARE(m_handler->sendInvite(line, QStringLiteral("sip:far@127.0.0.1:%1").arg(farPort), kOffer, options), 0);
+        // The direct call left the stored profile as it was.
+        QCOMPARE(account->getUserProfile()->outboundProxy, storedProxy);
+        QTRY_COMPARE_WITH_TIMEOUT(early.size(), 1, kTimeout);
+        QCOMPARE(line->getLineStatus(), MoIpLine::LineSessionProgress);
+        QCOMPARE(line->getDTMFPayloadType(), 98);
+        QCOMPARE(line->getMediaFlows().size(), 1);
+        QCOMPARE(line->getMediaFlows().first().remotePort, 41000);
+        QCOMPARE(line->getMediaFlows().first().codecs.first().name, QStringLiteral("PCMU"));
+        QVERIFY(early.first().at(1).toString().contains(QLatin1String("m=audio 41000")));
+        QTRY_COMPARE_WITH_TIMEOUT(active.size(), 1, kTimeout);
+        // The second 183 was not negotiated again.
+        QCOMPARE(early.size(), 1);
+        QCOMPARE(line->getDTMFPayloadType(), 98);
+        QCOMPARE(m_handler->sendBye(line), 0);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+    }
+
+    void delayedOffer()
+    {
+        QSignalSpy invite(m_notifier, &SipQtNotifier::receivedInvite);
+        QSignalSpy active(m_notifier, &SipQtNotifier::receivedCallActive);
+        QSignalSpy bye(m_notifier, &SipQtNotifier::receivedBye);
+        Sipp sipp;
+        sipp.start(QStringLiteral("delayed-offer.xml"),
+                   QStringLiteral("127.0.0.1"),
+                   freeUdpPort(QStringLiteral("127.0.0.1")),
+                   m_phone);
+        QTRY_COMPARE_WITH_TIMEOUT(invite.size(), 1, kTimeout);
+        MoIpLine *line = m_lines.getLine(invite.first().at(0).toInt());
+        QVERIFY(line->isDelayedOffer());
+        QVERIFY(line->getRemoteSDP().isEmpty());
+        QCOMPARE(m_handler->sendOK(line, kOffer), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(active.size(), 1, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(line->getRemoteSDP().contains(QLatin1String("m=audio 42000")), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(bye.size(), 1, kTimeout);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+    }
+
+    void reInviteFromThePeer()
+    {
+        QSignalSpy invite(m_notifier, &SipQtNotifier::receivedInvite);
+        QSignalSpy bye(m_notifier, &SipQtNotifier::receivedBye);
+        Sipp sipp;
+        sipp.start(QStringLiteral("peer-reinvite.xml"),
+                   QStringLiteral("127.0.0.1"),
+                   freeUdpPort(QStringLiteral("127.0.0.1")),
+                   m_phone);
+        QTRY_COMPARE_WITH_TIMEOUT(invite.size(), 1, kTimeout);
+        MoIpLine *line = m_lines.getLine(invite.first().at(0).toInt());
+        QCOMPARE(m_handler->sendOK(line, kOffer), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(line->getRemoteSDP().contains(QLatin1String("m=audio 43002")), kTimeout);
+        QCOMPARE(line->getLineStatus(), MoIpLine::CallInProgress);
+        QTRY_COMPARE_WITH_TIMEOUT(bye.size(), 1, kTimeout);
+        QCOMPARE(invite.size(), 1);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+    }
+
+    void challengeUnderAnotherRealm()
+    {
+        QTemporaryDir dir;
+        TALLogConfig log;
+        log.logDirectory = dir.path();
+        EngineSettings settings(log);
+        const quint16 registrarPort = freeUdpPort(QStringLiteral("127.0.0.1"));
+        settings.setLocalSipPort(0);
+        settings.setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+        settings.setDefaultProxy(QStringLiteral("127.0.0.1"), registrarPort, registrarPort, registrarPort);
+        settings.setDefaultRegistrar(QStringLiteral("127.0.0.1"), registrarPort, registrarPort, registrarPort);
+        SipAccount account;
+        account.setUserName(QStringLiteral("alice"));
+        account.setPassword(QStringLiteral("s3cret-pw"));
+        settings.getAccountList() << &account;
+        Sipp sipp;
+        sipp.start(QStringLiteral("register-other-realm.xml"), QStringLiteral("127.0.0.1"), registrarPort, QString());
+        QTest::qWait(300);
+        {
+            ReSipHandler handler(nullptr, &settings);
+            QSignalSpy ok(handler.getNotifier(), &SipQtNotifier::registerOK);
+            QSignalSpy fail(handler.getNotifier(), &SipQtNotifier::registerFail);
+            QCOMPARE(handler.doRegister(0), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(ok.size() + fail.size(), 1, kTimeout);
+            QCOMPARE(ok.size(), 1);
+            QCOMPARE(ok.first().at(1).toInt(), 60);
+            QCOMPARE(handler.doUnregister(0), 0);
+            QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+        }
+        settings.getAccountList().clear();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    quint16 m_pbxPort = 0;
+    QString m_phone;
+    QScopedPointer<EngineSettings> m_settings;
+    MoIpLineManager m_lines;
+    QScopedPointer<ReSipHandler> m_handler;
+    SipQtNotifier *m_notifier = nullptr;
+};
+
+QTEST_GUILESS_MAIN(TestSipOddPaths)
+#include "tst_sipoddpaths.moc"
