@@ -8,6 +8,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <limits>
+
 CheckUpdateDlg::CheckUpdateDlg(const QString &updateKey,
                                MUFW::ProductBranch::ProdBranchType branch,
                                const QString &appName,
@@ -206,8 +208,15 @@ void CheckUpdateDlg::startDownload()
 
 void CheckUpdateDlg::onDownloadProgress(qint64 recvd, qint64 total)
 {
-    progress->setRange(0, int(total));
-    progress->setValue(int(recvd));
+    if (total <= 0) {
+        // Length not known: the busy indicator.
+        progress->setRange(0, 0);
+        return;
+    }
+    // The bar counts in int: files above 2 GiB are shown in larger steps.
+    const qint64 step = total / std::numeric_limits<int>::max() + 1;
+    progress->setRange(0, int(total / step));
+    progress->setValue(int(qBound<qint64>(0, recvd, total) / step));
 }
 
 void CheckUpdateDlg::onDownloadFinished()

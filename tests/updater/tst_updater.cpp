@@ -386,6 +386,23 @@ private slots:
                  downloadsBefore + (present ? 0 : 1));
         if (!present)
             QCOMPARE(progress.last().at(0).toLongLong(), qint64(offer.data.size()));
+        const QByteArray log = TestTools::readFile(m_dir.filePath(QStringLiteral("updater.log")));
+        QVERIFY(log.contains("[UPDATER]"));
+        QVERIFY(log.contains("Success launching stage2!"));
+    }
+
+    // Progress of a file above 2 GiB stays within the bar's int range.
+    void bigProgress()
+    {
+        QTemporaryDir downloads;
+        auto updater = makeUpdater(downloads.path());
+        const qint64 total = 5LL * 1024 * 1024 * 1024;
+        emit updater->bytesReceived(total / 2, total);
+        QProgressDialog *dialog = updater->progressDialog();
+        QVERIFY(dialog->maximum() > 0);
+        QCOMPARE(dialog->value(), dialog->maximum() / 2);
+        emit updater->bytesReceived(100, -1);
+        QCOMPARE(dialog->maximum(), 0);
     }
 
     void refusals_data()
