@@ -194,6 +194,32 @@ private slots:
         QVERIFY(updater->isUpdateAvailable());
     }
 
+    void portableKey_data()
+    {
+        QTest::addColumn<bool>("inHome");
+        QTest::newRow("copy inside home") << true;
+        QTest::newRow("copy elsewhere") << false;
+    }
+    // A copy of the program the user installed inside the home folder asks
+    // with the portable key.
+    void portableKey()
+    {
+        QFETCH(bool, inHome);
+        QTemporaryDir downloads;
+        Offer offer;
+        offer.data = "anything";
+        publish(offer);
+        const QByteArray home = qgetenv("HOME");
+        const QString fakeHome = inHome ? QFileInfo(QCoreApplication::applicationFilePath()).path() : m_dir.path();
+        qputenv("HOME", QFile::encodeName(fakeHome));
+        auto updater = makeUpdater(downloads.path());
+        qputenv("HOME", home);
+        const QString key = inHome ? QStringLiteral("ZCTI4-PORTABLE") : QStringLiteral("ZCTI4");
+        QCOMPARE(updater->productUidValue(), key);
+        QCOMPARE(check(*updater), QStringLiteral("available"));
+        QVERIFY(m_server.requests().last().body.contains("<AppUniqueId>" + key.toUtf8() + "</AppUniqueId>"));
+    }
+
     void checkFailures_data()
     {
         QTest::addColumn<int>("fault");
