@@ -197,6 +197,7 @@ void BaseUpdater::handleMessages()
         }
         DownloadableFileInfo record = DownloadableFileInfo::fromXml(message);
         record.valid = !record.fileName.isEmpty() && !record.url.isEmpty();
+        checkReported = true;
         if (!record.valid) {
             checkAnswered = true;
             failure = tr("Risposta del server incompleta");
@@ -214,7 +215,6 @@ void BaseUpdater::handleMessages()
             emit versionCheckFailed();
             return;
         }
-        checkAnswered = true;
         const bool current = compareAppInstallerInfo(record);
         fileInfo = record;
         if (current)
@@ -242,7 +242,7 @@ void BaseUpdater::onCheckFinished()
     requestTimer->stop();
     const bool failed = checkReply->error() != QNetworkReply::NoError;
     checkReply = nullptr;
-    if (!checkAnswered && !checkReported && !failed) {
+    if (!checkReported && !failed) {
         qDebug() << "Updater received an OK response from server but not a response (see below) we assume version "
                     "check failed: "
                  << parser.getCurrentBuffer();
@@ -253,6 +253,7 @@ void BaseUpdater::onCheckFinished()
 void BaseUpdater::checkFailed(const QString &reason)
 {
     checkAnswered = true;
+    checkReported = true;
     failure = reason;
     emit versionCheckFailed();
 }
@@ -265,7 +266,8 @@ void BaseUpdater::onNetworkError(QNetworkReply::NetworkError code)
                 << "Error on http request...";
     if (reply)
         qDebug() << reply->errorString();
-    if (!reply || reply != checkReply || checkAnswered)
+    // One outcome per check: an error after the answer (a connection reset) changes nothing.
+    if (!reply || reply != checkReply || checkReported)
         return;
     checkFailed(tr("Server degli aggiornamenti non raggiungibile: %1").arg(reply->errorString()));
 }

@@ -143,7 +143,7 @@ private:
 
     ProgramLauncher launcher;
     QPointer<QNetworkReply> checkReply;
-    // A record was taken (the rest of the reply is ignored) / some outcome was signalled.
+    // The reply was refused (the rest of it is ignored) / some outcome was signalled.
     bool checkAnswered = false;
     bool checkReported = false;
     std::unique_ptr<QTextDecoder> decoder;
