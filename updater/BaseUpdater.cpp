@@ -367,7 +367,12 @@ void BaseUpdater::stageInstaller()
         return;
     }
     // Checked and started from a folder only this user can write, so the file
-    // cannot change between its checks and its start.
+    // cannot change between its checks and its start; the download folder may
+    // lie in a shared temporary folder, and whoever owns it could swap the stage.
+    if (!ProgramLauncher::isPrivateFolder(downloadDir)) {
+        refuseLaunch(tr("La cartella degli aggiornamenti è modificabile da altri utenti: %1").arg(downloadDir));
+        return;
+    }
     QTemporaryDir stage(downloadDir + QStringLiteral("/stage-XXXXXX"));
     if (!stage.isValid()) {
         refuseLaunch(tr("Cartella di installazione non disponibile"), stage.errorString());

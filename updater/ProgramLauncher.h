@@ -36,6 +36,9 @@ public:
     void verify(const QString &file, const QString &signatureFile);
     bool isVerifying() const;
 
+    // A folder that only this user can change: an installer is checked and started below one.
+    static bool isPrivateFolder(const QString &path);
+
     // Starts program detached, without a shell; false with the reason in error.
     static bool
     start(const QString &program, const QStringList &args, const QString &workingDir, QString *error = nullptr);

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <unistd.h>
+
 ProgramLauncher::ProgramLauncher(QObject *parent)
     : QObject(parent)
 {
@@ -120,4 +122,11 @@ bool ProgramLauncher::start(const QString &program, const QStringList &args, con
     if (error)
         *error = started ? QStringLiteral("No Error") : process.errorString();
     return started;
+}
+
+bool ProgramLauncher::isPrivateFolder(const QString &path)
+{
+    const QFileInfo folder(path);
+    return folder.isDir() && !folder.isSymLink() && folder.ownerId() == ::getuid()
+        && !(folder.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }

@@ -490,6 +490,8 @@ private slots:
         auto updater = makeUpdater(downloads.path());
         if (fault == 8)
             updater->setSignerKeyring(m_dir.filePath(QStringLiteral("missing.gpg")));
+        if (fault == 9)
+            QFile::setPermissions(downloads.path(), QFileDevice::Permissions(0x7777));
         QSignalSpy started(updater.get(), &CheckUpdateDlg::upgradeStarted);
         QSignalSpy errors(updater.get(), &CheckUpdateDlg::error);
         QCOMPARE(check(*updater), QStringLiteral("available"));
