@@ -292,7 +292,8 @@ void BaseUpdater::onUpdaterVersionCheckFailed()
 
 bool BaseUpdater::compareAppInstallerInfo(const DownloadableFileInfo &record)
 {
-    if (!BaseUpdaterUtils::isBareFileName(record.fileName))
+    // No download folder yet: nothing was downloaded (and "/" + name is not ours to read).
+    if (!BaseUpdaterUtils::isBareFileName(record.fileName) || downloadDir.isEmpty())
         return false;
     const QString path = downloadDir + QLatin1Char('/') + record.fileName;
     const bool exists = QFileInfo(path).isFile();

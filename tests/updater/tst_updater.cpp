@@ -431,6 +431,34 @@ private slots:
         QCOMPARE(dialog->maximum(), 0);
     }
 
+    // Without a download folder the client downloads into a private temporary
+    // one and starts the installer from there.
+    void downloadWithoutFolder()
+    {
+        const QString marker = m_dir.filePath(QStringLiteral("started-without-folder"));
+        Offer offer;
+        offer.fileName = offer.exe = QStringLiteral("setup.sh");
+        offer.zipped = false;
+        offer.data = installerScript(marker);
+        publish(offer);
+        BaseUpdater updater(QStringLiteral("ZCTI4"));
+        updater.setServerUrl(m_server.url(QStringLiteral("/updates")));
+        updater.setAppVersion(QStringLiteral("4.5.23"));
+        updater.setSignerKeyring(m_keyring);
+        QSignalSpy found(&updater, &BaseUpdater::newVersionFound);
+        QSignalSpy launched(&updater, &BaseUpdater::externalProcessLaunched);
+        QSignalSpy failed(&updater, &BaseUpdater::externalProcessFailed);
+        updater.checkForNewVersion(-1);
+        QTRY_COMPARE_WITH_TIMEOUT(found.size(), 1, 15000);
+        QVERIFY(updater.downloadDirectory().isEmpty());
+        updater.downloadNewVersion();
+        QTRY_COMPARE_WITH_TIMEOUT(launched.size() + failed.size(), 1, 20000);
+        QVERIFY2(failed.isEmpty(), qPrintable(updater.failureReason()));
+        QVERIFY(!updater.downloadDirectory().isEmpty());
+        QVERIFY(updater.launchDirectory().startsWith(updater.downloadDirectory() + QLatin1Char('/')));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 15000);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<int>("fault");
