@@ -374,6 +374,11 @@ void BaseUpdater::stageInstaller()
         refuseLaunch(tr("La cartella degli aggiornamenti è modificabile da altri utenti: %1").arg(downloadDir));
         return;
     }
+    // Installers started earlier are done by now (the program quits once one starts).
+    const QFileInfoList earlier =
+        QDir(downloadDir).entryInfoList({QStringLiteral("stage-*")}, QDir::Dirs | QDir::NoSymLinks);
+    for (const QFileInfo &old : earlier)
+        QDir(old.filePath()).removeRecursively();
     QTemporaryDir stage(downloadDir + QStringLiteral("/stage-XXXXXX"));
     if (!stage.isValid()) {
         refuseLaunch(tr("Cartella di installazione non disponibile"), stage.errorString());

@@ -390,6 +390,8 @@ private slots:
         publish(offer);
         if (present)
             TestTools::writeFile(downloads.filePath(offer.fileName), offer.data);
+        // What an earlier upgrade left goes.
+        QVERIFY(QDir(downloads.path()).mkpath(QStringLiteral("stage-earlier/content")));
         auto updater = makeUpdater(downloads.path());
         QSignalSpy started(updater.get(), &CheckUpdateDlg::upgradeStarted);
         QSignalSpy errors(updater.get(), &CheckUpdateDlg::error);
@@ -408,6 +410,7 @@ private slots:
         QCOMPARE(lines.at(1), QCoreApplication::applicationFilePath());
         QCOMPARE(lines.at(2), QStringLiteral("-s"));
         QCOMPARE(updater->launchDirectory(), QFileInfo(lines.at(0)).path());
+        QVERIFY(!QFileInfo::exists(downloads.filePath(QStringLiteral("stage-earlier"))));
         QCOMPARE(m_server.requestCount(QStringLiteral("/files/%1/%2").arg(m_round).arg(offer.fileName)),
                  downloadsBefore + (present ? 0 : 1));
         if (!present)
