@@ -1,3 +1,4 @@
+#include "BaseUpdaterUtils.h"
 #include "LicenseAcceptanceDialog.h"
 #include "MVParamParser.h"
 #include "MainWindowLoop.h"
@@ -177,6 +178,9 @@ int main(int argc, char **argv)
         updater->setAutoUpdate(false);
         updater->setModalDialog(false);
         updater->setHiddenCheck(true);
+        updater->setSignerKeyring(BaseUpdaterUtils::signerKeyringFromSettings(
+            ZSETTINGS::getSettingsConfigFile(),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/update-signers.gpg")));
     }
 
     if (!ZctiStartup::isLicenceAccepted(ZSETTINGS::getSettingsConfigFile())) {

@@ -10,42 +10,40 @@ UpdaterDlg::UpdaterDlg(const QString &updateKey,
                        MUFW::ProductBranch::ProdBranchType branch,
                        const QString &appName,
                        const QString &appVersion,
-                       const QUrl &server,
+                       const QUrl &serverUrl,
                        const QString &downloadDir,
                        const QString &loggerName,
                        const QString &logDir,
                        const WriterConfig &logConfig,
                        QObject *parent)
-    : CheckUpdateDlg(parent)
-    , m_key(updateKey)
-    , m_branch(branch)
-    , m_appName(appName)
-    , m_appVersion(appVersion)
-    , m_server(server)
-    , m_downloadDir(downloadDir)
-    , m_log(Tracewell::instance(QStringLiteral("Default Tracewell"))
-                ->createFileLogger(loggerName,
-                                   QDir(logDir).filePath(loggerName.toLower() + QStringLiteral("_updater.log")),
-                                   logConfig))
+    : CheckUpdateDlg(updateKey,
+                     branch,
+                     appName,
+                     appVersion,
+                     serverUrl,
+                     downloadDir,
+                     loggerName,
+                     logDir,
+                     logConfig,
+                     parent)
 {
-    m_log->setModuleName(QStringLiteral("UPDATER"));
-    if (isPortableInstall(QCoreApplication::applicationFilePath(), QDir::homePath()))
-        m_key = QStringLiteral("%1-PORTABLE").arg(updateKey);
-    *m_log << TRWL::PRIO_INFO << "Updater for" << m_appName << m_appVersion << "key" << m_key << "branch"
-           << static_cast<int>(m_branch) << "server" << m_server << TRWL::endl;
+    if (isPortableInstall(QCoreApplication::applicationFilePath(), QDir::homePath())) {
+        const QString key = QStringLiteral("%1-PORTABLE").arg(updateKey);
+        *logger << TRWL::PRIO_INFO
+                << "Application is installed under user home directory. Switching the Updater key to the portable "
+                   "version..."
+                << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << "NEW Updater key:" << key << TRWL::endl;
+        setProductUid(key);
+    }
 }
 
-UpdaterDlg::~UpdaterDlg()
+void UpdaterDlg::setAutoUpdate(bool on)
 {
-    delete m_log;
-}
-
-void UpdaterDlg::setAutoUpdate(bool autoUpdate)
-{
-    if (autoUpdate == m_autoUpdate)
+    if (on == autoUpdate)
         return;
-    m_autoUpdate = autoUpdate;
-    if (autoUpdate) {
+    autoUpdate = on;
+    if (on) {
         connect(this, &CheckUpdateDlg::newVersionAvailable, this, &CheckUpdateDlg::startDownload);
         connect(this, &CheckUpdateDlg::error, this, &CheckUpdateDlg::canceled);
     } else {
@@ -61,11 +59,6 @@ bool UpdaterDlg::isPortableInstall(const QString &programFile, const QString &ho
         return false;
     const QString home = QFileInfo(homeDir).canonicalFilePath();
     const QString path = program.canonicalFilePath();
+    // A sibling folder whose name starts like home's is not inside it.
     return !home.isEmpty() && path.startsWith(home + QLatin1Char('/'));
-}
-
-void UpdaterDlg::runVersionCheck()
-{
-    *m_log << TRWL::PRIO_WARNING << "Version check asked; this build has no update client" << TRWL::endl;
-    CheckUpdateDlg::runVersionCheck();
 }

@@ -1,15 +1,9 @@
 #pragma once
 
 #include "CheckUpdateDlg.h"
-#include "ProductBranch.h"
 
-#include <QString>
-#include <QUrl>
-
-class Logger;
-struct WriterConfig;
-
-// The software updater as the program creates it.
+// The updater as the program creates it: a copy the user installed inside the
+// home folder asks with the portable key; found versions may install at once.
 class UpdaterDlg : public CheckUpdateDlg
 {
     Q_OBJECT
@@ -18,46 +12,18 @@ public:
                MUFW::ProductBranch::ProdBranchType branch,
                const QString &appName,
                const QString &appVersion,
-               const QUrl &server,
+               const QUrl &serverUrl,
                const QString &downloadDir,
                const QString &loggerName,
                const QString &logDir,
                const WriterConfig &logConfig,
                QObject *parent = nullptr);
-    ~UpdaterDlg() override;
 
-    void setAutoUpdate(bool autoUpdate);
-
-    QString updateKey() const
-    {
-        return m_key;
-    }
-    MUFW::ProductBranch::ProdBranchType branch() const
-    {
-        return m_branch;
-    }
-    QUrl server() const
-    {
-        return m_server;
-    }
-    QString downloadDir() const
-    {
-        return m_downloadDir;
-    }
+    void setAutoUpdate(bool on);
 
     // A program file the user may overwrite inside the home folder is a portable copy.
     static bool isPortableInstall(const QString &programFile, const QString &homeDir);
 
-protected:
-    void runVersionCheck() override;
-
 private:
-    QString m_key;
-    MUFW::ProductBranch::ProdBranchType m_branch;
-    QString m_appName;
-    QString m_appVersion;
-    QUrl m_server;
-    QString m_downloadDir;
-    Logger *m_log;
-    bool m_autoUpdate = false;
+    bool autoUpdate = false;
 };

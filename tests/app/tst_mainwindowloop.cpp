@@ -10,6 +10,7 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtNetwork/QTcpServer>
 #include <QtTest/QtTest>
 #include <QtWidgets/QProgressDialog>
 
@@ -84,15 +85,19 @@ private slots:
         QVERIFY(logger == nullptr);
     }
 
-    // The window's update check reaches the updater; its answer (this build
-    // has no update client) comes back to the window and nothing is installed.
+    // The window's update check at start-up reaches the updater; its answer
+    // (no update server answers) comes back to the window and nothing is installed.
     void updaterConnections()
     {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
         UpdaterDlg updater(QStringLiteral("ZCTI4"),
                            MUFW::ProductBranch::Production,
                            QStringLiteral("Zeltrona CTI 4"),
                            QStringLiteral("4.5.23-r331ba3e"),
-                           QUrl(QStringLiteral("https://updates.example:443/updates")),
+                           QUrl(QStringLiteral("https://127.0.0.1:%1/updates").arg(port)),
                            m_dir.filePath(QStringLiteral("ZCTI4Updates")),
                            QStringLiteral("ZCTI4"),
                            m_dir.path(),
@@ -100,12 +105,12 @@ private slots:
         updater.setAutoUpdate(false);
         updater.setModalDialog(false);
         updater.setHiddenCheck(true);
-        QSignalSpy errors(&updater, &CheckUpdateDlg::error);
+        QSignalSpy nothingNew(&updater, &CheckUpdateDlg::noNewVersionAvailable);
         QSignalSpy upgrades(&updater, &CheckUpdateDlg::upgradeStarted);
 
         MainWindowLoop loop(&updater);
         connect(&loop, &MainWindowLoop::windowStarted, this, [&](ZPGui *w) {
-            connect(&updater, &CheckUpdateDlg::error, w, [w] {
+            connect(&updater, &CheckUpdateDlg::noNewVersionAvailable, w, [w] {
                 QTimer::singleShot(0, w, [w] {
                     emit w->sigStartUpgrade();
                 });
@@ -116,11 +121,10 @@ private slots:
         });
         ZctiConfig config;
         QCOMPARE(loop.run(config), 0);
-        QCOMPARE(errors.size(), 1);
-        QCOMPARE(errors.at(0).at(0).toString(), QString::fromLatin1(CheckUpdateDlg::checkUnavailableText));
+        QCOMPARE(nothingNew.size(), 1);
         QCOMPARE(upgrades.size(), 0);
         QVERIFY(!updater.progressDialog()->isVisible());
-        QVERIFY(!QDir(m_dir.filePath(QStringLiteral("ZCTI4Updates"))).exists());
+        QVERIFY(QDir(m_dir.filePath(QStringLiteral("ZCTI4Updates"))).isEmpty());
     }
 
     void portableInstall()

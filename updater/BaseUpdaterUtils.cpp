@@ -1,0 +1,57 @@
+#include "BaseUpdaterUtils.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QUrl>
+
+namespace BaseUpdaterUtils
+{
+
+bool isBareFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."))
+        && !name.startsWith(QLatin1Char('-')) && !name.contains(QChar(0));
+}
+
+bool isAllowedDownloadUrl(const QUrl &url, const QString &serverHost)
+{
+    return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && !serverHost.isEmpty() && url.host().compare(serverHost, Qt::CaseInsensitive) == 0
+        && url.userInfo().isEmpty();
+}
+
+VersionOrder compareAppVersions(const QString &local, const QString &remote)
+{
+    if (local == remote)
+        return VersionOrder::LocalNotOlder;
+    static const QRegularExpression separators(QStringLiteral("[.,-]"));
+    static const QRegularExpression nonDigits(QStringLiteral("[^0-9]"));
+    const QStringList localParts = local.split(separators);
+    const QStringList remoteParts = remote.split(separators);
+    const int count = qMax(localParts.size(), remoteParts.size());
+    for (int i = 0; i < count; ++i) {
+        qlonglong remoteValue = 0;
+        if (i < remoteParts.size()) {
+            QString cleaned = remoteParts.at(i);
+            cleaned.remove(nonDigits);
+            if (cleaned.isEmpty())
+                continue;
+            remoteValue = cleaned.toLongLong();
+        }
+        const qlonglong localValue = localParts.value(i).toLongLong();
+        if (localValue > remoteValue)
+            return VersionOrder::LocalNewer;
+        if (localValue < remoteValue)
+            return VersionOrder::LocalOlder;
+    }
+    return VersionOrder::LocalNotOlder;
+}
+
+QString signerKeyringFromSettings(const QString &settingsFile, const QString &defaultKeyring)
+{
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    return settings.value(QLatin1String(signerKeyringKey), defaultKeyring).toString();
+}
+
+} // namespace BaseUpdaterUtils

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QUrl;
+
+// Checks the update client applies to what the update server sends.
+namespace BaseUpdaterUtils
+{
+
+// A plain file name: not empty, no folder part, no "..", no leading "-".
+bool isBareFileName(const QString &name);
+
+// Downloads come only over https from the update server's own host.
+bool isAllowedDownloadUrl(const QUrl &url, const QString &serverHost);
+
+enum class VersionOrder { LocalOlder, LocalNotOlder, LocalNewer };
+
+// The running version against the one an installer brings: dot, dash and comma
+// separate parts; a remote part without digits is skipped; a missing part counts
+// as 0; a local part that is not a plain number counts as 0.
+VersionOrder compareAppVersions(const QString &local, const QString &remote);
+
+// Keyring of the installers' signers, a setting of the settings file.
+QString signerKeyringFromSettings(const QString &settingsFile, const QString &defaultKeyring);
+
+inline constexpr char signerKeyringKey[] = "Updates/SignerKeyring";
+
+} // namespace BaseUpdaterUtils
