@@ -36,3 +36,20 @@ void ZPGui::connectToZ()
     m_zctic->setServerAddress(m_settingsDialog->getZAddress());
     m_zctic->connectToServer(user, m_settingsDialog->getZPassword(), m_userDomain, LINKORA::AppMode(m_appMode));
 }
+
+void ZPGui::disconnectFromZ()
+{
+}
+
+void ZPGui::reconnectToZ()
+{
+    connectToZ();
+}
+
+void ZPGui::refreshPeriodicData()
+{
+}
+
+void ZPGui::refreshIdentities()
+{
+}

@@ -49,4 +49,70 @@ constexpr char quitTitle[] = QT_TRANSLATE_NOOP("ZPGui", " - Chiusura applicazion
 constexpr char quitQuestion[] = QT_TRANSLATE_NOOP("ZPGui", "Sei sicuro di voler chiudere l'applicazione<br>");
 constexpr char quitCallsWarning[] = QT_TRANSLATE_NOOP("ZPGui", "?<br>Tutte chiamate in corso verranno interrotte.");
 constexpr char quitYes[] = QT_TRANSLATE_NOOP("ZPGui", "Si");
+
+constexpr char sigSetupGuiLayout[] = "void ZPGui::setupGuiLayout()";
+constexpr char sigHoldActiveCall[] = "void ZPGui::holdActiveCall()";
+constexpr char sigMoveToTray[] = "void ZPGui::moveToTray()";
+constexpr char sigBackFromTray[] = "void ZPGui::backFromTray()";
+constexpr char sigOnWindowStateChanged[] = "void ZPGui::onWindowStateChanged(Qt::WindowStates)";
+constexpr char sigCloseEvent[] = "void ZPGui::closeEvent(QCloseEvent *)";
+constexpr char sigWire[] = "bool ZPGui::wire(const QObject *, const char *, const QObject *, const char *)";
+constexpr char logGuiSetupCompleted[] = "Gui setup completed - Connections ready.";
+constexpr char logConnectFailed[] = "connection failed:";
+constexpr char logNoCallToHold[] = "No active call to put on hold";
+constexpr char logMovingToTray[] = "moving to tray";
+constexpr char logBackFromTray[] = "back from tray";
+constexpr char logWindowStateChanged[] = "window state changed:";
+constexpr char logRestoringWindow[] = "restoring window";
+constexpr char logMinimizingWindow[] = "minimizing window";
+constexpr char logOsShutdown[] = "OS shutdown";
+constexpr char logBackgroundSize[] = "background pixmap size:";
+constexpr char logDesktopSize[] = "desktop size:";
+constexpr char logRescalingBackground[] = "rescaling background pixmap to desktop size!";
+constexpr char logNewBackgroundSize[] = "new background pixmap size:";
+
+constexpr char redirectValidator[] = "^[0-9#*]*$";
+constexpr char pbxName[] = "ZedaraziZID";
+constexpr char englishTranslation[] = ":/languages/english.qm";
+constexpr char spanishTranslation[] = ":/languages/spanish.qm";
+constexpr char backgroundImage[] = ":/images/background.jpg";
+constexpr char appIcon[] = ":/images/zeltronaCTI.png";
+constexpr char ledGray[] = ":/images/led_gray.png";
+constexpr char chatBadge[] = ":/images/notifica_chat_tray.png";
+constexpr char trayDnd[] = ":/images/dnd_on_btn.png";
+constexpr char trayPaused[] = ":/images/pausa.png";
+constexpr char trayForward[] = ":/images/redirect_on.png";
+constexpr char trayRegistered[] = ":/images/zctiRegistered.png";
+constexpr char trayUnregistered[] = ":/images/zctiUnregisteredIcon.png";
+constexpr char trayPhoneDisconnected[] = ":/images/zctiDisconnectedIcon.png";
+constexpr char trayDisconnected[] = ":/images/zctiDisconnected.png";
+constexpr char missedCallTabIcon[] = ":/images/MissedCall.png";
+constexpr char chatTabNoticeIcon[] = ":/images/notifica_chat.png";
+
+constexpr char modeFree[] = "%1 Free";
+constexpr char modePro[] = "%1 Pro";
+constexpr char modePhone[] = "%1 Phone";
+
+constexpr char actConnect[] = QT_TRANSLATE_NOOP("ZPGui", "&Connetti a %1");
+constexpr char actDisconnect[] = QT_TRANSLATE_NOOP("ZPGui", "&Disconnetti da %1");
+constexpr char actMinimize[] = QT_TRANSLATE_NOOP("ZPGui", "Mi&nimizza");
+constexpr char actRestore[] = QT_TRANSLATE_NOOP("ZPGui", "&Ripristina");
+constexpr char actSettings[] = QT_TRANSLATE_NOOP("ZPGui", "Impostazioni");
+constexpr char actSendLog[] = QT_TRANSLATE_NOOP("ZPGui", "Invia &log al supporto tecnico");
+constexpr char actQuit[] = QT_TRANSLATE_NOOP("ZPGui", "&Esci");
+constexpr char actReport[] = QT_TRANSLATE_NOOP("ZPGui", "Crea &Report");
+constexpr char actPauseAll[] = QT_TRANSLATE_NOOP("ZPGui", "&Pausa su tutte le code");
+
+constexpr char statusNotConnected[] = QT_TRANSLATE_NOOP("ZPGui", "Utente: NON CONNESSO");
+constexpr char statusQueuesUnknown[] = QT_TRANSLATE_NOOP("ZPGui", "Stato Code: N/D");
+
+constexpr char tipPhoneRegistered[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - Phone registrato");
+constexpr char tipPhoneUnregistered[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - Phone non registrato");
+constexpr char tipDisconnected[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - disconnesso");
+constexpr char tipConnected[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - connesso");
+constexpr char suffixForward[] = QT_TRANSLATE_NOOP("ZPGui", " - Inoltro attivo");
+constexpr char suffixDnd[] = QT_TRANSLATE_NOOP("ZPGui", " - DND attivo");
+constexpr char suffixPaused[] = QT_TRANSLATE_NOOP("ZPGui", " - In pausa");
+constexpr char suffixPartlyPaused[] = QT_TRANSLATE_NOOP("ZPGui", " - Parz. In pausa");
+constexpr char chatNoticePrefix[] = QT_TRANSLATE_NOOP("ZPGui", "Nuovo messaggio da ");
 } // namespace ZPGuiTexts

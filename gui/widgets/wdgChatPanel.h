@@ -13,6 +13,16 @@ public:
     {
     }
 
+    // Selects and raises the conversation of a peer.
+    void putOnTop(const QString &peer)
+    {
+        m_topPeer = peer;
+    }
+    QString topPeer() const
+    {
+        return m_topPeer;
+    }
+
 signals:
     void sigSendingMessage(const QString &peer, const QString &resource, const QString &text);
     void sigChatOpenConversation(const QString &peer, const QString &resource);
@@ -20,4 +30,7 @@ signals:
     void sigSendIsComposing(const QString &peer, const QString &resource, bool composing);
     void sigChatMessageDisplayed(const QString &peer, const QString &messageId);
     void sigUnreadChatMessageCountChanged(int count);
+
+private:
+    QString m_topPeer;
 };
