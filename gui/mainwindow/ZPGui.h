@@ -7,7 +7,9 @@
 //   ZPGuiActions.cpp    icons, actions, shortcuts, product name, language, copy-to-call
 //   ZPGuiViews.cpp      slim and extended views, optional blocks, tab blinking and navigation
 //   ZPGuiTray.cpp       window events, window state, tray icon, title, opacity, background
-//   ZPGuiCti.cpp        the CTI session object and the connection
+//   ZPGuiCti.cpp        the CTI session: binding, login, disconnection and reconnection
+//   ZPGuiCallEvents.cpp the CTI call events
+//   ZPGuiApiServer.cpp  the local API server
 //   ZPGuiDirectory.cpp  contacts, extensions and call-history models and views
 //   ZPGuiLines.cpp      call lines, line buttons, dial pad, drops on the window
 //   ZPGuiCallCommands.cpp  dialling, hang-up, hold, park, record, transfers
@@ -19,10 +21,29 @@
 // Modal questions go through m_prompt and tray messages through m_trayMessages;
 // tests replace both.
 
+#include "AnsweredCallEvent.h"
 #include "BalloonInfo.h"
+#include "BuddyStatus.h"
+#include "CallCenterReport.h"
+#include "CallLocalInfoUpdateEvent.h"
+#include "Cdr.h"
+#include "ChannelStatus.h"
 #include "ChatMessage.h"
+#include "ColpUpdateEvent.h"
+#include "FinishedCallEvent.h"
+#include "IdentityEntry.h"
+#include "InCallServiceStatus.h"
+#include "IncomingCallEvent.h"
 #include "LinkoraEnums.h"
+#include "LoginDetails.h"
+#include "MailboxStatus.h"
+#include "MissedCallEvent.h"
+#include "OriginateCallEvent.h"
+#include "PhoneBook.h"
 #include "QueueStatus.h"
+#include "ServiceStatus.h"
+#include "ServicesDialCodesMap.h"
+#include "SipConfiguration.h"
 #include "VoicemailMessage.h"
 #include "ZctiCallDetails.h"
 #include "ZctiConfig.h"
@@ -232,6 +253,46 @@ public slots:
     void reconnectToZ();
     void refreshPeriodicData();
     void refreshIdentities();
+    void connectedToZ(const LoginDetails &details);
+    void disconnectedFromZ(QString reason);
+
+    // CTI call events.
+    void onCtisIncomingCall(const IncomingCallEvent &event);
+    void onCtisOutgoingCall(const OriginateCallEvent &event);
+    void onCtisCallEstablished(const AnsweredCallEvent &event);
+    void onCtisCallFinished(const FinishedCallEvent &event);
+    void onCtisMissedCall(const MissedCallEvent &event);
+    void onCtisColpUpdate(const ColpUpdateEvent &event);
+    void onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event);
+    void onChannelStatusRecvd(const ChannelStatus &status);
+
+    // Directory, services and chat data from the CTI session.
+    void recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags types);
+    void updateExtenListStatus(const BuddyStatusMap &statuses);
+    void updateExtenStatus(const BuddyStatus &status);
+    void recvdCdr(const Cdr &cdr);
+    void refreshCdr(bool current);
+    void recvdParkCallNotify(QString caller, QString room, QString timeout);
+    void setServicesCodes(const ServicesDialCodesMap &codes);
+    void onSipSettingsReceived(const SipConfiguration &configuration);
+    void onExtenMobileNumRcvd(QString number);
+    void onServiceStatusListRcvd(const ServiceStatusList &list);
+    void onInCallServiceStatusRcvd(const InCallServiceStatus &status);
+    void onCCReportSucceded(const CallCenterReport &report);
+    void onCCReportFailed(QString error);
+    void onChatConnected();
+    void onChatDisconnected(QString reason);
+    void onChatMessage(const ChatMessage &message);
+    void onChatContactComposing(QString exten, QString threadId, bool composing);
+    void onChatHistoryReceived(const ChatMessageList &messages);
+    void onVoicemailMsgListReceived(const VoicemailMessageList &messages);
+    void refreshVoicemailStatus();
+    void onIdentitiesReceived(const IdentityList &identities);
+    void onMailboxStatusChanged(const MailboxStatus &status);
+    void onVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid, const QString &filePath);
+    void onRebrandingDownloadCompleted(const QString &filePath);
+    void refreshRebrandingPackAfterAWhile();
+    void onPApiAuthorized(bool authorized);
 
     // Softphone.
     void onSelectedAccountChanged();
@@ -260,6 +321,17 @@ private:
     friend class TestZPGuiLayout;
 
     void initZLinkora();
+    // True for 4.0.7 and newer.
+    static bool checkZeltronaFwVers(QString firmware);
+    // What the GUI thread knows of the session, without waiting on the library thread.
+    bool isCtiConnected() const;
+    void initClientApiServer();
+    void initSupervisorPanel();
+    void updateQCallsCount();
+    void checkGlobalPauseState();
+    void loadZctiAccount();
+    void onSipAccountNotRegistered();
+    void getChatHistoryDB();
     void setupGuiLayout();
     void createIcons();
     void createActions();

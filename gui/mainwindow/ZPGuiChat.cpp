@@ -1,5 +1,7 @@
 #include "ZPGui.h"
 
+#include "Linkora.h"
+
 #include <QTimer>
 
 void ZPGui::setPresence(LINKORA::ChatPresence, QString)
@@ -37,4 +39,46 @@ void ZPGui::updateUnreadChatMessageCount(int count)
         setIcon(m_currentIcon, true);
         m_tabAnimTimer->start();
     }
+}
+
+void ZPGui::onChatConnected()
+{
+}
+
+void ZPGui::onChatDisconnected(QString)
+{
+}
+
+void ZPGui::onChatMessage(const ChatMessage &)
+{
+}
+
+void ZPGui::onChatContactComposing(QString, QString, bool)
+{
+}
+
+void ZPGui::onChatHistoryReceived(const ChatMessageList &)
+{
+}
+
+void ZPGui::getChatHistoryDB()
+{
+}
+
+void ZPGui::onVoicemailMsgListReceived(const VoicemailMessageList &)
+{
+}
+
+void ZPGui::refreshVoicemailStatus()
+{
+    if (m_zctic && m_loggedIn)
+        m_zctic->getMailboxStatus();
+}
+
+void ZPGui::onMailboxStatusChanged(const MailboxStatus &)
+{
+}
+
+void ZPGui::onVoicemailDownloadCompleted(const QString &, const QString &, const QString &)
+{
 }

@@ -136,6 +136,30 @@ void ZPGui::onDateFilterChanged()
 
 void ZPGui::refreshContactsList()
 {
+    if (m_zctic && m_loggedIn)
+        m_zctic->getContactsList(false, LINKORA::PB_TYPE_ALL);
+}
+
+void ZPGui::refreshCdr(bool current)
+{
+    if (m_zctic && m_loggedIn)
+        m_zctic->getCDR(current);
+}
+
+void ZPGui::recvdPhonebook(PhoneBookList, LINKORA::PhonebookTypeFlags)
+{
+}
+
+void ZPGui::updateExtenListStatus(const BuddyStatusMap &)
+{
+}
+
+void ZPGui::updateExtenStatus(const BuddyStatus &)
+{
+}
+
+void ZPGui::recvdCdr(const Cdr &)
+{
 }
 
 void ZPGui::onClickedOnExtenTable(const QModelIndex &)

@@ -117,3 +117,7 @@ void ZPGui::digitClicked(QString, QString)
 void ZPGui::onShowCompleterRequested()
 {
 }
+
+void ZPGui::recvdParkCallNotify(QString, QString, QString)
+{
+}

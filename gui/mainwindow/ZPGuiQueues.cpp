@@ -10,8 +10,7 @@
 
 void ZPGui::pauseAllQueues(bool pause, const QString &reason)
 {
-    if ((m_ccRole != LINKORA::CC_ROLE_OPERATOR && m_ccRole != LINKORA::CC_ROLE_SUPERVISOR) || !m_zctic
-        || !m_zctic->isConnected())
+    if ((m_ccRole != LINKORA::CC_ROLE_OPERATOR && m_ccRole != LINKORA::CC_ROLE_SUPERVISOR) || !isCtiConnected())
         return;
     if (logger)
         *logger << TRWL::PRIO_INFO << ZPGuiTexts::logPauseQueues << reason << TRWL::endl;
@@ -108,5 +107,52 @@ void ZPGui::createCCReport()
 }
 
 void ZPGui::onShowQCallsCount()
+{
+}
+
+void ZPGui::initSupervisorPanel()
+{
+    if (m_supervisorPanel) {
+        m_supervisorPanel->disconnect();
+        m_supervisorPanel->close();
+        m_supervisorPanel->deleteLater();
+    }
+    m_supervisorPanel = new ZspMainWidget();
+}
+
+void ZPGui::updateQCallsCount()
+{
+    const bool queues = m_ccRole == LINKORA::CC_ROLE_OPERATOR || m_ccRole == LINKORA::CC_ROLE_SUPERVISOR;
+    if (!queues)
+        m_qCallsCountVisible = false;
+    m_actionsShowQCallsCount->setEnabled(queues);
+    queuesCountFrame->setVisible(m_qCallsCountVisible);
+}
+
+void ZPGui::checkGlobalPauseState()
+{
+}
+
+void ZPGui::setServicesCodes(const ServicesDialCodesMap &)
+{
+}
+
+void ZPGui::onExtenMobileNumRcvd(QString)
+{
+}
+
+void ZPGui::onServiceStatusListRcvd(const ServiceStatusList &)
+{
+}
+
+void ZPGui::onInCallServiceStatusRcvd(const InCallServiceStatus &)
+{
+}
+
+void ZPGui::onCCReportSucceded(const CallCenterReport &)
+{
+}
+
+void ZPGui::onCCReportFailed(QString)
 {
 }

@@ -30,3 +30,19 @@ void ZPGui::setFocusOnMainNumEdit()
 {
     edtCallerNumber->setFocus(Qt::OtherFocusReason);
 }
+
+void ZPGui::onSipSettingsReceived(const SipConfiguration &)
+{
+}
+
+void ZPGui::onIdentitiesReceived(const IdentityList &)
+{
+}
+
+void ZPGui::loadZctiAccount()
+{
+}
+
+void ZPGui::onSipAccountNotRegistered()
+{
+}

@@ -115,4 +115,80 @@ constexpr char suffixDnd[] = QT_TRANSLATE_NOOP("ZPGui", " - DND attivo");
 constexpr char suffixPaused[] = QT_TRANSLATE_NOOP("ZPGui", " - In pausa");
 constexpr char suffixPartlyPaused[] = QT_TRANSLATE_NOOP("ZPGui", " - Parz. In pausa");
 constexpr char chatNoticePrefix[] = QT_TRANSLATE_NOOP("ZPGui", "Nuovo messaggio da ");
+
+constexpr char sigInitZLinkora[] = "void ZPGui::initZLinkora()";
+constexpr char sigReconnect[] = "void ZPGui::reconnectToZ()";
+constexpr char sigConnected[] = "void ZPGui::connectedToZ(const LoginDetails &)";
+constexpr char sigDisconnectFrom[] = "void ZPGui::disconnectFromZ()";
+constexpr char sigOnDisconnected[] = "void ZPGui::disconnectedFromZ(QString)";
+constexpr char sigRefreshIdentities[] = "void ZPGui::refreshIdentities()";
+constexpr char sigRefreshPeriodic[] = "void ZPGui::refreshPeriodicData()";
+constexpr char logLinkoraInit[] = "Starting LINKORA initialization";
+constexpr char logLinkoraVersion[] = "This is ZCTI using linkora: ";
+constexpr char logLinkoraInitDone[] = "LINKORA initialization completed";
+constexpr char logConnectRequested[] = "Connect to ZPBX requested";
+constexpr char logEngineStillShutting[] =
+    "ZPEngine shutdown is still in progress! Rescheduling connection after a while...";
+constexpr char logInvalidMode[] = "Got invalid mode!";
+constexpr char logConnectingUsing[] = "Connecting to ZedaraziZID using";
+constexpr char logConnectingMode[] = "mode...";
+constexpr char logKeepAliveTooShort[] = "Cannot set chat keep-alive send interval to";
+constexpr char logKeepAliveSeconds[] = "seconds. It must be at least";
+constexpr char logSeconds[] = "seconds";
+constexpr char logKeepAliveFailed[] = "Unable to set chat keep-alive send interval to";
+constexpr char logNoLinkora[] = "Linkora object missing: no reconnection";
+constexpr char logNullZctic[] = "Got NULL m_zctic in connectedToZ!!!";
+constexpr char logFirmware[] = "We connected to a Zeltrona with firmware";
+constexpr char logZeltronaFirmware[] = "Zeltrona firmware";
+constexpr char logNoVoicemail[] = " does not support VisualVoiceMail";
+constexpr char logNoQueueCdr[] = " does not support queue/group calls in cdr: checkboxes not available";
+constexpr char logQueueCdr[] = " supports queue/group calls in cdr: checkboxes available";
+constexpr char logConnectedAs[] = "Successfully Connected to ZedaraziZID with username ";
+constexpr char logConnectedAs2[] = " as ";
+constexpr char logConnectedAs3[] = " client";
+constexpr char logRefreshIdentities[] = "Asking for identities refresh";
+constexpr char logPeriodicData[] = "Request periodic data from ZCtiserver";
+constexpr char logPeriodClamped[] = "Refresh period below the minimum, using";
+constexpr char logDisconnectRequested[] = "Disconnect from ZPBX requested";
+constexpr char logDisconnecting[] = "Disconnecting from ZedaraziZID...";
+constexpr char logDisconnectedReason[] = "Disconnected from ZedaraziZID - Reason:";
+constexpr char logReconnectFailed[] = "Reconnection failed, no message shown this time";
+constexpr char logWasConnected[] = "- was connected:";
+constexpr char logReason[] = "- reason:";
+constexpr char logExiting[] = "Exiting...";
+constexpr char pauseOnLogoff[] = "PauseOnLogoff";
+
+constexpr char tipConnecting[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - connessione in corso...");
+constexpr char tipDisconnecting[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - disconnessione in corso...");
+constexpr char fwTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Versione PBX non compatibile");
+constexpr char fwText[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "Questa versione di %1 richiede che su %2 sia presente una versione firmware uguale o superiore alla "
+    "%3.%4.%5.\nIl programma verrà chiuso.");
+constexpr char tipSvp[] = QT_TRANSLATE_NOOP("ZPGui", "Pannello supervisore");
+constexpr char tipSvpNone[] = QT_TRANSLATE_NOOP("ZPGui", "Pannello supervisore non disponibile");
+constexpr char tipForkNone[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Fork To Mobile non configurato");
+constexpr char tipDndOff[] = QT_TRANSLATE_NOOP("ZPGui", "Do Not Disturb non attivo");
+constexpr char tipSms[] = QT_TRANSLATE_NOOP("ZPGui", "Invia SMS");
+constexpr char tipSmsNone[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Invia SMS non disponibile");
+constexpr char statusConnected[] = QT_TRANSLATE_NOOP("ZPGui", "Utente: CONNESSO");
+constexpr char contactsImporting[] = QT_TRANSLATE_NOOP("ZPGui", "Importazione contatti in corso...");
+constexpr char tipAddContact[] = QT_TRANSLATE_NOOP("ZPGui", "Aggiungi contatto");
+constexpr char tipAddContactNone[] =
+    QT_TRANSLATE_NOOP("ZPGui",
+                      "Aggiunta contatto non supportata dalla versione di %1 a cui si è attualmente connessi.");
+constexpr char connectedNotice[] = QT_TRANSLATE_NOOP("ZPGui", "Connesso a %1 in modalità %2");
+constexpr char titleDisconnected[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - disconnesso");
+constexpr char authTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Errore autenticazione");
+constexpr char authText[] = QT_TRANSLATE_NOOP("ZPGui", "Username o password errati, modificarli per connettersi");
+constexpr char noticeClosed[] = QT_TRANSLATE_NOOP("ZPGui", "La connessione con %1 è stata chiusa. \nMotivo: %2");
+constexpr char noticeCannotConnect[] = QT_TRANSLATE_NOOP("ZPGui", "Impossibile connettersi a %1. \nMotivo: %2");
+constexpr char detailUpgrade[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "La versione dell'applicazione utilizzata non è supportata dal server. \nPer proseguire è necessario "
+    "aggiornare l'applicazione!");
+constexpr char detailAuth[] = QT_TRANSLATE_NOOP("ZPGui", "Username o password errati");
+constexpr char detailHost[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Nome del server sconosciuto.\nControllare le impostazioni di rete");
+constexpr char detailPermission[] = QT_TRANSLATE_NOOP("ZPGui", "Indirizzo di rete non permesso");
 } // namespace ZPGuiTexts

@@ -79,14 +79,14 @@ void ZPGui::updateTrayIcon()
             const bool registered = m_zpEngine->getAccount() && m_zpEngine->getAccount()->isRegistered();
             picture = registered ? trayRegistered : trayUnregistered;
             tip = registered ? tipPhoneRegistered : tipPhoneUnregistered;
-        } else if (m_zctic && m_zctic->isConnected()) {
+        } else if (isCtiConnected()) {
             picture = trayUnregistered;
             tip = tipPhoneUnregistered;
         } else {
             picture = trayPhoneDisconnected;
             tip = tipDisconnected;
         }
-    } else if (m_zctic && m_zctic->isConnected()) {
+    } else if (isCtiConnected()) {
         picture = trayRegistered;
         tip = tipConnected;
     } else {

@@ -46,3 +46,11 @@ void ZPGui::startCheckUpdatesTimer()
         return;
     m_checkUpdatesTimer->start(GuiUtils::randomValue(minutes * 60000, 300000));
 }
+
+void ZPGui::onRebrandingDownloadCompleted(const QString &)
+{
+}
+
+void ZPGui::refreshRebrandingPackAfterAWhile()
+{
+}

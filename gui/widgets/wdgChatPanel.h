@@ -22,6 +22,20 @@ public:
     {
         return m_topPeer;
     }
+    void enableChatWindows(bool enabled)
+    {
+        m_chatEnabled = enabled;
+    }
+    bool areChatWindowsEnabled() const
+    {
+        return m_chatEnabled;
+    }
+    void deleteAllChatSession()
+    {
+    }
+    void closeAllDetachedWindows()
+    {
+    }
 
 signals:
     void sigSendingMessage(const QString &peer, const QString &resource, const QString &text);
@@ -33,4 +47,5 @@ signals:
 
 private:
     QString m_topPeer;
+    bool m_chatEnabled = false;
 };

@@ -32,6 +32,14 @@ public:
     {
         return m_badge;
     }
+    void setConnected(bool connected)
+    {
+        m_connected = connected;
+    }
+    bool isConnected() const
+    {
+        return m_connected;
+    }
     // The initials in the middle.
     void setText(const QString &text)
     {
@@ -55,5 +63,6 @@ protected:
 private:
     bool m_ring = false;
     bool m_badge = false;
+    bool m_connected = false;
     QString m_text;
 };

@@ -1,0 +1,6 @@
+#include "ZPGui.h"
+
+// The local API server comes with its own part.
+void ZPGui::initClientApiServer()
+{
+}
