@@ -319,6 +319,7 @@ protected:
 private:
     friend class ZPGuiTest;
     friend class TestZPGuiLayout;
+    friend class TestZPGuiCti;
 
     void initZLinkora();
     // True for 4.0.7 and newer.

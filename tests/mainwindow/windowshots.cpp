@@ -35,6 +35,15 @@ int main(int argc, char **argv)
     ZPGui window(config);
     window.start();
     window.setWindowTitle(title);
+    // The failed connection titles the window "... - disconnesso": the shots keep their own title.
+    QObject::connect(
+        &window,
+        &ZPGui::sigDisconnected,
+        &window,
+        [&window, title] {
+            window.setWindowTitle(title);
+        },
+        Qt::QueuedConnection);
     window.move(20, 20);
 
     QLabel badge;
