@@ -18,6 +18,7 @@
 #include "wdgQueues.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QStandardItemModel>
 #include <QSysInfo>
 #include <QTabBar>
@@ -208,9 +209,25 @@ void ZPGui::connectToZ()
         if (logger)
             *logger << TRWL::PRIO_WARNING << sigConnect << logKeepAliveTooShort << keepAlive << logKeepAliveSeconds
                     << 60 << logSeconds << TRWL::endl;
-    } else if (!m_zctic->setChatKeepAliveSendIntervalSec(keepAlive)) {
-        if (logger)
-            *logger << TRWL::PRIO_WARNING << sigConnect << logKeepAliveFailed << keepAlive << logSeconds << TRWL::endl;
+    } else {
+        // Set in the library's own thread: the GUI thread does not wait for its answer.
+        Linkora *session = m_zctic;
+        QMetaObject::invokeMethod(
+            session,
+            [session, keepAlive] {
+                if (session->setChatKeepAliveSendIntervalSec(keepAlive))
+                    return;
+                // The log belongs to the GUI thread.
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [keepAlive] {
+                        if (logger)
+                            *logger << TRWL::PRIO_WARNING << sigConnect << logKeepAliveFailed << keepAlive << logSeconds
+                                    << TRWL::endl;
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     }
     m_zctic->setServerAddress(address);
     m_zctic->connectToServer(user, password, m_userDomain, LINKORA::AppMode(m_appMode), QString(), 0);

@@ -410,6 +410,31 @@ private slots:
         QVERIFY(w->quitApplication(false, false));
     }
 
+    void chatKeepAlive_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("59") << 59 << false;
+        QTest::newRow("60") << 60 << true;
+    }
+
+    // Below a minute the library keeps its own interval; the setting goes
+    // to the library's thread without the GUI waiting for it.
+    void chatKeepAlive()
+    {
+        QFETCH(int, seconds);
+        QFETCH(bool, taken);
+        setIni(QStringLiteral("CTI/chatKeepAliveSendIntervalSecs"), seconds);
+        auto w = loggedInWindow(0);
+        QVERIFY(w);
+        QCOMPARE(w->m_zctic->getChatKeepAliveSendIntervalSec() == seconds, taken);
+        QCOMPARE(logText().contains(QStringLiteral("Cannot set chat keep-alive send interval to %1 seconds. It must be "
+                                                   "at least 60 seconds")
+                                        .arg(seconds)),
+                 !taken);
+        QVERIFY(w->quitApplication(false, false));
+    }
+
     // The message dump is the owner's only and holds no password in the clear.
     void messageDumpHidesThePassword()
     {
