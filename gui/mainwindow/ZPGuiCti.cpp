@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QSysInfo>
 #include <QTabBar>
@@ -584,7 +585,7 @@ void ZPGui::disconnectedFromZ(QString reason)
     queuesGui->clear();
     checkGlobalPauseState();
     if (retry)
-        m_reconnectTimer->start(GuiUtils::randomValue(5000, 3000));
+        m_reconnectTimer->start(5000 + int(QRandomGenerator::global()->bounded(3000)));
     else
         m_reconnectTimer->stop();
     m_connecting = false;
