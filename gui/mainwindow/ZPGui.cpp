@@ -14,6 +14,7 @@
 #include "ZPEngine.h"
 #include "ZPGuiPrompt.h"
 #include "ZPGuiTexts.h"
+#include "ZPGuiTrayMessages.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
@@ -126,6 +127,7 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
     // Value-initialised: the form's pointers stay null until setupGuiLayout builds it.
     , Ui::wdgZeltronaPhone()
     , m_prompt(std::make_unique<ZPGuiPrompt>())
+    , m_trayMessages(std::make_unique<ZPGuiTrayMessages>())
 {
     if (ZSETTINGS::getFontSizeIncrement() > 0)
         setProperty("incrsize", ZSETTINGS::getFontSizeIncrement());
@@ -187,6 +189,11 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
 void ZPGui::setPrompt(std::unique_ptr<ZPGuiPrompt> prompt)
 {
     m_prompt = std::move(prompt);
+}
+
+void ZPGui::setTrayMessages(std::unique_ptr<ZPGuiTrayMessages> messages)
+{
+    m_trayMessages = std::move(messages);
 }
 
 void ZPGui::initLogger(const QString &appName, const QString &logDir, const WriterConfig *config)

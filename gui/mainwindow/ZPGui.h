@@ -4,21 +4,46 @@
 // functions are spread over this folder by concern:
 //   ZPGui.cpp           construction, start, quit and restart, destruction, logger, log to support
 //   ZPGuiLayout.cpp     the form and its wiring
-//   ZPGuiActions.cpp    actions, language, copy-to-call
-//   ZPGuiTray.cpp       window events, window state and tray
-//   ZPGuiCti.cpp        the CTI session object and the connection
+//   ZPGuiActions.cpp    icons, actions, shortcuts, product name, language, copy-to-call
+//   ZPGuiViews.cpp      slim and extended views, optional blocks, tab blinking and navigation
+//   ZPGuiTray.cpp       window events, window state, tray icon, title, opacity, background
+//   ZPGuiCti.cpp        the CTI session: binding, login, disconnection and reconnection
+//   ZPGuiCallEvents.cpp the CTI call events
+//   ZPGuiApiServer.cpp  the local API server
 //   ZPGuiDirectory.cpp  contacts, extensions and call-history models and views
-//   ZPGuiLines.cpp      call lines, drops on the window
+//   ZPGuiLines.cpp      call lines, line buttons, dial pad, drops on the window
 //   ZPGuiCallCommands.cpp  dialling, hang-up, hold, park, record, transfers
 //   ZPGuiDeskPhone.cpp  the desk-phone driver
-//   ZPGuiQueues.cpp     queues and pauses
+//   ZPGuiSoftphone.cpp  the softphone's identity, audio devices and volumes
+//   ZPGuiQueues.cpp     queues, pauses and the PBX service buttons
+//   ZPGuiChat.cpp       chat, presence and the unread-message marker
 //   ZPGuiUpdates.cpp    update checks
-// Modal questions go through m_prompt, which tests replace.
+// Modal questions go through m_prompt and tray messages through m_trayMessages;
+// tests replace both.
 
+#include "AnsweredCallEvent.h"
 #include "BalloonInfo.h"
+#include "BuddyStatus.h"
+#include "CallCenterReport.h"
+#include "CallLocalInfoUpdateEvent.h"
+#include "Cdr.h"
+#include "ChannelStatus.h"
 #include "ChatMessage.h"
+#include "ColpUpdateEvent.h"
+#include "FinishedCallEvent.h"
+#include "IdentityEntry.h"
+#include "InCallServiceStatus.h"
+#include "IncomingCallEvent.h"
 #include "LinkoraEnums.h"
+#include "LoginDetails.h"
+#include "MailboxStatus.h"
+#include "MissedCallEvent.h"
+#include "OriginateCallEvent.h"
+#include "PhoneBook.h"
 #include "QueueStatus.h"
+#include "ServiceStatus.h"
+#include "ServicesDialCodesMap.h"
+#include "SipConfiguration.h"
 #include "VoicemailMessage.h"
 #include "ZctiCallDetails.h"
 #include "ZctiConfig.h"
@@ -32,6 +57,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QString>
+#include <QSystemTrayIcon>
 
 #include <memory>
 
@@ -56,6 +82,7 @@ class QTranslator;
 class ZPChatSqlite;
 class ZPEngine;
 class ZPGuiPrompt;
+class ZPGuiTrayMessages;
 class ZSettingsDialog;
 class ZspMainWidget;
 class cdrItemDelegate;
@@ -89,6 +116,11 @@ public:
 
     // Tests answer the window's modal questions through their own prompt.
     void setPrompt(std::unique_ptr<ZPGuiPrompt> prompt);
+    // Tests read the tray's messages through their own seam.
+    void setTrayMessages(std::unique_ptr<ZPGuiTrayMessages> messages);
+
+    // "%1 Free", "%1 Pro", "%1 Phone" with the long application name; empty for any other mode.
+    static QString getGuiModeString(int mode);
 
 signals:
     void sigWindowStateChanged(Qt::WindowStates oldState);
@@ -129,6 +161,152 @@ public slots:
     void attendedTransferCall(const QString &number, qlonglong lineId = -1);
     void getActiveCallInfo(ZctiCallDetails &details);
 
+    // Window, tray and title.
+    void updateTrayIcon();
+    void updateWindowTitle();
+    void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void onSystemTrayMessageClicked();
+    void moveToTray();
+    void backFromTray();
+    void onAlwaysOnTopRequested(bool onTop);
+    void onTransparencyChangeRequest();
+    void openConfigurationPanel();
+
+    // Actions and shortcuts.
+    void onShortcutRequested(QString keyText);
+
+    // Views.
+    void onSlimModeSelected();
+    void onExtendedModeSelected();
+    void onShowKeypadTriggered();
+    void onShowFuncButtonsTriggered();
+    void onShowVolumesTriggered();
+    void updateTabAnimIcon();
+    void onCurrentTabChanged(int index);
+    void changeTab();
+    void setFocusOnTable();
+
+    // Call lines, dial pad and the shortcuts' call commands.
+    void onLineButtonClicked();
+    void onLineStatusChanged();
+    void onActiveLineClosing(qlonglong lineId);
+    void onNumPadClicked();
+    void phoneTxtEnterKeyClicked();
+    void clearClicked();
+    void digitClicked(QString digit, QString toneName);
+    void onShowCompleterRequested();
+    void onUTransferShortcut();
+    void onUTransferDlgShortcut();
+    void onATransferShortcut();
+    void onATransferDlgShortcut();
+    void requestCancelTransfer();
+    void holdActiveCall();
+    void retrieveHoldCall();
+
+    // PBX services and queues.
+    void toggleDnd();
+    void toggleUfwd();
+    void toggleForkMobile();
+    void requestVoiceMail();
+    void requestConference();
+    void onSupervisorPanelTrigger();
+    void togglePauseQs(const QString &reason = QString());
+    void queueTrigger();
+    void onQueuesCountChanged(int count);
+    void onQueuePauseStatusUpdateRequest(bool paused, const QStringList &operators, const QString &reason);
+    void onSvpThresholdsChanged();
+    void createCCReport();
+    void onShowQCallsCount();
+
+    // Directory and call history.
+    void onUpdateCdrCurrentDate();
+    void triggerContactSearch();
+    void triggerExtSearch();
+    void triggerCdrSearch();
+    void updateSearchResults(QString text);
+    void updateExtSearchResults(QString text);
+    void updateCdrSearchResults(QString text);
+    void refreshContactsList();
+    void onClickedOnExtenTable(const QModelIndex &index);
+    void onDblClickedOnContactsTable(const QModelIndex &index);
+    void onDblClickedOnCdrTable(const QModelIndex &index);
+    void ext_cxtMenu(const QPoint &pos);
+    void cont_cxtMenu(const QPoint &pos);
+    void cdr_cxtMenu(const QPoint &pos);
+    void onAddNewContactRequested(QString number = QString());
+    void onDateFilterChanged();
+    void onZctiServicesChanged();
+    void onCdrSettingsChanged();
+    void onSmsSendRequest();
+
+    // Chat.
+    void setPresence(LINKORA::ChatPresence presence, QString message);
+    void sendChatMessage(QString peer, QString resource, QString text);
+    void sendChatOpenConversation(QString peer, QString resource);
+    void sendChatCloseConversation(QString peer, QString resource);
+    void sendChatIsComposing(QString peer, QString resource, bool composing);
+    void sendChatMessageDisplayed(QString peer, QString messageId);
+    void updateUnreadChatMessageCount(int count);
+
+    // CTI session.
+    void disconnectFromZ();
+    void reconnectToZ();
+    void refreshPeriodicData();
+    void refreshIdentities();
+    void connectedToZ(const LoginDetails &details);
+    void disconnectedFromZ(QString reason);
+
+    // CTI call events.
+    void onCtisIncomingCall(const IncomingCallEvent &event);
+    void onCtisOutgoingCall(const OriginateCallEvent &event);
+    void onCtisCallEstablished(const AnsweredCallEvent &event);
+    void onCtisCallFinished(const FinishedCallEvent &event);
+    void onCtisMissedCall(const MissedCallEvent &event);
+    void onCtisColpUpdate(const ColpUpdateEvent &event);
+    void onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event);
+    void onChannelStatusRecvd(const ChannelStatus &status);
+
+    // Directory, services and chat data from the CTI session.
+    void recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags types);
+    void updateExtenListStatus(const BuddyStatusMap &statuses);
+    void updateExtenStatus(const BuddyStatus &status);
+    void recvdCdr(const Cdr &cdr);
+    void refreshCdr(bool current);
+    void recvdParkCallNotify(QString caller, QString room, QString timeout);
+    void setServicesCodes(const ServicesDialCodesMap &codes);
+    void onSipSettingsReceived(const SipConfiguration &configuration);
+    void onExtenMobileNumRcvd(QString number);
+    void onServiceStatusListRcvd(const ServiceStatusList &list);
+    void onInCallServiceStatusRcvd(const InCallServiceStatus &status);
+    void onCCReportSucceded(const CallCenterReport &report);
+    void onCCReportFailed(QString error);
+    void onChatConnected();
+    void onChatDisconnected(QString reason);
+    void onChatMessage(const ChatMessage &message);
+    void onChatContactComposing(QString exten, QString threadId, bool composing);
+    void onChatHistoryReceived(const ChatMessageList &messages);
+    void onVoicemailMsgListReceived(const VoicemailMessageList &messages);
+    void refreshVoicemailStatus();
+    void onIdentitiesReceived(const IdentityList &identities);
+    void onMailboxStatusChanged(const MailboxStatus &status);
+    void onVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid, const QString &filePath);
+    void onRebrandingDownloadCompleted(const QString &filePath);
+    void refreshRebrandingPackAfterAWhile();
+    void onPApiAuthorized(bool authorized);
+
+    // Softphone.
+    void onSelectedAccountChanged();
+    void onAudioDevicesChange();
+    void toggleMuteInputAudio();
+    void toggleMuteOutputAudio();
+    void setInputAudioValue(int value);
+    void setOutputAudioValue(int value);
+    void setFocusOnMainNumEdit();
+
+    // Updates.
+    void checkUpdates();
+    void startCheckUpdatesTimer();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -140,10 +318,54 @@ protected:
 
 private:
     friend class ZPGuiTest;
+    friend class TestZPGuiLayout;
+    friend class TestZPGuiCti;
 
     void initZLinkora();
+    // True for 4.0.7 and newer.
+    static bool checkZeltronaFwVers(QString firmware);
+    // What the GUI thread knows of the session, without waiting on the library thread.
+    bool isCtiConnected() const;
     void initClientApiServer();
+    void initSupervisorPanel();
+    void updateQCallsCount();
+    void checkGlobalPauseState();
+    void loadZctiAccount();
+    void onSipAccountNotRegistered();
+    void getChatHistoryDB();
     void setupGuiLayout();
+    void createIcons();
+    void createActions();
+    void createTrayIcon();
+    void createShortcuts();
+    void updateStrings();
+    void setIcon(const QIcon &icon, bool withBadge);
+    void updateTrayIconToolTip();
+    void setTransparency(double opacity);
+    void reloadBackgroundImage();
+    void resizeBackgroundImage();
+    void updateKeypadVisibility();
+    void updateVolumesVisibility();
+    void updateCdrIcon();
+    // While the notification bit is set and another tab is current, the tab alternates its icon.
+    void blinkTabIcon(QWidget *page, int flag, bool &phase, const QIcon &normal, const char *notice);
+    void updateChatIcon();
+    void updateLinesButtonStatus();
+    void resetServiceButtons(bool keepForward);
+    // A connection by signature whose failure is logged rather than lost.
+    static bool wire(const QObject *sender,
+                     const char *signal,
+                     const QObject *receiver,
+                     const char *method,
+                     Qt::ConnectionType type = Qt::AutoConnection);
+    // A tray message titled with the long application name; a chat notice names its sender,
+    // whose conversation a click on it opens.
+    void showTrayMessage(const QString &text,
+                         QSystemTrayIcon::MessageIcon kind,
+                         int milliseconds,
+                         const QString &chatSender = QString());
+    // A loaded picture of the icon set, by resource path.
+    QIcon icon(const char *path) const;
     void setupUpdates();
     void resetPhoneApi();
     QStandardItemModel *initContactsBookModel();
@@ -154,6 +376,7 @@ private:
     void initCdrTables(CustomTreeView *view, bool restoreHeaders);
 
     std::unique_ptr<ZPGuiPrompt> m_prompt;
+    std::unique_ptr<ZPGuiTrayMessages> m_trayMessages;
 
     // Owned objects and services.
     ZSettingsDialog *m_settingsDialog = nullptr;
@@ -282,6 +505,15 @@ private:
     QString m_guiModeString;
     QPixmap m_backgroundPixmap;
     QIcon m_currentIcon;
+    // The icon set of createIcons, by resource path, and the three tabs as the form made them.
+    QMap<QString, QIcon> m_icons;
+    QString m_lastTrayChatSender;
+    QIcon m_queueTabIcon;
+    QIcon m_chatTabIcon;
+    QIcon m_cdrTabIcon;
+    QString m_queueTabText;
+    QString m_chatTabText;
+    QString m_cdrTabText;
 
     // Actions.
     QAction *m_connectAction = nullptr;

@@ -1,6 +1,9 @@
 #include "ZPGui.h"
 
 #include "Linkora.h"
+#include "Tracewell.h"
+#include "ZPGuiTexts.h"
+#include "ZctiLogger.h"
 
 // The call commands grow with the line widgets; until then the PBX path of
 // dialling and the current-call look-up are what callers get.
@@ -37,4 +40,37 @@ void ZPGui::getActiveCallInfo(ZctiCallDetails &details)
         return;
     if (const ZctiCallDetails *record = callDetailsMap.value(m_currentCallLine))
         details = *record;
+}
+
+void ZPGui::holdActiveCall()
+{
+    if (m_currentCallLine == -1) {
+        if (logger)
+            *logger << TRWL::PRIO_WARNING << ZPGuiTexts::sigHoldActiveCall << ZPGuiTexts::logNoCallToHold << TRWL::endl;
+        return;
+    }
+}
+
+void ZPGui::retrieveHoldCall()
+{
+}
+
+void ZPGui::onUTransferShortcut()
+{
+}
+
+void ZPGui::onUTransferDlgShortcut()
+{
+}
+
+void ZPGui::onATransferShortcut()
+{
+}
+
+void ZPGui::onATransferDlgShortcut()
+{
+}
+
+void ZPGui::requestCancelTransfer()
+{
 }

@@ -12,3 +12,7 @@ void ZPGui::resetPhoneApi()
     }
     m_phoneApiAuthorized = false;
 }
+
+void ZPGui::onPApiAuthorized(bool)
+{
+}

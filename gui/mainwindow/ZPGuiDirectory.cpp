@@ -1,12 +1,18 @@
 #include "ZPGui.h"
 
+#include "CdrFilterProxyModel.h"
+#include "ContactFilterProxyModel.h"
 #include "CustomTreeView.h"
+#include "ExtenFilterProxyModel.h"
+#include "GuiUtils.h"
+#include "Linkora.h"
 #include "ZSettingsDialog.h"
 #include "cdrItemDelegate.h"
 #include "contactItemDelegate.h"
 #include "extenItemDelegate.h"
 
 #include <QStandardItemModel>
+#include <QTimer>
 
 QStandardItemModel *ZPGui::initContactsBookModel()
 {
@@ -56,5 +62,142 @@ void ZPGui::onCdrFilterChanged(ZctiConfig::ZCdrFilterFlags)
 }
 
 void ZPGui::onCdrFilterClosed()
+{
+}
+
+namespace
+{
+void restartSearch(QTimer *timer)
+{
+    timer->stop();
+    timer->start(250);
+}
+
+QRegExp searchPattern(const QString &text)
+{
+    return QRegExp(text, Qt::CaseInsensitive, QRegExp::RegExp);
+}
+} // namespace
+
+void ZPGui::updateSearchResults(QString)
+{
+    restartSearch(m_contactSearchTimer);
+}
+
+void ZPGui::updateExtSearchResults(QString)
+{
+    restartSearch(m_extSearchTimer);
+}
+
+void ZPGui::updateCdrSearchResults(QString)
+{
+    restartSearch(m_cdrSearchTimer);
+}
+
+void ZPGui::triggerContactSearch()
+{
+    m_contactSearchTimer->stop();
+    if (m_contactsProxy)
+        m_contactsProxy->setFilterRegExp(searchPattern(txtContactsSearch->text()));
+}
+
+void ZPGui::triggerExtSearch()
+{
+    m_extSearchTimer->stop();
+    if (m_extenProxy)
+        m_extenProxy->setFilterRegExp(searchPattern(txtExtSearch->text()));
+}
+
+void ZPGui::triggerCdrSearch()
+{
+    m_cdrSearchTimer->stop();
+    if (m_cdrProxy)
+        m_cdrProxy->setFilterRegExp(searchPattern(txtCdrSearch->text()));
+    cdrStckWidget->setCurrentWidget(tvCdr->model() && tvCdr->model()->rowCount() > 0 ? pageCdr : pageCdrNoResults);
+}
+
+void ZPGui::onUpdateCdrCurrentDate()
+{
+    const QDate today = QDate::currentDate();
+    const int days = m_settingsDialog ? m_settingsDialog->getMaxCdrViewDays() : 0;
+    cdrDateFrom->setMinimumDate(today.addDays(-days));
+    cdrDateTo->setMaximumDate(today);
+    cdrDateTo->setDate(today);
+    cdrDateFrom->setDate(today.addDays(-days));
+    const qint64 toMidnight = QDateTime::currentDateTime().msecsTo(QDateTime(today.addDays(1), QTime(0, 0)));
+    m_cdrDateTimer->start(GuiUtils::randomValue(int(toMidnight), 300000));
+}
+
+void ZPGui::onDateFilterChanged()
+{
+    if (m_cdrProxy)
+        m_cdrProxy->setFilterDateRange(cdrDateFrom->date(), cdrDateTo->date());
+}
+
+void ZPGui::refreshContactsList()
+{
+    if (m_zctic && m_loggedIn)
+        m_zctic->getContactsList(false, LINKORA::PB_TYPE_ALL);
+}
+
+void ZPGui::refreshCdr(bool current)
+{
+    if (m_zctic && m_loggedIn)
+        m_zctic->getCDR(current);
+}
+
+void ZPGui::recvdPhonebook(PhoneBookList, LINKORA::PhonebookTypeFlags)
+{
+}
+
+void ZPGui::updateExtenListStatus(const BuddyStatusMap &)
+{
+}
+
+void ZPGui::updateExtenStatus(const BuddyStatus &)
+{
+}
+
+void ZPGui::recvdCdr(const Cdr &)
+{
+}
+
+void ZPGui::onClickedOnExtenTable(const QModelIndex &)
+{
+}
+
+void ZPGui::onDblClickedOnContactsTable(const QModelIndex &)
+{
+}
+
+void ZPGui::onDblClickedOnCdrTable(const QModelIndex &)
+{
+}
+
+void ZPGui::ext_cxtMenu(const QPoint &)
+{
+}
+
+void ZPGui::cont_cxtMenu(const QPoint &)
+{
+}
+
+void ZPGui::cdr_cxtMenu(const QPoint &)
+{
+}
+
+void ZPGui::onAddNewContactRequested(QString)
+{
+}
+
+void ZPGui::onZctiServicesChanged()
+{
+}
+
+void ZPGui::onCdrSettingsChanged()
+{
+}
+
+void ZPGui::onSmsSendRequest()
 {
 }

@@ -5,10 +5,12 @@
 #include "ZPGuiTexts.h"
 #include "ZctiLogger.h"
 #include "wdgActiveLine.h"
+#include "wdgBookedLine.h"
 #include "wdgIncomingCallLine.h"
 #include "wdgOnHoldLine.h"
 
 #include <QDragEnterEvent>
+#include <QPushButton>
 
 void ZPGui::hangupAllCalls(bool)
 {
@@ -52,4 +54,70 @@ void ZPGui::dragEnterEvent(QDragEnterEvent *event)
 void ZPGui::dropEvent(QDropEvent *event)
 {
     QMainWindow::dropEvent(event);
+}
+
+void ZPGui::updateLinesButtonStatus()
+{
+    QPushButton *const buttons[] = {btnLine1, btnLine2, btnLine3, btnLine4};
+    for (int i = 0; i < 4; ++i) {
+        QWidget *page = vLineLayout->widget(i);
+        QString status;
+        if (qobject_cast<wdgActiveLine *>(page))
+            status = QStringLiteral("inprogress");
+        else if (qobject_cast<wdgIncomingCallLine *>(page))
+            status = QStringLiteral("ringing0");
+        else if (qobject_cast<wdgOnHoldLine *>(page))
+            status = QStringLiteral("onhold");
+        else if (qobject_cast<wdgBookedLine *>(page))
+            status = QStringLiteral("booking");
+        buttons[i]->setProperty("status", status);
+        buttons[i]->setProperty("current", QString::number(i == vLineLayout->currentIndex() ? 1 : 0));
+    }
+    // The style sheet selects on the properties: applying it again shows them.
+    wdgLines->setStyleSheet(wdgLines->styleSheet());
+}
+
+void ZPGui::onLineButtonClicked()
+{
+    QPushButton *const buttons[] = {btnLine1, btnLine2, btnLine3, btnLine4};
+    for (int i = 0; i < 4; ++i) {
+        if (sender() == buttons[i] && vLineLayout->widget(i))
+            vLineLayout->setCurrentIndex(i);
+    }
+}
+
+void ZPGui::onLineStatusChanged()
+{
+    updateLinesButtonStatus();
+}
+
+void ZPGui::onActiveLineClosing(qlonglong)
+{
+}
+
+void ZPGui::onNumPadClicked()
+{
+    if (auto *key = qobject_cast<QPushButton *>(sender()))
+        edtCallerNumber->insertNum(key->text());
+}
+
+void ZPGui::phoneTxtEnterKeyClicked()
+{
+    startCall(edtCallerNumber->text());
+}
+
+void ZPGui::clearClicked()
+{
+}
+
+void ZPGui::digitClicked(QString, QString)
+{
+}
+
+void ZPGui::onShowCompleterRequested()
+{
+}
+
+void ZPGui::recvdParkCallNotify(QString, QString, QString)
+{
 }

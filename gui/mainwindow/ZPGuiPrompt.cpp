@@ -1,5 +1,7 @@
 #include "ZPGuiPrompt.h"
 
+#include "dlgAuthentication.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,4 +17,18 @@ bool ZPGuiPrompt::confirm(QWidget *parent, const QString &title, const QString &
     box.setDefaultButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+void ZPGuiPrompt::inform(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+}
+
+bool ZPGuiPrompt::editCredentials(ZSettingsDialog *settings)
+{
+    auto *dialog = new dlgAuthentication(settings);
+    dialog->restoreParameters();
+    const bool confirmed = dialog->exec() == QDialog::Accepted;
+    dialog->deleteLater();
+    return confirmed;
 }

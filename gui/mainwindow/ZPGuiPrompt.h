@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class ZSettingsDialog;
 
 // The main window's modal questions. Tests replace it so that they answer
 // without a nested event loop.
@@ -14,4 +15,8 @@ public:
     // A yes/no question (rich text); yesText labels the yes button, No is
     // the default. True for yes.
     virtual bool confirm(QWidget *parent, const QString &title, const QString &text, const QString &yesText);
+    // A warning with the one button OK.
+    virtual void inform(QWidget *parent, const QString &title, const QString &text);
+    // The credentials dialog on the settings store; true when it was confirmed.
+    virtual bool editCredentials(ZSettingsDialog *settings);
 };

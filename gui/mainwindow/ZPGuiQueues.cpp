@@ -6,10 +6,11 @@
 #include "ZctiLogger.h"
 #include "ZspMainWidget.h"
 
+#include <QPushButton>
+
 void ZPGui::pauseAllQueues(bool pause, const QString &reason)
 {
-    if ((m_ccRole != LINKORA::CC_ROLE_OPERATOR && m_ccRole != LINKORA::CC_ROLE_SUPERVISOR) || !m_zctic
-        || !m_zctic->isConnected())
+    if ((m_ccRole != LINKORA::CC_ROLE_OPERATOR && m_ccRole != LINKORA::CC_ROLE_SUPERVISOR) || !isCtiConnected())
         return;
     if (logger)
         *logger << TRWL::PRIO_INFO << ZPGuiTexts::logPauseQueues << reason << TRWL::endl;
@@ -29,4 +30,129 @@ void ZPGui::getQueueInfo(QString queueName, QueueStatus &status)
     if (logger)
         *logger << TRWL::PRIO_INFO << ZPGuiTexts::logQueueInfoNoPanel << queueName << ZPGuiTexts::logQueueInfoNoPanelEnd
                 << TRWL::endl;
+}
+
+void ZPGui::resetServiceButtons(bool keepForward)
+{
+    QPushButton *const services[] = {btnDnd, btnMail, btnConference, btnSendSMS};
+    for (QPushButton *button : services) {
+        button->setEnabled(false);
+        button->hide();
+    }
+    m_dndActive = false;
+    btnStartAudioCall->setEnabled(false);
+    if (keepForward)
+        return;
+    for (QPushButton *button : {btnRedirect, btnDualRingToggle, btnSVP, btnPauseAll}) {
+        button->setEnabled(false);
+        button->hide();
+    }
+    m_ufwdActive = false;
+    m_forkMobileEnabled = false;
+    m_forkMobileAvailable = false;
+    m_allQueuesPaused = false;
+    m_someQueuesPaused = false;
+}
+
+void ZPGui::toggleDnd()
+{
+}
+
+void ZPGui::toggleUfwd()
+{
+}
+
+void ZPGui::toggleForkMobile()
+{
+}
+
+void ZPGui::requestVoiceMail()
+{
+}
+
+void ZPGui::requestConference()
+{
+}
+
+void ZPGui::onSupervisorPanelTrigger()
+{
+    if (!m_supervisorPanel)
+        return;
+    m_supervisorPanel->show();
+    m_supervisorPanel->raise();
+}
+
+void ZPGui::togglePauseQs(const QString &)
+{
+}
+
+void ZPGui::queueTrigger()
+{
+}
+
+void ZPGui::onQueuesCountChanged(int)
+{
+}
+
+void ZPGui::onQueuePauseStatusUpdateRequest(bool, const QStringList &, const QString &)
+{
+}
+
+void ZPGui::onSvpThresholdsChanged()
+{
+}
+
+void ZPGui::createCCReport()
+{
+}
+
+void ZPGui::onShowQCallsCount()
+{
+}
+
+void ZPGui::initSupervisorPanel()
+{
+    if (m_supervisorPanel) {
+        m_supervisorPanel->disconnect();
+        m_supervisorPanel->close();
+        m_supervisorPanel->deleteLater();
+    }
+    m_supervisorPanel = new ZspMainWidget();
+}
+
+void ZPGui::updateQCallsCount()
+{
+    const bool queues = m_ccRole == LINKORA::CC_ROLE_OPERATOR || m_ccRole == LINKORA::CC_ROLE_SUPERVISOR;
+    if (!queues)
+        m_qCallsCountVisible = false;
+    m_actionsShowQCallsCount->setEnabled(queues);
+    queuesCountFrame->setVisible(m_qCallsCountVisible);
+}
+
+void ZPGui::checkGlobalPauseState()
+{
+}
+
+void ZPGui::setServicesCodes(const ServicesDialCodesMap &)
+{
+}
+
+void ZPGui::onExtenMobileNumRcvd(QString)
+{
+}
+
+void ZPGui::onServiceStatusListRcvd(const ServiceStatusList &)
+{
+}
+
+void ZPGui::onInCallServiceStatusRcvd(const InCallServiceStatus &)
+{
+}
+
+void ZPGui::onCCReportSucceded(const CallCenterReport &)
+{
+}
+
+void ZPGui::onCCReportFailed(QString)
+{
 }

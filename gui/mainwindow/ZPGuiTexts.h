@@ -49,4 +49,146 @@ constexpr char quitTitle[] = QT_TRANSLATE_NOOP("ZPGui", " - Chiusura applicazion
 constexpr char quitQuestion[] = QT_TRANSLATE_NOOP("ZPGui", "Sei sicuro di voler chiudere l'applicazione<br>");
 constexpr char quitCallsWarning[] = QT_TRANSLATE_NOOP("ZPGui", "?<br>Tutte chiamate in corso verranno interrotte.");
 constexpr char quitYes[] = QT_TRANSLATE_NOOP("ZPGui", "Si");
+
+constexpr char sigSetupGuiLayout[] = "void ZPGui::setupGuiLayout()";
+constexpr char sigHoldActiveCall[] = "void ZPGui::holdActiveCall()";
+constexpr char sigMoveToTray[] = "void ZPGui::moveToTray()";
+constexpr char sigBackFromTray[] = "void ZPGui::backFromTray()";
+constexpr char sigOnWindowStateChanged[] = "void ZPGui::onWindowStateChanged(Qt::WindowStates)";
+constexpr char sigCloseEvent[] = "void ZPGui::closeEvent(QCloseEvent *)";
+constexpr char sigWire[] = "bool ZPGui::wire(const QObject *, const char *, const QObject *, const char *)";
+constexpr char logGuiSetupCompleted[] = "Gui setup completed - Connections ready.";
+constexpr char logConnectFailed[] = "connection failed:";
+constexpr char logNoCallToHold[] = "No active call to put on hold";
+constexpr char logMovingToTray[] = "moving to tray";
+constexpr char logBackFromTray[] = "back from tray";
+constexpr char logWindowStateChanged[] = "window state changed:";
+constexpr char logRestoringWindow[] = "restoring window";
+constexpr char logMinimizingWindow[] = "minimizing window";
+constexpr char logOsShutdown[] = "OS shutdown";
+constexpr char logBackgroundSize[] = "background pixmap size:";
+constexpr char logDesktopSize[] = "desktop size:";
+constexpr char logRescalingBackground[] = "rescaling background pixmap to desktop size!";
+constexpr char logNewBackgroundSize[] = "new background pixmap size:";
+
+constexpr char redirectValidator[] = "^[0-9#*]*$";
+constexpr char pbxName[] = "ZedaraziZID";
+constexpr char englishTranslation[] = ":/languages/english.qm";
+constexpr char spanishTranslation[] = ":/languages/spanish.qm";
+constexpr char backgroundImage[] = ":/images/background.jpg";
+constexpr char appIcon[] = ":/images/zeltronaCTI.png";
+constexpr char ledGray[] = ":/images/led_gray.png";
+constexpr char chatBadge[] = ":/images/notifica_chat_tray.png";
+constexpr char trayDnd[] = ":/images/dnd_on_btn.png";
+constexpr char trayPaused[] = ":/images/pausa.png";
+constexpr char trayForward[] = ":/images/redirect_on.png";
+constexpr char trayRegistered[] = ":/images/zctiRegistered.png";
+constexpr char trayUnregistered[] = ":/images/zctiUnregisteredIcon.png";
+constexpr char trayPhoneDisconnected[] = ":/images/zctiDisconnectedIcon.png";
+constexpr char trayDisconnected[] = ":/images/zctiDisconnected.png";
+constexpr char missedCallTabIcon[] = ":/images/MissedCall.png";
+constexpr char chatTabNoticeIcon[] = ":/images/notifica_chat.png";
+
+constexpr char modeFree[] = "%1 Free";
+constexpr char modePro[] = "%1 Pro";
+constexpr char modePhone[] = "%1 Phone";
+
+constexpr char actConnect[] = QT_TRANSLATE_NOOP("ZPGui", "&Connetti a %1");
+constexpr char actDisconnect[] = QT_TRANSLATE_NOOP("ZPGui", "&Disconnetti da %1");
+constexpr char actMinimize[] = QT_TRANSLATE_NOOP("ZPGui", "Mi&nimizza");
+constexpr char actRestore[] = QT_TRANSLATE_NOOP("ZPGui", "&Ripristina");
+constexpr char actSettings[] = QT_TRANSLATE_NOOP("ZPGui", "Impostazioni");
+constexpr char actSendLog[] = QT_TRANSLATE_NOOP("ZPGui", "Invia &log al supporto tecnico");
+constexpr char actQuit[] = QT_TRANSLATE_NOOP("ZPGui", "&Esci");
+constexpr char actReport[] = QT_TRANSLATE_NOOP("ZPGui", "Crea &Report");
+constexpr char actPauseAll[] = QT_TRANSLATE_NOOP("ZPGui", "&Pausa su tutte le code");
+
+constexpr char statusNotConnected[] = QT_TRANSLATE_NOOP("ZPGui", "Utente: NON CONNESSO");
+constexpr char statusQueuesUnknown[] = QT_TRANSLATE_NOOP("ZPGui", "Stato Code: N/D");
+
+constexpr char tipPhoneRegistered[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - Phone registrato");
+constexpr char tipPhoneUnregistered[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - Phone non registrato");
+constexpr char tipDisconnected[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - disconnesso");
+constexpr char tipConnected[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - connesso");
+constexpr char suffixForward[] = QT_TRANSLATE_NOOP("ZPGui", " - Inoltro attivo");
+constexpr char suffixDnd[] = QT_TRANSLATE_NOOP("ZPGui", " - DND attivo");
+constexpr char suffixPaused[] = QT_TRANSLATE_NOOP("ZPGui", " - In pausa");
+constexpr char suffixPartlyPaused[] = QT_TRANSLATE_NOOP("ZPGui", " - Parz. In pausa");
+constexpr char chatNoticePrefix[] = QT_TRANSLATE_NOOP("ZPGui", "Nuovo messaggio da ");
+
+constexpr char sigInitZLinkora[] = "void ZPGui::initZLinkora()";
+constexpr char sigReconnect[] = "void ZPGui::reconnectToZ()";
+constexpr char sigConnected[] = "void ZPGui::connectedToZ(const LoginDetails &)";
+constexpr char sigDisconnectFrom[] = "void ZPGui::disconnectFromZ()";
+constexpr char sigOnDisconnected[] = "void ZPGui::disconnectedFromZ(QString)";
+constexpr char sigRefreshIdentities[] = "void ZPGui::refreshIdentities()";
+constexpr char sigRefreshPeriodic[] = "void ZPGui::refreshPeriodicData()";
+constexpr char logLinkoraInit[] = "Starting LINKORA initialization";
+constexpr char logLinkoraVersion[] = "This is ZCTI using linkora: ";
+constexpr char logLinkoraInitDone[] = "LINKORA initialization completed";
+constexpr char logConnectRequested[] = "Connect to ZPBX requested";
+constexpr char logEngineStillShutting[] =
+    "ZPEngine shutdown is still in progress! Rescheduling connection after a while...";
+constexpr char logInvalidMode[] = "Got invalid mode!";
+constexpr char logConnectingUsing[] = "Connecting to ZedaraziZID using";
+constexpr char logConnectingMode[] = "mode...";
+constexpr char logKeepAliveTooShort[] = "Cannot set chat keep-alive send interval to";
+constexpr char logKeepAliveSeconds[] = "seconds. It must be at least";
+constexpr char logSeconds[] = "seconds";
+constexpr char logKeepAliveFailed[] = "Unable to set chat keep-alive send interval to";
+constexpr char logNoLinkora[] = "Linkora object missing: no reconnection";
+constexpr char logNullZctic[] = "Got NULL m_zctic in connectedToZ!!!";
+constexpr char logFirmware[] = "We connected to a Zeltrona with firmware";
+constexpr char logZeltronaFirmware[] = "Zeltrona firmware";
+constexpr char logNoVoicemail[] = " does not support VisualVoiceMail";
+constexpr char logNoQueueCdr[] = " does not support queue/group calls in cdr: checkboxes not available";
+constexpr char logQueueCdr[] = " supports queue/group calls in cdr: checkboxes available";
+constexpr char logConnectedAs[] = "Successfully Connected to ZedaraziZID with username ";
+constexpr char logConnectedAs2[] = " as ";
+constexpr char logConnectedAs3[] = " client";
+constexpr char logRefreshIdentities[] = "Asking for identities refresh";
+constexpr char logPeriodicData[] = "Request periodic data from ZCtiserver";
+constexpr char logPeriodClamped[] = "Refresh period below the minimum, using";
+constexpr char logDisconnectRequested[] = "Disconnect from ZPBX requested";
+constexpr char logDisconnecting[] = "Disconnecting from ZedaraziZID...";
+constexpr char logDisconnectedReason[] = "Disconnected from ZedaraziZID - Reason:";
+constexpr char logReconnectFailed[] = "Reconnection failed, no message shown this time";
+constexpr char logWasConnected[] = "- was connected:";
+constexpr char logReason[] = "- reason:";
+constexpr char logExiting[] = "Exiting...";
+constexpr char pauseOnLogoff[] = "PauseOnLogoff";
+
+constexpr char tipConnecting[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - connessione in corso...");
+constexpr char tipDisconnecting[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - disconnessione in corso...");
+constexpr char fwTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Versione PBX non compatibile");
+constexpr char fwText[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "Questa versione di %1 richiede che su %2 sia presente una versione firmware uguale o superiore alla "
+    "%3.%4.%5.\nIl programma verrà chiuso.");
+constexpr char tipSvp[] = QT_TRANSLATE_NOOP("ZPGui", "Pannello supervisore");
+constexpr char tipSvpNone[] = QT_TRANSLATE_NOOP("ZPGui", "Pannello supervisore non disponibile");
+constexpr char tipForkNone[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Fork To Mobile non configurato");
+constexpr char tipDndOff[] = QT_TRANSLATE_NOOP("ZPGui", "Do Not Disturb non attivo");
+constexpr char tipSms[] = QT_TRANSLATE_NOOP("ZPGui", "Invia SMS");
+constexpr char tipSmsNone[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Invia SMS non disponibile");
+constexpr char statusConnected[] = QT_TRANSLATE_NOOP("ZPGui", "Utente: CONNESSO");
+constexpr char contactsImporting[] = QT_TRANSLATE_NOOP("ZPGui", "Importazione contatti in corso...");
+constexpr char tipAddContact[] = QT_TRANSLATE_NOOP("ZPGui", "Aggiungi contatto");
+constexpr char tipAddContactNone[] =
+    QT_TRANSLATE_NOOP("ZPGui",
+                      "Aggiunta contatto non supportata dalla versione di %1 a cui si è attualmente connessi.");
+constexpr char connectedNotice[] = QT_TRANSLATE_NOOP("ZPGui", "Connesso a %1 in modalità %2");
+constexpr char titleDisconnected[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - disconnesso");
+constexpr char authTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Errore autenticazione");
+constexpr char authText[] = QT_TRANSLATE_NOOP("ZPGui", "Username o password errati, modificarli per connettersi");
+constexpr char noticeClosed[] = QT_TRANSLATE_NOOP("ZPGui", "La connessione con %1 è stata chiusa. \nMotivo: %2");
+constexpr char noticeCannotConnect[] = QT_TRANSLATE_NOOP("ZPGui", "Impossibile connettersi a %1. \nMotivo: %2");
+constexpr char detailUpgrade[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "La versione dell'applicazione utilizzata non è supportata dal server. \nPer proseguire è necessario "
+    "aggiornare l'applicazione!");
+constexpr char detailAuth[] = QT_TRANSLATE_NOOP("ZPGui", "Username o password errati");
+constexpr char detailHost[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Nome del server sconosciuto.\nControllare le impostazioni di rete");
+constexpr char detailPermission[] = QT_TRANSLATE_NOOP("ZPGui", "Indirizzo di rete non permesso");
 } // namespace ZPGuiTexts

@@ -1,34 +1,347 @@
 #include "ZPGui.h"
 
+#include "Linkora.h"
+#include "MvApplication.h"
+#include "Tracewell.h"
+#include "ZPAccount.h"
+#include "ZPEngine.h"
+#include "ZPGuiTexts.h"
+#include "ZPGuiTrayMessages.h"
+#include "ZSettings.h"
+#include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
+#include "wdgChatPanel.h"
+
+#include <QAction>
 #include <QCloseEvent>
+#include <QDebug>
+#include <QPainter>
+#include <QScreen>
+#include <QTabBar>
 
-void ZPGui::onWindowStateChanged(Qt::WindowStates)
+using namespace ZPGuiTexts;
+
+namespace
 {
+void addOnce(QString &text, const QString &suffix)
+{
+    if (!text.contains(suffix, Qt::CaseSensitive))
+        text += suffix;
 }
 
-void ZPGui::mousePressEvent(QMouseEvent *event)
+void removeAll(QString &text, const QString &suffix)
 {
-    QMainWindow::mousePressEvent(event);
+    text.remove(suffix, Qt::CaseSensitive);
+}
+} // namespace
+
+void ZPGui::setIcon(const QIcon &picture, bool withBadge)
+{
+    m_currentIcon = picture;
+    QIcon shown = picture;
+    if (withBadge && (m_notificationFlags & 2)) {
+        QImage canvas(500, 500, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::SolidPattern);
+        const QPixmap base = picture.pixmap(380, 380).scaled(380, 380, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawPixmap(5, 5, base);
+        const QPixmap badge = QIcon(QString::fromLatin1(chatBadge))
+                                  .pixmap(280, 280)
+                                  .scaled(280, 280, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawPixmap(216, 216, badge);
+        painter.end();
+        shown = QIcon(QPixmap::fromImage(canvas));
+    }
+    if (m_trayIcon)
+        m_trayIcon->setIcon(shown);
+    setWindowIcon(shown);
 }
 
-void ZPGui::mouseMoveEvent(QMouseEvent *event)
+void ZPGui::updateTrayIcon()
 {
-    QMainWindow::mouseMoveEvent(event);
+    if (!m_trayIcon)
+        return;
+    updateTrayIconToolTip();
+    const QString name = m_guiModeString;
+    const char *picture = nullptr;
+    const char *tip = nullptr;
+    if (m_dndActive) {
+        picture = trayDnd;
+    } else if (m_allQueuesPaused) {
+        picture = trayPaused;
+    } else if (m_ufwdActive) {
+        picture = trayForward;
+    } else if (m_appMode == ZSETTINGS::AppModeSoftphone) {
+        if (m_zpEngine) {
+            const bool registered = m_zpEngine->getAccount() && m_zpEngine->getAccount()->isRegistered();
+            picture = registered ? trayRegistered : trayUnregistered;
+            tip = registered ? tipPhoneRegistered : tipPhoneUnregistered;
+        } else if (isCtiConnected()) {
+            picture = trayUnregistered;
+            tip = tipPhoneUnregistered;
+        } else {
+            picture = trayPhoneDisconnected;
+            tip = tipDisconnected;
+        }
+    } else if (isCtiConnected()) {
+        picture = trayRegistered;
+        tip = tipConnected;
+    } else {
+        picture = trayDisconnected;
+        tip = tipDisconnected;
+    }
+    if (tip) {
+        m_trayIcon->setToolTip(tr(tip).arg(name));
+        // The new text has lost the suffixes: a partial pause would otherwise never show.
+        updateTrayIconToolTip();
+    }
+    setIcon(icon(picture), true);
 }
 
-void ZPGui::resizeEvent(QResizeEvent *event)
+void ZPGui::updateTrayIconToolTip()
 {
-    QMainWindow::resizeEvent(event);
+    if (!m_trayIcon)
+        return;
+    QString tip = m_trayIcon->toolTip();
+    const QString forward = tr(suffixForward);
+    const QString dnd = tr(suffixDnd);
+    const QString paused = tr(suffixPaused);
+    const QString partly = tr(suffixPartlyPaused);
+    if (m_ufwdActive)
+        addOnce(tip, forward);
+    else
+        removeAll(tip, forward);
+    if (m_dndActive)
+        addOnce(tip, dnd);
+    else
+        removeAll(tip, dnd);
+    if (m_allQueuesPaused) {
+        addOnce(tip, paused);
+    } else if (m_someQueuesPaused) {
+        addOnce(tip, partly);
+    } else {
+        removeAll(tip, paused);
+        removeAll(tip, partly);
+    }
+    m_trayIcon->setToolTip(tip);
 }
 
-void ZPGui::closeEvent(QCloseEvent *event)
+void ZPGui::updateWindowTitle()
 {
-    // Closing the window ends the program.
-    event->accept();
-    quitApplication(false, false);
+    QString title = windowTitle();
+    const int cut = title.indexOf(QLatin1String(" - "));
+    if (cut >= 0)
+        title.truncate(cut);
+    if (m_ufwdActive)
+        title += QLatin1String(" - ") + btnRedirect->toolTip();
+    if (m_dndActive)
+        title += tr(suffixDnd);
+    setWindowTitle(title);
+}
+
+void ZPGui::moveToTray()
+{
+    if (!m_minimizeAction || !m_restoreAction || m_restoreAction->isEnabled())
+        return;
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigMoveToTray << logMovingToTray << TRWL::endl;
+    m_minimizeAction->setEnabled(false);
+    m_restoreAction->setEnabled(true);
+    m_wasMaximized = isMaximized();
+    showMinimized();
+}
+
+void ZPGui::backFromTray()
+{
+    if (!m_minimizeAction || !m_restoreAction || m_minimizeAction->isEnabled())
+        return;
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigBackFromTray << logBackFromTray << TRWL::endl;
+    m_restoreAction->setEnabled(false);
+    m_minimizeAction->setEnabled(true);
+    show();
+    setWindowState(Qt::WindowNoState);
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    Qt::WindowStates state = windowState() | Qt::WindowActive;
+    if (m_wasMaximized)
+        state |= Qt::WindowMaximized;
+    setWindowState(state);
+}
+
+void ZPGui::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+        backFromTray();
+}
+
+void ZPGui::onSystemTrayMessageClicked()
+{
+    // Only a new-chat notice names a conversation to open.
+    if (m_lastTrayChatSender.isEmpty())
+        return;
+    const QString peer = m_lastTrayChatSender;
+    m_lastTrayChatSender.clear();
+    show();
+    setWindowState(Qt::WindowNoState);
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    setWindowState(windowState() | Qt::WindowActive);
+    if (chatPanel)
+        chatPanel->putOnTop(peer);
+}
+
+void ZPGui::showTrayMessage(const QString &text,
+                            QSystemTrayIcon::MessageIcon kind,
+                            int milliseconds,
+                            const QString &chatSender)
+{
+    m_lastTrayChatSender = chatSender;
+    m_trayMessages->show(m_trayIcon, ZSETTINGS::getLongApplicationName(), text, kind, milliseconds);
 }
 
 void ZPGui::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        emit sigWindowStateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState());
+}
+
+void ZPGui::onWindowStateChanged(Qt::WindowStates oldState)
+{
+    const Qt::WindowStates now = windowState();
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << sigOnWindowStateChanged << logWindowStateChanged << int(oldState) << int(now)
+                << TRWL::endl;
+    if ((oldState & Qt::WindowMinimized) && now == Qt::WindowNoState) {
+        if (logger)
+            *logger << TRWL::PRIO_INFO << sigOnWindowStateChanged << logRestoringWindow << TRWL::endl;
+        backFromTray();
+    } else if (!(oldState & Qt::WindowMinimized) && (now & Qt::WindowMinimized)) {
+        if (logger)
+            *logger << TRWL::PRIO_INFO << sigOnWindowStateChanged << logMinimizingWindow << TRWL::endl;
+        moveToTray();
+    }
+}
+
+void ZPGui::closeEvent(QCloseEvent *event)
+{
+    if (!MvApplication::ShutdownInProgress) {
+        if (quitApplication(false, true))
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigCloseEvent << logOsShutdown << TRWL::endl;
+    // A call on a softphone line would be cut off: the window stays.
+    if (m_appMode == ZSETTINGS::AppModeSoftphone && m_zpEngine && !activeLinesMap.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    quitApplication(false, false);
+    event->accept();
+}
+
+void ZPGui::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ZPGui::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ZPGui::onAlwaysOnTopRequested(bool onTop)
+{
+    transparencyMenu->setEnabled(onTop);
+    if (onTop) {
+        setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    } else {
+        setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
+        setTransparency(1.0);
+    }
+    show();
+}
+
+void ZPGui::setTransparency(double opacity)
+{
+    setWindowOpacity(opacity);
+    QAction *const actions[] = {m_Layered_0_Action,
+                                m_Layered_20_Action,
+                                m_Layered_40_Action,
+                                m_Layered_60_Action,
+                                m_Layered_80_Action};
+    QAction *match = nullptr;
+    for (QAction *action : actions) {
+        if (qFuzzyCompare(action->data().toDouble(), opacity))
+            match = action;
+    }
+    if (!match)
+        return;
+    for (QAction *action : actions)
+        action->setChecked(action == match);
+}
+
+void ZPGui::onTransparencyChangeRequest()
+{
+    if (auto *action = qobject_cast<QAction *>(sender()))
+        setTransparency(action->data().toDouble());
+}
+
+void ZPGui::reloadBackgroundImage()
+{
+    m_backgroundPixmap = QPixmap(QString::fromLatin1(backgroundImage));
+    qDebug() << logBackgroundSize << m_backgroundPixmap.size();
+    if (m_backgroundPixmap.isNull())
+        return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->availableGeometry().size() : QSize();
+    qDebug() << logDesktopSize << desktop;
+    if (m_backgroundPixmap.width() > desktop.width() && m_backgroundPixmap.height() > desktop.height()) {
+        qDebug() << logRescalingBackground;
+        m_backgroundPixmap =
+            m_backgroundPixmap.scaled(desktop, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        qDebug() << logNewBackgroundSize << m_backgroundPixmap.size();
+    }
+    resizeBackgroundImage();
+}
+
+void ZPGui::resizeBackgroundImage()
+{
+    if (m_backgroundPixmap.isNull())
+        return;
+    int targetHeight = height();
+    if (wdgStatusLine)
+        targetHeight -= wdgStatusLine->height();
+    if (tabContactsWidget && tabContactsWidget->isVisible())
+        targetHeight -= tabContactsWidget->height() + tabContactsWidget->tabBar()->height();
+    const QSize target(width(), targetHeight);
+    if (target.isEmpty())
+        return;
+    const QPixmap scaled = m_backgroundPixmap.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::FastTransformation);
+    // Centred on the target: the overflow is cut evenly on both sides.
+    const int dx = (target.width() - scaled.width()) / 2;
+    const int dy = (target.height() - scaled.height()) / 2;
+    const QPixmap centred = scaled.copy(-dx, -dy, target.width(), target.height());
+    QPalette pal = palette();
+    pal.setBrush(QPalette::All, QPalette::Window, QBrush(centred));
+    setPalette(pal);
+}
+
+void ZPGui::resizeEvent(QResizeEvent *event)
+{
+    resizeBackgroundImage();
+    QMainWindow::resizeEvent(event);
+}
+
+void ZPGui::openConfigurationPanel()
+{
+    if (m_settingsDialog)
+        m_settingsDialog->openDialog();
 }

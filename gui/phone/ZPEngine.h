@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZPAccount.h"
 #include "ZctiConfig.h"
 
 #include <QMap>
@@ -15,6 +16,21 @@ public:
         : m_servicesCodes(servicesCodes)
         , m_config(config)
     {
+    }
+
+    // Loads the SIP account, which registers it.
+    bool init()
+    {
+        if (!m_account) {
+            m_account = new ZPAccount(this);
+            m_account->sipRegister();
+        }
+        return true;
+    }
+    // Null before init.
+    ZPAccount *getAccount() const
+    {
+        return m_account;
     }
 
     bool isStarted() const
@@ -34,4 +50,5 @@ private:
     const QMap<int, QString> &m_servicesCodes;
     ZctiConfig m_config;
     bool m_shuttingDown = false;
+    ZPAccount *m_account = nullptr;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
-// Number prompt for redirects and transfers; its form comes with its own part.
+// Number prompt for redirects and transfers.
 class DlgRedirect : public QDialog
 {
     Q_OBJECT
@@ -11,4 +14,22 @@ public:
         : QDialog(parent, flags)
     {
     }
+
+    // Builds the form once: the number field and OK and Cancel.
+    void setupUi()
+    {
+        if (edtTxt)
+            return;
+        setObjectName(QStringLiteral("dlgRedirect"));
+        auto *layout = new QVBoxLayout(this);
+        edtTxt = new QLineEdit(this);
+        edtTxt->setObjectName(QStringLiteral("edtTxt"));
+        layout->addWidget(edtTxt);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    }
+
+    QLineEdit *edtTxt = nullptr;
 };

@@ -18,10 +18,25 @@ public:
     {
     }
 
+    // The "group" and "queue" boxes, which firmware before 4.7.16 cannot serve.
+    void disableQueueGroupCheckboxes()
+    {
+        m_queueGroupEnabled = false;
+    }
+    void enableQueueGroupCheckboxes()
+    {
+        m_queueGroupEnabled = true;
+    }
+    bool areQueueGroupCheckboxesEnabled() const
+    {
+        return m_queueGroupEnabled;
+    }
+
 signals:
     void sigCdrFilterChanged(ZctiConfig::ZCdrFilterFlags flags);
     void sigCdrFilterClosed();
 
 private:
     ZSettingsDialog *m_settings;
+    bool m_queueGroupEnabled = true;
 };

@@ -13,6 +13,30 @@ public:
     {
     }
 
+    // Selects and raises the conversation of a peer.
+    void putOnTop(const QString &peer)
+    {
+        m_topPeer = peer;
+    }
+    QString topPeer() const
+    {
+        return m_topPeer;
+    }
+    void enableChatWindows(bool enabled)
+    {
+        m_chatEnabled = enabled;
+    }
+    bool areChatWindowsEnabled() const
+    {
+        return m_chatEnabled;
+    }
+    void deleteAllChatSession()
+    {
+    }
+    void closeAllDetachedWindows()
+    {
+    }
+
 signals:
     void sigSendingMessage(const QString &peer, const QString &resource, const QString &text);
     void sigChatOpenConversation(const QString &peer, const QString &resource);
@@ -20,4 +44,8 @@ signals:
     void sigSendIsComposing(const QString &peer, const QString &resource, bool composing);
     void sigChatMessageDisplayed(const QString &peer, const QString &messageId);
     void sigUnreadChatMessageCountChanged(int count);
+
+private:
+    QString m_topPeer;
+    bool m_chatEnabled = false;
 };

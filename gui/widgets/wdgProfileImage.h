@@ -2,6 +2,7 @@
 
 #include "LinkoraEnums.h"
 
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +16,53 @@ public:
     {
     }
 
+    void setRingVisible(bool on)
+    {
+        m_ring = on;
+    }
+    bool isRingVisible() const
+    {
+        return m_ring;
+    }
+    void setBadgeVisible(bool on)
+    {
+        m_badge = on;
+    }
+    bool isBadgeVisible() const
+    {
+        return m_badge;
+    }
+    void setConnected(bool connected)
+    {
+        m_connected = connected;
+    }
+    bool isConnected() const
+    {
+        return m_connected;
+    }
+    // The initials in the middle.
+    void setText(const QString &text)
+    {
+        m_text = text;
+    }
+    QString text() const
+    {
+        return m_text;
+    }
+
 signals:
     void sigPresenceChanged(LINKORA::ChatPresence presence, const QString &message);
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    bool m_ring = false;
+    bool m_badge = false;
+    bool m_connected = false;
+    QString m_text;
 };

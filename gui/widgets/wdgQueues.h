@@ -15,6 +15,24 @@ public:
     {
     }
 
+    void setAppMode(int mode)
+    {
+        m_appMode = mode;
+    }
+    // The user's own extension, handed to each queue box.
+    void setUserExten(const QString &exten)
+    {
+        m_userExten = exten;
+    }
+    QString userExten() const
+    {
+        return m_userExten;
+    }
+    // Removes every queue box.
+    void clear()
+    {
+    }
+
 public slots:
     void adjustLayout(const QSize &)
     {
@@ -26,4 +44,8 @@ signals:
     void sigClosed();
     void sigQueuesCountChanged(int count);
     void sigSetOperatorsPaused(bool paused, const QStringList &operators, const QString &reason);
+
+private:
+    int m_appMode = 0;
+    QString m_userExten;
 };

@@ -32,6 +32,86 @@
         <source>Si</source>
         <translation>Yes</translation>
     </message>
+    <message>
+        <source>&amp;Connetti a %1</source>
+        <translation>&amp;Connect to %1</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnetti da %1</source>
+        <translation>&amp;Disconnect from %1</translation>
+    </message>
+    <message>
+        <source>Mi&amp;nimizza</source>
+        <translation>Mi&amp;nimize</translation>
+    </message>
+    <message>
+        <source>&amp;Ripristina</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>Impostazioni</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Invia &amp;log al supporto tecnico</source>
+        <translation>Send &amp;log to technical support</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Crea &amp;Report</source>
+        <translation>Create &amp;Report</translation>
+    </message>
+    <message>
+        <source>&amp;Pausa su tutte le code</source>
+        <translation>&amp;Pause on all queues</translation>
+    </message>
+    <message>
+        <source>Utente: NON CONNESSO</source>
+        <translation>User: NOT CONNECTED</translation>
+    </message>
+    <message>
+        <source>Stato Code: N/D</source>
+        <translation>Queue status: N/A</translation>
+    </message>
+    <message>
+        <source>%1 - Phone registrato</source>
+        <translation>%1 - Phone registered</translation>
+    </message>
+    <message>
+        <source>%1 - Phone non registrato</source>
+        <translation>%1 - Phone not registered</translation>
+    </message>
+    <message>
+        <source>%1 - disconnesso</source>
+        <translation>%1 - disconnected</translation>
+    </message>
+    <message>
+        <source>%1 - connesso</source>
+        <translation>%1 - connected</translation>
+    </message>
+    <message>
+        <source> - Inoltro attivo</source>
+        <translation> - Forwarding on</translation>
+    </message>
+    <message>
+        <source> - DND attivo</source>
+        <translation> - DND on</translation>
+    </message>
+    <message>
+        <source> - In pausa</source>
+        <translation> - Paused</translation>
+    </message>
+    <message>
+        <source> - Parz. In pausa</source>
+        <translation> - Partly paused</translation>
+    </message>
+    <message>
+        <source>Nuovo messaggio da </source>
+        <translation>New message from </translation>
+    </message>
 </context>
 <context>
     <name>ZSettingsDialog</name>

@@ -32,6 +32,86 @@
         <source>Si</source>
         <translation>Sí</translation>
     </message>
+    <message>
+        <source>&amp;Connetti a %1</source>
+        <translation>&amp;Conectar a %1</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnetti da %1</source>
+        <translation>&amp;Desconectar de %1</translation>
+    </message>
+    <message>
+        <source>Mi&amp;nimizza</source>
+        <translation>Mi&amp;nimizar</translation>
+    </message>
+    <message>
+        <source>&amp;Ripristina</source>
+        <translation>&amp;Restaurar</translation>
+    </message>
+    <message>
+        <source>Impostazioni</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>Invia &amp;log al supporto tecnico</source>
+        <translation>Enviar &amp;registro al soporte técnico</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Crea &amp;Report</source>
+        <translation>Crear &amp;informe</translation>
+    </message>
+    <message>
+        <source>&amp;Pausa su tutte le code</source>
+        <translation>&amp;Pausa en todas las colas</translation>
+    </message>
+    <message>
+        <source>Utente: NON CONNESSO</source>
+        <translation>Usuario: NO CONECTADO</translation>
+    </message>
+    <message>
+        <source>Stato Code: N/D</source>
+        <translation>Estado de colas: N/D</translation>
+    </message>
+    <message>
+        <source>%1 - Phone registrato</source>
+        <translation>%1 - Teléfono registrado</translation>
+    </message>
+    <message>
+        <source>%1 - Phone non registrato</source>
+        <translation>%1 - Teléfono no registrado</translation>
+    </message>
+    <message>
+        <source>%1 - disconnesso</source>
+        <translation>%1 - desconectado</translation>
+    </message>
+    <message>
+        <source>%1 - connesso</source>
+        <translation>%1 - conectado</translation>
+    </message>
+    <message>
+        <source> - Inoltro attivo</source>
+        <translation> - Desvío activo</translation>
+    </message>
+    <message>
+        <source> - DND attivo</source>
+        <translation> - No molestar activo</translation>
+    </message>
+    <message>
+        <source> - In pausa</source>
+        <translation> - En pausa</translation>
+    </message>
+    <message>
+        <source> - Parz. In pausa</source>
+        <translation> - Parc. en pausa</translation>
+    </message>
+    <message>
+        <source>Nuovo messaggio da </source>
+        <translation>Nuevo mensaje de </translation>
+    </message>
 </context>
 <context>
     <name>ZSettingsDialog</name>

@@ -309,7 +309,7 @@ private slots:
         QTest::newRow("softphone") << 2
                                    << QStringLiteral(
                                           "<p align='center'>Sei sicuro di voler chiudere "
-                                          "l'applicazione<br>Zeltrona CTI 4?<br>Tutte chiamate in "
+                                          "l'applicazione<br>Zeltrona CTI 4 Phone?<br>Tutte chiamate in "
                                           "corso verranno interrotte.</p>");
     }
 

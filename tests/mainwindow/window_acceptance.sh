@@ -66,7 +66,7 @@ sleep 0.5
 shoot "$LICENCE" 01-licence
 xdotool windowfocus --sync "$LICENCE" key Return
 
-MAIN=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zeltrona CTI 4$' | head -n 1) \
+MAIN=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zeltrona CTI 4( (Free|Pro|Phone))?( - disconnesso)?$' | head -n 1) \
   || fail "no main window after the licence"
 wait_for "$ROOT/zcti4.err" 'void ZPGui::start()' 10 || fail "the window did not start"
 # The program reaches the server and checks its certificate: the fake's test

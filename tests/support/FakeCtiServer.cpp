@@ -532,7 +532,7 @@ QString FakeCtiServer::loginReplyText(const LoginReply &reply, QString *uuid) co
                         + element("ChatID", reply.chatId) + element("FirstName", reply.firstName)
                         + element("LastName", reply.lastName) + element("SeenIpAddress", reply.seenIpAddress)
                         + element("LoginMessage", reply.loginMessage)
-                        + element("ZeltronaFirmwareVersion", QStringLiteral("6.1.0"))
+                        + element("ZeltronaFirmwareVersion", reply.firmwareVersion)
                         + element("ZeltronaSerialNumber", QStringLiteral("ZT000001"))
                         + element("ZeltronaPartNumber", QStringLiteral("ZT-PN-1")) + QStringLiteral("</Authenticated>"),
                     api,

@@ -48,6 +48,7 @@ public:
         QString seenIpAddress = QStringLiteral("127.0.0.1");
         QString chatId;
         QString loginMessage;
+        QString firmwareVersion = QStringLiteral("6.1.0");
         QString apiVersion; // envelope API of the reply; empty: the banner's
         QString raw; // Raw: sent as it is
         int delayMs = 0;

@@ -1,0 +1,70 @@
+// Starts the real main window in one state for the screenshots a person looks
+// at: windowshots slim|extended|traymenu|badge TITLE. No CTI server answers,
+// so the window shows its disconnected look.
+#include "ZPGui.h"
+#include "ZSettings.h"
+
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QFontDatabase>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    for (const char *font : {":/fonts/roboto", ":/fonts/roboto-light", ":/fonts/roboto-bold"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
+    const QString state = QString::fromLocal8Bit(argv[1]);
+    const QString title = QString::fromLocal8Bit(argv[2]);
+    QTemporaryDir dir;
+    ZSETTINGS::setSettingsDirPath(dir.path());
+    {
+        QSettings ini(ZSETTINGS::getSettingsConfigFile(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("CTI/Language"), 0);
+        ini.setValue(QStringLiteral("GUI/slimMode"), state == QLatin1String("slim") ? 1 : 0);
+    }
+    ZctiConfig config;
+    config.ctiAddress = QStringLiteral("127.0.0.1:1");
+    config.user = QStringLiteral("201@tenant.example");
+    config.requestedMode = 2;
+    ZPGui window(config);
+    window.start();
+    window.setWindowTitle(title);
+    // The failed connection titles the window "... - disconnesso": the shots keep their own title.
+    QObject::connect(
+        &window,
+        &ZPGui::sigDisconnected,
+        &window,
+        [&window, title] {
+            window.setWindowTitle(title);
+        },
+        Qt::QueuedConnection);
+    window.move(20, 20);
+
+    QLabel badge;
+    if (state == QLatin1String("badge")) {
+        // An unread chat message puts the badge on the window and tray icon;
+        // the label shows that icon large beside the window.
+        window.updateUnreadChatMessageCount(1);
+        badge.setWindowTitle(title + QStringLiteral(" icon"));
+        badge.setPixmap(window.windowIcon().pixmap(160, 160));
+        badge.setStyleSheet(QStringLiteral("background: white; padding: 12px"));
+        badge.move(window.frameGeometry().right() + 30, 20);
+        badge.show();
+    } else if (state == QLatin1String("traymenu")) {
+        // No tray host under Xvfb: the tray's menu opens where a tray would be.
+        QTimer::singleShot(500, &window, [&window] {
+            for (QMenu *menu : window.findChildren<QMenu *>()) {
+                if (menu->parent() == &window && !menu->actions().isEmpty()
+                    && menu->actions().last()->text() == QLatin1String("&Esci"))
+                    menu->popup(window.frameGeometry().topRight() + QPoint(30, 40));
+            }
+        });
+    }
+    return app.exec();
+}
