@@ -119,6 +119,8 @@ void TestConditionalSleeper::waitEndsOnTheDeviceState()
     QVERIFY(t.elapsed() < 9000);
     stopper.waitForFinished();
     QVERIFY(!device.isRunning());
+    // The thread may still be leaving when isRunning turns false; the device must outlive it.
+    QVERIFY(device.wait(5000));
 }
 
 void TestConditionalSleeper::passesAreLoggedOnlyWithALogger()
