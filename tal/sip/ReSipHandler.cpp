@@ -212,6 +212,7 @@ ReSipHandler::~ReSipHandler()
         }
         nua_destroy(m_nua);
     }
+    qDeleteAll(m_calls);
     if (m_root)
         su_root_destroy(m_root);
 }

@@ -1,5 +1,6 @@
 #include "EngineSettings.h"
 #include "MvSipHandlerIface.h"
+#include "ReSipHandler.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 
@@ -157,6 +158,28 @@ class TestSipHandlerIface : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Incoming INVITEs find their account by this user part, whatever the host.
+    void userOfFromAddress_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("sip") << "sip:201@pbx.example:5060"
+                             << "201";
+        QTest::newRow("no host") << "201"
+                                 << "201";
+        QTest::newRow("sips stays") << "sips:201@pbx.example"
+                                    << "sips:201";
+        QTest::newRow("display name stays") << "\"Ada\" <sip:201@pbx>"
+                                            << "\"Ada\" <sip:201";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void userOfFromAddress()
+    {
+        QFETCH(QString, from);
+        QTEST(extractUserFromFromHeader(from), "user");
+    }
+
     void init()
     {
         TALLogConfig log;

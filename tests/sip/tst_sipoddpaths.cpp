@@ -212,8 +212,19 @@ private Q_SLOTS:
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
     }
 
-    void challengeUnderAnotherRealm()
+    void registrars_data()
     {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<int>("natMethod");
+        QTest::addColumn<int>("successes");
+        // Answered under the challenge's realm with the account's credentials.
+        QTest::newRow("401 with another realm") << "register-other-realm.xml" << int(TAL::NAT_NONE) << 1;
+    }
+    void registrars()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(int, natMethod);
+        QFETCH(int, successes);
         QTemporaryDir dir;
         TALLogConfig log;
         log.logDirectory = dir.path();
@@ -228,18 +239,21 @@ private Q_SLOTS:
         account.setPassword(QStringLiteral("s3cret-pw"));
         settings.getAccountList() << &account;
         Sipp sipp;
-        sipp.start(QStringLiteral("register-other-realm.xml"), QStringLiteral("127.0.0.1"), registrarPort, QString());
+        sipp.start(scenario, QStringLiteral("127.0.0.1"), registrarPort, QString());
         QTest::qWait(300);
         {
             ReSipHandler handler(nullptr, &settings);
+            handler.setNatTraversalMethod(natMethod);
             QSignalSpy ok(handler.getNotifier(), &SipQtNotifier::registerOK);
             QSignalSpy fail(handler.getNotifier(), &SipQtNotifier::registerFail);
             QCOMPARE(handler.doRegister(0), 0);
-            QTRY_COMPARE_WITH_TIMEOUT(ok.size() + fail.size(), 1, kTimeout);
-            QCOMPARE(ok.size(), 1);
-            QCOMPARE(ok.first().at(1).toInt(), 60);
-            QCOMPARE(handler.doUnregister(0), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(ok.size() + fail.size(), successes, kTimeout);
+            QCOMPARE(ok.size(), successes);
+            QCOMPARE(ok.last().at(1).toInt(), 60);
+            if (natMethod == TAL::NAT_NONE)
+                QCOMPARE(handler.doUnregister(0), 0);
             QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+            QCOMPARE(ok.size(), successes);
         }
         settings.getAccountList().clear();
     }
