@@ -415,7 +415,8 @@ void ZPGui::connectedToZ(const LoginDetails &details)
     m_periodicDataTimer->start(refreshMillis(config.cdrRefreshTimeoutSecs));
 
     const bool phone = m_appMode == ZSETTINGS::AppModeSoftphone;
-    m_trayIcon->setToolTip(tr(phone ? tipPhoneUnregistered : tipConnected).arg(m_guiModeString));
+    if (m_trayIcon)
+        m_trayIcon->setToolTip(tr(phone ? tipPhoneUnregistered : tipConnected).arg(m_guiModeString));
     setIcon(icon(phone ? trayUnregistered : trayRegistered), true);
     showTrayMessage(tr(connectedNotice).arg(QString::fromLatin1(pbxName), m_guiModeString),
                     QSystemTrayIcon::Information,
@@ -456,7 +457,8 @@ void ZPGui::disconnectFromZ()
         pauseAllQueues(true, QString::fromLatin1(pauseOnLogoff));
     m_zctic->logout();
     if (m_trayIcon)
-        m_trayIcon->setToolTip(tr(tipDisconnecting).arg(m_guiModeString));
+        if (m_trayIcon)
+            m_trayIcon->setToolTip(tr(tipDisconnecting).arg(m_guiModeString));
     if (logger)
         *logger << TRWL::PRIO_INFO << sigDisconnectFrom << logDisconnecting << TRWL::endl;
 }
@@ -578,7 +580,8 @@ void ZPGui::disconnectedFromZ(QString reason)
         }
     }
     extenDetailsMap.clear();
-    m_trayIcon->setToolTip(tr(tipDisconnected).arg(m_guiModeString));
+    if (m_trayIcon)
+        m_trayIcon->setToolTip(tr(tipDisconnected).arg(m_guiModeString));
     setIcon(icon(trayDisconnected), true);
     m_loggedIn = false;
     queuesMap.clear();

@@ -93,7 +93,7 @@ void ZPGui::updateTrayIcon()
         picture = trayDisconnected;
         tip = tipDisconnected;
     }
-    if (tip) {
+    if (tip && m_trayIcon) {
         m_trayIcon->setToolTip(tr(tip).arg(name));
         // The new text has lost the suffixes: a partial pause would otherwise never show.
         updateTrayIconToolTip();

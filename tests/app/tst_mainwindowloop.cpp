@@ -2,6 +2,7 @@
 #include "Tracewell.h"
 #include "UpdaterDlg.h"
 #include "ZPGui.h"
+#include "ZPGuiPrompt.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
 #include "ZctiConfig.h"
@@ -13,6 +14,20 @@
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QtTest>
 #include <QtWidgets/QProgressDialog>
+
+#include <memory>
+
+namespace
+{
+class QuitYes : public ZPGuiPrompt
+{
+public:
+    bool confirm(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return true;
+    }
+};
+} // namespace
 
 class TestMainWindowLoop : public QObject
 {
@@ -78,6 +93,8 @@ private slots:
     {
         MainWindowLoop loop(nullptr);
         connect(&loop, &MainWindowLoop::windowStarted, this, [](ZPGui *w) {
+            // Closing asks whether to quit; the answer is yes.
+            w->setPrompt(std::make_unique<QuitYes>());
             QTimer::singleShot(0, w, &QWidget::close);
         });
         ZctiConfig config;
