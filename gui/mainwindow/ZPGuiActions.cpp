@@ -93,7 +93,7 @@ struct ShortcutRow {
     bool callControl; // connected in modes 1 and 2 only
 };
 
-constexpr ShortcutRow shortcutTable[] = {
+const ShortcutRow shortcutTable[] = {
     {"F9", SLOT(changeTab()), false},
     {"F10", SLOT(changeTab()), false},
     {"F11", SLOT(changeTab()), false},

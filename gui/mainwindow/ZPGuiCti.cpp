@@ -67,7 +67,7 @@ struct SessionRow {
 };
 
 // The session's signals by signature, in order; three more are made by member pointer.
-constexpr SessionRow sessionRows[] = {
+const SessionRow sessionRows[] = {
     {SIGNAL(sigIncomingCall(IncomingCallEvent)), SLOT(onCtisIncomingCall(IncomingCallEvent))},
     {SIGNAL(sigOutgoingCall(OriginateCallEvent)), SLOT(onCtisOutgoingCall(OriginateCallEvent))},
     {SIGNAL(sigAnsweredCall(AnsweredCallEvent)), SLOT(onCtisCallEstablished(AnsweredCallEvent))},
