@@ -19,6 +19,10 @@
 namespace
 {
 
+// Debian's interpreter: a "python3" first on PATH may be a version
+// manager's shim that costs a second per start.
+constexpr char kPython[] = "/usr/bin/python3";
+
 QByteArray sample(int size, quint32 seed)
 {
     // Half text, half noise: compresses, but not to nothing.
@@ -128,7 +132,7 @@ bool makeZip(const QString &path, const Entries &entries, const ZipTweaks &tweak
                      {"claim64name", tweaks.claim64Name},
                      {"claim64", tweaks.claim64},
                      {"badcrc", tweaks.badCrcEntry}};
-    const auto result = TestTools::run(QStringLiteral("python3"),
+    const auto result = TestTools::run(QLatin1String(kPython),
                                        {QStringLiteral("-c"), QString::fromLatin1(kMakeZip)},
                                        QJsonDocument(spec).toJson());
     if (!result.ok())
@@ -172,7 +176,7 @@ private:
 
 void TestMvFileCompressor::initTestCase()
 {
-    for (const char *tool : {"gzip", "unzip", "python3"}) {
+    for (const char *tool : {"gzip", "unzip", kPython}) {
         if (!TestTools::available(QLatin1String(tool)))
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
     }
@@ -318,7 +322,7 @@ void TestMvFileCompressor::zipRoundTrip()
     QVERIFY2(content.ok(), content.describe());
     QVERIFY(content.out == data);
     const auto listing =
-        TestTools::run(QStringLiteral("python3"),
+        TestTools::run(QLatin1String(kPython),
                        {QStringLiteral("-c"),
                         QStringLiteral("import sys, zipfile\n"
                                        "i = zipfile.ZipFile(sys.argv[1]).infolist()\n"
