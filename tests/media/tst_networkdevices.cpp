@@ -373,7 +373,7 @@ void TestNetworkDevices::jitterAndLossAgainstTshark()
                   QStringLiteral("-f"),
                   QStringLiteral("udp and dst port %1").arg(rig.session.getLocalRtpPort())});
     QVERIFY(dumper.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(capture), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(capture), 60000);
     QTest::qWait(500);
     // 150 packets of 20 ms sent 10 or 30 ms apart in turn; five of them never sent.
     int lost = 0;

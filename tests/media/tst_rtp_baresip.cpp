@@ -176,7 +176,7 @@ void TestRtpBaresip::callWithBaresip()
                   QStringLiteral("-f"),
                   QStringLiteral("udp and (port %1 or port %2)").arg(ourPort).arg(ourPort + 1)});
     QVERIFY(dumper.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(capture), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(capture), 60000);
 
     QProcess baresip;
     baresip.setProcessChannelMode(QProcess::MergedChannels);

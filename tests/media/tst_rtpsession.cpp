@@ -214,7 +214,7 @@ void TestRtpSession::rtcpReportsAndTshark()
                           .arg(pb)
                           .arg(pb + 1)});
         QVERIFY(dumper.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(capture), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(capture), 60000);
         QTest::qWait(500);
     }
     // 3.5 s of 20 ms packets both ways.
