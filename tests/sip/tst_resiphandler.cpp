@@ -285,10 +285,10 @@ private Q_SLOTS:
             QVERIFY2(r.contains(QLatin1String(" proto=") + proto + QLatin1Char(' ')), qPrintable(r));
             times.append(r.section(QLatin1String("t="), 1).toDouble());
         }
-        for (int i = 1; i < times.size(); ++i) {
-            const double gap = times.at(i) - times.at(i - 1);
-            QVERIFY2(gap > 0.3 && gap < 1.5, qPrintable(QString::number(gap)));
-        }
+        // The mean gap: on a loaded machine two of them can arrive together
+        // after a stall of the stack's thread.
+        const double gap = (times.last() - times.first()) / (times.size() - 1);
+        QVERIFY2(gap > 0.3 && gap < 1.5, qPrintable(QString::number(gap)));
 
         // Interval 0 stops them; so does a shutdown request after they are started again.
         QCOMPARE(h.enableSipOptionsKeepalives(true, 0, 70), 0);

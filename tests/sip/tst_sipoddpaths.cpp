@@ -30,6 +30,12 @@ const QString kOffer = QStringLiteral(
     "m=audio 40000 RTP/AVP 0 8 101\r\na=rtpmap:0 PCMU/8000\r\na=rtpmap:8 PCMA/8000\r\n"
     "a=rtpmap:101 telephone-event/8000\r\na=sendrecv\r\n");
 
+bool udpPortTaken(const QString &ip, quint16 port)
+{
+    QUdpSocket probe;
+    return !probe.bind(QHostAddress(ip), port);
+}
+
 // One SIPp run of a scenario from tests/sip/sipp; the event loop keeps running meanwhile.
 class Sipp
 {
@@ -66,6 +72,14 @@ public:
             args << target;
         m_process.start(QStringLiteral("sipp"), args);
         m_process.waitForStarted(5000);
+        // As the far end it must listen before it is called: on a loaded
+        // machine its start can take longer than any fixed wait.
+        if (target.isEmpty()) {
+            QElapsedTimer t;
+            t.start();
+            while (!udpPortTaken(localIp, localPort) && m_process.state() == QProcess::Running && t.elapsed() < 15000)
+                QTest::qWait(20);
+        }
     }
     // SIPp's exit code: 0 when the scenario ran to its end.
     int finish()
