@@ -80,10 +80,24 @@ void CustomItemDelegate::drawCentred(QPainter *painter, const QRect &cell, const
     painter->restore();
 }
 
+bool CustomItemDelegate::beginEntryPaint(QPainter *painter,
+                                         const QStyleOptionViewItem &option,
+                                         const QModelIndex &index,
+                                         QStyleOptionViewItem &opt,
+                                         const QPixmap *const kindPictures[4]) const
+{
+    if (!beginPaint(painter, option, index, opt))
+        return false;
+    if (!index.parent().isValid())
+        return true;
+    paintNumberRow(painter, opt, index, kindPictures);
+    return false;
+}
+
 void CustomItemDelegate::paintNumberRow(QPainter *painter,
                                         const QStyleOptionViewItem &opt,
                                         const QModelIndex &index,
-                                        const QPixmap *kindPictures[4]) const
+                                        const QPixmap *const kindPictures[4]) const
 {
     if (view && !view->isFirstColumnSpanned(index.row(), index.parent()))
         view->setFirstColumnSpanned(index.row(), index.parent(), true);

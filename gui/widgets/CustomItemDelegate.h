@@ -55,11 +55,14 @@ protected:
     static void drawBackground(QPainter *painter, QStyleOptionViewItem opt);
     QPixmap loadPicture(const char *resource) const;
     void drawCentred(QPainter *painter, const QRect &cell, const QPixmap *picture) const;
-    // A number row under an entry: spans the row, kind picture, then its text.
-    void paintNumberRow(QPainter *painter,
-                        const QStyleOptionViewItem &opt,
-                        const QModelIndex &index,
-                        const QPixmap *kindPictures[4]) const;
+    // The start of an entry painter: beginPaint, then a number row under an
+    // entry painted whole (it spans the row: kind picture, then its text).
+    // True when a top-level cell is left for the caller to paint.
+    bool beginEntryPaint(QPainter *painter,
+                         const QStyleOptionViewItem &option,
+                         const QModelIndex &index,
+                         QStyleOptionViewItem &opt,
+                         const QPixmap *const kindPictures[4]) const;
 
     CustomTreeView *view;
     QSize iconSize;
@@ -67,5 +70,9 @@ protected:
     QColor hoverColor;
 
 private:
+    void paintNumberRow(QPainter *painter,
+                        const QStyleOptionViewItem &opt,
+                        const QModelIndex &index,
+                        const QPixmap *const kindPictures[4]) const;
     QRect pictureRect(const QRect &cell, const QPixmap &picture, bool leading) const;
 };

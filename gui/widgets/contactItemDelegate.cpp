@@ -23,13 +23,9 @@ QSize contactItemDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIn
 void contactItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt;
-    if (!beginPaint(painter, option, index, opt))
+    const QPixmap *const kinds[4] = {&fixedPixmap, &extenPixmap, &mobilePixmap, &emailPixmap};
+    if (!beginEntryPaint(painter, option, index, opt, kinds))
         return;
-    if (index.parent().isValid()) {
-        const QPixmap *kinds[4] = {&fixedPixmap, &extenPixmap, &mobilePixmap, &emailPixmap};
-        paintNumberRow(painter, opt, index, kinds);
-        return;
-    }
     if (index.column() != 0) {
         drawNormally(painter, opt);
         return;

@@ -101,13 +101,9 @@ const QPixmap *extenItemDelegate::lampPicture(const QVariant &blfStatus) const
 void extenItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt;
-    if (!beginPaint(painter, option, index, opt))
+    const QPixmap *const kinds[4] = {&fixedPixmap, &extenPixmap, &mobilePixmap, &emailPixmap};
+    if (!beginEntryPaint(painter, option, index, opt, kinds))
         return;
-    if (index.parent().isValid()) {
-        const QPixmap *kinds[4] = {&fixedPixmap, &extenPixmap, &mobilePixmap, &emailPixmap};
-        paintNumberRow(painter, opt, index, kinds);
-        return;
-    }
     const QPixmap *picture = nullptr;
     switch (index.column()) {
     case 0:

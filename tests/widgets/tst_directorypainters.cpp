@@ -102,6 +102,17 @@ int countPixels(const QImage &image, const std::function<bool(const QColor &)> &
     return n;
 }
 
+// A round picture of this colour in the middle of the cell, or (white) an empty cell.
+bool showsPicture(const QImage &image, const QColor &colour)
+{
+    if (colour == QColor(Qt::white))
+        return allOf(image, Qt::white);
+    if (near(centre(image), colour))
+        return true;
+    qWarning() << "centre" << centre(image).name() << "expected" << colour.name();
+    return false;
+}
+
 // Left and right edge of the pixels that are not white.
 QPair<int, int> inkSpan(const QImage &image)
 {
@@ -196,11 +207,8 @@ private slots:
         QFETCH(QColor, colour);
         Fixture f(extenModel({state}));
         extenItemDelegate delegate(&f.view, 32);
-        const QImage image = paintCell(delegate, f.model->index(0, 1));
-        if (colour == QColor(Qt::white))
-            QVERIFY(allOf(image, Qt::white)); // and the text "WWWW" is not drawn
-        else
-            QVERIFY2(near(centre(image), colour), qPrintable(centre(image).name()));
+        // White: no picture, and the text "WWWW" is not drawn either.
+        QVERIFY(showsPicture(paintCell(delegate, f.model->index(0, 1)), colour));
     }
 
     void presencePictures_data()
@@ -225,11 +233,7 @@ private slots:
         QFETCH(QColor, colour);
         Fixture f(extenModel({0}, {presence}));
         extenItemDelegate delegate(&f.view, 32);
-        const QImage image = paintCell(delegate, f.model->index(0, 0));
-        if (colour == QColor(Qt::white))
-            QVERIFY(allOf(image, Qt::white));
-        else
-            QVERIFY2(near(centre(image), colour), qPrintable(centre(image).name()));
+        QVERIFY(showsPicture(paintCell(delegate, f.model->index(0, 0)), colour));
     }
 
     void favouriteStar_data()

@@ -176,6 +176,7 @@ private slots:
                                             "unknown",
                                             "in-int-ext"};
         QTest::newRow("none: only the call of no direction") << 0 << QStringList{"unknown"};
+        QTest::newRow("before any filter is set") << -1 << QStringList{"unknown"};
         QTest::newRow("missed calls only (765)") << 765 << QStringList{"missed-ext", "missed-queue", "unknown"};
         QTest::newRow("missed calls, no queue or group (573)") << 573 << QStringList{"missed-ext", "unknown"};
         QTest::newRow("no incoming") << 1022 << QStringList{"out", "out-missed", "unknown"};
@@ -231,16 +232,9 @@ private slots:
         CdrFilterProxyModel proxy;
         QCOMPARE(proxy.filterRole(), int(SearchTextRole));
         proxy.setSourceModel(model.data());
-        proxy.setCdrFilter(ZctiConfig::ZCdrFilterFlags(filter));
+        if (filter >= 0)
+            proxy.setCdrFilter(ZctiConfig::ZCdrFilterFlags(filter));
         QCOMPARE(visibleTop(proxy), shown);
-    }
-
-    void cdrStartsHidingEveryDirection()
-    {
-        QScopedPointer<QStandardItemModel> model(cdrModel());
-        CdrFilterProxyModel proxy;
-        proxy.setSourceModel(model.data());
-        QCOMPARE(visibleTop(proxy), QStringList{"unknown"});
     }
 
     void cdrDatesAndWords_data()
