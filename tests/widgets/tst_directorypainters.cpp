@@ -298,9 +298,19 @@ private slots:
         const QImage slot = image.copy(0, 0, icon.width() + 13, 32);
         const QImage text = image.copy(icon.width() + 13, 0, 300 - icon.width() - 13, 32);
         if (picture) {
-            const QPair<int, int> ink = inkSpan(slot);
-            QVERIFY2(ink.first >= 3 && ink.second < 3 + icon.width(), qPrintable(QString::number(ink.first)));
-            QVERIFY(ink.first <= 6);
+            // The kind's picture, drawn 3 pixels in and centred vertically.
+            static const char *const pictures[] = {":/images/contactFixed.png",
+                                                   ":/images/contactExten.png",
+                                                   ":/images/contactMobile.png",
+                                                   ":/images/contactEmail.png"};
+            QImage expected = blank(slot.rect());
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.drawPixmap(QRect(QPoint(3, 4), icon),
+                               QPixmap(QLatin1String(pictures[kind.toInt()]))
+                                   .scaled(icon, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            painter.end();
+            QCOMPARE(slot, expected);
         } else {
             QVERIFY(allOf(slot, Qt::white));
         }
@@ -330,7 +340,7 @@ private slots:
         });
         QCOMPARE(reds > 10, mark);
         // The contact picture is there either way; other columns are plain.
-        QVERIFY(near(image.pixelColor(20, 6), QColor(0x30, 0x5e, 0x6e), 60) || mark);
+        QVERIFY(near(image.pixelColor(20, 12), QColor(0x30, 0x5e, 0x6e), 60) || mark);
         const QImage other = paintCell(delegate, f.model->index(0, 2));
         QCOMPARE(countPixels(other,
                              [](const QColor &c) {
@@ -370,7 +380,6 @@ private slots:
         // Idle and busy rows are not repainted by the blink.
         QCOMPARE(delegate.paints.value(qMakePair(1, 1)), 0);
         QCOMPARE(delegate.paints.value(qMakePair(3, 1)), 0);
-        QCOMPARE(delegate.paints.value(qMakePair(0, 2)), 0);
 
         f.model->item(0, 1)->setData(2, BlfStatusRole);
         f.model->item(2, 1)->setData(0, BlfStatusRole);

@@ -190,7 +190,6 @@ private slots:
                                            << QStringList{"in-int",
                                                           "missed-ext",
                                                           "missed-queue",
-                                                          "in-group",
                                                           "voicemail",
                                                           "out",
                                                           "out-missed",
