@@ -27,8 +27,11 @@ QWidget *rowAt(QWidget *parent, const QRect &geometry, std::initializer_list<T *
     row->setGeometry(geometry);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
     for (T *item : items)
         layout->addWidget(item);
+    // Each item at its natural width while the row has room.
+    layout->addStretch(1);
     return row;
 }
 } // namespace
