@@ -1,35 +1,46 @@
 #pragma once
 
+#include "ZctiConfig.h"
+
 #include <QDate>
 #include <QSortFilterProxyModel>
 
-// View model of the call history: the accepted date range; the rows' own
-// filter rules come with the call-history view.
+// Filter of the call history: the categories of the filter window's flags,
+// the panel's date range and the words of its search field.
 class CdrFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
-    explicit CdrFilterProxyModel(QObject *parent = nullptr)
-        : QSortFilterProxyModel(parent)
-    {
-    }
+    explicit CdrFilterProxyModel(QObject *parent = nullptr);
 
-    void setFilterDateRange(const QDate &from, const QDate &to)
+    void setCdrFilter(ZctiConfig::ZCdrFilterFlags value);
+    ZctiConfig::ZCdrFilterFlags cdrFilterValue() const
     {
-        m_from = from;
-        m_to = to;
-        invalidateFilter();
+        return cdrFilter;
     }
+    void setFilterDateRange(const QDate &from, const QDate &to);
+    void setFilterMinimumDate(const QDate &date);
+    void setFilterMaximumDate(const QDate &date);
     QDate filterDateFrom() const
     {
-        return m_from;
+        return minimumDate;
     }
     QDate filterDateTo() const
     {
-        return m_to;
+        return maximumDate;
     }
+    bool dateInRange(const QDate &date) const;
+
+    // The categories of one record, as flags of the filter value: direction,
+    // origin, destination and outcome. Answered and not answered are given
+    // only for calls that have a direction.
+    static ZctiConfig::ZCdrFilterFlags categoriesOf(const QString &callType, int attributes);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    QDate m_from;
-    QDate m_to;
+    QDate minimumDate;
+    QDate maximumDate;
+    ZctiConfig::ZCdrFilterFlags cdrFilter;
 };

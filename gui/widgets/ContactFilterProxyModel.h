@@ -2,13 +2,14 @@
 
 #include <QSortFilterProxyModel>
 
-// View model of a directory tree; its filter rules come with the directory views.
+// Filter of the contact tree: contact rows by the words of the search field,
+// number rows always (they show with their contact).
 class ContactFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
-    explicit ContactFilterProxyModel(QObject *parent = nullptr)
-        : QSortFilterProxyModel(parent)
-    {
-    }
+    explicit ContactFilterProxyModel(QObject *parent = nullptr);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 };

@@ -1,25 +1,78 @@
 #pragma once
 
+#include <QColor>
 #include <QSize>
 #include <QStyledItemDelegate>
 
-// Row painter of a directory tree, made with the window's row height; the
-// painting of each tree comes with the directory views.
+class CustomTreeView;
+class QPixmap;
+
+// Row painter of the directory and call-history trees: fixed row height, a
+// light hover background, no selection or focus drawing. Made without parent;
+// the window that creates it deletes it.
 class CustomItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    CustomItemDelegate(QObject *view, int rowHeight)
-        : QStyledItemDelegate(view)
-        , m_rowHeight(rowHeight)
+    CustomItemDelegate(CustomTreeView *view, int rowHeight);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override = 0;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override = 0;
+
+    // The window sets both again when its view mode changes, then repaints.
+    void setIconSize(const QSize &size)
     {
+        iconSize = size;
+    }
+    QSize getIconSize() const
+    {
+        return iconSize;
+    }
+    void setRowHeight(int height)
+    {
+        rowHeight = height;
+    }
+    int getRowHeight() const
+    {
+        return rowHeight;
+    }
+    QColor getHoverColor() const
+    {
+        return hoverColor;
     }
 
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        return QSize(16, m_rowHeight);
-    }
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+    // The start of every paint: the option without selection and focus, and
+    // the hover background. False when the index is not valid.
+    bool beginPaint(QPainter *painter,
+                    const QStyleOptionViewItem &option,
+                    const QModelIndex &index,
+                    QStyleOptionViewItem &opt) const;
+    static void drawNormally(QPainter *painter, const QStyleOptionViewItem &opt);
+    // The item's background alone, without its text and icon.
+    static void drawBackground(QPainter *painter, QStyleOptionViewItem opt);
+    QPixmap loadPicture(const char *resource) const;
+    void drawCentred(QPainter *painter, const QRect &cell, const QPixmap *picture) const;
+    // The start of an entry painter: beginPaint, then a number row under an
+    // entry painted whole (it spans the row: kind picture, then its text).
+    // True when a top-level cell is left for the caller to paint.
+    bool beginEntryPaint(QPainter *painter,
+                         const QStyleOptionViewItem &option,
+                         const QModelIndex &index,
+                         QStyleOptionViewItem &opt,
+                         const QPixmap *const kindPictures[4]) const;
+
+    CustomTreeView *view;
+    QSize iconSize;
+    int rowHeight;
+    QColor hoverColor;
 
 private:
-    int m_rowHeight;
+    void paintNumberRow(QPainter *painter,
+                        const QStyleOptionViewItem &opt,
+                        const QModelIndex &index,
+                        const QPixmap *const kindPictures[4]) const;
+    QRect pictureRect(const QRect &cell, const QPixmap &picture, bool leading) const;
 };

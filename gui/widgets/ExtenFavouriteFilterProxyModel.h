@@ -2,13 +2,18 @@
 
 #include <QSortFilterProxyModel>
 
-// View model of a directory tree; its filter rules come with the directory views.
+// Filter of the favourites tree: the extension rows whose favourite mark holds
+// the filter ("F"); with no filter set nothing is shown. Drops are accepted
+// here and handled by the view.
 class ExtenFavouriteFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
-    explicit ExtenFavouriteFilterProxyModel(QObject *parent = nullptr)
-        : QSortFilterProxyModel(parent)
-    {
-    }
+    explicit ExtenFavouriteFilterProxyModel(QObject *parent = nullptr);
+
+    bool
+    dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 };

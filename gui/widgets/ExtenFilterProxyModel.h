@@ -2,13 +2,17 @@
 
 #include <QSortFilterProxyModel>
 
-// View model of a directory tree; its filter rules come with the directory views.
+// Filter of the extension tree: extension rows by the words of the search
+// field, number rows always. Drops are accepted here and handled by the view.
 class ExtenFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
-    explicit ExtenFilterProxyModel(QObject *parent = nullptr)
-        : QSortFilterProxyModel(parent)
-    {
-    }
+    explicit ExtenFilterProxyModel(QObject *parent = nullptr);
+
+    bool
+    dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 };

@@ -3,14 +3,16 @@
 #include <QString>
 #include <QStringList>
 
-// Directory record of one PBX extension.
-struct ZctiExtenDetails {
-    ZctiExtenDetails() = default;
-    ZctiExtenDetails(const QString &extenNum, const QString &displayName)
-        : name(displayName)
-        , exten(extenNum)
-    {
-    }
+// Directory record of one PBX extension, kept across extension-list
+// refreshes so that its lamp, login and presence survive a rebuild.
+class ZctiExtenDetails
+{
+public:
+    ZctiExtenDetails();
+    ZctiExtenDetails(const QString &extenNum, const QString &displayName);
+
+    // The key of an extension in the favourites setting: "E" and its number.
+    static QString favouriteKey(const QString &extenNum);
 
     QString name;
     QString email;

@@ -1,0 +1,295 @@
+#include "CallAttribute.h"
+#include "CdrFilterProxyModel.h"
+#include "ContactFilterProxyModel.h"
+#include "DirectoryItemRole.h"
+#include "ExtenFavouriteFilterProxyModel.h"
+#include "ExtenFilterProxyModel.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QStandardItemModel>
+#include <QtTest/QtTest>
+
+namespace
+{
+// One entry row per search text, with two number rows under it; the search
+// text sits in `column` (0 for contacts, 3 for extensions).
+QStandardItemModel *directoryModel(int column, const QStringList &searchTexts)
+{
+    auto *model = new QStandardItemModel(0, 8);
+    for (const QString &text : searchTexts) {
+        QList<QStandardItem *> row;
+        for (int c = 0; c < 8; ++c)
+            row << new QStandardItem(text.section(QLatin1Char(' '), 0, 0));
+        row[column]->setData(text, SearchTextRole);
+        row[7]->setData(QStringLiteral("N"), FavouriteRole);
+        for (const char *number : {"0212345", "zzz@example.com"})
+            row[0]->appendRow(new QStandardItem(QString::fromLatin1(number)));
+        model->appendRow(row);
+    }
+    return model;
+}
+
+QStringList visibleTop(const QAbstractItemModel &proxy)
+{
+    QStringList names;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        names << proxy.index(r, 0).data().toString();
+    return names;
+}
+
+QStandardItemModel *cdrModel()
+{
+    // call type code, attributes, date text, search text
+    struct Row {
+        const char *type;
+        int attrs;
+        const char *date;
+        const char *search;
+    };
+    const Row rows[] = {
+        {"ANSWER_IN", 0x1, "2026-03-10 10:00", "in-int Anna 201"},
+        {"NOANSWER_IN", 0x2, "2026-03-11 10:00", "missed-ext Bruno +390212345"},
+        {"ANSWER_LOCAL_IN", 0x0, "2026-03-12 10:00", "in-service Carla 0600"},
+        {"NOANSWER_LOCAL_IN", 0x40 | 0x1, "2026-03-12 11:00", "missed-queue Dario 202"},
+        {"ANSWER_IN", 0x80 | 0x10, "2026-03-13 10:00", "in-group Elena 203"},
+        {"VOICEMAIL_IN", 0x2, "2026-03-13 11:00", "voicemail Franco 0611"},
+        {"ANSWER_OUT", 0x1 | 0x2, "2026-03-14 10:00", "out Gina 204"},
+        {"NOANSWER_LOCAL_OUT", 0x40, "2026-03-14 11:00", "out-missed Ivo 205"},
+        {"OTHER", 0x1, "not a date", "unknown Luca 206"},
+        {"ANSWER_IN", 0x1 | 0x2, "2026-03-15 10:00", "in-int-ext Marta 207"},
+    };
+    auto *model = new QStandardItemModel(0, 4);
+    for (const Row &r : rows) {
+        QList<QStandardItem *> items;
+        for (int c = 0; c < 4; ++c)
+            items << new QStandardItem();
+        const QString search = QString::fromLatin1(r.search);
+        items[0]->setText(search.section(QLatin1Char(' '), 0, 0));
+        items[0]->setData(QString::fromLatin1(r.type), EntryRole);
+        items[0]->setData(QVariant::fromValue(LINKORA::CallAttributeFlags(r.attrs)), SourceRole);
+        items[0]->setData(search, SearchTextRole);
+        items[3]->setText(QString::fromLatin1(r.date));
+        model->appendRow(items);
+    }
+    return model;
+}
+} // namespace
+
+class TestDirectoryProxies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wordFilter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all{"Mario", "Maria", "Giulia", "Intl"};
+        QTest::newRow("empty") << "" << all;
+        QTest::newRow("blanks only") << "   " << all;
+        QTest::newRow("one word, any case") << "ROSSI" << QStringList{"Mario"};
+        QTest::newRow("two words") << "mario acme" << QStringList{"Mario"};
+        QTest::newRow("same words, other order") << "acme mario" << QStringList{"Mario"};
+        QTest::newRow("inside a longer word") << "ari" << QStringList{"Mario", "Maria"};
+        QTest::newRow("all words required") << "mari bianchi" << QStringList{"Maria"};
+        QTest::newRow("extra blanks between words") << "  mari   bianchi " << QStringList{"Maria"};
+        QTest::newRow("international number") << "+3902" << QStringList{"Intl"};
+        QTest::newRow("dot is a dot") << "a.c" << QStringList{"Giulia"};
+        QTest::newRow("unbalanced bracket is plain text") << "[x" << QStringList{"Intl"};
+        QTest::newRow("number of a number row only") << "0212345" << QStringList();
+    }
+
+    // Both word-filtering proxies, each on its own search column; number
+    // rows come with their entry and never decide alone.
+    void wordFilter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        const QStringList texts{"Mario Rossi ACME 201", "Maria Bianchi Beta 202", "Giulia a.c 203", "Intl +390212 [x"};
+        for (int column : {0, 3}) {
+            QScopedPointer<QStandardItemModel> model(directoryModel(column, texts));
+            QScopedPointer<QSortFilterProxyModel> proxy;
+            if (column == 0)
+                proxy.reset(new ContactFilterProxyModel);
+            else
+                proxy.reset(new ExtenFilterProxyModel);
+            QCOMPARE(proxy->filterRole(), int(SearchTextRole));
+            QCOMPARE(proxy->filterKeyColumn(), column);
+            proxy->setSourceModel(model.data());
+            proxy->setFilterRegExp(QRegExp(typed, Qt::CaseInsensitive, QRegExp::RegExp));
+            QCOMPARE(visibleTop(*proxy), shown);
+            for (int r = 0; r < proxy->rowCount(); ++r)
+                QCOMPARE(proxy->rowCount(proxy->index(r, 0)), 2);
+        }
+    }
+
+    void favourites()
+    {
+        QScopedPointer<QStandardItemModel> model(directoryModel(3, {"Mario", "Maria", "Giulia"}));
+        model->item(1, 7)->setData(QStringLiteral("F"), FavouriteRole);
+        ExtenFavouriteFilterProxyModel proxy;
+        QCOMPARE(proxy.filterRole(), int(FavouriteRole));
+        QCOMPARE(proxy.filterKeyColumn(), 7);
+        proxy.setSourceModel(model.data());
+        QCOMPARE(proxy.rowCount(), 0); // no filter yet: nothing
+
+        proxy.setFilterFixedString(QStringLiteral("F"));
+        QCOMPARE(visibleTop(proxy), QStringList{"Maria"});
+        QCOMPARE(proxy.rowCount(proxy.index(0, 0)), 2);
+
+        model->item(2, 7)->setData(QStringLiteral("F"), FavouriteRole);
+        QCOMPARE(visibleTop(proxy), (QStringList{"Maria", "Giulia"}));
+        model->item(1, 7)->setData(QStringLiteral("N"), FavouriteRole);
+        QCOMPARE(visibleTop(proxy), QStringList{"Giulia"});
+    }
+
+    void dropsAcceptedModelUnchanged()
+    {
+        QScopedPointer<QStandardItemModel> model(directoryModel(3, {"Mario", "Maria"}));
+        ExtenFilterProxyModel exten;
+        ExtenFavouriteFilterProxyModel favourites;
+        exten.setSourceModel(model.data());
+        favourites.setSourceModel(model.data());
+        favourites.setFilterFixedString(QStringLiteral("N"));
+        QMimeData mime;
+        mime.setText(QStringLiteral("201"));
+        QVERIFY(exten.dropMimeData(&mime, Qt::CopyAction, -1, -1, exten.index(0, 0)));
+        QVERIFY(favourites.dropMimeData(&mime, Qt::MoveAction, 0, 0, favourites.index(1, 0)));
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->rowCount(model->index(0, 0)), 2);
+        QCOMPARE(model->item(1, 0)->text(), QStringLiteral("Maria"));
+    }
+
+    void cdrCategories_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("all") << 1023
+                             << QStringList{"in-int",
+                                            "missed-ext",
+                                            "in-service",
+                                            "missed-queue",
+                                            "in-group",
+                                            "voicemail",
+                                            "out",
+                                            "out-missed",
+                                            "unknown",
+                                            "in-int-ext"};
+        QTest::newRow("none: only the call of no direction") << 0 << QStringList{"unknown"};
+        QTest::newRow("before any filter is set") << -1 << QStringList{"unknown"};
+        QTest::newRow("missed calls only (765)") << 765 << QStringList{"missed-ext", "missed-queue", "unknown"};
+        QTest::newRow("missed calls, no queue or group (573)") << 573 << QStringList{"missed-ext", "unknown"};
+        QTest::newRow("no incoming") << 1022 << QStringList{"out", "out-missed", "unknown"};
+        QTest::newRow("no internal origin")
+            << (1023 & ~4)
+            << QStringList{"missed-ext", "in-service", "in-group", "voicemail", "out", "out-missed", "unknown"};
+        QTest::newRow("no external origin")
+            << (1023 & ~8)
+            << QStringList{"in-int", "in-service", "missed-queue", "in-group", "out", "out-missed", "unknown"};
+        QTest::newRow("no service origin") << (1023 & ~16)
+                                           << QStringList{"in-int",
+                                                          "missed-ext",
+                                                          "missed-queue",
+                                                          "voicemail",
+                                                          "out",
+                                                          "out-missed",
+                                                          "unknown",
+                                                          "in-int-ext"};
+        QTest::newRow("no direct destination") << (1023 & ~32)
+                                               << QStringList{"in-int",
+                                                              "missed-ext",
+                                                              "in-service",
+                                                              "missed-queue",
+                                                              "voicemail",
+                                                              "out",
+                                                              "out-missed",
+                                                              "unknown",
+                                                              "in-int-ext"};
+        QTest::newRow("no group, no queue") << (1023 & ~192)
+                                            << QStringList{"in-int",
+                                                           "missed-ext",
+                                                           "in-service",
+                                                           "voicemail",
+                                                           "out",
+                                                           "out-missed",
+                                                           "unknown",
+                                                           "in-int-ext"};
+        QTest::newRow("no answered: voicemail counts as answered")
+            << (1023 & ~256) << QStringList{"missed-ext", "missed-queue", "out-missed", "unknown"};
+        QTest::newRow("no unanswered")
+            << (1023 & ~512)
+            << QStringList{"in-int", "in-service", "in-group", "voicemail", "out", "unknown", "in-int-ext"};
+    }
+
+    // Outgoing calls are never hidden by the origin and destination boxes;
+    // a call of no known direction only by dates and words.
+    void cdrCategories()
+    {
+        QFETCH(int, filter);
+        QFETCH(QStringList, shown);
+        QScopedPointer<QStandardItemModel> model(cdrModel());
+        CdrFilterProxyModel proxy;
+        QCOMPARE(proxy.filterRole(), int(SearchTextRole));
+        proxy.setSourceModel(model.data());
+        if (filter >= 0)
+            proxy.setCdrFilter(ZctiConfig::ZCdrFilterFlags(filter));
+        QCOMPARE(visibleTop(proxy), shown);
+    }
+
+    void cdrDatesAndWords_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("from the 13th: a bad date text is earlier than any")
+            << QDate(2026, 3, 13) << QDate() << ""
+            << QStringList{"in-group", "voicemail", "out", "out-missed", "in-int-ext"};
+        QTest::newRow("up to the 11th: a bad date text stays")
+            << QDate() << QDate(2026, 3, 11) << "" << QStringList{"in-int", "missed-ext", "unknown"};
+        QTest::newRow("one day") << QDate(2026, 3, 12) << QDate(2026, 3, 12) << ""
+                                 << QStringList{"in-service", "missed-queue"};
+        QTest::newRow("name and number piece, any order and case")
+            << QDate() << QDate() << "0212 BRU" << QStringList{"missed-ext"};
+        QTest::newRow("a word with a plus sign") << QDate() << QDate() << "+39" << QStringList{"missed-ext"};
+        QTest::newRow("words and dates together")
+            << QDate(2026, 3, 12) << QDate() << "20"
+            << QStringList{"missed-queue", "in-group", "out", "out-missed", "in-int-ext"};
+    }
+
+    void cdrDatesAndWords()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QScopedPointer<QStandardItemModel> model(cdrModel());
+        CdrFilterProxyModel proxy;
+        proxy.setSourceModel(model.data());
+        proxy.setCdrFilter(ZctiConfig::CdrAll);
+        proxy.setFilterDateRange(from, to);
+        proxy.setFilterRegExp(QRegExp(typed, Qt::CaseInsensitive, QRegExp::RegExp));
+        QCOMPARE(visibleTop(proxy), shown);
+        QCOMPARE(proxy.dateInRange(QDate(2026, 3, 12)),
+                 (!from.isValid() || from <= QDate(2026, 3, 12)) && (!to.isValid() || to >= QDate(2026, 3, 12)));
+    }
+
+    // Each bound alone keeps the other one.
+    void cdrSingleBounds()
+    {
+        QScopedPointer<QStandardItemModel> model(cdrModel());
+        CdrFilterProxyModel proxy;
+        proxy.setSourceModel(model.data());
+        proxy.setCdrFilter(ZctiConfig::CdrAll);
+        QCOMPARE(proxy.rowCount(), 10);
+        proxy.setFilterMinimumDate(QDate(2026, 3, 15));
+        QCOMPARE(visibleTop(proxy), QStringList{"in-int-ext"});
+        proxy.setFilterMaximumDate(QDate(2026, 3, 14));
+        QCOMPARE(proxy.rowCount(), 0);
+        QCOMPARE(proxy.filterDateFrom(), QDate(2026, 3, 15));
+        QCOMPARE(proxy.filterDateTo(), QDate(2026, 3, 14));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDirectoryProxies)
+#include "tst_directoryproxies.moc"
