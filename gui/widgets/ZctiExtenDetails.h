@@ -25,4 +25,5 @@ struct ZctiExtenDetails {
     QString presenceText;
     bool favourite = false;
     bool stale = false;
+    QStringList sipAccounts; // the extension's SIP accounts (queue member names)
 };
