@@ -181,7 +181,7 @@ void ZspMainWidget::setupGuiLayout()
     cbTimeRange->setObjectName(QStringLiteral("cbTimeRange"));
     cbTimeRange->setMinimumWidth(150);
     periods->addWidget(cbTimeRange, 0, 0, 1, 2);
-    auto *fromLabel = new QLabel(tr(from), this);
+    auto *fromLabel = new QLabel(ui(from), this);
     fromLabel->setObjectName(QStringLiteral("label"));
     fromLabel->setMaximumWidth(15);
     periods->addWidget(fromLabel, 1, 0);
@@ -189,7 +189,7 @@ void ZspMainWidget::setupGuiLayout()
     lblFromPeriod->setObjectName(QStringLiteral("lblFromPeriod"));
     lblFromPeriod->setAlignment(Qt::AlignCenter);
     periods->addWidget(lblFromPeriod, 1, 1);
-    auto *toLabel = new QLabel(tr(to), this);
+    auto *toLabel = new QLabel(ui(to), this);
     toLabel->setObjectName(QStringLiteral("label_3"));
     toLabel->setMaximumWidth(15);
     periods->addWidget(toLabel, 2, 0);
@@ -256,7 +256,7 @@ void ZspMainWidget::setupGuiLayout()
         {period90, LINKORA::PERIOD_90DAYS},
     };
     for (const auto &entry : entries)
-        cbTimeRange->addItem(tr(entry.first), int(entry.second));
+        cbTimeRange->addItem(ui(entry.first), int(entry.second));
     cbTimeRange->setCurrentIndex(1);
     tbOperators->setContextMenuPolicy(Qt::CustomContextMenu);
     m_periodDialog = new dlgPeriod(this);
@@ -269,7 +269,7 @@ void ZspMainWidget::setupGuiLayout()
     connect(m_removeAction, &QAction::triggered, this, &ZspMainWidget::removeQueueMember);
     // The custom period is asked for by a click on either date.
     for (ZPClickableLabel *label : {lblFromPeriod, lblToPeriod}) {
-        label->setToolTip(tr(customTip));
+        label->setToolTip(ui(customTip));
         connect(label, &ZPClickableLabel::clicked, this, &ZspMainWidget::openChangePeriodDialog);
     }
     resetTables();
@@ -422,14 +422,14 @@ void ZspMainWidget::resetTables()
     tbQueues->clear();
     tbQueues->setColumnCount(1);
     tbQueues->setRowCount(QueueRowCount);
-    tbQueues->setVerticalHeaderLabels({tr(rowWaiting),
-                                       tr(rowOldest),
-                                       tr(rowLastHourMwt),
-                                       tr(rowOperators),
-                                       tr(rowLost),
-                                       tr(rowServed),
-                                       tr(rowMwt),
-                                       tr(rowMct)});
+    tbQueues->setVerticalHeaderLabels({ui(rowWaiting),
+                                       ui(rowOldest),
+                                       ui(rowLastHourMwt),
+                                       ui(rowOperators),
+                                       ui(rowLost),
+                                       ui(rowServed),
+                                       ui(rowMwt),
+                                       ui(rowMct)});
     tbQueues->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     tbQueues->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     clearOperatorTable();
@@ -625,7 +625,7 @@ QTableWidgetItem *ZspMainWidget::queueCell(int row, int column, bool bold)
         item->setFont(font);
     }
     if (row == RowOperators)
-        item->setToolTip(tr(operatorsTip));
+        item->setToolTip(ui(operatorsTip));
     tbQueues->setItem(row, column, item);
     return item;
 }
@@ -850,7 +850,7 @@ void ZspMainWidget::refreshOperatorsView()
         && tbOperators->rowCount() == rows.size() + 1;
     if (!inPlace) {
         clearOperatorTable();
-        QStringList headers{tr(colOperators), tr(colLamp)};
+        QStringList headers{ui(colOperators), ui(colLamp)};
         headers << m_displayedQueues;
         tbOperators->setColumnCount(headers.size());
         tbOperators->setHorizontalHeaderLabels(headers);
@@ -1089,7 +1089,7 @@ void ZspMainWidget::changeBlfStatusOnItem(QTableWidgetItem *item, LINKORA::BlfSt
     }
     item->setData(kBlfRole, int(status));
     item->setIcon(QIcon(*led));
-    item->setToolTip(tr(tip));
+    item->setToolTip(ui(tip));
     if (ringing && view)
         setBlfItemRingingAnimation(view, item->row(), item->column());
 }
@@ -1180,10 +1180,10 @@ void ZspMainWidget::ops_cxtMenu(const QPoint &point)
     QAction *action = nullptr;
     if (!card && column > 1) {
         action = m_addAction;
-        action->setText(tr(addMember) + label + tr(addMemberTo) + quoted);
+        action->setText(ui(addMember) + label + ui(addMemberTo) + quoted);
     } else if (card && card->operatorStatus() == 1) {
         action = m_removeAction;
-        action->setText(tr(removeMember) + label + tr(removeMemberFrom) + quoted);
+        action->setText(ui(removeMember) + label + ui(removeMemberFrom) + quoted);
     }
     if (!action)
         return;
@@ -1457,7 +1457,7 @@ void ZspMainWidget::openChangePeriodDialog()
     m_periodTo = m_periodDialog->dateTimeTo->dateTime();
     int custom = cbTimeRange->findData(int(LINKORA::PERIOD_CUSTOM));
     if (custom < 0) {
-        cbTimeRange->addItem(tr(SupervisorTexts::custom), int(LINKORA::PERIOD_CUSTOM));
+        cbTimeRange->addItem(ui(SupervisorTexts::custom), int(LINKORA::PERIOD_CUSTOM));
         custom = cbTimeRange->count() - 1;
     }
     if (cbTimeRange->currentIndex() != custom) {

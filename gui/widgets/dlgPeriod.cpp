@@ -14,15 +14,15 @@ dlgPeriod::dlgPeriod(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgPeriod"));
-    setWindowTitle(tr(periodTitle));
+    setWindowTitle(ui(periodTitle));
     setMinimumSize(174, 114);
     setMaximumSize(176, 114);
     auto *grid = new QGridLayout(this);
-    auto *heading = new QLabel(tr(periodHeading), this);
+    auto *heading = new QLabel(ui(periodHeading), this);
     heading->setObjectName(QStringLiteral("label_3"));
     heading->setAlignment(Qt::AlignCenter);
     grid->addWidget(heading, 0, 0, 1, 2);
-    auto *fromLabel = new QLabel(tr(from), this);
+    auto *fromLabel = new QLabel(ui(from), this);
     fromLabel->setObjectName(QStringLiteral("label"));
     grid->addWidget(fromLabel, 1, 0);
     const QDateTime first(QDate(2009, 1, 1), QTime(0, 0));
@@ -32,7 +32,7 @@ dlgPeriod::dlgPeriod(QWidget *parent)
     dateTimeFrom->setMinimumWidth(133);
     dateTimeFrom->setDateTimeRange(first, last);
     grid->addWidget(dateTimeFrom, 1, 1);
-    auto *toLabel = new QLabel(tr(to), this);
+    auto *toLabel = new QLabel(ui(to), this);
     toLabel->setObjectName(QStringLiteral("label_2"));
     grid->addWidget(toLabel, 2, 0);
     dateTimeTo = new QDateTimeEdit(this);
@@ -40,9 +40,9 @@ dlgPeriod::dlgPeriod(QWidget *parent)
     dateTimeTo->setMinimumWidth(133);
     dateTimeTo->setDateRange(first.date(), last.date());
     grid->addWidget(dateTimeTo, 2, 1);
-    btCancel = new QPushButton(tr(cancel), this);
+    btCancel = new QPushButton(ui(cancel), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    btSave = new QPushButton(tr(save), this);
+    btSave = new QPushButton(ui(save), this);
     btSave->setObjectName(QStringLiteral("btSave"));
     btSave->setDefault(true);
     grid->addWidget(btCancel, 3, 0);
@@ -67,5 +67,5 @@ void dlgPeriod::validate()
         return;
     }
     if (warn)
-        warn(tr(badPeriodTitle), tr(badPeriodText));
+        warn(ui(badPeriodTitle), ui(badPeriodText));
 }

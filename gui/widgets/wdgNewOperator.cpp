@@ -12,7 +12,7 @@ wdgNewOperator::wdgNewOperator(wdgAddDynamicOperator *form, QWidget *parent)
 {
     setObjectName(QStringLiteral("wdgNewOperator"));
     auto *row = new QHBoxLayout(this);
-    pbAdd = new QPushButton(tr(SupervisorTexts::add), this);
+    pbAdd = new QPushButton(SupervisorTexts::ui(SupervisorTexts::add), this);
     pbAdd->setObjectName(QStringLiteral("pbAdd"));
     pbAdd->setFixedWidth(100);
     pbAdd->setFont(QFont(QStringLiteral("MS Shell Dlg 2"), 8));
@@ -44,7 +44,7 @@ void wdgNewOperator::onNewOperatorRequested()
     if (!m_form)
         return;
     fillForm();
-    m_form->setWindowTitle(tr(SupervisorTexts::addTitle));
+    m_form->setWindowTitle(SupervisorTexts::ui(SupervisorTexts::addTitle));
     m_form->setMinimumSize(300, 150);
     m_form->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     m_form->setWindowModality(Qt::ApplicationModal);

@@ -19,7 +19,7 @@ QLabel *cardLabel(QWidget *parent, const char *name, const char *tip, int pointS
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
-    l->setToolTip(QObject::tr(tip));
+    l->setToolTip(ui(tip));
     if (pointSize > 0) {
         QFont f = l->font();
         f.setPointSize(pointSize);
@@ -91,7 +91,7 @@ void wdgOperatorInfo::setPaused(bool paused, QDateTime since)
     m_lastPauseChange = since;
     updatePauseStatusLastChange();
     m_paused = paused;
-    btPause->setText(paused ? tr(resumeText) : tr(pauseText));
+    btPause->setText(paused ? ui(resumeText) : ui(pauseText));
     const QLatin1String status(paused ? "paused" : "active");
     if (mainFrame->property("status").toString() == status)
         return;

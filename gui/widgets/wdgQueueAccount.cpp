@@ -16,16 +16,16 @@ wdgQueueAccount::wdgQueueAccount(const QString &account, QWidget *parent)
     setWindowTitle(QStringLiteral("Form"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label3 = new QLabel(tr(QueuePanelTexts::account), this);
+    auto *label3 = new QLabel(ui(QueuePanelTexts::account), this);
     label3->setObjectName(QStringLiteral("label_3"));
     lblAccount = new QLabel(this);
     lblAccount->setObjectName(QStringLiteral("lblAccount"));
     lblAccount->setTextFormat(Qt::PlainText);
-    auto *label4 = new QLabel(tr(state), this);
+    auto *label4 = new QLabel(ui(state), this);
     label4->setObjectName(QStringLiteral("label_4"));
-    lblStatus = new QLabel(tr(active), this);
+    lblStatus = new QLabel(ui(active), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    btPause = new QPushButton(tr(pauseText), this);
+    btPause = new QPushButton(ui(pauseText), this);
     btPause->setObjectName(QStringLiteral("btPause"));
     for (QWidget *w : {static_cast<QWidget *>(label3),
                        static_cast<QWidget *>(lblAccount),
@@ -41,8 +41,8 @@ wdgQueueAccount::wdgQueueAccount(const QString &account, QWidget *parent)
 
 void wdgQueueAccount::setPaused(bool paused)
 {
-    lblStatus->setText(paused ? tr(QueuePanelTexts::paused) : tr(active));
-    btPause->setText(paused ? tr(resumeText) : tr(pauseText));
+    lblStatus->setText(paused ? ui(QueuePanelTexts::paused) : ui(active));
+    btPause->setText(paused ? ui(resumeText) : ui(pauseText));
     m_paused = paused;
 }
 

@@ -100,7 +100,7 @@ void wdgQueueStats::buildForm()
     setStyleSheet(QLatin1String(kStyle));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    gbGroup = new QGroupBox(tr(boxTitle), this);
+    gbGroup = new QGroupBox(ui(boxTitle), this);
     gbGroup->setObjectName(QStringLiteral("gbGroup"));
     QFont arial = gbGroup->font();
     arial.setFamily(QStringLiteral("Arial"));
@@ -108,41 +108,41 @@ void wdgQueueStats::buildForm()
     outer->addWidget(gbGroup);
 
     auto *grid = new QGridLayout(gbGroup);
-    mainLabel = label(gbGroup, "mainLabel", tr(QueuePanelTexts::mainLabel));
+    mainLabel = label(gbGroup, "mainLabel", ui(QueuePanelTexts::mainLabel));
     grid->addWidget(mainLabel, 0, 0, 1, 4);
-    grid->addWidget(label(gbGroup, "lblStats1", tr(stats1)), 1, 0);
+    grid->addWidget(label(gbGroup, "lblStats1", ui(stats1)), 1, 0);
     grid->addWidget(vline(gbGroup), 1, 1, 4, 1);
-    grid->addWidget(label(gbGroup, "lblAbandonedCalls", tr(abandoned)), 1, 2);
+    grid->addWidget(label(gbGroup, "lblAbandonedCalls", ui(abandoned)), 1, 2);
     abandonedCallsValue = label(gbGroup, "abandonedCallsValue", QStringLiteral("0"));
     grid->addWidget(abandonedCallsValue, 1, 3);
     currentCallsValue = label(gbGroup, "currentCallsValue", QStringLiteral("0"));
-    currentCallsValue->setToolTip(tr(currentCallsTip));
+    currentCallsValue->setToolTip(ui(currentCallsTip));
     grid->addWidget(currentCallsValue, 2, 0, 3, 1);
-    grid->addWidget(label(gbGroup, "lblMCT", tr(mct)), 2, 2);
+    grid->addWidget(label(gbGroup, "lblMCT", ui(mct)), 2, 2);
     convTimeValue = label(gbGroup, "convTimeValue", QStringLiteral("0"));
     grid->addWidget(convTimeValue, 2, 3);
-    grid->addWidget(label(gbGroup, "lblMHT", tr(mht)), 3, 2);
+    grid->addWidget(label(gbGroup, "lblMHT", ui(mht)), 3, 2);
     holdTimeValue = label(gbGroup, "holdTimeValue", QStringLiteral("0"));
     grid->addWidget(holdTimeValue, 3, 3);
-    grid->addWidget(label(gbGroup, "lblCompletedCalls", tr(completed)), 4, 2);
+    grid->addWidget(label(gbGroup, "lblCompletedCalls", ui(completed)), 4, 2);
     completedCallsValue = label(gbGroup, "completedCallsValue", QStringLiteral("0"));
     grid->addWidget(completedCallsValue, 4, 3);
-    grid->addWidget(label(gbGroup, "lblPersStats", tr(persStats)), 5, 0, 1, 4);
-    lblPauseStatus = label(gbGroup, "lblPauseStatus", tr(pauseStatusNone));
+    grid->addWidget(label(gbGroup, "lblPersStats", ui(persStats)), 5, 0, 1, 4);
+    lblPauseStatus = label(gbGroup, "lblPauseStatus", ui(pauseStatusNone));
     grid->addWidget(lblPauseStatus, 6, 0);
     grid->addWidget(vline(gbGroup), 6, 1, 3, 1);
-    grid->addWidget(label(gbGroup, "lblStats2", tr(stats2)), 6, 2);
+    grid->addWidget(label(gbGroup, "lblStats2", ui(stats2)), 6, 2);
     localCompletedCalls = label(gbGroup, "localCompletedCalls", QLatin1String(dash));
     grid->addWidget(localCompletedCalls, 6, 3);
-    btPause = new QPushButton(tr(pauseText), gbGroup);
+    btPause = new QPushButton(ui(pauseText), gbGroup);
     btPause->setObjectName(QStringLiteral("btPause"));
     grid->addWidget(btPause, 7, 0);
-    grid->addWidget(label(gbGroup, "lblStats3", tr(stats3)), 7, 2);
+    grid->addWidget(label(gbGroup, "lblStats3", ui(stats3)), 7, 2);
     lblStateTime = label(gbGroup, "lblStateTime", QLatin1String(dash));
     grid->addWidget(lblStateTime, 8, 0);
     lblLastCall = label(gbGroup, "lblLastCall", QLatin1String(dash));
     grid->addWidget(lblLastCall, 8, 2, 1, 2);
-    grid->addWidget(label(gbGroup, "lblPauseAccountStatus", tr(accountStatus)), 9, 0, 1, 4);
+    grid->addWidget(label(gbGroup, "lblPauseAccountStatus", ui(accountStatus)), 9, 0, 1, 4);
     accountListLayout = new QVBoxLayout;
     accountListLayout->setObjectName(QStringLiteral("accountListLayout"));
     grid->addLayout(accountListLayout, 10, 0, 1, 4);
@@ -195,7 +195,7 @@ void wdgQueueStats::setLastCall(QDateTime time)
         m_lastServedCall = time;
     const QString text = m_lastServedCall.toString(QLatin1String(lastCallFormat));
     lblLastCall->setText(text);
-    lblLastCall->setToolTip(tr(lastCallTip).arg(text));
+    lblLastCall->setToolTip(ui(lastCallTip).arg(text));
 }
 
 void wdgQueueStats::setlastPauseChange(QString text)
@@ -257,14 +257,14 @@ void wdgQueueStats::setStatus(int status)
     switch (status) {
     case 2:
         lblPauseStatus->setEnabled(true);
-        lblPauseStatus->setText(tr(pauseStatusPaused));
-        btPause->setText(tr(resumeText));
+        lblPauseStatus->setText(ui(pauseStatusPaused));
+        btPause->setText(ui(resumeText));
         property = "paused";
         break;
     case 1:
         lblPauseStatus->setEnabled(true);
-        lblPauseStatus->setText(tr(pauseStatusActive));
-        btPause->setText(tr(pauseText));
+        lblPauseStatus->setText(ui(pauseStatusActive));
+        btPause->setText(ui(pauseText));
         property = "active";
         break;
     case 0:

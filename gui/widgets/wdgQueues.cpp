@@ -27,7 +27,7 @@ wdgQueues::wdgQueues(QWidget *parent, Qt::WindowFlags flags)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("wdgQueues"));
-    setWindowTitle(tr(QueuePanelTexts::panelTitle));
+    setWindowTitle(QueuePanelTexts::ui(QueuePanelTexts::panelTitle));
     resize(480, 250);
     setMinimumSize(480, 250);
     setWindowIcon(QIcon(QLatin1String(QueuePanelTexts::panelIcon)));
