@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -96,8 +97,11 @@ void wdgOperatorInfo::setPaused(bool paused, QDateTime since)
     if (mainFrame->property("status").toString() == status)
         return;
     mainFrame->setProperty("status", status);
-    // The colour follows the property only when the sheet is set again.
-    setStyleSheet(styleSheet());
+    // The colour follows the property only once the frame is polished again
+    // (cheaper than setting the card's sheet again, with the same result).
+    mainFrame->style()->unpolish(mainFrame);
+    mainFrame->style()->polish(mainFrame);
+    mainFrame->update();
 }
 
 void wdgOperatorInfo::updatePauseStatusLastChange()

@@ -277,8 +277,10 @@ void wdgQueueStats::setStatus(int status)
     if (gbGroup->property("status").toString() == QLatin1String(property))
         return;
     gbGroup->setProperty("status", QLatin1String(property));
-    // The property selector takes effect only when the sheet is set again.
-    setStyleSheet(styleSheet());
+    // The property selector takes effect only once the box is polished again.
+    gbGroup->style()->unpolish(gbGroup);
+    gbGroup->style()->polish(gbGroup);
+    gbGroup->update();
 }
 
 void wdgQueueStats::onExtenPauseChangeRequest()
