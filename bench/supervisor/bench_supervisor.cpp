@@ -6,14 +6,10 @@
 // below 50 ms per refresh. The panel is logged in as a supervisor to the
 // fake CTI server, shown offscreen.
 #include "BenchReport.h"
-#include "FakeCtiServer.h"
-#include "Linkora.h"
-#include "LinkoraMetaTypes.h"
-#include "ZspMainWidget.h"
+#include "SupervisorSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -26,66 +22,28 @@ const int kOperators = 500;
 const int kQueuesPerOperator = 3;
 
 struct Fixture {
-    FakeCtiServer server;
-    QTemporaryDir dir;
-    std::unique_ptr<Linkora> linkora;
-    QMap<QString, ZctiExtenDetails> directory;
-    std::unique_ptr<ZspMainWidget> panel;
+    SupervisorSession session;
     bool ready = false;
 
     Fixture()
     {
-        registerLinkoraMetaTypes();
-        if (!FakeCtiServer::trustTestCa())
-            return;
-        FakeCtiServer::LoginReply reply = FakeCtiServer::LoginReply::accept(QStringLiteral("1000"));
-        reply.ccRole = QStringLiteral("SUPERVISOR");
-        server.setLoginReply(reply);
-        if (!server.start())
-            return;
-        linkora.reset(new Linkora(QStringLiteral("Linux"),
-                                  QStringLiteral("12"),
-                                  QStringLiteral("zcti4"),
-                                  QStringLiteral("4.5.23"),
-                                  QStringLiteral("bench"),
-                                  dir.path()));
-        if (!linkora->init())
-            return;
-        linkora->connectToServer(QStringLiteral("mario"),
-                                 QStringLiteral("secret"),
-                                 QString(),
-                                 LINKORA::APP_MODE_ZCTI_PRO,
-                                 server.host(),
-                                 server.port());
-        ready = QTest::qWaitFor(
-            [this] {
-                return linkora->getConnectionState() == Linkora::LoggedIn
-                    && linkora->getCallCenterRole() == LINKORA::CC_ROLE_SUPERVISOR;
-            },
-            20000);
+        ready = session.start(QStringLiteral("SUPERVISOR"), QStringLiteral("6.1"), QStringLiteral("1000"));
         const int states[] = {LINKORA::BLF_IDLE, LINKORA::BLF_INUSE, LINKORA::BLF_RINGING, LINKORA::BLF_ONHOLD};
-        for (int i = 0; i < kOperators; ++i) {
-            const QString exten = QString::number(1000 + i);
-            ZctiExtenDetails details(exten, QStringLiteral("Operator %1").arg(i));
-            details.blfStatus = states[i % 4];
-            details.sipAccounts = QStringList{exten};
-            directory.insert(exten, details);
-        }
+        for (int i = 0; i < kOperators; ++i)
+            session.addExten(QString::number(1000 + i), QStringLiteral("Operator %1").arg(i), states[i % 4]);
     }
 
-    ~Fixture()
+    ZspMainWidget *panel() const
     {
-        panel.reset();
-        if (linkora && linkora->isRunning())
-            linkora->shutdown();
+        return session.panel.get();
     }
 
     void open()
     {
-        panel.reset(new ZspMainWidget(linkora.get(), &directory, ZctiConfig()));
-        panel->resize(1600, 1000);
-        panel->show();
-        QTest::qWaitForWindowExposed(panel.get());
+        session.openPanel(10);
+        session.panel->resize(1600, 1000);
+        session.panel->show();
+        QTest::qWaitForWindowExposed(session.panel.get());
     }
 };
 
@@ -177,7 +135,7 @@ void BM_FirstBuild(benchmark::State &state)
     for (auto _ : state) {
         fixture->open();
         state.SetIterationTime(timed([&] {
-            fixture->panel->onQueueStatsRcvd(live);
+            fixture->panel()->onQueueStatsRcvd(live);
         }));
     }
 }
@@ -189,7 +147,7 @@ void BM_Refresh(benchmark::State &state)
         return;
     }
     fixture->open();
-    fixture->panel->onQueueStatsRcvd(liveReply(0));
+    fixture->panel()->onQueueStatsRcvd(liveReply(0));
     int round = 0;
     double worst = 0;
     for (auto _ : state) {
@@ -199,22 +157,22 @@ void BM_Refresh(benchmark::State &state)
         const QueueOperatorPeriodicStatsList operators = operatorStats(live);
         double busiest = 0;
         double total = 0;
-        for (const auto &step :
-             std::initializer_list<std::function<void()>>{[&] {
-                                                              fixture->panel->onQueueStatsRcvd(live);
-                                                          },
-                                                          [&] {
-                                                              fixture->panel->onAllQueuePeriodicStatsRcvd(today);
-                                                          },
-                                                          [&] {
-                                                              fixture->panel->onAllQueuePeriodicStatsRcvd(lastHour);
-                                                          },
-                                                          [&] {
-                                                              fixture->panel->onAllOperatorPeriodicStatsRcvd(operators);
-                                                          },
-                                                          [&] {
-                                                              fixture->panel->onUpdateDateTime();
-                                                          }}) {
+        for (const auto &step : std::initializer_list<std::function<void()>>{
+                 [&] {
+                     fixture->panel()->onQueueStatsRcvd(live);
+                 },
+                 [&] {
+                     fixture->panel()->onAllQueuePeriodicStatsRcvd(today);
+                 },
+                 [&] {
+                     fixture->panel()->onAllQueuePeriodicStatsRcvd(lastHour);
+                 },
+                 [&] {
+                     fixture->panel()->onAllOperatorPeriodicStatsRcvd(operators);
+                 },
+                 [&] {
+                     fixture->panel()->onUpdateDateTime();
+                 }}) {
             const double s = timed(step);
             busiest = std::max(busiest, s);
             total += s;

@@ -4,9 +4,7 @@
 // The supervisor panel is logged in as a supervisor to the fake CTI server;
 // every request the server gets is printed as "REQUEST <tag> <text>", and the
 // screen position of the controls the script clicks as "AT <name> <x> <y>".
-#include "FakeCtiServer.h"
-#include "Linkora.h"
-#include "LinkoraMetaTypes.h"
+#include "SupervisorSession.h"
 #include "ZPClickableLabel.h"
 #include "ZspMainWidget.h"
 #include "queueScrollArea.h"
@@ -18,7 +16,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -104,43 +101,15 @@ int queuesPanel(const QString &title)
 
 int supervisorPanel(const QString &title)
 {
-    registerLinkoraMetaTypes();
-    if (!FakeCtiServer::trustTestCa())
-        return 4;
-    FakeCtiServer server;
-    FakeCtiServer::LoginReply reply = FakeCtiServer::LoginReply::accept(QStringLiteral("201"));
-    reply.ccRole = QStringLiteral("SUPERVISOR");
-    server.setLoginReply(reply);
-    QObject::connect(&server, &FakeCtiServer::requestReceived, [](const FakeCtiServer::Request &r) {
+    SupervisorSession session;
+    QObject::connect(&session.server, &FakeCtiServer::requestReceived, [](const FakeCtiServer::Request &r) {
         QString text = r.text;
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         std::printf("REQUEST %s %s\n", qPrintable(r.tag), qPrintable(text));
         std::fflush(stdout);
     });
-    if (!server.start())
-        return 5;
-    QTemporaryDir dir;
-    Linkora linkora(QStringLiteral("Linux"),
-                    QStringLiteral("12"),
-                    QStringLiteral("zcti4"),
-                    QStringLiteral("4.5.23"),
-                    QStringLiteral("shots"),
-                    dir.path());
-    linkora.init();
-    linkora.connectToServer(QStringLiteral("mario"),
-                            QStringLiteral("secret"),
-                            QString(),
-                            LINKORA::APP_MODE_ZCTI_PRO,
-                            server.host(),
-                            server.port());
-    if (!QTest::qWaitFor(
-            [&] {
-                return linkora.getConnectionState() == Linkora::LoggedIn
-                    && linkora.getCallCenterRole() == LINKORA::CC_ROLE_SUPERVISOR;
-            },
-            20000))
-        return 6;
-    QMap<QString, ZctiExtenDetails> directory;
+    if (!session.start(QStringLiteral("SUPERVISOR"), QStringLiteral("6.1"), QStringLiteral("201")))
+        return 4;
     const std::pair<const char *, int> extens[] = {{"Anna Bianchi", LINKORA::BLF_IDLE},
                                                    {"Bruno Verdi", LINKORA::BLF_INUSE},
                                                    {"Carla Neri", LINKORA::BLF_RINGING},
@@ -148,16 +117,11 @@ int supervisorPanel(const QString &title)
                                                    {"Elena Gallo", LINKORA::BLF_IDLE},
                                                    {"Fabio Conti", LINKORA::BLF_NOTFOUND}};
     int n = 201;
-    for (const auto &e : extens) {
-        ZctiExtenDetails d(QString::number(n), QString::fromUtf8(e.first));
-        d.blfStatus = e.second;
-        d.sipAccounts = QStringList{QString::number(n)};
-        directory.insert(d.exten, d);
-        ++n;
-    }
-    ZctiConfig config;
-    config.queueStatsRefreshTimeoutSecs = 3600; // the shots are of the scripted state
-    ZspMainWidget panel(&linkora, &directory, config);
+    for (const auto &e : extens)
+        session.addExten(QString::number(n++), QString::fromUtf8(e.first), e.second);
+    // The shots are of the scripted state: no refresh comes in between.
+    session.openPanel(3600);
+    ZspMainWidget &panel = *session.panel;
     panel.setWindowTitle(title);
     panel.resize(1280, 800);
     panel.updateLogoFile(QStringLiteral(":/images/zeltronaCTI.png"));

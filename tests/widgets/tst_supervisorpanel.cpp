@@ -6,6 +6,7 @@
 #include "FakeCtiServer.h"
 #include "Linkora.h"
 #include "LinkoraMetaTypes.h"
+#include "SupervisorSession.h"
 #include "ZPClickableLabel.h"
 #include "ZspMainWidget.h"
 #include "wdgAddDynamicOperator.h"
@@ -92,73 +93,7 @@ QString periodic(const char *tag, const char *period)
     return QStringLiteral("<%1><Period>%2</Period></%1>").arg(QLatin1String(tag), QLatin1String(period));
 }
 
-struct Session {
-    FakeCtiServer server;
-    QTemporaryDir dir;
-    std::unique_ptr<Linkora> linkora;
-    QMap<QString, ZctiExtenDetails> directory;
-    std::unique_ptr<ZspMainWidget> panel;
-
-    ~Session()
-    {
-        panel.reset();
-        if (linkora && linkora->isRunning())
-            linkora->shutdown();
-    }
-
-    bool start(const QString &role, const QString &api, const QString &exten)
-    {
-        server.setBanner(api);
-        FakeCtiServer::LoginReply reply = FakeCtiServer::LoginReply::accept(exten);
-        reply.ccRole = role;
-        reply.apiVersion = api;
-        server.setLoginReply(reply);
-        if (!server.start())
-            return false;
-        linkora.reset(new Linkora(QStringLiteral("Linux"),
-                                  QStringLiteral("12"),
-                                  QStringLiteral("zcti4"),
-                                  QStringLiteral("4.5.23"),
-                                  QStringLiteral("device-") + exten,
-                                  dir.path()));
-        if (!linkora->init())
-            return false;
-        linkora->connectToServer(QStringLiteral("mario"),
-                                 QStringLiteral("secret"),
-                                 QString(),
-                                 LINKORA::APP_MODE_ZCTI_PRO,
-                                 server.host(),
-                                 server.port());
-        return QTest::qWaitFor(
-            [this] {
-                return linkora->getConnectionState() == Linkora::LoggedIn && linkora->isSocketConnected()
-                    && linkora->getCallCenterRole() != LINKORA::CC_ROLE_NONE;
-            },
-            kWait);
-    }
-
-    void addExten(const QString &exten, const QString &name, int blf)
-    {
-        ZctiExtenDetails details(exten, name);
-        details.blfStatus = blf;
-        details.sipAccounts = QStringList{exten};
-        directory.insert(exten, details);
-    }
-
-    // The panel as the main window makes it; its first request follows the first identity list.
-    void openPanel(quint16 refreshSecs)
-    {
-        ZctiConfig config;
-        config.queueStatsRefreshTimeoutSecs = refreshSecs;
-        panel.reset(new ZspMainWidget(linkora.get(), &directory, config));
-        panel->resize(1024, 768);
-    }
-
-    void send(const QString &bodyXml)
-    {
-        server.send(FakeCtiServer::envelope(bodyXml, server.bannerApiVersion()));
-    }
-
+struct Session : SupervisorSession {
     // Own identities and the PBX's accounts, as the session learns them.
     void sendIdentities(const QStringList &own, const QMap<QString, QString> &peers)
     {
@@ -224,7 +159,6 @@ private:
 
 void TestSupervisorPanel::initTestCase()
 {
-    registerLinkoraMetaTypes();
     QVERIFY2(FakeCtiServer::trustTestCa(), qPrintable(FakeCtiServer::certificateError()));
     m_sv.reset(new Session);
     QVERIFY2(m_sv->start(QStringLiteral("SUPERVISOR"), QStringLiteral("6.1"), QStringLiteral("201")),
