@@ -537,7 +537,8 @@ void TestSupervisorPanel::operatorSeesOnlyHisMembershipsToday()
     const int mark = s.server.requests().size();
     s.send("<QueuesStatsList>" + queueEntry("q1", "Sales", 2, m_oldest, {{"301", false, false}, {"302", false, true}})
            + queueEntry("q2", "Support", 1, m_oldest, {{"302", false, false}}) + "</QueuesStatsList>");
-    QTRY_COMPARE_WITH_TIMEOUT(s.panel->tbQueues->columnCount(), 1, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(s.panel->queues().size(), 1, kWait);
+    QCOMPARE(s.panel->tbQueues->columnCount(), 1);
     QCOMPARE(s.panel->tbQueues->horizontalHeaderItem(0)->text(), QStringLiteral("Sales"));
     QCOMPARE(s.panel->tbOperators->rowCount(), 2); // his own row and the add row
     QCOMPARE(cell(s.panel->tbQueues, 3, 0), QStringLiteral("1/0/0/0"));
