@@ -44,18 +44,18 @@ shoot "$window" "41-supervisor-panel"
 read -r x y <<<"$(position pause-201-q1)"
 xdotool mousemove --sync "$x" "$y" click 1
 expect "^REQUEST PauseQueues .*<Operator>201</Operator><Status>true</Status><Reason>SupervisorRequest</Reason><Queue>q1</Queue>"
-read -r x y <<<"$(position add-q3)"
-xdotool mousemove --sync "$x" "$y" click 1
-form=$(timeout 20 xdotool search --sync --onlyvisible --name "^Aggiungi Operatore\$" | head -n 1) || fail "no add form"
-sleep 0.5
-shoot "$form" "42-supervisor-add-operator"
-xdotool key --window "$form" Escape || true
-xdotool windowclose "$form" 2>/dev/null || xdotool windowkill "$form" 2>/dev/null || true
-sleep 0.5
 read -r x y <<<"$(position period-from)"
 xdotool mousemove --sync "$x" "$y" click 1
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^Periodo\$" | head -n 1) || fail "no period dialog"
 sleep 0.5
 shoot "$dialog" "43-supervisor-period"
+# Escape rejects the dialog; the panel takes clicks again.
+xdotool key --window "$dialog" Escape
+sleep 0.5
+read -r x y <<<"$(position add-q3)"
+xdotool mousemove --sync "$x" "$y" click 1
+form=$(timeout 20 xdotool search --sync --onlyvisible --name "^Aggiungi Operatore\$" | head -n 1) || fail "no add form"
+sleep 0.5
+shoot "$form" "42-supervisor-add-operator"
 stop
 echo "PASS"

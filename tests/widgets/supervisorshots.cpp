@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +106,7 @@ int supervisorPanel(const QString &title)
     QObject::connect(&session.server, &FakeCtiServer::requestReceived, [](const FakeCtiServer::Request &r) {
         QString text = r.text;
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QRegularExpression(QStringLiteral("<PWD>[^<]*</PWD>")), QStringLiteral("<PWD>***</PWD>"));
         std::printf("REQUEST %s %s\n", qPrintable(r.tag), qPrintable(text));
         std::fflush(stdout);
     });
@@ -123,7 +125,7 @@ int supervisorPanel(const QString &title)
     session.openPanel(3600);
     ZspMainWidget &panel = *session.panel;
     panel.setWindowTitle(title);
-    panel.resize(1280, 800);
+    panel.resize(1280, 890);
     panel.updateLogoFile(QStringLiteral(":/images/zeltronaCTI.png"));
     panel.show();
     panel.onQueueStatsRcvd(
