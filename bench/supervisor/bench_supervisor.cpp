@@ -155,27 +155,35 @@ void BM_Refresh(benchmark::State &state)
         const QueuePeriodicStatsList today = queueStats(LINKORA::PERIOD_TODAY);
         const QueuePeriodicStatsList lastHour = queueStats(LINKORA::PERIOD_LASTHOUR);
         const QueueOperatorPeriodicStatsList operators = operatorStats(live);
+        const std::pair<const char *, std::function<void()>> steps[] = {
+            {"live_ms",
+             [&] {
+                 fixture->panel()->onQueueStatsRcvd(live);
+             }},
+            {"queues_today_ms",
+             [&] {
+                 fixture->panel()->onAllQueuePeriodicStatsRcvd(today);
+             }},
+            {"queues_last_hour_ms",
+             [&] {
+                 fixture->panel()->onAllQueuePeriodicStatsRcvd(lastHour);
+             }},
+            {"operators_ms",
+             [&] {
+                 fixture->panel()->onAllOperatorPeriodicStatsRcvd(operators);
+             }},
+            {"clock_ms",
+             [&] {
+                 fixture->panel()->onUpdateDateTime();
+             }},
+        };
         double busiest = 0;
         double total = 0;
-        for (const auto &step : std::initializer_list<std::function<void()>>{
-                 [&] {
-                     fixture->panel()->onQueueStatsRcvd(live);
-                 },
-                 [&] {
-                     fixture->panel()->onAllQueuePeriodicStatsRcvd(today);
-                 },
-                 [&] {
-                     fixture->panel()->onAllQueuePeriodicStatsRcvd(lastHour);
-                 },
-                 [&] {
-                     fixture->panel()->onAllOperatorPeriodicStatsRcvd(operators);
-                 },
-                 [&] {
-                     fixture->panel()->onUpdateDateTime();
-                 }}) {
-            const double s = timed(step);
+        for (const auto &step : steps) {
+            const double s = timed(step.second);
             busiest = std::max(busiest, s);
             total += s;
+            state.counters[step.first] = s * 1000;
         }
         worst = std::max(worst, busiest);
         state.SetIterationTime(busiest);

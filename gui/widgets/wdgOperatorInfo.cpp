@@ -89,7 +89,10 @@ wdgOperatorInfo::wdgOperatorInfo(QString member, QString queueId, int penalty, Q
 
 void wdgOperatorInfo::setPaused(bool paused, QDateTime since)
 {
-    m_lastPauseChange = since;
+    if (since != m_lastPauseChange || since.isValid() != m_lastPauseChange.isValid()) {
+        m_lastPauseChange = since;
+        m_lastPauseChangeMs = PauseElapsed::epochMs(since);
+    }
     updatePauseStatusLastChange();
     m_paused = paused;
     btPause->setText(paused ? ui(resumeText) : ui(pauseText));
@@ -106,7 +109,7 @@ void wdgOperatorInfo::setPaused(bool paused, QDateTime since)
 
 void wdgOperatorInfo::updatePauseStatusLastChange()
 {
-    const QString text = PauseElapsed::text(m_lastPauseChange);
+    const QString text = PauseElapsed::text(m_lastPauseChangeMs, QDateTime::currentMSecsSinceEpoch());
     if (lblStateTime->text() != text)
         lblStateTime->setText(text);
 }

@@ -74,6 +74,7 @@ private:
     QString m_queueId;
     bool m_paused = false;
     QDateTime m_lastPauseChange;
+    qint64 m_lastPauseChangeMs = -1;
     QDateTime m_lastCall;
     int m_calls = 0;
     float m_mct = 0;
