@@ -27,4 +27,5 @@ public:
     QString presenceText;
     bool favourite = false;
     bool stale = false;
+    QStringList sipAccounts; // the extension's SIP accounts (queue member names)
 };

@@ -1,5 +1,8 @@
 #include "queueScrollArea.h"
 
+#include "QueuePanelTexts.h"
+
+#include <QDebug>
 #include <QResizeEvent>
 
 queueScrollArea::queueScrollArea(QWidget *parent)
@@ -10,6 +13,8 @@ queueScrollArea::queueScrollArea(QWidget *parent)
 void queueScrollArea::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
+    qDebug() << QueuePanelTexts::logScrollResize << viewport()->size() << (widget() ? widget()->size() : QSize());
     if (m_resizeSignalEnabled)
         emit sigQueueScrollBarResized(event->size());
+    event->accept();
 }

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The supervisor panel and the queues panel in a real X server (Xvfb): xdotool
+# finds each window, clicks a pause button, a period date and an add-operator
+# button, and checks what each click asked for; ffmpeg takes the pictures
+# into SCREENS_DIR.
+#
+#   supervisor_screens.sh BUILD_DIR SCREENS_DIR
+set -euo pipefail
+
+BUILD=$(cd "$1" && pwd)
+mkdir -p "$2"
+SCREENS=$(cd "$2" && pwd)
+
+. "$(dirname "$0")/../mainwindow/screens.sh"
+under_xvfb 1400x900 "$0" "$BUILD" "$SCREENS"
+
+APP_PID=""
+OUT=$(mktemp)
+cleanup() { [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$OUT"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; cat "$OUT"; exit 1; }
+position() { timeout 30 bash -c "until grep -q '^AT $1 ' '$OUT'; do sleep 0.2; done" || fail "no position $1"; grep "^AT $1 " "$OUT" | tail -n 1 | cut -d' ' -f3,4; }
+expect() { timeout 20 bash -c "until grep -q -- '$1' '$OUT'; do sleep 0.2; done" || fail "not seen: $1"; }
+
+start() {
+  "$BUILD/tests/widgets/supervisorshots" "$1" "$2" >"$OUT" 2>/dev/null &
+  APP_PID=$!
+  window=$(timeout 40 xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1) || fail "no window $2"
+  sleep 1
+}
+stop() { kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true; APP_PID=""; }
+
+# Queues panel: three boxes, active, paused, partly paused.
+start queues "queues-panel"
+shoot "$window" "40-queues-panel"
+read -r x y <<<"$(position pause-q1)"
+xdotool mousemove --sync "$x" "$y" click 1
+expect "^PAUSE 1  q1"
+stop
+
+# Supervisor panel: queues, lamps in every state, paused and active cards.
+start panel "supervisor-panel"
+shoot "$window" "41-supervisor-panel"
+read -r x y <<<"$(position pause-201-q1)"
+xdotool mousemove --sync "$x" "$y" click 1
+expect "^REQUEST PauseQueues .*<Operator>201</Operator><Status>true</Status><Reason>SupervisorRequest</Reason><Queue>q1</Queue>"
+read -r x y <<<"$(position period-from)"
+xdotool mousemove --sync "$x" "$y" click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^Periodo\$" | head -n 1) || fail "no period dialog"
+sleep 0.5
+shoot "$dialog" "43-supervisor-period"
+# Escape rejects the dialog; the panel takes clicks again.
+xdotool key --window "$dialog" Escape
+sleep 0.5
+read -r x y <<<"$(position add-q3)"
+xdotool mousemove --sync "$x" "$y" click 1
+form=$(timeout 20 xdotool search --sync --onlyvisible --name "^Aggiungi Operatore\$" | head -n 1) || fail "no add form"
+sleep 0.5
+shoot "$form" "42-supervisor-add-operator"
+stop
+echo "PASS"

@@ -1,0 +1,201 @@
+// Shows the supervisor panel or the queues panel filled with several queues
+// and operators in several states, for the screenshots a person looks at and
+// for the Xvfb test that clicks them: supervisorshots panel|queues TITLE.
+// The supervisor panel is logged in as a supervisor to the fake CTI server;
+// every request the server gets is printed as "REQUEST <tag> <text>", and the
+// screen position of the controls the script clicks as "AT <name> <x> <y>".
+#include "SupervisorSession.h"
+#include "ZPClickableLabel.h"
+#include "ZspMainWidget.h"
+#include "queueScrollArea.h"
+#include "wdgNewOperator.h"
+#include "wdgOperatorInfo.h"
+#include "wdgQueueStats.h"
+#include "wdgQueues.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+void at(const char *name, QWidget *w)
+{
+    const QPoint p = w->mapToGlobal(w->rect().center());
+    std::printf("AT %s %d %d\n", name, p.x(), p.y());
+    std::fflush(stdout);
+}
+
+QueueOperatorStats op(const QString &member, bool dynamic, bool paused, int pausedMinutes)
+{
+    QueueOperatorStats o;
+    o.operatorNum = member;
+    o.operatorName = member;
+    o.membership = dynamic ? LINKORA::MEMBERSHIP_DYNAMIC : LINKORA::MEMBERSHIP_STATIC;
+    o.penalty = dynamic ? 2 : 0;
+    o.paused = paused;
+    o.lastPauseChange = QDateTime::currentDateTime().addSecs(-60 * pausedMinutes - 17);
+    o.lastServedCall = QDateTime::currentDateTime().addSecs(-600);
+    return o;
+}
+
+QueueStats
+queue(const QString &id, const QString &name, int calls, int oldestSecs, const QList<QueueOperatorStats> &ops)
+{
+    QueueStats q;
+    q.id = id;
+    q.name = name;
+    q.currentCalls = calls;
+    q.longestHoldTime = calls ? QDateTime::currentDateTime().addSecs(-oldestSecs) : QDateTime();
+    q.operatorList = ops;
+    return q;
+}
+
+int queuesPanel(const QString &title)
+{
+    queueScrollArea area;
+    area.setWindowTitle(title);
+    area.setWidgetResizable(false);
+    auto *panel = new wdgQueues;
+    area.setWidget(panel);
+    QObject::connect(&area, &queueScrollArea::sigQueueScrollBarResized, panel, &wdgQueues::adjustLayout);
+    QObject::connect(panel,
+                     &wdgQueues::sigSetOperatorsPaused,
+                     [](bool pause, const QStringList &accounts, const QString &queueId) {
+                         std::printf("PAUSE %d %s %s\n",
+                                     int(pause),
+                                     qPrintable(accounts.join(QLatin1Char(','))),
+                                     qPrintable(queueId));
+                         std::fflush(stdout);
+                     });
+    panel->updateQueuesList({{"q1", "Vendite"}, {"q2", "Assistenza"}, {"q3", "Amministrazione"}});
+    const QDateTime now = QDateTime::currentDateTime();
+    panel->updateOperatorPauseStatus("q1", "201", now.addSecs(-754), false);
+    panel->updateOperatorPauseStatus("q2", "201", now.addSecs(-3725), true);
+    panel->updateOperatorPauseStatus("q2", "201b", now.addSecs(-3725), true);
+    panel->updateOperatorPauseStatus("q3", "201", now.addSecs(-90061), true);
+    panel->updateOperatorPauseStatus("q3", "201b", now.addSecs(-90061), false);
+    const int served[] = {14, 3, 0};
+    int i = 0;
+    for (const char *id : {"q1", "q2", "q3"}) {
+        panel->updateEnqueuedCalls(id, 2 - i, now);
+        panel->updateServedCallsStats(id, served[i], 35.4 + i * 20, 142.8 - i * 30);
+        panel->updateMissedCallsStats(id, i, 20);
+        panel->updateOperatorCompletedCalls(id, "201", served[i] / 2);
+        panel->updateOperatorLastCall(id, now.addSecs(-3600 * (i + 1)));
+        ++i;
+    }
+    area.resize(760, 640);
+    area.show();
+    QTimer::singleShot(500, [panel] {
+        at("pause-q1", panel->box("q1")->btPause);
+    });
+    return qApp->exec();
+}
+
+int supervisorPanel(const QString &title)
+{
+    SupervisorSession session;
+    QObject::connect(&session.server, &FakeCtiServer::requestReceived, [](const FakeCtiServer::Request &r) {
+        QString text = r.text;
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QRegularExpression(QStringLiteral("<PWD>[^<]*</PWD>")), QStringLiteral("<PWD>***</PWD>"));
+        std::printf("REQUEST %s %s\n", qPrintable(r.tag), qPrintable(text));
+        std::fflush(stdout);
+    });
+    if (!session.start(QStringLiteral("SUPERVISOR"), QStringLiteral("6.1"), QStringLiteral("201")))
+        return 4;
+    const std::pair<const char *, int> extens[] = {{"Anna Bianchi", LINKORA::BLF_IDLE},
+                                                   {"Bruno Verdi", LINKORA::BLF_INUSE},
+                                                   {"Carla Neri", LINKORA::BLF_RINGING},
+                                                   {"Dario Rossi", LINKORA::BLF_ONHOLD},
+                                                   {"Elena Gallo", LINKORA::BLF_IDLE},
+                                                   {"Fabio Conti", LINKORA::BLF_NOTFOUND}};
+    int n = 201;
+    for (const auto &e : extens)
+        session.addExten(QString::number(n++), QString::fromUtf8(e.first), e.second);
+    // The shots are of the scripted state: no refresh comes in between.
+    session.openPanel(3600);
+    ZspMainWidget &panel = *session.panel;
+    panel.setWindowTitle(title);
+    panel.resize(1280, 890);
+    panel.updateLogoFile(QStringLiteral(":/images/zeltronaCTI.png"));
+    panel.show();
+    panel.onQueueStatsRcvd(
+        {queue("q1",
+               "Vendite",
+               3,
+               204,
+               {op("201", false, false, 0), op("202", true, false, 0), op("203", true, true, 12)}),
+         queue("q2",
+               "Assistenza",
+               1,
+               3725,
+               {op("202", false, false, 0), op("204", false, true, 65), op("205", true, false, 0)}),
+         queue("q3", "Amministrazione", 0, 0, {op("201", false, true, 5), op("206", false, false, 0)})});
+    QueuePeriodicStatsList today;
+    today.period = LINKORA::PERIOD_TODAY;
+    QueuePeriodicStatsList lastHour;
+    lastHour.period = LINKORA::PERIOD_LASTHOUR;
+    int i = 0;
+    for (const char *id : {"q1", "q2", "q3"}) {
+        QueuePeriodicStats s;
+        s.queueId = QString::fromLatin1(id);
+        s.period = LINKORA::PERIOD_TODAY;
+        s.servedCalls = 42 - 15 * i;
+        s.servedAverageWaitingTime = 23.4 + 11 * i;
+        s.servedAverageConversationTime = 184.2 - 40 * i;
+        s.missedCalls = 3 - i;
+        s.missedAverageWaitingTime = 61;
+        today << s;
+        s.period = LINKORA::PERIOD_LASTHOUR;
+        s.servedAverageWaitingTime = 17 + 9 * i;
+        lastHour << s;
+        ++i;
+    }
+    panel.onAllQueuePeriodicStatsRcvd(today);
+    panel.onAllQueuePeriodicStatsRcvd(lastHour);
+    QueueOperatorPeriodicStatsList ops;
+    for (const auto &pair : {std::make_pair("q1", "201"), std::make_pair("q1", "202"), std::make_pair("q2", "204")}) {
+        QueueOperatorPeriodicStats s;
+        s.queueId = QString::fromLatin1(pair.first);
+        s.operatorNum = QString::fromLatin1(pair.second);
+        s.period = LINKORA::PERIOD_TODAY;
+        s.servedCalls = 7;
+        s.conversationTime = 900;
+        s.lastServedCall = QDateTime::currentDateTime().addSecs(-420);
+        ops << s;
+    }
+    panel.onAllOperatorPeriodicStatsRcvd(ops);
+    QTimer::singleShot(800, [&panel] {
+        at("period-from", panel.lblFromPeriod);
+        if (wdgOperatorInfo *card = panel.getOperatorWidget("q1", "201", nullptr, nullptr))
+            at("pause-201-q1", card->btPause);
+        QTableWidget *table = panel.tbOperators;
+        if (auto *button = qobject_cast<wdgNewOperator *>(table->cellWidget(table->rowCount() - 1, 2)))
+            at("add-q3", button->pbAdd);
+    });
+    return qApp->exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    const QString title = QString::fromLocal8Bit(argv[2]);
+    if (qstrcmp(argv[1], "queues") == 0)
+        return queuesPanel(title);
+    if (qstrcmp(argv[1], "panel") == 0)
+        return supervisorPanel(title);
+    return 2;
+}

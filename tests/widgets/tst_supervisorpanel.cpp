@@ -1,0 +1,562 @@
+// The supervisor panel driven by a real session logged in to the fake CTI
+// server: the server scripts the identities, the live queue statistics, the
+// period statistics and the member events, and the test reads the panel's
+// requests whole from the server's request log.
+#include "CustomTableWidget.h"
+#include "FakeCtiServer.h"
+#include "Linkora.h"
+#include "LinkoraMetaTypes.h"
+#include "SupervisorSession.h"
+#include "ZPClickableLabel.h"
+#include "ZspMainWidget.h"
+#include "wdgAddDynamicOperator.h"
+#include "wdgNewOperator.h"
+#include "wdgOperatorInfo.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+
+#include <memory>
+
+namespace
+{
+
+const int kWait = 15000;
+
+QString el(const char *name, const QString &value)
+{
+    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), value);
+}
+
+QString dateText(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz"));
+}
+
+struct Op {
+    QString member;
+    bool dynamic;
+    bool paused;
+};
+
+QString queueEntry(const QString &id, const QString &name, int calls, const QDateTime &oldest, const QList<Op> &ops)
+{
+    QString list;
+    for (const Op &op : ops)
+        list += "<Operator>" + el("Member", op.member) + el("DynamicMember", op.dynamic ? "1" : "0")
+            + el("Penalty", "1") + el("LastServedCall", "2024-03-05 09:00:00")
+            + el("LastPauseChange", "2024-03-05 08:00:00") + el("Paused", op.paused ? "1" : "0") + "</Operator>";
+    return "<QueueStatus>" + el("ID", id) + el("Name", name) + el("CurrentCalls", QString::number(calls))
+        + el("LongestHoldTime", dateText(oldest)) + "<OperatorList>" + list + "</OperatorList></QueueStatus>";
+}
+
+QString memberEvent(const char *tag, const QString &queue, const QString &member, const QString &extra = QString())
+{
+    return QStringLiteral("<%1>").arg(QLatin1String(tag)) + el("Queue", queue) + el("Operator", member) + extra
+        + QStringLiteral("</%1>").arg(QLatin1String(tag));
+}
+
+// The body element of a request, as the client wrote it.
+QString body(const FakeCtiServer::Request &request)
+{
+    const QRegularExpression re(QStringLiteral("<%1(/>|>.*</%1>)").arg(request.tag),
+                                QRegularExpression::DotMatchesEverythingOption);
+    return re.match(request.text).captured(0);
+}
+
+// The statistics requests since `from`, whole, in order.
+QStringList statsRequests(const FakeCtiServer &server, int from = 0)
+{
+    static const QStringList tags{"GetQueuesStats",
+                                  "GetQueuesPeriodicStats",
+                                  "GetOperatorsPeriodicStats",
+                                  "GetOperatorPeriodicStats"};
+    QStringList out;
+    const QList<FakeCtiServer::Request> all = server.requests();
+    for (int i = from; i < all.size(); ++i) {
+        if (tags.contains(all.at(i).tag))
+            out << body(all.at(i));
+    }
+    return out;
+}
+
+QString periodic(const char *tag, const char *period)
+{
+    return QStringLiteral("<%1><Period>%2</Period></%1>").arg(QLatin1String(tag), QLatin1String(period));
+}
+
+struct Session : SupervisorSession {
+    // Own identities and the PBX's accounts, as the session learns them.
+    void sendIdentities(const QStringList &own, const QMap<QString, QString> &peers)
+    {
+        QString peerList;
+        for (auto it = peers.cbegin(); it != peers.cend(); ++it)
+            peerList += "<Peer>" + el("Name", it.key()) + el("Type", "SIP") + el("Exten", it.value()) + "</Peer>";
+        send("<PeerList>" + peerList + "</PeerList>");
+        QString ownList;
+        for (const QString &name : own)
+            ownList += "<Peer>" + el("Name", name) + el("Type", "SIP") + "</Peer>";
+        send("<PeerStatusList>" + ownList + "</PeerStatusList>");
+    }
+};
+
+wdgOperatorInfo *card(ZspMainWidget &panel, const QString &queue, const QString &member)
+{
+    return panel.getOperatorWidget(queue, member, nullptr, nullptr);
+}
+
+int columnOf(const QTableWidget *table, const QString &header)
+{
+    for (int c = 0; c < table->columnCount(); ++c) {
+        if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == header)
+            return c;
+    }
+    return -1;
+}
+
+QString cell(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestSupervisorPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void firstIdentitiesAskForLiveStatistics();
+    void liveReplyFillsBothTables();
+    void periodRepliesFillThePeriodRows();
+    void periodChoiceChangesTheRequests_data();
+    void periodChoiceChangesTheRequests();
+    void cardPausesOneMembership();
+    void contextMenuAddsAndRemovesDynamicMembers();
+    void addFormSendsTheChosenAccount();
+    void memberEventsChangeCardsAndRows();
+    void queueEventsAndLookups();
+    void repeatedIdentitiesAskNothing();
+    void hidingStopsTheClockNotTheRefresh();
+    void operatorSeesOnlyHisMembershipsToday();
+
+private:
+    std::unique_ptr<Session> m_sv;
+    QDateTime m_oldest;
+};
+
+void TestSupervisorPanel::initTestCase()
+{
+    QVERIFY2(FakeCtiServer::trustTestCa(), qPrintable(FakeCtiServer::certificateError()));
+    m_sv.reset(new Session);
+    QVERIFY2(m_sv->start(QStringLiteral("SUPERVISOR"), QStringLiteral("6.1"), QStringLiteral("201")),
+             qPrintable(m_sv->server.errorString()));
+    m_sv->addExten("201", "Anna", LINKORA::BLF_IDLE);
+    m_sv->addExten("202", "Bruno", LINKORA::BLF_RINGING);
+    m_sv->addExten("203", "Carla", LINKORA::BLF_INUSE);
+    m_oldest = QDateTime::currentDateTime().addSecs(-3725);
+}
+
+void TestSupervisorPanel::cleanupTestCase()
+{
+    m_sv.reset();
+}
+
+void TestSupervisorPanel::firstIdentitiesAskForLiveStatistics()
+{
+    Session &s = *m_sv;
+    s.openPanel(10);
+    // Nothing is asked before the identities.
+    QTest::qWait(300);
+    QCOMPARE(statsRequests(s.server), QStringList());
+    const int peerLists = s.server.requestCount("GetPeerList");
+    s.sendIdentities({"201"}, {{"201", "201"}, {"202", "202"}, {"203", "203"}, {"204", "204"}});
+    QVERIFY(s.server.waitForRequest("GetQueuesStats", kWait));
+    QCOMPARE(statsRequests(s.server), QStringList{"<GetQueuesStats/>"});
+    QCOMPARE(s.server.requestCount("GetPeerList"), peerLists + 1); // a supervisor also asks for the peers
+    QVERIFY(s.panel->refreshTimer()->isActive());
+    QCOMPARE(s.panel->refreshTimer()->interval(), 10000);
+}
+
+void TestSupervisorPanel::liveReplyFillsBothTables()
+{
+    Session &s = *m_sv;
+    const int mark = s.server.requests().size();
+    QSignalSpy ownQueues(s.panel.get(), &ZspMainWidget::sigUpdatedQueuesList);
+    QSignalSpy total(s.panel.get(), &ZspMainWidget::sigGlobalAllQueuesCallsCountUpdated);
+    s.send(
+        "<QueuesStatsList>" + queueEntry("q1", "Sales", 3, m_oldest, {{"201", false, false}, {"202", true, true}})
+        + queueEntry("q2", "Support", 1, m_oldest, {{"202", true, true}, {"203", false, false}, {"204", false, false}})
+        + queueEntry("q3", "Billing", 0, QDateTime(), {}) + "</QueuesStatsList>");
+    QTRY_COMPARE_WITH_TIMEOUT(s.panel->tbQueues->columnCount(), 3, kWait);
+
+    // One column per queue, sorted by name.
+    CustomTableWidget *q = s.panel->tbQueues;
+    QCOMPARE(q->horizontalHeaderItem(0)->text(), QStringLiteral("Billing"));
+    QCOMPARE(q->horizontalHeaderItem(1)->text(), QStringLiteral("Sales"));
+    QCOMPARE(q->horizontalHeaderItem(2)->text(), QStringLiteral("Support"));
+    QCOMPARE(q->verticalHeaderItem(1)->text(), QStringLiteral("Ch. più antica"));
+    QCOMPARE(cell(q, 0, 1), QStringLiteral("3"));
+    QVERIFY(q->item(0, 1)->font().bold());
+    QVERIFY2(cell(q, 1, 1).startsWith(QLatin1String("62:0")), qPrintable(cell(q, 1, 1))); // 3725 s and a little
+    QCOMPARE(cell(q, 1, 0), QString()); // no waiting call
+    // Available/busy/paused/unregistered: 201 idle, 202 ringing but paused, 203 in a call, 204 unknown.
+    QCOMPARE(cell(q, 3, 1), QStringLiteral("1/0/1/0"));
+    QCOMPARE(cell(q, 3, 2), QStringLiteral("0/1/1/1"));
+    QCOMPARE(q->item(3, 1)->toolTip(), QStringLiteral("Operatori Disponibili/Occupati/In pausa/Non registrati"));
+    QCOMPARE(s.panel->lblTotCall->text(), QStringLiteral("4"));
+    QCOMPARE(total.last().at(0).toInt(), 4);
+    const auto own = ownQueues.last().at(0).value<QMap<QString, QString>>();
+    QCOMPARE(own, (QMap<QString, QString>{{"q1", "Sales"}}));
+
+    // One row per member, one card per membership, a lamp per extension.
+    QTableWidget *ops = s.panel->tbOperators;
+    QCOMPARE(ops->rowCount(), 5);
+    QCOMPARE(ops->columnCount(), 5);
+    QCOMPARE(cell(ops, 0, 0), QStringLiteral("Anna (201) \nSIP/201"));
+    QCOMPARE(cell(ops, 3, 0), QStringLiteral("204 \nSIP/204"));
+    QCOMPARE(ops->item(0, 0)->toolTip(), QStringLiteral("201 SIP/201"));
+    QCOMPARE(ops->item(0, 1)->toolTip(), QStringLiteral("Interno libero"));
+    QCOMPARE(ops->item(2, 1)->toolTip(), QStringLiteral("Interno in conversazione"));
+    QCOMPARE(ops->item(3, 1)->toolTip(), QStringLiteral("Stato dell'interno non disponibile"));
+    QCOMPARE(ops->item(1, 1)->toolTip(), QStringLiteral("L'interno sta squillando"));
+    QCOMPARE(ops->item(1, 1)->data(Qt::UserRole + 753).toInt(), int(LINKORA::BLF_RINGING));
+    QVERIFY(qobject_cast<QLabel *>(ops->cellWidget(1, 1))); // the ringing animation stands for the lamp
+    QVERIFY(ops->item(1, 1)->icon().isNull());
+    const int sales = columnOf(ops, "Sales");
+    const int support = columnOf(ops, "Support");
+    QCOMPARE(sales, 3);
+    QVERIFY(card(*s.panel, "q1", "201"));
+    QVERIFY(card(*s.panel, "q1", "202"));
+    QVERIFY(card(*s.panel, "q2", "202"));
+    QVERIFY(!card(*s.panel, "q2", "201"));
+    QCOMPARE(card(*s.panel, "q1", "202")->lblMembership->text(), QStringLiteral("D"));
+    QCOMPARE(card(*s.panel, "q1", "202")->btPause->text(), QStringLiteral("Riattiva"));
+    QCOMPARE(card(*s.panel, "q1", "201")->lblPenalty->text(), QStringLiteral("/1"));
+    QVERIFY(qobject_cast<wdgNewOperator *>(ops->cellWidget(4, support)));
+    QCOMPARE(ops->rowHeight(0), 48);
+    QCOMPARE(ops->rowHeight(4), 130);
+
+    // The reply brings one set of period requests: today, and the last hour beside it.
+    QTRY_COMPARE_WITH_TIMEOUT(statsRequests(s.server, mark).size(), 3, kWait);
+    QCOMPARE(statsRequests(s.server, mark),
+             (QStringList{periodic("GetQueuesPeriodicStats", "TODAY"),
+                          periodic("GetOperatorsPeriodicStats", "TODAY"),
+                          periodic("GetQueuesPeriodicStats", "LASTHOUR")}));
+    QVERIFY(s.panel->lblLoading->movie()); // loading until the replies are in
+}
+
+void TestSupervisorPanel::periodRepliesFillThePeriodRows()
+{
+    Session &s = *m_sv;
+    QSignalSpy periodStats(s.panel.get(), &ZspMainWidget::sigQueuePeriodicStatsUpdated);
+    QSignalSpy ownServed(s.panel.get(), &ZspMainWidget::sigUpdatedOperatorCompletedCalls);
+    auto entry = [](const QString &queue, const char *period, const QString &served, const QString &mwt) {
+        return "<QueuePeriodicStats>" + el("QueueId", queue) + el("Period", period) + el("ServedCalls", served)
+            + el("ServedAverageWaitingTime", mwt) + el("ServedAverageConversationTime", "65.7") + el("MissedCalls", "2")
+            + el("MissedAverageWaitingTime", "30.2") + "</QueuePeriodicStats>";
+    };
+    s.send("<QueuePeriodicStatsList><Period>TODAY</Period>" + entry("q1", "TODAY", "7", "12.9")
+           + entry("q2", "TODAY", "-4", "-3") + entry("q3", "TODAY", "0", "0") + entry("qX", "TODAY", "1", "1")
+           + "</QueuePeriodicStatsList>");
+    s.send("<QueuePeriodicStatsList><Period>LASTHOUR</Period>" + entry("q1", "LASTHOUR", "1", "75")
+           + "</QueuePeriodicStatsList>");
+    s.send("<QueueOperatorPeriodicStatsList><OperatorPeriodicStats>" + el("QueueId", "q1") + el("Operator", "201")
+           + el("Period", "TODAY") + el("ServedCalls", "5") + el("ConversationTime", "300")
+           + el("LastServedCall", "2024-03-05T11:45:00.000") + "</OperatorPeriodicStats>" + "<OperatorPeriodicStats>"
+           + el("QueueId", "q1") + el("Operator", "202") + el("Period", "YESTERDAY") + el("ServedCalls", "9")
+           + "</OperatorPeriodicStats></QueueOperatorPeriodicStatsList>");
+    CustomTableWidget *q = s.panel->tbQueues;
+    QTRY_COMPARE_WITH_TIMEOUT(cell(q, 2, 1), QStringLiteral("01:15"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(card(*s.panel, "q1", "201")->lblCalls->text(), QStringLiteral("5"), kWait);
+    QCOMPARE(cell(q, 5, 1), QStringLiteral("7"));
+    QCOMPARE(cell(q, 6, 1), QStringLiteral("00:12"));
+    QCOMPARE(cell(q, 7, 1), QStringLiteral("01:05"));
+    QCOMPARE(cell(q, 4, 1), QStringLiteral("2"));
+    QCOMPARE(q->item(4, 1)->data(Qt::UserRole).toString(), QStringLiteral("00:30"));
+    QCOMPARE(cell(q, 5, 2), QStringLiteral("0")); // negative figures show as 0
+    QCOMPARE(cell(q, 6, 2), QStringLiteral("00:00"));
+    QCOMPARE(periodStats.first(), (QList<QVariant>{"q1", 7, 12.0, 65.0, 2, 30.0}));
+    QCOMPARE(periodStats.size(), 3); // the unknown queue is dropped
+    QCOMPARE(s.panel->lblLoadingProgress->text(), QStringLiteral("OK"));
+    QVERIFY(!s.panel->lblLoading->movie());
+    // Only the selected period reaches the cards; the user's own figures go to the window.
+    QCOMPARE(card(*s.panel, "q1", "202")->lblCalls->text(), QStringLiteral("0"));
+    QCOMPARE(card(*s.panel, "q1", "201")->lblLastCall->text(), QStringLiteral("05.03.2024 11:45"));
+    QCOMPARE(ownServed.last(), (QList<QVariant>{"q1", "201", 5}));
+}
+
+void TestSupervisorPanel::periodChoiceChangesTheRequests_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("requests");
+    QTest::newRow("Ultima ora: two") << 0
+                                     << QStringList{periodic("GetQueuesPeriodicStats", "LASTHOUR"),
+                                                    periodic("GetOperatorsPeriodicStats", "LASTHOUR")};
+    QTest::newRow("Ieri: three") << 2
+                                 << QStringList{periodic("GetQueuesPeriodicStats", "YESTERDAY"),
+                                                periodic("GetOperatorsPeriodicStats", "YESTERDAY"),
+                                                periodic("GetQueuesPeriodicStats", "LASTHOUR")};
+    QTest::newRow("Oggi: three") << 1
+                                 << QStringList{periodic("GetQueuesPeriodicStats", "TODAY"),
+                                                periodic("GetOperatorsPeriodicStats", "TODAY"),
+                                                periodic("GetQueuesPeriodicStats", "LASTHOUR")};
+}
+
+void TestSupervisorPanel::periodChoiceChangesTheRequests()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, requests);
+    Session &s = *m_sv;
+    QSignalSpy labels(s.panel.get(), &ZspMainWidget::sigStatsPeriodChanged);
+    const int mark = s.server.requests().size();
+    s.panel->cbTimeRange->setCurrentIndex(index);
+    QTRY_COMPARE_WITH_TIMEOUT(statsRequests(s.server, mark).size(), requests.size(), kWait);
+    QTest::qWait(200);
+    QCOMPARE(statsRequests(s.server, mark), requests);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.at(0).at(0).toString(), s.panel->lblFromPeriod->text());
+    QCOMPARE(s.panel->lblFromPeriod->text(), s.panel->periodFrom().toString(QStringLiteral("ddd dd/MM/yy hh:mm")));
+}
+
+void TestSupervisorPanel::cardPausesOneMembership()
+{
+    Session &s = *m_sv;
+    QSignalSpy own(s.panel.get(), &ZspMainWidget::sigQueueMemberPauseChange);
+    const int pauses = s.server.requestCount("PauseQueues");
+    card(*s.panel, "q1", "201")->btPause->click();
+    QVERIFY(s.server.waitForRequest("PauseQueues", kWait, pauses + 1));
+    QCOMPARE(body(s.server.requests("PauseQueues").last()),
+             QStringLiteral("<PauseQueues><Operator>201</Operator><Status>true</Status>"
+                            "<Reason>SupervisorRequest</Reason><Queue>q1</Queue></PauseQueues>"));
+    // The card turns only with the PBX's event.
+    QCOMPARE(card(*s.panel, "q1", "201")->btPause->text(), QStringLiteral("Pausa"));
+    s.send(memberEvent("QueueMemberPause", "q1", "201", el("Paused", "1")));
+    QTRY_COMPARE_WITH_TIMEOUT(card(*s.panel, "q1", "201")->btPause->text(), QStringLiteral("Riattiva"), kWait);
+    QCOMPARE(card(*s.panel, "q1", "201")->lblStateTime->text(), QStringLiteral("0:00:00"));
+    QCOMPARE(cell(s.panel->tbQueues, 3, 1), QStringLiteral("0/0/2/0"));
+    QCOMPARE(own.size(), 1);
+    QCOMPARE(own.at(0).at(0).toString(), QStringLiteral("q1"));
+    QCOMPARE(own.at(0).at(1).toString(), QStringLiteral("201"));
+    QCOMPARE(own.at(0).at(3).toBool(), true);
+    // Another operator's pause is shown but is not the user's own.
+    s.send(memberEvent("QueueMemberPause", "q2", "202", el("Paused", "0")));
+    QTRY_COMPARE_WITH_TIMEOUT(card(*s.panel, "q2", "202")->btPause->text(), QStringLiteral("Pausa"), kWait);
+    QCOMPARE(own.size(), 1);
+}
+
+void TestSupervisorPanel::contextMenuAddsAndRemovesDynamicMembers()
+{
+    Session &s = *m_sv;
+    s.panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.panel.get()));
+    QTableWidget *ops = s.panel->tbOperators;
+    const int sales = columnOf(ops, "Sales");
+    auto menuAt = [&](int row, int column) {
+        const QPoint point = ops->visualRect(ops->model()->index(row, column)).center();
+        s.panel->ops_cxtMenu(point);
+        QMenu *menu = s.panel->operatorsMenu();
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << a->text();
+        menu->hide();
+        return texts;
+    };
+    // An empty cell of a queue column offers the add entry; a static card offers nothing.
+    QCOMPARE(menuAt(2, sales), QStringList{"Aggiungi Carla (203) \nSIP/203 alla coda \"Sales\""});
+    const int adds = s.server.requestCount("QueueDynamicMemberAdd");
+    s.panel->operatorsMenu()->actions().first()->trigger();
+    QVERIFY(s.server.waitForRequest("QueueDynamicMemberAdd", kWait, adds + 1));
+    QCOMPARE(body(s.server.requests("QueueDynamicMemberAdd").last()),
+             QStringLiteral("<QueueDynamicMemberAdd><QueueId>q1</QueueId><Operator>203</Operator>"
+                            "</QueueDynamicMemberAdd>"));
+    QCOMPARE(menuAt(0, sales), QStringList());
+    QCOMPARE(menuAt(4, sales), QStringList()); // the add-button row names nobody
+    QCOMPARE(menuAt(1, sales), QStringList{"Rimuovi Bruno (202) \nSIP/202 dalla coda \"Sales\""});
+    const int removes = s.server.requestCount("QueueDynamicMemberRemove");
+    s.panel->operatorsMenu()->actions().first()->trigger();
+    QVERIFY(s.server.waitForRequest("QueueDynamicMemberRemove", kWait, removes + 1));
+    QCOMPARE(body(s.server.requests("QueueDynamicMemberRemove").last()),
+             QStringLiteral("<QueueDynamicMemberRemove><QueueId>q1</QueueId><Operator>202</Operator>"
+                            "</QueueDynamicMemberRemove>"));
+}
+
+void TestSupervisorPanel::addFormSendsTheChosenAccount()
+{
+    Session &s = *m_sv;
+    QTableWidget *ops = s.panel->tbOperators;
+    auto *button = qobject_cast<wdgNewOperator *>(ops->cellWidget(ops->rowCount() - 1, columnOf(ops, "Support")));
+    QVERIFY(button);
+    button->pbAdd->click();
+    wdgAddDynamicOperator *form = button->getAddDynamicOperator();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->queueId(), QStringLiteral("q2"));
+    QCOMPARE(form->cbExten->count(), 3); // every extension of the directory
+    QVERIFY(form->spinPenalty->isVisibleTo(form)); // the server takes penalties
+    form->cbExten->lineEdit()->setText(QStringLiteral("Anna (201)"));
+    QCOMPARE(form->cbAccount->currentText(), QStringLiteral("SIP/201"));
+    form->spinPenalty->setValue(2);
+    const int adds = s.server.requestCount("QueueDynamicMemberAdd");
+    form->pbAdd->click();
+    QVERIFY(s.server.waitForRequest("QueueDynamicMemberAdd", kWait, adds + 1));
+    QCOMPARE(body(s.server.requests("QueueDynamicMemberAdd").last()),
+             QStringLiteral("<QueueDynamicMemberAdd><QueueId>q2</QueueId><Operator>201</Operator>"
+                            "<Penalty>2</Penalty></QueueDynamicMemberAdd>"));
+    QVERIFY(!form->isVisible());
+
+    // A state change of one extension refreshes its entry in the opened form and its lamp.
+    s.directory["201"].blfStatus = LINKORA::BLF_ONHOLD;
+    s.panel->onQueueOperatorStatusChanged("201");
+    QCOMPARE(form->cbExten->count(), 3);
+    QCOMPARE(ops->item(0, 1)->toolTip(), QStringLiteral("Interno in attesa"));
+    QCOMPARE(cell(s.panel->tbQueues, 3, 1), QStringLiteral("0/0/2/0")); // paused stays paused
+}
+
+void TestSupervisorPanel::memberEventsChangeCardsAndRows()
+{
+    Session &s = *m_sv;
+    QTableWidget *ops = s.panel->tbOperators;
+    QSignalSpy removedOwn(s.panel.get(), &ZspMainWidget::sigQueueMemberRemoved);
+    // 202 leaves one of its two queues: one card goes, the row stays.
+    s.send(memberEvent("QueueMemberRemoved", "q1", "202"));
+    QTRY_VERIFY_WITH_TIMEOUT(!card(*s.panel, "q1", "202"), kWait);
+    QVERIFY(card(*s.panel, "q2", "202"));
+    QCOMPARE(ops->rowCount(), 5);
+    QCOMPARE(cell(s.panel->tbQueues, 3, 1), QStringLiteral("0/0/1/0"));
+    // ...and the other: the row goes.
+    s.send(memberEvent("QueueMemberRemoved", "q2", "202"));
+    QTRY_COMPARE_WITH_TIMEOUT(ops->rowCount(), 4, kWait);
+    QCOMPARE(cell(ops, 1, 0), QStringLiteral("Carla (203) \nSIP/203"));
+    QVERIFY(card(*s.panel, "q2", "203"));
+    QCOMPARE(removedOwn.size(), 0); // not one of the user's memberships
+
+    // A static member added to a queue gets its card at once.
+    QSignalSpy addedOwn(s.panel.get(), &ZspMainWidget::sigQueueMemberAdded);
+    s.send(memberEvent("QueueMemberAdded", "q2", "201", el("Membership", "static") + el("Penalty", "4")));
+    QTRY_VERIFY_WITH_TIMEOUT(card(*s.panel, "q2", "201"), kWait);
+    QCOMPARE(card(*s.panel, "q2", "201")->lblPenalty->text(), QStringLiteral("/4"));
+    QCOMPARE(addedOwn.size(), 1);
+    QCOMPARE(addedOwn.at(0), (QList<QVariant>{"q2", "201", 4}));
+    // ...and its removal is the user's too, though 201 is still in q1.
+    s.send(memberEvent("QueueMemberRemoved", "q2", "201"));
+    QTRY_COMPARE_WITH_TIMEOUT(removedOwn.size(), 1, kWait);
+    QCOMPARE(removedOwn.at(0), (QList<QVariant>{"q2", "201"}));
+    QVERIFY(card(*s.panel, "q1", "201"));
+
+    // A dynamic member in its first queue brings a full refresh instead of a card.
+    const int live = s.server.requestCount("GetQueuesStats");
+    s.send(memberEvent("QueueMemberAdded", "q1", "205", el("Membership", "dynamic") + el("Penalty", "0")));
+    QVERIFY(s.server.waitForRequest("GetQueuesStats", kWait, live + 1));
+    QVERIFY(!card(*s.panel, "q1", "205"));
+}
+
+void TestSupervisorPanel::queueEventsAndLookups()
+{
+    Session &s = *m_sv;
+    QCOMPARE(s.panel->resolveQueueName("q2"), QStringLiteral("Support"));
+    QCOMPARE(s.panel->resolveQueueName("nope"), QString());
+    QueueStatus sales = s.panel->getQueueInfo("Sales");
+    QCOMPARE(sales.queueId, QStringLiteral("q1"));
+    QCOMPARE(sales.callsWaiting, 3);
+    QCOMPARE(sales.oldestCallTime.toSecsSinceEpoch(), m_oldest.toSecsSinceEpoch());
+    const QueueStatus unknown = s.panel->getQueueInfo("Nowhere");
+    QCOMPARE(unknown.callsWaiting, 0);
+    QCOMPARE(unknown.column, -1);
+    QVERIFY(unknown.oldestCallTime.isNull());
+
+    // The last call leaves: the oldest-call cell empties and stays empty at the next tick.
+    QSignalSpy own(s.panel.get(), &ZspMainWidget::sigQueueCallsStatsUpdated);
+    s.send("<QueueEvent>" + el("Queue", "q1") + el("EventType", "leave") + el("CurrentCalls", "0")
+           + el("LongestHoldTime", dateText(m_oldest)) + "</QueueEvent>");
+    QTRY_COMPARE_WITH_TIMEOUT(cell(s.panel->tbQueues, 0, 1), QStringLiteral("0"), kWait);
+    QCOMPARE(cell(s.panel->tbQueues, 1, 1), QString());
+    s.panel->onUpdateDateTime();
+    QCOMPARE(cell(s.panel->tbQueues, 1, 1), QString());
+    QCOMPARE(s.panel->lblTotCall->text(), QStringLiteral("1"));
+    QCOMPARE(s.panel->getQueueInfo("Sales").callsWaiting, 0);
+    QVERIFY(!own.isEmpty()); // q1 holds the user's own extension
+    QCOMPARE(own.last().at(0).toString(), QStringLiteral("q1"));
+}
+
+void TestSupervisorPanel::repeatedIdentitiesAskNothing()
+{
+    Session &s = *m_sv;
+    const int live = s.server.requestCount("GetQueuesStats");
+    s.send("<PeerStatusList><Peer><Name>201</Name><Type>SIP</Type></Peer></PeerStatusList>");
+    QTest::qWait(1000);
+    QCOMPARE(s.server.requestCount("GetQueuesStats"), live);
+    s.send(
+        "<PeerStatusList><Peer><Name>201</Name><Type>SIP</Type></Peer><Peer><Name>203</Name><Type>SIP</Type>"
+        "</Peer></PeerStatusList>");
+    QVERIFY(s.server.waitForRequest("GetQueuesStats", kWait, live + 1));
+    QTRY_VERIFY_WITH_TIMEOUT(s.panel->ownQueues().contains("q2"), kWait);
+}
+
+void TestSupervisorPanel::hidingStopsTheClockNotTheRefresh()
+{
+    Session &s = *m_sv;
+    s.panel->show();
+    QTRY_VERIFY(s.panel->clockTimer()->isActive());
+    QVERIFY(!s.panel->lblClock->text().isEmpty());
+    s.panel->hide();
+    QVERIFY(!s.panel->clockTimer()->isActive());
+    QVERIFY(s.panel->refreshTimer()->isActive());
+    s.panel->close();
+    QVERIFY(!s.panel->refreshTimer()->isActive());
+    QCOMPARE(s.panel->queues().size(), 0);
+    // Closed, it asks for nothing more.
+    const int live = s.server.requestCount("GetQueuesStats");
+    s.panel->refreshQueueStats();
+    QTest::qWait(300);
+    QCOMPARE(s.server.requestCount("GetQueuesStats"), live);
+}
+
+void TestSupervisorPanel::operatorSeesOnlyHisMembershipsToday()
+{
+    Session s;
+    QVERIFY2(s.start(QStringLiteral("OPERATOR"), QStringLiteral("6.1"), QStringLiteral("301")),
+             qPrintable(s.server.errorString()));
+    s.addExten("301", "Dora", LINKORA::BLF_IDLE);
+    s.addExten("302", "Ezio", LINKORA::BLF_IDLE);
+    s.openPanel(10);
+    s.sendIdentities({"301"}, {});
+    QVERIFY(s.server.waitForRequest("GetQueuesStats", kWait));
+    QCOMPARE(s.server.requestCount("GetPeerList"), 0);
+    const int mark = s.server.requests().size();
+    s.send("<QueuesStatsList>" + queueEntry("q1", "Sales", 2, m_oldest, {{"301", false, false}, {"302", false, true}})
+           + queueEntry("q2", "Support", 1, m_oldest, {{"302", false, false}}) + "</QueuesStatsList>");
+    QTRY_COMPARE_WITH_TIMEOUT(s.panel->queues().size(), 1, kWait);
+    QCOMPARE(s.panel->tbQueues->columnCount(), 1);
+    QCOMPARE(s.panel->tbQueues->horizontalHeaderItem(0)->text(), QStringLiteral("Sales"));
+    QCOMPARE(s.panel->tbOperators->rowCount(), 2); // his own row and the add row
+    QCOMPARE(cell(s.panel->tbQueues, 3, 0), QStringLiteral("1/0/0/0"));
+    QTRY_COMPARE_WITH_TIMEOUT(statsRequests(s.server, mark).size(), 2, kWait);
+    // Whatever the combo shows, an operator gets today's figures, and no menu.
+    const int mark2 = s.server.requests().size();
+    s.panel->cbTimeRange->setCurrentIndex(0);
+    QTRY_COMPARE_WITH_TIMEOUT(statsRequests(s.server, mark2).size(), 2, kWait);
+    QTest::qWait(200);
+    QCOMPARE(
+        statsRequests(s.server, mark2),
+        (QStringList{periodic("GetQueuesPeriodicStats", "TODAY"), periodic("GetOperatorsPeriodicStats", "TODAY")}));
+    s.panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.panel.get()));
+    QTableWidget *ops = s.panel->tbOperators;
+    s.panel->ops_cxtMenu(ops->visualRect(ops->model()->index(0, 2)).center());
+    QVERIFY(s.panel->operatorsMenu()->actions().isEmpty());
+}
+
+QTEST_MAIN(TestSupervisorPanel)
+#include "tst_supervisorpanel.moc"
