@@ -1,14 +1,25 @@
 #pragma once
 
-#include <QWidget>
+#include "ui_wdgBookedLine.h"
+#include "wdgLineBase.h"
 
-// Call reservation of the line stack; its body comes with the call-line widgets.
-class wdgBookedLine : public QWidget
+// The page of a call booking on a busy extension: the party, "Chiamata
+// prenotata" and one button that asks for the booking to be cancelled.
+class wdgBookedLine : public wdgLineBase, private Ui::wdgBookedLine
 {
     Q_OBJECT
 public:
-    explicit wdgBookedLine(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-    }
+    explicit wdgBookedLine(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~wdgBookedLine() override;
+
+    void loadZatcStylesheet();
+
+public slots:
+    void cancelCallBooking();
+
+signals:
+    void sigCancelCallBooking();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
 };

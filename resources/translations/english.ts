@@ -592,6 +592,189 @@
     </message>
 </context>
 <context>
+    <name>wdgActiveLine</name>
+    <message>
+        <source>Chiamata in corso</source>
+        <translation>Call in progress</translation>
+    </message>
+    <message>
+        <source>Coda: </source>
+        <translation>Queue: </translation>
+    </message>
+    <message>
+        <source>Trasferimento senza offerta</source>
+        <translation>Unattended transfer</translation>
+    </message>
+    <message>
+        <source>Annulla trasferimento</source>
+        <translation>Cancel transfer</translation>
+    </message>
+    <message>
+        <source>Trasferimento con offerta</source>
+        <translation>Attended transfer</translation>
+    </message>
+    <message>
+        <source>Parcheggio di chiamata</source>
+        <translation>Park call</translation>
+    </message>
+    <message>
+        <source>Messa in pausa</source>
+        <translation>Hold</translation>
+    </message>
+    <message>
+        <source>Registrazione chiamata</source>
+        <translation>Record call</translation>
+    </message>
+    <message>
+        <source>Termina chiamata</source>
+        <translation>End call</translation>
+    </message>
+    <message>
+        <source>Inoltra al cellulare</source>
+        <translation>Forward to mobile</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Avvio chiamata...</source>
+        <translation>Starting call...</translation>
+    </message>
+    <message>
+        <source>Trasferimento a %1 in corso</source>
+        <translation>Transferring to %1</translation>
+    </message>
+    <message>
+        <source>Trasferimento in corso</source>
+        <translation>Transfer in progress</translation>
+    </message>
+    <message>
+        <source>Chiamata terminata</source>
+        <translation>Call ended</translation>
+    </message>
+    <message>
+        <source>Annulla trasferimento della chiamata</source>
+        <translation>Cancel the call transfer</translation>
+    </message>
+    <message>
+        <source>Completa trasferimento</source>
+        <translation>Complete transfer</translation>
+    </message>
+    <message>
+        <source>Converti in trasferimento senza offerta</source>
+        <translation>Convert to unattended transfer</translation>
+    </message>
+    <message>
+        <source> con </source>
+        <translation> with </translation>
+    </message>
+    <message>
+        <source>Trasferisci senza offerta</source>
+        <translation>Transfer unattended</translation>
+    </message>
+</context>
+<context>
+    <name>wdgBookedLine</name>
+    <message>
+        <source>Clicca qui per riprendere la chiamata</source>
+        <translation>Click here to resume the call</translation>
+    </message>
+    <message>
+        <source>Chiamata prenotata</source>
+        <translation>Call booked</translation>
+    </message>
+    <message>
+        <source>Coda: </source>
+        <translation>Queue: </translation>
+    </message>
+    <message>
+        <source>Annulla prenotazione</source>
+        <translation>Cancel booking</translation>
+    </message>
+</context>
+<context>
+    <name>wdgIncomingCallLine</name>
+    <message>
+        <source>Chiamata in arrivo</source>
+        <translation>Incoming call</translation>
+    </message>
+    <message>
+        <source>Coda: </source>
+        <translation>Queue: </translation>
+    </message>
+    <message>
+        <source>Rispondi</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>Rifiuta</source>
+        <translation>Refuse</translation>
+    </message>
+    <message>
+        <source>Inoltra chiamata</source>
+        <translation>Forward call</translation>
+    </message>
+    <message>
+        <source>Ignora</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source> da </source>
+        <translation> from </translation>
+    </message>
+</context>
+<context>
+    <name>wdgInfoLineBase</name>
+    <message>
+        <source>Coda:</source>
+        <translation>Queue:</translation>
+    </message>
+    <message>
+        <source>Gruppo:</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>Ritorno da:</source>
+        <translation>Returned from:</translation>
+    </message>
+</context>
+<context>
+    <name>wdgOnHoldLine</name>
+    <message>
+        <source>Clicca qui per riprendere la chiamata</source>
+        <translation>Click here to resume the call</translation>
+    </message>
+    <message>
+        <source>Chiamata in attesa</source>
+        <translation>Call on hold</translation>
+    </message>
+    <message>
+        <source>Coda: </source>
+        <translation>Queue: </translation>
+    </message>
+    <message>
+        <source>Riprendi chiamata</source>
+        <translation>Resume call</translation>
+    </message>
+    <message>
+        <source>Termina chiamata</source>
+        <translation>End call</translation>
+    </message>
+    <message>
+        <source>Inoltro al cellulare</source>
+        <translation>Forward to mobile</translation>
+    </message>
+    <message>
+        <source> da </source>
+        <translation> from </translation>
+    </message>
+    <message>
+        <source>SIP Account: %1</source>
+        <translation>SIP Account: %1</translation>
+    </message>
+</context>
+<context>
     <name>wdgZeltronaPhone</name>
     <message>
         <source>ZeltronaCTI Free</source>

@@ -592,6 +592,189 @@
     </message>
 </context>
 <context>
+    <name>wdgActiveLine</name>
+    <message>
+        <source>Chiamata in corso</source>
+        <translation>Llamada en curso</translation>
+    </message>
+    <message>
+        <source>Coda: </source>
+        <translation>Cola: </translation>
+    </message>
+    <message>
+        <source>Trasferimento senza offerta</source>
+        <translation>Transferencia sin consulta</translation>
+    </message>
+    <message>
+        <source>Annulla trasferimento</source>
+        <translation>Cancelar transferencia</translation>
+    </message>
+    <message>
+        <source>Trasferimento con offerta</source>
+        <translation>Transferencia con consulta</translation>
+    </message>
+    <message>
+        <source>Parcheggio di chiamata</source>
+        <translation>Aparcar llamada</translation>
+    </message>
+    <message>
+        <source>Messa in pausa</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>Registrazione chiamata</source>
+        <translation>Grabar llamada</translation>
+    </message>
+    <message>
+        <source>Termina chiamata</source>
+        <translation>Terminar llamada</translation>
+    </message>
+    <message>
+        <source>Inoltra al cellulare</source>
+        <translation>Desviar al móvil</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Avvio chiamata...</source>
+        <translation>Iniciando llamada...</translation>
+    </message>
+    <message>
+        <source>Trasferimento a %1 in corso</source>
+        <translation>Transfiriendo a %1</translation>
+    </message>
+    <message>
+        <source>Trasferimento in corso</source>
+        <translation>Transferencia en curso</translation>
+    </message>
+    <message>
+        <source>Chiamata terminata</source>
+        <translation>Llamada terminada</translation>
+    </message>
+    <message>
+        <source>Annulla trasferimento della chiamata</source>
+        <translation>Cancelar la transferencia de la llamada</translation>
+    </message>
+    <message>
+        <source>Completa trasferimento</source>
+        <translation>Completar transferencia</translation>
+    </message>
+    <message>
+        <source>Converti in trasferimento senza offerta</source>
+        <translation>Convertir en transferencia sin consulta</translation>
+    </message>
+    <message>
+        <source> con </source>
+        <translation> con </translation>
+    </message>
+    <message>
+        <source>Trasferisci senza offerta</source>
+        <translation>Transferir sin consulta</translation>
+    </message>
+</context>
+<context>
+    <name>wdgBookedLine</name>
+    <message>
+        <source>Clicca qui per riprendere la chiamata</source>
+        <translation>Haga clic aquí para recuperar la llamada</translation>
+    </message>
+    <message>
+        <source>Chiamata prenotata</source>
+        <translation>Llamada reservada</translation>
+    </message>
+    <message>
+        <source>Coda: </source>
+        <translation>Cola: </translation>
+    </message>
+    <message>
+        <source>Annulla prenotazione</source>
+        <translation>Cancelar reserva</translation>
+    </message>
+</context>
+<context>
+    <name>wdgIncomingCallLine</name>
+    <message>
+        <source>Chiamata in arrivo</source>
+        <translation>Llamada entrante</translation>
+    </message>
+    <message>
+        <source>Coda: </source>
+        <translation>Cola: </translation>
+    </message>
+    <message>
+        <source>Rispondi</source>
+        <translation>Contestar</translation>
+    </message>
+    <message>
+        <source>Rifiuta</source>
+        <translation>Rechazar</translation>
+    </message>
+    <message>
+        <source>Inoltra chiamata</source>
+        <translation>Desviar llamada</translation>
+    </message>
+    <message>
+        <source>Ignora</source>
+        <translation>Ignorar</translation>
+    </message>
+    <message>
+        <source> da </source>
+        <translation> de </translation>
+    </message>
+</context>
+<context>
+    <name>wdgInfoLineBase</name>
+    <message>
+        <source>Coda:</source>
+        <translation>Cola:</translation>
+    </message>
+    <message>
+        <source>Gruppo:</source>
+        <translation>Grupo:</translation>
+    </message>
+    <message>
+        <source>Ritorno da:</source>
+        <translation>Retorno de:</translation>
+    </message>
+</context>
+<context>
+    <name>wdgOnHoldLine</name>
+    <message>
+        <source>Clicca qui per riprendere la chiamata</source>
+        <translation>Haga clic aquí para recuperar la llamada</translation>
+    </message>
+    <message>
+        <source>Chiamata in attesa</source>
+        <translation>Llamada en espera</translation>
+    </message>
+    <message>
+        <source>Coda: </source>
+        <translation>Cola: </translation>
+    </message>
+    <message>
+        <source>Riprendi chiamata</source>
+        <translation>Recuperar llamada</translation>
+    </message>
+    <message>
+        <source>Termina chiamata</source>
+        <translation>Terminar llamada</translation>
+    </message>
+    <message>
+        <source>Inoltro al cellulare</source>
+        <translation>Desvío al móvil</translation>
+    </message>
+    <message>
+        <source> da </source>
+        <translation> de </translation>
+    </message>
+    <message>
+        <source>SIP Account: %1</source>
+        <translation>Cuenta SIP: %1</translation>
+    </message>
+</context>
+<context>
     <name>wdgZeltronaPhone</name>
     <message>
         <source>ZeltronaCTI Free</source>
