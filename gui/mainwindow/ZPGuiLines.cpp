@@ -33,8 +33,8 @@ void ZPGui::hangupAllCalls(bool)
 
 void ZPGui::removeAllLines()
 {
-    qDeleteAll(incomingLinesMap);
-    incomingLinesMap.clear();
+    for (qint64 lineId : incomingLinesMap.keys())
+        closeWdgIncomingLine(lineId);
     qDeleteAll(activeLinesMap);
     activeLinesMap.clear();
     qDeleteAll(onHoldLinesMap);
@@ -120,4 +120,47 @@ void ZPGui::onShowCompleterRequested()
 
 void ZPGui::recvdParkCallNotify(QString, QString, QString)
 {
+}
+
+wdgIncomingCallLine *ZPGui::openIncomingLineWdg(qint64 lineId,
+                                                const QString &callId,
+                                                const QString &callerName,
+                                                const QString &callerNum,
+                                                LINKORA::CallAttributeFlags callType,
+                                                const QString &remoteChannel,
+                                                const QString &localChannel,
+                                                const QString &queueName,
+                                                const QString &groupName)
+{
+    wdgIncomingCallLine *line = incomingLinesMap.value(lineId);
+    if (!line) {
+        line = new wdgIncomingCallLine(this);
+        incomingLinesMap.insert(lineId, line);
+        vLineLayout->addWidget(line);
+    }
+    line->setLineId(lineId);
+    line->setCallId(callId);
+    line->setRemoteName(callerName);
+    line->setRemoteNum(callerNum);
+    line->setCallType(callType);
+    line->setRemoteChannel(remoteChannel);
+    line->setLocalChannel(localChannel);
+    line->setQueueInfo(queueName);
+    line->setGroupInfo(groupName);
+    updateLinesButtonStatus();
+    return line;
+}
+
+void ZPGui::closeWdgIncomingLine(qint64 lineId)
+{
+    wdgIncomingCallLine *line = incomingLinesMap.take(lineId);
+    if (!line)
+        return;
+    vLineLayout->removeWidget(line);
+    resetCallNotificationToOperator(line->getCallType());
+    line->hide();
+    line->deleteLater();
+    hideBaloon(lineId);
+    emit sigClosingIncomingLineWidget(lineId);
+    updateLinesButtonStatus();
 }

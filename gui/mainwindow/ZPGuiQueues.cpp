@@ -156,3 +156,10 @@ void ZPGui::onCCReportSucceded(const CallCenterReport &)
 void ZPGui::onCCReportFailed(QString)
 {
 }
+
+QString ZPGui::resolveQueueName(const QString &queueId) const
+{
+    // The supervisor panel does not name queues yet.
+    Q_UNUSED(queueId)
+    return QString();
+}

@@ -11,4 +11,90 @@ public:
         : QWidget(parent)
     {
     }
+
+    void setLineId(qint64 id)
+    {
+        m_lineId = id;
+    }
+    qint64 getLineId() const
+    {
+        return m_lineId;
+    }
+    void setRemoteName(const QString &name)
+    {
+        m_remoteName = name;
+    }
+    void setRemoteNum(const QString &number)
+    {
+        m_remoteNum = number;
+    }
+    void setRemoteChannel(const QString &channel)
+    {
+        m_remoteChannel = channel;
+    }
+    // Empty when it only repeats the number.
+    QString getRemoteName() const
+    {
+        return m_remoteName == m_remoteNum ? QString() : m_remoteName;
+    }
+    QString getRemoteNum() const
+    {
+        return m_remoteNum;
+    }
+    QString getRemoteChannel() const
+    {
+        return m_remoteChannel;
+    }
+    void setCallId(const QString &id)
+    {
+        m_callId = id;
+    }
+    QString getCallId() const
+    {
+        return m_callId;
+    }
+    void setLocalChannel(const QString &channel)
+    {
+        m_localChannel = channel;
+    }
+    QString getLocalChannel() const
+    {
+        return m_localChannel;
+    }
+    void setQueueInfo(const QString &queue)
+    {
+        m_queueInfo = queue;
+    }
+    QString getQueueInfo() const
+    {
+        return m_queueInfo;
+    }
+    void setGroupInfo(const QString &group)
+    {
+        m_groupInfo = group;
+    }
+    QString getGroupInfo() const
+    {
+        return m_groupInfo;
+    }
+    // -1 error, 0 starting, 1 in progress, 2 transfer, 3 finished.
+    void setCallStatus(int status)
+    {
+        m_callStatus = status;
+    }
+    int getCallStatus() const
+    {
+        return m_callStatus;
+    }
+
+private:
+    qint64 m_lineId = -1;
+    QString m_remoteName;
+    QString m_remoteNum;
+    QString m_remoteChannel;
+    QString m_callId;
+    QString m_localChannel;
+    QString m_queueInfo;
+    QString m_groupInfo;
+    int m_callStatus = 0;
 };
