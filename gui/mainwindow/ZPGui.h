@@ -327,15 +327,34 @@ public slots:
                               const QString &remoteName,
                               const QString &remoteChan = QString());
     void processIncomingCall(qint64 lineId,
-                             const QString &uid,
-                             const QString &remoteNum,
-                             const QString &remoteName,
-                             const QString &remoteChannel,
-                             const QString &calledNum,
-                             const QString &localChannel,
+                             QString uid,
+                             QString remoteNum,
+                             QString remoteName,
+                             QString remoteChannel,
+                             QString calledNum,
+                             QString localChannel,
                              LINKORA::CallAttributeFlags callType,
-                             const QString &queueName = QString(),
-                             const QString &groupName = QString());
+                             QString queueName = QString(),
+                             QString groupName = QString());
+    void processOutgoingCall(qint64 lineId,
+                             QString uid,
+                             QString remoteNumber,
+                             QString remoteName,
+                             QString calledNum,
+                             QString localChannel,
+                             int callStatus);
+    void processAnsweredCall(qint64 lineId,
+                             QString uid,
+                             QString caller,
+                             QString callee,
+                             QString remoteNum,
+                             QString remoteName,
+                             QString remoteChannel,
+                             QString calledNum,
+                             QString localChannel,
+                             bool isCallee);
+    void finalizeCall(qint64 lineId);
+    void displayMissedCallNotification();
     void notifyCallToOperator(LINKORA::CallAttributeFlags callType);
     void resetCallNotificationToOperator(LINKORA::CallAttributeFlags callType);
     void triggerAutomaticActions(ZctiAction::ZEvent actionType,
@@ -346,7 +365,7 @@ public slots:
                                  const QString &unitName,
                                  const QString &calledNum,
                                  const QString &queueName = QString(),
-                                 const QString &groupName = QString());
+                                 QString groupName = QString());
 
     // Commands of a ringing call (its line and its balloon) and of a call offer.
     void answerIncomingCall(qlonglong lineId, QString number);
@@ -370,6 +389,7 @@ private:
     friend class TestZPGuiLayout;
     friend class TestZPGuiCti;
     friend class TestZPGuiCalls;
+    friend class TestZPGuiCallEvents;
 
     // How a caller is shown, looked up and passed to the actions.
     struct CallerView {
@@ -392,8 +412,13 @@ private:
     QSharedPointer<ContactDetails> resolveContactNumber(const QString &number) const;
     QString resolveQueueName(const QString &queueId) const;
     QStringList getAccountNames() const;
+    // Ringing calls: a known extension by attribute and directory, a returning
+    // call by its attribute.
     CallerView
     callerView(const QString &remoteNum, const QString &remoteName, LINKORA::CallAttributeFlags callType) const;
+    // Answered and ended calls: by directory and by the name's "R:x:" form.
+    CallerView callerView(const QString &remoteNum, const QString &remoteName) const;
+    CallerView callerView(const QString &remoteNum, const QString &remoteName, bool knownExten, bool returning) const;
     void processIncomingCallForBalloon(qint64 lineId,
                                        const QString &remoteNum,
                                        const QString &remoteName,
@@ -415,6 +440,23 @@ private:
                                              const QString &queueName,
                                              const QString &groupName);
     void closeWdgIncomingLine(qint64 lineId);
+    wdgActiveLine *openActiveLineWdg(qint64 lineId,
+                                     const QString &callId,
+                                     const QString &remoteNum,
+                                     const QString &remoteName,
+                                     int callStatus,
+                                     const QString &remoteChannel,
+                                     const QString &localChannel,
+                                     const QString &queueName,
+                                     const QString &groupName);
+    void closeWdgActiveLine(qint64 lineId, bool removeActiveWdg);
+    void setupActiveLine(wdgActiveLine *line, int index);
+    bool isZServiceCode(const QString &number) const;
+    // Below API 4.5 the server sends no missed-call event: the client makes the notice.
+    bool needEmulateMissingNotification() const;
+    // The user's own accounts: an empty list passes events without an account,
+    // unless strict.
+    bool passesAccountTest(const QString &account, bool strict, const char *handler, const char *rejection) const;
     void reloadRebrandedAssets();
 
     void initZLinkora();
@@ -563,6 +605,7 @@ private:
     QString m_userFirstName;
     QString m_userLastName;
     QString m_userDomain;
+    QString m_serverApiVersion;
     bool m_chatConnected = false;
     QDateTime m_chatHistorySince;
     bool m_dndActive = false;

@@ -1,19 +1,13 @@
 #include "ZPGui.h"
 
-#include "ContactDetails.h"
 #include "PhoneApi.h"
 #include "wdgActiveLine.h"
 #include "wdgBalloonMessage.h"
 #include "wdgIncomingCallLine.h"
 #include "wdgOnHoldLine.h"
 
-#include <QRegularExpression>
-
 namespace
 {
-// Entry 21 of the service codes: the prefix of outside lines.
-constexpr int outboundPrefixCode = 21;
-
 template<typename Map>
 void moveEntry(Map &map, qint64 from, qint64 to)
 {
@@ -149,18 +143,7 @@ void ZPGui::updateLineRemoteInfo(qint64 lineId,
 {
     if (remoteNum.isEmpty())
         return;
-    QString shownName = remoteName;
-    QString lookup = remoteNum;
-    if (!extenDetailsMap.contains(remoteNum)) {
-        const QString prefix = m_servicesCodes.value(outboundPrefixCode);
-        if (!prefix.isEmpty() && lookup.startsWith(prefix))
-            lookup = lookup.mid(prefix.size());
-    }
-    static const QRegularExpression returning(QStringLiteral("^R:(?:[^:]+):"));
-    if (const QSharedPointer<ContactDetails> contact = resolveContactNumber(lookup))
-        shownName = contact->name;
-    else if (returning.match(remoteName).hasMatch())
-        shownName = remoteName.section(QLatin1Char(':'), 2);
+    const QString shownName = callerView(remoteNum, remoteName).name;
 
     auto updateWidget = [&](auto *line) {
         if (!line)

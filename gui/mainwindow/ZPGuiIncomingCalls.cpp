@@ -8,6 +8,8 @@
 #include "ZctiLogger.h"
 #include "wdgIncomingCallLine.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 constexpr int outboundPrefixCode = 21;
@@ -22,8 +24,26 @@ QString maskedName(const QString &name, const QString &number)
 ZPGui::CallerView
 ZPGui::callerView(const QString &remoteNum, const QString &remoteName, LINKORA::CallAttributeFlags callType) const
 {
+    return callerView(remoteNum,
+                      remoteName,
+                      callType.testFlag(LINKORA::FROM_LOCAL_EXTEN) && extenDetailsMap.contains(remoteNum),
+                      callType.testFlag(LINKORA::XFER_RETURN));
+}
+
+ZPGui::CallerView ZPGui::callerView(const QString &remoteNum, const QString &remoteName) const
+{
+    static const QRegularExpression returning(QStringLiteral("^R:(?:[^:]+):"));
+    return callerView(remoteNum,
+                      remoteName,
+                      extenDetailsMap.contains(remoteNum),
+                      returning.match(remoteName).hasMatch());
+}
+
+ZPGui::CallerView
+ZPGui::callerView(const QString &remoteNum, const QString &remoteName, bool knownExten, bool returning) const
+{
     CallerView view;
-    view.knownExten = callType.testFlag(LINKORA::FROM_LOCAL_EXTEN) && extenDetailsMap.contains(remoteNum);
+    view.knownExten = knownExten;
     view.number = remoteNum;
     const QString prefix = m_servicesCodes.value(outboundPrefixCode);
     if (!view.knownExten && !prefix.isEmpty() && view.number.startsWith(prefix))
@@ -32,7 +52,7 @@ ZPGui::callerView(const QString &remoteNum, const QString &remoteName, LINKORA::
         view.name = contact->name;
         view.company = contact->company;
         view.unit = contact->department;
-    } else if (callType.testFlag(LINKORA::XFER_RETURN)) {
+    } else if (returning) {
         view.name = remoteName.section(QLatin1Char(':'), 2);
     } else {
         view.name = remoteName;
@@ -41,15 +61,15 @@ ZPGui::callerView(const QString &remoteNum, const QString &remoteName, LINKORA::
 }
 
 void ZPGui::processIncomingCall(qint64 lineId,
-                                const QString &uid,
-                                const QString &remoteNum,
-                                const QString &remoteName,
-                                const QString &remoteChannel,
-                                const QString &calledNum,
-                                const QString &localChannel,
+                                QString uid,
+                                QString remoteNum,
+                                QString remoteName,
+                                QString remoteChannel,
+                                QString calledNum,
+                                QString localChannel,
                                 LINKORA::CallAttributeFlags callType,
-                                const QString &queueName,
-                                const QString &groupName)
+                                QString queueName,
+                                QString groupName)
 {
     if (logger)
         *logger << TRWL::PRIO_DETAIL << ZPGuiTexts::sigProcessIncomingCall << "lineId:" << lineId << "uid:" << uid

@@ -1,5 +1,8 @@
 #include "ZPGui.h"
 
+#include "ZSettings.h"
+#include "ZSettingsDialog.h"
+
 #include "Tracewell.h"
 #include "ZPEngine.h"
 #include "ZPGuiTexts.h"
@@ -162,5 +165,93 @@ void ZPGui::closeWdgIncomingLine(qint64 lineId)
     line->deleteLater();
     hideBaloon(lineId);
     emit sigClosingIncomingLineWidget(lineId);
+    updateLinesButtonStatus();
+}
+
+wdgActiveLine *ZPGui::openActiveLineWdg(qint64 lineId,
+                                        const QString &callId,
+                                        const QString &remoteNum,
+                                        const QString &remoteName,
+                                        int callStatus,
+                                        const QString &remoteChannel,
+                                        const QString &localChannel,
+                                        const QString &queueName,
+                                        const QString &groupName)
+{
+    // A ringing line of the same id gives its place in the stack to the active one.
+    int index = -1;
+    if (wdgIncomingCallLine *ringing = incomingLinesMap.take(lineId)) {
+        index = vLineLayout->indexOf(ringing);
+        vLineLayout->removeWidget(ringing);
+        resetCallNotificationToOperator(ringing->getCallType());
+        ringing->hide();
+        ringing->deleteLater();
+    }
+    wdgActiveLine *line = activeLinesMap.value(lineId);
+    if (!line) {
+        line = new wdgActiveLine(ZSETTINGS::AppMode(m_appMode),
+                                 false,
+                                 m_appMode == 1 && m_phoneApi,
+                                 callStatus,
+                                 m_atransferline != -1 && m_atransferline != lineId ? 1 : -1,
+                                 m_settingsDialog && m_settingsDialog->isVisuallyImpaired(),
+                                 this);
+        line->setLineId(lineId);
+        setupActiveLine(line, index);
+    }
+    line->setCallId(callId);
+    line->setRemoteNum(remoteNum);
+    line->setRemoteName(remoteName);
+    if (!remoteChannel.isEmpty())
+        line->setRemoteChannel(remoteChannel);
+    line->setLocalChannel(localChannel);
+    if (!queueName.isEmpty())
+        line->setQueueInfo(queueName);
+    if (!groupName.isEmpty())
+        line->setGroupInfo(groupName);
+    line->setCallStatus(callStatus);
+    m_currentCallLine = lineId;
+    updateLinesButtonStatus();
+    return line;
+}
+
+void ZPGui::setupActiveLine(wdgActiveLine *line, int index)
+{
+    activeLinesMap.insert(line->getLineId(), line);
+    if (index < 0)
+        index = vLineLayout->addWidget(line);
+    else
+        vLineLayout->insertWidget(index, line);
+    vLineLayout->setCurrentIndex(index);
+    updateLinesButtonStatus();
+}
+
+void ZPGui::closeWdgActiveLine(qint64 lineId, bool removeActiveWdg)
+{
+    if (m_utransferline == lineId)
+        m_utransferline = -1;
+    emit sigClosingActiveLineWidget(lineId);
+    if (removeActiveWdg) {
+        if (wdgActiveLine *line = activeLinesMap.take(lineId)) {
+            vLineLayout->removeWidget(line);
+            line->hide();
+            line->deleteLater();
+        }
+    } else {
+        activeLinesMap.remove(lineId);
+    }
+    if (wdgOnHoldLine *held = onHoldLinesMap.take(lineId)) {
+        vLineLayout->removeWidget(held);
+        held->deleteLater();
+    }
+    onHoldLinesOrder.removeAll(lineId);
+    if (activeLinesMap.isEmpty()) {
+        m_currentCallLine = -1;
+        m_utransferline = -1;
+        m_atransferline = -1;
+        m_lineToTransferTo = -1;
+        m_transferTargetNumber.clear();
+    }
+    edtCallerNumber->clear();
     updateLinesButtonStatus();
 }

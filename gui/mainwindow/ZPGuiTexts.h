@@ -238,4 +238,19 @@ constexpr char updateFailedTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Aggiornamento f
 constexpr char updateFailedText[] = QT_TRANSLATE_NOOP(
     "ZPGui",
     "Si è verificato un errore durante l'aggiornamento di %1.\nContattare l'amministratore di sistema.\nErrore: %2");
+// Placed, answered and ended calls.
+constexpr char sigProcessOutgoingCall[] =
+    "void ZPGui::processOutgoingCall(qint64, QString, QString, QString, QString, QString, int)";
+constexpr char sigProcessAnsweredCall[] =
+    "void ZPGui::processAnsweredCall(qint64, QString, QString, QString, QString, QString, QString, QString, QString, "
+    "bool)";
+constexpr char sigFinalizeCall[] = "void ZPGui::finalizeCall(qint64)";
+constexpr char logInvalidLineId[] = "Invalid LineID: ";
+constexpr char logNoLineWidget[] = "- activeLine/incomingLine NOT FOUND!";
+constexpr char logNoActiveLine[] = " ActiveLineWdg NOT FOUND!";
+constexpr char logFinalizing[] = "Finalizing call with lineId";
+constexpr char logClosingCall[] = "Closing call with";
+constexpr char logLineIdItem[] = "- lineId:";
+constexpr char placeholderTransferTarget[] = QT_TRANSLATE_NOOP("ZPGui", "Digita il numero a cui trasferire");
+constexpr char trayMissedCalls[] = QT_TRANSLATE_NOOP("ZPGui", "Nuove chiamate perse");
 } // namespace ZPGuiTexts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZSettings.h"
+
 #include <QWidget>
 
 // Active call line of the line stack; its body comes with the call-line widgets.
@@ -10,6 +12,52 @@ public:
     explicit wdgActiveLine(QWidget *parent = nullptr)
         : QWidget(parent)
     {
+    }
+    // Mode, dual ring, desk phone, initial status, transfer mark (1: the
+    // consultation call of an attended transfer, -1 an ordinary line), accessible layout.
+    wdgActiveLine(ZSETTINGS::AppMode,
+                  bool,
+                  bool,
+                  int initialStatus,
+                  int transferMark,
+                  bool,
+                  QWidget *parent = nullptr,
+                  Qt::WindowFlags flags = Qt::WindowFlags())
+        : QWidget(parent, flags)
+        , m_callStatus(initialStatus)
+        , m_transferMark(transferMark)
+    {
+    }
+    int getTransferMark() const
+    {
+        return m_transferMark;
+    }
+    void setAdditionalInfo(const QString &label, const QString &text)
+    {
+        if (text.trimmed().isEmpty())
+            return;
+        m_additionalLabel = label;
+        m_additionalText = text.trimmed();
+    }
+    QString getAdditionalInfo() const
+    {
+        return m_additionalText;
+    }
+    QString getAdditionalInfoLabel() const
+    {
+        return m_additionalLabel;
+    }
+    void setTransferInProgress(bool inProgress, const QString &target)
+    {
+        if (m_transferMark != -1)
+            return;
+        m_transferTarget = inProgress ? target : QString();
+        m_callStatus = inProgress ? 2 : 1;
+    }
+    void notifyError(const QString &text)
+    {
+        m_errorText = text;
+        m_callStatus = -1;
     }
 
     void setLineId(qint64 id)
@@ -97,4 +145,9 @@ private:
     QString m_queueInfo;
     QString m_groupInfo;
     int m_callStatus = 0;
+    int m_transferMark = -1;
+    QString m_additionalLabel;
+    QString m_additionalText;
+    QString m_transferTarget;
+    QString m_errorText;
 };

@@ -79,6 +79,21 @@ public:
     {
         return m_groupInfo;
     }
+    void setAdditionalInfo(const QString &label, const QString &text)
+    {
+        if (text.trimmed().isEmpty())
+            return;
+        m_additionalLabel = label;
+        m_additionalText = text.trimmed();
+    }
+    QString getAdditionalInfo() const
+    {
+        return m_additionalText;
+    }
+    QString getAdditionalInfoLabel() const
+    {
+        return m_additionalLabel;
+    }
     void setCallType(LINKORA::CallAttributeFlags type)
     {
         m_callType = type;
@@ -98,4 +113,6 @@ private:
     QString m_queueInfo;
     QString m_groupInfo;
     LINKORA::CallAttributeFlags m_callType;
+    QString m_additionalLabel;
+    QString m_additionalText;
 };

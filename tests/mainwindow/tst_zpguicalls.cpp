@@ -1,7 +1,7 @@
 // The window's call records and line ids, its balloons, the ringing-call
-// processor and the automatic actions. Most cases run on a window that is
-// built but not started (no CTI session); the incoming-call case logs in to
-// the fake CTI server and has it push the call.
+// processor and the automatic actions. Most cases run on a window that finds
+// no CTI server; the incoming-call case logs in to the fake CTI server and has
+// it push the call.
 #include "FakeCtiServer.h"
 #include "Linkora.h"
 #include "ZPGui.h"
@@ -90,17 +90,19 @@ private:
             s.setValue(entry + QLatin1String("actionText"), std::get<2>(a));
         }
     }
-    // A window built on the settings written so far, not started.
+    // A window on the settings written so far, started in mode 0 against an
+    // address where no server listens, then put into the mode of the case.
     std::unique_ptr<ZPGui> window(int mode = 0)
     {
         ZctiConfig c;
         c.ctiAddress = QStringLiteral("127.0.0.1:1");
         c.user = QStringLiteral("201@tenant.example");
         c.password = QStringLiteral("secret");
-        c.requestedMode = mode;
+        c.requestedMode = 0;
         auto w = std::make_unique<ZPGui>(c);
         w->setPrompt(std::make_unique<QuietPrompt>());
         w->setTrayMessages(std::make_unique<QuietTray>());
+        w->start();
         w->m_appMode = mode;
         return w;
     }
@@ -673,7 +675,12 @@ private slots:
             {2, 1, m_dir->filePath(QStringLiteral("missing")) + QStringLiteral(" a")},
         });
         auto w = window(0);
-        QVERIFY(!w->m_zctic);
+        // Without a session object the own number has no value.
+        Linkora *session = w->m_zctic;
+        w->m_zctic = nullptr;
+        const std::shared_ptr<void> restore(nullptr, [&](void *) {
+            w->m_zctic = session;
+        });
         const QStringList names{QStringLiteral("a b&c"),
                                 QStringLiteral("../../x"),
                                 QStringLiteral("$(id)"),

@@ -1,5 +1,5 @@
 // Starts the real main window in one state for the screenshots a person looks
-// at: windowshots slim|extended|traymenu|badge TITLE. No CTI server answers,
+// at: windowshots slim|extended|traymenu|badge|balloons TITLE. No CTI server answers,
 // so the window shows its disconnected look.
 #include "ZPGui.h"
 #include "ZSettings.h"
@@ -66,5 +66,25 @@ int main(int argc, char **argv)
             }
         });
     }
-    return app.exec();
+}
+else if (state == QLatin1String("balloons"))
+{
+    // A ringing queue call, a call offer and an update notice, stacked.
+    QTimer::singleShot(300, &window, [&window] {
+        Balloon::IncomingCallBaloonInfo call;
+        call.lineId = 26;
+        call.callerNumber = QStringLiteral("0612345678");
+        call.callerName = QStringLiteral("Anna Bianchi");
+        call.infoLabel = QStringLiteral("Coda:");
+        call.infoText = QStringLiteral("Vendite");
+        window.openBalloon(QStringLiteral("Chiamata in arrivo da:\nAnna Bianchi (0612345678)"), call);
+        Balloon::OutgoingCallBaloonInfo offer(Balloon::InternalCallBalloon);
+        offer.number = QStringLiteral("305");
+        window.openBalloon(QStringLiteral("L'interno 305 è libero.\nChiamarlo ora?"), offer);
+        Balloon::UpdatesBaloonInfo update;
+        update.newVersion = QStringLiteral("4.6.0");
+        window.onUpdatesAvailable(update.newVersion);
+    });
+}
+return app.exec();
 }
