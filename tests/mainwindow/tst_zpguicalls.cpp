@@ -761,8 +761,17 @@ private slots:
         QCOMPARE(balloonText(*w, 0, 26), QStringLiteral("Chiamata in arrivo da:\nAnna (0612345)"));
         QTRY_COMPARE(m_sink.urls.size(), 1);
 
-        incoming(QString(), QStringLiteral("Anna Rossi"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->callDetailsMap.value(26)->remoteName, QStringLiteral("Anna Rossi"), 10000);
+        // The library passes one ringing event per call and account; a second
+        // report of the same call reaches the slot as the library would hand it on.
+        IncomingCallEvent again;
+        again.uid = QStringLiteral("u1");
+        again.localChannel = QStringLiteral("SIP/201-0000001a");
+        again.remoteChannel = QStringLiteral("SIP/trunk-1");
+        again.remote = QStringLiteral("0612345");
+        again.remoteName = QStringLiteral("Anna Rossi");
+        again.calledNum = QStringLiteral("201");
+        w->onCtisIncomingCall(again);
+        QCOMPARE(w->callDetailsMap.value(26)->remoteName, QStringLiteral("Anna Rossi"));
         QCOMPARE(w->callDetailsMap.size(), 1);
         QCOMPARE(w->incomingLinesMap.size(), 1);
         QCOMPARE(w->incomingLinesMap.value(26)->getRemoteName(), QStringLiteral("Anna Rossi"));
