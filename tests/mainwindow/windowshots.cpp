@@ -65,26 +65,21 @@ int main(int argc, char **argv)
                     menu->popup(window.frameGeometry().topRight() + QPoint(30, 40));
             }
         });
+    } else if (state == QLatin1String("balloons")) {
+        // A ringing queue call, a call offer and an update notice, stacked.
+        QTimer::singleShot(300, &window, [&window] {
+            Balloon::IncomingCallBaloonInfo call;
+            call.lineId = 26;
+            call.callerNumber = QStringLiteral("0612345678");
+            call.callerName = QStringLiteral("Anna Bianchi");
+            call.infoLabel = QStringLiteral("Coda:");
+            call.infoText = QStringLiteral("Vendite");
+            window.openBalloon(QStringLiteral("Chiamata in arrivo da:\nAnna Bianchi (0612345678)"), call);
+            Balloon::OutgoingCallBaloonInfo offer(Balloon::InternalCallBalloon);
+            offer.number = QStringLiteral("305");
+            window.openBalloon(QStringLiteral("Chiamare l'interno 305?"), offer);
+            window.onUpdatesAvailable(QStringLiteral("4.6.0"));
+        });
     }
-}
-else if (state == QLatin1String("balloons"))
-{
-    // A ringing queue call, a call offer and an update notice, stacked.
-    QTimer::singleShot(300, &window, [&window] {
-        Balloon::IncomingCallBaloonInfo call;
-        call.lineId = 26;
-        call.callerNumber = QStringLiteral("0612345678");
-        call.callerName = QStringLiteral("Anna Bianchi");
-        call.infoLabel = QStringLiteral("Coda:");
-        call.infoText = QStringLiteral("Vendite");
-        window.openBalloon(QStringLiteral("Chiamata in arrivo da:\nAnna Bianchi (0612345678)"), call);
-        Balloon::OutgoingCallBaloonInfo offer(Balloon::InternalCallBalloon);
-        offer.number = QStringLiteral("305");
-        window.openBalloon(QStringLiteral("L'interno 305 è libero.\nChiamarlo ora?"), offer);
-        Balloon::UpdatesBaloonInfo update;
-        update.newVersion = QStringLiteral("4.6.0");
-        window.onUpdatesAvailable(update.newVersion);
-    });
-}
-return app.exec();
+    return app.exec();
 }
