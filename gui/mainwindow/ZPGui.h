@@ -365,7 +365,7 @@ public slots:
                                  const QString &unitName,
                                  const QString &calledNum,
                                  const QString &queueName = QString(),
-                                 QString groupName = QString());
+                                 const QString &groupName = QString());
 
     // Commands of a ringing call (its line and its balloon) and of a call offer.
     void answerIncomingCall(qlonglong lineId, QString number);

@@ -111,11 +111,12 @@ private:
                 },
                 10000))
             return nullptr;
+        m_tray.clear();
         return w;
     }
-    // Sends the events and a sentinel colp update behind them; true once the
+    // Sends the events, one message each, and a channel status behind them; true once the
     // window has handled the sentinel, so every event before it is in.
-    bool play(ZPGui &w, const QString &events)
+    bool play(ZPGui &w, const QStringList &events)
     {
         static int sentinel = 0;
         const QString channel = QStringLiteral("Sentinel/%1").arg(++sentinel);
@@ -125,8 +126,11 @@ private:
             if (s.channel == channel)
                 seen = true;
         });
+        QString text;
+        for (const QString &e : events)
+            text += FakeCtiServer::envelope(e);
         m_server->send(
-            FakeCtiServer::envelope(events)
+            text
             + FakeCtiServer::envelope(QStringLiteral("<ChannelStatus>%1</ChannelStatus>").arg(el("Channel", channel))));
         const bool ok = QTest::qWaitFor(
             [&] {
@@ -269,7 +273,7 @@ private slots:
         QCOMPARE(w->m_serverApiVersion, api);
         state(*w);
         for (int i = 0; i < events.size(); ++i) {
-            QVERIFY(play(*w, events.at(i)));
+            QVERIFY(play(*w, QStringList{events.at(i)}));
             // Actions open through the event loop; give them a moment.
             QTest::qWait(100);
             QCOMPARE(state(*w), states.at(i));
@@ -350,7 +354,7 @@ private slots:
         QVERIFY(w);
         w->m_appMode = 2;
         const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna");
-        QVERIFY(play(*w, ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring)));
+        QVERIFY(play(*w, QStringList{ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring)}));
         QCOMPARE(state(*w), QStringLiteral("rec: ring: act:() bal: pend:1/0/0 | "));
         ZctiCallDetails *parked = w->pendingIncomingCallsMap.value(QStringLiteral("0612345"));
         QVERIFY(parked);
@@ -371,9 +375,9 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec:1 ring:1 act:() bal:0/1 pend:0/0/0 | in:u1"));
         // The finished event removes parked records by uid and finalizes the line of its channel.
-        QVERIFY(play(*w, ctiEvent("OriginateCall", "u2", "SIP/201-00000002", el("CalledNum", "0455"))));
+        QVERIFY(play(*w, QStringList{ctiEvent("OriginateCall", "u2", "SIP/201-00000002", el("CalledNum", "0455"))}));
         QCOMPARE(w->pendingOutgoingCallsMap.size(), 1);
-        QVERIFY(play(*w, ctiEvent("FinishedCall", "u2", "SIP/201-00000002", el("Remote", "0455"))));
+        QVERIFY(play(*w, QStringList{ctiEvent("FinishedCall", "u2", "SIP/201-00000002", el("Remote", "0455"))}));
         QCOMPARE(w->pendingOutgoingCallsMap.size(), 0);
         QVERIFY(w->quitApplication(false, false));
     }
@@ -442,8 +446,9 @@ private slots:
             const QString uid = QStringLiteral("call-%1").arg(i);
             const QString channel = QStringLiteral("SIP/201-%1").arg(i % 7 + 1, 8, 16, QLatin1Char('0'));
             QVERIFY(play(*w,
-                         ctiEvent("IncomingCall", uid, channel, ring) + ctiEvent("AnsweredCall", uid, channel, ring)
-                             + ctiEvent("FinishedCall", uid, channel, ring)));
+                         {ctiEvent("IncomingCall", uid, channel, ring),
+                          ctiEvent("AnsweredCall", uid, channel, ring),
+                          ctiEvent("FinishedCall", uid, channel, ring)}));
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_actions.opened.count(), 600, 20000);
         QCOMPARE(state(*w).section(QLatin1Char('|'), 0, 0), QStringLiteral("rec: ring: act:() bal: pend:0/0/0 "));

@@ -674,13 +674,13 @@ private slots:
             {2, 0, QStringLiteral("zctitest://<callername>/x")},
             {2, 1, m_dir->filePath(QStringLiteral("missing")) + QStringLiteral(" a")},
         });
-        auto w = window(0);
-        // Without a session object the own number has no value.
-        Linkora *session = w->m_zctic;
-        w->m_zctic = nullptr;
-        const std::shared_ptr<void> restore(nullptr, [&](void *) {
-            w->m_zctic = session;
-        });
+        // A window that never starts has no session object: the own number has no value.
+        ZctiConfig c;
+        c.ctiAddress = QStringLiteral("127.0.0.1:1");
+        c.user = QStringLiteral("201@tenant.example");
+        auto w = std::make_unique<ZPGui>(c);
+        w->m_settingsDialog->init();
+        QVERIFY(!w->m_zctic);
         const QStringList names{QStringLiteral("a b&c"),
                                 QStringLiteral("../../x"),
                                 QStringLiteral("$(id)"),
