@@ -9,6 +9,10 @@
 //   ZPGuiTray.cpp       window events, window state, tray icon, title, opacity, background
 //   ZPGuiCti.cpp        the CTI session: binding, login, disconnection and reconnection
 //   ZPGuiCallEvents.cpp the CTI call events
+//   ZPGuiCallRecords.cpp line ids from channels, a line's new local channel or remote party
+//   ZPGuiIncomingCalls.cpp ringing calls: the call record, the balloon, the ringing counters
+//   ZPGuiAutoActions.cpp the automatic actions of a call
+//   ZPGuiBalloons.cpp   opening and forgetting notification balloons
 //   ZPGuiApiServer.cpp  the local API server
 //   ZPGuiDirectory.cpp  contacts, extensions and call-history models and views
 //   ZPGuiLines.cpp      call lines, line buttons, dial pad, drops on the window
@@ -17,7 +21,7 @@
 //   ZPGuiSoftphone.cpp  the softphone's identity, audio devices and volumes
 //   ZPGuiQueues.cpp     queues, pauses and the PBX service buttons
 //   ZPGuiChat.cpp       chat, presence and the unread-message marker
-//   ZPGuiUpdates.cpp    update checks
+//   ZPGuiUpdates.cpp    update checks and the rebranding package
 // Modal questions go through m_prompt and tray messages through m_trayMessages;
 // tests replace both.
 
@@ -45,6 +49,7 @@
 #include "ServicesDialCodesMap.h"
 #include "SipConfiguration.h"
 #include "VoicemailMessage.h"
+#include "ZctiAction.h"
 #include "ZctiCallDetails.h"
 #include "ZctiConfig.h"
 #include "ZctiExtenDetails.h"
@@ -56,6 +61,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPixmap>
+#include <QSharedPointer>
 #include <QString>
 #include <QSystemTrayIcon>
 
@@ -95,6 +101,7 @@ class wdgBookedLine;
 class wdgCdrFilter;
 class wdgIncomingCallLine;
 class wdgOnHoldLine;
+struct ContactDetails;
 struct WriterConfig;
 template<typename T>
 class QFutureWatcher;
@@ -306,6 +313,67 @@ public slots:
     // Updates.
     void checkUpdates();
     void startCheckUpdatesTimer();
+    void startUpgrade(const QString &newVersion);
+
+    // Notification balloons.
+    wdgBalloonMessage *openBalloon(const QString &text, const Balloon::BalloonInfo &balloonInfo);
+    void onBaloonMsgClosing(Balloon::KeyPair keyPair);
+    void hideBaloon(qint64 lineId);
+
+    // Call records and lines.
+    void updateLineLocalInfo(qint64 lineId, const QString &localChan);
+    void updateLineRemoteInfo(qint64 lineId,
+                              const QString &remoteNum,
+                              const QString &remoteName,
+                              const QString &remoteChan = QString());
+    void processIncomingCall(qint64 lineId,
+                             QString uid,
+                             QString remoteNum,
+                             QString remoteName,
+                             QString remoteChannel,
+                             QString calledNum,
+                             QString localChannel,
+                             LINKORA::CallAttributeFlags callType,
+                             QString queueName = QString(),
+                             QString groupName = QString());
+    void processOutgoingCall(qint64 lineId,
+                             QString uid,
+                             QString remoteNumber,
+                             QString remoteName,
+                             QString calledNum,
+                             QString localChannel,
+                             int callStatus);
+    void processAnsweredCall(qint64 lineId,
+                             QString uid,
+                             QString caller,
+                             QString callee,
+                             QString remoteNum,
+                             QString remoteName,
+                             QString remoteChannel,
+                             QString calledNum,
+                             QString localChannel,
+                             bool isCallee);
+    void finalizeCall(qint64 lineId);
+    void displayMissedCallNotification();
+    void notifyCallToOperator(LINKORA::CallAttributeFlags callType);
+    void resetCallNotificationToOperator(LINKORA::CallAttributeFlags callType);
+    void triggerAutomaticActions(ZctiAction::ZEvent actionType,
+                                 const QString &callerNum,
+                                 const QString &callerName,
+                                 const QString &uid,
+                                 const QString &companyName,
+                                 const QString &unitName,
+                                 const QString &calledNum,
+                                 const QString &queueName = QString(),
+                                 const QString &groupName = QString());
+
+    // Commands of a ringing call (its line and its balloon) and of a call offer.
+    void answerIncomingCall(qlonglong lineId, QString number);
+    void refuseIncomingCall(qlonglong lineId, QString number);
+    void ignoreIncomingCall(qlonglong lineId, QString number);
+    void transferIncomingCall(qlonglong lineId, QString text, QString number = QString());
+    void startInternalCall(QString number);
+    void startExternalCall(QString number);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -320,6 +388,76 @@ private:
     friend class ZPGuiTest;
     friend class TestZPGuiLayout;
     friend class TestZPGuiCti;
+    friend class TestZPGuiCalls;
+    friend class TestZPGuiCallEvents;
+
+    // How a caller is shown, looked up and passed to the actions.
+    struct CallerView {
+        bool knownExten = false;
+        QString number;
+        QString name;
+        QString company;
+        QString unit;
+    };
+
+    // Mode 2, or mode 1 with a desk-phone driver: line ids come from the phone.
+    bool isPhoneDriven() const;
+    static qint64 computeLineIdFromChannel(const QString &channel);
+    qint64 getLineIdFromLocalChannel(const QString &channel) const;
+    qint64 getLineIdFromChannel(const QString &channel) const;
+    qint64 findLineIdForChannel(const QString &channel, bool local, bool remote) const;
+    QPair<QString, QString> getRemoteNumNameFromLineId(qint64 lineId) const;
+    // Closes the widgets and drops the record of a line that another call displaces.
+    void discardLine(qint64 lineId);
+    QSharedPointer<ContactDetails> resolveContactNumber(const QString &number) const;
+    QString resolveQueueName(const QString &queueId) const;
+    QStringList getAccountNames() const;
+    // Ringing calls: a known extension by attribute and directory, a returning
+    // call by its attribute.
+    CallerView
+    callerView(const QString &remoteNum, const QString &remoteName, LINKORA::CallAttributeFlags callType) const;
+    // Answered and ended calls: by directory and by the name's "R:x:" form.
+    CallerView callerView(const QString &remoteNum, const QString &remoteName) const;
+    CallerView callerView(const QString &remoteNum, const QString &remoteName, bool knownExten, bool returning) const;
+    void processIncomingCallForBalloon(qint64 lineId,
+                                       const QString &remoteNum,
+                                       const QString &remoteName,
+                                       LINKORA::CallAttributeFlags callType);
+    void displayIncomingCallBalloon(qint64 lineId,
+                                    const QString &remoteNum,
+                                    const QString &name,
+                                    const QString &displayNum,
+                                    bool clickToCall,
+                                    const QString &infoLabel,
+                                    const QString &infoText);
+    wdgIncomingCallLine *openIncomingLineWdg(qint64 lineId,
+                                             const QString &callId,
+                                             const QString &callerName,
+                                             const QString &callerNum,
+                                             LINKORA::CallAttributeFlags callType,
+                                             const QString &remoteChannel,
+                                             const QString &localChannel,
+                                             const QString &queueName,
+                                             const QString &groupName);
+    void closeWdgIncomingLine(qint64 lineId);
+    wdgActiveLine *openActiveLineWdg(qint64 lineId,
+                                     const QString &callId,
+                                     const QString &remoteNum,
+                                     const QString &remoteName,
+                                     int callStatus,
+                                     const QString &remoteChannel,
+                                     const QString &localChannel,
+                                     const QString &queueName,
+                                     const QString &groupName);
+    void closeWdgActiveLine(qint64 lineId, bool removeActiveWdg);
+    void setupActiveLine(wdgActiveLine *line, int index);
+    bool isZServiceCode(const QString &number) const;
+    // Below API 4.5 the server sends no missed-call event: the client makes the notice.
+    bool needEmulateMissingNotification() const;
+    // The user's own accounts: an empty list passes events without an account,
+    // unless strict.
+    bool passesAccountTest(const QString &account, bool strict, const char *handler, const char *rejection) const;
+    void reloadRebrandedAssets();
 
     void initZLinkora();
     // True for 4.0.7 and newer.
@@ -467,6 +605,7 @@ private:
     QString m_userFirstName;
     QString m_userLastName;
     QString m_userDomain;
+    QString m_serverApiVersion;
     bool m_chatConnected = false;
     QDateTime m_chatHistorySince;
     bool m_dndActive = false;

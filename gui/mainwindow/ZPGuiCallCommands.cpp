@@ -74,3 +74,38 @@ void ZPGui::onATransferDlgShortcut()
 void ZPGui::requestCancelTransfer()
 {
 }
+
+// The commands of a ringing call come with the call commands; until then
+// they put the balloons away.
+void ZPGui::answerIncomingCall(qlonglong lineId, QString)
+{
+    hideBaloon(lineId);
+}
+
+void ZPGui::refuseIncomingCall(qlonglong lineId, QString)
+{
+    if (m_appMode == 0 && m_zctic && isCtiConnected()) {
+        if (const ZctiCallDetails *record = callDetailsMap.value(lineId))
+            m_zctic->refuseCall(record->uid);
+    }
+    hideBaloon(lineId);
+}
+
+void ZPGui::ignoreIncomingCall(qlonglong lineId, QString)
+{
+    closeWdgIncomingLine(lineId);
+}
+
+void ZPGui::transferIncomingCall(qlonglong, QString, QString)
+{
+}
+
+void ZPGui::startInternalCall(QString number)
+{
+    startCall(number, LINKORA::OUTGOING_PREFIX_NONE);
+}
+
+void ZPGui::startExternalCall(QString number)
+{
+    startCall(number, LINKORA::OUTGOING_PREFIX_EXTERNAL);
+}

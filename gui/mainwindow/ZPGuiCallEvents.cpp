@@ -1,35 +1,426 @@
 #include "ZPGui.h"
 
-// The CTI call events reach their processors with the call-event handling.
+#include "Linkora.h"
+#include "Tracewell.h"
+#include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
+#include "wdgActiveLine.h"
+#include "wdgIncomingCallLine.h"
 
-void ZPGui::onCtisIncomingCall(const IncomingCallEvent &)
+namespace
 {
+constexpr char sigIncoming[] = "void ZPGui::onCtisIncomingCall(const IncomingCallEvent &)";
+constexpr char sigOutgoing[] = "void ZPGui::onCtisOutgoingCall(const OriginateCallEvent &)";
+constexpr char sigEstablished[] = "void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &)";
+constexpr char sigFinished[] = "void ZPGui::onCtisCallFinished(const FinishedCallEvent &)";
+constexpr char sigMissed[] = "void ZPGui::onCtisMissedCall(const MissedCallEvent &)";
+constexpr char sigColp[] = "void ZPGui::onCtisColpUpdate(const ColpUpdateEvent &)";
+constexpr char sigLocalInfo[] = "void ZPGui::onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &)";
+constexpr char logCtisIncoming[] = "CTIS incoming call: uid:";
+constexpr char logCtisOutgoing[] = "CTIS outgoing call: uid:";
+constexpr char logCtisEstablished[] = "CTIS call established: uid:";
+constexpr char logCtisFinished[] = "CTIS call finished: uid:";
+constexpr char logCtisMissed[] = "CTIS missed call: uid:";
+constexpr char logCtisColp[] = "CTIS colp update: uid:";
+constexpr char logCtisLocalInfo[] = "CTIS CallLineInfo update: uid:";
+constexpr char logNotifyIncoming[] = "Notify incoming call from";
+constexpr char logNotifyOutgoing[] = "Notify outgoing call from";
+constexpr char logNotifyEstablished[] = "Notify call established with";
+constexpr char logNotifyFinished[] = "Notify call finished with";
+constexpr char logNotifyMissed[] = "Notify call missed from";
+constexpr char logNotCallee[] = "Got incoming notification, but I'm not the callee!!!";
+constexpr char logNotCaller[] = "Got outgoing notification, but I'm not the caller!!!";
+constexpr char logOtherAnswer[] =
+    "Got answer notification for a different account than the selected one, skipping it...";
+constexpr char logOtherFinished[] =
+    "Got finished notification for a different account than the selected one, skipping it...";
+constexpr char logOtherMissed[] =
+    "Got missed notification for a different account than the selected one, skipping it...";
+constexpr char logOtherColp[] =
+    "Got COLP update notification for a different account than the selected one, skipping it...";
+constexpr char logOtherLocalInfo[] =
+    "Got CallLineInfo update notification for a different account than the selected one, skipping it...";
+constexpr char logEmptyRemote[] = "Got empty remoteNum, retrieving it from displayed widget...";
+constexpr char logServiceCall[] = "Call to a service, retrieving called num (service num)...";
+constexpr char logNoLine[] = "No line found for call";
+constexpr char logNoLineTail[] = ", maybe it has been already removed from internal maps...";
+constexpr char logEnd[] = "End";
+
+QString masked(const QString &number)
+{
+    return Linkora::numAnonymizer(number);
 }
 
-void ZPGui::onCtisOutgoingCall(const OriginateCallEvent &)
+QString maskedName(const QString &name, const QString &number)
 {
+    return name == number ? Linkora::numAnonymizer(name) : name;
 }
 
-void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &)
+// Deletes the first record (in key order) with the uid.
+void dropPendingUid(QMap<QString, ZctiCallDetails *> &map, const QString &uid)
 {
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it.value()->uid == uid) {
+            delete it.value();
+            map.erase(it);
+            return;
+        }
+    }
+}
+} // namespace
+
+bool ZPGui::passesAccountTest(const QString &account, bool strict, const char *handler, const char *rejection) const
+{
+    const QStringList accounts = getAccountNames();
+    bool mine = accounts.contains(account) || (!strict && account.isEmpty() && accounts.isEmpty());
+    if (mine && isPhoneDriven()) {
+        const QString selected = m_settingsDialog ? m_settingsDialog->getSelectedAccount() : QString();
+        mine = selected.isEmpty() || selected == account;
+    }
+    if (!mine && logger)
+        *logger << TRWL::PRIO_WARNING << handler << rejection << "account:" << account << TRWL::endl;
+    return mine;
 }
 
-void ZPGui::onCtisCallFinished(const FinishedCallEvent &)
+QStringList ZPGui::getAccountNames() const
 {
+    QStringList names;
+    if (m_settingsDialog) {
+        for (const IdentityEntry &identity : m_settingsDialog->getAccountList())
+            names << identity.name;
+    }
+    return names;
 }
 
-void ZPGui::onCtisMissedCall(const MissedCallEvent &)
+void ZPGui::onCtisIncomingCall(const IncomingCallEvent &event)
 {
+    if (!m_zctic || !m_settingsDialog)
+        return;
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << sigIncoming << logCtisIncoming << event.uid
+                << "remoteNum:" << masked(event.remote) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigIncoming << "uid:" << event.uid << "remoteNum:" << masked(event.remote)
+                << "remoteName:" << maskedName(event.remoteName, event.remote)
+                << "remoteChannel:" << event.remoteChannel << "calledNum:" << event.calledNum
+                << "localChannel:" << event.localChannel << "account:" << event.sipAccount
+                << "callType:" << int(event.callAttributes) << "queueId:" << event.queue << "groupId:" << event.group
+                << TRWL::endl;
+    }
+    if (!passesAccountTest(event.sipAccount, false, sigIncoming, logNotCallee))
+        return;
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigIncoming << logNotifyIncoming
+                << (event.callAttributes.testFlag(LINKORA::FROM_LOCAL_EXTEN) && extenDetailsMap.contains(event.remote)
+                        ? event.remote
+                        : masked(event.remote))
+                << TRWL::endl;
+
+    const QString queueName =
+        event.callAttributes.testFlag(LINKORA::TO_QUEUE) ? resolveQueueName(event.queue) : QString();
+    const QString groupName;
+    auto process = [&](qint64 lineId) {
+        processIncomingCall(lineId,
+                            event.uid,
+                            event.remote,
+                            event.remoteName,
+                            event.remoteChannel,
+                            event.calledNum,
+                            event.localChannel,
+                            event.callAttributes,
+                            queueName,
+                            groupName);
+    };
+    if (!isPhoneDriven()) {
+        process(computeLineIdFromChannel(event.localChannel));
+    } else {
+        ZctiCallDetails *record = pendingIncomingCallsMap.value(event.remote);
+        const bool phoneFirst = record != nullptr;
+        if (!record) {
+            record = new ZctiCallDetails;
+            pendingIncomingCallsMap.insert(event.remote, record);
+        }
+        record->uid = event.uid;
+        record->direction = 1;
+        record->callType = int(event.callAttributes);
+        record->remoteNum = event.remote;
+        record->remoteName = event.remoteName;
+        record->calledNum = event.calledNum;
+        record->calleeAccount = event.sipAccount;
+        record->localChannel = event.localChannel;
+        record->remoteChannel = event.remoteChannel;
+        record->queueName = queueName;
+        record->groupName = groupName;
+        if (phoneFirst)
+            process(record->lineId);
+    }
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigIncoming << logEnd << TRWL::endl;
 }
 
-void ZPGui::onCtisColpUpdate(const ColpUpdateEvent &)
+void ZPGui::onCtisOutgoingCall(const OriginateCallEvent &event)
 {
+    if (!m_zctic || !m_settingsDialog)
+        return;
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << sigOutgoing << logCtisOutgoing << event.uid
+                << "remoteNum:" << masked(event.calledNum) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigOutgoing << "uid:" << event.uid << "localChannel:" << event.localChannel
+                << "account:" << event.sipAccount << "calledNum:" << masked(event.calledNum) << TRWL::endl;
+    }
+    if (!passesAccountTest(event.sipAccount, false, sigOutgoing, logNotCaller))
+        return;
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigOutgoing << logNotifyOutgoing
+                << (extenDetailsMap.contains(event.calledNum) ? event.calledNum : masked(event.calledNum))
+                << TRWL::endl;
+    if (!isPhoneDriven()) {
+        processOutgoingCall(computeLineIdFromChannel(event.localChannel),
+                            event.uid,
+                            event.calledNum,
+                            QString(),
+                            event.calledNum,
+                            event.localChannel,
+                            1);
+    } else {
+        ZctiCallDetails *record = pendingOutgoingCallsMap.value(event.calledNum);
+        const bool phoneFirst = record != nullptr;
+        if (!record) {
+            record = new ZctiCallDetails;
+            pendingOutgoingCallsMap.insert(event.calledNum, record);
+        }
+        record->uid = event.uid;
+        record->direction = 0;
+        record->remoteNum = event.calledNum;
+        record->remoteName.clear();
+        record->calledNum = event.calledNum;
+        record->callerAccount = event.sipAccount;
+        record->localChannel = event.localChannel;
+        if (phoneFirst) {
+            const ZctiCallDetails parked = *record;
+            processOutgoingCall(parked.lineId,
+                                parked.uid,
+                                parked.remoteNum,
+                                parked.remoteName,
+                                parked.calledNum,
+                                parked.localChannel,
+                                0);
+        }
+    }
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigOutgoing << logEnd << TRWL::endl;
 }
 
-void ZPGui::onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &)
+void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &event)
 {
+    if (!m_zctic || !m_settingsDialog)
+        return;
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << sigEstablished << logCtisEstablished << event.uid
+                << "remoteNum:" << masked(event.remote) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigEstablished << "uid:" << event.uid << "localChan:" << event.localChannel
+                << "account:" << event.sipAccount << "remoteNum:" << masked(event.remote)
+                << "remoteName:" << maskedName(event.remoteName, event.remote) << "remoteChan:" << event.remoteChannel
+                << "calledNum:" << event.calledNum << "callType:" << int(event.callAttributes) << TRWL::endl;
+    }
+    if (!passesAccountTest(event.sipAccount, false, sigEstablished, logOtherAnswer))
+        return;
+    const bool toService = event.callAttributes.testFlag(LINKORA::TO_SERVICE);
+    const bool isCallee = event.direction == 1 && !toService;
+    const int direction = event.direction == 1 && toService ? 0 : event.direction;
+
+    QString remoteNum = event.remote;
+    if (remoteNum.isEmpty()) {
+        const qint64 lineId = getLineIdFromLocalChannel(event.localChannel);
+        if (logger) {
+            *logger << TRWL::PRIO_INFO << sigEstablished << logEmptyRemote << TRWL::endl;
+            *logger << TRWL::PRIO_DETAIL << sigEstablished << "localChan:" << event.localChannel
+                    << "=> lineId:" << lineId << TRWL::endl;
+        }
+        if (lineId != -1)
+            remoteNum = getRemoteNumNameFromLineId(lineId).first;
+    }
+    QString matchKey = remoteNum;
+    if (m_appMode == 2 && toService) {
+        const qint64 lineId = getLineIdFromLocalChannel(event.localChannel);
+        if (logger) {
+            *logger << TRWL::PRIO_INFO << sigEstablished << logServiceCall << TRWL::endl;
+            *logger << TRWL::PRIO_DETAIL << sigEstablished << "localChan:" << event.localChannel
+                    << "=> lineId:" << lineId << TRWL::endl;
+        }
+        if (lineId != -1) {
+            const QString shown = getRemoteNumNameFromLineId(lineId).first;
+            if (isZServiceCode(shown))
+                matchKey = shown;
+        }
+    }
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigEstablished << logNotifyEstablished
+                << (extenDetailsMap.contains(remoteNum) ? remoteNum : masked(remoteNum)) << TRWL::endl;
+
+    if (!isPhoneDriven()) {
+        processAnsweredCall(computeLineIdFromChannel(event.localChannel),
+                            event.uid,
+                            isCallee ? QString() : event.sipAccount,
+                            isCallee ? event.sipAccount : QString(),
+                            remoteNum,
+                            event.remoteName,
+                            event.remoteChannel,
+                            event.calledNum,
+                            event.localChannel,
+                            isCallee);
+    } else {
+        QString key = matchKey;
+        ZctiCallDetails *record = pendingAnsweredCallsMap.value(key);
+        if (!record && m_appMode == 2 && pendingAnsweredCallsMap.contains(remoteNum)) {
+            key = remoteNum;
+            record = pendingAnsweredCallsMap.value(key);
+        }
+        const bool phoneFirst = record != nullptr;
+        if (!record) {
+            record = new ZctiCallDetails;
+            pendingAnsweredCallsMap.insert(key, record);
+        }
+        record->uid = event.uid;
+        record->direction = direction;
+        record->remoteNum = remoteNum;
+        record->remoteName = event.remoteName;
+        record->calledNum = event.calledNum;
+        if (isCallee)
+            record->calleeAccount = event.sipAccount;
+        else
+            record->callerAccount = event.sipAccount;
+        record->localChannel = event.localChannel;
+        record->remoteChannel = event.remoteChannel;
+        if (phoneFirst) {
+            const ZctiCallDetails parked = *record;
+            processAnsweredCall(parked.lineId,
+                                parked.uid,
+                                parked.callerAccount,
+                                parked.calleeAccount,
+                                parked.remoteNum,
+                                parked.remoteName,
+                                parked.remoteChannel,
+                                parked.calledNum,
+                                parked.localChannel,
+                                isCallee);
+        }
+    }
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigEstablished << logEnd << TRWL::endl;
 }
 
-void ZPGui::onChannelStatusRecvd(const ChannelStatus &)
+void ZPGui::onCtisCallFinished(const FinishedCallEvent &event)
 {
+    if (!m_zctic || !m_settingsDialog)
+        return;
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << sigFinished << logCtisFinished << event.uid
+                << "remoteNum:" << masked(event.remote) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigFinished << "uid:" << event.uid << "localChan:" << event.localChannel
+                << "account:" << event.sipAccount << "remoteNum:" << masked(event.remote)
+                << "remoteName:" << maskedName(event.remoteName, event.remote) << "calledNum:" << event.calledNum
+                << "localHangup:" << int(event.localHangup) << "reason:" << event.reason << TRWL::endl;
+    }
+    if (!passesAccountTest(event.sipAccount, false, sigFinished, logOtherFinished))
+        return;
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigFinished << logNotifyFinished
+                << (extenDetailsMap.contains(event.remote) ? event.remote : masked(event.remote)) << TRWL::endl;
+    for (auto *map : {&pendingIncomingCallsMap, &pendingAnsweredCallsMap, &pendingOutgoingCallsMap})
+        dropPendingUid(*map, event.uid);
+
+    const qint64 lineId = getLineIdFromLocalChannel(event.localChannel);
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << sigFinished << "localChan:" << event.localChannel << "=> lineId:" << lineId
+                << TRWL::endl;
+    if (lineId == -1) {
+        if (logger)
+            *logger << TRWL::PRIO_DETAIL << sigFinished << logNoLine << event.uid << logNoLineTail << TRWL::endl;
+        return;
+    }
+    const wdgIncomingCallLine *ringing = incomingLinesMap.value(lineId);
+    const bool wasRinging = ringing != nullptr;
+    const LINKORA::CallAttributeFlags ringingType = ringing ? ringing->getCallType() : LINKORA::CallAttributeFlags();
+    const wdgActiveLine *active = activeLinesMap.value(lineId);
+    // Phone-driven, a line still starting is left to the phone's own events.
+    if (!isPhoneDriven() || !active || active->getCallStatus() != 0)
+        finalizeCall(lineId);
+    if (event.localHangup && wasRinging && !ringingType.testFlag(LINKORA::CLICK_TO_CALL)
+        && needEmulateMissingNotification())
+        displayMissedCallNotification();
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigFinished << logEnd << TRWL::endl;
+}
+
+void ZPGui::onCtisMissedCall(const MissedCallEvent &event)
+{
+    if (!m_zctic || !m_settingsDialog)
+        return;
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << sigMissed << logCtisMissed << event.uid << "remoteNum:" << masked(event.remote)
+                << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigMissed << "uid:" << event.uid << "localChan:" << event.localChannel
+                << "account:" << event.sipAccount << "remoteNum:" << masked(event.remote)
+                << "remoteName:" << maskedName(event.remoteName, event.remote) << TRWL::endl;
+    }
+    if (!passesAccountTest(event.sipAccount, false, sigMissed, logOtherMissed))
+        return;
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigMissed << logNotifyMissed
+                << (extenDetailsMap.contains(event.remote) ? event.remote : masked(event.remote)) << TRWL::endl;
+    // A missed call has ended: its line goes, so the next call on the same id starts afresh.
+    if (!isPhoneDriven()) {
+        const qint64 lineId = computeLineIdFromChannel(event.localChannel);
+        const ZctiCallDetails *record = callDetailsMap.value(lineId);
+        if (record && record->uid == event.uid && !record->answered)
+            finalizeCall(lineId);
+    }
+    displayMissedCallNotification();
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigMissed << logEnd << TRWL::endl;
+}
+
+void ZPGui::onCtisColpUpdate(const ColpUpdateEvent &event)
+{
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << sigColp << logCtisColp << event.uid << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigColp << "uid:" << event.uid << "localChan:" << event.localChannel
+                << "account:" << event.sipAccount << "remoteNum:" << masked(event.remote)
+                << "remoteName:" << maskedName(event.remoteName, event.remote) << "remoteChan:" << event.remoteChannel
+                << TRWL::endl;
+    }
+    if (!passesAccountTest(event.sipAccount, true, sigColp, logOtherColp))
+        return;
+    const qint64 lineId = getLineIdFromLocalChannel(event.localChannel);
+    if (lineId != -1)
+        updateLineRemoteInfo(lineId, event.remote, event.remoteName, event.remoteChannel);
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigColp << logEnd << TRWL::endl;
+}
+
+void ZPGui::onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event)
+{
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << sigLocalInfo << logCtisLocalInfo << event.uid << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigLocalInfo << "uid:" << event.uid << "oldLocalChan:" << event.oldLocalChannel
+                << "account:" << event.sipAccount << "newLocalChan:" << event.newLocalChannel << TRWL::endl;
+    }
+    if (!passesAccountTest(event.sipAccount, true, sigLocalInfo, logOtherLocalInfo))
+        return;
+    const qint64 lineId = getLineIdFromLocalChannel(event.oldLocalChannel);
+    if (lineId != -1)
+        updateLineLocalInfo(lineId, event.newLocalChannel);
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigLocalInfo << logEnd << TRWL::endl;
+}
+
+void ZPGui::onChannelStatusRecvd(const ChannelStatus &status)
+{
+    for (auto it = activeLinesMap.cbegin(); it != activeLinesMap.cend(); ++it) {
+        if (it.value()->getRemoteChannel() == status.channel) {
+            if (it.key() != -1)
+                updateLineRemoteInfo(it.key(), status.number, status.name, QString());
+            return;
+        }
+    }
 }

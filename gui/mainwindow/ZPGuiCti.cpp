@@ -275,6 +275,7 @@ void ZPGui::connectedToZ(const LoginDetails &details)
     m_connecting = false;
     m_userLastName = details.lastName;
     m_userFirstName = details.firstName;
+    m_serverApiVersion = details.apiVersion;
     m_accountPromptSuppressed = false;
 
     if (!checkZeltronaFwVers(details.zeltronaFirmwareVersion)) {

@@ -1,6 +1,7 @@
 #include "ZPGui.h"
 
 #include "CdrFilterProxyModel.h"
+#include "ContactDetails.h"
 #include "ContactFilterProxyModel.h"
 #include "CustomTreeView.h"
 #include "ExtenFilterProxyModel.h"
@@ -200,4 +201,17 @@ void ZPGui::onCdrSettingsChanged()
 
 void ZPGui::onSmsSendRequest()
 {
+}
+
+QSharedPointer<ContactDetails> ZPGui::resolveContactNumber(const QString &number) const
+{
+    // The phonebook model is not searched yet: the extensions are what the window knows.
+    const auto it = extenDetailsMap.constFind(number);
+    if (number.isEmpty() || it == extenDetailsMap.cend())
+        return {};
+    auto contact = QSharedPointer<ContactDetails>::create();
+    contact->name = it->name;
+    contact->company = it->company;
+    contact->department = it->department;
+    return contact;
 }

@@ -1,5 +1,8 @@
 #include "ZPGui.h"
 
+#include "ZSettings.h"
+#include "ZSettingsDialog.h"
+
 #include "Tracewell.h"
 #include "ZPEngine.h"
 #include "ZPGuiTexts.h"
@@ -33,8 +36,8 @@ void ZPGui::hangupAllCalls(bool)
 
 void ZPGui::removeAllLines()
 {
-    qDeleteAll(incomingLinesMap);
-    incomingLinesMap.clear();
+    for (qint64 lineId : incomingLinesMap.keys())
+        closeWdgIncomingLine(lineId);
     qDeleteAll(activeLinesMap);
     activeLinesMap.clear();
     qDeleteAll(onHoldLinesMap);
@@ -120,4 +123,135 @@ void ZPGui::onShowCompleterRequested()
 
 void ZPGui::recvdParkCallNotify(QString, QString, QString)
 {
+}
+
+wdgIncomingCallLine *ZPGui::openIncomingLineWdg(qint64 lineId,
+                                                const QString &callId,
+                                                const QString &callerName,
+                                                const QString &callerNum,
+                                                LINKORA::CallAttributeFlags callType,
+                                                const QString &remoteChannel,
+                                                const QString &localChannel,
+                                                const QString &queueName,
+                                                const QString &groupName)
+{
+    wdgIncomingCallLine *line = incomingLinesMap.value(lineId);
+    if (!line) {
+        line = new wdgIncomingCallLine(this);
+        incomingLinesMap.insert(lineId, line);
+        vLineLayout->addWidget(line);
+    }
+    line->setLineId(lineId);
+    line->setCallId(callId);
+    line->setRemoteName(callerName);
+    line->setRemoteNum(callerNum);
+    line->setCallType(callType);
+    line->setRemoteChannel(remoteChannel);
+    line->setLocalChannel(localChannel);
+    line->setQueueInfo(queueName);
+    line->setGroupInfo(groupName);
+    updateLinesButtonStatus();
+    return line;
+}
+
+void ZPGui::closeWdgIncomingLine(qint64 lineId)
+{
+    wdgIncomingCallLine *line = incomingLinesMap.take(lineId);
+    if (!line)
+        return;
+    vLineLayout->removeWidget(line);
+    resetCallNotificationToOperator(line->getCallType());
+    line->hide();
+    line->deleteLater();
+    hideBaloon(lineId);
+    emit sigClosingIncomingLineWidget(lineId);
+    updateLinesButtonStatus();
+}
+
+wdgActiveLine *ZPGui::openActiveLineWdg(qint64 lineId,
+                                        const QString &callId,
+                                        const QString &remoteNum,
+                                        const QString &remoteName,
+                                        int callStatus,
+                                        const QString &remoteChannel,
+                                        const QString &localChannel,
+                                        const QString &queueName,
+                                        const QString &groupName)
+{
+    // A ringing line of the same id gives its place in the stack to the active one.
+    int index = -1;
+    if (wdgIncomingCallLine *ringing = incomingLinesMap.take(lineId)) {
+        index = vLineLayout->indexOf(ringing);
+        vLineLayout->removeWidget(ringing);
+        resetCallNotificationToOperator(ringing->getCallType());
+        ringing->hide();
+        ringing->deleteLater();
+    }
+    wdgActiveLine *line = activeLinesMap.value(lineId);
+    if (!line) {
+        line = new wdgActiveLine(ZSETTINGS::AppMode(m_appMode),
+                                 false,
+                                 m_appMode == 1 && m_phoneApi,
+                                 callStatus,
+                                 m_atransferline != -1 && m_atransferline != lineId ? 1 : -1,
+                                 m_settingsDialog && m_settingsDialog->isVisuallyImpaired(),
+                                 this);
+        line->setLineId(lineId);
+        setupActiveLine(line, index);
+    }
+    line->setCallId(callId);
+    line->setRemoteNum(remoteNum);
+    line->setRemoteName(remoteName);
+    if (!remoteChannel.isEmpty())
+        line->setRemoteChannel(remoteChannel);
+    line->setLocalChannel(localChannel);
+    if (!queueName.isEmpty())
+        line->setQueueInfo(queueName);
+    if (!groupName.isEmpty())
+        line->setGroupInfo(groupName);
+    line->setCallStatus(callStatus);
+    m_currentCallLine = lineId;
+    updateLinesButtonStatus();
+    return line;
+}
+
+void ZPGui::setupActiveLine(wdgActiveLine *line, int index)
+{
+    activeLinesMap.insert(line->getLineId(), line);
+    if (index < 0)
+        index = vLineLayout->addWidget(line);
+    else
+        vLineLayout->insertWidget(index, line);
+    vLineLayout->setCurrentIndex(index);
+    updateLinesButtonStatus();
+}
+
+void ZPGui::closeWdgActiveLine(qint64 lineId, bool removeActiveWdg)
+{
+    if (m_utransferline == lineId)
+        m_utransferline = -1;
+    emit sigClosingActiveLineWidget(lineId);
+    if (removeActiveWdg) {
+        if (wdgActiveLine *line = activeLinesMap.take(lineId)) {
+            vLineLayout->removeWidget(line);
+            line->hide();
+            line->deleteLater();
+        }
+    } else {
+        activeLinesMap.remove(lineId);
+    }
+    if (wdgOnHoldLine *held = onHoldLinesMap.take(lineId)) {
+        vLineLayout->removeWidget(held);
+        held->deleteLater();
+    }
+    onHoldLinesOrder.removeAll(lineId);
+    if (activeLinesMap.isEmpty()) {
+        m_currentCallLine = -1;
+        m_utransferline = -1;
+        m_atransferline = -1;
+        m_lineToTransferTo = -1;
+        m_transferTargetNumber.clear();
+    }
+    edtCallerNumber->clear();
+    updateLinesButtonStatus();
 }

@@ -156,3 +156,27 @@ void ZPGui::onCCReportSucceded(const CallCenterReport &)
 void ZPGui::onCCReportFailed(QString)
 {
 }
+
+QString ZPGui::resolveQueueName(const QString &queueId) const
+{
+    // The supervisor panel does not name queues yet.
+    Q_UNUSED(queueId)
+    return QString();
+}
+
+bool ZPGui::isZServiceCode(const QString &number) const
+{
+    if (number.isEmpty())
+        return false;
+    for (auto it = m_servicesCodes.cbegin(); it != m_servicesCodes.cend(); ++it) {
+        const int type = it.key();
+        const QString &code = it.value();
+        if (type == LINKORA::SDC_PARK_FIRST_SLOT || type == LINKORA::SDC_PARK_LAST_SLOT || code.isEmpty())
+            continue;
+        if (number == code)
+            return true;
+        if ((type == LINKORA::SDC_VOICEMAIL || type == LINKORA::SDC_DIRECT_PICKUP) && number.startsWith(code))
+            return true;
+    }
+    return false;
+}

@@ -191,4 +191,66 @@ constexpr char detailAuth[] = QT_TRANSLATE_NOOP("ZPGui", "Username o password er
 constexpr char detailHost[] =
     QT_TRANSLATE_NOOP("ZPGui", "Nome del server sconosciuto.\nControllare le impostazioni di rete");
 constexpr char detailPermission[] = QT_TRANSLATE_NOOP("ZPGui", "Indirizzo di rete non permesso");
+// Ringing calls, their balloons and the automatic actions.
+constexpr char sigProcessIncomingCall[] =
+    "void ZPGui::processIncomingCall(qint64, QString, QString, QString, QString, QString, QString, "
+    "LINKORA::CallAttributeFlags, QString, QString)";
+constexpr char sigIncomingCallForBalloon[] =
+    "void ZPGui::processIncomingCallForBalloon(qint64, QString, QString, LINKORA::CallAttributeFlags)";
+constexpr char sigTriggerActions[] =
+    "void ZPGui::triggerAutomaticActions(ZctiAction::ZEvent, QString, QString, QString, "
+    "QString, QString, QString, QString, QString)";
+constexpr char logBalloonInfo[] = "Info for incoming call balloon - lineId:";
+constexpr char logActionUrl[] = "Triggering automatic action (openUrl) for caller num";
+constexpr char logActionProcess[] = "Triggering automatic action (external process) for caller num";
+constexpr char logActionProcessFailed[] = "ERROR in triggering automatic action (external process) for caller num";
+constexpr char logActionRefused[] = "Automatic action refused:";
+constexpr char labelQueue[] = QT_TRANSLATE_NOOP("ZPGui", "Coda:");
+constexpr char labelGroup[] = QT_TRANSLATE_NOOP("ZPGui", "Gruppo:");
+constexpr char balloonIncoming[] = QT_TRANSLATE_NOOP("ZPGui", "Chiamata in arrivo da:\n%1");
+constexpr char balloonClickToCall[] = QT_TRANSLATE_NOOP("ZPGui", "Click-to-Call verso:\n%1");
+constexpr char unknownUid[] = QT_TRANSLATE_NOOP("ZPGui", "SCONOSCIUTO");
+constexpr char clickToCallNamePrefix[] = "c2c: ";
+
+// Updates and rebranding.
+constexpr char sigCheckUpdatesSlot[] = "void ZPGui::checkUpdates()";
+constexpr char sigUpdatesAvailable[] = "void ZPGui::onUpdatesAvailable(const QString &)";
+constexpr char sigNoUpdates[] = "void ZPGui::onNoUpdatesFound()";
+constexpr char sigUpdatesCanceled[] = "void ZPGui::onUpdatesCanceled()";
+constexpr char sigUpdatesError[] = "void ZPGui::onUpdatesError(const QString &)";
+constexpr char sigStartUpgradeSlot[] = "void ZPGui::startUpgrade(const QString &)";
+constexpr char sigRebranding[] = "void ZPGui::onRebrandingDownloadCompleted(const QString &)";
+constexpr char logCheckingUpdates[] = "Checking for updates...";
+constexpr char logUpdateAvailable[] = "An update is available, new version is:";
+constexpr char logStartingUpgrade[] = "Starting upgrade to last available version:";
+constexpr char logNoUpdates[] = "No updates found";
+constexpr char logUpdateCanceled[] = "Update has been canceled by user";
+constexpr char logUpdateError[] = "Got error during update:";
+constexpr char logRebrandingUnzipping[] = "Got new rebranding package, unzipping it...";
+constexpr char logRebrandingUnzipped[] = "The new rebranding package has been unzipped";
+constexpr char logRebrandingUnzipFailed[] = "Failed to unzip";
+constexpr char logRebrandingInto[] = "into";
+constexpr char logRebrandingRemoved[] = "The rebranding package has been removed, synchronizing...";
+constexpr char logDroppingAssets[] = "Dropping old assets...";
+constexpr char logReloadingAssets[] = "Rebranding package has changed, reloading assets...";
+constexpr char balloonUpdate[] = QT_TRANSLATE_NOOP("ZPGui", "Nuova versione disponibile: %1\nAggiornare ora?");
+constexpr char updateFailedTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Aggiornamento fallito");
+constexpr char updateFailedText[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "Si è verificato un errore durante l'aggiornamento di %1.\nContattare l'amministratore di sistema.\nErrore: %2");
+// Placed, answered and ended calls.
+constexpr char sigProcessOutgoingCall[] =
+    "void ZPGui::processOutgoingCall(qint64, QString, QString, QString, QString, QString, int)";
+constexpr char sigProcessAnsweredCall[] =
+    "void ZPGui::processAnsweredCall(qint64, QString, QString, QString, QString, QString, QString, QString, QString, "
+    "bool)";
+constexpr char sigFinalizeCall[] = "void ZPGui::finalizeCall(qint64)";
+constexpr char logInvalidLineId[] = "Invalid LineID: ";
+constexpr char logNoLineWidget[] = "- activeLine/incomingLine NOT FOUND!";
+constexpr char logNoActiveLine[] = " ActiveLineWdg NOT FOUND!";
+constexpr char logFinalizing[] = "Finalizing call with lineId";
+constexpr char logClosingCall[] = "Closing call with";
+constexpr char logLineIdItem[] = "- lineId:";
+constexpr char placeholderTransferTarget[] = QT_TRANSLATE_NOOP("ZPGui", "Digita il numero a cui trasferire");
+constexpr char trayMissedCalls[] = QT_TRANSLATE_NOOP("ZPGui", "Nuove chiamate perse");
 } // namespace ZPGuiTexts

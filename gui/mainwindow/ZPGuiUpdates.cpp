@@ -1,54 +1,148 @@
 #include "ZPGui.h"
 
 #include "GuiUtils.h"
+#include "MvFileCompressor.h"
+#include "Tracewell.h"
+#include "ZPGuiPrompt.h"
+#include "ZPGuiTexts.h"
+#include "ZSettings.h"
 #include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
+
+namespace
+{
+int updateMinutes(const ZSettingsDialog *settings)
+{
+    return settings ? settings->checkUpdatesTimeoutMinutes() : 60;
+}
+
+int periodicDelay(int minutes)
+{
+    return GuiUtils::randomValue(minutes * 60000, 300000);
+}
+} // namespace
 
 void ZPGui::setupUpdates()
 {
-    if (m_settingsDialog && m_settingsDialog->isCheckUpdatesAtStartupEnabled())
-        emit sigCheckUpdates();
-}
-
-void ZPGui::onUpdatesAvailable(const QString &version)
-{
-    qDebug() << "void ZPGui::onUpdatesAvailable(QString)" << version;
-}
-
-void ZPGui::onNoUpdatesFound()
-{
-    qDebug() << "void ZPGui::onNoUpdatesFound()";
-}
-
-void ZPGui::onUpdatesCanceled()
-{
-    qDebug() << "void ZPGui::onUpdatesCanceled()";
-}
-
-void ZPGui::onUpdatesError(const QString &message)
-{
-    qDebug() << "void ZPGui::onUpdatesError(QString)" << message;
-}
-
-void ZPGui::checkUpdates()
-{
-    startCheckUpdatesTimer();
-    emit sigCheckUpdates();
+    if (m_settingsDialog && m_settingsDialog->isCheckUpdatesAtStartupEnabled()) {
+        // The first check arms the periodic one.
+        QTimer::singleShot(GuiUtils::randomValue(5000, 10000), this, &ZPGui::checkUpdates);
+        return;
+    }
+    m_checkUpdatesTimer->stop();
+    const int minutes = updateMinutes(m_settingsDialog);
+    if (minutes > 0)
+        m_checkUpdatesTimer->start(periodicDelay(minutes));
 }
 
 void ZPGui::startCheckUpdatesTimer()
 {
     m_checkUpdatesTimer->stop();
-    const int minutes = m_settingsDialog ? m_settingsDialog->checkUpdatesTimeoutMinutes() : 60;
-    if (minutes <= 0)
-        return;
-    m_checkUpdatesTimer->start(GuiUtils::randomValue(minutes * 60000, 300000));
+    const int minutes = updateMinutes(m_settingsDialog);
+    if (minutes > 0)
+        m_checkUpdatesTimer->start(periodicDelay(minutes));
 }
 
-void ZPGui::onRebrandingDownloadCompleted(const QString &)
+void ZPGui::checkUpdates()
 {
+    if (logger)
+        *logger << TRWL::PRIO_INFO << ZPGuiTexts::sigCheckUpdatesSlot << ZPGuiTexts::logCheckingUpdates << TRWL::endl;
+    emit sigCheckUpdates();
+    m_checkUpdatesTimer->stop();
+    const int minutes = updateMinutes(m_settingsDialog);
+    if (minutes >= 1)
+        m_checkUpdatesTimer->start(periodicDelay(minutes));
+}
+
+void ZPGui::onUpdatesAvailable(const QString &version)
+{
+    qDebug() << ZPGuiTexts::logUpdateAvailable << version;
+    Balloon::UpdatesBaloonInfo info;
+    info.newVersion = version;
+    openBalloon(tr(ZPGuiTexts::balloonUpdate).arg(version), info);
+}
+
+void ZPGui::startUpgrade(const QString &newVersion)
+{
+    qDebug() << ZPGuiTexts::logStartingUpgrade << newVersion;
+    emit sigStartUpgrade();
+}
+
+void ZPGui::onNoUpdatesFound()
+{
+    if (logger)
+        *logger << TRWL::PRIO_INFO << ZPGuiTexts::sigNoUpdates << ZPGuiTexts::logNoUpdates << TRWL::endl;
+}
+
+void ZPGui::onUpdatesCanceled()
+{
+    if (logger)
+        *logger << TRWL::PRIO_INFO << ZPGuiTexts::sigUpdatesCanceled << ZPGuiTexts::logUpdateCanceled << TRWL::endl;
+}
+
+void ZPGui::onUpdatesError(const QString &message)
+{
+    if (logger)
+        *logger << TRWL::PRIO_ERROR << ZPGuiTexts::sigUpdatesError << ZPGuiTexts::logUpdateError << message
+                << TRWL::endl;
+    if (m_prompt)
+        m_prompt->inform(this,
+                         m_guiModeString + QStringLiteral(" - ") + tr(ZPGuiTexts::updateFailedTitle),
+                         tr(ZPGuiTexts::updateFailedText).arg(ZSETTINGS::getLongApplicationName(), message));
+}
+
+void ZPGui::onRebrandingDownloadCompleted(const QString &filePath)
+{
+    const QString pack = ZSETTINGS::getRebrandingPackFile();
+    const QString dir = ZSETTINGS::getRebrandingDirPath();
+    if (filePath != pack) {
+        QFile::remove(pack);
+        QFile::rename(filePath, pack);
+    }
+    bool unpacked = false;
+    if (QFile::exists(pack)) {
+        if (logger)
+            *logger << TRWL::PRIO_DETAIL << ZPGuiTexts::sigRebranding << ZPGuiTexts::logRebrandingUnzipping
+                    << TRWL::endl;
+        if (MvFileCompressor::uncompressZipFile(pack, dir) == 0) {
+            unpacked = true;
+            if (logger)
+                *logger << TRWL::PRIO_INFO << ZPGuiTexts::sigRebranding << ZPGuiTexts::logRebrandingUnzipped
+                        << TRWL::endl;
+        } else {
+            qCritical() << ZPGuiTexts::logRebrandingUnzipFailed << pack << ZPGuiTexts::logRebrandingInto << dir;
+            if (logger)
+                *logger << TRWL::PRIO_ERROR << ZPGuiTexts::sigRebranding << ZPGuiTexts::logRebrandingUnzipFailed << pack
+                        << ZPGuiTexts::logRebrandingInto << dir << TRWL::endl;
+        }
+    } else if (logger) {
+        *logger << TRWL::PRIO_INFO << ZPGuiTexts::sigRebranding << ZPGuiTexts::logRebrandingRemoved << TRWL::endl;
+    }
+    if (!unpacked) {
+        if (logger)
+            *logger << TRWL::PRIO_INFO << ZPGuiTexts::sigRebranding << ZPGuiTexts::logDroppingAssets << TRWL::endl;
+        // Plain files only: the built-in assets take over again.
+        const QDir folder(dir);
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(folder.filePath(name));
+    }
+    qDebug() << ZPGuiTexts::logReloadingAssets;
+    if (logger)
+        *logger << TRWL::PRIO_INFO << ZPGuiTexts::sigRebranding << ZPGuiTexts::logReloadingAssets << TRWL::endl;
+    reloadRebrandedAssets();
+}
+
+void ZPGui::reloadRebrandedAssets()
+{
+    updateStrings();
+    createIcons();
+    updateTrayIcon();
+    reloadBackgroundImage();
 }
 
 void ZPGui::refreshRebrandingPackAfterAWhile()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real main window under Xvfb in its slim and extended views, with the tray
-# menu open and with the chat badge on its icon; xdotool finds each window and
+# menu open, with the chat badge on its icon and with three notification
+# balloons stacked at the bottom right; xdotool finds each window and
 # ffmpeg takes the screen's picture into SCREENS_DIR.
 #
 #   window_screens.sh BUILD_DIR SCREENS_DIR
@@ -25,7 +26,7 @@ shoot_screen() {
   echo "screenshot $SCREENS/$1.png (1280x900)"
 }
 
-for state in slim extended traymenu badge; do
+for state in slim extended traymenu badge balloons; do
   title="window-$state"
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
     "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >/dev/null 2>&1 &

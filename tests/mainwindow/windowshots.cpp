@@ -1,5 +1,5 @@
 // Starts the real main window in one state for the screenshots a person looks
-// at: windowshots slim|extended|traymenu|badge TITLE. No CTI server answers,
+// at: windowshots slim|extended|traymenu|badge|balloons TITLE. No CTI server answers,
 // so the window shows its disconnected look.
 #include "ZPGui.h"
 #include "ZSettings.h"
@@ -64,6 +64,21 @@ int main(int argc, char **argv)
                     && menu->actions().last()->text() == QLatin1String("&Esci"))
                     menu->popup(window.frameGeometry().topRight() + QPoint(30, 40));
             }
+        });
+    } else if (state == QLatin1String("balloons")) {
+        // A ringing queue call, a call offer and an update notice, stacked.
+        QTimer::singleShot(300, &window, [&window] {
+            Balloon::IncomingCallBaloonInfo call;
+            call.lineId = 26;
+            call.callerNumber = QStringLiteral("0612345678");
+            call.callerName = QStringLiteral("Anna Bianchi");
+            call.infoLabel = QStringLiteral("Coda:");
+            call.infoText = QStringLiteral("Vendite");
+            window.openBalloon(QStringLiteral("Chiamata in arrivo da:\nAnna Bianchi (0612345678)"), call);
+            Balloon::OutgoingCallBaloonInfo offer(Balloon::InternalCallBalloon);
+            offer.number = QStringLiteral("305");
+            window.openBalloon(QStringLiteral("Chiamare l'interno 305?"), offer);
+            window.onUpdatesAvailable(QStringLiteral("4.6.0"));
         });
     }
     return app.exec();

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// What the directory knows of a caller: a phonebook contact or an extension.
+struct ContactDetails {
+    QString name; // display name
+    QString company;
+    QString department;
+};

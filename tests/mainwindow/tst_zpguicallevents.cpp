@@ -1,0 +1,477 @@
+// CTI call events played by the fake CTI server into a logged-in window:
+// after each step the records, lines, balloons, pending maps, actions and
+// notices are compared whole. The rules that the library's own call tracking
+// would hide (empty numbers, accounts, transfers) are driven through the slots.
+#include "FakeCtiServer.h"
+#include "Linkora.h"
+#include "ZPGui.h"
+#include "ZPGuiPrompt.h"
+#include "ZPGuiTrayMessages.h"
+#include "ZSettings.h"
+#include "ZSettingsDialog.h"
+#include "wdgActiveLine.h"
+#include "wdgBalloonMessage.h"
+#include "wdgIncomingCallLine.h"
+
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QDesktopServices>
+#include <QtTest/QtTest>
+
+namespace
+{
+class AnsweringPrompt : public ZPGuiPrompt
+{
+public:
+    bool confirm(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return true;
+    }
+    void inform(QWidget *, const QString &, const QString &) override
+    {
+    }
+    bool editCredentials(ZSettingsDialog *) override
+    {
+        return false;
+    }
+};
+
+class TrayLog : public ZPGuiTrayMessages
+{
+public:
+    explicit TrayLog(QStringList *out)
+        : m_out(out)
+    {
+    }
+    void show(QSystemTrayIcon *, const QString &, const QString &text, QSystemTrayIcon::MessageIcon, int) override
+    {
+        *m_out << text;
+    }
+
+private:
+    QStringList *m_out;
+};
+
+QString el(const char *name, const QString &value)
+{
+    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), value);
+}
+
+// One event: its name and its children; "<uid>|<local channel>|<remote>" and
+// any further elements.
+QString ctiEvent(const QString &name, const QString &uid, const QString &channel, const QString &extra = QString())
+{
+    return QStringLiteral("<%1>%2%3%4%5</%1>")
+        .arg(name, el("Uid", uid), el("SipAccount", QString()), el("LocalChannel", channel), extra);
+}
+} // namespace
+
+class ActionLog : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url)
+    {
+        opened << url.path().mid(1) + QLatin1Char(':') + QUrlQuery(url).queryItemValue(QStringLiteral("u"));
+    }
+};
+
+class TestZPGuiCallEvents : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeCtiServer *m_server = nullptr;
+    ActionLog m_actions;
+    QStringList m_tray;
+
+    void setIni(const QString &key, const QVariant &value)
+    {
+        QSettings(ZSETTINGS::getSettingsConfigFile(), QSettings::IniFormat).setValue(key, value);
+    }
+    std::unique_ptr<ZPGui> loggedIn(const QString &api = QStringLiteral("6.1"))
+    {
+        m_server->setBanner(api);
+        ZctiConfig c;
+        c.ctiAddress = m_server->address();
+        c.user = QStringLiteral("201@tenant.example");
+        c.password = QStringLiteral("secret");
+        c.requestedMode = 0;
+        auto w = std::make_unique<ZPGui>(c);
+        w->setPrompt(std::make_unique<AnsweringPrompt>());
+        w->setTrayMessages(std::make_unique<TrayLog>(&m_tray));
+        w->start();
+        if (!QTest::qWaitFor(
+                [&] {
+                    return w->m_loggedIn;
+                },
+                10000))
+            return nullptr;
+        m_tray.clear();
+        return w;
+    }
+    // Sends the events, one message each, and a channel status behind them; true once the
+    // window has handled the sentinel, so every event before it is in.
+    bool play(ZPGui &w, const QStringList &events)
+    {
+        static int sentinel = 0;
+        const QString channel = QStringLiteral("Sentinel/%1").arg(++sentinel);
+        bool seen = false;
+        auto *conn = new QMetaObject::Connection;
+        *conn = connect(w.m_zctic, &Linkora::sigChannelStatusReceived, this, [&, channel](const ChannelStatus &s) {
+            if (s.channel == channel)
+                seen = true;
+        });
+        QString text;
+        for (const QString &e : events)
+            text += FakeCtiServer::envelope(e);
+        m_server->send(
+            text
+            + FakeCtiServer::envelope(QStringLiteral("<ChannelStatus>%1</ChannelStatus>").arg(el("Channel", channel))));
+        const bool ok = QTest::qWaitFor(
+            [&] {
+                return seen;
+            },
+            10000);
+        // The window's queued slots for the same signals run before this returns.
+        QCoreApplication::processEvents();
+        disconnect(*conn);
+        delete conn;
+        return ok;
+    }
+    // Records, ringing and active lines, balloons, pending maps, then the
+    // actions and notices since the last look.
+    QString state(ZPGui &w)
+    {
+        auto ids = [](const auto &map) {
+            QStringList out;
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                out << QString::number(it.key());
+            return out.join(QLatin1Char(','));
+        };
+        QStringList balloons;
+        for (auto it = w.balloonsMap.cbegin(); it != w.balloonsMap.cend(); ++it)
+            balloons << QStringLiteral("%1/%2").arg(int(it.key().first)).arg(it.key().second);
+        QStringList statuses;
+        for (const wdgActiveLine *line : qAsConst(w.activeLinesMap))
+            statuses << QString::number(line->getCallStatus());
+        const QString s = QStringLiteral("rec:%1 ring:%2 act:%3(%4) bal:%5 pend:%6/%7/%8 | %9")
+                              .arg(ids(w.callDetailsMap),
+                                   ids(w.incomingLinesMap),
+                                   ids(w.activeLinesMap),
+                                   statuses.join(QLatin1Char(',')),
+                                   balloons.join(QLatin1Char(',')))
+                              .arg(w.pendingIncomingCallsMap.size())
+                              .arg(w.pendingAnsweredCallsMap.size())
+                              .arg(w.pendingOutgoingCallsMap.size())
+                              .arg((m_actions.opened + m_tray).join(QLatin1Char(' ')));
+        m_actions.opened.clear();
+        m_tray.clear();
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("zctitest"), &m_actions, "open");
+        QVERIFY2(FakeCtiServer::trustTestCa(), qPrintable(FakeCtiServer::certificateError()));
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("zctitest"));
+    }
+
+    void init()
+    {
+        m_actions.opened.clear();
+        m_tray.clear();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        ZSETTINGS::setSettingsDirPath(m_dir->path());
+        setIni(QStringLiteral("CTI/Language"), 0);
+        setIni(QStringLiteral("CTI/PopupCall"), 1);
+        setIni(QStringLiteral("CTI/outboundActions"), 0);
+        setIni(QStringLiteral("CTI/actionsToExten"), 0);
+        int i = 0;
+        for (const char *when : {"in", "ris", "fin"}) {
+            const QString entry = QStringLiteral("ACTIONS/%1/").arg(i + 1);
+            setIni(entry + QLatin1String("event"), i++);
+            setIni(entry + QLatin1String("actionType"), 0);
+            setIni(entry + QLatin1String("actionText"), QStringLiteral("zctitest://crm/%1?u=<uid>").arg(when));
+        }
+        m_server = new FakeCtiServer(this);
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    }
+
+    void cleanup()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete m_server;
+        m_server = nullptr;
+        ZSETTINGS::setSettingsDirPath(QString());
+    }
+
+    void scenarios_data()
+    {
+        QTest::addColumn<QString>("api");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("states");
+        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna")
+            + el("CalledNum", "201");
+        QTest::newRow("ring, answer, finish") << "6.1"
+                                              << QStringList{ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring),
+                                                             ctiEvent("AnsweredCall", "u1", "SIP/201-0000001a", ring),
+                                                             ctiEvent("FinishedCall", "u1", "SIP/201-0000001a", ring)}
+                                              << QStringList{"rec:26 ring:26 act:() bal:0/26 pend:0/0/0 | in:u1",
+                                                             "rec:26 ring: act:26(1) bal: pend:0/0/0 | ris:u1",
+                                                             "rec: ring: act:() bal: pend:0/0/0 | fin:u1"};
+        QTest::newRow("missed, notice emulated below 4.5")
+            << "4.4"
+            << QStringList{ctiEvent("IncomingCall", "u2", "SIP/201-00000002", ring),
+                           ctiEvent("FinishedCall", "u2", "SIP/201-00000002", ring + el("LocalHangup", "1"))}
+            << QStringList{"rec:2 ring:2 act:() bal:0/2 pend:0/0/0 | in:u2",
+                           "rec: ring: act:() bal: pend:0/0/0 | Nuove chiamate perse"};
+        QTest::newRow("missed, notice from the server at 4.10")
+            << "4.10"
+            << QStringList{ctiEvent("IncomingCall", "u3", "SIP/201-00000003", ring),
+                           ctiEvent("FinishedCall", "u3", "SIP/201-00000003", ring + el("LocalHangup", "1")),
+                           ctiEvent("MissedCall", "u3", "SIP/201-00000003", el("Remote", "0612345"))}
+            << QStringList{"rec:3 ring:3 act:() bal:0/3 pend:0/0/0 | in:u3",
+                           "rec: ring: act:() bal: pend:0/0/0 | ",
+                           "rec: ring: act:() bal: pend:0/0/0 | Nuove chiamate perse"};
+        // Outbound actions are off: a placed call runs no answer or close action.
+        QTest::newRow("placed, answered, finished")
+            << "6.1"
+            << QStringList{ctiEvent("OriginateCall", "u4", "SIP/201-00000004", el("CalledNum", "0455")),
+                           ctiEvent("AnsweredCall", "u4", "SIP/201-00000004", el("Remote", "0455")),
+                           ctiEvent("FinishedCall", "u4", "SIP/201-00000004", el("Remote", "0455"))}
+            << QStringList{"rec: ring: act:4(1) bal: pend:0/0/0 | ",
+                           "rec:4 ring: act:4(1) bal: pend:0/0/0 | ",
+                           "rec: ring: act:() bal: pend:0/0/0 | "};
+        // The same line id again after the end is a new call: fresh data, actions again.
+        QTest::newRow("same line, next call") << "6.1"
+                                              << QStringList{ctiEvent("IncomingCall", "u5", "SIP/201-00000005", ring),
+                                                             ctiEvent("FinishedCall", "u5", "SIP/201-00000005", ring),
+                                                             ctiEvent("IncomingCall", "u6", "SIP/201-00000005", ring)}
+                                              << QStringList{"rec:5 ring:5 act:() bal:0/5 pend:0/0/0 | in:u5",
+                                                             "rec: ring: act:() bal: pend:0/0/0 | ",
+                                                             "rec:5 ring:5 act:() bal:0/5 pend:0/0/0 | in:u6"};
+    }
+
+    void scenarios()
+    {
+        QFETCH(QString, api);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, states);
+        auto w = loggedIn(api);
+        QVERIFY(w);
+        QCOMPARE(w->m_serverApiVersion, api);
+        state(*w);
+        for (int i = 0; i < events.size(); ++i) {
+            QVERIFY(play(*w, QStringList{events.at(i)}));
+            // Actions open through the event loop; give them a moment.
+            QTest::qWait(100);
+            QCOMPARE(state(*w), states.at(i));
+        }
+        if (events.first().contains(QLatin1String("u6")))
+            QCOMPARE(w->callDetailsMap.value(5)->uid, QStringLiteral("u6"));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // Ringing, originated, answered, finished and missed events pass with no
+    // identities yet when they carry no account; connected-line and channel
+    // updates need a listed account; phone-driven, the selected one decides.
+    void accountTest()
+    {
+        auto w = loggedIn();
+        QVERIFY(w);
+        QVERIFY(w->getAccountNames().isEmpty());
+        QVERIFY(w->passesAccountTest(QString(), false, "h", "r"));
+        QVERIFY(!w->passesAccountTest(QStringLiteral("201"), false, "h", "r"));
+        QVERIFY(!w->passesAccountTest(QString(), true, "h", "r"));
+
+        IdentityEntry mine;
+        mine.name = QStringLiteral("201");
+        IdentityEntry other;
+        other.name = QStringLiteral("202");
+        w->m_settingsDialog->setAccountList({mine, other});
+        QVERIFY(w->passesAccountTest(QStringLiteral("202"), true, "h", "r"));
+        QVERIFY(!w->passesAccountTest(QString(), false, "h", "r"));
+        w->m_appMode = 2;
+        w->m_settingsDialog->setSelectedAccount(QStringLiteral("201"));
+        QVERIFY(w->passesAccountTest(QStringLiteral("201"), true, "h", "r"));
+        QVERIFY(!w->passesAccountTest(QStringLiteral("202"), false, "h", "r"));
+        w->m_appMode = 0;
+
+        // A connected-line update without an account changes nothing.
+        w->processIncomingCall(9, "u9", "0612", "Anna", "SIP/trunk-9", "201", "SIP/201-00000009", {});
+        ColpUpdateEvent colp;
+        colp.uid = QStringLiteral("u9");
+        colp.localChannel = QStringLiteral("SIP/201-00000009");
+        colp.remote = QStringLiteral("0613");
+        colp.remoteName = QStringLiteral("Bruno");
+        w->onCtisColpUpdate(colp);
+        QCOMPARE(w->callDetailsMap.value(9)->remoteNum, QStringLiteral("0612"));
+        colp.sipAccount = QStringLiteral("201");
+        w->onCtisColpUpdate(colp);
+        QCOMPARE(w->callDetailsMap.value(9)->remoteNum, QStringLiteral("0613"));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // An answer without a number takes the number the line shows, not its name.
+    void answeredWithoutNumber()
+    {
+        auto w = loggedIn();
+        QVERIFY(w);
+        w->processIncomingCall(7, "u7", "0612", "Anna", "SIP/trunk-7", "201", "SIP/201-00000007", {});
+        AnsweredCallEvent answer;
+        answer.uid = QStringLiteral("u7");
+        answer.localChannel = QStringLiteral("SIP/201-00000007");
+        answer.remoteName = QStringLiteral("Altro");
+        answer.direction = 1;
+        w->onCtisCallEstablished(answer);
+        const ZctiCallDetails *record = w->callDetailsMap.value(7);
+        QVERIFY(record);
+        QCOMPARE(record->remoteNum, QStringLiteral("0612"));
+        QCOMPARE(record->remoteName, QStringLiteral("Altro"));
+        QVERIFY(record->answered);
+        QCOMPARE(record->direction, 1);
+        QVERIFY(w->incomingLinesMap.isEmpty());
+        QCOMPARE(w->activeLinesMap.value(7)->getCallStatus(), 1);
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // Phone-driven, the CTI side first: the event only parks a record; the
+    // phone's report under its own line id opens the line and takes the record.
+    void phoneDrivenCtiFirst()
+    {
+        auto w = loggedIn();
+        QVERIFY(w);
+        w->m_appMode = 2;
+        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna");
+        QVERIFY(play(*w, QStringList{ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring)}));
+        QCOMPARE(state(*w), QStringLiteral("rec: ring: act:() bal: pend:1/0/0 | "));
+        ZctiCallDetails *parked = w->pendingIncomingCallsMap.value(QStringLiteral("0612345"));
+        QVERIFY(parked);
+        QCOMPARE(parked->lineId, qint64(-1));
+        QCOMPARE(parked->remoteChannel, QStringLiteral("SIP/trunk-1"));
+        // What the softphone's ringing handler does with the parked record; the
+        // processor drops the record while its fields are still being passed.
+        parked->lineId = 1;
+        w->processIncomingCall(1,
+                               parked->uid,
+                               parked->remoteNum,
+                               parked->remoteName,
+                               parked->remoteChannel,
+                               parked->calledNum,
+                               parked->localChannel,
+                               LINKORA::CallAttributeFlags(parked->callType));
+        QCOMPARE(w->callDetailsMap.value(1)->remoteChannel, QStringLiteral("SIP/trunk-1"));
+        QTest::qWait(100);
+        QCOMPARE(state(*w), QStringLiteral("rec:1 ring:1 act:() bal:0/1 pend:0/0/0 | in:u1"));
+        // The finished event removes parked records by uid and finalizes the line of its channel.
+        QVERIFY(play(*w, QStringList{ctiEvent("OriginateCall", "u2", "SIP/201-00000002", el("CalledNum", "0455"))}));
+        QCOMPARE(w->pendingOutgoingCallsMap.size(), 1);
+        QVERIFY(play(*w, QStringList{ctiEvent("FinishedCall", "u2", "SIP/201-00000002", el("Remote", "0455"))}));
+        QCOMPARE(w->pendingOutgoingCallsMap.size(), 0);
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // The error status keeps a line on screen; its record still goes.
+    void errorLineStaysOpen()
+    {
+        auto w = loggedIn();
+        QVERIFY(w);
+        w->processAnsweredCall(3, "u3", "", "201", "0612", "Anna", "SIP/trunk-3", "201", "SIP/201-3", true);
+        w->activeLinesMap.value(3)->notifyError(QStringLiteral("Errore"));
+        w->finalizeCall(3);
+        QVERIFY(w->callDetailsMap.isEmpty());
+        QVERIFY(w->activeLinesMap.contains(3));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // The endings of an attended transfer: the consultation call ending puts
+    // the held call back into transfer; the transferred call ending turns the
+    // consultation call into an ordinary line at the same stack index.
+    void attendedTransferEndings()
+    {
+        auto w = loggedIn();
+        QVERIFY(w);
+        w->processAnsweredCall(1, "u1", "", "201", "0612", "Anna", "SIP/trunk-1", "201", "SIP/201-1", true);
+        w->processAnsweredCall(5, "u5", "", "201", "0699", "Carla", "SIP/trunk-5", "201", "SIP/201-5", true);
+        w->m_atransferline = 1;
+        w->processAnsweredCall(2, "u2", "201", "", "0455", "Bruno", "SIP/trunk-2", "0455", "SIP/201-2", false);
+        w->m_lineToTransferTo = 2;
+        QCOMPARE(w->activeLinesMap.value(2)->getTransferMark(), 1);
+        QCOMPARE(w->vLineLayout->indexOf(w->activeLinesMap.value(2)), 2);
+
+        // The transferred call hangs up during the consultation.
+        QPointer<wdgActiveLine> old = w->activeLinesMap.value(2);
+        w->finalizeCall(1);
+        wdgActiveLine *rebuilt = w->activeLinesMap.value(2);
+        QVERIFY(rebuilt && rebuilt != old);
+        QCOMPARE(rebuilt->getTransferMark(), -1);
+        QCOMPARE(rebuilt->getRemoteNum(), QStringLiteral("0455"));
+        QCOMPARE(rebuilt->getCallId(), QStringLiteral("u2"));
+        QCOMPARE(rebuilt->getCallStatus(), 1);
+        // Where it stood, behind line 5 (line 1 has gone from in front of both).
+        QCOMPARE(w->vLineLayout->count(), 2);
+        QCOMPARE(w->vLineLayout->widget(0), w->activeLinesMap.value(5));
+        QCOMPARE(w->vLineLayout->widget(1), rebuilt);
+        QCOMPARE(w->m_currentCallLine, qint64(2));
+        QTRY_VERIFY(old.isNull());
+
+        // The consultation call ends: the transferred call is in transfer again.
+        w->m_atransferline = 5;
+        w->m_lineToTransferTo = 2;
+        w->finalizeCall(2);
+        QCOMPARE(w->activeLinesMap.value(5)->getCallStatus(), 2);
+        QCOMPARE(w->edtCallerNumber->placeholderText(), QStringLiteral("Digita il numero a cui trasferire"));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // Many calls in a row leave nothing behind.
+    void manyCalls()
+    {
+        auto w = loggedIn();
+        QVERIFY(w);
+        const int timersBefore = w->findChildren<QTimer *>().size();
+        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna");
+        for (int i = 0; i < 200; ++i) {
+            const QString uid = QStringLiteral("call-%1").arg(i);
+            const QString channel = QStringLiteral("SIP/201-%1").arg(i % 7 + 1, 8, 16, QLatin1Char('0'));
+            QVERIFY(play(*w,
+                         {ctiEvent("IncomingCall", uid, channel, ring),
+                          ctiEvent("AnsweredCall", uid, channel, ring),
+                          ctiEvent("FinishedCall", uid, channel, ring)}));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_actions.opened.count(), 600, 20000);
+        QCOMPARE(state(*w).section(QLatin1Char('|'), 0, 0), QStringLiteral("rec: ring: act:() bal: pend:0/0/0 "));
+        QCOMPARE(w->vLineLayout->count(), 0);
+        // Balloons and line widgets go through the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [] {
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<wdgBalloonMessage *>(top))
+                        return false;
+                }
+                return true;
+            }(),
+            10000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(w->findChildren<wdgIncomingCallLine *>().size(), 0);
+        QCOMPARE(w->findChildren<wdgActiveLine *>().size(), 0);
+        QCOMPARE(w->findChildren<QTimer *>().size(), timersBefore);
+        QCOMPARE(w->m_ringingExternalCalls + w->m_ringingLocalCalls + w->m_ringingQueueCalls + w->m_ringingReturnCalls,
+                 0);
+        QVERIFY(w->quitApplication(false, false));
+    }
+};
+
+QTEST_MAIN(TestZPGuiCallEvents)
+#include "tst_zpguicallevents.moc"
