@@ -70,18 +70,26 @@ namespace
 // this module answers mam:1 queries from the same archive, renaming the
 // namespaces on the way in and out.
 const char kMam1Module[] = R"lua(
+local filters = require "util.filters";
 local MAM1, MAM2 = "urn:xmpp:mam:1", "urn:xmpp:mam:2";
 
 local function renamed(stanza)
-    for child in stanza:childtags() do
-        if child.attr.xmlns == MAM2 then child.attr.xmlns = MAM1; end
+    if stanza.name == "message" or stanza.name == "iq" then
+        for _, child in ipairs(stanza.tags) do
+            if child.attr.xmlns == MAM2 and (child.name == "result" or child.name == "fin") then
+                child.attr.xmlns = MAM1;
+            end
+        end
     end
     return stanza;
 end
 
+module:hook("resource-bind", function(event)
+    filters.add_filter(event.session, "stanzas/out", renamed);
+end);
+
 module:hook("iq-set/self/" .. MAM1 .. ":query", function(event)
-    local origin, stanza = event.origin, event.stanza;
-    local query = stanza:get_child("query", MAM1);
+    local query = event.stanza:get_child("query", MAM1);
     query.attr.xmlns = MAM2;
     local form = query:get_child("x", "jabber:x:data");
     if form then
@@ -90,9 +98,7 @@ module:hook("iq-set/self/" .. MAM1 .. ":query", function(event)
             if field.attr.var == "FORM_TYPE" and value then value[1] = MAM2; end
         end
     end
-    local proxy = setmetatable({ send = function(reply) return origin.send(renamed(reply)); end },
-        { __index = origin });
-    return module:fire_event("iq-set/self/" .. MAM2 .. ":query", { origin = proxy, stanza = stanza });
+    return module:fire_event("iq-set/self/" .. MAM2 .. ":query", event);
 end);
 )lua";
 } // namespace
