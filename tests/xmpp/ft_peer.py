@@ -10,6 +10,8 @@ import sys
 import uuid
 
 import slixmpp
+from slixmpp.xmlstream.handler import CoroutineCallback
+from slixmpp.xmlstream.matcher import StanzaPath
 
 IBB = 'http://jabber.org/protocol/ibb'
 
@@ -24,6 +26,11 @@ class Peer(slixmpp.ClientXMPP):
         for plugin in ('xep_0030', 'xep_0047', 'xep_0095', 'xep_0096'):
             self.register_plugin(plugin)
         self['xep_0047'].auto_accept = False
+        # This slixmpp registers its coroutine for offers as a plain callback,
+        # which never runs it: registered again as a coroutine.
+        self.remove_handler('SI Request')
+        self.register_handler(CoroutineCallback('SI Request', StanzaPath('iq@type=set/si'),
+                                                self['xep_0095']._handle_request))
         self.add_event_handler("session_start", self.start)
         self.add_event_handler("si_request", self.on_offer)
         self.add_event_handler("disconnected", lambda _e: self.loop.stop())
@@ -83,7 +90,7 @@ class Peer(slixmpp.ClientXMPP):
             self.disconnect()
 
 
-logging.basicConfig(level=logging.ERROR)
+logging.basicConfig(level=logging.DEBUG if os.environ.get("FT_PEER_DEBUG") else logging.ERROR)
 xmpp = Peer()
 xmpp.connect(("127.0.0.1", int(port)))
 xmpp.loop.call_later(90, xmpp.loop.stop)
