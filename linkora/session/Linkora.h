@@ -132,8 +132,11 @@ public:
     // The service dial codes as JSON text, in the caller's thread.
     Q_INVOKABLE QString getServicesCodes() const;
 
-    // Chat support, in the caller's thread.
-    void enableChatSupport(bool enable);
+    // Chat bridge, in the caller's thread (always the library thread).
+    bool enableChatSupport(bool enable);
+    QString extenFromchatId(const QString &chatId);
+    QString chatIdFromExten(const QString &exten);
+    void updateExtenStatusPresence(const QString &exten, LINKORA::ChatPresence presence, const QString &statusMsg);
 
     // Conferences are not offered through the CTI server: these do nothing.
     void startConferenceCall();
@@ -386,6 +389,19 @@ protected slots:
     // Library thread only: they do not move themselves there.
     void getCtiConfiguration();
     void onChatConfigReceived(const ChatConfiguration &config);
+    // Chat bridge: the engine's events, in the library thread.
+    void onChatConnected();
+    void onChatDisconnected(QString reason);
+    void onChatClientPresenceChanged(LINKORA::ChatPresence presence, QString statusMsg = QString());
+    void onChatContactPresenceChanged(QString chatId, LINKORA::ChatPresence presence, QString statusMsg = QString());
+    void onChatContactPresenceMapUpdate(PresenceMap presenceMap);
+    void onChatMessage(ChatMessage message);
+    void onChatHistory(ChatMessageList msgList);
+    void onChatContactComposing(QString chatId, QString threadId, bool composingFlag);
+    void onChatMessageOffline(QString chatId);
+    void onChatMessageDelivered(QString chatId);
+    void onChatMessageDisplayed(QString chatId);
+    void onChatFtRequest(QString sid, QString from, QString filename, QString mimetype);
 
     void onThreadStarted();
     // Socket notices of the current attempt.

@@ -268,6 +268,9 @@ LINKORA_INBOUND(ExtenList)
             status->presenceMsg.clear();
         }
     }
+    // Only contacts of the extension list get their subscriptions accepted.
+    if (m_xmppClient)
+        m_xmppClient->setKnownChatIds(m_chatIdToExten.keys());
     if (m_xmppClient && !m_xmppClient->isConnected()) {
         m_xmppClient->connectToServer(m_chatId,
                                       m_password,

@@ -1,9 +1,13 @@
 // One chat message as the whole chat path passes it around.
 #pragma once
 
+#include "LinkoraEnums.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QMetaType>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 
 namespace ChatMessageDirection
@@ -31,3 +35,7 @@ using ChatMessageList = QList<ChatMessage>;
 
 Q_DECLARE_METATYPE(ChatMessage)
 Q_DECLARE_METATYPE(ChatMessageList)
+
+// Chat id -> (best presence, its status text).
+using PresenceMap = QMap<QString, QPair<LINKORA::ChatPresence, QString>>;
+Q_DECLARE_METATYPE(PresenceMap)

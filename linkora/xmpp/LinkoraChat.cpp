@@ -1,10 +1,20 @@
-// Chat bridge between the library object and the chat engine.
-// Not built yet: each operation keeps the calling convention and reports
-// "not implemented".
+// Chat bridge between the library object and the chat engine, and the chat
+// and file-transfer operations of the library. Chat contacts are named by
+// extension outside; the engine knows only chat ids.
 #include "Linkora.h"
+#include "ProtocolConstants.h"
 #include "Tracewell.h"
+#include "XmppClient.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QMimeDatabase>
+
+namespace
+{
+constexpr char kNoExten[] = "Failed to get exten from chatID";
+constexpr char kNoChatId[] = "Failed to get chatID for exten";
+constexpr int kReconnectDelayMs = 3000;
+} // namespace
 
 bool Linkora::sendChatMessage(QString exten, QString msg)
 {
@@ -12,7 +22,14 @@ bool Linkora::sendChatMessage(QString exten, QString msg)
     if (!inLibraryThread()) {
         return invokeQueued("sendChatMessage", sig, Q_ARG(QString, exten), Q_ARG(QString, msg));
     }
-    return notImplementedYet(sig);
+    const QString chatId = m_extenToChatId.value(exten);
+    if (chatId.isEmpty()) {
+        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        return false;
+    }
+    if (m_xmppClient)
+        m_xmppClient->sendMessage(chatId, msg);
+    return true;
 }
 
 bool Linkora::chatFtAccept(QString sid, QString downloadDir)
@@ -21,7 +38,9 @@ bool Linkora::chatFtAccept(QString sid, QString downloadDir)
     if (!inLibraryThread()) {
         return invokeQueued("chatFtAccept", sig, Q_ARG(QString, sid), Q_ARG(QString, downloadDir));
     }
-    return notImplementedYet(sig);
+    if (m_xmppClient)
+        m_xmppClient->acceptFT(sid, downloadDir);
+    return true;
 }
 
 bool Linkora::chatFtDecline(QString sid)
@@ -30,7 +49,9 @@ bool Linkora::chatFtDecline(QString sid)
     if (!inLibraryThread()) {
         return invokeQueued("chatFtDecline", sig, Q_ARG(QString, sid));
     }
-    return notImplementedYet(sig);
+    if (m_xmppClient)
+        m_xmppClient->declineFT(sid);
+    return true;
 }
 
 bool Linkora::getChatHistory(QDateTime fromDateTimeUTC)
@@ -39,7 +60,13 @@ bool Linkora::getChatHistory(QDateTime fromDateTimeUTC)
     if (!inLibraryThread()) {
         return invokeQueued("getChatHistory", sig, Q_ARG(QDateTime, fromDateTimeUTC));
     }
-    return notImplementedYet(sig);
+    log(TRWL::PRIO_INFO) << sig << "Requesting chat history from"
+                         << (fromDateTimeUTC.isValid() ? fromDateTimeUTC.toString(Qt::TextDate)
+                                                       : QStringLiteral("the beginning"))
+                         << TRWL::endl;
+    if (m_xmppClient)
+        m_xmppClient->getHistory(fromDateTimeUTC);
+    return true;
 }
 
 bool Linkora::sendChatOpenConversation(QString exten)
@@ -48,7 +75,14 @@ bool Linkora::sendChatOpenConversation(QString exten)
     if (!inLibraryThread()) {
         return invokeQueued("sendChatOpenConversation", sig, Q_ARG(QString, exten));
     }
-    return notImplementedYet(sig);
+    const QString chatId = m_extenToChatId.value(exten);
+    if (chatId.isEmpty()) {
+        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        return false;
+    }
+    if (m_xmppClient)
+        m_xmppClient->sendOpenConversation(chatId);
+    return true;
 }
 
 bool Linkora::sendChatStartComposing(QString exten)
@@ -57,7 +91,14 @@ bool Linkora::sendChatStartComposing(QString exten)
     if (!inLibraryThread()) {
         return invokeQueued("sendChatStartComposing", sig, Q_ARG(QString, exten));
     }
-    return notImplementedYet(sig);
+    const QString chatId = m_extenToChatId.value(exten);
+    if (chatId.isEmpty()) {
+        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        return false;
+    }
+    if (m_xmppClient)
+        m_xmppClient->sendStartComposing(chatId);
+    return true;
 }
 
 bool Linkora::sendChatStopComposing(QString exten)
@@ -66,7 +107,14 @@ bool Linkora::sendChatStopComposing(QString exten)
     if (!inLibraryThread()) {
         return invokeQueued("sendChatStopComposing", sig, Q_ARG(QString, exten));
     }
-    return notImplementedYet(sig);
+    const QString chatId = m_extenToChatId.value(exten);
+    if (chatId.isEmpty()) {
+        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        return false;
+    }
+    if (m_xmppClient)
+        m_xmppClient->sendStopComposing(chatId);
+    return true;
 }
 
 bool Linkora::sendChatCloseConversation(QString exten)
@@ -75,7 +123,14 @@ bool Linkora::sendChatCloseConversation(QString exten)
     if (!inLibraryThread()) {
         return invokeQueued("sendChatCloseConversation", sig, Q_ARG(QString, exten));
     }
-    return notImplementedYet(sig);
+    const QString chatId = m_extenToChatId.value(exten);
+    if (chatId.isEmpty()) {
+        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        return false;
+    }
+    if (m_xmppClient)
+        m_xmppClient->sendCloseConversation(chatId);
+    return true;
 }
 
 bool Linkora::sendChatMessageDisplayed(QString exten)
@@ -84,7 +139,10 @@ bool Linkora::sendChatMessageDisplayed(QString exten)
     if (!inLibraryThread()) {
         return invokeQueued("sendChatMessageDisplayed", sig, Q_ARG(QString, exten));
     }
-    return notImplementedYet(sig);
+    const QString chatId = chatIdFromExten(exten);
+    if (!chatId.isEmpty() && m_xmppClient)
+        m_xmppClient->sendMessageDisplayed(chatId);
+    return true;
 }
 
 bool Linkora::setClientPresence(LINKORA::ChatPresence presence, QString statusMsg)
@@ -97,7 +155,9 @@ bool Linkora::setClientPresence(LINKORA::ChatPresence presence, QString statusMs
                             Q_ARG(LINKORA::ChatPresence, presence),
                             Q_ARG(QString, statusMsg));
     }
-    return notImplementedYet(sig);
+    if (m_xmppClient)
+        m_xmppClient->updateClientPresence(presence, statusMsg);
+    return true;
 }
 
 QString Linkora::sendChatVCard(QString exten, QByteArray vcard, QString name)
@@ -115,8 +175,14 @@ QString Linkora::sendChatVCard(QString exten, QByteArray vcard, QString name)
         }
         return result;
     }
-    notImplementedYet(sig);
-    return QString();
+    const QString chatId = m_extenToChatId.value(exten);
+    if (chatId.isEmpty()) {
+        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        return QString();
+    }
+    if (!m_xmppClient)
+        return QString();
+    return m_xmppClient->sendVCard(chatId, vcard, name);
 }
 
 QString Linkora::sendChatFile(QString exten, QString filepath)
@@ -133,12 +199,254 @@ QString Linkora::sendChatFile(QString exten, QString filepath)
         }
         return result;
     }
-    notImplementedYet(sig);
-    return QString();
+    const QString chatId = m_extenToChatId.value(exten);
+    if (chatId.isEmpty()) {
+        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        return QString();
+    }
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(filepath, QMimeDatabase::MatchExtension);
+    const QString mimeType = type.isValid() ? type.name() : QStringLiteral("text/plain");
+    if (!m_xmppClient)
+        return QString();
+    return m_xmppClient->sendFile(chatId, filepath, mimeType);
 }
 
-void Linkora::enableChatSupport(bool enable)
+// The bridge.
+
+bool Linkora::enableChatSupport(bool enable)
 {
-    Q_UNUSED(enable)
-    notImplementedYet("void Linkora::enableChatSupport(bool)");
+    if (enable && !m_xmppClient) {
+        m_xmppClient = XmppClient::getNewInstance(m_workingDir);
+        if (m_chatKeepAliveSecs > 0)
+            m_xmppClient->setKeepAliveSendIntervalSec(m_chatKeepAliveSecs);
+        m_xmppClient->setKnownChatIds(m_chatIdToExten.keys());
+        XmppClient *engine = m_xmppClient;
+        qRegisterMetaType<LINKORA::ChatPresence>("LINKORA::ChatPresence");
+        qRegisterMetaType<PresenceMap>("PresenceMap");
+        qRegisterMetaType<ChatMessage>("ChatMessage");
+        qRegisterMetaType<ChatMessageList>("ChatMessageList");
+        connect(engine, SIGNAL(sigConnected()), this, SLOT(onChatConnected()));
+        connect(engine, SIGNAL(sigDisconnected(QString)), this, SLOT(onChatDisconnected(QString)));
+        connect(engine,
+                SIGNAL(sigClientPresenceUpdate(LINKORA::ChatPresence, QString)),
+                this,
+                SLOT(onChatClientPresenceChanged(LINKORA::ChatPresence, QString)));
+        connect(engine,
+                SIGNAL(sigContactPresenceChanged(QString, LINKORA::ChatPresence, QString)),
+                this,
+                SLOT(onChatContactPresenceChanged(QString, LINKORA::ChatPresence, QString)));
+        connect(engine,
+                SIGNAL(sigContactPresenceMapUpdate(PresenceMap)),
+                this,
+                SLOT(onChatContactPresenceMapUpdate(PresenceMap)));
+        connect(engine, &XmppClient::sigMessageReceived, this, &Linkora::onChatMessage);
+        connect(this, SIGNAL(disconnectedFromServer(QString)), engine, SLOT(disconnectFromServer()));
+        connect(engine,
+                SIGNAL(sigIsComposing(QString, QString, bool)),
+                this,
+                SLOT(onChatContactComposing(QString, QString, bool)));
+        connect(engine, SIGNAL(sigMessageOffline(QString)), this, SLOT(onChatMessageOffline(QString)));
+        connect(engine, SIGNAL(sigMessageDelivered(QString)), this, SLOT(onChatMessageDelivered(QString)));
+        connect(engine, SIGNAL(sigMessageDisplayed(QString)), this, SLOT(onChatMessageDisplayed(QString)));
+        connect(engine, &XmppClient::sigFTRequest, this, &Linkora::onChatFtRequest);
+        connect(engine, &XmppClient::sigFTStart, this, &Linkora::sigChatFtStart);
+        connect(engine, &XmppClient::sigFTSent, this, &Linkora::sigChatFtSent);
+        connect(engine, &XmppClient::sigFTComplete, this, &Linkora::sigChatFtComplete);
+        connect(engine, &XmppClient::sigVCardComplete, this, &Linkora::sigChatVcardComplete);
+        connect(engine, &XmppClient::sigFTError, this, &Linkora::sigChatFtError);
+        connect(engine, &XmppClient::sigFTProgress, this, &Linkora::sigChatFtProgress);
+        connect(engine, &XmppClient::sigHistoryComplete, this, &Linkora::onChatHistory);
+        connect(engine, &XmppClient::sigHistoryEnabled, this, &Linkora::sigChatHistoryEnabled);
+        return true;
+    }
+    if (!enable && m_xmppClient) {
+        QObject::disconnect(m_xmppClient, nullptr, nullptr, nullptr);
+        m_xmppClient->disconnectFromServer();
+        m_xmppClient->deleteLater();
+        m_xmppClient = nullptr;
+    }
+    return true;
+}
+
+QString Linkora::extenFromchatId(const QString &chatId)
+{
+    const QString exten = m_chatIdToExten.value(chatId);
+    if (exten.isEmpty())
+        log(TRWL::PRIO_WARNING) << "QString Linkora::extenFromchatId(const QString&)" << kNoExten << chatId
+                                << TRWL::endl;
+    return exten;
+}
+
+QString Linkora::chatIdFromExten(const QString &exten)
+{
+    const QString chatId = m_extenToChatId.value(exten);
+    if (chatId.isEmpty())
+        log(TRWL::PRIO_WARNING) << "QString Linkora::chatIdFromExten(const QString&)" << kNoChatId << exten
+                                << TRWL::endl;
+    return chatId;
+}
+
+namespace
+{
+// The cache entry of an extension, made when missing, with its chat presence set.
+BuddyStatus &
+writePresence(BuddyStatusMap &cache, const QString &exten, LINKORA::ChatPresence presence, const QString &statusMsg)
+{
+    auto it = cache.find(exten);
+    if (it == cache.end())
+        it = cache.insert(exten, BuddyStatus());
+    if (it->exten.isEmpty())
+        it->exten = exten;
+    it->presence = presence;
+    it->presenceMsg = statusMsg;
+    return it.value();
+}
+} // namespace
+
+void Linkora::updateExtenStatusPresence(const QString &exten, LINKORA::ChatPresence presence, const QString &statusMsg)
+{
+    if (exten.isEmpty())
+        return;
+    emit sigExtenStatusChanged(writePresence(m_extenStatus, exten, presence, statusMsg));
+}
+
+void Linkora::onChatClientPresenceChanged(LINKORA::ChatPresence presence, QString statusMsg)
+{
+    updateExtenStatusPresence(m_exten, presence, statusMsg);
+}
+
+void Linkora::onChatContactPresenceChanged(QString chatId, LINKORA::ChatPresence presence, QString statusMsg)
+{
+    static const char sig[] = "void Linkora::onChatContactPresenceChanged(QString, LINKORA::ChatPresence, QString)";
+    log(TRWL::PRIO_INFO) << sig << "Contact presence changed to" << int(presence) << TRWL::endl;
+    const QString exten = m_chatIdToExten.value(chatId);
+    if (exten.isEmpty() || exten == m_exten)
+        return;
+    updateExtenStatusPresence(exten, presence, statusMsg);
+}
+
+void Linkora::onChatContactPresenceMapUpdate(PresenceMap presenceMap)
+{
+    log(TRWL::PRIO_INFO) << "void Linkora::onChatContactPresenceMapUpdate(PresenceMap)"
+                         << "Contact presence map updat" << TRWL::endl;
+    for (auto it = presenceMap.cbegin(); it != presenceMap.cend(); ++it) {
+        const QString exten = m_chatIdToExten.value(it.key());
+        if (!exten.isEmpty())
+            writePresence(m_extenStatus, exten, it->first, it->second);
+    }
+    emit sigExtenStatusMapChanged(m_extenStatus);
+}
+
+void Linkora::onChatMessage(ChatMessage message)
+{
+    static const char sig[] = "void Linkora::onChatMessage(ChatMessage)";
+    const QString exten = m_chatIdToExten.value(message.chatId);
+    if (exten.isEmpty()) {
+        log(TRWL::PRIO_WARNING) << sig << kNoExten << message.chatId << TRWL::endl;
+        return;
+    }
+    if (message.text.isEmpty()) {
+        log(TRWL::PRIO_INFO) << sig << "Received an empty chat message. Ignoring it" << TRWL::endl;
+        return;
+    }
+    log(TRWL::PRIO_TRACE) << sig << "Received a chat message from" << exten << TRWL::endl;
+    message.exten = exten;
+    emit sigChatMessage(message);
+}
+
+void Linkora::onChatHistory(ChatMessageList msgList)
+{
+    static const char sig[] = "void Linkora::onChatHistory(ChatMessageList)";
+    log(TRWL::PRIO_INFO) << sig << "Chat history received with " << msgList.size() << " messages" << TRWL::endl;
+    for (ChatMessage &message : msgList) {
+        const QString exten = m_chatIdToExten.value(message.chatId);
+        if (exten.isEmpty())
+            log(TRWL::PRIO_WARNING) << sig << kNoExten << message.chatId << TRWL::endl;
+        else
+            message.exten = exten;
+    }
+    emit sigChatHistory(msgList);
+}
+
+void Linkora::onChatContactComposing(QString chatId, QString threadId, bool composingFlag)
+{
+    const QString exten = m_chatIdToExten.value(chatId);
+    if (exten.isEmpty()) {
+        log(TRWL::PRIO_WARNING) << "void Linkora::onChatContactComposing(QString, QString, bool)" << kNoExten << chatId
+                                << TRWL::endl;
+        return;
+    }
+    emit sigChatContactComposing(exten, threadId, composingFlag);
+}
+
+void Linkora::onChatMessageOffline(QString chatId)
+{
+    const QString exten = extenFromchatId(chatId);
+    if (!exten.isEmpty())
+        emit sigChatMessageOffline(exten);
+}
+
+void Linkora::onChatMessageDelivered(QString chatId)
+{
+    const QString exten = extenFromchatId(chatId);
+    if (!exten.isEmpty())
+        emit sigChatMessageDelivered(exten);
+}
+
+void Linkora::onChatMessageDisplayed(QString chatId)
+{
+    const QString exten = extenFromchatId(chatId);
+    if (!exten.isEmpty())
+        emit sigChatMessageDisplayed(exten);
+}
+
+void Linkora::onChatFtRequest(QString sid, QString from, QString filename, QString mimetype)
+{
+    const QString exten = extenFromchatId(from);
+    if (!exten.isEmpty())
+        emit sigChatFtRequest(sid, exten, filename, mimetype);
+}
+
+void Linkora::onChatConnected()
+{
+    emit sigChatConnected();
+    log(TRWL::PRIO_INFO) << "void Linkora::onChatConnected()"
+                         << "XMPP server is now connected" << TRWL::endl;
+    if (m_xmppClient)
+        m_xmppClient->updateClientPresence(LINKORA::PRESENCE_AVAILABLE, QString());
+}
+
+void Linkora::onChatDisconnected(QString reason)
+{
+    static const char sig[] = "void Linkora::onChatDisconnected(QString)";
+    emit sigChatDisconnected(reason);
+    log(TRWL::PRIO_INFO) << sig << "XMPP server disconnected:" << reason << TRWL::endl;
+    for (BuddyStatus &status : m_extenStatus) {
+        if (status.presence != LINKORA::PRESENCE_NONE) {
+            status.presence = LINKORA::PRESENCE_OFFLINE;
+            status.presenceMsg.clear();
+        }
+    }
+    emit sigExtenStatusMapChanged(m_extenStatus);
+    if (!m_xmppClient)
+        return;
+    const bool refused = reason == ZCONST::DISCONNECT_SERVER_REFUSED();
+    if (refused || reason == ZCONST::DISCONNECT_KEEPALIVE_TIMEOUT()) {
+        log(TRWL::PRIO_WARNING) << sig
+                                << (refused ? "Chat Server refused our connection, resetting client and try again..."
+                                            : "Chat Server did not reply to keep-alive message, resetting client and "
+                                              "try again...")
+                                << TRWL::endl;
+        m_xmppClient->connectToServer(m_chatId,
+                                      m_password,
+                                      m_serverAddress,
+                                      m_chatPort == 0 ? ChatConfiguration::DefaultPort : m_chatPort,
+                                      QString());
+        return;
+    }
+    if (reason == ZCONST::DISCONNECT_USER_REQUEST())
+        return;
+    log(TRWL::PRIO_INFO) << sig << "Disconnection reason (not user request) was " << reason
+                         << " requesting to reconnect in 3secs..." << TRWL::endl;
+    m_xmppClient->reconnect(kReconnectDelayMs);
 }

@@ -1,5 +1,8 @@
 #include "XmppChatSession.h"
 
+#include "HistoryResult.h"
+#include "Utils.h"
+#include "XmppHistoryTexts.h"
 #include "XmppLog.h"
 #include "XmppOutgoingMessageFilter.h"
 
@@ -9,6 +12,7 @@
 #include <gloox/chatstatefilter.h>
 #include <gloox/client.h>
 #include <gloox/delayeddelivery.h>
+#include <gloox/forward.h>
 #include <gloox/message.h>
 #include <gloox/messageevent.h>
 #include <gloox/messageeventfilter.h>
@@ -145,6 +149,10 @@ void XmppChatSession::handleMessage(const gloox::Message &msg, gloox::MessageSes
     }
     if (!m_client)
         return;
+    if (const auto *result = msg.findExtension<HistoryResult>(HistoryResult::ExtensionType)) {
+        handleHistory(msg, result);
+        return;
+    }
     const gloox::Carbons *carbon = msg.findExtension<gloox::Carbons>(gloox::ExtCarbons);
     if (carbon && carbon->embeddedStanza()) {
         handleCarbon(msg);
@@ -189,6 +197,45 @@ void XmppChatSession::handleCarbon(const gloox::Message &msg)
     else
         return;
     emit sigMessageReceived(m);
+}
+
+void XmppChatSession::handleHistory(const gloox::Message &msg, const HistoryResult *result)
+{
+    static const char sig[] = "void XmppChatSession::handleHistory(const gloox::Message&, const HistoryResult*)";
+    // Only the account's own archive answers: from anyone else the result
+    // would put words in anybody's mouth.
+    if (!msg.from().bare().empty() && msg.from().bare() != m_client->jid().bare()) {
+        log(TRWL::PRIO_WARNING) << sig << XmppHistoryTexts::dropped << fromStd(msg.from().full()) << TRWL::endl;
+        return;
+    }
+    const gloox::Forward *forward = result->forward();
+    if (!forward) {
+        qDebug() << sig << XmppHistoryTexts::noForward;
+        log(TRWL::PRIO_ERROR) << sig << XmppHistoryTexts::noForward << TRWL::endl;
+        return;
+    }
+    const auto *inner = static_cast<const gloox::Message *>(forward->embeddedStanza());
+    if (!inner) {
+        qDebug() << sig << XmppHistoryTexts::noMessage;
+        log(TRWL::PRIO_ERROR) << sig << XmppHistoryTexts::noMessage << TRWL::endl;
+        return;
+    }
+    ChatMessage m = parseMessage(*inner);
+    m.type = ChatMessageType::History;
+    if (const gloox::DelayedDelivery *delay = forward->when()) {
+        QDateTime time = Utils::parseIsoDateTime(fromStd(delay->stamp()));
+        // Archive stamps are UTC; one with an offset names the same instant.
+        if (time.timeSpec() == Qt::LocalTime)
+            time.setTimeSpec(Qt::UTC);
+        else
+            time = time.toUTC();
+        m.deliveredTime = time;
+        if (!time.isValid())
+            log(TRWL::PRIO_WARNING) << sig << XmppHistoryTexts::badTime << TRWL::endl;
+    } else {
+        log(TRWL::PRIO_WARNING) << sig << XmppHistoryTexts::noDelay << TRWL::endl;
+    }
+    emit sigMessageHistory(fromStd(result->id()), m, fromStd(result->queryId()));
 }
 
 void XmppChatSession::forwardMessageEvent(const gloox::MessageEvent *event, const gloox::Message &msg)

@@ -10,6 +10,7 @@
 #include <gloox/messageeventhandler.h>
 #include <gloox/messagehandler.h>
 
+class HistoryResult;
 class Logger;
 class LogRecord;
 class XmppOutgoingMessageFilter;
@@ -62,10 +63,12 @@ signals:
     void sigMessageOffline(QString chatId);
     void sigMessageDisplayed(QString chatId);
     void sigMessageReceived(ChatMessage message);
-    void sigMessageHistory(QString requestId, ChatMessage msg);
+    // requestId: the archive id; queryId: the query the archive answers.
+    void sigMessageHistory(QString requestId, ChatMessage msg, QString queryId);
 
 private:
     void handleCarbon(const gloox::Message &msg);
+    void handleHistory(const gloox::Message &msg, const HistoryResult *result);
     LogRecord log(int priority) const;
 
     gloox::Client *m_client = nullptr;

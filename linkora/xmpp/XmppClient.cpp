@@ -4,6 +4,8 @@
 #include "ProtocolConstants.h"
 #include "Tracewell.h"
 #include "XmppChatSession.h"
+#include "XmppFTHandler.h"
+#include "XmppHistory.h"
 #include "XmppLog.h"
 
 #include <QtCore/QDebug>
@@ -96,11 +98,7 @@ XmppClient::~XmppClient()
         (*timer)->deleteLater();
         *timer = nullptr;
     }
-    if (m_ft) {
-        m_ft->registerSIProfileFTHandler(nullptr);
-        delete m_ft;
-        m_ft = nullptr;
-    }
+    releaseClientHelpers();
     if (m_client) {
         qDebug() << "XmppClient::~XmppClient()"
                  << "Destroy client";
@@ -145,11 +143,7 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
     jid.setResource(resource.toUtf8().toStdString());
 
     endAllSessions();
-    if (m_ft) {
-        m_ft->registerSIProfileFTHandler(nullptr);
-        delete m_ft;
-        m_ft = nullptr;
-    }
+    releaseClientHelpers();
     delete m_client;
     m_client = nullptr;
     m_connecting = false;
@@ -376,6 +370,7 @@ void XmppClient::cleanupOnClose()
     m_keepAliveSendTimer->stop();
     m_keepAliveReplyTimer->stop();
     endAllSessions();
+    disposeAllFTHandlers();
     m_resources.clear();
     m_connecting = false;
     m_connected = false;
@@ -492,40 +487,9 @@ bool XmppClient::setKeepAliveSendIntervalSec(int seconds)
     return true;
 }
 
-// Library log and file-transfer callbacks.
+// Library log.
 
 void XmppClient::handleLog(gloox::LogLevel, gloox::LogArea, const std::string &)
 {
     // The library's traffic would carry message texts: none of it is kept.
-}
-
-void XmppClient::handleFTRequest(const gloox::JID &from,
-                                 const gloox::JID &,
-                                 const std::string &sid,
-                                 const std::string &,
-                                 long,
-                                 const std::string &,
-                                 const std::string &,
-                                 const std::string &,
-                                 const std::string &,
-                                 int)
-{
-    // File offers are not taken yet: the peer is told at once.
-    if (m_ft)
-        m_ft->declineFT(from, sid, gloox::SIManager::RequestRejected);
-}
-
-void XmppClient::handleFTRequestError(const gloox::IQ &, const std::string &)
-{
-}
-
-void XmppClient::handleFTBytestream(gloox::Bytestream *bs)
-{
-    if (m_ft)
-        m_ft->dispose(bs);
-}
-
-const std::string XmppClient::handleOOBRequestResult(const gloox::JID &, const gloox::JID &, const std::string &)
-{
-    return std::string();
 }

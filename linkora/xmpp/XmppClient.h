@@ -4,7 +4,10 @@
 
 #include "ChatMessage.h"
 #include "LinkoraEnums.h"
+#include "XmppFile.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QMap>
 #include <QtCore/QMultiMap>
 #include <QtCore/QMutex>
@@ -33,16 +36,16 @@ class Logger;
 class LogRecord;
 class QTemporaryDir;
 class XmppChatSession;
+class XmppFTHandler;
+class XmppHistory;
 
 namespace gloox
 {
+class Bytestream;
 class Client;
+class Tag;
 class SIProfileFT;
 } // namespace gloox
-
-// Chat id -> (best presence, its status text).
-using PresenceMap = QMap<QString, QPair<LINKORA::ChatPresence, QString>>;
-Q_DECLARE_METATYPE(PresenceMap)
 
 // One known resource of a contact.
 struct ContactResource {
@@ -147,6 +150,15 @@ public slots:
     void sendCloseConversation(QString chatId);
     void sendMessageDisplayed(QString chatId);
 
+    // Message archive.
+    void getHistory(QDateTime fromDateTimeUTC);
+
+    // File and vCard transfer.
+    QString sendFile(QString toChatId, QString filepath, QString mimetype = QStringLiteral("text/plain"));
+    QString sendVCard(QString toChatId, QByteArray data, QString name);
+    void acceptFT(QString sid, QString downloadDir);
+    void declineFT(QString sid);
+
 signals:
     void sigConnected();
     void sigDisconnected(QString reason);
@@ -160,6 +172,14 @@ signals:
     void sigMessageDelivered(QString chatId);
     void sigMessageOffline(QString chatId);
     void sigMessageDisplayed(QString chatId);
+    void sigHistoryComplete(ChatMessageList msgList);
+    void sigFTRequest(QString sid, QString from, QString filename, QString mimetype);
+    void sigFTStart(QString sid);
+    void sigFTSent(QString sid);
+    void sigFTComplete(QString sid, QString filepath);
+    void sigVCardComplete(QString sid, QByteArray data);
+    void sigFTError(QString sid);
+    void sigFTProgress(QString sid, float progress);
 
 protected slots:
     void recvData();
@@ -167,6 +187,12 @@ protected slots:
     void closeConnection();
     void sendKeepAliveMessage();
     void onKeepAliveReplyTimeout();
+    void onFTComplete(QString sid, XmppFile file);
+    void onFTSent(QString sid);
+    void onFTError(QString sid);
+    void onFTProgress(QString sid, float progress);
+    void onVCardComplete(QString sid, QByteArray data);
+    void disposeStream(gloox::Bytestream *bs);
 
 private:
     bool inEngineThread() const;
@@ -182,6 +208,14 @@ private:
         return true;
     }
     void cleanupOnClose();
+    XmppFTHandler *createFTHandler(const XmppFile &file, const QString &sid);
+    void disposeFTHandler(const QString &sid);
+    void disposeAllFTHandlers();
+    // Drops the profile and the history requester that belong to the current library client.
+    void releaseClientHelpers();
+    // Offers `file` to its `to` contact; the transfer id, or empty when nothing was offered.
+    QString makeOffer(XmppFile file, const QString &offeredName, const QString &mimetype);
+    void sendHistoryTag(gloox::Tag *tag);
     void endSession(XmppChatSession *session);
     void endAllSessions();
     void sendChatState(const char *sig, const QString &chatId, int state);
@@ -208,4 +242,13 @@ private:
     // The trusted CAs beyond the platform's, handed to gloox by path.
     std::unique_ptr<QTemporaryDir> m_caDir;
     gloox::StringList m_caFiles;
+    XmppHistory *m_history = nullptr;
+    QMap<QString, XmppFile> m_pendingOffers; // received, neither accepted nor declined
+    QMap<QString, XmppFTHandler *> m_ftHandlers;
+    QSet<gloox::Bytestream *> m_streams; // handed over by the current profile
 };
+
+namespace XMPPENGINE
+{
+int fileTypeFromMimeType(const QString &mimetype);
+}

@@ -2,6 +2,7 @@
 // chat notices.
 #include "XmppChatSession.h"
 #include "XmppClient.h"
+#include "XmppHistory.h"
 #include "XmppLog.h"
 
 #include <QtCore/QDebug>
@@ -264,12 +265,18 @@ XmppChatSession *XmppClient::createChatSession(gloox::JID jid, gloox::MessageSes
     ok = connect(chat, &XmppChatSession::sigMessageDelivered, this, &XmppClient::sigMessageDelivered) && ok;
     ok = connect(chat, &XmppChatSession::sigMessageDisplayed, this, &XmppClient::sigMessageDisplayed) && ok;
     ok = connect(chat, &XmppChatSession::sigMessageOffline, this, &XmppClient::sigMessageOffline) && ok;
-    // Archive results have no collector yet: they are dropped.
     ok = connect(
              chat,
              &XmppChatSession::sigMessageHistory,
              this,
-             [](QString, ChatMessage) {},
+             [this](QString archiveId, ChatMessage msg, QString queryId) {
+                 // Results that answer no request of ours are dropped.
+                 if (m_history && m_history->acceptsResult(queryId, QString()))
+                     m_history->addMessage(archiveId, msg);
+                 else
+                     log(TRWL::PRIO_WARNING) << "XmppClient::createChatSession"
+                                             << "Dropped an unrequested archive result" << TRWL::endl;
+             },
              Qt::DirectConnection)
         && ok;
     if (!ok)

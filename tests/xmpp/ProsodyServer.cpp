@@ -3,6 +3,7 @@
 #include "TestTools.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
@@ -63,6 +64,45 @@ bool ProsodyServer::setUp(const QStringList &localhostUsers, const QString &pass
     return true;
 }
 
+namespace
+{
+// The PBX's archive speaks urn:xmpp:mam:1, prosody's mod_mam only urn:xmpp:mam:2:
+// this module answers mam:1 queries from the same archive, renaming the
+// namespaces on the way in and out.
+const char kMam1Module[] = R"lua(
+local filters = require "util.filters";
+local MAM1, MAM2 = "urn:xmpp:mam:1", "urn:xmpp:mam:2";
+
+local function renamed(stanza)
+    if stanza.name == "message" or stanza.name == "iq" then
+        for _, child in ipairs(stanza.tags) do
+            if child.attr.xmlns == MAM2 and (child.name == "result" or child.name == "fin") then
+                child.attr.xmlns = MAM1;
+            end
+        end
+    end
+    return stanza;
+end
+
+module:hook("resource-bind", function(event)
+    filters.add_filter(event.session, "stanzas/out", renamed);
+end);
+
+module:hook("iq-set/self/" .. MAM1 .. ":query", function(event)
+    local query = event.stanza:get_child("query", MAM1);
+    query.attr.xmlns = MAM2;
+    local form = query:get_child("x", "jabber:x:data");
+    if form then
+        for field in form:childtags("field") do
+            local value = field:get_child("value");
+            if field.attr.var == "FORM_TYPE" and value then value[1] = MAM2; end
+        end
+    end
+    return module:fire_event("iq-set/self/" .. MAM2 .. ":query", event);
+end);
+)lua";
+} // namespace
+
 bool ProsodyServer::writeConfig(const QStringList &groupMembers)
 {
     const QString dir = m_dir.path();
@@ -83,7 +123,9 @@ bool ProsodyServer::writeConfig(const QStringList &groupMembers)
             "storage = { archive = \"memory\" }\narchive_expires_after = \"never\"\n"
             "default_archive_policy = true\nmax_archive_query_results = 50\n"
             "groups_file = \"%1/groups.txt\"\n"
+            "plugin_paths = { \"%1/modules\" }\n"
             "modules_enabled = { \"roster\", \"saslauth\", \"tls\", \"disco\", \"carbons\", \"ping\", \"mam\", "
+            "\"mam1\", "
             "\"vcard_legacy\", \"vcard\", \"offline\", \"groups\" }\n"
             "modules_disabled = { \"posix\", \"s2s\", \"admin_shell\" }\n"
             "limits = { c2s = { rate = \"10mb/s\" } }\n")
@@ -95,7 +137,9 @@ bool ProsodyServer::writeConfig(const QStringList &groupMembers)
     QByteArray groups = "[Chat]\n";
     for (const QString &member : groupMembers)
         groups += member.toUtf8() + '\n';
-    if (!TestTools::writeFile(dir + QStringLiteral("/prosody.cfg.lua"), config.toUtf8())
+    QDir().mkpath(dir + QStringLiteral("/modules"));
+    if (!TestTools::writeFile(dir + QStringLiteral("/modules/mod_mam1.lua"), kMam1Module)
+        || !TestTools::writeFile(dir + QStringLiteral("/prosody.cfg.lua"), config.toUtf8())
         || !TestTools::writeFile(dir + QStringLiteral("/groups.txt"), groups)) {
         m_error = QStringLiteral("cannot write the configuration");
         return false;

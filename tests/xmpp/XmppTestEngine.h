@@ -27,6 +27,14 @@ signals:
     void sigMessageDisplayed(QString chatId);
     void sigHistoryEnabled(bool enabled);
     void sigContactListUpdated(QMap<QString, QString> contactList);
+    void sigHistoryComplete(ChatMessageList msgList);
+    void sigFTRequest(QString sid, QString from, QString filename, QString mimetype);
+    void sigFTStart(QString sid);
+    void sigFTSent(QString sid);
+    void sigFTComplete(QString sid, QString filepath);
+    void sigVCardComplete(QString sid, QByteArray data);
+    void sigFTError(QString sid);
+    void sigFTProgress(QString sid, float progress);
 };
 
 // One chat engine in its own thread, with a spy on each signal the tests read.
@@ -46,6 +54,14 @@ struct XmppTestEngine {
         , displayed(relay.get(), &XmppRelay::sigMessageDisplayed)
         , historyEnabled(relay.get(), &XmppRelay::sigHistoryEnabled)
         , contactList(relay.get(), &XmppRelay::sigContactListUpdated)
+        , history(relay.get(), &XmppRelay::sigHistoryComplete)
+        , ftRequest(relay.get(), &XmppRelay::sigFTRequest)
+        , ftStart(relay.get(), &XmppRelay::sigFTStart)
+        , ftSent(relay.get(), &XmppRelay::sigFTSent)
+        , ftComplete(relay.get(), &XmppRelay::sigFTComplete)
+        , vcardComplete(relay.get(), &XmppRelay::sigVCardComplete)
+        , ftError(relay.get(), &XmppRelay::sigFTError)
+        , ftProgress(relay.get(), &XmppRelay::sigFTProgress)
     {
     }
 
@@ -68,6 +84,15 @@ struct XmppTestEngine {
         QObject::connect(c, &XmppClient::sigMessageDisplayed, r.get(), &XmppRelay::sigMessageDisplayed, q);
         QObject::connect(c, &XmppClient::sigHistoryEnabled, r.get(), &XmppRelay::sigHistoryEnabled, q);
         QObject::connect(c, &XmppClient::sigContactListUpdated, r.get(), &XmppRelay::sigContactListUpdated, q);
+        qRegisterMetaType<ChatMessageList>("ChatMessageList");
+        QObject::connect(c, &XmppClient::sigHistoryComplete, r.get(), &XmppRelay::sigHistoryComplete, q);
+        QObject::connect(c, &XmppClient::sigFTRequest, r.get(), &XmppRelay::sigFTRequest, q);
+        QObject::connect(c, &XmppClient::sigFTStart, r.get(), &XmppRelay::sigFTStart, q);
+        QObject::connect(c, &XmppClient::sigFTSent, r.get(), &XmppRelay::sigFTSent, q);
+        QObject::connect(c, &XmppClient::sigFTComplete, r.get(), &XmppRelay::sigFTComplete, q);
+        QObject::connect(c, &XmppClient::sigVCardComplete, r.get(), &XmppRelay::sigVCardComplete, q);
+        QObject::connect(c, &XmppClient::sigFTError, r.get(), &XmppRelay::sigFTError, q);
+        QObject::connect(c, &XmppClient::sigFTProgress, r.get(), &XmppRelay::sigFTProgress, q);
         return r;
     }
 
@@ -99,7 +124,15 @@ struct XmppTestEngine {
                                 &delivered,
                                 &displayed,
                                 &historyEnabled,
-                                &contactList})
+                                &contactList,
+                                &history,
+                                &ftRequest,
+                                &ftStart,
+                                &ftSent,
+                                &ftComplete,
+                                &vcardComplete,
+                                &ftError,
+                                &ftProgress})
             spy->clear();
     }
 
@@ -117,6 +150,14 @@ struct XmppTestEngine {
     QSignalSpy displayed;
     QSignalSpy historyEnabled;
     QSignalSpy contactList;
+    QSignalSpy history;
+    QSignalSpy ftRequest;
+    QSignalSpy ftStart;
+    QSignalSpy ftSent;
+    QSignalSpy ftComplete;
+    QSignalSpy vcardComplete;
+    QSignalSpy ftError;
+    QSignalSpy ftProgress;
 };
 
 // Waits until the spy holds a call for which pred is true; its index, or -1.

@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFuture>
 #include <QtCore/QMetaMethod>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 
 class TestLinkoraObject : public QObject
@@ -303,12 +304,14 @@ void TestLinkoraObject::placeholdersKeepTheConvention()
 {
     LinkoraFixture f;
     QVERIFY(f.init());
-    // Queued from here: true, and the library thread reports the gap.
+    // Queued from here: true, and the library thread reports the missing chat id.
     QVERIFY(f.linkora->sendChatMessage("202", "hi"));
     QVERIFY(f.linkora->sendChatStartComposing("202"));
-    QTRY_VERIFY(
-        f.mainLog().contains(QStringLiteral("bool Linkora::sendChatMessage(QString, QString) not implemented")));
-    QTRY_VERIFY(f.mainLog().contains(QStringLiteral("bool Linkora::sendChatStartComposing(QString) not implemented")));
+    QTRY_VERIFY(f.mainLog().contains(
+        QRegularExpression(QStringLiteral("bool Linkora::sendChatMessage\\(QString, QString\\)\\s*Failed to get chatID "
+                                          "for exten\\s*202"))));
+    QTRY_VERIFY(f.mainLog().contains(QRegularExpression(
+        QStringLiteral("bool Linkora::sendChatStartComposing\\(QString\\)\\s*Failed to get chatID for exten\\s*202"))));
     bool inThread = true;
     f.inThread([&] {
         inThread = f.linkora->sendChatMessage("202", "hi");

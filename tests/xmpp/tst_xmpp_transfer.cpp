@@ -1,0 +1,341 @@
+// File and vCard transfers of the chat engine against prosody, with an
+// independent client (slixmpp) as the peer: both directions compared byte
+// for byte, names a sender must not choose, refusals and a full disk.
+#include "ProsodyServer.h"
+#include "TestTools.h"
+#include "XmppFTHandler.h"
+#include "XmppTestEngine.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QSslConfiguration>
+#include <QtTest/QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+const QString kPassword = QStringLiteral("s3cret-pw");
+const QString kAlice = QStringLiteral("alice@localhost");
+const QString kBob = QStringLiteral("bob@localhost");
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+QByteArray randomBytes(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator gen(size);
+    for (char &c : data)
+        c = char(gen.bounded(256));
+    return data;
+}
+
+// The peer's stdout lines, read as they come.
+class Peer
+{
+public:
+    bool start(const QStringList &args)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(kPython, QStringList{QFINDTESTDATA("ft_peer.py")} + args);
+        return m_process.waitForStarted(10000) && waitForLine(QStringLiteral("READY"), 30000);
+    }
+    bool waitForLine(const QString &line, int timeoutMs = 60000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            while (m_process.canReadLine())
+                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+            if (m_lines.contains(line))
+                return true;
+            if (m_process.state() == QProcess::NotRunning && !m_process.canReadLine())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            m_process.waitForReadyRead(50);
+        }
+        return false;
+    }
+    QStringList lines() const
+    {
+        return m_lines;
+    }
+    ~Peer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+bool isOnline(const QList<QVariant> &args, const QString &chatId)
+{
+    return args.at(0).toString() == chatId && args.at(1).value<LINKORA::ChatPresence>() != LINKORA::PRESENCE_OFFLINE;
+}
+} // namespace
+
+class TstXmppTransfer : public QObject
+{
+    Q_OBJECT
+
+    ProsodyServer m_server;
+    QTemporaryDir m_logDir;
+    QTemporaryDir m_work;
+    std::unique_ptr<XmppTestEngine> m_alice;
+
+    QStringList peerAccount() const
+    {
+        return {kBob + QStringLiteral("/py"), kPassword, QString::number(m_server.port()), m_server.caPath()};
+    }
+    // Starts the peer and waits until Alice's engine has its presence.
+    bool startPeer(Peer &peer, const QStringList &args)
+    {
+        m_alice->clearSpies();
+        if (!peer.start(peerAccount() + args))
+            return false;
+        return waitForMatch(m_alice->presence,
+                            [](auto &a) {
+                                return isOnline(a, kBob);
+                            })
+            >= 0;
+    }
+    // Answers every offer of the peer with `answer` until `count` offers came.
+    void answerOffers(int count, const std::function<void(const QString &sid, const QString &name)> &answer)
+    {
+        for (int n = 0; n < count; ++n) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_alice->ftRequest.count() > n, 30000);
+            const QList<QVariant> offer = m_alice->ftRequest.at(n);
+            QCOMPARE(offer.at(1).toString(), kBob);
+            answer(offer.at(0).toString(), offer.at(2).toString());
+        }
+    }
+    QString freshDir(const QString &name)
+    {
+        const QString dir = m_work.filePath(name);
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!ProsodyServer::available())
+            QSKIP("prosody is not installed");
+        if (!QFileInfo::exists(kPython))
+            QSKIP("python3 is not installed");
+        QVERIFY2(m_server.setUp({QStringLiteral("alice"), QStringLiteral("bob")}, kPassword),
+                 qPrintable(m_server.errorString()));
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setCaCertificates(conf.caCertificates() + QSslCertificate::fromPath(m_server.caPath()));
+        QSslConfiguration::setDefaultConfiguration(conf);
+        m_alice = std::make_unique<XmppTestEngine>(m_logDir.path());
+        m_alice->client->connectToServer(kAlice, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), "desk");
+        QVERIFY(m_alice->connected.wait(20000) || !m_alice->connected.isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        m_alice.reset();
+        m_server.stop();
+    }
+
+    void offersFileAndVCard()
+    {
+        const QString out = freshDir(QStringLiteral("peer-in"));
+        const QByteArray content = randomBytes(150 * 1024 + 17);
+        const QString source = m_work.filePath(QStringLiteral("photo.final.jpg"));
+        QVERIFY(TestTools::writeFile(source, content));
+        const QByteArray vcard = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Mario Rossi\r\nTEL:201\r\nEND:VCARD\r\n";
+
+        Peer peer;
+        QVERIFY(startPeer(peer, {QStringLiteral("receive"), out, QStringLiteral("2")}));
+
+        // Nothing is offered to a contact without roster entry or for a missing file.
+        QCOMPARE(m_alice->client->sendFile(QStringLiteral("nobody@localhost"), source), QString());
+        QCOMPARE(m_alice->client->sendFile(kBob, m_work.filePath(QStringLiteral("missing.jpg"))), QString());
+
+        const QString fileSid = m_alice->client->sendFile(kBob, source, QStringLiteral("image/jpeg"));
+        QCOMPARE(fileSid.size(), 38);
+        QVERIFY(waitForMatch(m_alice->ftSent,
+                             [&](auto &a) {
+                                 return a.at(0).toString() == fileSid;
+                             })
+                >= 0);
+        const QString cardSid = m_alice->client->sendVCard(kBob, vcard, QStringLiteral("card"));
+        QVERIFY(!cardSid.isEmpty() && cardSid != fileSid);
+        QVERIFY(waitForMatch(m_alice->ftSent,
+                             [&](auto &a) {
+                                 return a.at(0).toString() == cardSid;
+                             })
+                >= 0);
+        QVERIFY2(peer.waitForLine(QStringLiteral("RECEIVED card.vcf text/vcard %1").arg(vcard.size())),
+                 qPrintable(peer.lines().join(QLatin1Char('|'))));
+        QVERIFY2(peer.lines().contains(QStringLiteral("RECEIVED photo.final.jpg image/jpeg %1").arg(content.size())),
+                 qPrintable(peer.lines().join(QLatin1Char('|'))));
+        QCOMPARE(TestTools::readFile(out + QStringLiteral("/photo.final.jpg")), content);
+        QCOMPARE(TestTools::readFile(out + QStringLiteral("/card.vcf")), vcard);
+        QVERIFY(m_alice->ftError.isEmpty());
+    }
+
+    void receivesFileAndVCard()
+    {
+        const QString in = freshDir(QStringLiteral("alice-in"));
+        const QByteArray content = randomBytes(90 * 1024 + 5);
+        const QString source = m_work.filePath(QStringLiteral("payload.bin"));
+        QVERIFY(TestTools::writeFile(source, content));
+        // Names already taken are never written to.
+        QVERIFY(TestTools::writeFile(in + QStringLiteral("/report.tar.gz"), "old"));
+        QVERIFY(TestTools::writeFile(in + QStringLiteral("/report(1).tar.gz"), "older"));
+
+        Peer peer;
+        QVERIFY(startPeer(peer,
+                          {QStringLiteral("send"),
+                           kAlice + QStringLiteral("/desk"),
+                           source,
+                           QStringLiteral("x/y/report.tar.gz"),
+                           QStringLiteral("application/gzip"),
+                           QStringLiteral("contact.vcf"),
+                           QStringLiteral("text/x-vcard")}));
+        answerOffers(2, [&](const QString &sid, const QString &) {
+            m_alice->client->acceptFT(sid, in);
+        });
+        QCOMPARE(m_alice->ftRequest.at(0).at(2).toString(), QStringLiteral("x/y/report.tar.gz"));
+        QCOMPARE(m_alice->ftRequest.at(0).at(3).toString(), QStringLiteral("application/gzip"));
+        const QString fileSid = m_alice->ftRequest.at(0).at(0).toString();
+        const QString cardSid = m_alice->ftRequest.at(1).at(0).toString();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_alice->vcardComplete.isEmpty(), 60000);
+        QCOMPARE(m_alice->vcardComplete.first().at(0).toString(), cardSid);
+        QCOMPARE(m_alice->vcardComplete.first().at(1).toByteArray(), content);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_alice->ftComplete.isEmpty(), 60000);
+        QCOMPARE(m_alice->ftComplete.first().at(0).toString(), fileSid);
+        const QString written = in + QStringLiteral("/report(2).tar.gz");
+        QCOMPARE(m_alice->ftComplete.first().at(1).toString(), written);
+        QCOMPARE(TestTools::readFile(written), content);
+        QCOMPARE(TestTools::readFile(in + QStringLiteral("/report.tar.gz")), QByteArray("old"));
+        QCOMPARE(m_alice->ftStart.count(), 2);
+        QVERIFY(m_alice->ftProgress.count() >= 2);
+        QCOMPARE(m_alice->ftProgress.last().at(1).toFloat(), 1.0f);
+        QVERIFY(m_alice->ftError.isEmpty());
+
+        // Accepted once: a second accept of the same id is an error.
+        m_alice->client->acceptFT(fileSid, in);
+        QTRY_COMPARE(m_alice->ftError.count(), 1);
+        QCOMPARE(m_alice->ftError.first().at(0).toString(), fileSid);
+    }
+
+    // Names that are not a plain file name are refused; a declined offer is gone.
+    void refusesOffers()
+    {
+        const QString in = freshDir(QStringLiteral("hostile"));
+        const QString source = m_work.filePath(QStringLiteral("small.txt"));
+        QVERIFY(TestTools::writeFile(source, "contenuto"));
+        const QStringList hostile{QStringLiteral(".."),
+                                  QStringLiteral("."),
+                                  QStringLiteral("a\\..\\b.txt"),
+                                  QStringLiteral("dir/"),
+                                  QStringLiteral("../../escape.txt"),
+                                  QStringLiteral("declined.txt")};
+        QStringList args{QStringLiteral("send"), kAlice + QStringLiteral("/desk"), source};
+        for (const QString &name : hostile)
+            args << name << QStringLiteral("text/plain");
+        Peer peer;
+        QVERIFY(startPeer(peer, args));
+        QString declinedSid;
+        answerOffers(hostile.size(), [&](const QString &sid, const QString &name) {
+            if (name == QLatin1String("declined.txt")) {
+                declinedSid = sid;
+                m_alice->client->declineFT(sid);
+            } else {
+                m_alice->client->acceptFT(sid, in);
+            }
+        });
+        QVERIFY2(peer.waitForLine(QStringLiteral("DECLINED declined.txt")),
+                 qPrintable(peer.lines().join(QLatin1Char('|'))));
+        for (const QString &name : hostile.mid(0, 4))
+            QVERIFY2(peer.lines().contains(QStringLiteral("DECLINED ") + name), qPrintable(name));
+        // The directory part goes: the file lands inside the download folder.
+        QVERIFY(peer.lines().contains(QStringLiteral("SENT ../../escape.txt")));
+        QTRY_COMPARE(m_alice->ftComplete.count(), 1);
+        QCOMPARE(m_alice->ftComplete.first().at(1).toString(), in + QStringLiteral("/escape.txt"));
+        QVERIFY(!QFileInfo::exists(m_work.filePath(QStringLiteral("escape.txt"))));
+        QCOMPARE(QDir(in).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("escape.txt")});
+        QCOMPARE(m_alice->ftError.count(), 4);
+        // Declining says nothing; the offer is gone afterwards.
+        m_alice->clearSpies();
+        m_alice->client->acceptFT(declinedSid, in);
+        QTRY_COMPARE(m_alice->ftError.count(), 1);
+        QVERIFY(m_alice->ftStart.isEmpty());
+    }
+
+    // A write that fails (file size limit) ends as an error with nothing left behind.
+    void fullDisk()
+    {
+        const QString in = freshDir(QStringLiteral("full"));
+        const QString source = m_work.filePath(QStringLiteral("big.bin"));
+        QVERIFY(TestTools::writeFile(source, randomBytes(512 * 1024)));
+        Peer peer;
+        QVERIFY(startPeer(peer,
+                          {QStringLiteral("send"),
+                           kAlice + QStringLiteral("/desk"),
+                           source,
+                           QStringLiteral("big.bin"),
+                           QStringLiteral("application/octet-stream")}));
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        answerOffers(1, [&](const QString &sid, const QString &) {
+            m_alice->client->acceptFT(sid, in);
+        });
+        const bool failed = QTest::qWaitFor(
+            [&] {
+                return !m_alice->ftError.isEmpty() || !m_alice->ftComplete.isEmpty();
+            },
+            60000);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        QVERIFY(failed);
+        QCOMPARE(m_alice->ftError.count(), 1);
+        QVERIFY(m_alice->ftComplete.isEmpty());
+        QCOMPARE(QDir(in).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Name rules without a peer.
+    void fileNames()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("notes"));
+        QCOMPARE(XmppFTHandler::getUniqueFilename(base), base);
+        QVERIFY(TestTools::writeFile(base, "x"));
+        QCOMPARE(XmppFTHandler::getUniqueFilename(base), base + QStringLiteral("(1)."));
+        for (int n = 1; n <= 999; ++n)
+            QVERIFY(TestTools::writeFile(base + QStringLiteral("(%1).").arg(n), "x"));
+        QCOMPARE(XmppFTHandler::getUniqueFilename(base), QString());
+
+        QCOMPARE(XmppFTHandler::safeFileName(QStringLiteral("x/y/z.txt")), QStringLiteral("z.txt"));
+        for (const QString &bad : {QString(),
+                                   QStringLiteral("."),
+                                   QStringLiteral(".."),
+                                   QStringLiteral("a/"),
+                                   QStringLiteral("a\\b"),
+                                   QStringLiteral("a") + QChar(0) + QStringLiteral("b")})
+            QCOMPARE(XmppFTHandler::safeFileName(bad), QString());
+
+        QCOMPARE(XMPPENGINE::fileTypeFromMimeType(QStringLiteral("image/x-vcard")), 0);
+        QCOMPARE(XMPPENGINE::fileTypeFromMimeType(QStringLiteral("video/mp4")), 1);
+        QCOMPARE(XMPPENGINE::fileTypeFromMimeType(QStringLiteral("text/x-vcard")), 2);
+        QCOMPARE(XMPPENGINE::fileTypeFromMimeType(QStringLiteral("application/pdf")), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstXmppTransfer)
+#include "tst_xmpp_transfer.moc"
