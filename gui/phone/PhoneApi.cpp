@@ -68,35 +68,26 @@ PhoneApi::PhoneApi(Linkora *ctiClient,
     connect(dtmfTimer, SIGNAL(timeout()), this, SLOT(processNextDtmfSequence()));
 
     if (ctiClient) {
-        connect(ctiClient,
-                SIGNAL(phoneEventIncomingCall(QString, QString, QString)),
-                this,
-                SLOT(onPhoneEventIncomingCall(QString, QString, QString)));
-        connect(ctiClient,
-                SIGNAL(phoneEventOutgoingCall(QString, QString, QString)),
-                this,
-                SLOT(onPhoneEventOutgoingCall(QString, QString, QString)));
-        connect(ctiClient,
-                SIGNAL(phoneEventEstablishedCall(QString, QString, QString)),
-                this,
-                SLOT(onPhoneEventEstablishedCall(QString, QString, QString)));
-        connect(ctiClient,
-                SIGNAL(phoneEventEndedCall(QString, QString, QString)),
-                this,
-                SLOT(onPhoneEventEndedCall(QString, QString, QString)));
-        connect(ctiClient,
-                SIGNAL(phoneEventMissedCall(QString, QString, QString)),
-                this,
-                SLOT(onPhoneEventMissedCall(QString, QString, QString)));
-        connect(ctiClient,
-                SIGNAL(phoneEventHoldCall(QString, QString, QString)),
-                this,
-                SLOT(onPhoneEventHoldCall(QString, QString, QString)));
-        connect(ctiClient,
-                SIGNAL(phoneEventUnholdCall(QString, QString, QString)),
-                this,
-                SLOT(onPhoneEventUnholdCall(QString, QString, QString)));
-        connect(ctiClient, SIGNAL(phoneEventDnd(bool)), this, SLOT(onPhoneEventDnd(bool)));
+        // Automatic type: the session emits in its own thread, so these queue.
+        const char *const events[][2] = {
+            {SIGNAL(phoneEventIncomingCall(QString, QString, QString)),
+             SLOT(onPhoneEventIncomingCall(QString, QString, QString))},
+            {SIGNAL(phoneEventOutgoingCall(QString, QString, QString)),
+             SLOT(onPhoneEventOutgoingCall(QString, QString, QString))},
+            {SIGNAL(phoneEventEstablishedCall(QString, QString, QString)),
+             SLOT(onPhoneEventEstablishedCall(QString, QString, QString))},
+            {SIGNAL(phoneEventEndedCall(QString, QString, QString)),
+             SLOT(onPhoneEventEndedCall(QString, QString, QString))},
+            {SIGNAL(phoneEventMissedCall(QString, QString, QString)),
+             SLOT(onPhoneEventMissedCall(QString, QString, QString))},
+            {SIGNAL(phoneEventHoldCall(QString, QString, QString)),
+             SLOT(onPhoneEventHoldCall(QString, QString, QString))},
+            {SIGNAL(phoneEventUnholdCall(QString, QString, QString)),
+             SLOT(onPhoneEventUnholdCall(QString, QString, QString))},
+            {SIGNAL(phoneEventDnd(bool)), SLOT(onPhoneEventDnd(bool))},
+        };
+        for (const auto &event : events)
+            connect(ctiClient, event[0], this, event[1]);
     }
     libraryConnected = ctiClient != nullptr;
 }
