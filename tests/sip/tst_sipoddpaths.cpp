@@ -82,6 +82,20 @@ public:
         m_process.start(QStringLiteral("sipp"), args);
         m_process.waitForStarted(5000);
     }
+    // True once SIPp holds its port (a loaded machine may take a while to start it).
+    static bool waitListening(const QString &ip, quint16 port)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            QUdpSocket probe;
+            if (!probe.bind(QHostAddress(ip), port))
+                return true;
+            probe.close();
+            QTest::qWait(50);
+        }
+        return false;
+    }
     // SIPp's exit code: 0 when the scenario ran to its end.
     int finish()
     {
@@ -373,7 +387,7 @@ private Q_SLOTS:
         const QString type = QStringLiteral("application/simple-message-summary");
         Sipp sipp;
         sipp.start(QStringLiteral("message-summary.xml"), QStringLiteral("127.0.0.1"), port, QString());
-        QTest::qWait(300);
+        QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), port));
         QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("application"), 120), -3);
         QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("a/b/c"), 120), -3);
         QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, type, 120), 0);
@@ -391,7 +405,6 @@ private Q_SLOTS:
         QVERIFY(m_handler->getSubscriptions().isEmpty());
         QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, event), -3);
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
-        // The ending NOTIFY is not reported as news.
         QCOMPARE(notify.size(), 1);
     }
 
@@ -448,7 +461,8 @@ private:
         QSignalSpy active(m_notifier, &SipQtNotifier::receivedCallActive);
         const quint16 farPort = freeUdpPort(QStringLiteral("127.0.0.1"));
         sipp.start(scenario, QStringLiteral("127.0.0.1"), farPort, QString(), variables);
-        QTest::qWait(300);
+        if (!Sipp::waitListening(QStringLiteral("127.0.0.1"), farPort))
+            return nullptr;
         MoIpLine *line = m_lines.getFreeLine();
         TalCallOptions options;
         options.setDirectCall(true);
