@@ -191,6 +191,7 @@ private:
     void onNotify(nua_handle_s *nh, const void *sip, const void *tags);
     bool isFromPbxOrToContact(const void *sip) const;
     QSharedPointer<SipUserProfile> profileFor(int account, const char *purpose);
+    nua_handle_s *outOfDialogHandle(const SipUserProfile &profile, const QString &target, bool viaProxy);
 
     su_root_s *m_root = nullptr;
     nua_s *m_nua = nullptr;

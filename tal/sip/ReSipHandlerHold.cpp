@@ -143,26 +143,22 @@ void ReSipHandler::judgeHoldAnswer(MoIpLine *line, ResipCallData *record, const 
     const SdpSession sdp = SdpSession::parse(answer.toLatin1());
     const HoldState requested = HoldState(record->holdState);
     const int id = line->getLineId();
+    const auto accept = [&](HoldState state, const char *text) {
+        m_logger->log(1000, QLatin1String(text));
+        record->previousHoldState = record->holdState;
+        record->holdState = state;
+        Q_EMIT m_notifier->onHoldRequestOk(id, answer);
+    };
     // A sendonly offer may be answered recvonly or inactive: either way the peer no longer sends.
     if (requested == ReqRemoteOnHold
         && audioDirectionIn(sdp, {QStringLiteral("recvonly"), QStringLiteral("inactive")})) {
-        m_logger->log(
-            1000,
-            QStringLiteral(
-                "Request to hold on the call has been accepted by peer, setting line's status to RemoteOnHold"));
-        record->previousHoldState = record->holdState;
-        record->holdState = RemoteOnHold;
-        Q_EMIT m_notifier->onHoldRequestOk(id, answer);
+        accept(RemoteOnHold,
+               "Request to hold on the call has been accepted by peer, setting line's status to RemoteOnHold");
         return;
     }
     if (requested == ReqInactive && audioDirectionIn(sdp, {QStringLiteral("inactive")})) {
-        m_logger->log(
-            1000,
-            QStringLiteral(
-                "Request to make inactive the call has been accepted by peer, setting line's status to Inactive"));
-        record->previousHoldState = record->holdState;
-        record->holdState = Inactive;
-        Q_EMIT m_notifier->onHoldRequestOk(id, answer);
+        accept(Inactive,
+               "Request to make inactive the call has been accepted by peer, setting line's status to Inactive");
         return;
     }
     record->previousHoldState = record->holdState;

@@ -147,6 +147,19 @@ void ReSipHandler::onIncomingMessage(nua_handle_s *nh, const void *message)
     Q_EMIT m_notifier->receivedMsg(-1, from, to, body);
 }
 
+nua_handle_s *ReSipHandler::outOfDialogHandle(const SipUserProfile &profile, const QString &target, bool viaProxy)
+{
+    const QByteArray route = viaProxy ? outboundRoute(profile.outboundProxy) : QByteArray();
+    const QByteArray to = target.toLatin1();
+    const QByteArray from = profile.defaultFrom.toLatin1();
+    return nua_handle(m_nua,
+                      nullptr,
+                      SIPTAG_TO_STR(to.constData()),
+                      SIPTAG_FROM_STR(from.constData()),
+                      TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
+                      TAG_END());
+}
+
 QSharedPointer<SipUserProfile> ReSipHandler::profileFor(int account, const char *purpose)
 {
     const QList<SipAccount *> &accounts = m_settings->getAccountList();
@@ -175,16 +188,9 @@ int ReSipHandler::sendMessage(int account, const QString &destination, const QSt
             return -3;
         // A MESSAGE on a new profile goes straight to its destination; the stored profile keeps
         // its outbound proxy for the calls.
-        const QByteArray route = hadProfile ? outboundRoute(profile->outboundProxy) : QByteArray();
         const QByteArray to = destination.toLatin1();
-        const QByteArray from = profile->defaultFrom.toLatin1();
         const QByteArray body = text.toUtf8();
-        nua_handle_t *nh = nua_handle(m_nua,
-                                      nullptr,
-                                      SIPTAG_TO_STR(to.constData()),
-                                      SIPTAG_FROM_STR(from.constData()),
-                                      TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
-                                      TAG_END());
+        nua_handle_t *nh = outOfDialogHandle(*profile, destination, hadProfile);
         if (!nh)
             return -400;
         m_pagerHandles.insert(nh, account);

@@ -76,18 +76,11 @@ int ReSipHandler::sendSubscribe(int account,
         if (!profile)
             return -3;
         const QByteArray to = target.toLatin1();
-        const QByteArray from = profile->defaultFrom.toLatin1();
-        const QByteArray route = outboundRoute(profile->outboundProxy);
         const QByteArray eventText = event.toLatin1();
         const QByteArray acceptText = mime.toLatin1();
         const QByteArray expires = QByteArray::number(expiry);
         const QByteArray contactUser = contactUserFor(account).toLatin1();
-        nua_handle_t *nh = nua_handle(m_nua,
-                                      nullptr,
-                                      SIPTAG_TO_STR(to.constData()),
-                                      SIPTAG_FROM_STR(from.constData()),
-                                      TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
-                                      TAG_END());
+        nua_handle_t *nh = outOfDialogHandle(*profile, target, true);
         if (!nh)
             return -400;
         m_subscriptions.insert(event, target);
