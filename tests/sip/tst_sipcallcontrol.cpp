@@ -198,11 +198,15 @@ private Q_SLOTS:
         MoIpLine *toCarol = call(m_carol, sdpWith(freePort(), QStringLiteral("sendrecv")));
         QVERIFY(toCarol);
         const QString callId = toCarol->getCallId();
+        const QString transferring = QStringLiteral("transferring call");
+        const int before = m_bob.output().count(transferring);
         QCOMPARE(m_handler->bridgeLinesRemotely(toBob, toCarol), 0);
         // bob takes the REFER and calls carol's address with our dialog with her to be replaced.
-        QVERIFY2(m_bob.waitForOutput(QStringLiteral("transferring call")), qPrintable(m_bob.output().right(1500)));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_bob.output().count(transferring) > before,
+                                  qPrintable(m_bob.output().right(1500)),
+                                  kTimeout);
         const QString out = m_bob.output();
-        const QString transfer = out.mid(out.indexOf(QLatin1String("transferring call")));
+        const QString transfer = out.mid(out.lastIndexOf(transferring));
         QVERIFY2(transfer.contains(QLatin1String("<sip:carol@127.0.0.1")), qPrintable(transfer.left(400)));
         QVERIFY2(transfer.contains(QLatin1String("replaces=") + callId, Qt::CaseInsensitive),
                  qPrintable(transfer.left(400)));
