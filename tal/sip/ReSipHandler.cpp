@@ -167,6 +167,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        NUTAG_AUTOALERT(0),
                        NUTAG_KEEPALIVE(0),
                        NUTAG_OUTBOUND("no-options-keepalive, no-validate"),
+                       // These are answered by the handler: MESSAGE after its source check, REFER
+                       // declined since transfers toward us are not carried out.
+                       NUTAG_APPL_METHOD("MESSAGE, REFER"),
                        TAG_END());
     if (!m_nua) {
         su_root_destroy(m_root);
@@ -260,8 +263,36 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
             onIncomingInvite(nh, sip);
         break;
     }
-    case nua_r_invite:
-        onInviteResponse(status, m_calls.value(nh), sip);
+    case nua_r_invite: {
+        ResipCallData *record = m_calls.value(nh);
+        MoIpLine *line = record && m_lines ? m_lines->getLine(record->lineId) : nullptr;
+        if (line && line->getLineStatus() == MoIpLine::CallInProgress)
+            onReInviteResponse(status, record, line, sip);
+        else
+            onInviteResponse(status, record, sip);
+        break;
+    }
+    case nua_i_refer:
+        onIncomingRefer(nh);
+        break;
+    case nua_i_info:
+        onIncomingInfo(nh, sip);
+        break;
+    case nua_r_info:
+        onInfoResponse(status, sip);
+        break;
+    case nua_i_message:
+        onIncomingMessage(nh, sip);
+        break;
+    case nua_r_message:
+        onMessageResponse(status, nh, sip);
+        break;
+    case nua_r_subscribe:
+    case nua_r_unsubscribe:
+        onSubscribeResponse(event, status, nh, sip);
+        break;
+    case nua_i_notify:
+        onNotify(nh, sip, tags);
         break;
     case nua_i_state:
         onCallState(nh, m_calls.value(nh), tags, sip);
@@ -518,40 +549,9 @@ MoIpLine *ReSipHandler::findLineForSipEvent(ResipCallData *dialogSet) const
     return m_lines ? m_lines->findMatchingLine(dialogSet) : nullptr;
 }
 
-// Transfers, INFO, MESSAGE and subscriptions are not built on this stack yet:
-// they answer "not offered" like the operations the handler never offers.
-
-int ReSipHandler::sendInfo(MoIpLine *, const QString &, const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendSubscribe(int, const QString &, const QString &, const QString &, unsigned short)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendUnSubscribe(int, const QString &, const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendRefer(MoIpLine *, const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendMessage(int, const QString &, const QString &)
-{
-    return NOT_OFFERED;
-}
+// Notifications sent by the handler and manual answers are not offered on this stack.
 
 int ReSipHandler::sendNotify(int, const QString &, const QString &, const QString &, const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::bridgeLinesRemotely(MoIpLine *, MoIpLine *)
 {
     return NOT_OFFERED;
 }
@@ -567,11 +567,6 @@ int ReSipHandler::addServiceSubscriptionHandling(const QString &, const QString 
 }
 
 int ReSipHandler::removeServiceSubscriptionHandling(const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::updateLineOnHoldStatus(MoIpLine *)
 {
     return NOT_OFFERED;
 }
@@ -596,11 +591,6 @@ int ReSipHandler::respondToInfo(int, int, const QString &)
 }
 
 int ReSipHandler::respondToMessage(int, int, const QString &)
-{
-    return NOT_OFFERED;
-}
-
-int ReSipHandler::sendReInvite(MoIpLine *, const QString &)
 {
     return NOT_OFFERED;
 }

@@ -4,6 +4,7 @@
 
 #include "MvSipHandlerIface.h"
 #include "ReSdpNegotiator.h"
+#include "SdpSession.h"
 #include "SipUsage.h"
 
 #include <QtCore/QHash>
@@ -26,6 +27,17 @@ class ReSipHandler : public MvSipHandlerIface
 {
     Q_OBJECT
 public:
+    // A call's hold state, valued as the line's hold-state type.
+    enum HoldState {
+        LocalOnHold = 0,
+        ReqRemoteOnHold = 1,
+        RemoteOnHold = 2,
+        ReqFullDuplex = 3,
+        FullDuplex = 4,
+        ReqInactive = 5,
+        Inactive = 6
+    };
+
     // Throws SipTransportException when a transport cannot be bound.
     ReSipHandler(MoIpLineManager *lines, EngineSettings *settings);
     ~ReSipHandler() override;
@@ -91,6 +103,15 @@ public:
     // User part of the Contact this handler registers for an account: not guessable from outside.
     QString contactUserFor(int account) const;
 
+    // Hold state of the call a line carries; FullDuplex for a line without a call. Setting it
+    // keeps the previous state, to which a refused request returns.
+    HoldState getLineHoldState(MoIpLine *line) const;
+    void setLineHoldState(MoIpLine *line, HoldState state);
+    // Host of the peer's Contact in its latest offer or answer; empty without a call.
+    QString getRemoteContactHost(MoIpLine *line) const;
+    // Event package and target of every subscription made and not yet ended.
+    QMultiMap<QString, QString> getSubscriptions() const;
+
     QString getRegisterInstanceId() const;
     // Content types registered for a method ("type/subtype").
     QStringList getSupportedContentTypes(const QString &method) const;
@@ -153,6 +174,24 @@ private:
     int unregisterNow(int account);
     void rejectIncoming(nua_handle_s *nh, int code);
     void answerReInvite(ResipCallData *record, MoIpLine *line, const void *sip);
+    void rememberOrigin(ResipCallData *record, const SdpSession &sent);
+
+    // Hold and re-INVITE answers
+    void onAnswer(ResipCallData *record, MoIpLine *line, const void *sip);
+    void onReInviteResponse(int status, ResipCallData *record, MoIpLine *line, const void *sip);
+    void judgeHoldAnswer(MoIpLine *line, ResipCallData *record, const QString &answer);
+
+    // Transfers, INFO, MESSAGE and subscriptions
+    void onIncomingRefer(nua_handle_s *nh);
+    void onIncomingInfo(nua_handle_s *nh, const void *sip);
+    void onInfoResponse(int status, const void *sip);
+    void onIncomingMessage(nua_handle_s *nh, const void *sip);
+    void onMessageResponse(int status, nua_handle_s *nh, const void *sip);
+    void onSubscribeResponse(int event, int status, nua_handle_s *nh, const void *sip);
+    void onNotify(nua_handle_s *nh, const void *sip, const void *tags);
+    bool isFromPbxOrToContact(const void *sip) const;
+    QSharedPointer<SipUserProfile> profileFor(int account, const char *purpose);
+    nua_handle_s *outOfDialogHandle(const SipUserProfile &profile, const QString &target, bool viaProxy);
 
     su_root_s *m_root = nullptr;
     nua_s *m_nua = nullptr;
@@ -178,4 +217,12 @@ private:
     QHash<nua_handle_s *, int> m_challengesAnswered;
     // Call records by session handle; a record lives until its session is terminated.
     QHash<nua_handle_s *, ResipCallData *> m_calls;
+    // Out-of-dialog MESSAGEs in flight, freed at their final response.
+    QHash<nua_handle_s *, int> m_pagerHandles;
+    // Subscriptions: event package to target, and the stack's handle of each, ended on
+    // unsubscribe.
+    QMultiMap<QString, QString> m_subscriptions;
+    QHash<QString, nua_handle_s *> m_subscriptionHandles;
+    QHash<nua_handle_s *, int> m_subscriptionAccounts;
+    QSet<QString> m_subscriptionEvents;
 };

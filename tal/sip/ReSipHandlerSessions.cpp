@@ -7,6 +7,7 @@
 #include "MoIpLineManager.h"
 #include "ResipCallData.h"
 #include "SipAccount.h"
+#include "SipMessageText.h"
 #include "SipQtNotifier.h"
 #include "TalCallOptions.h"
 #include "Tracewell.h"
@@ -21,25 +22,12 @@
 #include <sofia-sip/sip_status.h>
 #include <sofia-sip/su.h>
 
+using SipMessageText::aorOf;
+using SipMessageText::bodyOf;
+
 namespace
 {
 const char kSdpType[] = "application/sdp";
-
-QString aorOf(const url_t *url)
-{
-    if (!url)
-        return QString();
-    QString s = QString::fromLatin1(url->url_scheme ? url->url_scheme : "sip") + QLatin1Char(':');
-    if (url->url_user)
-        s += QString::fromLatin1(url->url_user) + QLatin1Char('@');
-    return s + QString::fromLatin1(url->url_host ? url->url_host : "");
-}
-
-QString bodyOf(const sip_t *sip)
-{
-    return sip && sip->sip_payload ? QString::fromLatin1(sip->sip_payload->pl_data, int(sip->sip_payload->pl_len))
-                                   : QString();
-}
 
 QString hostPart(const QString &address)
 {
@@ -146,6 +134,7 @@ int ReSipHandler::sendInvite(MoIpLine *line,
                    SIPTAG_CONTENT_TYPE_STR(kSdpType),
                    SIPTAG_PAYLOAD_STR(body.constData()),
                    TAG_END());
+        rememberOrigin(record, offer);
         line->addSipSessionHandle(record);
         line->setNegotiatedSDP(sdp);
         line->setLocalSDP(sdp);
@@ -244,20 +233,33 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
     onOffer(record, line, sip);
 }
 
-// The least of the offer handling: the peer's SDP (or its absence) is kept on the line.
+// The offer of a new incoming call, or its absence (a delayed offer, answered by our offer in
+// the 200 and the peer's answer in the ACK).
 void ReSipHandler::onOffer(ResipCallData *record, MoIpLine *line, const void *message)
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
-    if (!line)
+    if (!line) {
+        m_logger->log(10, QStringLiteral("Could not determine line of the received INVITE, this should NOT happen"));
+        m_logger->log(10, QStringLiteral("Cannot continue with INVITE handling without line, ignoring it"));
         return;
+    }
     const QString body = bodyOf(sip);
+    record->remoteContactHost = SipMessageText::contactHostOf(sip);
+    record->hasRemoteOfferAnswer = false;
     line->setDelayedOffer(body.isEmpty());
     line->setRemoteSDP(body);
-    record->hasRemoteOfferAnswer = false;
+    if (!body.isEmpty()) {
+        qDebug() << "----------> OFFERED SDP <-----------";
+        qDebug().noquote() << body;
+        qDebug() << "------------------------------------";
+        qDebug().noquote() << "From: " << line->getCaller() << "To: " << line->getCallee()
+                           << "Contact ip:" << record->remoteContactHost;
+    }
     Q_EMIT m_notifier->receivedInvite(line->getLineId(), line->getCaller(), line->getCallee());
 }
 
-// A re-INVITE from the peer is answered with the session's current SDP, so the call stays up.
+// A re-INVITE from the peer is answered with the session's current SDP, unchanged: the call's
+// hold state and media stay as they were.
 void ReSipHandler::answerReInvite(ResipCallData *record, MoIpLine *line, const void *message)
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
@@ -266,10 +268,20 @@ void ReSipHandler::answerReInvite(ResipCallData *record, MoIpLine *line, const v
         rejectIncoming(record->session, 488);
         return;
     }
+    m_logger->log(1000,
+                  QLatin1String("Arrived a re-INVITE for call on line ") + QString::number(line->getLineId())
+                      + QLatin1String(" currently ignoring it..."));
+    m_logger->log(1000, QStringLiteral("Sending a 200 Ok for reINVITE arrived on line"));
     if (!bodyOf(sip).isEmpty())
         line->setRemoteSDP(bodyOf(sip));
+    const QString contact = SipMessageText::contactHostOf(sip);
+    if (!contact.isEmpty())
+        record->remoteContactHost = contact;
     SdpSession answer;
     ReSdpNegotiator::makeOffer(current, answer);
+    // Unchanged: the same origin and version as last sent.
+    if (record->originId)
+        answer.setOriginIdAndVersion(record->originId, record->originVersion);
     const QByteArray body = answer.encode();
     nua_respond(record->session,
                 SIP_200_OK,
@@ -339,7 +351,7 @@ void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const voi
     } else if (status >= 200) {
         record->hasRemoteOfferAnswer = true;
         if (!bodyOf(sip).isEmpty())
-            line->setRemoteSDP(bodyOf(sip));
+            onAnswer(record, line, sip);
     }
 }
 
@@ -463,6 +475,7 @@ int ReSipHandler::sendSessionProgress(MoIpLine *line, const QString &sdp)
         }
         SdpSession answer;
         ReSdpNegotiator::makeOffer(sdp, answer);
+        rememberOrigin(record, answer);
         const QByteArray body = answer.encode();
         nua_respond(record->session,
                     SIP_183_SESSION_PROGRESS,
@@ -491,6 +504,10 @@ int ReSipHandler::sendOK(MoIpLine *line, const QString &sdp)
         }
         SdpSession answer;
         ReSdpNegotiator::makeOffer(sdp, answer);
+        // An answer within the session keeps the origin of what was sent before.
+        if (record->accepted && record->originId)
+            answer.setOriginIdAndVersion(record->originId, record->originVersion + 1);
+        rememberOrigin(record, answer);
         if (line->isDelayedOffer())
             m_logger->log(1000, QStringLiteral("Providing offer for delayed offer call"));
         else if (!record->hasRemoteOfferAnswer)

@@ -22,4 +22,13 @@ public:
     bool accepted = false;
     bool hasRemoteOfferAnswer = false;
     TerminationReason reason = Unknown;
+    // Origin of the last SDP sent in this session: a new offer keeps the id and counts the
+    // version on.
+    quint64 originId = 0;
+    quint64 originVersion = 0;
+    // The call's hold state (values of ReSipHandler::HoldState) and the one before it.
+    int holdState = 4;
+    int previousHoldState = 4;
+    // Host of the peer's Contact in its latest offer or answer.
+    QString remoteContactHost;
 };

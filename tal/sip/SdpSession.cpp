@@ -24,6 +24,17 @@ struct SofiaParse {
         su_home_unref(home);
     }
 };
+// The direction an "a=" line names, empty for any other line.
+QString directionOf(const QByteArray &line)
+{
+    static const char *const names[] = {"sendrecv", "sendonly", "recvonly", "inactive"};
+    const QByteArray attribute = line.trimmed();
+    for (const char *name : names) {
+        if (attribute == QByteArray("a=") + name)
+            return QString::fromLatin1(name);
+    }
+    return QString();
+}
 } // namespace
 
 bool SdpCodec::matches(const SdpCodec &other) const
@@ -68,16 +79,29 @@ SdpSession SdpSession::parse(const QByteArray &bytes)
     if (session->sdp_connection)
         s.m_connectionAddress = text(session->sdp_connection->c_address);
     // The parser folds known media names to lower case; the names are compared as written.
+    // Directions per section: a medium without its own takes the session's.
     QStringList writtenNames;
+    QString sessionDirection = QStringLiteral("sendrecv");
+    QStringList directions;
     for (const QByteArray &line : bytes.split('\n')) {
-        if (line.startsWith("m="))
+        if (line.startsWith("m=")) {
             writtenNames.append(QString::fromLatin1(line.mid(2).split(' ').value(0)));
+            directions.append(sessionDirection);
+        }
+        const QString direction = directionOf(line);
+        if (direction.isEmpty())
+            continue;
+        if (directions.isEmpty())
+            sessionDirection = direction;
+        else
+            directions.last() = direction;
     }
     for (const sdp_media_t *m = session->sdp_media; m; m = m->m_next) {
         SdpMedium medium;
         medium.name = writtenNames.value(s.m_media.size(), text(m->m_type_name));
         medium.protocol = text(m->m_proto_name);
         medium.port = int(m->m_port);
+        medium.direction = directions.value(s.m_media.size(), sessionDirection);
         for (const sdp_rtpmap_t *rm = m->m_rtpmaps; rm; rm = rm->rm_next) {
             SdpCodec c;
             c.name = text(rm->rm_encoding);

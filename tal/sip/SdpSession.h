@@ -21,6 +21,9 @@ struct SdpMedium {
     QString protocol;
     int port = 0;
     QVector<SdpCodec> codecs;
+    // "sendrecv", "sendonly", "recvonly" or "inactive": the medium's own attribute, else the
+    // session's, else sendrecv.
+    QString direction = QStringLiteral("sendrecv");
 
     // This medium's first codec that the other list also holds; an empty codec when none.
     SdpCodec findFirstMatchingCodec(const QVector<SdpCodec> &others) const;

@@ -50,7 +50,7 @@ QString BaresipPeer::uri() const
     return QStringLiteral("sip:%1@127.0.0.1:%2").arg(m_user).arg(m_sipPort);
 }
 
-bool BaresipPeer::start(const QString &user, bool autoAnswer)
+bool BaresipPeer::start(const QString &user, bool autoAnswer, const QString &contact)
 {
     m_user = user;
     m_sipPort = freeUdpTcpPort();
@@ -88,19 +88,24 @@ bool BaresipPeer::start(const QString &user, bool autoAnswer)
                                "module_app account.so\n"
                                "module_app menu.so\n"
                                "module_app ctrl_tcp.so\n"
+                               "%6"
                                "ctrl_tcp_listen 127.0.0.1:%3\n"
                                "audio_source aufile,%4\n"
                                "audio_player aufile,%5\n")
                                .arg(m_sipPort)
                                .arg(m_dir.path())
                                .arg(m_ctrlPort)
-                               .arg(tone, m_dir.filePath(QStringLiteral("played.wav")));
+                               .arg(tone,
+                                    m_dir.filePath(QStringLiteral("played.wav")),
+                                    contact.isEmpty() ? QString() : QStringLiteral("module_app contact.so\n"));
     const QString account = QStringLiteral("<sip:%1@127.0.0.1:%2>;regint=0;answermode=%3\n")
                                 .arg(user)
                                 .arg(m_sipPort)
                                 .arg(QLatin1String(autoAnswer ? "auto" : "manual"));
     if (!writeFile(m_dir.filePath(QStringLiteral("config")), config.toUtf8())
         || !writeFile(m_dir.filePath(QStringLiteral("accounts")), account.toUtf8()))
+        return false;
+    if (!contact.isEmpty() && !writeFile(m_dir.filePath(QStringLiteral("contacts")), ('<' + contact + ">\n").toUtf8()))
         return false;
     m_process.start(QStringLiteral("baresip"), {QStringLiteral("-f"), m_dir.path()});
     if (!m_process.waitForStarted(5000))

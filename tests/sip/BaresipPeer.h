@@ -12,8 +12,9 @@ public:
     ~BaresipPeer();
 
     static bool available();
-    // autoAnswer false: incoming calls ring until accept or hangup.
-    bool start(const QString &user, bool autoAnswer);
+    // autoAnswer false: incoming calls ring until accept or hangup. contact: the one entry of
+    // its address book, the target of the "message" command.
+    bool start(const QString &user, bool autoAnswer, const QString &contact = QString());
     void stop();
     // A control command ("dial", "accept", "hangup", ...) with its parameter.
     bool command(const QString &name, const QString &params = QString());

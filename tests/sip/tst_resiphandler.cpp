@@ -219,6 +219,8 @@ private Q_SLOTS:
 
     void allowedMethods()
     {
+        // The probes come from the PBX: out-of-dialog MESSAGEs from anywhere else are refused.
+        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), 5060, 5060, 5061);
         ReSipHandler h(nullptr, m_settings.get());
         const quint16 port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
         const QString initial = h.getEnabledSipMethods();

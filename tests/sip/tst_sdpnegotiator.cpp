@@ -133,6 +133,36 @@ private Q_SLOTS:
         QCOMPARE(again.originSessionId(), s.originSessionId());
     }
 
+    void directionsPerMedium_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("directions");
+        const QString audio = QStringLiteral("m=audio 4000 RTP/AVP 0\r\n");
+        const QString video = QStringLiteral("m=video 4002 RTP/AVP 96\r\n");
+        QTest::newRow("none") << sdp(audio) << QStringList{"sendrecv"};
+        QTest::newRow("own") << sdp(audio + "a=recvonly\r\n") << QStringList{"recvonly"};
+        QTest::newRow("session's inherited") << sdp(QStringLiteral("a=inactive\r\n") + audio + video + "a=sendonly\r\n")
+                                             << QStringList{"inactive", "sendonly"};
+        QTest::newRow("one per section") << sdp(audio + "a=sendonly\r\n" + video + "a=recvonly\r\n")
+                                         << QStringList{"sendonly", "recvonly"};
+        // A value that merely starts like a direction, and a direction after an attribute whose
+        // value ends in "/".
+        QTest::newRow("not a direction") << sdp(audio + "a=recvonlyx\r\n") << QStringList{"sendrecv"};
+        QTest::newRow("after a slash") << sdp(audio + "a=rtpmap:0 PCMU/8000/\r\na=recvonly\r\n")
+                                       << QStringList{"recvonly"};
+    }
+    void directionsPerMedium()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, directions);
+        const SdpSession s = SdpSession::parse(text.toLatin1());
+        QVERIFY(s.isValid());
+        QStringList got;
+        for (const SdpMedium &m : s.media())
+            got << m.direction;
+        QCOMPARE(got, directions);
+    }
+
     void sessionAttribute()
     {
         const SessionAttribute a(QStringLiteral("ptime"), QStringLiteral("20"));

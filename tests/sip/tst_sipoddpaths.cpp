@@ -1,5 +1,7 @@
 // The paths a PBX or a far phone seldom produce, scripted with SIPp: an INVITE from a stranger,
-// early media, a delayed offer, a re-INVITE from the peer, a challenge under another realm.
+// early media, a delayed offer, a re-INVITE from the peer, a challenge under another realm,
+// hold answers and a refused re-INVITE, NOTIFYs after a REFER, MESSAGEs from the PBX and from
+// a stranger, a message-summary subscription.
 #include "EngineSettings.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
@@ -30,10 +32,11 @@ const QString kOffer = QStringLiteral(
     "m=audio 40000 RTP/AVP 0 8 101\r\na=rtpmap:0 PCMU/8000\r\na=rtpmap:8 PCMA/8000\r\n"
     "a=rtpmap:101 telephone-event/8000\r\na=sendrecv\r\n");
 
-bool udpPortTaken(const QString &ip, quint16 port)
+// The offer with another direction, as the engine core builds a hold or resume offer.
+QString withDirection(const QString &direction)
 {
-    QUdpSocket probe;
-    return !probe.bind(QHostAddress(ip), port);
+    QString sdp = kOffer;
+    return sdp.replace(QLatin1String("a=sendrecv"), QLatin1String("a=") + direction);
 }
 
 // One SIPp run of a scenario from tests/sip/sipp; the event loop keeps running meanwhile.
@@ -51,8 +54,12 @@ public:
             m_process.waitForFinished(2000);
         }
     }
-    // target empty: SIPp waits as the far end on localPort.
-    void start(const QString &scenario, const QString &localIp, quint16 localPort, const QString &target)
+    // target empty: SIPp waits as the far end on localPort. variables: "-set" pairs.
+    void start(const QString &scenario,
+               const QString &localIp,
+               quint16 localPort,
+               const QString &target,
+               const QStringList &variables = QStringList())
     {
         QStringList args{QStringLiteral("-sf"),
                          QFINDTESTDATA(QStringLiteral("sipp/") + scenario),
@@ -68,18 +75,26 @@ public:
                          QStringLiteral("30"),
                          QStringLiteral("-timeout_error"),
                          QStringLiteral("-nostdin")};
+        for (int i = 0; i + 1 < variables.size(); i += 2)
+            args << QStringLiteral("-set") << variables.at(i) << variables.at(i + 1);
         if (!target.isEmpty())
             args << target;
         m_process.start(QStringLiteral("sipp"), args);
         m_process.waitForStarted(5000);
-        // As the far end it must listen before it is called: on a loaded
-        // machine its start can take longer than any fixed wait.
-        if (target.isEmpty()) {
-            QElapsedTimer t;
-            t.start();
-            while (!udpPortTaken(localIp, localPort) && m_process.state() == QProcess::Running && t.elapsed() < 15000)
-                QTest::qWait(20);
+    }
+    // True once SIPp holds its port (a loaded machine may take a while to start it).
+    static bool waitListening(const QString &ip, quint16 port)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            QUdpSocket probe;
+            if (!probe.bind(QHostAddress(ip), port))
+                return true;
+            probe.close();
+            QTest::qWait(50);
         }
+        return false;
     }
     // SIPp's exit code: 0 when the scenario ran to its end.
     int finish()
@@ -226,6 +241,173 @@ private Q_SLOTS:
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
     }
 
+    void holdAndResume_data()
+    {
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("answered");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("hold answered recvonly") << "sendonly"
+                                                << "recvonly" << int(ReSipHandler::RemoteOnHold) << true;
+        QTest::newRow("hold answered inactive") << "sendonly"
+                                                << "inactive" << int(ReSipHandler::RemoteOnHold) << true;
+        QTest::newRow("hold answered sendrecv") << "sendonly"
+                                                << "sendrecv" << int(ReSipHandler::FullDuplex) << false;
+        QTest::newRow("inactive answered inactive") << "inactive"
+                                                    << "inactive" << int(ReSipHandler::Inactive) << true;
+        QTest::newRow("inactive answered recvonly") << "inactive"
+                                                    << "recvonly" << int(ReSipHandler::FullDuplex) << false;
+    }
+    void holdAndResume()
+    {
+        QFETCH(QString, offered);
+        QFETCH(QString, answered);
+        QFETCH(int, state);
+        QFETCH(bool, accepted);
+        QSignalSpy ok(m_notifier, &SipQtNotifier::onHoldRequestOk);
+        QSignalSpy fail(m_notifier, &SipQtNotifier::onHoldRequestFail);
+        Sipp sipp;
+        MoIpLine *line = callSipp(sipp, QStringLiteral("hold-answers.xml"), {QStringLiteral("hold"), answered});
+        QVERIFY(line);
+        QCOMPARE(m_handler->getLineHoldState(line), ReSipHandler::FullDuplex);
+        QCOMPARE(m_handler->getRemoteContactHost(line), QStringLiteral("127.0.0.1"));
+
+        m_handler->setLineHoldState(line,
+                                    offered == QLatin1String("inactive") ? ReSipHandler::ReqInactive
+                                                                         : ReSipHandler::ReqRemoteOnHold);
+        QCOMPARE(m_handler->sendReInvite(line, withDirection(offered)), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.size() + fail.size(), 1, kTimeout);
+        QCOMPARE(int(m_handler->getLineHoldState(line)), state);
+        QCOMPARE(ok.size(), accepted ? 1 : 0);
+        if (accepted) {
+            QCOMPARE(ok.first().at(0).toInt(), line->getLineId());
+            QVERIFY(ok.first().at(1).toString().contains(QLatin1String("a=") + answered));
+        }
+        // The media were not renegotiated by the answer.
+        QVERIFY(line->getRemoteSDP().contains(QLatin1String("a=sendrecv")));
+
+        m_handler->setLineHoldState(line, ReSipHandler::ReqFullDuplex);
+        QCOMPARE(m_handler->sendReInvite(line, withDirection(QStringLiteral("sendrecv"))), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.size(), accepted ? 2 : 1, kTimeout);
+        QCOMPARE(m_handler->getLineHoldState(line), ReSipHandler::FullDuplex);
+        QCOMPARE(line->getLineStatus(), MoIpLine::CallInProgress);
+        QCOMPARE(m_handler->sendBye(line), 0);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+    }
+
+    void refusedReInviteRevertsTheHoldState()
+    {
+        QSignalSpy ok(m_notifier, &SipQtNotifier::onHoldRequestOk);
+        QSignalSpy fail(m_notifier, &SipQtNotifier::onHoldRequestFail);
+        QSignalSpy error(m_notifier, &SipQtNotifier::receivedError);
+        QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
+        Sipp sipp;
+        MoIpLine *line = callSipp(sipp, QStringLiteral("refused-reinvite.xml"));
+        QVERIFY(line);
+        m_handler->setLineHoldState(line, ReSipHandler::ReqRemoteOnHold);
+        QCOMPARE(m_handler->sendReInvite(line, withDirection(QStringLiteral("sendonly"))), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(fail.size(), 1, kTimeout);
+        QCOMPARE(fail.first().at(0).toInt(), line->getLineId());
+        QCOMPARE(m_handler->getLineHoldState(line), ReSipHandler::FullDuplex);
+        // The call goes on: neither an error of the call nor its end.
+        QTest::qWait(300);
+        QCOMPARE(ok.size(), 0);
+        QCOMPARE(error.size(), 0);
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(line->getLineStatus(), MoIpLine::CallInProgress);
+        QCOMPARE(m_handler->sendBye(line), 0);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kTimeout);
+    }
+
+    void requestsWithoutACall()
+    {
+        MoIpLine *line = m_lines.getFreeLine();
+        QCOMPARE(m_handler->sendReInvite(line, kOffer), -400);
+        QCOMPARE(m_handler->sendReInvite(nullptr, kOffer), -400);
+        QCOMPARE(m_handler->sendRefer(line, QStringLiteral("sip:carol@example.net")), -400);
+        QCOMPARE(m_handler->sendInfo(line, QStringLiteral("x"), QStringLiteral("text/plain")), -400);
+        QCOMPARE(m_handler->bridgeLinesRemotely(line, line), -400);
+        QCOMPARE(m_handler->updateLineOnHoldStatus(line), 0);
+        m_lines.releaseLine(line->getLineId());
+    }
+
+    void referIsSentWithoutSubscriptionAndItsNotifiesAnswered()
+    {
+        QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
+        Sipp sipp;
+        MoIpLine *line = callSipp(sipp, QStringLiteral("refer-notify.xml"));
+        QVERIFY(line);
+        QCOMPARE(m_handler->sendRefer(line, QStringLiteral("sip:carol@example.net")), 0);
+        // The far end's NOTIFYs are answered and the call stays as it was.
+        QTest::qWait(1500);
+        QCOMPARE(line->getLineStatus(), MoIpLine::CallInProgress);
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(m_handler->sendBye(line), 0);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+    }
+
+    void outOfDialogMessages_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("from the PBX") << "incoming-message.xml"
+                                      << "127.0.0.1" << true;
+        QTest::newRow("from a stranger") << "stranger-message.xml"
+                                         << "127.0.0.2" << false;
+    }
+    void outOfDialogMessages()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, source);
+        QFETCH(bool, reported);
+        QSignalSpy message(m_notifier, &SipQtNotifier::receivedMsg);
+        Sipp sipp;
+        sipp.start(scenario, source, freeUdpPort(source), m_phone);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+        QTest::qWait(200);
+        QCOMPARE(message.size(), reported ? 1 : 0);
+        if (reported) {
+            QCOMPARE(message.first().at(0).toInt(), -1);
+            QVERIFY(message.first().at(1).toString().startsWith(QLatin1String("sip:bob@")));
+            QVERIFY(message.first().at(2).toString().startsWith(QLatin1String("sip:alice@")));
+            // Decoded by the charset the message names.
+            QCOMPARE(message.first().at(3).toString().trimmed(), QStringLiteral("caff\u00e8 pi\u00f9 tard"));
+        }
+    }
+
+    void messageSummarySubscription()
+    {
+        QSignalSpy notify(m_notifier, &SipQtNotifier::incomingNotify);
+        // The PBX's notifier, reached through the outbound proxy.
+        const quint16 port = m_pbxPort;
+        const QString mailbox = QStringLiteral("sip:alice-mailbox@127.0.0.1");
+        const QString event = QStringLiteral("message-summary");
+        const QString type = QStringLiteral("application/simple-message-summary");
+        Sipp sipp;
+        sipp.start(QStringLiteral("message-summary.xml"), QStringLiteral("127.0.0.1"), port, QString());
+        QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), port));
+        QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("application"), 120), -3);
+        QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("a/b/c"), 120), -3);
+        QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, type, 120), 0);
+        QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, type, 120), -3);
+        QTRY_COMPARE_WITH_TIMEOUT(notify.size(), 1, kTimeout);
+        QCOMPARE(notify.first().at(0).toInt(), 0);
+        QCOMPARE(notify.first().at(1).toString(), event);
+        QVERIFY(notify.first().at(2).toString().startsWith(QLatin1String("sip:alice@")));
+        QVERIFY(notify.first().at(3).toString().contains(QLatin1String("Voice-Message: 2/8 (0/2)")));
+        QVERIFY(m_handler->getSupportedContentTypes(QStringLiteral("NOTIFY")).contains(type));
+
+        QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, QStringLiteral("presence")), -3);
+        QCOMPARE(m_handler->sendUnSubscribe(0, QStringLiteral("sip:other@127.0.0.1"), event), -3);
+        QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, event), 0);
+        QVERIFY(m_handler->getSubscriptions().isEmpty());
+        QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, event), -3);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+        QCOMPARE(notify.size(), 1);
+    }
+
     void registrars_data()
     {
         QTest::addColumn<QString>("scenario");
@@ -273,6 +455,28 @@ private Q_SLOTS:
     }
 
 private:
+    // A direct call to a SIPp far end, up and running.
+    MoIpLine *callSipp(Sipp &sipp, const QString &scenario, const QStringList &variables = QStringList())
+    {
+        QSignalSpy active(m_notifier, &SipQtNotifier::receivedCallActive);
+        const quint16 farPort = freeUdpPort(QStringLiteral("127.0.0.1"));
+        sipp.start(scenario, QStringLiteral("127.0.0.1"), farPort, QString(), variables);
+        if (!Sipp::waitListening(QStringLiteral("127.0.0.1"), farPort))
+            return nullptr;
+        MoIpLine *line = m_lines.getFreeLine();
+        TalCallOptions options;
+        options.setDirectCall(true);
+        if (m_handler->sendInvite(line, QStringLiteral("sip:far@127.0.0.1:%1").arg(farPort), kOffer, options) != 0)
+            return nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    return active.size() == 1;
+                },
+                kTimeout))
+            return nullptr;
+        return line;
+    }
+
     QTemporaryDir m_dir;
     quint16 m_pbxPort = 0;
     QString m_phone;

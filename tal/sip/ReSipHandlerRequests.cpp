@@ -1,0 +1,223 @@
+// INFO within a call and MESSAGE within or outside one. Bodies are logged by type and length
+// only: they may carry what the user types or keys in.
+#include "ReSipHandler.h"
+
+#include "DtmfTone.h"
+#include "EngineSettings.h"
+#include "MoIpLine.h"
+#include "MoIpLineManager.h"
+#include "ResipCallData.h"
+#include "SipAccount.h"
+#include "SipMessageText.h"
+#include "SipQtNotifier.h"
+#include "Tracewell.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QRegularExpression>
+
+#include <sofia-sip/nua.h>
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
+
+using SipMessageText::aorOf;
+
+namespace
+{
+QString describe(const QString &type, int length)
+{
+    return QStringLiteral("(%1, %2 characters)").arg(type.isEmpty() ? QStringLiteral("no type") : type).arg(length);
+}
+
+// The keypad character of a DTMF relay body; 0 when the body names none.
+char dtmfSignalOf(const QString &body)
+{
+    static const QRegularExpression signal(QStringLiteral("^Signal=(.)\\r?$"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = signal.match(body);
+    return m.hasMatch() ? m.captured(1).at(0).toLatin1() : 0;
+}
+} // namespace
+
+int ReSipHandler::sendInfo(MoIpLine *line, const QString &body, const QString &contentType)
+{
+    return runSerialised([&] {
+        const QString id = QString::number(line ? line->getLineId() : -1);
+        if (!line || !line->getSipSessionHandle()) {
+            m_logger->log(10, QLatin1String("Cannot find the handle for the call to send an INFO on line ") + id);
+            return -400;
+        }
+        ResipCallData *record = callDataOf(line);
+        if (!record || !record->session || line->getLineStatus() != MoIpLine::CallInProgress) {
+            m_logger->log(10, QLatin1String("Cannot find a valid handle for the call to send an INFO on line ") + id);
+            return -400;
+        }
+        const QStringList parts = contentType.split(QLatin1Char('/'));
+        if (parts.size() != 2) {
+            m_logger->log(50, QLatin1String("Invalid content-type for SIP INFO: ") + parts.join(QLatin1Char(' ')));
+            return -3;
+        }
+        // A tone the keypad does not know is refused rather than sent to the peer.
+        if (contentType == DtmfTone::DTMF_SIP_PAYLOAD && !DtmfTone(dtmfSignalOf(body), 100).valid) {
+            m_logger->log(50, QLatin1String("Refusing a DTMF INFO without a valid tone on line ") + id);
+            return -3;
+        }
+        const QByteArray type = contentType.toLatin1();
+        const QByteArray payload = body.toLatin1();
+        m_logger->log(10000,
+                      QLatin1String("Sending an INFO on line ") + id + QLatin1Char(' ')
+                          + describe(contentType, body.size()));
+        nua_info(record->session,
+                 SIPTAG_CONTENT_TYPE_STR(type.constData()),
+                 SIPTAG_PAYLOAD_STR(payload.constData()),
+                 TAG_END());
+        return 0;
+    });
+}
+
+void ReSipHandler::onInfoResponse(int status, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    if (status < 300)
+        return;
+    m_logger->log(100,
+                  QLatin1String("The following SIP INFO could not be delivered: ") + QString::number(status)
+                      + QLatin1Char(' ')
+                      + QString::fromLatin1(sip && sip->sip_status ? sip->sip_status->st_phrase : ""));
+}
+
+void ReSipHandler::onIncomingInfo(nua_handle_s *nh, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    const ResipCallData *record = m_calls.value(nh);
+    const int line = record ? record->lineId : -1;
+    if (!record)
+        m_logger->log(10, QStringLiteral("Could not determine line of the received INFO, this should NOT happen"));
+    const QString body = SipMessageText::bodyOf(sip);
+    if (body.isEmpty())
+        m_logger->log(100, QLatin1String("Could not parse body of received INFO on line ") + QString::number(line));
+    m_logger->log(10000,
+                  QLatin1String("Received an INFO on line ") + QString::number(line) + QLatin1String(": ")
+                      + describe(SipMessageText::contentTypeOf(sip), body.size()));
+    // The stack answers the INFO with 200.
+    Q_EMIT m_notifier->receivedInfo(line, body);
+}
+
+bool ReSipHandler::isFromPbxOrToContact(const void *message) const
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    const char *user = sip && sip->sip_request ? sip->sip_request->rq_url->url_user : nullptr;
+    for (int i = 0; user && i < m_settings->getAccountList().size(); ++i) {
+        if (QString::fromLatin1(user) == contactUserFor(i))
+            return true;
+    }
+    return isTrustedSource(sip);
+}
+
+void ReSipHandler::onIncomingMessage(nua_handle_s *nh, const void *message)
+{
+    const sip_t *sip = static_cast<const sip_t *>(message);
+    const QString type = SipMessageText::contentTypeOf(sip);
+    if (const ResipCallData *record = m_calls.value(nh)) {
+        // Within a call: reported like an INFO.
+        const QString body = SipMessageText::decodedBodyOf(sip);
+        m_logger->log(100,
+                      QLatin1String("Received a SIP MESSAGE within dialog on line") + QString::number(record->lineId)
+                          + QLatin1Char(' ') + describe(type, body.size()));
+        m_logger->log(100, QStringLiteral("Notifiying app as if it was an INFO"));
+        nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
+        Q_EMIT m_notifier->receivedInfo(record->lineId, body);
+        return;
+    }
+    // Outside a dialog only from our own PBX, or addressed to the contact we registered there.
+    if (!isFromPbxOrToContact(sip)) {
+        m_logger->log(100, QStringLiteral("Refusing a MESSAGE that came neither from the PBX nor to our contact"));
+        nua_respond(nh, SIP_403_FORBIDDEN, NUTAG_WITH_THIS(m_nua), TAG_END());
+        nua_handle_destroy(nh);
+        return;
+    }
+    const QString from = aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
+    const QString to = aorOf(sip->sip_to ? sip->sip_to->a_url : nullptr);
+    const QString body = SipMessageText::decodedBodyOf(sip);
+    m_logger->log(1000,
+                  QLatin1String("Received a SIP MESSAGE without dialog:\n") + QLatin1String(" From:") + from
+                      + QLatin1String("\n To: ") + to + QLatin1String("\n Body: ") + describe(type, body.size()));
+    nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
+    nua_handle_destroy(nh);
+    m_logger->log(1000, QStringLiteral("Accepted the SIP MESSAGE"));
+    Q_EMIT m_notifier->receivedMsg(-1, from, to, body);
+}
+
+nua_handle_s *ReSipHandler::outOfDialogHandle(const SipUserProfile &profile, const QString &target, bool viaProxy)
+{
+    const QByteArray route = viaProxy ? outboundRoute(profile.outboundProxy) : QByteArray();
+    const QByteArray to = target.toLatin1();
+    const QByteArray from = profile.defaultFrom.toLatin1();
+    return nua_handle(m_nua,
+                      nullptr,
+                      SIPTAG_TO_STR(to.constData()),
+                      SIPTAG_FROM_STR(from.constData()),
+                      TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
+                      TAG_END());
+}
+
+QSharedPointer<SipUserProfile> ReSipHandler::profileFor(int account, const char *purpose)
+{
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    if (account < 0 || account >= accounts.size())
+        return QSharedPointer<SipUserProfile>();
+    SipAccount *sipAccount = accounts.at(account);
+    QSharedPointer<SipUserProfile> profile = sipAccount->getUserProfile();
+    if (!profile) {
+        m_logger->log(100,
+                      QLatin1String("UserProfile was not set for account ") + QString::number(getActiveSipAccount())
+                          + QLatin1String("Creating one before sending ") + QLatin1String(purpose)
+                          + QLatin1String("..."));
+        profile = createUserProfileForAccount(sipAccount);
+        sipAccount->storeUserProfile(profile);
+    }
+    return profile;
+}
+
+int ReSipHandler::sendMessage(int account, const QString &destination, const QString &text)
+{
+    return runSerialised([&] {
+        const bool hadProfile = account >= 0 && account < m_settings->getAccountList().size()
+            && m_settings->getAccountList().at(account)->getUserProfile();
+        const QSharedPointer<SipUserProfile> profile = profileFor(account, "MESSAGE");
+        if (!profile)
+            return -3;
+        // A MESSAGE on a new profile goes straight to its destination; the stored profile keeps
+        // its outbound proxy for the calls.
+        const QByteArray to = destination.toLatin1();
+        const QByteArray body = text.toUtf8();
+        nua_handle_t *nh = outOfDialogHandle(*profile, destination, hadProfile);
+        if (!nh)
+            return -400;
+        m_pagerHandles.insert(nh, account);
+        m_challengesAnswered.insert(nh, 0);
+        nua_message(nh,
+                    NUTAG_URL(to.constData()),
+                    SIPTAG_CONTENT_TYPE_STR("text/plain;charset=UTF-8"),
+                    SIPTAG_PAYLOAD_STR(body.constData()),
+                    TAG_END());
+        return 0;
+    });
+}
+
+void ReSipHandler::onMessageResponse(int status, nua_handle_s *nh, const void *message)
+{
+    const auto found = m_pagerHandles.constFind(nh);
+    if (found == m_pagerHandles.constEnd() || status < 200)
+        return;
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    if ((status == 401 || status == 407) && *found < accounts.size()
+        && answerChallenge(nh, message, accounts.at(*found)))
+        return;
+    if (status < 300)
+        qDebug() << "MESSAGE delivered";
+    else
+        qDebug() << "MESSAGE not delivered:" << status;
+    m_pagerHandles.remove(nh);
+    m_challengesAnswered.remove(nh);
+    nua_handle_destroy(nh);
+}

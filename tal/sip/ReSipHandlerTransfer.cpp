@@ -1,0 +1,111 @@
+// Call transfer by REFER: blind (to a target), and attended (the peer of one line replaces the
+// session of another). Incoming REFERs are declined: transfers toward us are not carried out.
+#include "ReSipHandler.h"
+
+#include "MoIpLine.h"
+#include "ResipCallData.h"
+#include "Tracewell.h"
+
+#include <sofia-sip/nua.h>
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
+#include <sofia-sip/su_alloc.h>
+
+namespace
+{
+// The outcome of a transfer is not followed: no implicit subscription.
+const char kNoSubscription[] = "Refer-Sub: false";
+
+// "<uri>" or "<uri?query>": the query carries headers of the INVITE the peer will send.
+QByteArray referTo(const QString &target, const char *query = nullptr)
+{
+    QByteArray uri = target.toLatin1().trimmed();
+    if (uri.startsWith('<') && uri.endsWith('>'))
+        uri = uri.mid(1, uri.size() - 2);
+    if (query && *query)
+        uri += QByteArray(uri.contains('?') ? "&" : "?") + query;
+    return '<' + uri + '>';
+}
+} // namespace
+
+int ReSipHandler::sendRefer(MoIpLine *line, const QString &target)
+{
+    return runSerialised([&] {
+        const QString id = QString::number(line ? line->getLineId() : -1);
+        if (!line || !line->getSipSessionHandle()) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find the handle for the call to be transfered from line ") + id
+                              + QLatin1String("to") + target);
+            return -400;
+        }
+        ResipCallData *record = callDataOf(line);
+        if (!record || !record->session || line->getLineStatus() != MoIpLine::CallInProgress) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find a valid handle while trying to transfer call on line ") + id
+                              + QLatin1String("to") + target);
+            return 0;
+        }
+        const QByteArray to = referTo(target);
+        nua_refer(record->session, SIPTAG_REFER_TO_STR(to.constData()), SIPTAG_HEADER_STR(kNoSubscription), TAG_END());
+        return 0;
+    });
+}
+
+int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
+{
+    return runSerialised([&] {
+        const QString a = QString::number(first ? first->getLineId() : -1);
+        const QString b = QString::number(second ? second->getLineId() : -1);
+        if (!first || !first->getSipSessionHandle()) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find the handle for the call to be transferred from line ") + a
+                              + QLatin1String(" to line ") + b);
+            return -400;
+        }
+        if (!second || !second->getSipSessionHandle()) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find the handle (2) for the call to be transferred from line ") + a
+                              + QLatin1String(" to line ") + b);
+            return -400;
+        }
+        ResipCallData *from = callDataOf(first);
+        ResipCallData *replaced = callDataOf(second);
+        // The peer of line a calls the peer of line b: the far party of b's call, which is its
+        // caller when b's call came in.
+        const QString farParty = replaced && replaced->incoming ? second->getCaller() : second->getCallee();
+        const QString target = parseSipAddress(farParty, false);
+        const bool valid = [&] {
+            for (MoIpLine *l : {first, second}) {
+                if (l->getLineStatus() != MoIpLine::CallInProgress)
+                    return false;
+            }
+            return from && from->session && replaced && replaced->session;
+        }();
+        if (!valid) {
+            m_logger->log(10,
+                          QLatin1String("Cannot find a valid handle while trying to transfer call on line ") + a
+                              + QLatin1String(" to line ") + b);
+            return 0;
+        }
+        su_home_t *home = static_cast<su_home_t *>(su_home_new(sizeof(su_home_t)));
+        sip_replaces_t *replaces = nua_handle_make_replaces(replaced->session, home, 0);
+        char *query = replaces ? sip_headers_as_url_query(home, SIPTAG_REPLACES(replaces), TAG_END()) : nullptr;
+        const QByteArray to = referTo(target, query);
+        su_home_unref(home);
+        if (!query) {
+            m_logger->log(10, QLatin1String("Cannot name the dialog to be replaced on line ") + b);
+            return -400;
+        }
+        nua_refer(from->session, SIPTAG_REFER_TO_STR(to.constData()), SIPTAG_HEADER_STR(kNoSubscription), TAG_END());
+        return 0;
+    });
+}
+
+void ReSipHandler::onIncomingRefer(nua_handle_s *nh)
+{
+    m_logger->log(100, QStringLiteral("Declining a REFER: transfers toward this phone are not carried out"));
+    nua_respond(nh, SIP_603_DECLINE, NUTAG_WITH_THIS(m_nua), TAG_END());
+    if (!m_calls.contains(nh))
+        nua_handle_destroy(nh);
+}
