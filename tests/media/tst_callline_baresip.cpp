@@ -5,6 +5,7 @@
 
 #include <DtmfTone.h>
 #include <MoIpLine.h>
+#include <MoIpLineManager.h>
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
 #include <ReSdpNegotiator.h>
@@ -131,7 +132,7 @@ private:
     bool startBaresip(const QStringList &extraArgs, const QString &account);
     void writeConfig();
     // Starts the line's devices, checks RTP both ways, stops them and releases the line.
-    void carryMediaAndRelease(MoIpLine &line, int pt);
+    void carryMediaAndRelease(MoIpLineManager &pool, MoIpLine &line, int pt);
     // baresip decoded the line's packets: its dump of what it received holds them.
     void checkBaresipDecodedTheLine();
 
@@ -198,7 +199,7 @@ bool TestCallLineBaresip::startBaresip(const QStringList &extraArgs, const QStri
         return false;
     config.write(QStringLiteral("sip_listen 127.0.0.1:%1\nnet_interface 127.0.0.1\naudio_source aufile,%2\n"
                                 "module_path /usr/lib/baresip/modules\nmodule g711.so\nmodule aufile.so\n"
-                                "module sndfile.so\nmodule account.so\nsnd_path %3\nanswermode auto\n"
+                                "module sndfile.so\nmodule account.so\nmodule menu.so\nsnd_path %3\nanswermode auto\n"
                                 "rtp_ports 40002-50000\n")
                      .arg(m_baresipPort)
                      .arg(dir.filePath(QStringLiteral("tone.wav")), dir.path())
@@ -214,7 +215,7 @@ bool TestCallLineBaresip::startBaresip(const QStringList &extraArgs, const QStri
     return m_baresip.waitForStarted();
 }
 
-void TestCallLineBaresip::carryMediaAndRelease(MoIpLine &line, int pt)
+void TestCallLineBaresip::carryMediaAndRelease(MoIpLineManager &pool, MoIpLine &line, int pt)
 {
     auto *reader = dynamic_cast<NetworkAudioReaderThread *>(line.getNRT(0));
     auto *writer = dynamic_cast<NetworkAudioWriterThread *>(line.getNWT(0));
@@ -249,7 +250,7 @@ void TestCallLineBaresip::carryMediaAndRelease(MoIpLine &line, int pt)
         QVERIFY(d->wait(5000));
     }
     const unsigned long long received = reader->getReceivedPackets();
-    line.releaseLine();
+    pool.releaseLine(line.getLineId());
     QCOMPARE(line.getLineStatus(), MoIpLine::LineToBeFreed);
     QTRY_COMPARE_WITH_TIMEOUT(line.getLineStatus(), MoIpLine::LineAvailable, 30000);
     // After the call its statistics stay readable under its flow number.
@@ -273,10 +274,11 @@ void TestCallLineBaresip::lineOffersBaresipAnswers()
     QTRY_VERIFY_WITH_TIMEOUT((out += m_baresip.readAll()).contains("baresip is ready."), kTimeout);
 
     ReSdpNegotiator negotiator;
-    MoIpLine line(5, &m_env->codecs, &m_env->settings, &m_env->factory);
+    MoIpLineManager pool(&m_env->settings, &m_env->codecs, &m_env->factory);
+    QCOMPARE(pool.allocateLineMemory(6), 0);
+    pool.setRtpBindIP(QStringLiteral("127.0.0.1"));
+    MoIpLine &line = *pool.getFreeLine(5);
     line.setSdpNegotiator(&negotiator);
-    line.setRtpBindIP(QStringLiteral("127.0.0.1"));
-    line.reserveLine();
     QCOMPARE(line.allocateMediaFlows(1, 0, 0), 0);
     const QString offer = line.createLocalSDP(1, 0, 0, &m_env->settings);
 
@@ -313,7 +315,7 @@ void TestCallLineBaresip::lineOffersBaresipAnswers()
     QCOMPARE(line.getRemoteRtpPort(0),
              QRegularExpression(QStringLiteral("m=audio (\\d+)")).match(bodyOf(ok)).captured(1).toInt());
 
-    carryMediaAndRelease(line, pt);
+    carryMediaAndRelease(pool, line, pt);
     sip.send(request(QStringLiteral("BYE"), contact, sip.port(), from, to, callId, 2), m_baresipPort);
     QVERIFY(!sip.waitFor([](const QByteArray &m) {
                     return m.startsWith("SIP/2.0 200") && m.contains("BYE");
@@ -339,10 +341,11 @@ void TestCallLineBaresip::baresipOffersLineAnswers()
     QVERIFY(offer.contains(QLatin1String("m=audio")));
 
     ReSdpNegotiator negotiator;
-    MoIpLine line(6, &m_env->codecs, &m_env->settings, &m_env->factory);
+    MoIpLineManager pool(&m_env->settings, &m_env->codecs, &m_env->factory);
+    QCOMPARE(pool.allocateLineMemory(7), 0);
+    pool.setRtpBindIP(QStringLiteral("127.0.0.1"));
+    MoIpLine &line = *pool.getFreeLine(6);
     line.setSdpNegotiator(&negotiator);
-    line.setRtpBindIP(QStringLiteral("127.0.0.1"));
-    line.reserveLine();
     line.setRemoteSDP(offer);
     QCOMPARE(line.answerCall(1, 0, 0, &m_env->settings), 0);
     const QString answer = line.getNegotiatedSDP();
@@ -369,7 +372,7 @@ void TestCallLineBaresip::baresipOffersLineAnswers()
                 })
                  .isEmpty());
 
-    carryMediaAndRelease(line, pt);
+    carryMediaAndRelease(pool, line, pt);
     sip.send(request(QStringLiteral("BYE"),
                      uriIn(headerOf(invite, "Contact")),
                      sip.port(),
