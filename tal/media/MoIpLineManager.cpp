@@ -38,7 +38,8 @@ MoIpLineManager::~MoIpLineManager()
         disconnect(gc, &GarbageCollector::freeLine, this, &MoIpLineManager::gcSaysLineIsFree);
     deallocateLineMemory();
     m_logger->flush();
-    m_logger->deleteLater();
+    // Deleted here, not later: a pool destroyed after the last event loop would leak it.
+    delete m_logger;
     m_settings = nullptr;
     m_codecs = nullptr;
     m_deviceFactory = nullptr;

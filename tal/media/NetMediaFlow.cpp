@@ -11,6 +11,12 @@ NetMediaFlow::NetMediaFlow(const QString &lineName, const QString &rtpLogFile, T
 {
 }
 
+NetMediaFlow::NetMediaFlow(int flowNumber)
+    : NetMediaFlow(QString(), QString(), TAL::FLOW_AUDIO)
+{
+    m_info.flowNumber = flowNumber;
+}
+
 NetMediaFlow::~NetMediaFlow()
 {
     delete m_rtpSession;

@@ -19,6 +19,8 @@ class NetMediaFlow
 {
 public:
     NetMediaFlow(const QString &lineName, const QString &rtpLogFile, TAL::NetMediaFlowType type);
+    // An audio flow of that flow number outside any line, for devices driven on their own.
+    explicit NetMediaFlow(int flowNumber);
     virtual ~NetMediaFlow();
     NetMediaFlow(const NetMediaFlow &) = delete;
     NetMediaFlow &operator=(const NetMediaFlow &) = delete;
