@@ -1,6 +1,7 @@
 #include "NetMediaFlow.h"
 
 #include "NetworkAudioReaderThread.h"
+#include "TALLogConfig.h"
 #include "TALRtpSession.h"
 #include "VirtualInputDevice.h"
 #include "VirtualOutputDevice.h"
@@ -12,7 +13,7 @@ NetMediaFlow::NetMediaFlow(const QString &lineName, const QString &rtpLogFile, T
 }
 
 NetMediaFlow::NetMediaFlow(int flowNumber)
-    : NetMediaFlow(QString(), QString(), TAL::FLOW_AUDIO)
+    : NetMediaFlow(QString(), TALLogConfig().getRtpLoggerFile(), TAL::FLOW_AUDIO)
 {
     m_info.flowNumber = flowNumber;
 }
