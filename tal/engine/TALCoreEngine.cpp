@@ -41,7 +41,7 @@ TALCoreEngine::TALCoreEngine(const TALLogConfig &logConfig)
     openMainLogger(logConfig);
     m_settings = new EngineSettings(logConfig);
     m_codecs = new CodecFactory(logConfig);
-    m_lines = new MoIpLineManager();
+    m_lines = new MoIpLineManager(m_settings, m_codecs);
     populateErrorStrings();
     m_holdStatus = {{0, 1}, {1, 4}, {2, 0}, {3, 4}, {4, 2}, {5, 4}, {6, 3}};
 }

@@ -1,71 +1,233 @@
 #include "MoIpLineManager.h"
 
+#include "EngineSettings.h"
+#include "GarbageCollector.h"
+#include "MediaCoreTexts.h"
 #include "MoIpLine.h"
+#include "MoIpLineManagerTexts.h"
+#include "NetMediaFlowStats.h"
+#include "VirtualDeviceFactory.h"
+
+#include <Tracewell.h>
+
+namespace T = MoIpLineManagerTexts;
+
+MoIpLineManager::MoIpLineManager(EngineSettings *settings, CodecFactory *codecs, VirtualDeviceFactory *deviceFactory)
+    : QObject(nullptr)
+    , m_settings(settings)
+    , m_codecs(codecs)
+    , m_deviceFactory(deviceFactory)
+{
+    // Without the engine's settings there is no log folder: the logger keeps nothing.
+    Tracewell *tracewell = Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance));
+    m_logger = settings ? tracewell->createFileLogger(QLatin1String(T::loggerName),
+                                                      settings->getLogInfo().getMainLoggerFile(),
+                                                      WriterConfig())
+                        : tracewell->createLogger(QLatin1String(T::loggerName));
+    log(1000, QLatin1String(T::ctorDone));
+    const int type = qRegisterMetaType<NetMediaFlowStats>("NetMediaFlowStats");
+    log(10000, QLatin1String(T::statsRegistered) + QString::number(type));
+    if (GarbageCollector *gc = m_deviceFactory ? m_deviceFactory->getGcPointer() : nullptr)
+        connect(gc, &GarbageCollector::freeLine, this, &MoIpLineManager::gcSaysLineIsFree, Qt::DirectConnection);
+}
 
 MoIpLineManager::~MoIpLineManager()
 {
-    qDeleteAll(m_lines);
+    m_closing.store(true);
+    if (GarbageCollector *gc = m_deviceFactory ? m_deviceFactory->getGcPointer() : nullptr)
+        disconnect(gc, &GarbageCollector::freeLine, this, &MoIpLineManager::gcSaysLineIsFree);
+    deallocateLineMemory();
+    m_logger->flush();
+    // Deleted here, not later: a pool destroyed after the last event loop would leak it.
+    delete m_logger;
+    m_settings = nullptr;
+    m_codecs = nullptr;
+    m_deviceFactory = nullptr;
 }
 
-void MoIpLineManager::allocateLineMemory(int count)
+void MoIpLineManager::log(int priority, const QString &text) const
 {
-    QMutexLocker lock(&m_mutex);
-    while (m_lines.size() < count)
-        m_lines.append(new MoIpLine(m_lines.size()));
+    if (m_logger->accepts(priority))
+        m_logger->log(priority, text);
+}
+
+int MoIpLineManager::setMaxLinesLimit(int sip, int iax)
+{
+    log(1000,
+        QLatin1String(T::settingLimit) + QString::number(sip) + QLatin1String(" (SIP) and ") + QString::number(iax)
+            + QLatin1String(" (IAX)"));
+    if (sip + iax > maxLines || (sip < 0 && iax < 0)) {
+        log(100, QLatin1String(T::invalidLimit));
+        return -3;
+    }
+    if (sip < 0) {
+        m_sipLines = maxLines;
+        m_iaxLines = 0;
+    } else if (iax < 0) {
+        m_sipLines = 0;
+        m_iaxLines = maxLines;
+    } else {
+        m_sipLines = quint16(sip);
+        m_iaxLines = quint16(iax);
+    }
+    m_totalLines = quint16(m_sipLines + m_iaxLines);
+    return 0;
+}
+
+int MoIpLineManager::allocateLineMemory()
+{
+    log(1000, QLatin1String(T::allocating) + QString::number(m_sipLines) + QLatin1String(T::allocatingTail));
+    // A second allocation keeps the lines that exist: calls may hold them.
+    for (int i = m_createdLines.load(); i < m_sipLines; ++i) {
+        auto *line = new MoIpLine(i, m_codecs, m_settings, m_deviceFactory);
+        m_lines[i] = line;
+        connect(line, SIGNAL(sigCancelAckIsLate(int)), this, SIGNAL(sigLineReportsLateCancelAck(int)));
+        connect(line, SIGNAL(sigRequestHangup(int)), this, SIGNAL(sigLineRequestsHangup(int)));
+        connect(line,
+                SIGNAL(sigDtmfStarted(int, char)),
+                this,
+                SIGNAL(sigLineReportsDtmfStarted(int, char)),
+                Qt::DirectConnection);
+        connect(line,
+                SIGNAL(sigDtmfStopped(int, char, int)),
+                this,
+                SIGNAL(sigLineReportsDtmfStopped(int, char, int)),
+                Qt::DirectConnection);
+        connect(line,
+                SIGNAL(lostIncomingRTPPackets(int, unsigned long long, unsigned long long)),
+                this,
+                SIGNAL(sigLostIncomingRTPPackets(int, unsigned long long, unsigned long long)));
+        connect(line,
+                SIGNAL(newDownstreamBWEstimation(int, double)),
+                this,
+                SIGNAL(sigNewDownstreamBWEstimation(int, double)));
+        connect(line,
+                SIGNAL(newSeqNumAckAvailable(int, unsigned long long)),
+                this,
+                SIGNAL(sigNewSeqNumAckAvailable(int, unsigned long long)));
+        connect(line,
+                &MoIpLine::missingMediaThresholdOverdue,
+                this,
+                &MoIpLineManager::sigLineReportsMediaMissingOnFlow);
+        connect(line, &MoIpLine::missingMediaRestarted, this, &MoIpLineManager::sigLineReportsMediaRestartedOnFlow);
+        m_createdLines.store(i + 1);
+    }
+    return 0;
+}
+
+int MoIpLineManager::allocateLineMemory(int count)
+{
+    const int r = setMaxLinesLimit(count, 0);
+    if (r != 0)
+        return r;
+    return allocateLineMemory();
+}
+
+int MoIpLineManager::deallocateLineMemory()
+{
+    log(1000, QLatin1String(T::deallocating) + QString::number(m_totalLines) + QLatin1String(" lines "));
+    const int created = m_createdLines.exchange(0);
+    for (int i = 0; i < created; ++i) {
+        if (!m_lines[i])
+            continue;
+        QObject::disconnect(m_lines[i], nullptr, nullptr, nullptr);
+        delete m_lines[i];
+        m_lines[i] = nullptr;
+    }
+    return m_totalLines;
+}
+
+void MoIpLineManager::setRtpPortRange(int low, int high)
+{
+    log(1000,
+        QLatin1String(T::settingPortRange) + QString::number(low) + QLatin1String(" to ") + QString::number(high));
+    for (int i = 0; i < m_createdLines.load(); ++i)
+        m_lines[i]->setRtpPortRange(low, high);
+}
+
+void MoIpLineManager::setRtpBindIP(const QString &address)
+{
+    for (int i = 0; i < m_createdLines.load(); ++i)
+        m_lines[i]->setRtpBindIP(address);
+}
+
+void MoIpLineManager::setDebugLevel(int level)
+{
+    for (int i = 0; i < m_createdLines.load(); ++i)
+        m_lines[i]->setDebugLevel(level);
+}
+
+MoIpLine *MoIpLineManager::getLine(int id) const
+{
+    if (id < 0 || id >= m_totalLines || id >= m_createdLines.load())
+        return nullptr;
+    return m_lines[id];
 }
 
 MoIpLine *MoIpLineManager::getFreeLine()
 {
-    QMutexLocker lock(&m_mutex);
-    for (MoIpLine *line : qAsConst(m_lines)) {
-        if (line->reserveLine())
-            return line;
+    QMutexLocker lock(&m_poolLock);
+    for (int i = 0; i < m_createdLines.load(); ++i) {
+        if (m_lines[i]->isLineAvailable()) {
+            m_lines[i]->reserveLine();
+            return m_lines[i];
+        }
     }
     return nullptr;
 }
 
 MoIpLine *MoIpLineManager::getFreeLine(int id)
 {
-    QMutexLocker lock(&m_mutex);
-    if (id < 0 || id >= m_lines.size())
+    QMutexLocker lock(&m_poolLock);
+    MoIpLine *line = getLine(id);
+    if (!line || !line->isLineAvailable())
         return nullptr;
-    return m_lines.at(id)->reserveLine() ? m_lines.at(id) : nullptr;
-}
-
-MoIpLine *MoIpLineManager::getLine(int id) const
-{
-    QMutexLocker lock(&m_mutex);
-    return id >= 0 && id < m_lines.size() ? m_lines.at(id) : nullptr;
+    line->reserveLine();
+    return line;
 }
 
 void MoIpLineManager::releaseLine(int id)
 {
-    QMutexLocker lock(&m_mutex);
-    if (id >= 0 && id < m_lines.size())
-        m_lines.at(id)->releaseLine();
+    QMutexLocker lock(&m_poolLock);
+    if (MoIpLine *line = getLine(id))
+        line->releaseLine();
 }
 
 MoIpLine *MoIpLineManager::findMatchingLine(const ResipCallData *dialogSet) const
 {
-    QMutexLocker lock(&m_mutex);
-    for (MoIpLine *line : m_lines) {
-        if (line->getSipSessionHandle() && line->getSipSessionHandle() == dialogSet)
-            return line;
+    for (int i = 0; i < m_createdLines.load(); ++i) {
+        if (m_lines[i]->getSipSessionHandle() && m_lines[i]->getSipSessionHandle() == dialogSet)
+            return m_lines[i];
     }
     return nullptr;
 }
 
 int MoIpLineManager::getNumberOfFreeLines() const
 {
-    QMutexLocker lock(&m_mutex);
     int n = 0;
-    for (MoIpLine *line : m_lines)
-        n += line->isLineAvailable() ? 1 : 0;
+    for (int i = 0; i < m_createdLines.load(); ++i)
+        n += m_lines[i]->isLineAvailable() ? 1 : 0;
     return n;
+}
+
+int MoIpLineManager::getNumberOfBusyLines() const
+{
+    return m_createdLines.load() - getNumberOfFreeLines();
 }
 
 int MoIpLineManager::getTotalLines() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_lines.size();
+    return m_createdLines.load();
+}
+
+void MoIpLineManager::gcSaysLineIsFree(int id)
+{
+    log(1000, QLatin1String(T::gcSaysReset) + QString::number(id));
+    MoIpLine *line = m_closing.load() ? nullptr : getLine(id);
+    if (!line) {
+        log(10, QLatin1String(T::notChanged));
+        return;
+    }
+    log(1000, QLatin1String(T::settingAvailable) + QString::number(id));
+    line->setLineStatus(MoIpLine::LineAvailable);
 }

@@ -8,6 +8,8 @@
 #include "MediaCoreTexts.h"
 #include "MediaLog.h"
 #include "MvAudioHwWrapperIface.h"
+#include "NetworkAudioReaderThread.h"
+#include "NetworkAudioWriterThread.h"
 #include "VirtualDeviceGlobalConfig.h"
 
 #include <Tracewell.h>
@@ -90,6 +92,16 @@ AudioWriterThread *VirtualDeviceFactory::createAWT(const QString &name,
                                                    unsigned short channels)
 {
     return adopt(new AudioWriterThread(name, m_registry, paIndex, sampleRate, bitsPerSample, channels), name);
+}
+
+NetworkAudioReaderThread *VirtualDeviceFactory::createNART(const QString &name)
+{
+    return adopt(new NetworkAudioReaderThread(name, m_registry), name);
+}
+
+NetworkAudioWriterThread *VirtualDeviceFactory::createNAWT(const QString &name)
+{
+    return adopt(new NetworkAudioWriterThread(name, m_registry), name);
 }
 
 FileWriterThread *VirtualDeviceFactory::createFWT(const QString &path)

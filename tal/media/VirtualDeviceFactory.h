@@ -12,6 +12,8 @@ class FileWriterThread;
 class GarbageCollector;
 class Logger;
 class MvAudioHwWrapperIface;
+class NetworkAudioReaderThread;
+class NetworkAudioWriterThread;
 class QThread;
 class VirtualDevice;
 class VirtualDeviceGlobalConfig;
@@ -44,6 +46,8 @@ public:
                                  unsigned short sampleRate,
                                  unsigned short bitsPerSample,
                                  unsigned short channels);
+    NetworkAudioReaderThread *createNART(const QString &name);
+    NetworkAudioWriterThread *createNAWT(const QString &name);
     FileWriterThread *createFWT(const QString &path);
     FileReaderThread *createFRT(const QString &path);
     AudioReaderThread *getDefaultAudioInput();

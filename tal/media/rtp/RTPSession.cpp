@@ -139,6 +139,8 @@ int RTPSession::Create(const RTPSessionParams &sessionParams, RTPUDPv4Transmissi
         std::lock_guard<std::mutex> lock(m_sendMutex);
         m_ssrc.store(randomWord());
         m_sequence = uint16_t(randomWord());
+        m_sequenceCycles = 0;
+        m_lastSentExtendedSequence.store(0);
         m_timestamp = randomWord();
         m_lastPacketTimestamp = m_timestamp;
         m_packetCount = m_octetCount = 0;
@@ -317,7 +319,9 @@ int RTPSession::SendPacket(const void *data, size_t length, uint8_t payloadType,
         if (m_latchedRtp)
             break;
     }
-    ++m_sequence;
+    m_lastSentExtendedSequence.store((uint64_t(m_sequenceCycles) << 16) | m_sequence);
+    if (++m_sequence == 0)
+        ++m_sequenceCycles;
     ++m_packetCount;
     m_octetCount += uint32_t(length);
     m_lastPacketTimestamp = m_timestamp;

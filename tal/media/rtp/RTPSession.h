@@ -72,6 +72,11 @@ public:
     {
         return m_ssrc.load();
     }
+    // Cycles and sequence number of the last packet sent, 0 before any.
+    uint64_t GetLastSentExtendedSequenceNumber() const
+    {
+        return m_lastSentExtendedSequence.load();
+    }
     const RTPSessionParams &GetSessionParams() const
     {
         return m_params;
@@ -181,6 +186,8 @@ private:
     std::vector<RTPIPv4Address> m_destinations;
     std::atomic<uint32_t> m_ssrc{0};
     uint16_t m_sequence = 0;
+    uint32_t m_sequenceCycles = 0;
+    std::atomic<uint64_t> m_lastSentExtendedSequence{0};
     uint32_t m_timestamp = 0;
     uint32_t m_lastPacketTimestamp = 0;
     RTPTime m_lastPacketTime;
