@@ -45,17 +45,14 @@ void ReSipHandler::rememberOrigin(ResipCallData *record, const SdpSession &sent)
 
 ReSipHandler::HoldState ReSipHandler::getLineHoldState(MoIpLine *line) const
 {
-    const ResipCallData *record = callDataOf(line);
-    return record ? HoldState(record->holdState) : FullDuplex;
+    return line ? HoldState(line->getLineOnHoldStatus()) : FullDuplex;
 }
 
 void ReSipHandler::setLineHoldState(MoIpLine *line, HoldState state)
 {
     runSerialised([&] {
-        if (ResipCallData *record = callDataOf(line)) {
-            record->previousHoldState = record->holdState;
-            record->holdState = state;
-        }
+        if (line)
+            line->setLineOnHoldStatus(MoIpLine::LineOnHoldStatusType(state));
         return 0;
     });
 }
@@ -141,12 +138,12 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
 void ReSipHandler::judgeHoldAnswer(MoIpLine *line, ResipCallData *record, const QString &answer)
 {
     const SdpSession sdp = SdpSession::parse(answer.toLatin1());
-    const HoldState requested = HoldState(record->holdState);
+    Q_UNUSED(record)
+    const HoldState requested = HoldState(line->getLineOnHoldStatus());
     const int id = line->getLineId();
     const auto accept = [&](HoldState state, const char *text) {
         m_logger->log(1000, QLatin1String(text));
-        record->previousHoldState = record->holdState;
-        record->holdState = state;
+        line->setLineOnHoldStatus(MoIpLine::LineOnHoldStatusType(state));
         Q_EMIT m_notifier->onHoldRequestOk(id, answer);
     };
     // A sendonly offer may be answered recvonly or inactive: either way the peer no longer sends.
@@ -161,8 +158,7 @@ void ReSipHandler::judgeHoldAnswer(MoIpLine *line, ResipCallData *record, const 
                "Request to make inactive the call has been accepted by peer, setting line's status to Inactive");
         return;
     }
-    record->previousHoldState = record->holdState;
-    record->holdState = FullDuplex;
+    line->setLineOnHoldStatus(MoIpLine::FullDuplex);
     m_logger->log(1000, QStringLiteral("Line's status is again FullDuplex"));
     if (requested == ReqFullDuplex)
         Q_EMIT m_notifier->onHoldRequestOk(id, answer);
@@ -188,11 +184,11 @@ void ReSipHandler::onReInviteResponse(int status, ResipCallData *record, MoIpLin
     }
     // Refused: the session goes on as before the request.
     m_challengesAnswered[record->session] = 0;
-    record->holdState = record->previousHoldState;
+    const int reverted = line->revertOnHoldStatus();
     m_logger->log(100,
                   QStringLiteral("The re-INVITE on line %1 was refused with %2, the hold state is again %3")
                       .arg(line->getLineId())
                       .arg(status)
-                      .arg(record->holdState));
+                      .arg(reverted));
     Q_EMIT m_notifier->onHoldRequestFail(line->getLineId());
 }

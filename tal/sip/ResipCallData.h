@@ -26,9 +26,6 @@ public:
     // version on.
     quint64 originId = 0;
     quint64 originVersion = 0;
-    // The call's hold state (values of ReSipHandler::HoldState) and the one before it.
-    int holdState = 4;
-    int previousHoldState = 4;
     // Host of the peer's Contact in its latest offer or answer.
     QString remoteContactHost;
 };
