@@ -43,7 +43,7 @@ class MoIpLine : public QObject
 public:
     using CodecParamMap = QMap<QString, QMap<QString, QString>>;
 
-    enum LineStatusType {
+    enum LineStatusType : int {
         LineAvailable = 0,
         LineReserved = 1,
         LineSessionProgress = 2,
@@ -52,7 +52,7 @@ public:
         CancelSent = 5,
         CancelSentSessionProgress = 6
     };
-    enum LineOnHoldStatusType {
+    enum LineOnHoldStatusType : int {
         LocalOnHold = 0,
         ReqRemoteOnHold = 1,
         RemoteOnHold = 2,
