@@ -153,6 +153,7 @@ private:
     void onTerminated(ResipCallData *record);
     void onOffer(ResipCallData *record, MoIpLine *line, const void *sip);
     ResipCallData *callDataOf(MoIpLine *line) const;
+    ResipCallData *callDataOrLog(MoIpLine *line, const char *missing) const;
     // Stack calls run in the handler's thread, serialised with the event processing.
     template<typename F>
     int runSerialised(F &&work)
@@ -179,7 +180,7 @@ private:
     // Hold and re-INVITE answers
     void onAnswer(ResipCallData *record, MoIpLine *line, const void *sip);
     void onReInviteResponse(int status, ResipCallData *record, MoIpLine *line, const void *sip);
-    void judgeHoldAnswer(MoIpLine *line, ResipCallData *record, const QString &answer);
+    void judgeHoldAnswer(MoIpLine *line, const QString &answer);
 
     // Transfers, INFO, MESSAGE and subscriptions
     void onIncomingRefer(nua_handle_s *nh);

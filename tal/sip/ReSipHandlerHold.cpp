@@ -111,7 +111,7 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
         // The media were set up on the early answer.
         return;
     case MoIpLine::CallInProgress:
-        judgeHoldAnswer(line, record, answer);
+        judgeHoldAnswer(line, answer);
         return;
     default:
         break;
@@ -135,10 +135,9 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
 }
 
 // The answer to our re-INVITE decides the hold state; the media are not renegotiated.
-void ReSipHandler::judgeHoldAnswer(MoIpLine *line, ResipCallData *record, const QString &answer)
+void ReSipHandler::judgeHoldAnswer(MoIpLine *line, const QString &answer)
 {
     const SdpSession sdp = SdpSession::parse(answer.toLatin1());
-    Q_UNUSED(record)
     const HoldState requested = HoldState(line->getLineOnHoldStatus());
     const int id = line->getLineId();
     const auto accept = [&](HoldState state, const char *text) {

@@ -68,6 +68,15 @@ ResipCallData *ReSipHandler::callDataOf(MoIpLine *line) const
     return nullptr;
 }
 
+// The call record of a line, with the operation's log line when there is none.
+ResipCallData *ReSipHandler::callDataOrLog(MoIpLine *line, const char *missing) const
+{
+    ResipCallData *record = callDataOf(line);
+    if (!record)
+        m_logger->log(10, QLatin1String(missing) + QString::number(line ? line->getLineId() : -1));
+    return record;
+}
+
 int ReSipHandler::sendInvite(MoIpLine *line,
                              const QString &destination,
                              const QString &sdp,
@@ -439,13 +448,9 @@ void ReSipHandler::onTerminated(ResipCallData *record)
 int ReSipHandler::sendRinging(MoIpLine *line)
 {
     return runSerialised([&] {
-        ResipCallData *record = callDataOf(line);
-        if (!record) {
-            m_logger->log(10,
-                          QLatin1String("Cannot find the handle for the call to send ringing on line ")
-                              + QString::number(line ? line->getLineId() : -1));
+        ResipCallData *record = callDataOrLog(line, "Cannot find the handle for the call to send ringing on line ");
+        if (!record)
             return -400;
-        }
         if (!record->incoming || record->accepted) {
             m_logger->log(10,
                           QLatin1String("Cannot find a valid handle while trying to send ringing call on line ")
@@ -460,13 +465,9 @@ int ReSipHandler::sendRinging(MoIpLine *line)
 int ReSipHandler::sendSessionProgress(MoIpLine *line, const QString &sdp)
 {
     return runSerialised([&] {
-        ResipCallData *record = callDataOf(line);
-        if (!record) {
-            m_logger->log(10,
-                          QLatin1String("Could not find the handle for the call to be answered on line")
-                              + QString::number(line ? line->getLineId() : -1));
+        ResipCallData *record = callDataOrLog(line, "Could not find the handle for the call to be answered on line");
+        if (!record)
             return -400;
-        }
         if (!record->incoming || record->accepted) {
             m_logger->log(
                 10,
@@ -489,13 +490,9 @@ int ReSipHandler::sendSessionProgress(MoIpLine *line, const QString &sdp)
 int ReSipHandler::sendOK(MoIpLine *line, const QString &sdp)
 {
     return runSerialised([&] {
-        ResipCallData *record = callDataOf(line);
-        if (!record) {
-            m_logger->log(10,
-                          QLatin1String("Could not find the handle for the call to be answered on line")
-                              + QString::number(line ? line->getLineId() : -1));
+        ResipCallData *record = callDataOrLog(line, "Could not find the handle for the call to be answered on line");
+        if (!record)
             return -400;
-        }
         if (!record->incoming) {
             m_logger->log(
                 10,
@@ -535,13 +532,9 @@ int ReSipHandler::sendOK(MoIpLine *line, const QString &sdp)
 int ReSipHandler::sendBusy(MoIpLine *line, int statusCode)
 {
     return runSerialised([&] {
-        ResipCallData *record = callDataOf(line);
-        if (!record) {
-            m_logger->log(10,
-                          QLatin1String("Cannot find the handle for the call to refuse on line ")
-                              + QString::number(line ? line->getLineId() : -1));
+        ResipCallData *record = callDataOrLog(line, "Cannot find the handle for the call to refuse on line ");
+        if (!record)
             return -400;
-        }
         if (!record->incoming || record->accepted) {
             m_logger->log(10,
                           QLatin1String("Cannot find a valid handle while trying to refuse call on line ")
@@ -556,13 +549,9 @@ int ReSipHandler::sendBusy(MoIpLine *line, int statusCode)
 int ReSipHandler::sendRedirect(MoIpLine *line, const QString &target)
 {
     return runSerialised([&] {
-        ResipCallData *record = callDataOf(line);
-        if (!record) {
-            m_logger->log(10,
-                          QLatin1String("Cannot find the handle for the call to redirect on line ")
-                              + QString::number(line ? line->getLineId() : -1));
+        ResipCallData *record = callDataOrLog(line, "Cannot find the handle for the call to redirect on line ");
+        if (!record)
             return -400;
-        }
         if (!record->incoming || record->accepted) {
             m_logger->log(10,
                           QLatin1String("Cannot find a valid handle while trying to redirect call on line ")
