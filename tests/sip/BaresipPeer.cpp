@@ -50,7 +50,7 @@ QString BaresipPeer::uri() const
     return QStringLiteral("sip:%1@127.0.0.1:%2").arg(m_user).arg(m_sipPort);
 }
 
-bool BaresipPeer::start(const QString &user, bool autoAnswer, const QString &contact)
+bool BaresipPeer::startOnce(const QString &user, bool autoAnswer, const QString &contact)
 {
     m_user = user;
     m_sipPort = freeUdpTcpPort();
@@ -110,7 +110,29 @@ bool BaresipPeer::start(const QString &user, bool autoAnswer, const QString &con
     m_process.start(QStringLiteral("baresip"), {QStringLiteral("-f"), m_dir.path()});
     if (!m_process.waitForStarted(5000))
         return false;
-    return waitForOutput(QStringLiteral("baresip is ready."), 10000);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+        if (output().contains(QLatin1String("baresip is ready.")))
+            return true;
+        // Another test may have taken a port between the probe and baresip's bind.
+        if (m_process.state() == QProcess::NotRunning)
+            break;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+bool BaresipPeer::start(const QString &user, bool autoAnswer, const QString &contact)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (startOnce(user, autoAnswer, contact))
+            return true;
+        qWarning("baresip %s did not start (attempt %d): %s", qPrintable(user), attempt + 1, qPrintable(output()));
+        stop();
+        m_output.clear();
+    }
+    return false;
 }
 
 void BaresipPeer::stop()

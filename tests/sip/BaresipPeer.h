@@ -28,6 +28,8 @@ public:
     QString uri() const;
 
 private:
+    bool startOnce(const QString &user, bool autoAnswer, const QString &contact);
+
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_output;
