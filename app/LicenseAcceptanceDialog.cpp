@@ -2,8 +2,8 @@
 
 #include "ui_LicenseAcceptanceDialog.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 LicenseAcceptanceDialog::LicenseAcceptanceDialog(QString fileName, QWidget *parent)
     : QDialog(parent)

@@ -4,7 +4,7 @@
 #include "ZPGui.h"
 #include "ZctiConfig.h"
 
-#include <QApplication>
+#include <QtWidgets/QApplication>
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 #include "Tracewell.h"
 #include "ZctiLogger.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QSocketNotifier>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>

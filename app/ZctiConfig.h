@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QFlags>
-#include <QString>
-#include <QStringList>
+#include <QtCore/QFlags>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "ZSettings.h"
 

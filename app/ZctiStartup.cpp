@@ -4,11 +4,11 @@
 #include "SimpleObfuscator.h"
 #include "ZctiConfig.h"
 
-#include <QDebug>
-#include <QDir>
-#include <QFileInfo>
-#include <QLocale>
-#include <QSettings>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QSettings>
 
 void ZctiStartup::registerOptions(MVParamParser &parser)
 {

@@ -2,8 +2,8 @@
 
 #include "ProductBranch.h"
 
-#include <QString>
-#include <QStringList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 

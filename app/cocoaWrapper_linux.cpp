@@ -1,6 +1,6 @@
 #include "cocoaWrapper.h"
 
-#include <QSysInfo>
+#include <QtCore/QSysInfo>
 
 #include <cstdio>
 

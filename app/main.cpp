@@ -11,15 +11,15 @@
 #include "ZctiConfig.h"
 #include "ZctiStartup.h"
 
-#include <QApplication>
-#include <QDateTime>
-#include <QDebug>
-#include <QDir>
-#include <QFontDatabase>
-#include <QLocale>
-#include <QMessageBox>
-#include <QScreen>
-#include <QUrl>
+#include <QtCore/QDateTime>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QLocale>
+#include <QtCore/QUrl>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "TracewellWriter.h"
 
-#include <QString>
+#include <QtCore/QString>
 
 // Where a database handler connects and where it logs. Owners assign single fields directly.
 struct DbhConfig {

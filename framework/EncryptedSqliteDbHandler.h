@@ -2,8 +2,8 @@
 
 #include "MvBaseDbHandler.h"
 
-#include <QString>
-#include <QTemporaryFile>
+#include <QtCore/QString>
+#include <QtCore/QTemporaryFile>
 
 #include <memory>
 

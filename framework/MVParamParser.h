@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QVariant>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
 
 // One registered command-line option.
 class Param

@@ -3,11 +3,11 @@
 #include "MvLoggerFactory.h"
 #include "Tracewell.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QSqlError>
-#include <QTimeZone>
-#include <QUuid>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTimeZone>
+#include <QtCore/QUuid>
+#include <QtSql/QSqlError>
 
 MvBaseDbHandler::MvBaseDbHandler(const DbhConfig &dbhConfig, QObject *parent)
     : QObject(parent)

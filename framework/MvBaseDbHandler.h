@@ -2,10 +2,10 @@
 
 #include "DbhConfig.h"
 
-#include <QObject>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QString>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 
 class Logger;
 

@@ -2,7 +2,7 @@
 
 #include "TracewellWriter.h"
 
-#include <QString>
+#include <QtCore/QString>
 
 class Logger;
 

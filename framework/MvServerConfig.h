@@ -2,9 +2,9 @@
 
 #include "TracewellWriter.h"
 
-#include <QByteArray>
-#include <QHostAddress>
-#include <QString>
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtNetwork/QHostAddress>
 
 // How an SslServer listens, which certificate it presents and how it treats TLS errors.
 struct MvServerConfig {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
 
 // Keyless scrambler: shifts every byte by a fixed amount, then writes unpadded
 // Base64. It keeps text from being read at a glance; it is not encryption.

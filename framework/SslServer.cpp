@@ -3,10 +3,10 @@
 #include "MvLoggerFactory.h"
 #include "Tracewell.h"
 
-#include <QFile>
-#include <QMetaType>
-#include <QSslSocket>
-#include <QtDebug>
+#include <QtCore/QFile>
+#include <QtCore/QMetaType>
+#include <QtCore/QtDebug>
+#include <QtNetwork/QSslSocket>
 
 namespace
 {

@@ -2,12 +2,12 @@
 
 #include "MvServerConfig.h"
 
-#include <QAbstractSocket>
-#include <QList>
-#include <QSslCertificate>
-#include <QSslError>
-#include <QSslKey>
-#include <QTcpServer>
+#include <QtCore/QList>
+#include <QtNetwork/QAbstractSocket>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslError>
+#include <QtNetwork/QSslKey>
+#include <QtNetwork/QTcpServer>
 
 class Logger;
 

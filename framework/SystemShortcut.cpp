@@ -2,10 +2,10 @@
 
 #include "Tracewell.h"
 
-#include <QAbstractEventDispatcher>
-#include <QThread>
-#include <QWidget>
-#include <QtDebug>
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QThread>
+#include <QtCore/QtDebug>
+#include <QtWidgets/QWidget>
 
 QMap<QPair<quint32, quint32>, SystemShortcut *> SystemShortcut::sModsKeys2ShortcutMap;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
-#include <QKeySequence>
-#include <QList>
-#include <QMap>
-#include <QObject>
-#include <QPair>
+#include <QtCore/QAbstractNativeEventFilter>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtGui/QKeySequence>
 #include <qwindowdefs.h>
 
 class Logger;

@@ -2,9 +2,9 @@
 
 #include <zlib.h>
 
-#include <QCryptographicHash>
-#include <QFile>
-#include <QRegularExpression>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 
 namespace
 {

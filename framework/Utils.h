@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDateTime>
-#include <QString>
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
 
 // Date-time, digest and compressed-Base64 helpers shared by the program and the CTI library.
 class Utils

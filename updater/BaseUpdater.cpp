@@ -5,16 +5,16 @@
 #include "MufwXmlTags.h"
 #include "MvFileCompressor.h"
 
-#include <QAuthenticator>
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
-#include <QTemporaryDir>
-#include <QTextCodec>
-#include <QTimer>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTextCodec>
+#include <QtCore/QTimer>
+#include <QtNetwork/QAuthenticator>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkRequest>
 
 BaseUpdater::BaseUpdater(const QString &key, QObject *parent)
     : QObject(parent)

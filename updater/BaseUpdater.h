@@ -6,13 +6,13 @@
 #include "ProgramLauncher.h"
 #include "SimpleXmlParser.h"
 
-#include <QList>
-#include <QNetworkReply>
-#include <QObject>
-#include <QPointer>
-#include <QSslError>
-#include <QStringList>
-#include <QUrl>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QSslError>
 
 #include <memory>
 

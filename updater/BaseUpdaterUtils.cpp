@@ -1,8 +1,8 @@
 #include "BaseUpdaterUtils.h"
 
-#include <QRegularExpression>
-#include <QSettings>
-#include <QUrl>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSettings>
+#include <QtCore/QUrl>
 
 namespace BaseUpdaterUtils
 {

@@ -3,10 +3,10 @@
 #include "BaseUpdaterUtils.h"
 #include "Tracewell.h"
 
-#include <QCoreApplication>
-#include <QDebug>
-#include <QProgressDialog>
-#include <QTimer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QTimer>
+#include <QtWidgets/QProgressDialog>
 
 #include <limits>
 

@@ -3,8 +3,8 @@
 #include "BaseUpdater.h"
 #include "ProductBranch.h"
 
-#include <QString>
-#include <QUrl>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
 
 class Logger;
 class QProgressDialog;

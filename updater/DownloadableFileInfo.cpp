@@ -3,7 +3,7 @@
 #include "MufwXmlTags.h"
 #include "SimpleXmlParser.h"
 
-#include <QDebug>
+#include <QtCore/QDebug>
 
 DownloadableFileInfo::DownloadableFileInfo(const DownloadableFileInfo &other)
 {

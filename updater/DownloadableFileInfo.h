@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMetaType>
-#include <QString>
+#include <QtCore/QMetaType>
+#include <QtCore/QString>
 
 // The update server's record of one downloadable file.
 class DownloadableFileInfo

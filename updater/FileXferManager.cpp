@@ -2,14 +2,14 @@
 
 #include "BaseUpdaterUtils.h"
 
-#include <QCryptographicHash>
-#include <QDebug>
-#include <QFile>
-#include <QMetaEnum>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
-#include <QTimer>
-#include <QUrl>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
+#include <QtCore/QMetaEnum>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkRequest>
 
 FileXferManager::FileXferManager(QObject *parent)
     : QObject(parent)

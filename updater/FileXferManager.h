@@ -2,11 +2,11 @@
 
 #include "DownloadableFileInfo.h"
 
-#include <QHash>
-#include <QList>
-#include <QNetworkReply>
-#include <QObject>
-#include <QSslError>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QSslError>
 
 class QFile;
 class QNetworkAccessManager;

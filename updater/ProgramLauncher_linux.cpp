@@ -1,9 +1,9 @@
 #include "ProgramLauncher.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 
 #include <unistd.h>
 

@@ -2,9 +2,9 @@
 
 #include "Tracewell.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 UpdaterDlg::UpdaterDlg(const QString &updateKey,
                        MUFW::ProductBranch::ProdBranchType branch,

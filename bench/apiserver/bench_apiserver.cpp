@@ -6,12 +6,12 @@
 #include "BenchReport.h"
 #include "ClientApiServer.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QSslConfiguration>
-#include <QSslSocket>
-#include <QTemporaryDir>
-#include <QThread>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslSocket>
 
 #include <algorithm>
 #include <atomic>

@@ -8,9 +8,9 @@
 #include "BenchReport.h"
 #include "SupervisorSession.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTest>
+#include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <memory>
 

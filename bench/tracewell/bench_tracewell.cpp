@@ -3,7 +3,7 @@
 #include "BenchReport.h"
 #include "Tracewell.h"
 
-#include <QTemporaryDir>
+#include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "ApiServerIdentity.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryFile>
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QtCore/QString>
 
 // The certificate and private key that the local API server presents. They
 // belong to the installation: made on first use, kept owner-only beside the

@@ -5,10 +5,10 @@
 #include "Tracewell.h"
 #include "ZctiLogger.h"
 
-#include <QCryptographicHash>
-#include <QRegularExpression>
-#include <QSslSocket>
-#include <QTimer>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtNetwork/QSslSocket>
 
 namespace
 {

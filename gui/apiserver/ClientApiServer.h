@@ -4,9 +4,9 @@
 #include "SslServer.h"
 #include "ZctiCallDetails.h"
 
-#include <QByteArray>
-#include <QHash>
-#include <QString>
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QString>
 
 class QSslSocket;
 class QTimer;

@@ -31,25 +31,25 @@
 #include "wdgIncomingCallLine.h"
 #include "wdgOnHoldLine.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QCompleter>
-#include <QDebug>
-#include <QDesktopServices>
-#include <QFutureWatcher>
-#include <QHeaderView>
-#include <QMovie>
-#include <QRandomGenerator>
-#include <QRegExp>
-#include <QSslConfiguration>
-#include <QStandardItemModel>
-#include <QSystemTrayIcon>
-#include <QTimer>
-#include <QTranslator>
-#include <QUrl>
-#include <QUrlQuery>
-#include <QVector>
+#include <QtCore/QDebug>
+#include <QtCore/QFutureWatcher>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QRegExp>
+#include <QtCore/QTimer>
+#include <QtCore/QTranslator>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+#include <QtCore/QVector>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QMovie>
+#include <QtGui/QStandardItemModel>
+#include <QtNetwork/QSslConfiguration>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCompleter>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QSystemTrayIcon>
 
 #include <cstdlib>
 

@@ -55,15 +55,15 @@
 #include "ZctiExtenDetails.h"
 #include "ui_wdgZeltronaPhone.h"
 
-#include <QDateTime>
-#include <QIcon>
-#include <QList>
-#include <QMainWindow>
-#include <QMap>
-#include <QPixmap>
-#include <QSharedPointer>
-#include <QString>
-#include <QSystemTrayIcon>
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QSystemTrayIcon>
 
 #include <memory>
 

@@ -5,11 +5,11 @@
 #include "ZSettingsDialog.h"
 #include "customShortcut.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QSystemTrayIcon>
-#include <QTranslator>
+#include <QtCore/QTranslator>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSystemTrayIcon>
 
 using namespace ZPGuiTexts;
 

@@ -6,9 +6,9 @@
 #include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
 
-#include <QDesktopServices>
-#include <QProcess>
-#include <QUrl>
+#include <QtCore/QProcess>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 
 #include <functional>
 

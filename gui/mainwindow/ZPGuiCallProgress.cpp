@@ -11,7 +11,7 @@
 #include "wdgActiveLine.h"
 #include "wdgIncomingCallLine.h"
 
-#include <QTimer>
+#include <QtCore/QTimer>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "Linkora.h"
 
-#include <QTimer>
+#include <QtCore/QTimer>
 
 void ZPGui::setPresence(LINKORA::ChatPresence, QString)
 {

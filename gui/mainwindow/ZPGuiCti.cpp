@@ -17,14 +17,14 @@
 #include "wdgChatPanel.h"
 #include "wdgQueues.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QRandomGenerator>
-#include <QStandardItemModel>
-#include <QSysInfo>
-#include <QTabBar>
-#include <QTimer>
-#include <QUuid>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSysInfo>
+#include <QtCore/QTimer>
+#include <QtCore/QUuid>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 
 using namespace ZPGuiTexts;
 

@@ -12,8 +12,8 @@
 #include "contactItemDelegate.h"
 #include "extenItemDelegate.h"
 
-#include <QStandardItemModel>
-#include <QTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QStandardItemModel>
 
 QStandardItemModel *ZPGui::initContactsBookModel()
 {

@@ -8,7 +8,7 @@
 #include "ZctiLogger.h"
 #include "wdgIncomingCallLine.h"
 
-#include <QRegularExpression>
+#include <QtCore/QRegularExpression>
 
 namespace
 {

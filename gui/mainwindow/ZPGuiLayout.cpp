@@ -8,14 +8,14 @@
 #include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
 
-#include <QApplication>
-#include <QDebug>
-#include <QMovie>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
-#include <QScreen>
-#include <QTabBar>
-#include <QTimer>
+#include <QtCore/QDebug>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtGui/QMovie>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 
 using namespace ZPGuiTexts;
 

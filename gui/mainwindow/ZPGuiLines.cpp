@@ -12,8 +12,8 @@
 #include "wdgIncomingCallLine.h"
 #include "wdgOnHoldLine.h"
 
-#include <QDragEnterEvent>
-#include <QPushButton>
+#include <QtGui/QDragEnterEvent>
+#include <QtWidgets/QPushButton>
 
 void ZPGui::hangupAllCalls(bool)
 {

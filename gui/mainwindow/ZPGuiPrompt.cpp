@@ -2,8 +2,8 @@
 
 #include "dlgAuthentication.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 ZPGuiPrompt::~ZPGuiPrompt() = default;
 

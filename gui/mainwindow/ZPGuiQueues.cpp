@@ -6,7 +6,7 @@
 #include "ZctiLogger.h"
 #include "ZspMainWidget.h"
 
-#include <QPushButton>
+#include <QtWidgets/QPushButton>
 
 void ZPGui::pauseAllQueues(bool pause, const QString &reason)
 {

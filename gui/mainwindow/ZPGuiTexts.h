@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QtCore/QtGlobal>
 
 // Exact texts of the main window: log lines, and the user-visible strings
 // marked for translation in the context "ZPGui".

@@ -12,12 +12,12 @@
 #include "ZctiLogger.h"
 #include "wdgChatPanel.h"
 
-#include <QAction>
-#include <QCloseEvent>
-#include <QDebug>
-#include <QPainter>
-#include <QScreen>
-#include <QTabBar>
+#include <QtCore/QDebug>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QTabBar>
 
 using namespace ZPGuiTexts;
 

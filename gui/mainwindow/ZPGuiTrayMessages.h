@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QSystemTrayIcon>
+#include <QtCore/QString>
+#include <QtWidgets/QSystemTrayIcon>
 
 // Where the main window's tray messages go. The offscreen platform has no
 // tray, so tests replace it and read what would have been shown.

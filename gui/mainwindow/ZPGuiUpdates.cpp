@@ -9,10 +9,10 @@
 #include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
 
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QTimer>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
 
 namespace
 {

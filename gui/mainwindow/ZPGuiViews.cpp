@@ -5,7 +5,7 @@
 #include "ZSettingsDialog.h"
 #include "customShortcut.h"
 
-#include <QTimer>
+#include <QtCore/QTimer>
 
 using namespace ZPGuiTexts;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QtCore/QString>
 
 // The call record of one line.
 struct ZctiCallDetails {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <QtCore/QObject>
 
 // The softphone's SIP account; its registration comes with the phone drivers.
 class ZPAccount : public QObject

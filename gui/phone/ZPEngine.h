@@ -3,9 +3,9 @@
 #include "ZPAccount.h"
 #include "ZctiConfig.h"
 
-#include <QMap>
-#include <QObject>
-#include <QString>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QString>
 
 // Softphone driver of mode 2; the voice engine behind it comes with the phone drivers.
 class ZPEngine : public QObject

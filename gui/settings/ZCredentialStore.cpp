@@ -1,8 +1,8 @@
 #include "ZCredentialStore.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 
 #include <qt5keychain/keychain.h>
 

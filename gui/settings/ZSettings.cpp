@@ -1,10 +1,10 @@
 #include "ZSettings.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QSound>
-#include <QStandardPaths>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+#include <QtMultimedia/QSound>
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QtCore/QString>
 
 // Where the program's per-user files live and what the product is called.
 // GUI thread only.

@@ -7,11 +7,11 @@
 #include "ui_ZSettingsDialog.h"
 #include "wdgAccountItem.h"
 
-#include <QFileDialog>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QStandardItemModel>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 

@@ -6,13 +6,13 @@
 #include "ZctiAction.h"
 #include "ZctiConfig.h"
 
-#include <QByteArray>
-#include <QDialog>
-#include <QList>
-#include <QMap>
-#include <QModelIndex>
-#include <QPoint>
-#include <QStringList>
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QModelIndex>
+#include <QtCore/QPoint>
+#include <QtCore/QStringList>
+#include <QtWidgets/QDialog>
 
 #include <memory>
 

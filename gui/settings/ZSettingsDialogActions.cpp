@@ -3,9 +3,9 @@
 
 #include "ui_ZSettingsDialog.h"
 
-#include <QHeaderView>
-#include <QMessageBox>
-#include <QStandardItemModel>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 

@@ -8,15 +8,15 @@
 #include "ZSettings.h"
 #include "ui_ZSettingsDialog.h"
 
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QRegularExpression>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 void ZSettingsDialog::connectForm()
 {

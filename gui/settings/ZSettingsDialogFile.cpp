@@ -8,15 +8,15 @@
 #include "ZctiLogger.h"
 #include "ui_ZSettingsDialog.h"
 
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QMessageBox>
-#include <QSettings>
-#include <QSplitter>
-#include <QTreeView>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QTreeView>
 
 #include <utility>
 

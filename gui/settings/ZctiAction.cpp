@@ -1,9 +1,9 @@
 #include "ZctiAction.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QProcess>
-#include <QUrl>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 
 #include <tuple>
 

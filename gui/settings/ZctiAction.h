@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
-#include <QMetaType>
-#include <QPair>
-#include <QString>
-#include <QStringList>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMetaType>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class QUrl;
 

@@ -2,7 +2,7 @@
 
 #include "ui_wdgAccountItem.h"
 
-#include <QEvent>
+#include <QtCore/QEvent>
 
 wdgAccountItem::wdgAccountItem(const IdentityEntry &identity, QWidget *parent)
     : QWidget(parent)

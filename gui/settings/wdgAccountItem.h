@@ -2,7 +2,7 @@
 
 #include "IdentityEntry.h"
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QMetaType>
-#include <QPair>
-#include <QString>
+#include <QtCore/QMetaType>
+#include <QtCore/QPair>
+#include <QtCore/QString>
 
 // What a notification balloon is about. Records are values; the balloon keeps
 // its own copy made with clone().

@@ -2,8 +2,8 @@
 
 #include "ZctiConfig.h"
 
-#include <QDate>
-#include <QSortFilterProxyModel>
+#include <QtCore/QDate>
+#include <QtCore/QSortFilterProxyModel>
 
 // Filter of the call history: the categories of the filter window's flags,
 // the panel's date range and the words of its search field.

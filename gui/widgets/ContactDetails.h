@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QtCore/QString>
 
 // What the directory knows of a caller: a phonebook contact or an extension.
 struct ContactDetails {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSortFilterProxyModel>
+#include <QtCore/QSortFilterProxyModel>
 
 // Filter of the contact tree: contact rows by the words of the search field,
 // number rows always (they show with their contact).

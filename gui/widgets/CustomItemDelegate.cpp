@@ -3,9 +3,9 @@
 #include "CustomTreeView.h"
 #include "DirectoryItemRole.h"
 
-#include <QApplication>
-#include <QPainter>
-#include <QPixmap>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 
 CustomItemDelegate::CustomItemDelegate(CustomTreeView *view, int rowHeight)
     : QStyledItemDelegate(nullptr)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
-#include <QSize>
-#include <QStyledItemDelegate>
+#include <QtCore/QSize>
+#include <QtGui/QColor>
+#include <QtWidgets/QStyledItemDelegate>
 
 class CustomTreeView;
 class QPixmap;

@@ -4,14 +4,14 @@
 #include "ProtocolConstants.h"
 #include "ZSettings.h"
 
-#include <QAbstractItemModel>
-#include <QApplication>
-#include <QClipboard>
-#include <QCompleter>
-#include <QKeyEvent>
-#include <QRegExp>
-#include <QRegExpValidator>
-#include <QToolButton>
+#include <QtCore/QAbstractItemModel>
+#include <QtCore/QRegExp>
+#include <QtGui/QClipboard>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QRegExpValidator>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCompleter>
+#include <QtWidgets/QToolButton>
 
 namespace
 {

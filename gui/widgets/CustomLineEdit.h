@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLineEdit>
-#include <QStringList>
+#include <QtCore/QStringList>
+#include <QtWidgets/QLineEdit>
 
 class QToolButton;
 

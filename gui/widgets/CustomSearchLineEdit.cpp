@@ -2,8 +2,8 @@
 
 #include "LineEditSupport.h"
 
-#include <QKeyEvent>
-#include <QToolButton>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QToolButton>
 
 CustomSearchLineEdit::CustomSearchLineEdit(QWidget *parent)
     : QLineEdit(parent)

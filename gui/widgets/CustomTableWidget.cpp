@@ -1,9 +1,9 @@
 #include "CustomTableWidget.h"
 
-#include <QCursor>
-#include <QDragEnterEvent>
-#include <QHeaderView>
-#include <QResizeEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QHeaderView>
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QtWidgets/QTableWidget>
 
 // A table that shares its area evenly among its columns and rows.
 class CustomTableWidget : public QTableWidget

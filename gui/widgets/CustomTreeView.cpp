@@ -1,8 +1,8 @@
 #include "CustomTreeView.h"
 
-#include <QCursor>
-#include <QDragEnterEvent>
-#include <QKeyEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QKeyEvent>
 
 CustomTreeView::CustomTreeView(QWidget *parent)
     : QTreeView(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTreeView>
+#include <QtWidgets/QTreeView>
 
 // Directory tree: reports Enter on the current row, follows the cursor while
 // something is dragged over it and hands drops to its owner.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Qt>
+#include <QtCore/Qt>
 
 // Item data roles of the contact, extension and call-history models. A role's
 // meaning depends on the model and on the row's level (entry or number row).

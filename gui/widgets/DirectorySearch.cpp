@@ -1,7 +1,7 @@
 #include "DirectorySearch.h"
 
-#include <QSortFilterProxyModel>
-#include <QStringList>
+#include <QtCore/QSortFilterProxyModel>
+#include <QtCore/QStringList>
 
 namespace DirectorySearch
 {

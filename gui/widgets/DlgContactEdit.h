@@ -2,8 +2,8 @@
 
 #include "PhoneBookEntry.h"
 
-#include <QDialog>
-#include <QList>
+#include <QtCore/QList>
+#include <QtWidgets/QDialog>
 
 class QGroupBox;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSortFilterProxyModel>
+#include <QtCore/QSortFilterProxyModel>
 
 // Filter of the favourites tree: the extension rows whose favourite mark holds
 // the filter ("F"); with no filter set nothing is shown. Drops are accepted

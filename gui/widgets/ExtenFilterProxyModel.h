@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSortFilterProxyModel>
+#include <QtCore/QSortFilterProxyModel>
 
 // Filter of the extension tree: extension rows by the words of the search
 // field, number rows always. Drops are accepted here and handled by the view.

@@ -3,8 +3,8 @@
 #include "ContactEntry.h"
 #include "ProtocolConstants.h"
 
-#include <QRandomGenerator>
-#include <QStringList>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QStringList>
 
 #include <cstdlib>
 

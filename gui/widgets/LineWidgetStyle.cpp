@@ -1,9 +1,9 @@
 #include "LineWidgetStyle.h"
 
-#include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTime>
+#include <QtCore/QFile>
+#include <QtCore/QTime>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 LineWidgetStyle::FontSizes LineWidgetStyle::fontSizes(bool accessibleLayout)
 {

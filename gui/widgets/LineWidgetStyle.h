@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QtCore/QString>
 
 // What the call line widgets share in looks: the font sizes of the layout for
 // visually impaired users, the style-sheet resources and the call timer's text.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QtCore/QtGlobal>
 
 // Exact texts of the call line widgets: user-visible strings marked for
 // translation in the context of the widget that shows them, resource paths and

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDateTime>
-#include <QString>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
 
 // Time since a pause change as the queue boxes and operator cards show it:
 // "h:mm:ss", or "Ng h:mm:ss" from one day on; "-" without a valid time.

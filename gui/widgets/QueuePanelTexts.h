@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QString>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QString>
 
 // The texts of the queues panel, its boxes and account rows, in one place so
 // tests can use them.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDateTime>
-#include <QMap>
-#include <QString>
+#include <QtCore/QDateTime>
+#include <QtCore/QMap>
+#include <QtCore/QString>
 
 // One queue membership as the supervisor panel keeps it.
 struct QueueUserStatus {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QString>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QString>
 
 // The texts of the supervisor panel, its operator cards, the dynamic-member
 // form and the period dialog, in one place so tests can use them.

@@ -2,16 +2,16 @@
 
 #include "DirectoryViewTexts.h"
 
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QFont>
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRegExpValidator>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QFont>
+#include <QtGui/QRegExpValidator>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "ContactEntry.h"
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 class QComboBox;
 class QFrame;

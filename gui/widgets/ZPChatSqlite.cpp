@@ -1,7 +1,7 @@
 #include "ZPChatSqlite.h"
 
-#include <QAtomicInt>
-#include <QSqlDatabase>
+#include <QtCore/QAtomicInt>
+#include <QtSql/QSqlDatabase>
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QtCore/QString>
 
 // The local chat history database of one user on one PBX, open for the
 // object's life. Its tables and queries come with the chat views.

@@ -1,7 +1,7 @@
 #include "ZPClickableLabel.h"
 
-#include <QMouseEvent>
-#include <QPixmap>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPixmap>
 
 ZPClickableLabel::ZPClickableLabel(QWidget *parent)
     : QLabel(parent)

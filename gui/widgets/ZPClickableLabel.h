@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include <QtWidgets/QLabel>
 
 // A label that reports a left click and still passes the press to its parent.
 class ZPClickableLabel : public QLabel

@@ -1,6 +1,6 @@
 #include "ZPGuiStatusNames.h"
 
-#include <QCoreApplication>
+#include <QtCore/QCoreApplication>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "LinkoraEnums.h"
 
-#include <QString>
+#include <QtCore/QString>
 
 // Display names of a chat presence and of an extension state, translated in
 // the context "ZeltronaCTI".

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // Directory record of one PBX extension, kept across extension-list
 // refreshes so that its lamp, login and presence survive a rebuild.

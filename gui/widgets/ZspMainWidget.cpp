@@ -14,20 +14,20 @@
 #include "wdgNewOperator.h"
 #include "wdgOperatorInfo.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QDateTimeEdit>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenu>
-#include <QMovie>
-#include <QSplitter>
-#include <QTableWidget>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QVector>
+#include <QtCore/QTimer>
+#include <QtCore/QVector>
+#include <QtGui/QMovie>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 

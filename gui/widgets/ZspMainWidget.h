@@ -12,14 +12,14 @@
 #include "ZctiConfig.h"
 #include "ZctiExtenDetails.h"
 
-#include <QDateTime>
-#include <QHash>
-#include <QMap>
-#include <QPixmap>
-#include <QPointer>
-#include <QSet>
-#include <QStringList>
-#include <QWidget>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 

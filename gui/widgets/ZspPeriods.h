@@ -2,7 +2,7 @@
 
 #include "LinkoraEnums.h"
 
-#include <QDateTime>
+#include <QtCore/QDateTime>
 
 namespace ZCTISERVER
 {

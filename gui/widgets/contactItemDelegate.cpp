@@ -2,8 +2,8 @@
 
 #include "DirectoryItemRole.h"
 
-#include <QApplication>
-#include <QPainter>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 
 contactItemDelegate::contactItemDelegate(CustomTreeView *view, int rowHeight)
     : CustomItemDelegate(view, rowHeight)

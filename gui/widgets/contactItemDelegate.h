@@ -2,7 +2,7 @@
 
 #include "CustomItemDelegate.h"
 
-#include <QPixmap>
+#include <QtGui/QPixmap>
 
 // Painter of the contact tree: one contact picture per contact, a red "!" on
 // contacts not yet confirmed by a received phonebook, number rows with their

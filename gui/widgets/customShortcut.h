@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QShortcut>
+#include <QtWidgets/QShortcut>
 
 // A window shortcut; a class of its own so that it has a meta object.
 class customShortcut : public QShortcut

@@ -2,11 +2,11 @@
 
 #include "SupervisorTexts.h"
 
-#include <QDateTimeEdit>
-#include <QGridLayout>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 using namespace SupervisorTexts;
 

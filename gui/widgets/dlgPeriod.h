@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDateTime>
-#include <QDialog>
+#include <QtCore/QDateTime>
+#include <QtWidgets/QDialog>
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 #include "CustomTreeView.h"
 #include "DirectoryItemRole.h"
 
-#include <QPainter>
+#include <QtGui/QPainter>
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "CustomItemDelegate.h"
 
-#include <QPixmap>
-#include <QTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QPixmap>
 
 // Painter of the extension and favourites trees: presence, lamp and favourite
 // columns as pictures, number rows with their kind picture, and the lamps of

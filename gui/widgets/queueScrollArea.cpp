@@ -2,8 +2,8 @@
 
 #include "QueuePanelTexts.h"
 
-#include <QDebug>
-#include <QResizeEvent>
+#include <QtCore/QDebug>
+#include <QtGui/QResizeEvent>
 
 queueScrollArea::queueScrollArea(QWidget *parent)
     : QScrollArea(parent)

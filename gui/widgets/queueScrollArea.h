@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QScrollArea>
-#include <QSize>
+#include <QtCore/QSize>
+#include <QtWidgets/QScrollArea>
 
 // Scroll area of the queues page that tells the queues panel its new size.
 class queueScrollArea : public QScrollArea

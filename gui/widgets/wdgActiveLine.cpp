@@ -5,8 +5,8 @@
 #include "Tracewell.h"
 #include "ZctiLogger.h"
 
-#include <QFocusEvent>
-#include <QTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QFocusEvent>
 
 using namespace LineWidgetTexts;
 

@@ -2,14 +2,14 @@
 
 #include "SupervisorTexts.h"
 
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QCompleter>
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSpinBox>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QCompleter>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 
 using namespace SupervisorTexts;
 

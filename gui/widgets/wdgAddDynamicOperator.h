@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QMap>
-#include <QStringList>
-#include <QWidget>
+#include <QtCore/QMap>
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
 
 class QComboBox;
 class QLabel;

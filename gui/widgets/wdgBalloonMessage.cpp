@@ -2,11 +2,11 @@
 
 #include "ui_wdgBalloonMessage.h"
 
-#include <QGuiApplication>
-#include <QPainter>
-#include <QPropertyAnimation>
-#include <QScreen>
-#include <QTimer>
+#include <QtCore/QPropertyAnimation>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "BalloonInfo.h"
 #include "ZSettings.h"
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "LineWidgetStyle.h"
 #include "LineWidgetTexts.h"
 
-#include <QMouseEvent>
+#include <QtGui/QMouseEvent>
 
 wdgBookedLine::wdgBookedLine(QWidget *parent, Qt::WindowFlags flags)
     : wdgLineBase(parent, flags)

@@ -2,7 +2,7 @@
 
 #include "ZctiConfig.h"
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 class QCheckBox;
 class QCloseEvent;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
 
 // Chat sessions panel; stand-in until the chat views exist.
 class wdgChatPanel : public QWidget

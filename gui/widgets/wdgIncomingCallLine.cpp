@@ -3,8 +3,8 @@
 #include "LineWidgetStyle.h"
 #include "LineWidgetTexts.h"
 
-#include <QFocusEvent>
-#include <QTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QFocusEvent>
 
 using namespace LineWidgetTexts;
 

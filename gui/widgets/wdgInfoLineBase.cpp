@@ -2,7 +2,7 @@
 
 #include "LineWidgetTexts.h"
 
-#include <QLabel>
+#include <QtWidgets/QLabel>
 
 QString wdgInfoLineBase::queueLabel()
 {

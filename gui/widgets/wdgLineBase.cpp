@@ -1,9 +1,9 @@
 #include "wdgLineBase.h"
 
-#include <QLabel>
-#include <QPainter>
-#include <QRegularExpression>
-#include <QStyleOption>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStyleOption>
 
 wdgLineBase::wdgLineBase(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)

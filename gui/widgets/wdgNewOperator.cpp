@@ -3,8 +3,8 @@
 #include "SupervisorTexts.h"
 #include "wdgAddDynamicOperator.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
 
 wdgNewOperator::wdgNewOperator(wdgAddDynamicOperator *form, QWidget *parent)
     : QWidget(parent)

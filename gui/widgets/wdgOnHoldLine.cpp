@@ -3,7 +3,7 @@
 #include "LineWidgetStyle.h"
 #include "LineWidgetTexts.h"
 
-#include <QFocusEvent>
+#include <QtGui/QFocusEvent>
 
 using namespace LineWidgetTexts;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDateTime>
-#include <QWidget>
+#include <QtCore/QDateTime>
+#include <QtWidgets/QWidget>
 
 class QFrame;
 class QLabel;

@@ -2,9 +2,9 @@
 
 #include "LinkoraEnums.h"
 
-#include <QPainter>
-#include <QString>
-#include <QWidget>
+#include <QtCore/QString>
+#include <QtGui/QPainter>
+#include <QtWidgets/QWidget>
 
 // Profile picture with presence ring; stand-in until the chat views exist.
 class wdgProfileImage : public QWidget

@@ -2,9 +2,9 @@
 
 #include "QueuePanelTexts.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 using namespace QueuePanelTexts;
 

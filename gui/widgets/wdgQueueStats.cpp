@@ -5,15 +5,15 @@
 #include "QueuePanelTexts.h"
 #include "wdgQueueAccount.h"
 
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QVariant>
+#include <QtCore/QTimer>
+#include <QtCore/QVariant>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QVBoxLayout>
 
 using namespace QueuePanelTexts;
 

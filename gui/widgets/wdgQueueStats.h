@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDateTime>
-#include <QMap>
-#include <QStringList>
-#include <QWidget>
+#include <QtCore/QDateTime>
+#include <QtCore/QMap>
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
 
 class QGroupBox;
 class QLabel;

@@ -3,12 +3,12 @@
 #include "QueuePanelTexts.h"
 #include "wdgQueueStats.h"
 
-#include <QCloseEvent>
-#include <QDebug>
-#include <QGridLayout>
-#include <QIcon>
-#include <QResizeEvent>
-#include <QSpacerItem>
+#include <QtCore/QDebug>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QIcon>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QSpacerItem>
 
 namespace
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDateTime>
-#include <QMap>
-#include <QSize>
-#include <QString>
-#include <QStringList>
-#include <QWidget>
+#include <QtCore/QDateTime>
+#include <QtCore/QMap>
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
 
 class QGridLayout;
 class wdgQueueStats;

@@ -1,7 +1,7 @@
 // Per-device codec parameters handed to every encode and decode call.
 #pragma once
 
-#include <QtGlobal>
+#include <QtCore/QtGlobal>
 
 struct EncodingParams {
     qint16 mode = 0; // 20 selects the 20 ms iLBC mode

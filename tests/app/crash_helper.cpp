@@ -2,7 +2,7 @@
 // then either crashes on purpose ("segv") or ends normally ("clean").
 #include "SignalHandler.h"
 
-#include <QString>
+#include <QtCore/QString>
 
 #include <cstdint>
 #include <cstring>

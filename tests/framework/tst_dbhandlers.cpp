@@ -1,12 +1,12 @@
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStandardPaths>
-#include <QSysInfo>
-#include <QTemporaryDir>
-#include <QtTest>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QSysInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtTest/QtTest>
 
 #include <csignal>
 #include <memory>

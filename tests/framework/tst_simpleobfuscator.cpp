@@ -1,5 +1,5 @@
-#include <QRandomGenerator>
-#include <QtTest>
+#include <QtCore/QRandomGenerator>
+#include <QtTest/QtTest>
 
 #include "SimpleObfuscator.h"
 

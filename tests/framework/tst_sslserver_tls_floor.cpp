@@ -1,8 +1,8 @@
 // Under an OpenSSL policy that allows TLS 1.0 and 1.1, the TLS server still
 // takes nothing older than TLS 1.2.
-#include <QProcess>
-#include <QSslSocket>
-#include <QtTest>
+#include <QtCore/QProcess>
+#include <QtNetwork/QSslSocket>
+#include <QtTest/QtTest>
 
 #include <memory>
 #include <vector>

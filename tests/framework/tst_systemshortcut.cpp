@@ -1,7 +1,7 @@
-#include <QAbstractEventDispatcher>
-#include <QSignalSpy>
-#include <QWidget>
-#include <QtTest>
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+#include <QtWidgets/QWidget>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "ModalAnswerer.h"
 
-#include <QAbstractButton>
-#include <QApplication>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMessageBox>
-#include <QObject>
-#include <QPointer>
-#include <QStringList>
-#include <QTimer>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <QtWidgets/QMessageBox>
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "ZSettings.h"
 #include "ZctiLogger.h"
 
-#include <QFile>
+#include <QtCore/QFile>
 
 SettingsFixture::SettingsFixture()
     : m_memory(std::make_shared<MemoryWriter>())

@@ -2,10 +2,10 @@
 
 #include "TracewellWriter.h"
 
-#include <QMap>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QVariant>
+#include <QtCore/QMap>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QVariant>
 
 #include <memory>
 

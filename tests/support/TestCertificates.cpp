@@ -2,7 +2,7 @@
 
 #include "TestTools.h"
 
-#include <QRandomGenerator>
+#include <QtCore/QRandomGenerator>
 
 namespace
 {

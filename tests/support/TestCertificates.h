@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslKey>
 
 // A throw-away PKI made with the openssl tool in a temporary folder, for TLS tests.
 // generate() makes the standard set:

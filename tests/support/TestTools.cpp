@@ -1,8 +1,8 @@
 #include "TestTools.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 
 TestTools::Result TestTools::run(const QString &program,
                                  const QStringList &args,

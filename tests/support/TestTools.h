@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // Runs the command-line tools the tests check against (openssl, gzip, unzip, python3, ...).
 class TestTools

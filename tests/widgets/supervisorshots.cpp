@@ -13,12 +13,12 @@
 #include "wdgQueueStats.h"
 #include "wdgQueues.h"
 
-#include <QApplication>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTableWidget>
-#include <QTest>
-#include <QTimer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
 
 #include <cstdio>
 #include <memory>

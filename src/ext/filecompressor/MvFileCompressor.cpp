@@ -1,12 +1,12 @@
 #include "MvFileCompressor.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
-#include <QTemporaryDir>
-#include <QtDebug>
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QtDebug>
 
 #include <unzip.h>
 #include <zip.h>

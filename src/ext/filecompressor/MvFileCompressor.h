@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 class QIODevice;
 

@@ -3,7 +3,7 @@
 // operations the server does not offer, and sends that fail.
 #include "FeatureSession.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 #include <functional>
 

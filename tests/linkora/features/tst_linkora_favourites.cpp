@@ -4,7 +4,7 @@
 #include "LinkoraFixture.h"
 
 #include <QtCore/QSettings>
-#include <QtTest>
+#include <QtTest/QtTest>
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "FeatureSession.h"
 #include "ZXmlMessage.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "LinkoraFixture.h"
 #include "LinkoraTestAccess.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 namespace
 {

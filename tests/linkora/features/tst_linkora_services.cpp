@@ -4,7 +4,7 @@
 #include "FeatureSession.h"
 #include "LinkoraHelpers.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 
 #include "InboundTestSupport.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 #include <initializer_list>
 #include <utility>

@@ -5,7 +5,7 @@
 #include "PBookRespMsg.h"
 #include "SimpleXmlParser.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 using namespace InboundParsing;
 

@@ -11,7 +11,7 @@
 #include "TransferCompletedCallEventMsg.h"
 #include "TransferStartedCallEventMsg.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include "PhoneBookHelpers.h"
 #include "SimpleXmlParser.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 using namespace InboundTest;
 using namespace ParserChecks;

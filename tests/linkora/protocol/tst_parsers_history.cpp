@@ -9,7 +9,7 @@
 #include "TenantsRespMsg.h"
 #include "Utils.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 using namespace InboundTest;
 

@@ -6,7 +6,7 @@
 #include "LoginRespMsg.h"
 #include "RedirectConnectionRespMsg.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 using namespace InboundTest;
 using namespace ParserChecks;

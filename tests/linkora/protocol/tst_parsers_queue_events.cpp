@@ -7,7 +7,7 @@
 #include "QueueMemberPausedEventMsg.h"
 #include "QueueMemberRemovedEventMsg.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 using namespace InboundTest;
 

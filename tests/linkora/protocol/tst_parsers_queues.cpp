@@ -7,7 +7,7 @@
 #include "QueueStatsListRespMsg.h"
 #include "SimpleXmlParser.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 #include <limits>
 

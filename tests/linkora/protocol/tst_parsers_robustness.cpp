@@ -30,7 +30,7 @@
 #include "Utils.h"
 #include "VoiceMailListResMsg.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 #include <functional>
 

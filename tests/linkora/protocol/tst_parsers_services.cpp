@@ -8,7 +8,7 @@
 #include "ServiceStatusRespMsg.h"
 #include "VoiceMailListResMsg.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 using namespace InboundTest;
 

@@ -1,6 +1,6 @@
 #include "LinkoraEnums.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 #include <functional>
 

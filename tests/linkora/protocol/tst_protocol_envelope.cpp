@@ -2,7 +2,7 @@
 
 #include "ZXmlResponseMessage.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "LinkoraHelpers.h"
 #include "ProtocolConstants.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 using namespace LINKORA;
 

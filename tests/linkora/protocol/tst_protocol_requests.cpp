@@ -8,7 +8,7 @@
 #include "SessionRequests.h"
 #include "VoicemailRequests.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "PhoneBookEntry.h"
 #include "ServerCommand.h"
 
-#include <QtTest>
+#include <QtTest/QtTest>
 
 namespace
 {
