@@ -3,6 +3,7 @@
 #include <RawMediaFileDevRingBuffer.h>
 #include <RawMediaNetworkAudioDevRingBuffer.h>
 #include <RawMediaPhysDevRingBuffer.h>
+#include <RawMediaRtpRingBuffer.h>
 #include <RingTexts.h>
 #include <TALNetworkEngine.h>
 #include <Tracewell.h>
@@ -34,6 +35,19 @@ std::unique_ptr<RawMediaFileDevRingBuffer> fileRing(double rate = 8000, quint64 
     return std::make_unique<RawMediaFileDevRingBuffer>(QStringLiteral("file"), rate, 2, 1, ms, logger);
 }
 
+// The RTP ring leaves its management to a subclass.
+class RtpRing : public RawMediaRtpRingBuffer
+{
+public:
+    RtpRing(float rate, quint64 ms)
+        : RawMediaRtpRingBuffer(QStringLiteral("rtp"), rate, 2, 1, ms, nullptr)
+    {
+    }
+    void manageRing(bool) override
+    {
+    }
+};
+
 } // namespace
 
 class TestRawMediaRing : public QObject
@@ -60,6 +74,8 @@ private Q_SLOTS:
     void networkRingFollowsTheMonitor();
     void displacedAppends();
     void networkMinimumRefusedAboveUsage();
+    void rtpInfoFollowsTheSamples();
+    void rtpInfoCoversARoundedUpRing();
 };
 
 void TestRawMediaRing::construction_data()
@@ -457,6 +473,40 @@ void TestRawMediaRing::networkMinimumRefusedAboveUsage()
                                                     "(total buffer tolerated usage), ignoring command")));
     ring.setMaxMsRingUsageTolerance(5000);
     QCOMPARE(ring.getMaxMsRingUsageTolerance(), 1960u);
+}
+
+void TestRawMediaRing::rtpInfoFollowsTheSamples()
+{
+    RtpRing ring(8000, 100); // 800 samples
+    const auto chunk = ramp(160);
+    QCOMPARE(ring.append(bytes(chunk), 20000, 1000, 7), 0);
+    QCOMPARE(ring.getCurrentElement_W(), quint64(160));
+    QCOMPARE(ring.last_write_rtp_tstamp(), quint64(1000));
+    QCOMPARE(ring.last_write_rtp_ssrc(), quint64(7));
+    QCOMPARE(ring.last_read_rtp_tstamp(), quint64(0)); // nothing stamped at index 0 yet
+
+    // Five appends wrap the 800-sample table: the stamps of the last one start at index 0.
+    for (int i = 1; i < 5; ++i)
+        QCOMPARE(ring.append(bytes(chunk), 20000, 1000 + 160 * i, 8), 0);
+    QCOMPARE(ring.getCurrentElement_W(), quint64(800));
+    QCOMPARE(ring.last_write_rtp_tstamp(), quint64(1640));
+    QCOMPARE(ring.last_read_rtp_tstamp(), quint64(1640));
+    QCOMPARE(ring.last_read_rtp_ssrc(), quint64(8));
+
+    QCOMPARE(ring.append(nullptr, 20000, 1, 1), -1);
+    QCOMPARE(ring.last_write_rtp_tstamp(), quint64(1640));
+}
+
+void TestRawMediaRing::rtpInfoCoversARoundedUpRing()
+{
+    // 8000.5 Hz for 1 ms: the ring rounds up to 9 samples while the table formula gives 8.
+    RtpRing ring(8000.5f, 1);
+    QCOMPARE(ring.getRingSamples(), quint64(9));
+    const auto chunk = ramp(8);
+    QCOMPARE(ring.append(bytes(chunk), 1000, 500, 3), 0);
+    QCOMPARE(ring.getCurrentElement_W(), quint64(8));
+    QCOMPARE(ring.last_write_rtp_tstamp(), quint64(500));
+    QCOMPARE(ring.last_write_rtp_ssrc(), quint64(3));
 }
 
 QTEST_GUILESS_MAIN(TestRawMediaRing)
