@@ -120,6 +120,16 @@ void NetworkAudioReaderThread::SetMaxDeltaTimeRange(unsigned long packets)
 void NetworkAudioReaderThread::enableAudioPlc(bool enabled)
 {
     m_audioPlcEnabled = enabled;
+    m_plcSettingsPending = true;
+}
+
+void NetworkAudioReaderThread::applyPlcSettings()
+{
+    if (!m_ring || !m_plcSettingsPending.exchange(false))
+        return;
+    m_ring->enablePlc(m_audioPlcEnabled);
+    m_ring->setPlcType(TAL::PLCType(m_audioPlcType.load()));
+    m_ring->setPlcWindowUsecs(m_audioPlcWindowUsecs);
 }
 
 void NetworkAudioReaderThread::setOwningLine(int line)
@@ -197,6 +207,8 @@ void NetworkAudioReaderThread::startOfThread()
     m_audioPlcEnabled = true;
     m_plcWindowEqualToUsecsPerPkt = true;
     m_audioPlcType = 3;
+    m_plcSettingsPending = true;
+    applyPlcSettings();
     MediaLog::text(getLogger(), 10000, QStringLiteral("NetworkAudioReaderThread::run()"));
 }
 
@@ -592,11 +604,14 @@ int NetworkAudioReaderThread::appendMediaToRing(const char *pcm, quint64 usecs)
 {
     if (!m_ring)
         return 0;
+    applyPlcSettings();
     if (m_audioPlcEnabled && usecsToDisplace != 0) {
         if (m_deviceUsecsPerPkt && usecsToDisplace % m_deviceUsecsPerPkt != 0)
             qDebug("usecsToDisplace not a multiple of m_deviceUsecsPerPkt. Not necessarily a problem.");
-        if (m_plcWindowEqualToUsecsPerPkt)
+        if (m_plcWindowEqualToUsecsPerPkt) {
             m_audioPlcWindowUsecs = quint32(m_deviceUsecsPerPkt);
+            m_ring->setPlcWindowUsecs(m_audioPlcWindowUsecs);
+        }
         const int result = m_ring->append_with_displacement(pcm, usecs, nullptr, qint64(usecsToDisplace));
         usecsToDisplace = 0;
         return result;

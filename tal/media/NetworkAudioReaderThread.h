@@ -10,6 +10,7 @@
 
 #include <QtCore/QSharedPointer>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,7 @@ public:
     void setWarningThresholdForMissingMedia(unsigned ms);
     void SetDynamicRingManagementeEnabled(bool enabled);
     void SetMaxDeltaTimeRange(unsigned long packets);
+    // The concealment settings reach the ring in the reader's own thread, at its next packet.
     void enableAudioPlc(bool enabled);
     bool isAudioPLC_Enabled() const
     {
@@ -92,6 +94,7 @@ public:
     void setAudioPLC_Window_Usec(unsigned usecs)
     {
         m_audioPlcWindowUsecs = usecs;
+        m_plcSettingsPending = true;
     }
     unsigned getAudioPLC_Window_Usec() const
     {
@@ -100,6 +103,7 @@ public:
     void setAudioPLC_Type(int type)
     {
         m_audioPlcType = type;
+        m_plcSettingsPending = true;
     }
     int getAudioPLC_Type() const
     {
@@ -185,6 +189,7 @@ protected:
     void decode() override;
     void read() override;
     virtual int appendMediaToRing(const char *pcm, quint64 usecs);
+    void applyPlcSettings();
 
 private:
     void handleTelephoneEvent();
@@ -225,10 +230,11 @@ private:
     quint64 m_currentPacketLength = 0;
     TrackedPair<quint32> m_ssrc;
     quint64 m_ringDiscardedPkts = 0;
-    bool m_audioPlcEnabled = true;
-    bool m_plcWindowEqualToUsecsPerPkt = true;
-    unsigned m_audioPlcWindowUsecs = 0;
-    int m_audioPlcType = 3;
+    std::atomic<bool> m_audioPlcEnabled{true};
+    std::atomic<bool> m_plcSettingsPending{false};
+    std::atomic<bool> m_plcWindowEqualToUsecsPerPkt{true};
+    std::atomic<unsigned> m_audioPlcWindowUsecs{0};
+    std::atomic<int> m_audioPlcType{3};
 
     // Loss from the highest sequence number seen and the packets counted (RFC 3550 A.3).
     quint32 m_highestSeqNum = 0;

@@ -1,10 +1,77 @@
 #include "RawMediaNetworkAudioDevRingBuffer.h"
 
+#include "AudioPLC.h"
 #include "MediaLog.h"
 #include "RingTexts.h"
 #include "TALNetworkEngine.h"
 
 #include <QtCore/QDebug>
+
+#include <algorithm>
+
+RawMediaNetworkAudioDevRingBuffer::RawMediaNetworkAudioDevRingBuffer(const QString &name,
+                                                                     double frequency,
+                                                                     quint64 channelWidth,
+                                                                     quint64 channels,
+                                                                     quint64 ringLengthMs,
+                                                                     TALNetworkEngine *engine,
+                                                                     Logger *logger)
+    : RawMediaNetworkDevRingBuffer(name, frequency, channelWidth, channels, ringLengthMs, engine, logger)
+{
+    const quint64 packetUsecs = engine ? engine->getDeviceUsecsPerPkt() : 0;
+    audioPlc = std::make_unique<AudioPLC>(int(quint64(getFrequency()) * packetUsecs / 1000000));
+}
+
+RawMediaNetworkAudioDevRingBuffer::~RawMediaNetworkAudioDevRingBuffer() = default;
+
+void RawMediaNetworkAudioDevRingBuffer::setPlcType(TAL::PLCType type)
+{
+    audioPlc->setCurrentPLC_Type(type);
+}
+
+TAL::PLCType RawMediaNetworkAudioDevRingBuffer::getPlcType() const
+{
+    return audioPlc->getCurrentPLCType();
+}
+
+void RawMediaNetworkAudioDevRingBuffer::setPlcWindowUsecs(quint32 usecs)
+{
+    audioPlc->setPLC_Window_Samples(unsigned(truncatedSamples(usecs)));
+}
+
+quint32 RawMediaNetworkAudioDevRingBuffer::getPlcWindowUsecs() const
+{
+    return audioPlc->getPLC_Window_Samples();
+}
+
+void RawMediaNetworkAudioDevRingBuffer::appendConcealment(quint64 g, const char *next, quint64 n)
+{
+    const quint64 frame = getFrameBytes();
+    quint64 h = quint64(std::max<long>(audioPlc->getPLCHistorySamples(), 0));
+    char *history = nullptr;
+    if (h > 0) {
+        if (plcHistory.size() < (h + g) * frame)
+            plcHistory.resize((h + g) * frame);
+        history = plcHistory.data();
+        if (!getLastSamplesInBuffer(history, h)) {
+            history = nullptr;
+            h = 0;
+        }
+    }
+    if (n == 0)
+        log(100, RingTexts::plcNoSamplesToWrite);
+    char *concealed = audioPlc->getPLCSamples(g,
+                                              unsigned(frame),
+                                              history,
+                                              static_cast<unsigned long>(h),
+                                              const_cast<char *>(next),
+                                              static_cast<unsigned long>(n * frame));
+    if (!concealed)
+        return;
+    if (appendSamples(concealed, g) != 0)
+        log(100, RingTexts::plcError);
+    delete[] concealed;
+}
 
 void RawMediaNetworkAudioDevRingBuffer::manageRing(bool manageBufferState)
 {
@@ -66,8 +133,11 @@ int RawMediaNetworkAudioDevRingBuffer::append_with_displacement(const char *data
     }
     quint64 n = d_us == 0 ? 0 : roundedSamples(d_us);
     if (x_us > 0) {
-        // No concealment engine yet: the gap is left as whatever the ring slots held.
-        m_W.store(m_W.load() + roundedSamples(quint64(x_us)), std::memory_order_release);
+        const quint64 g = roundedSamples(quint64(x_us));
+        if (plcEnabled.load())
+            appendConcealment(g, data, n);
+        else // the readers get whatever those ring slots held
+            m_W.store(m_W.load() + g, std::memory_order_release);
     } else if (x_us < 0) {
         quint64 g = roundedSamples(quint64(-x_us));
         if (n > g) {

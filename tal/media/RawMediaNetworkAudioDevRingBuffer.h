@@ -4,14 +4,50 @@
 #pragma once
 
 #include "RawMediaNetworkDevRingBuffer.h"
+#include "TalEnums.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class AudioPLC;
 
 class RawMediaNetworkAudioDevRingBuffer : public RawMediaNetworkDevRingBuffer
 {
 public:
-    using RawMediaNetworkDevRingBuffer::RawMediaNetworkDevRingBuffer;
+    RawMediaNetworkAudioDevRingBuffer(const QString &name,
+                                      double frequency,
+                                      quint64 channelWidth,
+                                      quint64 channels,
+                                      quint64 ringLengthMs,
+                                      TALNetworkEngine *networkEngine,
+                                      Logger *logger);
+    ~RawMediaNetworkAudioDevRingBuffer() override;
 
     void manageRing(bool manageBufferState) override;
     void manageRingWithPLC(bool manageBufferState, quint64 &concealedUsecs);
     int append_with_displacement(const char *data, quint64 usecs, quint64 *outWriteIndex, qint64 displacementUsecs);
     void do_PLC_IfNeeded(bool flag, quint64 &concealedUsecs);
+
+    // Concealment of the gaps that a positive displacement leaves; may be set while the reader runs.
+    void enablePlc(bool enabled)
+    {
+        plcEnabled.store(enabled);
+    }
+    bool isPlcEnabled() const
+    {
+        return plcEnabled.load();
+    }
+    void setPlcType(TAL::PLCType type);
+    TAL::PLCType getPlcType() const;
+    void setPlcWindowUsecs(quint32 usecs);
+    // The window as the concealment engine holds it: in samples.
+    quint32 getPlcWindowUsecs() const;
+
+private:
+    void appendConcealment(quint64 gapSamples, const char *next, quint64 nextSamples);
+
+    std::atomic<bool> plcEnabled{false};
+    std::unique_ptr<AudioPLC> audioPlc;
+    std::vector<char> plcHistory; // reused: concealment runs on the reader's packet path
 };

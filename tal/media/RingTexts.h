@@ -94,6 +94,7 @@ inline constexpr char settingMinJit[] = "Setting MinJitBufferUsecs to ";
 inline constexpr char netMinTooBig[] =
     "Min buffer usecs cannot be equal or more than %lu microseconds (total buffer tolerated usage), ignoring command";
 inline constexpr char plcError[] = "While appendig PLC samples, an error occurred.";
+inline constexpr char plcNoSamplesToWrite[] = "Calling getPLCSamples() with samples_to_write equal to 0";
 inline constexpr char ringSkippedSamples[] = "ring skipped samples  ";
 inline constexpr char usecsDebug[] = " usecs ";
 inline constexpr char devUsecsPerPkt[] = "dev usecs per pkt ";

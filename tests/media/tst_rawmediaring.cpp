@@ -74,6 +74,8 @@ private Q_SLOTS:
     void networkRingFollowsTheMonitor();
     void displacedAppends();
     void networkMinimumRefusedAboveUsage();
+    void networkRingConcealsAGap_data();
+    void networkRingConcealsAGap();
     void rtpInfoFollowsTheSamples();
     void rtpInfoCoversARoundedUpRing();
 };
@@ -473,6 +475,52 @@ void TestRawMediaRing::networkMinimumRefusedAboveUsage()
                                                     "(total buffer tolerated usage), ignoring command")));
     ring.setMaxMsRingUsageTolerance(5000);
     QCOMPARE(ring.getMaxMsRingUsageTolerance(), 1960u);
+}
+
+void TestRawMediaRing::networkRingConcealsAGap_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<quint64>("written");
+    QTest::addColumn<int>("firstConcealed"); // -1: the slots keep what they held (zeros here)
+    QTest::newRow("off: the gap is skipped over") << false << int(TAL::PLC_REPETITION) << quint64(480) << 0;
+    QTest::newRow("repetition of the last packet") << true << int(TAL::PLC_REPETITION) << quint64(480) << 1;
+    QTest::newRow("zero substitution") << true << int(TAL::PLC_ZERO_SUBSTITUTION) << quint64(480) << 0;
+    QTest::newRow("none conceals nothing") << true << int(TAL::PLC_NONE) << quint64(320) << -1;
+}
+
+void TestRawMediaRing::networkRingConcealsAGap()
+{
+    QFETCH(bool, enabled);
+    QFETCH(int, type);
+    QFETCH(quint64, written);
+    QFETCH(int, firstConcealed);
+    TALNetworkEngine engine; // 20 ms packets
+    RawMediaNetworkAudioDevRingBuffer ring(QStringLiteral("plc"), 8000, 2, 1, 2000, &engine, nullptr);
+    QVERIFY(!ring.isPlcEnabled());
+    ring.enablePlc(enabled);
+    ring.setPlcType(TAL::PLCType(type));
+    QCOMPARE(int(ring.getPlcType()), type);
+    ring.setPlcWindowUsecs(20000);
+    QCOMPARE(ring.getPlcWindowUsecs(), 160u); // held in samples
+
+    const auto first = ramp(160, 1);
+    const auto next = ramp(160, 1001);
+    QCOMPARE(ring.append(bytes(first), 20000), 0);
+    QCOMPARE(ring.append_with_displacement(bytes(next), 20000, nullptr, 20000), 0);
+    QCOMPARE(ring.getCurrentElement_W(), written);
+
+    std::vector<qint16> all(written);
+    quint64 n = written;
+    QVERIFY(ring.getLastSamplesInBuffer(reinterpret_cast<char *>(all.data()), n));
+    QCOMPARE(all.front(), qint16(1));
+    QCOMPARE(all.back(), qint16(1160));
+    if (written == 480) {
+        QCOMPARE(all[160], qint16(firstConcealed));
+        QCOMPARE(all[319], qint16(firstConcealed ? 160 : 0));
+    } else {
+        QCOMPARE(all[160], qint16(1001)); // the next packet follows at once
+    }
 }
 
 void TestRawMediaRing::rtpInfoFollowsTheSamples()
