@@ -5,6 +5,8 @@
 #include "FileReaderThread.h"
 #include "FileWriterThread.h"
 #include "GarbageCollector.h"
+#include "GenericAudioReaderThread.h"
+#include "GenericAudioWriterThread.h"
 #include "MediaCoreTexts.h"
 #include "MediaLog.h"
 #include "MvAudioHwWrapperIface.h"
@@ -112,6 +114,16 @@ FileWriterThread *VirtualDeviceFactory::createFWT(const QString &path)
 FileReaderThread *VirtualDeviceFactory::createFRT(const QString &path)
 {
     return adopt(new FileReaderThread(path, m_registry), path);
+}
+
+GenericAudioReaderThread *VirtualDeviceFactory::createGART(const QString &name, const AudioMediaInfo &format)
+{
+    return adopt(new GenericAudioReaderThread(name, m_registry, format), name);
+}
+
+GenericAudioWriterThread *VirtualDeviceFactory::createGAWT(const QString &name, const AudioMediaInfo &format)
+{
+    return adopt(new GenericAudioWriterThread(name, m_registry, format), name);
 }
 
 AudioReaderThread *VirtualDeviceFactory::getDefaultAudioInput()

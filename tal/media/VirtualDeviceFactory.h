@@ -8,6 +8,9 @@ class AudioMediaInfo;
 class AudioReaderThread;
 class AudioWriterThread;
 class FileReaderThread;
+class GenericAudioReaderThread;
+class GenericAudioWriterThread;
+class AudioMediaInfo;
 class FileWriterThread;
 class GarbageCollector;
 class Logger;
@@ -50,6 +53,8 @@ public:
     NetworkAudioWriterThread *createNAWT(const QString &name);
     FileWriterThread *createFWT(const QString &path);
     FileReaderThread *createFRT(const QString &path);
+    GenericAudioReaderThread *createGART(const QString &name, const AudioMediaInfo &format);
+    GenericAudioWriterThread *createGAWT(const QString &name, const AudioMediaInfo &format);
     AudioReaderThread *getDefaultAudioInput();
     AudioWriterThread *getDefaultAudioOutput();
 

@@ -9,6 +9,8 @@
 #include <FilterFactory.h>
 #include <FilterInputDevice.h>
 #include <FilterOutputDevice.h>
+#include <GenericAudioReaderThread.h>
+#include <GenericAudioWriterThread.h>
 #include <PCMU_Codec.h>
 #include <PortaudioAudioWrapper.h>
 #include <RawMediaPhysDevRingBuffer.h>
@@ -582,6 +584,12 @@ void TestAudioDevices::factory()
     std::unique_ptr<FileReaderThread> missing(factory->createFRT(fx.dir.filePath(QStringLiteral("none.wav"))));
     QCOMPARE(missing->getErrorType(), -220);
     QCOMPARE(missing->thread(), factory->getParentThread());
+    std::unique_ptr<GenericAudioReaderThread> fed(
+        factory->createGART(QStringLiteral("fed"), AudioMediaInfo(16000, 2, 1)));
+    std::unique_ptr<GenericAudioWriterThread> drained(factory->createGAWT(QStringLiteral("drained"), AudioMediaInfo()));
+    QCOMPARE(fed->getName(), QStringLiteral("fed"));
+    QCOMPARE(fed->thread(), factory->getParentThread());
+    QCOMPARE(drained->thread(), factory->getParentThread());
 }
 
 void TestAudioDevices::startStopCycles()

@@ -8,6 +8,8 @@
 #include <FilterFactory.h>
 #include <FilterInputDevice.h>
 #include <FilterOutputDevice.h>
+#include <GenericAudioReaderThread.h>
+#include <GenericAudioWriterThread.h>
 
 #include <TalGlobals.h>
 
@@ -85,6 +87,8 @@ private Q_SLOTS:
     void fileErrors();
     void loopAndEndOfFile();
     void recordsInItsOwnFormat();
+    void applicationFedSourceToDrainedSink();
+    void applicationRingsFullAndOverrun();
 
 private:
     QTemporaryDir m_dir;
@@ -292,6 +296,114 @@ void TestDeviceGraph::recordsInItsOwnFormat()
                                        {QStringLiteral("trim"), QStringLiteral("0.3"), QStringLiteral("0.4")},
                                        QStringLiteral("Rough   frequency"));
     QVERIFY2(std::abs(frequency - 1000) < 40, qPrintable(QString::number(frequency)));
+}
+
+void TestDeviceGraph::applicationFedSourceToDrainedSink()
+{
+    MediaFixture fx;
+    fx.startClock(1);
+    const AudioMediaInfo pcm(8000, 2, 1);
+    GenericAudioReaderThread source(QStringLiteral("app source"), &fx.registry, pcm);
+    auto *sink = new GenericAudioWriterThread(QStringLiteral("app sink"), &fx.registry, pcm);
+    QVERIFY(!source.appendToInputRing("x", 1)); // no ring before the thread runs
+    QCOMPARE(sink->registerInputDevice(&source), 0);
+    sink->setCDOpPending(true);
+    startDevice(&source);
+    startDevice(sink);
+
+    // Two seconds of a 440 Hz tone in 20 ms chunks, paced by the media clock; what the sink plays
+    // is drained at the same time.
+    QVector<qint16> played;
+    int fed = 0;
+    quint32 lost = 0;
+    const quint64 start = fx.registry.getClockMsecs();
+    while (fx.registry.getClockMsecs() - start < 2500) {
+        while (fed < 100 && quint64(fed) * 20 <= fx.registry.getClockMsecs() - start + 200) {
+            qint16 chunk[160];
+            for (int i = 0; i < 160; ++i)
+                chunk[i] = qint16(16000 * std::sin(2 * M_PI * 440 * (fed * 160 + i) / 8000.0));
+            if (!source.appendToInputRing(reinterpret_cast<const char *>(chunk), sizeof chunk))
+                break;
+            ++fed;
+        }
+        char *data = nullptr;
+        quint32 length = 0;
+        AudioMediaInfo format;
+        quint32 lostNow = 0;
+        while (sink->getFromOutputRing(data, length, format, lostNow)) {
+            QCOMPARE(format.sampleRate, 8000.0);
+            const int n = int(length / 2);
+            const int at = played.size();
+            played.resize(at + n);
+            memcpy(played.data() + at, data, size_t(n) * 2);
+            GenericAudioWriterThread::freeBuffer(data, length);
+            QVERIFY(!data);
+        }
+        lost += lostNow;
+        QTest::qWait(5);
+    }
+    stopDevice(sink);
+    stopDevice(&source);
+    delete sink;
+
+    QCOMPARE(fed, 100);
+    QCOMPARE(lost, 0u);
+    QVERIFY2(played.size() > 8000, qPrintable(QString::number(played.size())));
+    // The tone is there: count its rising zero crossings over the loud part.
+    int first = 0;
+    while (first < played.size() && std::abs(int(played[first])) < 8000)
+        ++first;
+    const int span = 8000;
+    QVERIFY(first + span <= played.size());
+    int crossings = 0;
+    for (int i = first + 1; i < first + span; ++i)
+        crossings += played[i - 1] < 0 && played[i] >= 0 ? 1 : 0;
+    QVERIFY2(std::abs(crossings - 440) <= 10, qPrintable(QString::number(crossings)));
+}
+
+void TestDeviceGraph::applicationRingsFullAndOverrun()
+{
+    MediaFixture fx;
+    fx.startClock(1);
+    const AudioMediaInfo pcm(8000, 2, 1);
+    // A source whose stream is not started reads nothing: 100 chunks fill its ring.
+    GenericAudioReaderThread source(QStringLiteral("idle source"), &fx.registry, pcm);
+    source.start();
+    QTRY_VERIFY_WITH_TIMEOUT(source.isInMainLoop(), 5000);
+    const QByteArray chunk(320, '\0');
+    for (int i = 0; i < 100; ++i) {
+        QVERIFY(!source.isInputRingFull());
+        QVERIFY(source.appendToInputRing(chunk.constData(), quint32(chunk.size())));
+    }
+    QVERIFY(source.isInputRingFull());
+    QVERIFY(!source.appendToInputRing(chunk.constData(), quint32(chunk.size())));
+    stopDevice(&source);
+
+    // A sink nobody drains for a while: the oldest chunks are lost, then reading resumes.
+    auto *looped = new FileReaderThread(tone(440, 0.5), &fx.registry);
+    auto *sink = new GenericAudioWriterThread(QStringLiteral("undrained sink"), &fx.registry, pcm);
+    QCOMPARE(sink->registerInputDevice(looped), 0);
+    sink->setCDOpPending(true);
+    startDevice(looped);
+    startDevice(sink);
+    QVERIFY(sink->isOutputRingEmpty());
+    const quint64 start = fx.registry.getClockMsecs();
+    QTRY_VERIFY_WITH_TIMEOUT(fx.registry.getClockMsecs() - start >= 2500, 20000); // > 100 packets of 20 ms
+    char *data = nullptr;
+    quint32 length = 0;
+    AudioMediaInfo format;
+    quint32 lost = 0;
+    QVERIFY(!sink->getFromOutputRing(data, length, format, lost));
+    QVERIFY2(lost > 0, qPrintable(QString::number(lost)));
+    QVERIFY(!data);
+    QVERIFY(sink->getFromOutputRing(data, length, format, lost));
+    QCOMPARE(lost, 0u);
+    QVERIFY(length > 0);
+    GenericAudioWriterThread::freeBuffer(data, length);
+    stopDevice(sink);
+    stopDevice(looped);
+    delete sink;
+    delete looped;
 }
 
 QTEST_GUILESS_MAIN(TestDeviceGraph)
