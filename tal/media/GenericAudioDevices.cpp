@@ -2,7 +2,7 @@
 #include "GenericAudioReaderThread.h"
 #include "GenericAudioWriterThread.h"
 #include "MediaLog.h"
-#include "RawMediaPhysDevRingBuffer.h"
+#include "RawMediaRingBuffer.h"
 #include "RingBuffer.h"
 
 #include <Tracewell.h>
@@ -117,31 +117,12 @@ bool GenericAudioReaderThread::isInputRingFull() const
 void GenericAudioReaderThread::run()
 {
     MediaLog::text(getLogger(), 1000, QLatin1String(readerStarting));
-    DeviceInfo &info = *m_deviceInfo;
     {
         QMutexLocker life(&m_ringLife);
         m_readIndex = 0;
         m_chunkRing = makeChunkRing(getName(), getLogger());
     }
-    {
-        QMutexLocker lock(&m_ringMutex);
-        auto *ring = new RawMediaPhysDevRingBuffer(getName(),
-                                                   format().sampleRate,
-                                                   format().bytesPerSample,
-                                                   format().channels,
-                                                   2000,
-                                                   getLogger());
-        ring->setMaxMsTolerance(40);
-        ring->setMinBufferUsecs(20000);
-        ring->setMaxBufferUsecs(60000);
-        ring->setUsecsSkipQuantum(10000);
-        installAdaptedRing(ring);
-    }
-    setSilenceSkippingEnabled(true);
-    bindCodec(getCodec(), nullptr, 0);
-    info.endOfCycle = false;
-    VirtualAudioInputDevice::run();
-    removeAdaptedRing();
+    runCaptureBody();
     freeCycleChunk();
     {
         QMutexLocker life(&m_ringLife);

@@ -445,26 +445,7 @@ void AudioReaderThread::read()
 void AudioReaderThread::run()
 {
     MediaLog::text(getLogger(), 1000, QLatin1String(readerStarting));
-    DeviceInfo &info = *m_deviceInfo;
-    {
-        QMutexLocker lock(&m_ringMutex);
-        auto *ring = new RawMediaPhysDevRingBuffer(getName(),
-                                                   format().sampleRate,
-                                                   format().bytesPerSample,
-                                                   format().channels,
-                                                   2000,
-                                                   getLogger());
-        ring->setMaxMsTolerance(40);
-        ring->setMinBufferUsecs(20000);
-        ring->setMaxBufferUsecs(60000);
-        ring->setUsecsSkipQuantum(10000);
-        installAdaptedRing(ring);
-    }
-    setSilenceSkippingEnabled(true);
-    bindCodec(getCodec(), nullptr, 0);
-    info.endOfCycle = false;
-    VirtualAudioInputDevice::run();
-    removeAdaptedRing();
+    runCaptureBody();
     MediaLog::text(getLogger(), 1000, QLatin1String(readerLeaving));
 }
 

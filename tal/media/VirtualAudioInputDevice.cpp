@@ -7,6 +7,7 @@
 #include "MediaLog.h"
 #include "MediaVdRingBufferElement.h"
 #include "RawAudioMediaTrait.h"
+#include "RawMediaPhysDevRingBuffer.h"
 #include "RawMediaRingBuffer.h"
 #include "RingBuffer.h"
 #include "VirtualAudioOutputDevice.h"
@@ -145,6 +146,29 @@ void VirtualAudioInputDevice::run()
     QMutexLocker lock(&m_ringMutex);
     info.ringManager.deleteRing(VdRingBuffer::EncodedRingType);
     delete info.elements.take(VdRingBuffer::EncodedRingType);
+}
+
+void VirtualAudioInputDevice::runCaptureBody()
+{
+    {
+        QMutexLocker lock(&m_ringMutex);
+        auto *ring = new RawMediaPhysDevRingBuffer(getName(),
+                                                   format().sampleRate,
+                                                   format().bytesPerSample,
+                                                   format().channels,
+                                                   2000,
+                                                   getLogger());
+        ring->setMaxMsTolerance(40);
+        ring->setMinBufferUsecs(20000);
+        ring->setMaxBufferUsecs(60000);
+        ring->setUsecsSkipQuantum(10000);
+        installAdaptedRing(ring);
+    }
+    setSilenceSkippingEnabled(true);
+    bindCodec(getCodec(), nullptr, 0);
+    m_deviceInfo->endOfCycle = false;
+    VirtualAudioInputDevice::run();
+    removeAdaptedRing();
 }
 
 void VirtualAudioInputDevice::installAdaptedRing(RawMediaRingBuffer *ring)

@@ -92,6 +92,9 @@ protected:
     // element template; the caller holds the ring mutex. removeAdaptedRing takes it itself.
     void installAdaptedRing(RawMediaRingBuffer *ring);
     void removeAdaptedRing();
+    // The body of a capture device: its ring as the sound-card reader's, silence skipping on,
+    // the codec bound, the input cycles run, the ring removed.
+    void runCaptureBody();
     // The internal format; concrete devices may change it before their thread starts.
     AudioMediaInfo &format()
     {
