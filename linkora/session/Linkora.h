@@ -263,6 +263,9 @@ public slots:
     bool downloadVoicemailMessage(const QString &id, const QString &uuid, const QString &directory);
     bool deleteVoicemailMessage(const QString &id);
     bool markVoicemailMessage(const QString &id, LINKORA::VmMsgType type);
+    // The server's acknowledgement gives sigSmsSent; its error notice, no
+    // answer in time or a lost session gives sigSmsSendFailed.
+    bool sendSms(QString recipient, QString text, QString recipientName = QString());
     bool downloadRebrandingPackage(const QString &lastMd5, const QString &outputDir);
     bool getQueueList();
     bool getAllQueuesStats();
@@ -329,6 +332,8 @@ signals:
     void sigRebrandingDownloadCompleted(const QString &outputFilePath);
     void sigRebrandingPackageChanged();
     void sigMailboxStatusChanged(const MailboxStatus &status);
+    void sigSmsSent(const QString &recipient);
+    void sigSmsSendFailed(const QString &recipient, const QString &reason);
     void sigC2cOriginate(const QString &id, const QString &to, const QString &type);
     void sigC2cFinished(const QString &id);
     void sigServiceStatusChanged(const ServiceStatusList &list);
@@ -526,6 +531,9 @@ private:
     // Requests whose replies can no longer come: the downloads waiting for
     // a token are dropped without a signal.
     void forgetPendingRequests();
+    // Ends the SMS request of that envelope UUID; false when none waits.
+    bool onSmsReply(const QString &requestUuid, bool accepted, const QString &reason);
+    void failPendingSms(const QString &reason);
 
     // Members, in the order of the library's data model.
     QHash<QString, QHash<QString, CallInfo *>> m_trackedCalls;
@@ -614,4 +622,7 @@ private:
     friend class LinkoraTestAccess; // tests only: fills the caches the dispatcher fills
     // Flags of the voicemail list requests not answered yet, oldest first.
     QList<int> m_voicemailListRequests;
+    // SMS requests waiting for the server's answer: envelope UUID -> reply timer.
+    QMap<QString, QTimer *> m_pendingSms;
+    int m_smsReplyTimeoutMs = 15000;
 };
