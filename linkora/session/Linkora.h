@@ -332,8 +332,6 @@ signals:
     void sigRebrandingDownloadCompleted(const QString &outputFilePath);
     void sigRebrandingPackageChanged();
     void sigMailboxStatusChanged(const MailboxStatus &status);
-    void sigSmsSent(const QString &recipient);
-    void sigSmsSendFailed(const QString &recipient, const QString &reason);
     void sigC2cOriginate(const QString &id, const QString &to, const QString &type);
     void sigC2cFinished(const QString &id);
     void sigServiceStatusChanged(const ServiceStatusList &list);
@@ -389,6 +387,9 @@ signals:
     void phoneEventUnholdCall(QString remoteNum, QString remoteName, QString callId);
     void phoneEventDnd(bool on);
     void sigPhoneApiAutorized(bool ok);
+    // The answer to sendSms, after the specified signals.
+    void sigSmsSent(const QString &recipient);
+    void sigSmsSendFailed(const QString &recipient, const QString &reason);
 
 protected slots:
     // Library thread only: they do not move themselves there.
