@@ -161,8 +161,14 @@ void TestSmsComposer::keysAtTheLimit()
     c.edit->moveCursor(QTextCursor::End);
     const int at = c.edit->textCursor().position();
     press(c.edit, key, Qt::KeyboardModifiers(modifiers), keyText);
-    QTEST(c.edit->toPlainText(), "after");
+    QFETCH(QString, after);
+    QCOMPARE(c.edit->toPlainText(), after);
     QCOMPARE(c.edit->textCursor().position() - at, cursorMove);
+    // A refused key leaves the counter as it was first shown.
+    const QString counter = after == before
+        ? QStringLiteral("160 caratteri residui")
+        : QString::number(SmsTextEdit::maxBytes - after.toUtf8().size()) + QStringLiteral(" caratteri disponibili");
+    QCOMPARE(c.counter->text(), counter);
 }
 
 void TestSmsComposer::sendAndClose()
