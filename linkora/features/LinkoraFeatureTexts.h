@@ -52,4 +52,15 @@ constexpr char ufwdUnsetSent[] = "Sending UFWDDel to CTIServer";
 constexpr char forkToMobileSetSent[] = "Sending ForkToMobile set to CTIServer";
 constexpr char forkToMobileUnsetSent[] = "Sending ForkToMobile unset to CTIServer";
 
+// Text messages. The message text itself is never logged.
+constexpr char smsSending[] = "Sending SMS to";
+constexpr char smsAccepted[] = "SMS accepted by the server for";
+constexpr char smsRefused[] = "SMS refused by the server for";
+constexpr char smsNoRecipient[] = "No recipient for the SMS";
+constexpr char smsNotConnected[] = "Not connected to the CTI server";
+constexpr char smsNotSent[] = "The SMS request could not be written";
+constexpr char smsNoAnswer[] = "No answer from the CTI server";
+constexpr char smsRefusedNoReason[] = "Refused by the CTI server";
+constexpr char smsConnectionLost[] = "Connection to the CTI server lost";
+
 } // namespace LinkoraText

@@ -2,6 +2,7 @@
 // rebranding package over connections of their own.
 #include "Linkora.h"
 
+#include "LinkoraFeatureTexts.h"
 #include "RebrandingDownloader.h"
 #include "Tracewell.h"
 #include "VoicemailDownloader.h"
@@ -191,4 +192,5 @@ void Linkora::forgetPendingRequests()
     }
     m_downloaders.clear();
     m_voicemailListRequests.clear();
+    failPendingSms(QLatin1String(LinkoraText::smsConnectionLost));
 }

@@ -469,6 +469,14 @@ LINKORA_TAG(SipProxyIp)
 LINKORA_TAG(SipProxyPort)
 } // namespace CtiConfig
 
+// Text message sent through the server.
+namespace Sms
+{
+LINKORA_TAG(SmsDestination)
+LINKORA_TAG(SmsText)
+LINKORA_TAG(SmsRecipientName)
+} // namespace Sms
+
 namespace Ack
 {
 LINKORA_TAG(MsgAck)
@@ -612,6 +620,7 @@ LINKORA_TAG(GetCtiConfiguration)
 LINKORA_TAG(SetNotificationServiceToken)
 LINKORA_TAG(GetCDRCallCenterReport)
 LINKORA_TAG(GetRebrandingPack)
+LINKORA_TAG(SendSms)
 } // namespace Req
 
 // Elements by whose start tag the dispatcher recognises an inbound message.

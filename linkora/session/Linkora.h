@@ -263,6 +263,9 @@ public slots:
     bool downloadVoicemailMessage(const QString &id, const QString &uuid, const QString &directory);
     bool deleteVoicemailMessage(const QString &id);
     bool markVoicemailMessage(const QString &id, LINKORA::VmMsgType type);
+    // The server's acknowledgement gives sigSmsSent; its error notice, no
+    // answer in time or a lost session gives sigSmsSendFailed.
+    bool sendSms(QString recipient, QString text, QString recipientName = QString());
     bool downloadRebrandingPackage(const QString &lastMd5, const QString &outputDir);
     bool getQueueList();
     bool getAllQueuesStats();
@@ -384,6 +387,9 @@ signals:
     void phoneEventUnholdCall(QString remoteNum, QString remoteName, QString callId);
     void phoneEventDnd(bool on);
     void sigPhoneApiAutorized(bool ok);
+    // The answer to sendSms, after the specified signals.
+    void sigSmsSent(const QString &recipient);
+    void sigSmsSendFailed(const QString &recipient, const QString &reason);
 
 protected slots:
     // Library thread only: they do not move themselves there.
@@ -526,6 +532,9 @@ private:
     // Requests whose replies can no longer come: the downloads waiting for
     // a token are dropped without a signal.
     void forgetPendingRequests();
+    // Ends the SMS request of that envelope UUID; false when none waits.
+    bool onSmsReply(const QString &requestUuid, bool accepted, const QString &reason);
+    void failPendingSms(const QString &reason);
 
     // Members, in the order of the library's data model.
     QHash<QString, QHash<QString, CallInfo *>> m_trackedCalls;
@@ -614,4 +623,7 @@ private:
     friend class LinkoraTestAccess; // tests only: fills the caches the dispatcher fills
     // Flags of the voicemail list requests not answered yet, oldest first.
     QList<int> m_voicemailListRequests;
+    // SMS requests waiting for the server's answer: envelope UUID -> reply timer.
+    QMap<QString, QTimer *> m_pendingSms;
+    int m_smsReplyTimeoutMs = 15000;
 };

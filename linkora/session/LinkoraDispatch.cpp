@@ -23,6 +23,7 @@
 #include "IdentitiesRespMsg.h"
 #include "InCallServiceStatusEventMsg.h"
 #include "IncomingCallEventMsg.h"
+#include "LinkoraFeatureTexts.h"
 #include "LinkoraInboundRows.h"
 #include "LinkoraSessionTexts.h"
 #include "LoginRespMsg.h"
@@ -773,6 +774,20 @@ LINKORA_INBOUND(Error)
         SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("OriginalMessage"), 0, QString()));
     log(TRWL::PRIO_INFO) << kSig << "Error message received - reason:" << reason << "- request was:" << request
                          << TRWL::endl;
+    // An SMS request learns its refusal from the notice that quotes it.
+    const QString requestUuid = SimpleXmlParser::getDecodedTagValue(
+        SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("OriginalMessage"), 0, QString()),
+        QStringLiteral("UUID"),
+        0,
+        QString());
+    onSmsReply(requestUuid, false, reason.isEmpty() ? QLatin1String(LinkoraText::smsRefusedNoReason) : reason);
+    return QString();
+}
+
+// The server's acknowledgement of one of the client's requests.
+LINKORA_INBOUND(MsgAck)
+{
+    onSmsReply(SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("AckUUID"), 0, QString()), true, QString());
     return QString();
 }
 

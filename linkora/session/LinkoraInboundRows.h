@@ -60,7 +60,8 @@ class Linkora;
     ROW(C2cOriginate, StartTag, "C2cOriginate", nullptr)                                                               \
     ROW(C2cFinished, StartTag, "C2cFinished", nullptr)                                                                 \
     ROW(PhoneEvent, Element, "phoneEvent", nullptr)                                                                    \
-    ROW(Error, StartTag, "Error", nullptr)
+    ROW(Error, StartTag, "Error", nullptr)                                                                             \
+    ROW(MsgAck, StartTag, "MsgAck", nullptr)
 
 // How a row's names are searched for.
 enum class InboundMatch {

@@ -59,7 +59,7 @@ QString MessageRedactor::scan(const QString &work, int visibleFrom, State &state
     // Also escaped: an error report quotes the refused request as text. An
     // element closes only in the form it was opened in.
     static const QRegularExpression secretTag(
-        QStringLiteral("(<|&lt;)(/?)(PWD|OldPWD|NewPWD|Token)(\\s[^<>&]*)?(?:>|&gt;)"));
+        QStringLiteral("(<|&lt;)(/?)(PWD|OldPWD|NewPWD|Token|SmsText)(\\s[^<>&]*)?(?:>|&gt;)"));
 
     QVector<Range> masked;
     int secretFrom = state.inSecret ? 0 : -1; // start of an open secret's content

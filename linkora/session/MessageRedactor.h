@@ -1,6 +1,7 @@
 // Masks the secrets of a CTI message text before it goes into a log or the
 // message dump: the content of every PWD (the login password and the SIP
-// passwords of an identity list), OldPWD, NewPWD and Token element.
+// passwords of an identity list), OldPWD, NewPWD and Token element, and of
+// every SmsText (a private message).
 // redact() works on a text on its own: a secret whose element opens or
 // closes outside it is masked up to its edge. An instance follows a stream
 // read piece by piece, so a piece that falls wholly inside a secret, or a tag

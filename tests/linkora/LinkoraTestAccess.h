@@ -118,6 +118,12 @@ public:
         linkora.onVoicemailListReceived(list);
     }
 
+    // Call before the SMS request: a reply timer already running keeps its time.
+    static void setSmsReplyTimeout(Linkora &linkora, int ms)
+    {
+        linkora.m_smsReplyTimeoutMs = ms;
+    }
+
     // What a late queued readyRead does: read whatever the socket holds.
     static bool readData(Linkora &linkora)
     {

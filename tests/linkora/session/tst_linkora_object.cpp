@@ -125,7 +125,9 @@ void TestLinkoraObject::signalsInDeclaredOrder()
                                   "phoneEventHoldCall(QString,QString,QString)",
                                   "phoneEventUnholdCall(QString,QString,QString)",
                                   "phoneEventDnd(bool)",
-                                  "sigPhoneApiAutorized(bool)"};
+                                  "sigPhoneApiAutorized(bool)",
+                                  "sigSmsSent(QString)",
+                                  "sigSmsSendFailed(QString,QString)"};
     QStringList actual;
     const QMetaObject &meta = Linkora::staticMetaObject;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
@@ -133,7 +135,7 @@ void TestLinkoraObject::signalsInDeclaredOrder()
         if (method.methodType() == QMetaMethod::Signal)
             actual << QString::fromLatin1(method.methodSignature());
     }
-    QCOMPARE(actual.size(), 83);
+    QCOMPARE(actual.size(), 85);
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(actual.at(i), QString(expected.at(i)));
 }

@@ -1,0 +1,179 @@
+#include "wdgVoicemailLine.h"
+
+#include "GuiUtils.h"
+#include "Linkora.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QUrl>
+#include <QtGui/QPainter>
+#include <QtMultimedia/QMediaPlayer>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStyleOption>
+
+wdgVoicemailLine::wdgVoicemailLine(const VoicemailMessage &msg, Linkora *cti, QWidget *parent)
+    : QWidget(parent)
+    , message(msg)
+    , linkora(cti)
+    , pauseIcon(QStringLiteral(":/images/pausa_gray.png"))
+    , playIcon(QStringLiteral(":/images/play.png"))
+{
+    ui.setupUi(this);
+    ui.stackedWidget->setCurrentWidget(ui.pageEmpty);
+    setStyleSheet(QLatin1String(rowStyleSheet));
+    ui.horizontalSlider->setRange(0, 0);
+    ui.horizontalSlider->setValue(0);
+
+    QString sender = message.callerName.isEmpty() ? message.callerNum.trimmed() : message.callerName.trimmed();
+    if (sender.isEmpty())
+        sender = tr(unknownSender);
+    const QString mark = message.isNew ? QStringLiteral("*") : message.isUrgent ? QStringLiteral("!") : QString();
+    ui.senderLabel->setText(QStringLiteral("%1 %2").arg(sender, mark));
+    ui.dateOfArrivalLabel->setText(message.date.toLocalTime().toString(QLatin1String(dateFormat)));
+    ui.lengthLabel->setText(GuiUtils::secondToMinSecString(message.duration));
+
+    player = new QMediaPlayer(this);
+    connect(player, &QMediaPlayer::positionChanged, this, &wdgVoicemailLine::onPositionChanged);
+    connect(player, &QMediaPlayer::durationChanged, this, &wdgVoicemailLine::onDurationChanged);
+    connect(player, &QMediaPlayer::audioAvailableChanged, this, &wdgVoicemailLine::onAudioAvabilityChanged);
+    connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, [this] {
+        displayErrorMessage();
+    });
+    connect(ui.downloadButton, &QPushButton::pressed, this, &wdgVoicemailLine::startDownload);
+    connect(ui.trashBin, &QPushButton::pressed, this, &wdgVoicemailLine::deleteMessage);
+    connect(ui.horizontalSlider, &QSlider::sliderMoved, this, &wdgVoicemailLine::seek);
+    connect(ui.playButton, &QPushButton::pressed, this, &wdgVoicemailLine::togglePlay);
+
+    qDebug() << "VM MITTENTE: " << message.callerName << message.callerNum << message.duration << message.id
+             << message.msgId << message.originMailbox;
+}
+
+wdgVoicemailLine::~wdgVoicemailLine() = default;
+
+QString wdgVoicemailLine::uuid() const
+{
+    return message.msgId;
+}
+
+QString wdgVoicemailLine::id() const
+{
+    return message.id;
+}
+
+void wdgVoicemailLine::setId(const QString &id)
+{
+    message.id = id;
+}
+
+void wdgVoicemailLine::startDownload()
+{
+    qDebug() << "Starting download...";
+    if (!tempDir.isValid()) {
+        qCritical() << "Cannot open temporary directory for download!";
+        showCritical(tr(errorTitle), tr(downloadErrorText));
+        return;
+    }
+    if (linkora)
+        linkora->downloadVoicemailMessage(message.id, message.msgId, tempDir.path());
+}
+
+void wdgVoicemailLine::deleteMessage()
+{
+    qDebug() << "Delete message: " << message.id;
+    if (linkora)
+        linkora->deleteVoicemailMessage(message.id);
+    askForList();
+}
+
+void wdgVoicemailLine::onVoiceMailDownloaded(const QString &filePath)
+{
+    player->setMedia(QUrl::fromLocalFile(filePath));
+}
+
+void wdgVoicemailLine::onPositionChanged(qint64 positionMs)
+{
+    qDebug() << "positionChanged " << positionMs;
+    if (!playing || positionMs != ui.horizontalSlider->maximum()) {
+        ui.horizontalSlider->setValue(int(positionMs));
+        return;
+    }
+    player->stop();
+    ui.horizontalSlider->setValue(0);
+    playing = false;
+    ui.playButton->setIcon(playIcon);
+    if (message.isNew) {
+        if (linkora)
+            linkora->markVoicemailMessage(message.id, LINKORA::VM_MSG_OLD);
+        askForList();
+    }
+}
+
+void wdgVoicemailLine::onDurationChanged(qint64 durationMs)
+{
+    if (durationMs <= 0)
+        qCritical() << "Got unexpected audio duration: " << durationMs;
+    ui.horizontalSlider->setMaximum(int(durationMs));
+    ui.horizontalSlider->setValue(0);
+    ui.stackedWidget->setCurrentWidget(ui.pageSlider);
+}
+
+void wdgVoicemailLine::onAudioAvabilityChanged(bool available)
+{
+    if (!available)
+        qCritical() << "Voicemail file audio is not available!";
+}
+
+void wdgVoicemailLine::displayErrorMessage()
+{
+    qCritical() << "Voicemail player error message: " << player->errorString();
+}
+
+void wdgVoicemailLine::seek(int milliseconds)
+{
+    qDebug() << "Seeking audio: " << milliseconds;
+    player->setPosition(milliseconds);
+}
+
+void wdgVoicemailLine::togglePlay()
+{
+    if (playing)
+        pause();
+    else
+        play();
+}
+
+void wdgVoicemailLine::play()
+{
+    qDebug() << "Playing audio";
+    player->play();
+    playing = true;
+    ui.playButton->setIcon(pauseIcon);
+}
+
+void wdgVoicemailLine::pause()
+{
+    qDebug() << "Pausing audio";
+    player->pause();
+    playing = false;
+    ui.playButton->setIcon(playIcon);
+}
+
+void wdgVoicemailLine::paintEvent(QPaintEvent *event)
+{
+    // A plain QWidget subclass draws its style sheet background only this way.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}
+
+void wdgVoicemailLine::showCritical(const QString &title, const QString &text)
+{
+    QMessageBox::critical(this, title, text, QMessageBox::Ok);
+}
+
+void wdgVoicemailLine::askForList()
+{
+    if (linkora)
+        linkora->getVoicemail(LINKORA::VM_FLAG_ALL);
+}

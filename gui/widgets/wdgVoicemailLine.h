@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui_wdgVoicemailLine.h"
+
+#include "VoicemailMessage.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QIcon>
+#include <QtWidgets/QWidget>
+
+class Linkora;
+class QMediaPlayer;
+
+// One message of the voicemail box: sender, arrival and length; downloads
+// the audio into a temporary folder of its own, plays it with a position
+// slider, marks a new message read once played to the end, and deletes it.
+class wdgVoicemailLine : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr char rowStyleSheet[] =
+        "wdgVoicemailLine{background-color:rgba(255,255,255,200);border:1px solid silver}";
+    static constexpr char dateFormat[] = "dd-MM-yyyy, HH:mm";
+    static constexpr char unknownSender[] = QT_TRANSLATE_NOOP("wdgVoicemailLine", "Unknown");
+    static constexpr char errorTitle[] = QT_TRANSLATE_NOOP("wdgVoicemailLine", "Errore!");
+    static constexpr char downloadErrorText[] =
+        QT_TRANSLATE_NOOP("wdgVoicemailLine", "Impossibile scaricare il messaggio vocale");
+
+    wdgVoicemailLine(const VoicemailMessage &message, Linkora *linkora, QWidget *parent = nullptr);
+    ~wdgVoicemailLine() override;
+
+    QString uuid() const;
+    QString id() const;
+    // A later list may name the same message with another box ID.
+    void setId(const QString &id);
+    bool isPlaying() const
+    {
+        return playing;
+    }
+
+public slots:
+    void startDownload();
+    void deleteMessage();
+    void onVoiceMailDownloaded(const QString &filePath);
+    void onPositionChanged(qint64 positionMs);
+    void onDurationChanged(qint64 durationMs);
+    void onAudioAvabilityChanged(bool available);
+    void displayErrorMessage();
+    void seek(int milliseconds);
+    void togglePlay();
+    void play();
+    void pause();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    // The critical message box; tests answer it without a nested loop.
+    virtual void showCritical(const QString &title, const QString &text);
+
+private:
+    void askForList();
+
+    Ui::wdgVoicemailLine ui;
+    VoicemailMessage message;
+    QTemporaryDir tempDir;
+    Linkora *linkora = nullptr;
+    QMediaPlayer *player = nullptr;
+    bool playing = false;
+    QIcon pauseIcon;
+    QIcon playIcon;
+};
