@@ -161,7 +161,7 @@ public:
         const QStringView text(xml);
         const int openLength = openText.size();
         for (int p = qMax(from, 0);;) {
-            const int found = int(text.indexOf(openText, p));
+            const int found = indexOfTag(text, p, openText);
             if (found < 0)
                 return false;
             const int after = found + openLength;
@@ -188,7 +188,7 @@ public:
     int findClosingTag(int from)
     {
         return cachedFind(closeCache, from, [this](int pos) {
-            return int(QStringView(xml).indexOf(closeText, pos));
+            return indexOfTag(xml, pos, closeText);
         });
     }
 
@@ -319,21 +319,23 @@ void SimpleXmlParser::frameBuffer()
 }
 
 // The first `tag` at or after `from`. The search runs on the first character
-// of the root's name, which is rare in a stream of messages, with the
-// vectorised character search, and compares the whole tag only there.
-int SimpleXmlParser::indexOfTag(const QString &text, int from, const QString &tag)
+// of the element's name, which is rare in a message, with the vectorised
+// character search, and compares the whole tag only there: the generic
+// substring search is several times slower on these short tags.
+int SimpleXmlParser::indexOfTag(QStringView text, int from, QStringView tag)
 {
-    const int length = tag.size();
+    const int length = int(tag.size());
+    if (length == 0)
+        return -1;
     const int anchor = qMin(tag.startsWith(QLatin1String("</")) ? 2 : 1, length - 1);
     const QChar key = tag[anchor];
-    const QStringView view(text);
-    const int last = text.size() - length; // the last position a whole tag can start at
+    const int last = int(text.size()) - length; // the last position a whole tag can start at
     for (int p = qMax(from, 0); p <= last;) {
-        const int hit = int(view.indexOf(key, p + anchor));
+        const int hit = int(text.indexOf(key, p + anchor));
         if (hit < 0 || hit - anchor > last)
             return -1;
         const int start = hit - anchor;
-        if (memcmp(text.constData() + start, tag.constData(), size_t(length) * sizeof(QChar)) == 0)
+        if (memcmp(text.data() + start, tag.data(), size_t(length) * sizeof(QChar)) == 0)
             return start;
         p = start + 1;
     }

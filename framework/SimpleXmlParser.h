@@ -73,7 +73,7 @@ private:
     void rebase(int cut);
     void deliver(const QString &msg);
 
-    static int indexOfTag(const QString &text, int from, const QString &tag);
+    static int indexOfTag(QStringView text, int from, QStringView tag);
 
     static int decodeRange(QStringView text, QStringView stop, QString &out, bool &changed);
 

@@ -10,8 +10,34 @@ AckMsg::AckMsg(const QString &uuidToAck)
 
 AckMsg::~AckMsg() = default;
 
+namespace
+{
+
+// Characters the body writer copies as they are.
+bool writtenAsIs(QStringView text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u > 0x7e || u == '<' || u == '>' || u == '&' || u == '"')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString AckMsg::getXmlBody() const
 {
+    // One per inbound message: a UUID as servers send it is put in place,
+    // anything else goes through the writer and its escaping.
+    if (writtenAsIs(ackUuid)) {
+        QString out;
+        out.reserve(ackUuid.size() + 38);
+        out.append(QLatin1String("<MsgAck><AckUUID>"));
+        out.append(ackUuid);
+        out.append(QLatin1String("</AckUUID></MsgAck>"));
+        return out;
+    }
     XmlBodyWriter body;
     body.xml().writeStartElement(ZXML::Ack::MsgAck());
     body.xml().writeTextElement(ZXML::Ack::AckUUID(), ackUuid);

@@ -4,6 +4,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 
 namespace LINKORA
 {
@@ -64,12 +65,59 @@ int comparePart(const QString &a, const QString &b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+// Compares two texts made only of digits and dots part by part, an empty or
+// missing part counting as 0; false (nothing compared) for any other text
+// or a part too long to be read as a number.
+bool compareDottedDigits(QStringView a, QStringView b, int &order)
+{
+    const auto plain = [](QStringView text) {
+        int run = 0;
+        for (const QChar c : text) {
+            if (c == QLatin1Char('.')) {
+                run = 0;
+            } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+                if (++run > 18)
+                    return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!plain(a) || !plain(b))
+        return false;
+    const auto nextPart = [](QStringView text, int &pos) {
+        qlonglong value = 0;
+        for (; pos < text.size() && text[pos] != QLatin1Char('.'); ++pos)
+            value = value * 10 + (text[pos].unicode() - '0');
+        ++pos; // past the dot, or past the end
+        return value;
+    };
+    int posA = 0;
+    int posB = 0;
+    while (posA <= a.size() || posB <= b.size()) {
+        const qlonglong left = posA <= a.size() ? nextPart(a, posA) : 0;
+        const qlonglong right = posB <= b.size() ? nextPart(b, posB) : 0;
+        if (left != right) {
+            order = left < right ? -1 : 1;
+            return true;
+        }
+    }
+    order = 0;
+    return true;
+}
+
 } // namespace
 
 int compareVersions(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? -1 : 1);
+    // Every inbound event compares its version: the usual dotted digits are
+    // compared in place, without splitting.
+    int order = 0;
+    if (compareDottedDigits(a, b, order))
+        return order;
     const QStringList partsA = a.split(versionSeparators());
     const QStringList partsB = b.split(versionSeparators());
     const int count = qMax(partsA.size(), partsB.size());

@@ -27,14 +27,71 @@ QString xmlTextElement(const QString &name, const QString &value)
 
 ZXmlMessage::~ZXmlMessage() = default;
 
+namespace
+{
+
+void appendDigits(QString &out, int value, int width)
+{
+    QChar digits[4];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = QLatin1Char(char('0' + value % 10));
+    out.append(digits, width);
+}
+
+// The envelope's time stamp, "yyyy-MM-ddTHH:mm:ss.zzz" in UTC. Every message
+// sent (each acknowledgement too) carries one: written digit by digit, as
+// the format gives them, instead of through the locale's formatter.
+void appendEnvelopeTime(QString &out, const QDateTime &utc)
+{
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    if (date.year() < 1000 || date.year() > 9999) {
+        out.append(utc.toString(ZXML::DATE_FORMAT_ENVELOPE()));
+        return;
+    }
+    const struct {
+        int value;
+        int width;
+        char before;
+    } fields[] = {{date.year(), 4, 0},
+                  {date.month(), 2, '-'},
+                  {date.day(), 2, '-'},
+                  {time.hour(), 2, 'T'},
+                  {time.minute(), 2, ':'},
+                  {time.second(), 2, ':'},
+                  {time.msec(), 3, '.'}};
+    for (const auto &field : fields) {
+        if (field.before)
+            out.append(QLatin1Char(field.before));
+        appendDigits(out, field.value, field.width);
+    }
+}
+
+} // namespace
+
+QString ZXmlMessage::envelopeTime(const QDateTime &utc)
+{
+    QString out;
+    appendEnvelopeTime(out, utc);
+    return out;
+}
+
 QString ZXmlMessage::getXmlHeader() const
 {
-    using namespace ZXML::Envelope;
     // The version comes from the server: escaped, so it cannot reshape the
     // envelope.
-    return xmlStartTag(ZCTI()) + xmlStartTag(API()) + SimpleXmlParser::encodeEntities(apiVersion) + xmlEndTag(API())
-        + xmlStartTag(UUID()) + QUuid::createUuid().toString() + xmlEndTag(UUID()) + xmlStartTag(Timestamp())
-        + QDateTime::currentDateTimeUtc().toString(ZXML::DATE_FORMAT_ENVELOPE()) + xmlEndTag(Timestamp());
+    const QString version = SimpleXmlParser::encodeEntities(apiVersion);
+    const QString uuid = QUuid::createUuid().toString();
+    QString out;
+    out.reserve(version.size() + uuid.size() + 96);
+    out.append(QLatin1String("<ZCTI><API>"));
+    out.append(version);
+    out.append(QLatin1String("</API><UUID>"));
+    out.append(uuid);
+    out.append(QLatin1String("</UUID><Timestamp>"));
+    appendEnvelopeTime(out, QDateTime::currentDateTimeUtc());
+    out.append(QLatin1String("</Timestamp>"));
+    return out;
 }
 
 QString ZXmlMessage::getXmlFooter() const

@@ -33,6 +33,8 @@ public:
     // Reads uuid, timestamp and apiVersion from an inbound text; leaves
     // every other field alone.
     void parseHeader(const QString &xml);
+    // The envelope's time-stamp text of a UTC time, as the header writes it.
+    static QString envelopeTime(const QDateTime &utc);
 
     bool valid = true;
     QString errorString = QStringLiteral("Unknown error");

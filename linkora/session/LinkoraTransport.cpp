@@ -60,7 +60,12 @@ void Linkora::feedFramer(const QString &text)
 {
     if (!m_xmlParser)
         return;
-    // A NUL byte separates texts; what follows it is delivered too.
+    // A NUL byte separates texts; what follows it is delivered too. The
+    // usual read holds none and goes in as it is, without a copy.
+    if (!text.contains(QChar(0))) {
+        m_xmlParser->addData(text);
+        return;
+    }
     const QStringList parts = text.split(QChar(0), Qt::SkipEmptyParts);
     for (const QString &part : parts)
         m_xmlParser->addData(part);

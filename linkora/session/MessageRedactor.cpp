@@ -31,17 +31,33 @@ int unfinishedTagStart(const QString &text, int notBefore)
     return text.size() - at <= MessageRedactor::maxCarriedChars ? at : -1;
 }
 
+// Every secret element's name holds "PWD" or "Token"; a text without either
+// has nothing to mask (the scan's expression costs far more than this test).
+bool mayHoldSecret(const QString &text)
+{
+    return text.contains(QLatin1String("PWD")) || text.contains(QLatin1String("Token"));
+}
+
 } // namespace
 
 QString MessageRedactor::redact(const QString &text)
 {
+    if (!mayHoldSecret(text))
+        return text;
     State state;
     return scan(text, 0, state, true, nullptr);
 }
 
 QString MessageRedactor::redactNext(const QString &piece)
 {
-    const QString work = m_carry + piece;
+    const QString work = m_carry.isEmpty() ? piece : m_carry + piece;
+    // Outside a secret, a text that names none shows as it is; only the
+    // carry is looked for.
+    if (!m_state.inSecret && !mayHoldSecret(work)) {
+        const int carryFrom = unfinishedTagStart(work, 0);
+        m_carry = carryFrom >= 0 ? work.mid(carryFrom) : QString();
+        return piece;
+    }
     int carryFrom = -1;
     const QString out = scan(work, m_carry.size(), m_state, false, &carryFrom);
     m_carry = carryFrom >= 0 ? work.mid(carryFrom) : QString();

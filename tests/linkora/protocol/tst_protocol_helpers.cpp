@@ -64,6 +64,14 @@ void TestProtocolHelpers::compareVersions_data()
                                      << "4.2" << 0;
     QTest::newRow("empty part") << "5..2"
                                 << "5.0.2" << 0;
+    QTest::newRow("leading zeros") << "06.01"
+                                   << "6.1" << 0;
+    QTest::newRow("trailing dot") << "6."
+                                  << "6" << 0;
+    QTest::newRow("more parts, all zero") << "6.1"
+                                          << "6.1.0.0" << 0;
+    QTest::newRow("part longer than 18 digits") << "1.0000000000000000000002"
+                                                << "1.1" << 1;
     QTest::newRow("both empty") << ""
                                 << "" << 0;
     QTest::newRow("empty is oldest") << ""

@@ -4,9 +4,11 @@
 #include "CallControlRequests.h"
 #include "DirectoryRequests.h"
 #include "KeepAliveReqMsg.h"
+#include "ProtocolConstants.h"
 #include "ServiceRequests.h"
 #include "SessionRequests.h"
 #include "VoicemailRequests.h"
+#include "XmlBodyWriter.h"
 
 #include <QtTest/QtTest>
 
@@ -67,6 +69,10 @@ private slots:
     void envelopeFields_data();
     void envelopeFields();
     void infoMessages();
+    void ackBodyMatchesWriter_data();
+    void ackBodyMatchesWriter();
+    void envelopeTime_data();
+    void envelopeTime();
     void everySerialisationIsNew();
 };
 
@@ -339,6 +345,45 @@ void TestProtocolRequests::infoMessages()
              envelopeStart("5.2") + "<Info><MsgAck><AckUUID></AckUUID></MsgAck></Info></ZCTI>");
     KeepAliveReqMsg keepAlive;
     QCOMPARE(withFixedEnvelope(keepAlive.toXml("5.2")), envelopeStart("5.2") + "<Info><KeepAlive/></Info></ZCTI>");
+}
+
+void TestProtocolRequests::ackBodyMatchesWriter_data()
+{
+    QTest::addColumn<QString>("uuid");
+    QTest::newRow("server uuid") << "{6f1c2f7e-0000-4000-8000-000000000001}";
+    QTest::newRow("empty") << "";
+    QTest::newRow("markup") << "a<b>&\"c'd";
+    QTest::newRow("control characters") << QString::fromUtf8("x\ty\nz\x01");
+    QTest::newRow("beyond ASCII") << QString::fromUtf8("Nicolò-\xF0\x9F\x93\x9E");
+}
+
+// The acknowledgement's own body text is the body writer's, whatever the UUID holds.
+void TestProtocolRequests::ackBodyMatchesWriter()
+{
+    QFETCH(QString, uuid);
+    XmlBodyWriter body;
+    body.xml().writeStartElement("MsgAck");
+    body.xml().writeTextElement("AckUUID", uuid);
+    body.xml().writeEndElement();
+    QCOMPARE(AckMsg(uuid).getXmlBody(), body.text());
+}
+
+void TestProtocolRequests::envelopeTime_data()
+{
+    QTest::addColumn<QDateTime>("utc");
+    QTest::newRow("ordinary") << QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5, 45), Qt::UTC);
+    QTest::newRow("midnight, no milliseconds") << QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("last millisecond of a leap year") << QDateTime(QDate(2028, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(12, 30, 1, 7), Qt::UTC);
+    QTest::newRow("three-digit year") << QDateTime(QDate(999, 7, 4), QTime(1, 2, 3, 4), Qt::UTC);
+    QTest::newRow("last four-digit year") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+}
+
+// The header's time stamp reads as the envelope format gives it.
+void TestProtocolRequests::envelopeTime()
+{
+    QFETCH(QDateTime, utc);
+    QCOMPARE(ZXmlMessage::envelopeTime(utc), utc.toString(ZXML::DATE_FORMAT_ENVELOPE()));
 }
 
 void TestProtocolRequests::everySerialisationIsNew()

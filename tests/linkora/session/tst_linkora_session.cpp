@@ -9,6 +9,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFuture>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtNetwork/QTcpServer>
 
 class TestLinkoraSession : public QObject
@@ -42,6 +44,7 @@ private slots:
     void blockingCallWaitsForLibraryThread();
     void injectedLoginReplyIsJudged();
     void splitCharacterAndNulSeparator();
+    void burstKeepsOrderAndAcknowledgements();
     void changePasswordIsEscaped();
     void dumpMasksPasswords();
     void rawLogMasksSecretCutIntoBytes();
@@ -615,6 +618,65 @@ void TestLinkoraSession::splitCharacterAndNulSeparator()
     server.sendBytes(text.mid(split));
     QVERIFY(f.waitLogged());
     QCOMPARE(f.logins.first().firstName, QStringLiteral("Nicolò"));
+}
+
+// Many events in a few reads (one cut inside a message, one holding the
+// rest): every signal comes in the server's order and every event is
+// acknowledged once, in that order, each acknowledgement a message of its own.
+void TestLinkoraSession::burstKeepsOrderAndAcknowledgements()
+{
+    FakeCtiServer server;
+    LinkoraFixture f;
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
+    QVERIFY(server.waitForRequest(QStringLiteral("MsgAck")));
+    const int loginAcks = server.requestCount(QStringLiteral("MsgAck"));
+    QStringList uids;
+    QObject::connect(f.linkora.get(),
+                     qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall),
+                     &server,
+                     [&uids](const IncomingCallEvent &event) {
+                         uids.append(event.uid);
+                     });
+
+    const int count = 300;
+    QStringList sentUids;
+    QStringList sentUuids;
+    QByteArray burst;
+    for (int i = 0; i < count; ++i) {
+        // An entity in one Uid: decoding must not shift what follows.
+        const QString uid = QStringLiteral("call-%1").arg(i) + (i == 7 ? QStringLiteral("&amp;x") : QString());
+        sentUids.append(i == 7 ? QStringLiteral("call-7&x") : uid);
+        QString uuid;
+        burst += FakeCtiServer::envelope(QStringLiteral("<IncomingCall><Uid>%1</Uid><SipAccount>201</SipAccount>"
+                                                        "<Remote>0612345678</Remote><CalledNum>201</CalledNum>"
+                                                        "</IncomingCall>")
+                                             .arg(uid),
+                                         QStringLiteral("6.1"),
+                                         &uuid)
+                     .toUtf8();
+        sentUuids.append(uuid);
+    }
+    const int cut = burst.size() / 3 + 5;
+    server.sendBytes(burst.left(cut));
+    server.sendBytes(burst.mid(cut));
+
+    QTRY_COMPARE_WITH_TIMEOUT(uids.size(), count, 20000);
+    QCOMPARE(uids, sentUids);
+    QVERIFY(server.waitForRequest(QStringLiteral("MsgAck"), 20000, loginAcks + count));
+    const QList<FakeCtiServer::Request> acks = server.requests(QStringLiteral("MsgAck")).mid(loginAcks);
+    QStringList acked;
+    QSet<QString> envelopeUuids;
+    const QRegularExpression whole(
+        QStringLiteral("^<ZCTI><API>[^<]+</API><UUID>\\{[0-9a-f-]{36}\\}</UUID>"
+                       "<Timestamp>\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}</Timestamp>"
+                       "<Info><MsgAck><AckUUID>[^<]*</AckUUID></MsgAck></Info></ZCTI>$"));
+    for (const FakeCtiServer::Request &ack : acks) {
+        QVERIFY2(whole.match(ack.text).hasMatch(), qPrintable(ack.text));
+        acked.append(SimpleXmlParser::getDecodedTagValue(ack.text, QStringLiteral("AckUUID")));
+        envelopeUuids.insert(SimpleXmlParser::getTagValue(ack.text, QStringLiteral("UUID")));
+    }
+    QCOMPARE(acked, sentUuids);
+    QCOMPARE(envelopeUuids.size(), count);
 }
 
 void TestLinkoraSession::changePasswordIsEscaped()
