@@ -182,3 +182,46 @@ void ZPGui::discardLine(qint64 lineId)
     delete callDetailsMap.take(lineId);
     hideBaloon(lineId);
 }
+
+void ZPGui::parkPending(QMap<QString, ZctiCallDetails *> &map,
+                        const QString &remoteNum,
+                        const QString &remoteName,
+                        qint64 lineId)
+{
+    auto *record = new ZctiCallDetails;
+    record->remoteNum = remoteNum;
+    record->remoteName = remoteName;
+    record->lineId = lineId;
+    delete map.take(remoteNum);
+    map.insert(remoteNum, record);
+}
+
+void ZPGui::dropPendingLineRecords(qint64 lineId)
+{
+    for (auto *map : {&pendingIncomingCallsMap, &pendingAnsweredCallsMap, &pendingOutgoingCallsMap}) {
+        for (auto it = map->begin(); it != map->end(); ++it) {
+            if (it.value()->lineId == lineId) {
+                delete it.value();
+                map->erase(it);
+                break;
+            }
+        }
+    }
+}
+
+void ZPGui::endUnansweredLine(qint64 lineId)
+{
+    for (auto it = pendingIncomingCallsMap.begin(); it != pendingIncomingCallsMap.end(); ++it) {
+        if (it.value()->lineId == lineId) {
+            delete it.value();
+            pendingIncomingCallsMap.erase(it);
+            break;
+        }
+    }
+    closeWdgIncomingLine(lineId);
+    // The record goes too: the CTI end finds no line to close it by, and the
+    // next call on this line id would pass for one already handled.
+    const ZctiCallDetails *record = callDetailsMap.value(lineId);
+    if (record && !record->answered && !activeLinesMap.contains(lineId))
+        finalizeCall(lineId);
+}
