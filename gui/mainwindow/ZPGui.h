@@ -433,6 +433,7 @@ private:
     friend class TestZPGuiCalls;
     friend class TestZPGuiCallEvents;
     friend class TestZPGuiPhones;
+    friend class WindowFixture;
 
     // How a caller is shown, looked up and passed to the actions.
     struct CallerView {
@@ -569,6 +570,16 @@ private:
                             const QString &remoteNum,
                             const QString &remoteName,
                             qint64 lineId);
+    // The processors on a parked record's copy (the processor drops the record).
+    void processParkedIncoming(const ZctiCallDetails parked);
+    void processParkedOutgoing(const ZctiCallDetails parked);
+    void processParkedAnswered(const ZctiCallDetails parked, bool isCallee);
+    // A phone's report of a call: it completes the record the CTI event parked, or
+    // parks its own. The ringing one is true when it completed a record; the
+    // other two open the line at once when they park.
+    bool mergePhoneIncoming(qint64 lineId, const QString &remoteNum, const QString &remoteName);
+    void mergePhoneAnswered(qint64 lineId, const QString &remoteNum, const QString &remoteName);
+    void mergePhoneOutgoing(qint64 lineId, const QString &remoteNum, const QString &remoteName);
     // The first parked record of the line in each pending map goes.
     void dropPendingLineRecords(qint64 lineId);
     // A ringing call that ended unanswered: its parked record, ringing line and call record go.

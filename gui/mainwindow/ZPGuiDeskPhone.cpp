@@ -193,13 +193,12 @@ bool ZPGui::acceptsPApiEvent(const char *signature,
                              qint64 lineId,
                              bool withName) const
 {
-    if (logger) {
-        auto &line = *logger << TRWL::PRIO_INFO << signature << event << lineId
-                             << "remoteNum:" << Linkora::numAnonymizer(remoteNum);
-        if (withName)
-            line << "remoteName:" << maskedName(remoteName, remoteNum);
-        line << TRWL::endl;
-    }
+    if (logger && withName)
+        *logger << TRWL::PRIO_INFO << signature << event << lineId << "remoteNum:" << Linkora::numAnonymizer(remoteNum)
+                << "remoteName:" << maskedName(remoteName, remoteNum) << TRWL::endl;
+    else if (logger)
+        *logger << TRWL::PRIO_INFO << signature << event << lineId << "remoteNum:" << Linkora::numAnonymizer(remoteNum)
+                << TRWL::endl;
     if (m_appMode == 1 && m_phoneApi)
         return true;
     if (logger)
@@ -212,23 +211,9 @@ void ZPGui::onPApiIcomingCall(QString remoteNum, QString remoteName, qlonglong l
     using namespace ZPGuiTexts;
     if (!acceptsPApiEvent(sigPApiIncoming, logPApiIncoming, remoteNum, remoteName, lineId, false))
         return;
-    if (ZctiCallDetails *record = pendingIncomingCallsMap.value(remoteNum)) {
-        record->lineId = lineId;
-        const ZctiCallDetails parked = *record;
-        processIncomingCall(lineId,
-                            parked.uid,
-                            parked.remoteNum,
-                            parked.remoteName,
-                            parked.remoteChannel,
-                            parked.calledNum,
-                            parked.localChannel,
-                            LINKORA::CallAttributeFlags(parked.callType),
-                            parked.queueName,
-                            parked.groupName);
-    } else {
-        parkPending(pendingIncomingCallsMap, remoteNum, remoteName, lineId);
+    // No balloon: the CTI event completes the call.
+    if (!mergePhoneIncoming(lineId, remoteNum, remoteName))
         openIncomingLineWdg(lineId, QString(), remoteName, remoteNum, {}, QString(), QString(), QString(), QString());
-    }
     if (logger)
         *logger << TRWL::PRIO_INFO << sigPApiIncoming << "End" << TRWL::endl;
 }
@@ -238,23 +223,7 @@ void ZPGui::onPApiCallEstablished(QString remoteNum, QString remoteName, qlonglo
     using namespace ZPGuiTexts;
     if (!acceptsPApiEvent(sigPApiEstablished, logPApiEstablished, remoteNum, remoteName, lineId, true))
         return;
-    if (ZctiCallDetails *record = pendingAnsweredCallsMap.value(remoteNum)) {
-        record->lineId = lineId;
-        const ZctiCallDetails parked = *record;
-        processAnsweredCall(lineId,
-                            parked.uid,
-                            parked.callerAccount,
-                            parked.calleeAccount,
-                            parked.remoteNum,
-                            parked.remoteName,
-                            parked.remoteChannel,
-                            parked.calledNum,
-                            parked.localChannel,
-                            parked.direction == 1);
-    } else {
-        parkPending(pendingAnsweredCallsMap, remoteNum, remoteName, lineId);
-        openActiveLineWdg(lineId, QString(), remoteNum, remoteName, 1, QString(), QString(), QString(), QString());
-    }
+    mergePhoneAnswered(lineId, remoteNum, remoteName);
     if (logger)
         *logger << TRWL::PRIO_INFO << sigPApiEstablished << "End" << TRWL::endl;
 }
@@ -264,24 +233,7 @@ void ZPGui::onPApiOutgoingCall(QString remoteNum, QString remoteName, qlonglong 
     using namespace ZPGuiTexts;
     if (!acceptsPApiEvent(sigPApiOutgoing, logPApiOutgoing, remoteNum, remoteName, lineId, true))
         return;
-    if (m_atransferline != -1) {
-        m_lineToTransferTo = lineId;
-        m_transferTargetNumber = remoteNum;
-    }
-    if (ZctiCallDetails *record = pendingOutgoingCallsMap.value(remoteNum)) {
-        record->lineId = lineId;
-        const ZctiCallDetails parked = *record;
-        processOutgoingCall(lineId,
-                            parked.uid,
-                            parked.remoteNum,
-                            parked.remoteName,
-                            parked.calledNum,
-                            parked.localChannel,
-                            0);
-    } else {
-        parkPending(pendingOutgoingCallsMap, remoteNum, remoteName, lineId);
-        openActiveLineWdg(lineId, QString(), remoteNum, remoteName, 0, QString(), QString(), QString(), QString());
-    }
+    mergePhoneOutgoing(lineId, remoteNum, remoteName);
     if (logger)
         *logger << TRWL::PRIO_INFO << sigPApiOutgoing << "End" << TRWL::endl;
 }

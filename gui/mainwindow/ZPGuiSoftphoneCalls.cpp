@@ -48,25 +48,7 @@ void ZPGui::onSipOutgoingCall(int lineId, QString remoteNum)
                 << "remoteNum:" << Linkora::numAnonymizer(remoteNum) << TRWL::endl;
     if (!acceptsSipEvent())
         return;
-    // While an attended transfer is prepared, this is its consultation call.
-    if (m_atransferline != -1) {
-        m_lineToTransferTo = lineId;
-        m_transferTargetNumber = remoteNum;
-    }
-    if (ZctiCallDetails *record = pendingOutgoingCallsMap.value(remoteNum)) {
-        record->lineId = lineId;
-        const ZctiCallDetails parked = *record;
-        processOutgoingCall(lineId,
-                            parked.uid,
-                            parked.remoteNum,
-                            parked.remoteName,
-                            parked.calledNum,
-                            parked.localChannel,
-                            0);
-    } else {
-        parkPending(pendingOutgoingCallsMap, remoteNum, QString(), lineId);
-        openActiveLineWdg(lineId, QString(), remoteNum, QString(), 0, QString(), QString(), QString(), QString());
-    }
+    mergePhoneOutgoing(lineId, remoteNum, QString());
     if (logger)
         *logger << TRWL::PRIO_INFO << sigSipOutgoing << "End" << TRWL::endl;
 }
@@ -88,23 +70,7 @@ void ZPGui::onSipCallEstablished(int lineId)
     if (logger)
         *logger << TRWL::PRIO_DETAIL << sigSipEstablished << "lineId:" << lineId
                 << "-> remoteNum:" << Linkora::numAnonymizer(shown.first) << TRWL::endl;
-    if (ZctiCallDetails *record = pendingAnsweredCallsMap.value(shown.first)) {
-        record->lineId = lineId;
-        const ZctiCallDetails parked = *record;
-        processAnsweredCall(lineId,
-                            parked.uid,
-                            parked.callerAccount,
-                            parked.calleeAccount,
-                            parked.remoteNum,
-                            parked.remoteName,
-                            parked.remoteChannel,
-                            parked.calledNum,
-                            parked.localChannel,
-                            parked.direction == 1);
-    } else {
-        parkPending(pendingAnsweredCallsMap, shown.first, shown.second, lineId);
-        openActiveLineWdg(lineId, QString(), shown.first, shown.second, 1, QString(), QString(), QString(), QString());
-    }
+    mergePhoneAnswered(lineId, shown.first, shown.second);
     if (logger)
         *logger << TRWL::PRIO_INFO << sigSipEstablished << "End" << TRWL::endl;
 }
@@ -155,23 +121,10 @@ void ZPGui::onSipIncomingCall(qlonglong lineId, QString remoteNum, QString remot
         }
         closeWdgActiveLine(lineId, true);
     }
-    if (ZctiCallDetails *record = pendingIncomingCallsMap.value(remoteNum)) {
-        record->lineId = lineId;
-        const ZctiCallDetails parked = *record;
-        processIncomingCall(lineId,
-                            parked.uid,
-                            parked.remoteNum,
-                            parked.remoteName,
-                            parked.remoteChannel,
-                            parked.calledNum,
-                            parked.localChannel,
-                            LINKORA::CallAttributeFlags(parked.callType),
-                            parked.queueName,
-                            parked.groupName);
+    if (mergePhoneIncoming(lineId, remoteNum, remoteName))
         return;
-    }
+    // Shown at once; the CTI event updates the balloon and the line in place.
     processIncomingCallForBalloon(lineId, remoteNum, remoteName, {});
-    parkPending(pendingIncomingCallsMap, remoteNum, remoteName, lineId);
     openIncomingLineWdg(lineId, QString(), remoteName, remoteNum, {}, QString(), QString(), QString(), QString());
 }
 
