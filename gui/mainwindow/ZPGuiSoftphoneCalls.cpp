@@ -174,6 +174,14 @@ void ZPGui::onErrorCallTimerElapsed()
     auto *widget = qobject_cast<QWidget *>(sender());
     if (!widget)
         return;
+    // A line that failed without a SIP error is still listed: it leaves the maps
+    // before the widget goes, so nothing keeps a pointer to it.
+    for (auto it = activeLinesMap.cbegin(); it != activeLinesMap.cend(); ++it) {
+        if (it.value() == widget) {
+            closeWdgActiveLine(it.key(), false);
+            break;
+        }
+    }
     const int index = vLineLayout->indexOf(widget);
     if (index >= 0) {
         int current = vLineLayout->currentIndex();

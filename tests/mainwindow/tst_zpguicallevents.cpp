@@ -207,10 +207,16 @@ private slots:
         auto w = loggedIn();
         QVERIFY(w);
         w->processAnsweredCall(3, "u3", "", "201", "0612", "Anna", "SIP/trunk-3", "201", "SIP/201-3", true);
-        w->activeLinesMap.value(3)->notifyError(QStringLiteral("Errore"));
+        QPointer<wdgActiveLine> line = w->activeLinesMap.value(3);
+        line->notifyError(QStringLiteral("Errore"));
         w->finalizeCall(3);
         QVERIFY(w->callDetailsMap.isEmpty());
         QVERIFY(w->activeLinesMap.contains(3));
+        // When its error display ends it leaves the maps before it goes.
+        line->dismissLineInError();
+        QVERIFY(!w->activeLinesMap.contains(3));
+        QTRY_VERIFY(line.isNull());
+        QCOMPARE(w->vLineLayout->count(), 0);
         QVERIFY(w->quitApplication(false, false));
     }
 
