@@ -17,8 +17,10 @@
 //   ZPGuiDirectory.cpp  contacts, extensions and call-history models and views
 //   ZPGuiLines.cpp      call lines, line buttons, dial pad, drops on the window
 //   ZPGuiCallCommands.cpp  dialling, hang-up, hold, park, record, transfers
-//   ZPGuiDeskPhone.cpp  the desk-phone driver
-//   ZPGuiSoftphone.cpp  the softphone's identity, audio devices and volumes
+//   ZPGuiIdentities.cpp the identity list, the account choice, the user shown
+//   ZPGuiDeskPhone.cpp  the desk-phone driver: binding and its call events
+//   ZPGuiSoftphone.cpp  the softphone driver, registration, audio devices and volumes
+//   ZPGuiSoftphoneCalls.cpp the softphone's call events and SIP errors
 //   ZPGuiQueues.cpp     queues, pauses and the PBX service buttons
 //   ZPGuiChat.cpp       chat, presence and the unread-message marker
 //   ZPGuiUpdates.cpp    update checks and the rebranding package
@@ -309,6 +311,46 @@ public slots:
     void setInputAudioValue(int value);
     void setOutputAudioValue(int value);
     void setFocusOnMainNumEdit();
+    void setMuteInputAudio(bool isMute);
+    void setMuteOutputAudio(bool isMute);
+    void onSipAccountRegistered();
+    void onSipAccountUnregistered();
+    void onSipAccountRegistrationFailed();
+    void onSipAccountTlsRegistrationFailed();
+    void onSipAccountNotRegistered();
+    void onZPengineError(int type, QString text);
+    void onZPEngineWarning(QString text);
+    void onPlantronicsHeadsetAttached(QString name, QString vendor, QString product);
+    void onPlantronicsHeadsetDetached(QString name);
+    void onPlantronicsHeadsetMuteInput(bool isMute);
+
+    // Softphone calls.
+    void onSipOutgoingCall(int lineId, QString remoteNum);
+    void onSipCallEstablished(int lineId);
+    void onSipCallFinished(int lineId);
+    void onSipCallCanceled(int lineId);
+    void onSipIncomingCall(qlonglong lineId, QString remoteNum, QString remoteName);
+    void onSipError(int lineId, int errcode, QString msg);
+    void onErrorCallTimerElapsed();
+
+    // Desk phone.
+    void updatePhoneApi();
+    void resetPhoneApi();
+    void displayPhoneApiAvailability();
+    void onPApiIcomingCall(QString remoteNum, QString remoteName, qlonglong lineId);
+    void onPApiCallEstablished(QString remoteNum, QString remoteName, qlonglong lineId);
+    void onPApiOutgoingCall(QString remoteNum, QString remoteName, qlonglong lineId);
+    void onPApiCallFinished(QString remoteNum, QString remoteName, qlonglong lineId);
+    void onPApiMissedCall(QString remoteNum, QString remoteName, qlonglong lineId);
+    void updateDndStatus(bool on);
+
+    // The drivers' line reports and requests.
+    void updateCallDuration(int lineId, int seconds);
+    void updateOutgoingPeakLevel(int lineId, int level);
+    void onLineOnHoldChanged(qlonglong lineId, bool held);
+    void onSipChangeOnHoldStatusFailed(qlonglong lineId);
+    void hangupCall(qlonglong lineId);
+    void answerIncomingCallRequested(qlonglong lineId);
 
     // Updates.
     void checkUpdates();
@@ -390,6 +432,8 @@ private:
     friend class TestZPGuiCti;
     friend class TestZPGuiCalls;
     friend class TestZPGuiCallEvents;
+    friend class TestZPGuiPhones;
+    friend class WindowFixture;
 
     // How a caller is shown, looked up and passed to the actions.
     struct CallerView {
@@ -469,7 +513,6 @@ private:
     void updateQCallsCount();
     void checkGlobalPauseState();
     void loadZctiAccount();
-    void onSipAccountNotRegistered();
     void getChatHistoryDB();
     void setupGuiLayout();
     void createIcons();
@@ -505,7 +548,42 @@ private:
     // A loaded picture of the icon set, by resource path.
     QIcon icon(const char *path) const;
     void setupUpdates();
-    void resetPhoneApi();
+    // The softphone driver: made, updated in place or replaced for the identity.
+    void initOrUpdatePhoneEngine(const IdentityEntry &identity, QString registrar);
+    void releasePhoneEngine();
+    void applyAudioValue(bool input, int value);
+    void applyMute(bool input, bool isMute);
+    QString softphoneUserName() const;
+    // Mode 2 with a driver; logs the refusal otherwise.
+    bool acceptsSipEvent() const;
+    // Logs the desk-phone event; true in mode 1 with a driver.
+    bool acceptsPApiEvent(const char *signature,
+                          const char *event,
+                          const QString &remoteNum,
+                          const QString &remoteName,
+                          qint64 lineId,
+                          bool withName) const;
+    // Vendor recognition, the authorisation probe, the driver.
+    void updatePhoneInfo(QString useragent, QString phoneName, QString phoneIP);
+    // A call seen from the phone only: parked under its number until the CTI event comes.
+    static void parkPending(QMap<QString, ZctiCallDetails *> &map,
+                            const QString &remoteNum,
+                            const QString &remoteName,
+                            qint64 lineId);
+    // The processors on a parked record's copy (the processor drops the record).
+    void processParkedIncoming(const ZctiCallDetails parked);
+    void processParkedOutgoing(const ZctiCallDetails parked);
+    void processParkedAnswered(const ZctiCallDetails parked, bool isCallee);
+    // A phone's report of a call: it completes the record the CTI event parked, or
+    // parks its own. The ringing one is true when it completed a record; the
+    // other two open the line at once when they park.
+    bool mergePhoneIncoming(qint64 lineId, const QString &remoteNum, const QString &remoteName);
+    void mergePhoneAnswered(qint64 lineId, const QString &remoteNum, const QString &remoteName);
+    void mergePhoneOutgoing(qint64 lineId, const QString &remoteNum, const QString &remoteName);
+    // The first parked record of the line in each pending map goes.
+    void dropPendingLineRecords(qint64 lineId);
+    // A ringing call that ended unanswered: its parked record, ringing line and call record go.
+    void endUnansweredLine(qint64 lineId);
     QStandardItemModel *initContactsBookModel();
     QStandardItemModel *initExtenModel();
     QStandardItemModel *initCdrModel();

@@ -1,9 +1,12 @@
 #include "ZPGui.h"
 
 #include "Linkora.h"
+#include "PhoneApi.h"
 #include "Tracewell.h"
+#include "ZPEngine.h"
 #include "ZPGuiTexts.h"
 #include "ZctiLogger.h"
+#include "wdgActiveLine.h"
 
 // The call commands grow with the line widgets; until then the PBX path of
 // dialling and the current-call look-up are what callers get.
@@ -108,4 +111,43 @@ void ZPGui::startInternalCall(QString number)
 void ZPGui::startExternalCall(QString number)
 {
     startCall(number, LINKORA::OUTGOING_PREFIX_EXTERNAL);
+}
+
+// The drivers' line reports; held lines come with the call commands.
+void ZPGui::updateCallDuration(int lineId, int seconds)
+{
+    if (wdgActiveLine *line = activeLinesMap.value(lineId))
+        line->updateCallDuration(seconds);
+}
+
+void ZPGui::updateOutgoingPeakLevel(int lineId, int level)
+{
+    if (wdgActiveLine *line = activeLinesMap.value(lineId))
+        line->updateOutgoingPeakLevel(level);
+}
+
+void ZPGui::onLineOnHoldChanged(qlonglong, bool)
+{
+}
+
+void ZPGui::onSipChangeOnHoldStatusFailed(qlonglong)
+{
+}
+
+void ZPGui::hangupCall(qlonglong lineId)
+{
+    if (m_appMode == 2 && m_zpEngine)
+        m_zpEngine->hangupAudioCall(int(lineId));
+    else if (m_appMode == 1 && m_phoneApi)
+        m_phoneApi->hangupCall(lineId);
+    else if (m_zctic && isCtiConnected()) {
+        if (const ZctiCallDetails *record = callDetailsMap.value(lineId))
+            m_zctic->hangupCall(record->uid);
+    }
+    finalizeCall(lineId);
+}
+
+void ZPGui::answerIncomingCallRequested(qlonglong lineId)
+{
+    answerIncomingCall(lineId, QString());
 }

@@ -195,16 +195,8 @@ void ZPGui::onCtisOutgoingCall(const OriginateCallEvent &event)
         record->calledNum = event.calledNum;
         record->callerAccount = event.sipAccount;
         record->localChannel = event.localChannel;
-        if (phoneFirst) {
-            const ZctiCallDetails parked = *record;
-            processOutgoingCall(parked.lineId,
-                                parked.uid,
-                                parked.remoteNum,
-                                parked.remoteName,
-                                parked.calledNum,
-                                parked.localChannel,
-                                0);
-        }
+        if (phoneFirst)
+            processParkedOutgoing(*record);
     }
     if (logger)
         *logger << TRWL::PRIO_INFO << sigOutgoing << logEnd << TRWL::endl;
@@ -291,19 +283,8 @@ void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &event)
             record->callerAccount = event.sipAccount;
         record->localChannel = event.localChannel;
         record->remoteChannel = event.remoteChannel;
-        if (phoneFirst) {
-            const ZctiCallDetails parked = *record;
-            processAnsweredCall(parked.lineId,
-                                parked.uid,
-                                parked.callerAccount,
-                                parked.calleeAccount,
-                                parked.remoteNum,
-                                parked.remoteName,
-                                parked.remoteChannel,
-                                parked.calledNum,
-                                parked.localChannel,
-                                isCallee);
-        }
+        if (phoneFirst)
+            processParkedAnswered(*record, isCallee);
     }
     if (logger)
         *logger << TRWL::PRIO_INFO << sigEstablished << logEnd << TRWL::endl;

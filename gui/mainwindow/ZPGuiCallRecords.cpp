@@ -182,3 +182,123 @@ void ZPGui::discardLine(qint64 lineId)
     delete callDetailsMap.take(lineId);
     hideBaloon(lineId);
 }
+
+void ZPGui::parkPending(QMap<QString, ZctiCallDetails *> &map,
+                        const QString &remoteNum,
+                        const QString &remoteName,
+                        qint64 lineId)
+{
+    auto *record = new ZctiCallDetails;
+    record->remoteNum = remoteNum;
+    record->remoteName = remoteName;
+    record->lineId = lineId;
+    delete map.take(remoteNum);
+    map.insert(remoteNum, record);
+}
+
+void ZPGui::dropPendingLineRecords(qint64 lineId)
+{
+    for (auto *map : {&pendingIncomingCallsMap, &pendingAnsweredCallsMap, &pendingOutgoingCallsMap}) {
+        for (auto it = map->begin(); it != map->end(); ++it) {
+            if (it.value()->lineId == lineId) {
+                delete it.value();
+                map->erase(it);
+                break;
+            }
+        }
+    }
+}
+
+void ZPGui::endUnansweredLine(qint64 lineId)
+{
+    for (auto it = pendingIncomingCallsMap.begin(); it != pendingIncomingCallsMap.end(); ++it) {
+        if (it.value()->lineId == lineId) {
+            delete it.value();
+            pendingIncomingCallsMap.erase(it);
+            break;
+        }
+    }
+    closeWdgIncomingLine(lineId);
+    // The record goes too: the CTI end finds no line to close it by, and the
+    // next call on this line id would pass for one already handled.
+    const ZctiCallDetails *record = callDetailsMap.value(lineId);
+    if (record && !record->answered && !activeLinesMap.contains(lineId))
+        finalizeCall(lineId);
+}
+
+void ZPGui::processParkedIncoming(const ZctiCallDetails parked)
+{
+    processIncomingCall(parked.lineId,
+                        parked.uid,
+                        parked.remoteNum,
+                        parked.remoteName,
+                        parked.remoteChannel,
+                        parked.calledNum,
+                        parked.localChannel,
+                        LINKORA::CallAttributeFlags(parked.callType),
+                        parked.queueName,
+                        parked.groupName);
+}
+
+void ZPGui::processParkedOutgoing(const ZctiCallDetails parked)
+{
+    processOutgoingCall(parked.lineId,
+                        parked.uid,
+                        parked.remoteNum,
+                        parked.remoteName,
+                        parked.calledNum,
+                        parked.localChannel,
+                        0);
+}
+
+void ZPGui::processParkedAnswered(const ZctiCallDetails parked, bool isCallee)
+{
+    processAnsweredCall(parked.lineId,
+                        parked.uid,
+                        parked.callerAccount,
+                        parked.calleeAccount,
+                        parked.remoteNum,
+                        parked.remoteName,
+                        parked.remoteChannel,
+                        parked.calledNum,
+                        parked.localChannel,
+                        isCallee);
+}
+
+bool ZPGui::mergePhoneIncoming(qint64 lineId, const QString &remoteNum, const QString &remoteName)
+{
+    if (ZctiCallDetails *record = pendingIncomingCallsMap.value(remoteNum)) {
+        record->lineId = lineId;
+        processParkedIncoming(*record);
+        return true;
+    }
+    parkPending(pendingIncomingCallsMap, remoteNum, remoteName, lineId);
+    return false;
+}
+
+void ZPGui::mergePhoneAnswered(qint64 lineId, const QString &remoteNum, const QString &remoteName)
+{
+    if (ZctiCallDetails *record = pendingAnsweredCallsMap.value(remoteNum)) {
+        record->lineId = lineId;
+        processParkedAnswered(*record, record->direction == 1);
+        return;
+    }
+    parkPending(pendingAnsweredCallsMap, remoteNum, remoteName, lineId);
+    openActiveLineWdg(lineId, QString(), remoteNum, remoteName, 1, QString(), QString(), QString(), QString());
+}
+
+void ZPGui::mergePhoneOutgoing(qint64 lineId, const QString &remoteNum, const QString &remoteName)
+{
+    // While an attended transfer is prepared, this is its consultation call.
+    if (m_atransferline != -1) {
+        m_lineToTransferTo = lineId;
+        m_transferTargetNumber = remoteNum;
+    }
+    if (ZctiCallDetails *record = pendingOutgoingCallsMap.value(remoteNum)) {
+        record->lineId = lineId;
+        processParkedOutgoing(*record);
+        return;
+    }
+    parkPending(pendingOutgoingCallsMap, remoteNum, remoteName, lineId);
+    openActiveLineWdg(lineId, QString(), remoteNum, remoteName, 0, QString(), QString(), QString(), QString());
+}

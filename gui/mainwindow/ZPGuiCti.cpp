@@ -498,6 +498,7 @@ void ZPGui::disconnectedFromZ(QString reason)
     updateQCallsCount();
     resetServiceButtons(false);
     m_sipRegistered = false;
+    m_accountPromptSuppressed = false;
     if (m_settingsDialog)
         m_settingsDialog->setAccountList(IdentityList());
     chatPanel->enableChatWindows(false);

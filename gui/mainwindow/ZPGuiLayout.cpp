@@ -50,8 +50,11 @@ void ZPGui::setupGuiLayout()
          SIGNAL(sigPresenceChanged(LINKORA::ChatPresence, QString)),
          this,
          SLOT(setPresence(LINKORA::ChatPresence, QString)));
-    for (QLabel *label : {lblConnectedName, lblAccountInfo, lblNum, lblCompany, lblEmpty})
+    // They show names and numbers from the PBX.
+    for (QLabel *label : {lblConnectedName, lblAccountInfo, lblNum, lblCompany, lblEmpty}) {
+        label->setTextFormat(Qt::PlainText);
         label->clear();
+    }
     edtCallerNumber->setTextMargins(5, 0, 0, 0);
     edtCallerNumber->clear();
     for (CustomSearchLineEdit *search : {txtExtSearch, txtContactsSearch, txtCdrSearch})

@@ -23,10 +23,7 @@ void ZPGui::hangupAllCalls(bool)
             if (logger)
                 *logger << TRWL::PRIO_WARNING << ZPGuiTexts::logEngineShuttingDown << TRWL::endl;
         } else {
-            m_zpEngine->disconnect();
-            m_zpEngine->shutdown();
-            m_zpEngine->deleteLater();
-            m_zpEngine = nullptr;
+            releasePhoneEngine();
         }
     } else {
         resetPhoneApi();
@@ -218,6 +215,7 @@ wdgActiveLine *ZPGui::openActiveLineWdg(qint64 lineId,
 void ZPGui::setupActiveLine(wdgActiveLine *line, int index)
 {
     activeLinesMap.insert(line->getLineId(), line);
+    connect(line, &wdgActiveLine::sigErrorDisplayTimerTimeout, this, &ZPGui::onErrorCallTimerElapsed);
     if (index < 0)
         index = vLineLayout->addWidget(line);
     else

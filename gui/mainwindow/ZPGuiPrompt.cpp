@@ -1,5 +1,6 @@
 #include "ZPGuiPrompt.h"
 
+#include "ZSettingsDialog.h"
 #include "dlgAuthentication.h"
 
 #include <QtWidgets/QMessageBox>
@@ -31,4 +32,15 @@ bool ZPGuiPrompt::editCredentials(ZSettingsDialog *settings)
     const bool confirmed = dialog->exec() == QDialog::Accepted;
     dialog->deleteLater();
     return confirmed;
+}
+
+void ZPGuiPrompt::notice(QWidget *parent, QMessageBox::Icon kind, const QString &title, const QString &text)
+{
+    QMessageBox box(kind, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void ZPGuiPrompt::chooseAccount(ZSettingsDialog *settings)
+{
+    settings->chooseAccount();
 }

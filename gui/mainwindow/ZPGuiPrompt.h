@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtWidgets/QMessageBox>
 
 class QWidget;
 class ZSettingsDialog;
@@ -19,4 +20,8 @@ public:
     virtual void inform(QWidget *parent, const QString &title, const QString &text);
     // The credentials dialog on the settings store; true when it was confirmed.
     virtual bool editCredentials(ZSettingsDialog *settings);
+    // A notice of the given kind with the one button OK.
+    virtual void notice(QWidget *parent, QMessageBox::Icon kind, const QString &title, const QString &text);
+    // The settings dialog on its account list, modal.
+    virtual void chooseAccount(ZSettingsDialog *settings);
 };

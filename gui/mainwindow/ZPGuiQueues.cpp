@@ -180,3 +180,11 @@ bool ZPGui::isZServiceCode(const QString &number) const
     }
     return false;
 }
+
+// The desk phone's do-not-disturb state on the button.
+void ZPGui::updateDndStatus(bool on)
+{
+    m_dndActive = on;
+    btnDnd->setIcon(icon(on ? ":/images/dnd_on_btn.png" : ":/images/dnd_off_btn.png"));
+    updateTrayIcon();
+}

@@ -253,4 +253,111 @@ constexpr char logClosingCall[] = "Closing call with";
 constexpr char logLineIdItem[] = "- lineId:";
 constexpr char placeholderTransferTarget[] = QT_TRANSLATE_NOOP("ZPGui", "Digita il numero a cui trasferire");
 constexpr char trayMissedCalls[] = QT_TRANSLATE_NOOP("ZPGui", "Nuove chiamate perse");
+// Identities and account choice.
+constexpr char accountChoiceTitle[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - Selezione account");
+constexpr char accountChoiceText[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Per proseguire è necessario selezionare l'account da utilizzare.");
+constexpr char noAccountTitle[] = "Nessun account selezionato";
+constexpr char noAccountText[] = "Non è stato selezionato alcun account, verrai disconnesso.";
+constexpr char connectedAsExten[] = QT_TRANSLATE_NOOP("ZPGui", "Interno %1");
+// The desk phone.
+constexpr char sigUpdatePhoneInfo[] = "void ZPGui::updatePhoneInfo(QString, QString, QString)";
+constexpr char sigOnPApiAuthorized[] = "void ZPGui::onPApiAuthorized(bool)";
+constexpr char sigResetPhoneApi[] = "void ZPGui::resetPhoneApi()";
+constexpr char sigDisplayPhoneApi[] = "void ZPGui::displayPhoneApiAvailability()";
+constexpr char sigPApiIncoming[] = "void ZPGui::onPApiIcomingCall(QString, QString, qlonglong)";
+constexpr char sigPApiEstablished[] = "void ZPGui::onPApiCallEstablished(QString, QString, qlonglong)";
+constexpr char sigPApiOutgoing[] = "void ZPGui::onPApiOutgoingCall(QString, QString, qlonglong)";
+constexpr char sigPApiFinished[] = "void ZPGui::onPApiCallFinished(QString, QString, qlonglong)";
+constexpr char sigPApiMissed[] = "void ZPGui::onPApiMissedCall(QString, QString, qlonglong)";
+constexpr char logPApiIncoming[] = "PApi incoming call - lineId:";
+constexpr char logPApiEstablished[] = "PApi call established - lineId:";
+constexpr char logPApiOutgoing[] = "PApi outgoing call - lineId:";
+constexpr char logPApiFinished[] = "PApi call finished - lineId:";
+constexpr char logPApiMissed[] = "PApi missed call - lineId:";
+constexpr char logPApiNotZpro[] = "Got PApi notification while not running in ZPRO mode!";
+constexpr char logPApiAuthorized[] = "PApi authorized:";
+constexpr char logPhoneApiInit[] = "PhoneAPI initialization for brand";
+constexpr char logPhoneApiDeinit[] = "PhoneAPI deinitialization...";
+constexpr char logPhoneApiAvailable[] = "Phone API available for";
+constexpr char logPhoneApiNotAvailable[] = "Phone API is NOT available for";
+constexpr char firmwareTitle[] = QT_TRANSLATE_NOOP("ZPGui", "ZCTI Pro - Versione firmware non compatibile");
+constexpr char firmwareText[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "Il telefono %1 associato a questa identità ha un firmware la cui versione non consente l'uso delle API "
+    "specifiche. \nE' necessario che il telefono abbia una versione firmware superiore o uguale alla 8.7.3.\n Il "
+    "ZCTI Pro funzionerà senza supporto avanzato.");
+constexpr char trayPhoneAuthFailed[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Errore di autenticazione sul telefono associato.\nContatta l'amministratore del PBX.");
+constexpr char labelBoundPhone[] = QT_TRANSLATE_NOOP("ZPGui", "Tel. associato: %1");
+// The softphone.
+constexpr char sigInitOrUpdateEngine[] = "void ZPGui::initOrUpdatePhoneEngine(const IdentityEntry &, QString)";
+constexpr char sigSetInputAudio[] = "void ZPGui::setInputAudioValue(int)";
+constexpr char sigSetOutputAudio[] = "void ZPGui::setOutputAudioValue(int)";
+constexpr char sigSetMuteInput[] = "void ZPGui::setMuteInputAudio(bool)";
+constexpr char sigSetMuteOutput[] = "void ZPGui::setMuteOutputAudio(bool)";
+constexpr char sigSipRegistered[] = "void ZPGui::onSipAccountRegistered()";
+constexpr char sigSipUnregistered[] = "void ZPGui::onSipAccountUnregistered()";
+constexpr char sigSipRegistrationFailed[] = "void ZPGui::onSipAccountRegistrationFailed()";
+constexpr char sigSipTlsFailed[] = "void ZPGui::onSipAccountTlsRegistrationFailed()";
+constexpr char sigAudioDevicesChange[] = "void ZPGui::onAudioDevicesChange()";
+constexpr char sigZPengineError[] = "void ZPGui::onZPengineError(int, QString)";
+constexpr char logEngineShutdownAbort[] =
+    "ZPEngine shutdown is in progress, abort engine re-initialization to avoid crash...";
+constexpr char logEngineInitDone[] = "Zeltrona CTI initialization completed.";
+constexpr char logEngineInitFailed[] = "Zeltrona CTI initialization failed, requesting unregister of SIP account.";
+constexpr char logMicVolume[] = "Mic Volume Level:";
+constexpr char logSpeakerVolume[] = "Speaker Volume Level:";
+constexpr char logMicMuteOn[] = "Mic Mute Enabled.";
+constexpr char logMicMuteOff[] = "Mic Mute Disabled.";
+constexpr char logSpeakerMuteOn[] = "Speaker Mute Enabled.";
+constexpr char logSpeakerMuteOff[] = "Speaker Mute Disabled.";
+constexpr char logAccount[] = "Account";
+constexpr char logAccountRegistered[] = "has been successfully registered";
+constexpr char logAccountUnregistered[] = "has been unregistered";
+constexpr char logAccountRegistrationFailed[] = "registration failed";
+constexpr char traySettingsChanged[] =
+    QT_TRANSLATE_NOOP("ZPGui",
+                      "Le impostazioni della centrale sono cambiate. Per usarle disconnettersi e riconnettersi.");
+constexpr char phoneRegistered[] = QT_TRANSLATE_NOOP("ZPGui", "Telefono registrato");
+constexpr char phoneNotRegistered[] = QT_TRANSLATE_NOOP("ZPGui", "Telefono non registrato");
+constexpr char startCallTip[] = QT_TRANSLATE_NOOP("ZPGui", "Avvia chiamata");
+constexpr char startCallUnregisteredTip[] = QT_TRANSLATE_NOOP("ZPGui", "Avvia chiamata - telefono non registrato");
+constexpr char tlsTitle[] = "TLS";
+constexpr char tlsFailedText[] =
+    QT_TRANSLATE_NOOP("ZPGui", "La negoziazione TLS è fallita.\nControllare la presenza di un certificato valido.");
+constexpr char engineErrorTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Errore");
+constexpr char headsetDetached[] = QT_TRANSLATE_NOOP("ZPGui", "%1 disconnessa");
+constexpr char iconInputAudio[] = ":/images/InputAudio.png";
+constexpr char iconInputAudioOff[] = ":/images/InputAudioOff.png";
+constexpr char iconOutputAudio[] = ":/images/OutputAudio.png";
+constexpr char iconOutputAudioOff[] = ":/images/OutputAudioOff.png";
+// Softphone calls.
+constexpr char sigSipOutgoing[] = "void ZPGui::onSipOutgoingCall(int, QString)";
+constexpr char sigSipEstablished[] = "void ZPGui::onSipCallEstablished(int)";
+constexpr char sigSipFinished[] = "void ZPGui::onSipCallFinished(int)";
+constexpr char sigSipCanceled[] = "void ZPGui::onSipCallCanceled(int)";
+constexpr char sigSipIncoming[] = "void ZPGui::onSipIncomingCall(qlonglong, QString, QString)";
+constexpr char sigSipError[] = "void ZPGui::onSipError(int, int, QString)";
+constexpr char logSipNotZphone[] = "Got SIP notification while not running in ZPHONE mode!";
+constexpr char logSipOutgoing[] = "SIP outgoing call - lineId:";
+constexpr char logSipEstablished[] = "SIP call established - lineId:";
+constexpr char logSipFinished[] = "SIP call finished - lineId:";
+constexpr char logSipCanceled[] = "SIP call canceled - lineId:";
+constexpr char logSipIncoming[] = "SIP incoming call - lineId:";
+constexpr char logSipError[] = "SIP error received - lineId:";
+constexpr char logNoRemoteNum[] = "Unable to retrieve remote number for lineId";
+constexpr char logLineInUse[] = "ActiveLine widget w/ lineId";
+constexpr char logLineInUseTail[] = "is already in activeLinesMap! Something bad is happening...";
+constexpr char logNoActiveWidget[] = "No ActiveLine widget w/ lineId";
+constexpr char logNoActiveWidgetTail[] = "found in activeLinesMap!";
+constexpr char sipBadRequest[] = QT_TRANSLATE_NOOP("ZPGui", "Richiesta errata");
+constexpr char sipUnauthorized[] = QT_TRANSLATE_NOOP("ZPGui", "Non autorizzato");
+constexpr char sipForbidden[] = QT_TRANSLATE_NOOP("ZPGui", "Richiesta negata");
+constexpr char sipNotFound[] = QT_TRANSLATE_NOOP("ZPGui", "Numero non trovato");
+constexpr char sipTimeout[] = QT_TRANSLATE_NOOP("ZPGui", "Timeout richiesta");
+constexpr char sipUnavailable[] = QT_TRANSLATE_NOOP("ZPGui", "Temp. non disponibile");
+constexpr char sipBusy[] = QT_TRANSLATE_NOOP("ZPGui", "Occupato");
+constexpr char sipError[] = QT_TRANSLATE_NOOP("ZPGui", "Errore");
+constexpr char sipErrorOnLine[] = "%1 (%2)";
 } // namespace ZPGuiTexts

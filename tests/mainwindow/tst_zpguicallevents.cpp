@@ -4,218 +4,37 @@
 // would hide (empty numbers, accounts, transfers) are driven through the slots.
 #include "FakeCtiServer.h"
 #include "Linkora.h"
+#include "WindowFixture.h"
 #include "ZPGui.h"
-#include "ZPGuiPrompt.h"
-#include "ZPGuiTrayMessages.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
 #include "wdgActiveLine.h"
 #include "wdgBalloonMessage.h"
 #include "wdgIncomingCallLine.h"
 
-#include <QtCore/QSettings>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
-#include <QtGui/QDesktopServices>
 #include <QtTest/QtTest>
 
-namespace
-{
-class AnsweringPrompt : public ZPGuiPrompt
-{
-public:
-    bool confirm(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return true;
-    }
-    void inform(QWidget *, const QString &, const QString &) override
-    {
-    }
-    bool editCredentials(ZSettingsDialog *) override
-    {
-        return false;
-    }
-};
-
-class TrayLog : public ZPGuiTrayMessages
-{
-public:
-    explicit TrayLog(QStringList *out)
-        : m_out(out)
-    {
-    }
-    void show(QSystemTrayIcon *, const QString &, const QString &text, QSystemTrayIcon::MessageIcon, int) override
-    {
-        *m_out << text;
-    }
-
-private:
-    QStringList *m_out;
-};
-
-QString el(const char *name, const QString &value)
-{
-    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), value);
-}
-
-// One event: its name and its children; "<uid>|<local channel>|<remote>" and
-// any further elements.
-QString ctiEvent(const QString &name, const QString &uid, const QString &channel, const QString &extra = QString())
-{
-    return QStringLiteral("<%1>%2%3%4%5</%1>")
-        .arg(name, el("Uid", uid), el("SipAccount", QString()), el("LocalChannel", channel), extra);
-}
-} // namespace
-
-class ActionLog : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl &url)
-    {
-        opened << url.path().mid(1) + QLatin1Char(':') + QUrlQuery(url).queryItemValue(QStringLiteral("u"));
-    }
-};
-
-class TestZPGuiCallEvents : public QObject
+class TestZPGuiCallEvents : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    FakeCtiServer *m_server = nullptr;
-    ActionLog m_actions;
-    QStringList m_tray;
-
-    void setIni(const QString &key, const QVariant &value)
-    {
-        QSettings(ZSETTINGS::getSettingsConfigFile(), QSettings::IniFormat).setValue(key, value);
-    }
     std::unique_ptr<ZPGui> loggedIn(const QString &api = QStringLiteral("6.1"))
     {
-        m_server->setBanner(api);
-        ZctiConfig c;
-        c.ctiAddress = m_server->address();
-        c.user = QStringLiteral("201@tenant.example");
-        c.password = QStringLiteral("secret");
-        c.requestedMode = 0;
-        auto w = std::make_unique<ZPGui>(c);
-        w->setPrompt(std::make_unique<AnsweringPrompt>());
-        w->setTrayMessages(std::make_unique<TrayLog>(&m_tray));
-        w->start();
-        if (!QTest::qWaitFor(
-                [&] {
-                    return w->m_loggedIn;
-                },
-                10000))
-            return nullptr;
-        m_tray.clear();
-        return w;
+        return m_fx.loggedIn(0, api);
     }
-    // Sends the events, one message each, and a channel status behind them; true once the
-    // window has handled the sentinel, so every event before it is in.
     bool play(ZPGui &w, const QStringList &events)
     {
-        static int sentinel = 0;
-        const QString channel = QStringLiteral("Sentinel/%1").arg(++sentinel);
-        bool seen = false;
-        auto *conn = new QMetaObject::Connection;
-        *conn = connect(w.m_zctic, &Linkora::sigChannelStatusReceived, this, [&, channel](const ChannelStatus &s) {
-            if (s.channel == channel)
-                seen = true;
-        });
-        QString text;
-        for (const QString &e : events)
-            text += FakeCtiServer::envelope(e);
-        m_server->send(
-            text
-            + FakeCtiServer::envelope(QStringLiteral("<ChannelStatus>%1</ChannelStatus>").arg(el("Channel", channel))));
-        const bool ok = QTest::qWaitFor(
-            [&] {
-                return seen;
-            },
-            10000);
-        // The window's queued slots for the same signals run before this returns.
-        QCoreApplication::processEvents();
-        disconnect(*conn);
-        delete conn;
-        return ok;
+        return m_fx.play(w, events);
     }
-    // Records, ringing and active lines, balloons, pending maps, then the
-    // actions and notices since the last look.
+    // Records, lines, balloons, pending maps, then the actions and notices since the last look.
     QString state(ZPGui &w)
     {
-        auto ids = [](const auto &map) {
-            QStringList out;
-            for (auto it = map.cbegin(); it != map.cend(); ++it)
-                out << QString::number(it.key());
-            return out.join(QLatin1Char(','));
-        };
-        QStringList balloons;
-        for (auto it = w.balloonsMap.cbegin(); it != w.balloonsMap.cend(); ++it)
-            balloons << QStringLiteral("%1/%2").arg(int(it.key().first)).arg(it.key().second);
-        QStringList statuses;
-        for (const wdgActiveLine *line : qAsConst(w.activeLinesMap))
-            statuses << QString::number(line->getCallStatus());
-        const QString s = QStringLiteral("rec:%1 ring:%2 act:%3(%4) bal:%5 pend:%6/%7/%8 | %9")
-                              .arg(ids(w.callDetailsMap),
-                                   ids(w.incomingLinesMap),
-                                   ids(w.activeLinesMap),
-                                   statuses.join(QLatin1Char(',')),
-                                   balloons.join(QLatin1Char(',')))
-                              .arg(w.pendingIncomingCallsMap.size())
-                              .arg(w.pendingAnsweredCallsMap.size())
-                              .arg(w.pendingOutgoingCallsMap.size())
-                              .arg((m_actions.opened + m_tray).join(QLatin1Char(' ')));
-        m_actions.opened.clear();
-        m_tray.clear();
-        return s;
+        return m_fx.state(w);
     }
 
 private slots:
-    void initTestCase()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("zctitest"), &m_actions, "open");
-        QVERIFY2(FakeCtiServer::trustTestCa(), qPrintable(FakeCtiServer::certificateError()));
-    }
-
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("zctitest"));
-    }
-
-    void init()
-    {
-        m_actions.opened.clear();
-        m_tray.clear();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        ZSETTINGS::setSettingsDirPath(m_dir->path());
-        setIni(QStringLiteral("CTI/Language"), 0);
-        setIni(QStringLiteral("CTI/PopupCall"), 1);
-        setIni(QStringLiteral("CTI/outboundActions"), 0);
-        setIni(QStringLiteral("CTI/actionsToExten"), 0);
-        int i = 0;
-        for (const char *when : {"in", "ris", "fin"}) {
-            const QString entry = QStringLiteral("ACTIONS/%1/").arg(i + 1);
-            setIni(entry + QLatin1String("event"), i++);
-            setIni(entry + QLatin1String("actionType"), 0);
-            setIni(entry + QLatin1String("actionText"), QStringLiteral("zctitest://crm/%1?u=<uid>").arg(when));
-        }
-        m_server = new FakeCtiServer(this);
-        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-    }
-
-    void cleanup()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete m_server;
-        m_server = nullptr;
-        ZSETTINGS::setSettingsDirPath(QString());
-    }
-
     void scenarios_data()
     {
         QTest::addColumn<QString>("api");
@@ -388,10 +207,16 @@ private slots:
         auto w = loggedIn();
         QVERIFY(w);
         w->processAnsweredCall(3, "u3", "", "201", "0612", "Anna", "SIP/trunk-3", "201", "SIP/201-3", true);
-        w->activeLinesMap.value(3)->notifyError(QStringLiteral("Errore"));
+        QPointer<wdgActiveLine> line = w->activeLinesMap.value(3);
+        line->notifyError(QStringLiteral("Errore"));
         w->finalizeCall(3);
         QVERIFY(w->callDetailsMap.isEmpty());
         QVERIFY(w->activeLinesMap.contains(3));
+        // When its error display ends it leaves the maps before it goes.
+        line->dismissLineInError();
+        QVERIFY(!w->activeLinesMap.contains(3));
+        QTRY_VERIFY(line.isNull());
+        QCOMPARE(w->vLineLayout->count(), 0);
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -450,7 +275,7 @@ private slots:
                           ctiEvent("AnsweredCall", uid, channel, ring),
                           ctiEvent("FinishedCall", uid, channel, ring)}));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_actions.opened.count(), 600, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.actions.opened.count(), 600, 20000);
         QCOMPARE(state(*w).section(QLatin1Char('|'), 0, 0), QStringLiteral("rec: ring: act:() bal: pend:0/0/0 "));
         QCOMPARE(w->vLineLayout->count(), 0);
         // Balloons and line widgets go through the event loop.

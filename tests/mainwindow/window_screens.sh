@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real main window under Xvfb in its slim and extended views, with the tray
-# menu open, with the chat badge on its icon and with three notification
-# balloons stacked at the bottom right; xdotool finds each window and
+# menu open, with the chat badge on its icon, with three notification
+# balloons stacked at the bottom right, with the account-choice notice over it,
+# and in mode 1 with a bound desk phone and its lines; xdotool finds each window and
 # ffmpeg takes the screen's picture into SCREENS_DIR.
 #
 #   window_screens.sh BUILD_DIR SCREENS_DIR
@@ -26,7 +27,7 @@ shoot_screen() {
   echo "screenshot $SCREENS/$1.png (1280x900)"
 }
 
-for state in slim extended traymenu badge balloons; do
+for state in slim extended traymenu badge balloons accountchoice deskphone; do
   title="window-$state"
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
     "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >/dev/null 2>&1 &
@@ -40,9 +41,11 @@ for state in slim extended traymenu badge balloons; do
     extended) [ "$height" -ge 618 ] || fail "extended view is $height high" ;;
     badge) timeout 30 xdotool search --sync --onlyvisible --name "^$title icon\$" >/dev/null \
       || fail "no badge window" ;;
+    accountchoice) timeout 30 xdotool search --sync --onlyvisible --name " - Selezione account\$" >/dev/null \
+      || fail "no account-choice notice" ;;
   esac
   sleep 1.5
-  if [ "$state" = slim ] || [ "$state" = extended ]; then
+  if [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ]; then
     shoot "$window" "20-window-$state"
   else
     shoot_screen "20-window-$state"

@@ -1,6 +1,6 @@
 // Starts the real main window in one state for the screenshots a person looks
-// at: windowshots slim|extended|traymenu|badge|balloons TITLE. No CTI server answers,
-// so the window shows its disconnected look.
+// at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone TITLE.
+// No CTI server answers, so the window shows its disconnected look.
 #include "ZPGui.h"
 #include "ZSettings.h"
 
@@ -27,11 +27,13 @@ int main(int argc, char **argv)
         QSettings ini(ZSETTINGS::getSettingsConfigFile(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("CTI/Language"), 0);
         ini.setValue(QStringLiteral("GUI/slimMode"), state == QLatin1String("slim") ? 1 : 0);
+        if (state == QLatin1String("deskphone"))
+            ini.setValue(QStringLiteral("CTI/account"), QStringLiteral("201"));
     }
     ZctiConfig config;
     config.ctiAddress = QStringLiteral("127.0.0.1:1");
     config.user = QStringLiteral("201@tenant.example");
-    config.requestedMode = 2;
+    config.requestedMode = state == QLatin1String("deskphone") ? 1 : 2;
     ZPGui window(config);
     window.start();
     window.setWindowTitle(title);
@@ -80,6 +82,44 @@ int main(int argc, char **argv)
             window.openBalloon(QStringLiteral("Chiamare l'interno 305?"), offer);
             window.onUpdatesAvailable(QStringLiteral("4.6.0"));
         });
+    } else if (state == QLatin1String("accountchoice")) {
+        // The selected account is not among the identities the PBX sent: the
+        // notice, then the settings dialog on its account list.
+        QTimer::singleShot(500, &window, [&window] {
+            IdentityEntry a;
+            a.name = QStringLiteral("201");
+            a.type = QStringLiteral("SIP");
+            a.user = QStringLiteral("201");
+            a.ua = QStringLiteral("snomD785/10.1.54.13");
+            IdentityEntry b = a;
+            b.name = QStringLiteral("201-app");
+            b.appAccount = true;
+            window.onIdentitiesReceived({a, b});
+        });
+    } else if (state == QLatin1String("deskphone")) {
+        // Once the failed connection has settled: the Snom of identity 201 is
+        // recognised, answers the probe, and carries a ringing and an answered call.
+        QObject::connect(
+            &window,
+            &ZPGui::sigDisconnected,
+            &window,
+            [&window, done = false]() mutable {
+                if (done)
+                    return;
+                done = true;
+                IdentityEntry phone;
+                phone.name = QStringLiteral("201");
+                phone.type = QStringLiteral("SIP");
+                phone.user = QStringLiteral("201");
+                phone.ua = QStringLiteral("snomD785/10.1.54.13");
+                phone.brand = QStringLiteral("Snom");
+                phone.model = QStringLiteral("D785");
+                window.onIdentitiesReceived({phone});
+                window.onPApiAuthorized(true);
+                window.onPApiCallEstablished(QStringLiteral("0455123456"), QStringLiteral("Bruno Verdi"), 0);
+                window.onPApiIcomingCall(QStringLiteral("0612345678"), QStringLiteral("Anna Bianchi"), 1);
+            },
+            Qt::QueuedConnection);
     }
     return app.exec();
 }
