@@ -5,6 +5,7 @@
 #include "ZPChatSqliteDbHandler.h"
 #include "ZctiLogger.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -96,14 +98,34 @@ ZPChatSqlite::~ZPChatSqlite()
 
 QDateTime ZPChatSqlite::timeFromText(const QString &text)
 {
-    // Built from its fields as UTC: a parse as local time would move or lose
-    // the times of a daylight-saving gap.
-    const int length = int(qstrlen(timeFormat));
-    if (text.size() != length + 1 || text.at(length) != QLatin1Char('Z'))
+    // "yyyy-MM-ddThh:mm:ss.zzzZ" read field by field as UTC: a parse as local
+    // time would move or lose the times of a daylight-saving gap, and the
+    // format parser is too slow for a whole history.
+    static const char shape[] = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (text.size() != int(sizeof(shape)) - 1)
         return QDateTime();
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11, length - 11), QStringLiteral("hh:mm:ss.zzz"));
-    if (!date.isValid() || !time.isValid() || text.at(10) != QLatin1Char('T'))
+    int digits[17];
+    int n = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (shape[i] != 'd') {
+            if (c != QLatin1Char(shape[i]))
+                return QDateTime();
+        } else if (c.unicode() < '0' || c.unicode() > '9') {
+            return QDateTime();
+        } else {
+            digits[n++] = c.unicode() - '0';
+        }
+    }
+    const auto number = [&](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i)
+            value = value * 10 + digits[i];
+        return value;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(8, 2), number(10, 2), number(12, 2), number(14, 3));
+    if (!date.isValid() || !time.isValid())
         return QDateTime();
     return QDateTime(date, time, Qt::UTC);
 }
@@ -188,6 +210,8 @@ bool ZPChatSqlite::open()
 
 void ZPChatSqlite::close()
 {
+    if (m_reading)
+        finishBackgroundRead();
     if (!m_handler)
         return;
     m_handler->close();
@@ -200,8 +224,49 @@ bool ZPChatSqlite::readDBChat()
     return m_handler && m_handler->getChatEntries(m_messages);
 }
 
+QFuture<bool> ZPChatSqlite::readDBChatInBackground()
+{
+    if (m_reading)
+        return m_backgroundRead;
+    if (!m_handler)
+        return QtConcurrent::run([] {
+            return false;
+        });
+    const QString path = m_handler->workFilePath();
+    const QString user = m_userName;
+    const QString pbx = m_pbxAddress;
+    auto list = std::make_shared<ChatMessageList>();
+    m_backgroundList = list;
+    m_backgroundRead = QtConcurrent::run([path, user, pbx, list]() {
+        return ZPChatSqliteDbHandler::readEntries(path, user, pbx, *list);
+    });
+    m_reading = true;
+    return m_backgroundRead;
+}
+
+bool ZPChatSqlite::finishBackgroundRead()
+{
+    if (!m_reading)
+        return false;
+    m_backgroundRead.waitForFinished();
+    m_reading = false;
+    const bool ok = m_backgroundRead.result();
+    if (ok)
+        m_messages.swap(*m_backgroundList);
+    m_backgroundList.reset();
+    const auto waiting = std::exchange(m_waitingInserts, {});
+    for (const auto &insert : waiting)
+        insertChatMessage(insert.first, insert.second);
+    return ok;
+}
+
 bool ZPChatSqlite::insertChatMessage(ChatMessage message, QDateTime time)
 {
+    if (m_handler && m_reading) {
+        // A write now would wait for the reader's lock in the GUI thread.
+        m_waitingInserts.append(qMakePair(message, time));
+        return true;
+    }
     if (!m_handler || !m_handler->saveChatEntry(message, time))
         return false;
     ++m_unsavedInserts;

@@ -4,7 +4,11 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFuture>
+#include <QtCore/QPair>
 #include <QtCore/QString>
+
+#include <memory>
 
 // The local chat history of one user on one PBX, in one SQLite file shared by
 // every account of the settings folder. The file is kept obfuscated at rest (not
@@ -43,6 +47,11 @@ public:
     // Fills the message list with this user's messages, oldest first.
     bool readDBChat();
     bool insertChatMessage(ChatMessage message, QDateTime time);
+    // readDBChat on a worker thread, through a connection of its own, so the GUI
+    // thread is not held up by a long history. Inserts made meanwhile wait in
+    // memory until finishBackgroundRead, which also fills the message list.
+    QFuture<bool> readDBChatInBackground();
+    bool finishBackgroundRead();
     // Deletes the rows of every user older than one month.
     bool deleteOldData();
     // Writes the working copy back over the stored file now.
@@ -77,5 +86,9 @@ private:
     ZPChatSqliteDbHandler *m_handler = nullptr;
     ChatMessageList m_messages;
     int m_unsavedInserts = 0;
+    QFuture<bool> m_backgroundRead;
+    std::shared_ptr<ChatMessageList> m_backgroundList;
+    bool m_reading = false;
+    QList<QPair<ChatMessage, QDateTime>> m_waitingInserts;
     QElapsedTimer m_sinceWriteBack;
 };

@@ -6,6 +6,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QUuid>
 #include <QtCore/QVariant>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -128,22 +129,18 @@ bool Handler::close()
     return false;
 }
 
-bool Handler::getChatEntries(ChatMessageList &list)
+bool Handler::bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress)
 {
-    if (!connectionReady(sigGet))
-        return false;
-    QSqlQuery query = createNewQuery();
     query.setForwardOnly(true);
-    if (!prepareQuery(query, QLatin1String(kSelect))) {
-        say(TRWL::PRIO_WARNING, sigGet, logGetFailed, query.lastError().text());
+    if (!query.prepare(QLatin1String(kSelect)))
         return false;
-    }
-    query.bindValue(QStringLiteral(":username"), m_userName);
-    query.bindValue(QStringLiteral(":pbxaddress"), m_pbxAddress);
-    if (!executeQuery(query)) {
-        say(TRWL::PRIO_WARNING, sigGet, logGetFailed, query.lastError().text());
-        return false;
-    }
+    query.bindValue(QStringLiteral(":username"), userName);
+    query.bindValue(QStringLiteral(":pbxaddress"), pbxAddress);
+    return query.exec();
+}
+
+void Handler::rowsInto(QSqlQuery &query, ChatMessageList &list)
+{
     list.clear();
     while (query.next()) {
         ChatMessage message;
@@ -154,7 +151,43 @@ bool Handler::getChatEntries(ChatMessageList &list)
         message.direction = readDirection(query.value(4).toInt());
         list.append(message);
     }
+}
+
+bool Handler::getChatEntries(ChatMessageList &list)
+{
+    if (!connectionReady(sigGet))
+        return false;
+    QSqlQuery query = createNewQuery();
+    if (!bindAndRun(query, m_userName, m_pbxAddress)) {
+        setError(ExecuteError, query.lastError().text());
+        say(TRWL::PRIO_WARNING, sigGet, logGetFailed, query.lastError().text());
+        return false;
+    }
+    rowsInto(query, list);
     return true;
+}
+
+bool Handler::readEntries(const QString &path,
+                          const QString &userName,
+                          const QString &pbxAddress,
+                          ChatMessageList &list)
+{
+    const QString name = QStringLiteral("zpchat-reader-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(DbhConfig::sqliteDriver), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = bindAndRun(query, userName, pbxAddress);
+            if (ok)
+                rowsInto(query, list);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 bool Handler::saveChatEntry(ChatMessage message, QDateTime time)

@@ -5,6 +5,8 @@
 
 #include <QtCore/QDateTime>
 
+class QSqlQuery;
+
 // The connection, schema and queries of ZPChatSqlite. Reads and inserts are
 // keyed by the user name and PBX address; the clean-up ages every row.
 class ZPChatSqlite::ZPChatSqliteDbHandler : public EncryptedSqliteDbHandler
@@ -49,10 +51,17 @@ public:
     static int storedDirection(int direction);
     static int readDirection(int stored);
 
+    // The messages of a user in a database file, read through a connection of
+    // this thread's own; for a worker thread. False when the file cannot be read.
+    static bool
+    readEntries(const QString &path, const QString &userName, const QString &pbxAddress, ChatMessageList &list);
+
     // The first part of the names of this database's working copies.
     static QString workCopyPrefix(const DbhConfig &config);
 
 private:
+    static bool bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress);
+    static void rowsInto(QSqlQuery &query, ChatMessageList &list);
     bool connectionReady(const char *signature);
     bool tableExists();
 
