@@ -202,9 +202,9 @@ bool ZPChatSqlite::open()
         if (!asidePath.isEmpty())
             say(TRWL::PRIO_ERROR, logKeptAside, asidePath);
     }
-    m_unsavedInserts = 0;
-    m_sinceWriteBack.start();
     deleteOldData();
+    // The trimmed database is the first safe point: the stored file exists from here on.
+    writeBack();
     return true;
 }
 
