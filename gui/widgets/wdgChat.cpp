@@ -1,5 +1,6 @@
 #include "wdgChat.h"
 
+#include "ChatPresencePictures.h"
 #include "Tracewell.h"
 #include "ZPGuiStatusNames.h"
 #include "ZctiLogger.h"
@@ -17,32 +18,7 @@
 
 namespace
 {
-
-const char *const kPresenceImages[] = {":/images/zctiReady.png",
-                                       ":/images/zctiAway.png",
-                                       ":/images/zctiBusy.png",
-                                       ":/images/zctiUnavailable.png",
-                                       ":/images/zctiOffline.png"};
-
 const char kSigNewMessage[] = "void wdgChat::newRxMessage(const QString &, bool, const QString &, QDateTime)";
-
-int presenceIndex(int presence)
-{
-    switch (presence) {
-    case LINKORA::PRESENCE_ONLINE:
-    case LINKORA::PRESENCE_AVAILABLE:
-        return 0;
-    case LINKORA::PRESENCE_AWAY:
-        return 1;
-    case LINKORA::PRESENCE_BUSY:
-        return 2;
-    case LINKORA::PRESENCE_XAWAY:
-        return 3;
-    default:
-        return 4;
-    }
-}
-
 } // namespace
 
 wdgChat::wdgChat(const QString &exten, const QString &name, bool detached, QWidget *parent, Qt::WindowFlags flags)
@@ -70,8 +46,8 @@ wdgChat::wdgChat(const QString &exten, const QString &name, bool detached, QWidg
     connect(btSaveHistory, SIGNAL(clicked()), this, SLOT(saveChatToFile()));
     connect(btDetach, SIGNAL(clicked()), this, SLOT(toggleDetach()));
 
-    for (int i = 0; i < 5; ++i) {
-        m_presencePixmaps[i] = QPixmap(QLatin1String(kPresenceImages[i]))
+    for (int i = 0; i < ChatPresencePictures::count; ++i) {
+        m_presencePixmaps[i] = QPixmap(ChatPresencePictures::path(i))
                                    .scaled(lblChat->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
     connect(msgList->verticalScrollBar(), SIGNAL(actionTriggered(int)), this, SLOT(onScrollAction(int)));
@@ -106,7 +82,7 @@ void wdgChat::setRemotePresence(LINKORA::ChatPresence presence, const QString &t
     lblTitle->setText(m_name);
     m_presence = presence;
     m_statusMessage = text;
-    lblChat->setPixmap(m_presencePixmaps[presenceIndex(presence)]);
+    lblChat->setPixmap(m_presencePixmaps[ChatPresencePictures::indexOf(presence)]);
     lblStatus->setText(ZPGUI::translatePresenceStatus(presence));
     lblStatusMsg->setText(text);
     lblStatusMsg->setVisible(!text.isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChatMessage.h"
+#include "ChatPresencePictures.h"
 #include "LinkoraEnums.h"
 #include "ui_wdgChat.h"
 
@@ -150,5 +151,5 @@ private:
     int m_firstShown = 0; // the bubbles stand for m_records[m_firstShown, m_shownEnd)
     int m_shownEnd = 0;
     bool m_pendingScheduled = false;
-    QPixmap m_presencePixmaps[5];
+    QPixmap m_presencePixmaps[ChatPresencePictures::count];
 };

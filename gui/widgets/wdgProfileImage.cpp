@@ -1,5 +1,6 @@
 #include "wdgProfileImage.h"
 
+#include "ChatPresencePictures.h"
 #include "ZPGuiStatusNames.h"
 
 #include <QtGui/QBitmap>
@@ -13,41 +14,13 @@
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidgetAction>
 
-namespace
-{
-
-const char *const kPictures[] = {":/images/zctiReady.png",
-                                 ":/images/zctiAway.png",
-                                 ":/images/zctiBusy.png",
-                                 ":/images/zctiUnavailable.png",
-                                 ":/images/zctiOffline.png"};
-
-int pictureIndex(int presence)
-{
-    switch (presence) {
-    case LINKORA::PRESENCE_ONLINE:
-    case LINKORA::PRESENCE_AVAILABLE:
-        return 0;
-    case LINKORA::PRESENCE_AWAY:
-        return 1;
-    case LINKORA::PRESENCE_BUSY:
-        return 2;
-    case LINKORA::PRESENCE_XAWAY:
-        return 3;
-    default:
-        return 4;
-    }
-}
-
-} // namespace
-
 wdgProfileImage::wdgProfileImage(QWidget *parent)
     : QWidget(parent)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAutoFillBackground(false);
-    for (int i = 0; i < 5; ++i)
-        m_pictures[i] = QPixmap(QLatin1String(kPictures[i]));
+    for (int i = 0; i < ChatPresencePictures::count; ++i)
+        m_pictures[i] = QPixmap(ChatPresencePictures::path(i));
 }
 
 wdgProfileImage::~wdgProfileImage() = default;
@@ -138,7 +111,7 @@ QRect wdgProfileImage::badgeRect() const
 
 const QPixmap &wdgProfileImage::presencePicture(int presence) const
 {
-    return m_pictures[pictureIndex(presence)];
+    return m_pictures[ChatPresencePictures::indexOf(presence)];
 }
 
 bool wdgProfileImage::badgeActive() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChatPresencePictures.h"
 #include "LinkoraEnums.h"
 
 #include <QtCore/QString>
@@ -118,7 +119,7 @@ private:
     LINKORA::ChatPresence m_presence = LINKORA::PRESENCE_NONE;
     QString m_statusMessage;
     int m_blfStatus = LINKORA::BLF_NOTFOUND;
-    QPixmap m_pictures[5];
+    QPixmap m_pictures[ChatPresencePictures::count];
     bool m_redraw = true;
     std::unique_ptr<QImage> m_image;
 };
