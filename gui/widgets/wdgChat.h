@@ -31,7 +31,7 @@ public:
     // built when the list is scrolled to its top.
     static constexpr int shownBubbles = 40;
     // Bubbles built per turn of the event loop while a history is shown.
-    static constexpr int bubblesPerTurn = 4;
+    static constexpr int bubblesPerTurn = 2;
 
     wdgChat(const QString &exten,
             const QString &name,

@@ -50,7 +50,7 @@ public:
     // (false skips the message). Ends with sigHistoryLoaded; emptying the panel
     // drops what is still waiting.
     using SessionOpener = std::function<bool(const QString &exten)>;
-    static constexpr int historySliceMs = 10;
+    static constexpr int historySliceMs = 6;
     void loadHistoryMessages(const ChatMessageList &messages, const SessionOpener &openSession);
     bool isLoadingHistory() const
     {
