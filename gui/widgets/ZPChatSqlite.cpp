@@ -1,34 +1,294 @@
 #include "ZPChatSqlite.h"
 
-#include <QtCore/QAtomicInt>
+#include "DbhConfig.h"
+#include "Tracewell.h"
+#include "ZPChatSqliteDbHandler.h"
+#include "ZctiLogger.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUuid>
+#include <QtCore/QVariant>
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utility>
 
 namespace
 {
-QAtomicInt connectionCounter;
+
+using Handler = ZPChatSqlite::ZPChatSqliteDbHandler;
+
+void say(int priority, const char *text, const QString &detail = QString())
+{
+    if (!logger)
+        return;
+    LogRecord record = *logger << priority;
+    record << ZPChatSqlite::sigOpen << text;
+    if (!detail.isNull())
+        record << detail;
+    record << TRWL::endl;
 }
 
+// A live handler holds an flock on its copy's lock file; a killed one holds none.
+bool lockIsHeld(const QString &lockPath)
+{
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Whether a working copy is a sound chat database. Opening it also rolls back a
+// transaction the killed run left half done (its journal lies beside it).
+bool isSoundChatDb(const QString &path)
+{
+    const QString name = QStringLiteral("zpchat-recovery-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool sound = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(DbhConfig::sqliteDriver), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery check(db);
+            sound = check.exec(QStringLiteral("PRAGMA quick_check")) && check.next()
+                && check.value(0).toString() == QLatin1String("ok");
+            QSqlQuery table(db);
+            sound = sound && table.exec(QLatin1String(Handler::tableCheck)) && table.next();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return sound;
+}
+
+DbhConfig chatDbConfig(const QString &dbFilePath)
+{
+    const QFileInfo file(dbFilePath);
+    const QString folder = file.absolutePath();
+    DbhConfig config(folder, file.fileName(), QString(), QString(), QLatin1String(DbhConfig::postgresDriver), 5432);
+    config.driver = QLatin1String(DbhConfig::sqliteDriver);
+    config.connectionName = QLatin1String(ZPChatSqlite::connectionId);
+    config.logFileName = folder + QLatin1Char('/') + QLatin1String(ZPChatSqlite::logFileName);
+    return config;
+}
+
+} // namespace
+
 ZPChatSqlite::ZPChatSqlite(const QString &dbFilePath, const QString &userName, const QString &pbxAddress)
-    // A name of its own: a second store (after a restart) must not take over the first's connection.
-    : m_connection(QStringLiteral("zpchat-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    : m_dbFilePath(dbFilePath)
     , m_userName(userName)
     , m_pbxAddress(pbxAddress)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(dbFilePath);
-    db.open();
+    open();
 }
 
 ZPChatSqlite::~ZPChatSqlite()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
+    close();
 }
 
-bool ZPChatSqlite::isOpen() const
+QDateTime ZPChatSqlite::timeFromText(const QString &text)
 {
-    return QSqlDatabase::database(m_connection, false).isOpen();
+    // "yyyy-MM-ddThh:mm:ss.zzzZ" read field by field as UTC: a parse as local
+    // time would move or lose the times of a daylight-saving gap, and the
+    // format parser is too slow for a whole history.
+    static const char shape[] = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (text.size() != int(sizeof(shape)) - 1)
+        return QDateTime();
+    int digits[17];
+    int n = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (shape[i] != 'd') {
+            if (c != QLatin1Char(shape[i]))
+                return QDateTime();
+        } else if (c.unicode() < '0' || c.unicode() > '9') {
+            return QDateTime();
+        } else {
+            digits[n++] = c.unicode() - '0';
+        }
+    }
+    const auto number = [&](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i)
+            value = value * 10 + digits[i];
+        return value;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(8, 2), number(10, 2), number(12, 2), number(14, 3));
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QString ZPChatSqlite::textFromTime(const QDateTime &time)
+{
+    return time.toUTC().toString(QLatin1String(timeFormat)) + QLatin1Char('Z');
+}
+
+void ZPChatSqlite::recoverOrphanedWorkCopy()
+{
+    const DbhConfig config = chatDbConfig(m_dbFilePath);
+    const QDir work(EncryptedSqliteDbHandler::workDirectory());
+    QFileInfoList copies =
+        work.entryInfoList({Handler::workCopyPrefix(config) + QStringLiteral("-??????.sqlite")}, QDir::Files);
+    std::sort(copies.begin(), copies.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() > b.lastModified();
+    });
+    for (const QFileInfo &copy : qAsConst(copies)) {
+        if (copy.size() == 0 || lockIsHeld(copy.filePath() + QStringLiteral(".lock")))
+            continue;
+        if (!isSoundChatDb(copy.filePath()))
+            continue;
+        // The copy holds everything the stored file holds and what came after it.
+        if (EncryptedSqliteDbHandler::encryptOrDecryptFile(copy.filePath(), m_dbFilePath, true))
+            say(TRWL::PRIO_WARNING, logRecovered, copy.filePath());
+        // The handler clears the left-over copies away.
+        return;
+    }
+}
+
+bool ZPChatSqlite::keepStoredFileAside(QString &asidePath)
+{
+    asidePath.clear();
+    if (!QFile::exists(m_dbFilePath))
+        return true;
+    const QString stem = m_dbFilePath + QLatin1String(damagedSuffix)
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
+    QString candidate = stem;
+    for (int n = 1; QFile::exists(candidate); ++n)
+        candidate = stem + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(m_dbFilePath, candidate))
+        return false;
+    asidePath = candidate;
+    return true;
+}
+
+bool ZPChatSqlite::open()
+{
+    if (!m_handler) {
+        recoverOrphanedWorkCopy();
+        m_handler = new ZPChatSqliteDbHandler(chatDbConfig(m_dbFilePath), m_userName, m_pbxAddress);
+    }
+    if (!m_handler->open()) {
+        say(TRWL::PRIO_ERROR, logRetryOpen);
+        // Kept under a name of its own, which neither this run nor a later one
+        // overwrites, and put back when an empty database fails as well.
+        QString asidePath;
+        if (!keepStoredFileAside(asidePath)) {
+            delete m_handler;
+            m_handler = nullptr;
+            return false;
+        }
+        m_handler->deleteFiles();
+        if (!m_handler->open()) {
+            delete m_handler;
+            m_handler = nullptr;
+            if (!asidePath.isEmpty()) {
+                QFile::rename(asidePath, m_dbFilePath);
+                say(TRWL::PRIO_ERROR, logPutBack, m_dbFilePath);
+            }
+            return false;
+        }
+        if (!asidePath.isEmpty())
+            say(TRWL::PRIO_ERROR, logKeptAside, asidePath);
+    }
+    deleteOldData();
+    // The trimmed database is the first safe point: the stored file exists from here on.
+    writeBack();
+    return true;
+}
+
+void ZPChatSqlite::close()
+{
+    if (m_reading)
+        finishBackgroundRead();
+    if (!m_handler)
+        return;
+    m_handler->close();
+    delete m_handler;
+    m_handler = nullptr;
+}
+
+bool ZPChatSqlite::readDBChat()
+{
+    return m_handler && m_handler->getChatEntries(m_messages);
+}
+
+QFuture<bool> ZPChatSqlite::readDBChatInBackground()
+{
+    if (m_reading)
+        return m_backgroundRead;
+    if (!m_handler)
+        return QtConcurrent::run([] {
+            return false;
+        });
+    const QString path = m_handler->workFilePath();
+    const QString user = m_userName;
+    const QString pbx = m_pbxAddress;
+    auto list = std::make_shared<ChatMessageList>();
+    m_backgroundList = list;
+    m_backgroundRead = QtConcurrent::run([path, user, pbx, list]() {
+        return ZPChatSqliteDbHandler::readEntries(path, user, pbx, *list);
+    });
+    m_reading = true;
+    return m_backgroundRead;
+}
+
+bool ZPChatSqlite::finishBackgroundRead()
+{
+    if (!m_reading)
+        return false;
+    m_backgroundRead.waitForFinished();
+    m_reading = false;
+    const bool ok = m_backgroundRead.result();
+    if (ok)
+        m_messages.swap(*m_backgroundList);
+    m_backgroundList.reset();
+    const auto waiting = std::exchange(m_waitingInserts, {});
+    for (const auto &insert : waiting)
+        insertChatMessage(insert.first, insert.second);
+    return ok;
+}
+
+bool ZPChatSqlite::insertChatMessage(ChatMessage message, QDateTime time)
+{
+    if (m_handler && m_reading) {
+        // A write now would wait for the reader's lock in the GUI thread.
+        m_waitingInserts.append(qMakePair(message, time));
+        return true;
+    }
+    if (!m_handler || !m_handler->saveChatEntry(message, time))
+        return false;
+    ++m_unsavedInserts;
+    if (m_unsavedInserts >= writeBackBatch || m_sinceWriteBack.elapsed() >= writeBackIntervalMs)
+        writeBack();
+    return true;
+}
+
+bool ZPChatSqlite::writeBack()
+{
+    if (!m_handler)
+        return false;
+    // Every insert is committed on its own, so between two statements the
+    // working copy is a whole database; the stored file is replaced in one step.
+    if (!EncryptedSqliteDbHandler::encryptOrDecryptFile(m_handler->workFilePath(), m_handler->storedFilePath(), true))
+        return false;
+    m_unsavedInserts = 0;
+    m_sinceWriteBack.start();
+    return true;
+}
+
+bool ZPChatSqlite::deleteOldData()
+{
+    return m_handler && m_handler->deleteDataOlderThan(QDateTime::currentDateTime().addMonths(-1));
 }

@@ -1,51 +1,112 @@
 #pragma once
 
+#include "ChatMessage.h"
+#include "ChatSession.h"
+#include "LinkoraEnums.h"
+#include "ui_wdgChatPanel.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
-// Chat sessions panel; stand-in until the chat views exist.
-class wdgChatPanel : public QWidget
+#include <functional>
+
+class QListWidgetItem;
+class wdgChat;
+
+// The chat tab: one row per peer extension on the left, the selected
+// conversation on the right. Routes messages to their sessions, drops those it
+// already shows, counts unread messages and moves conversations out of the tab
+// into windows of their own and back. The main window feeds it.
+class wdgChatPanel : public QWidget, private Ui::wdgChatPanel
 {
     Q_OBJECT
 public:
-    explicit wdgChatPanel(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags())
-        : QWidget(parent, flags)
+    explicit wdgChatPanel(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~wdgChatPanel() override;
+
+    bool addChatSession(const QString &exten, const QString &name, const QString &text);
+    void deleteChatSession(const QString &exten);
+    void deleteAllChatSession();
+    bool hasChatSession(const QString &exten) const;
+    // Selects the session's row; a detached window is also raised.
+    void putOnTop(const QString &exten);
+    void closeAllDetachedWindows();
+    void attachChatWindow(const QString &exten);
+    void detachChatWindow(const QString &exten);
+    void enableChatWindows(bool enabled);
+    bool isChatVisible(const QString &exten) const;
+    void setRemoteName(const QString &exten, const QString &name);
+    void setRemotePresence(const QString &exten, LINKORA::ChatPresence presence, const QString &text);
+    void setRemoteComposing(const QString &exten, const QString &threadId, bool composing);
+    bool newMessageReceived(const ChatMessage &message);
+    bool newHistoryMessageReceived(const ChatMessage &message);
+    ChatSession *getChatSession(wdgChat *chat) const;
+
+    // Feeds a history to newHistoryMessageReceived a slice at a time, each
+    // slice under historySliceMs, so a long history never holds up the GUI
+    // thread. openSession makes the session of an extension that has none
+    // (false skips the message). Ends with sigHistoryLoaded; emptying the panel
+    // drops what is still waiting.
+    using SessionOpener = std::function<bool(const QString &exten)>;
+    static constexpr int historySliceMs = 6;
+    void loadHistoryMessages(const ChatMessageList &messages, const SessionOpener &openSession);
+    bool isLoadingHistory() const
     {
+        return !m_historyQueue.isEmpty();
     }
 
-    // Selects and raises the conversation of a peer.
-    void putOnTop(const QString &peer)
+    int totalUnreadCount() const
     {
-        m_topPeer = peer;
+        return m_totalUnread;
     }
-    QString topPeer() const
-    {
-        return m_topPeer;
-    }
-    void enableChatWindows(bool enabled)
-    {
-        m_chatEnabled = enabled;
-    }
-    bool areChatWindowsEnabled() const
-    {
-        return m_chatEnabled;
-    }
-    void deleteAllChatSession()
-    {
-    }
-    void closeAllDetachedWindows()
-    {
-    }
+    // The session's conversation window; null without session.
+    wdgChat *chatWindow(const QString &exten) const;
+    QListWidgetItem *sessionItem(const QString &exten) const;
+
+    // The row text of a session: the extension alone, or name and extension.
+    static QString rowText(const QString &exten, const QString &name);
 
 signals:
-    void sigSendingMessage(const QString &peer, const QString &resource, const QString &text);
-    void sigChatOpenConversation(const QString &peer, const QString &resource);
-    void sigChatCloseConversation(const QString &peer, const QString &resource);
-    void sigSendIsComposing(const QString &peer, const QString &resource, bool composing);
-    void sigChatMessageDisplayed(const QString &peer, const QString &messageId);
+    void sigSendingMessage(QString exten, QString text, QString message);
+    void sigChatOpenConversation(QString exten, QString text);
+    void sigChatCloseConversation(QString exten, QString text);
+    void sigSendIsComposing(QString exten, QString text, bool composing);
+    void sigChatMessageDisplayed(QString exten, QString text);
     void sigUnreadChatMessageCountChanged(int count);
+    // A history load is done: how many messages were accepted, and the newest time among them.
+    void sigHistoryLoaded(int accepted, QDateTime newest);
+
+private slots:
+    void onSendingMessage(QString exten, QString text);
+    void onStartComposing(QString exten);
+    void onStopComposing(QString exten);
+    void onChatDisplayed();
+    void onChatDetachRequested(bool detach);
+    void onSelectedContactChanged(QListWidgetItem *item);
+    void onSelectedContactChangedTimer(QListWidgetItem *item);
+    void onSelectedContactChangedTimeout();
+    void onSelectedContactClosed(QListWidgetItem *item);
+    void loadHistorySlice();
 
 private:
-    QString m_topPeer;
-    bool m_chatEnabled = false;
+    ChatSession *senderSession() const;
+    // Admits a message of either road; false when it has no session or is shown already.
+    ChatSession *admit(const ChatMessage &message);
+    ChatSession *addHistory(const ChatMessage &message);
+    void moveToTop(ChatSession *session);
+    void updateListVisibility();
+    void updateDecoration(ChatSession *session);
+
+    QMap<QString, ChatSession *> m_sessions;
+    int m_totalUnread = 0;
+    QListWidgetItem *m_clickedItem = nullptr;
+    bool m_doubleClicked = false;
+    ChatMessageList m_historyQueue;
+    int m_historyNext = 0;
+    QStringList m_historyTouched;
+    SessionOpener m_openSession;
+    int m_historyAccepted = 0;
+    QDateTime m_historyNewest;
 };

@@ -255,7 +255,11 @@ private slots:
             // Qt's own parts of tab bars and date fields.
             const bool internal = n.startsWith(QLatin1String("qt_")) || n == QLatin1String("_layout")
                 || n == QLatin1String("ScrollLeftButton") || n == QLatin1String("ScrollRightButton");
-            if (!n.isEmpty() && !internal && !names.contains(n))
+            // The chat panel builds a form of its own inside the one of the window.
+            bool insideChatPanel = false;
+            for (QObject *p = o->parent(); p && !insideChatPanel; p = p->parent())
+                insideChatPanel = p->inherits("wdgChatPanel");
+            if (!n.isEmpty() && !internal && !insideChatPanel && !names.contains(n))
                 extra << n;
         }
         QVERIFY2(extra.isEmpty(), qPrintable(extra.join(QLatin1Char(','))));
@@ -427,8 +431,7 @@ private slots:
         const QStringList window = walk(m_ui->edtCallerNumber);
         QCOMPARE(window.mid(0, pagesStart), expected.mid(0, pagesStart));
         QCOMPARE(walk(m_ui->tvFavourites).mid(0, expected.size() - pagesStart), expected.mid(pagesStart));
-        // Qt 5.15's setTabOrder after the compound tab widget leaves the pages' widgets on a ring of their own.
-        QEXPECT_FAIL("", "the tab pages' widgets form a focus ring apart from the window's", Continue);
+        // With the chat panel's own widgets in the chain, the pages' widgets join the window's ring.
         QCOMPARE(window, expected);
 
         // Tab leaves btnSendSMS for the dial pad, never for the conference button.

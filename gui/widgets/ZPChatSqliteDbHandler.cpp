@@ -1,0 +1,228 @@
+#include "ZPChatSqliteDbHandler.h"
+
+#include "Tracewell.h"
+#include "Utils.h"
+#include "ZctiLogger.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUuid>
+#include <QtCore/QVariant>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+
+namespace
+{
+
+using Handler = ZPChatSqlite::ZPChatSqliteDbHandler;
+
+const char kDropTable[] = "DROP TABLE IF EXISTS chat_table";
+const char kSelect[] =
+    "SELECT id, exten, body, datetime, direction FROM chat_table WHERE username = :username AND "
+    "pbxaddress = :pbxaddress ORDER BY datetime ASC";
+const char kInsert[] =
+    "INSERT INTO chat_table (id, exten, body, datetime, direction, username, pbxaddress) VALUES "
+    "(:id, :exten, :body, :datetime, :direction, :username, :pbxaddress)";
+const char kDelete[] = "DELETE FROM chat_table WHERE datetime < :mindate";
+
+// The program's shared logger, not the handler's own file.
+void say(int priority, const char *signature, const char *text, const QString &detail = QString())
+{
+    if (!logger)
+        return;
+    LogRecord record = *logger << priority;
+    record << signature << text;
+    if (!detail.isNull())
+        record << detail;
+    record << TRWL::endl;
+}
+
+} // namespace
+
+Handler::ZPChatSqliteDbHandler(const DbhConfig &dbhConfig,
+                               const QString &userName,
+                               const QString &pbxAddress,
+                               QObject *parent)
+    : EncryptedSqliteDbHandler(dbhConfig, parent)
+    , m_userName(userName)
+    , m_pbxAddress(pbxAddress)
+{
+}
+
+Handler::~ZPChatSqliteDbHandler() = default;
+
+QString Handler::workCopyPrefix(const DbhConfig &config)
+{
+    const QString stored = config.hostName + QDir::separator() + config.databaseName;
+    return config.databaseName + QLatin1Char('-') + Utils::md5sum(QFileInfo(stored).absoluteFilePath()).left(8);
+}
+
+int Handler::storedDirection(int direction)
+{
+    if (direction == ChatMessageDirection::Sent || direction == ChatMessageDirection::Invalid)
+        return direction;
+    return ChatMessageDirection::Received;
+}
+
+int Handler::readDirection(int stored)
+{
+    if (stored == ChatMessageDirection::Received || stored == ChatMessageDirection::Sent)
+        return stored;
+    return ChatMessageDirection::Invalid;
+}
+
+bool Handler::connectionReady(const char *signature)
+{
+    if (openDbConn())
+        return true;
+    say(TRWL::PRIO_ERROR, signature, logNoConnection);
+    return false;
+}
+
+bool Handler::tableExists()
+{
+    QSqlQuery query = createNewQuery();
+    return prepareQuery(query, QLatin1String(tableCheck)) && executeQuery(query) && query.next();
+}
+
+bool Handler::open()
+{
+    if (!decryptDb()) {
+        say(TRWL::PRIO_ERROR, sigOpen, logNoDecrypt);
+        return false;
+    }
+    if (!openDbConn()) {
+        say(TRWL::PRIO_ERROR, sigOpen, logNoConnection);
+        return false;
+    }
+    bool ok = true;
+    if (!tableExists()) {
+        QSqlQuery drop = createNewQuery();
+        if (prepareQuery(drop, QLatin1String(kDropTable)))
+            executeQuery(drop);
+        QSqlQuery create = createNewQuery();
+        if (prepareQuery(create, QLatin1String(createTable)) && executeQuery(create)) {
+            say(TRWL::PRIO_INFO, sigOpen, logCreated);
+        } else {
+            say(TRWL::PRIO_ERROR, sigOpen, logNoTable, create.lastError().text());
+            ok = false;
+        }
+        for (const char *index : {createIdIndex, createExtenIndex}) {
+            QSqlQuery query = createNewQuery();
+            if (prepareQuery(query, QLatin1String(index)))
+                executeQuery(query);
+        }
+    }
+    if (!tableExists()) {
+        say(TRWL::PRIO_ERROR, sigOpen, logCreationFailed);
+        return false;
+    }
+    return ok;
+}
+
+bool Handler::close()
+{
+    closeDbConn();
+    if (encryptDb())
+        return true;
+    say(TRWL::PRIO_ERROR, sigClose, logNoEncrypt);
+    return false;
+}
+
+bool Handler::bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(QLatin1String(kSelect)))
+        return false;
+    query.bindValue(QStringLiteral(":username"), userName);
+    query.bindValue(QStringLiteral(":pbxaddress"), pbxAddress);
+    return query.exec();
+}
+
+void Handler::rowsInto(QSqlQuery &query, ChatMessageList &list)
+{
+    list.clear();
+    while (query.next()) {
+        ChatMessage message;
+        message.id = query.value(0).toString();
+        message.exten = query.value(1).toString();
+        message.text = query.value(2).toString();
+        message.deliveredTime = ZPChatSqlite::timeFromText(query.value(3).toString());
+        message.direction = readDirection(query.value(4).toInt());
+        list.append(message);
+    }
+}
+
+bool Handler::getChatEntries(ChatMessageList &list)
+{
+    if (!connectionReady(sigGet))
+        return false;
+    QSqlQuery query = createNewQuery();
+    if (!bindAndRun(query, m_userName, m_pbxAddress)) {
+        setError(ExecuteError, query.lastError().text());
+        say(TRWL::PRIO_WARNING, sigGet, logGetFailed, query.lastError().text());
+        return false;
+    }
+    rowsInto(query, list);
+    return true;
+}
+
+bool Handler::readEntries(const QString &path,
+                          const QString &userName,
+                          const QString &pbxAddress,
+                          ChatMessageList &list)
+{
+    const QString name = QStringLiteral("zpchat-reader-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(DbhConfig::sqliteDriver), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = bindAndRun(query, userName, pbxAddress);
+            if (ok)
+                rowsInto(query, list);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool Handler::saveChatEntry(ChatMessage message, QDateTime time)
+{
+    if (!connectionReady(sigSave))
+        return false;
+    QSqlQuery query = createNewQuery();
+    if (!prepareQuery(query, QLatin1String(kInsert))) {
+        say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
+        return false;
+    }
+    query.bindValue(QStringLiteral(":id"), message.id);
+    query.bindValue(QStringLiteral(":exten"), message.exten);
+    query.bindValue(QStringLiteral(":body"), message.text);
+    query.bindValue(QStringLiteral(":datetime"), ZPChatSqlite::textFromTime(time));
+    query.bindValue(QStringLiteral(":direction"), storedDirection(message.direction));
+    query.bindValue(QStringLiteral(":username"), m_userName);
+    query.bindValue(QStringLiteral(":pbxaddress"), m_pbxAddress);
+    if (executeQuery(query))
+        return true;
+    say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
+    return false;
+}
+
+bool Handler::deleteDataOlderThan(QDateTime cutoff)
+{
+    if (!connectionReady(sigDelete))
+        return false;
+    QSqlQuery query = createNewQuery();
+    if (prepareQuery(query, QLatin1String(kDelete))) {
+        // Stored texts are UTC with a trailing "Z"; the cut-off text has none.
+        query.bindValue(QStringLiteral(":mindate"), cutoff.toUTC().toString(QLatin1String(Utils::isoDateTimeFormat)));
+        if (executeQuery(query))
+            return true;
+    }
+    say(TRWL::PRIO_WARNING, sigDelete, logDeleteFailed, query.lastError().text());
+    return false;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "EncryptedSqliteDbHandler.h"
+#include "ZPChatSqlite.h"
+
+#include <QtCore/QDateTime>
+
+class QSqlQuery;
+
+// The connection, schema and queries of ZPChatSqlite. Reads and inserts are
+// keyed by the user name and PBX address; the clean-up ages every row.
+class ZPChatSqlite::ZPChatSqliteDbHandler : public EncryptedSqliteDbHandler
+{
+public:
+    static constexpr char createTable[] =
+        "CREATE TABLE chat_table ( id VARCHAR, exten VARCHAR, body VARCHAR, "
+        "datetime VARCHAR, direction INT, username VARCHAR, pbxaddress VARCHAR)";
+    static constexpr char createIdIndex[] = "CREATE INDEX IF NOT EXISTS chat_id_idx ON chat_table (id)";
+    static constexpr char createExtenIndex[] = "CREATE INDEX IF NOT EXISTS chat_exten_idx ON chat_table (exten)";
+    static constexpr char tableCheck[] = "SELECT 1 FROM sqlite_master WHERE type = 'table' and name = 'chat_table'";
+
+    static constexpr char sigOpen[] = "bool ZPChatSqlite::ZPChatSqliteDbHandler::open()";
+    static constexpr char sigClose[] = "bool ZPChatSqlite::ZPChatSqliteDbHandler::close()";
+    static constexpr char sigGet[] = "bool ZPChatSqlite::ZPChatSqliteDbHandler::getChatEntries(ChatMessageList &)";
+    static constexpr char sigSave[] = "bool ZPChatSqlite::ZPChatSqliteDbHandler::saveChatEntry(ChatMessage, QDateTime)";
+    static constexpr char sigDelete[] = "bool ZPChatSqlite::ZPChatSqliteDbHandler::deleteDataOlderThan(QDateTime)";
+
+    static constexpr char logNoDecrypt[] = "Unable to decrypt SQLite db...";
+    static constexpr char logNoConnection[] = "Unable to open connection to SQLite db...";
+    static constexpr char logNoEncrypt[] = "Unable to encrypt SQLite db...";
+    static constexpr char logCreated[] = "Chat_table created in chat db";
+    static constexpr char logNoTable[] = "Error initializing SQLite db... Unable to create chat_table table. - error:";
+    static constexpr char logCreationFailed[] = "Creation of chat_table is failed!";
+    static constexpr char logGetFailed[] = "Error retrieving entries from chat_table: ";
+    static constexpr char logSaveFailed[] = "Error storing entries into chat_table: ";
+    static constexpr char logDeleteFailed[] = "Error deleting chat entries from SQLite db...";
+
+    ZPChatSqliteDbHandler(const DbhConfig &config,
+                          const QString &userName,
+                          const QString &pbxAddress,
+                          QObject *parent = nullptr);
+    ~ZPChatSqliteDbHandler() override;
+
+    bool open();
+    bool close();
+    bool getChatEntries(ChatMessageList &list);
+    bool saveChatEntry(ChatMessage message, QDateTime time);
+    bool deleteDataOlderThan(QDateTime cutoff);
+
+    // What a row's direction column is written as and read back as.
+    static int storedDirection(int direction);
+    static int readDirection(int stored);
+
+    // The messages of a user in a database file, read through a connection of
+    // this thread's own; for a worker thread. False when the file cannot be read.
+    static bool
+    readEntries(const QString &path, const QString &userName, const QString &pbxAddress, ChatMessageList &list);
+
+    // The first part of the names of this database's working copies.
+    static QString workCopyPrefix(const DbhConfig &config);
+
+private:
+    static bool bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress);
+    static void rowsInto(QSqlQuery &query, ChatMessageList &list);
+    bool connectionReady(const char *signature);
+    bool tableExists();
+
+    QString m_userName;
+    QString m_pbxAddress;
+};

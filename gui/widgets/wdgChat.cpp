@@ -1,0 +1,448 @@
+#include "wdgChat.h"
+
+#include "ChatPresencePictures.h"
+#include "Tracewell.h"
+#include "ZPGuiStatusNames.h"
+#include "ZctiLogger.h"
+#include "wdgChatMsg.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QFile>
+#include <QtCore/QUrl>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListWidgetItem>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QScrollBar>
+
+namespace
+{
+const char kSigNewMessage[] = "void wdgChat::newRxMessage(const QString &, bool, const QString &, QDateTime)";
+} // namespace
+
+wdgChat::wdgChat(const QString &exten, const QString &name, bool detached, QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+    , m_exten(exten)
+{
+    setupUi(this);
+    setRemoteName(name);
+    lblStatus->clear();
+    lblStatusMsg->clear();
+    lblEvent->clear();
+    txtChat->clear();
+
+    m_stopComposingTimer.setSingleShot(true);
+    m_stopComposingTimer.setInterval(stopComposingMs);
+    m_displayedTimer.setSingleShot(true);
+    m_displayedTimer.setInterval(displayedMs);
+
+    connect(txtChat, SIGNAL(returnPressed()), this, SLOT(sendMessage()));
+    connect(btSendMsg, SIGNAL(clicked()), this, SLOT(sendMessage()));
+    connect(txtChat, SIGNAL(textChanged(QString)), this, SLOT(onTextChanged(QString)));
+    connect(&m_stopComposingTimer, SIGNAL(timeout()), this, SLOT(sendStopComposing()));
+    connect(&m_displayedTimer, SIGNAL(timeout()), this, SIGNAL(sigDisplayed()));
+    connect(btSendChatEmail, SIGNAL(clicked()), this, SLOT(sendChatEmail()));
+    connect(btSaveHistory, SIGNAL(clicked()), this, SLOT(saveChatToFile()));
+    connect(btDetach, SIGNAL(clicked()), this, SLOT(toggleDetach()));
+
+    for (int i = 0; i < ChatPresencePictures::count; ++i) {
+        m_presencePixmaps[i] = QPixmap(ChatPresencePictures::path(i))
+                                   .scaled(lblChat->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    connect(msgList->verticalScrollBar(), SIGNAL(actionTriggered(int)), this, SLOT(onScrollAction(int)));
+    setDetached(detached);
+    btDetach->hide();
+}
+
+wdgChat::~wdgChat()
+{
+    sendStopComposing();
+    m_displayedTimer.stop();
+    for (auto it = m_bubbles.cbegin(); it != m_bubbles.cend(); ++it) {
+        it.key()->disconnect(this);
+        it.key()->deleteLater();
+    }
+}
+
+QPixmap wdgChat::presencePixmap() const
+{
+    return lblChat->pixmap(Qt::ReturnByValue);
+}
+
+void wdgChat::setRemoteName(const QString &name)
+{
+    m_name = name;
+    setWindowTitle(tr("Chat: %1").arg(name));
+    lblTitle->setText(name);
+}
+
+void wdgChat::setRemotePresence(LINKORA::ChatPresence presence, const QString &text)
+{
+    lblTitle->setText(m_name);
+    m_presence = presence;
+    m_statusMessage = text;
+    lblChat->setPixmap(m_presencePixmaps[ChatPresencePictures::indexOf(presence)]);
+    lblStatus->setText(ZPGUI::translatePresenceStatus(presence));
+    lblStatusMsg->setText(text);
+    lblStatusMsg->setVisible(!text.isEmpty());
+    lblStatusMsgSep->setVisible(m_detached && !text.isEmpty());
+}
+
+void wdgChat::setRemoteComposing(bool composing)
+{
+    lblEvent->setText(composing ? tr("sta scrivendo...") : QString());
+}
+
+void wdgChat::setDetached(bool detached)
+{
+    m_detached = detached;
+    if (detached) {
+        gridLayout->addWidget(lblChat, 0, 0, 2, 1);
+        lblChat->show();
+        lblStatus->show();
+        btDetach->hide();
+    } else {
+        lblChat->hide();
+        gridLayout->removeWidget(lblChat);
+        lblStatus->hide();
+        btDetach->show();
+    }
+    lblStatusMsgSep->setVisible(detached && !lblStatusMsg->text().isEmpty());
+}
+
+void wdgChat::toggleDetach()
+{
+    emit sigDetachRequested(!m_detached);
+}
+
+void wdgChat::closeEvent(QCloseEvent *event)
+{
+    setWindowState(windowState() & ~Qt::WindowActive);
+    hide();
+    emit sigDetachRequested(!m_detached);
+    event->ignore();
+}
+
+void wdgChat::onTextChanged(QString text)
+{
+    if (text.isEmpty())
+        sendStopComposing();
+    else
+        sendStartComposing();
+}
+
+void wdgChat::sendStartComposing()
+{
+    m_stopComposingTimer.stop();
+    if (!m_composing) {
+        m_composing = true;
+        emit sigStartComposing(m_exten);
+    }
+    m_stopComposingTimer.start();
+}
+
+void wdgChat::sendStopComposing()
+{
+    m_stopComposingTimer.stop();
+    if (m_composing) {
+        m_composing = false;
+        emit sigStopComposing(m_exten);
+    }
+}
+
+void wdgChat::sendMessage()
+{
+    const QString text = txtChat->text();
+    txtChat->clear();
+    if (text.isEmpty())
+        return;
+    sendStopComposing();
+    emit sigSendChatMessage(m_exten, text);
+}
+
+void wdgChat::addMessage(const ChatMessage &message, bool history)
+{
+    if (message.direction == ChatMessageDirection::Sent) {
+        newTxMessage(message.text, history, message.id, message.deliveredTime);
+    } else if (message.direction == ChatMessageDirection::Received) {
+        newRxMessage(message.text, history, message.id, message.deliveredTime);
+        if (message.type == ChatMessageType::Normal && hasFocus())
+            m_displayedTimer.start();
+    }
+}
+
+void wdgChat::newRxMessage(const QString &text, bool history, const QString &id, QDateTime time)
+{
+    newMessage(text, history, id, time, true);
+}
+
+void wdgChat::newTxMessage(const QString &text, bool history, const QString &id, QDateTime time)
+{
+    newMessage(text, history, id, time, false);
+}
+
+void wdgChat::newMessage(const QString &text, bool history, const QString &id, QDateTime time, bool received)
+{
+    if (!history) {
+        if (time.isValid())
+            time.setTimeSpec(Qt::UTC);
+        else
+            time = QDateTime::currentDateTimeUtc();
+        time = time.toLocalTime();
+    }
+    if (logger && logger->accepts(TRWL::PRIO_DETAIL)) {
+        *logger << TRWL::PRIO_DETAIL << kSigNewMessage
+                << QStringLiteral("Message id: %1, timestamp: %2").arg(id, time.toString()) << TRWL::endl;
+    }
+    Record record;
+    record.sender = received ? m_name : tr("IO");
+    record.text = text;
+    record.id = id;
+    record.time = time;
+    record.timeText = wdgChatMsg::timeTextFor(time);
+    record.type = received ? wdgChatMsg::Remote : wdgChatMsg::Local;
+    m_records.append(record);
+    m_ids.insert(id);
+    // A live message with nothing before it in line shows at once; a history
+    // is built a few bubbles per turn, so a long one never holds up the GUI.
+    if (!history && m_shownEnd == m_records.size() - 1)
+        showPendingBubbles();
+    else
+        schedulePending();
+}
+
+wdgChatMsg *wdgChat::bubbleFor(const Record &record) const
+{
+    return new wdgChatMsg(record.sender, record.text, record.time, record.type, record.id);
+}
+
+void wdgChat::schedulePending()
+{
+    if (m_pendingScheduled)
+        return;
+    m_pendingScheduled = true;
+    QTimer::singleShot(0, this, SLOT(showPending()));
+}
+
+void wdgChat::clearBubbles()
+{
+    for (auto it = m_bubbles.cbegin(); it != m_bubbles.cend(); ++it) {
+        it.key()->disconnect(this);
+        it.key()->deleteLater();
+    }
+    m_bubbles.clear();
+    msgList->clear();
+}
+
+void wdgChat::showPending()
+{
+    m_pendingScheduled = false;
+    // A history is built once it is on show.
+    if (isVisible())
+        showPendingBubbles();
+}
+
+void wdgChat::showPendingBubbles()
+{
+    if (m_records.size() - m_shownEnd > shownBubbles) {
+        // Bubbles for the newest messages only: the older ones wait for a scroll to the top.
+        clearBubbles();
+        m_firstShown = m_shownEnd = m_records.size() - shownBubbles;
+    }
+    const int end = qMin(m_records.size(), m_shownEnd + bubblesPerTurn);
+    const QScrollBar *bar = msgList->verticalScrollBar();
+    const bool atBottom = bar->value() == bar->maximum();
+    for (; m_shownEnd < end; ++m_shownEnd)
+        appendNewMessage(bubbleFor(m_records.at(m_shownEnd)));
+    // While the newest messages are on show, the oldest bubbles go as new ones come.
+    while (atBottom && m_shownEnd - m_firstShown > shownBubbles && msgList->count() > 0) {
+        QListWidgetItem *item = msgList->item(0);
+        if (auto *bubble = qobject_cast<wdgChatMsg *>(msgList->itemWidget(item))) {
+            m_bubbles.remove(bubble);
+            bubble->deleteLater();
+        }
+        delete msgList->takeItem(0);
+        ++m_firstShown;
+    }
+    if (msgList->isVisible())
+        msgList->scrollToBottom();
+    if (hasPendingBubbles() && isVisible())
+        schedulePending();
+}
+
+void wdgChat::onScrollAction(int)
+{
+    // Older bubbles only when the user scrolls to the top, never on the list's own moves.
+    const QScrollBar *bar = msgList->verticalScrollBar();
+    if (bar->sliderPosition() == bar->minimum() && m_firstShown > 0 && !hasPendingBubbles())
+        QTimer::singleShot(0, this, SLOT(showOlder()));
+}
+
+void wdgChat::showOlder()
+{
+    QListWidgetItem *anchor = msgList->item(0);
+    const int from = qMax(0, m_firstShown - bubblesPerTurn);
+    for (int i = m_firstShown - 1; i >= from; --i) {
+        wdgChatMsg *bubble = bubbleFor(m_records.at(i));
+        auto *item = new QListWidgetItem;
+        m_bubbles.insert(bubble, item);
+        msgList->insertItem(0, item);
+        msgList->setItemWidget(item, bubble);
+        connect(bubble, SIGNAL(sigSizeChanged(QSize)), this, SLOT(onChatMsgSizeChanged(QSize)));
+    }
+    m_firstShown = from;
+    if (anchor)
+        msgList->scrollToItem(anchor, QAbstractItemView::PositionAtTop);
+}
+
+void wdgChat::appendNewMessage(wdgChatMsg *bubble)
+{
+    auto *item = new QListWidgetItem;
+    m_bubbles.insert(bubble, item);
+    m_ids.insert(bubble->getId());
+    msgList->addItem(item);
+    msgList->setItemWidget(item, bubble);
+    connect(bubble, SIGNAL(sigSizeChanged(QSize)), this, SLOT(onChatMsgSizeChanged(QSize)));
+}
+
+void wdgChat::onChatMsgSizeChanged(QSize size)
+{
+    auto *bubble = qobject_cast<wdgChatMsg *>(sender());
+    QListWidgetItem *item = m_bubbles.value(bubble);
+    if (item)
+        item->setSizeHint(QSize(0, size.height()));
+}
+
+bool wdgChat::findChatId(QString id) const
+{
+    return m_ids.contains(id);
+}
+
+bool wdgChat::hasFocus() const
+{
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget->hasFocus())
+            return true;
+    }
+    return QWidget::hasFocus();
+}
+
+void wdgChat::putOnTop()
+{
+    show();
+    showNormal();
+    activateWindow();
+    txtChat->setFocus();
+    setWindowState(windowState() | Qt::WindowActive);
+    if (hasFocus())
+        m_displayedTimer.start();
+}
+
+void wdgChat::startDisplayedTimer()
+{
+    if (hasFocus())
+        m_displayedTimer.start();
+}
+
+void wdgChat::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (hasPendingBubbles())
+        schedulePending();
+    if (!m_displayedTimer.isActive())
+        m_displayedTimer.start();
+}
+
+void wdgChat::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_displayedTimer.stop();
+}
+
+void wdgChat::enterEvent(QEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (!m_displayedTimer.isActive())
+        m_displayedTimer.start();
+}
+
+void wdgChat::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_displayedTimer.stop();
+}
+
+QList<wdgChatMsg *> wdgChat::bubbles() const
+{
+    QList<wdgChatMsg *> list;
+    for (int row = 0; row < msgList->count(); ++row) {
+        if (auto *bubble = qobject_cast<wdgChatMsg *>(msgList->itemWidget(msgList->item(row))))
+            list << bubble;
+    }
+    return list;
+}
+
+QString wdgChat::conversationText() const
+{
+    QStringList parts;
+    parts.reserve(m_records.size());
+    for (const Record &record : m_records)
+        parts << wdgChatMsg::textForm(record.sender, record.timeText, record.text);
+    return parts.join(QLatin1Char('\n'));
+}
+
+void wdgChat::sendChatEmail()
+{
+    if (m_records.isEmpty())
+        return;
+    const QString subject = tr("Invio Chat del ") + QDate::currentDate().toString(QStringLiteral("d MMMM yyyy"));
+    // Every reserved character percent-encoded, so "&", "#" and "%" in the texts arrive as typed.
+    const QByteArray link = QByteArray("mailto:?subject=") + QUrl::toPercentEncoding(subject)
+        + "&body=" + QUrl::toPercentEncoding(conversationText());
+    QDesktopServices::openUrl(QUrl::fromEncoded(link));
+}
+
+bool wdgChat::writeConversation(const QString &fileName, QString *error) const
+{
+    QFile file(fileName);
+    const QByteArray data = conversationText().toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString wdgChat::askSaveFileName()
+{
+    return QFileDialog::getSaveFileName(this,
+                                        tr("Salva la chat su file"),
+                                        QStringLiteral("./"),
+                                        tr("File di testo (*.txt)"));
+}
+
+void wdgChat::warnSaveFailed(const QString &reason)
+{
+    QMessageBox::warning(this, tr("Salva la chat su file"), tr("Impossibile salvare la chat: %1").arg(reason));
+}
+
+void wdgChat::saveChatToFile()
+{
+    if (m_records.isEmpty())
+        return;
+    const QString fileName = askSaveFileName();
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    if (!writeConversation(fileName, &error))
+        warnSaveFailed(error);
+}
