@@ -77,6 +77,8 @@ int TALCoreEngine::startAudioCall(const QString &destination, int line)
     return placeCall(destination, line, QString(), 1, 0);
 }
 
+// The destination is only scrambled (obfuscation, not encryption): it keeps a number out of plain
+// sight in a host's logs or command lines, nothing more.
 int TALCoreEngine::startEncryptedAudioCall(const QString &encodedDestination)
 {
     TAL_AFTER_INIT("startEncryptedAudioCall")
