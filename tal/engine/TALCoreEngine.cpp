@@ -11,6 +11,7 @@
 #include "TalVersion.h"
 #include "TimeTicker.h"
 #include "Tracewell.h"
+#include "VirtualDeviceFactory.h"
 #include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QCoreApplication>
@@ -40,8 +41,10 @@ TALCoreEngine::TALCoreEngine(const TALLogConfig &logConfig)
     // The main log is opened before any other logger of its file: the file's first logger fixes its rotation.
     openMainLogger(logConfig);
     m_settings = new EngineSettings(logConfig);
+    // The lines' network devices come from the factory, and go back through its collector.
+    m_deviceFactory = new VirtualDeviceFactory(m_registry, nullptr);
     m_codecs = new CodecFactory(logConfig);
-    m_lines = new MoIpLineManager(m_settings, m_codecs);
+    m_lines = new MoIpLineManager(m_settings, m_codecs, m_deviceFactory);
     populateErrorStrings();
     m_holdStatus = {{0, 1}, {1, 4}, {2, 0}, {3, 4}, {4, 2}, {5, 4}, {6, 3}};
 }
@@ -66,6 +69,7 @@ TALCoreEngine::~TALCoreEngine()
     delete m_lines;
     delete m_settings;
     delete m_codecs;
+    delete m_deviceFactory;
     delete m_registry;
     m_logger->flush();
     delete m_logger;
@@ -179,6 +183,7 @@ void TALCoreEngine::internal_shutdown()
     connect(this, &QThread::finished, this, &TALCoreEngine::slotShutdownDone, Qt::DirectConnection);
     exit(0);
     m_startupFailed = false;
+    m_lines->deallocateLineMemory();
     disposeVDs();
     delete m_sipHandler;
     m_sipHandler = nullptr;

@@ -5,7 +5,9 @@
 // TALCoreEngineThread.cpp (the engine thread's start-up and the notifier connections),
 // TALCoreEngineErrors.cpp (error catalogue), TALCoreEngineDevices.cpp (device disconnection and disposal),
 // TALCoreEngineEvents.cpp (the SIP and line event slots and event delivery),
-// TALCoreEngineSip.cpp (SIP configuration and accounts), TALCoreEngineBehaviour.cpp (behaviour settings).
+// TALCoreEngineSip.cpp (SIP configuration and accounts), TALCoreEngineBehaviour.cpp (behaviour settings),
+// TALCoreEngineCalls.cpp (placement and answering), TALCoreEngineInCall.cpp (in-call operations),
+// TALCoreEngineStats.cpp (call statistics and call information).
 #pragma once
 
 #include "TALLogConfig.h"
@@ -23,15 +25,18 @@
 class CodecFactory;
 class EngineSettings;
 class Logger;
+class MoIpLine;
 class MoIpLineManager;
 class MvSipHandlerIface;
 class QTcpServer;
 class QTcpSocket;
 class SlotListener;
+class TalCallOptions;
 class TimeTicker;
 class VirtualAudioInputDevice;
 class VirtualAudioOutputDevice;
 class VirtualDevice;
+class VirtualDeviceFactory;
 class VirtualDeviceGlobalConfig;
 
 using TalEventCallback = void (*)(TAL::TALEventType, int, const char *);
@@ -102,6 +107,89 @@ public:
     int setDeviceDebugLevel(TAL::LogLevelType level, int device);
     int setLogfilePath(const QString &path);
     QString getRegisteredUsers();
+
+    // Calls: placement and answering (TALCoreEngineCalls.cpp).
+    int startAudioCall(const QString &destination);
+    int startAudioCall(const QString &destination, const QString &from);
+    int startAudioCall(const QString &destination, int line);
+    int startEncryptedAudioCall(const QString &encodedDestination);
+    int startVideoCall(const QString &destination);
+    int startVideoCall(const QString &destination, const QString &from);
+    int startVideoCall(const QString &destination, int line);
+    int startAVCall(const QString &destination);
+    int startAVCall(const QString &destination, const QString &from);
+    int startAVCall(const QString &destination, int line);
+    int startCall(const QString &destination, const TalCallOptions &options);
+    int startIaxAudioCall(const QString &destination);
+    int answerAudioCall(int line);
+    int answerVideoCall(int line);
+    int answerAVCall(int line);
+    int sendSessionProgress(int line);
+    int sendRinging(int line);
+    int refuseCall(int line);
+    int stopEstablishedCall(int line);
+    int cancelUnansweredCall(int line);
+    int abortCall(int line);
+
+    // Calls: in-call operations (TALCoreEngineInCall.cpp).
+    void setDtmfDeliveryMode(TAL::DtmfDeliveryModeType mode);
+    int setRtpPortRange(int lowest, int highest);
+    int sendDtmf(int line, char digit, int durationMs);
+    int sendSipInfo(int line, const QString &body, const QString &contentType);
+    int subscribeToService(int account, const QString &uri, const QString &event, const QString &accept, int expiry);
+    int unsubscribeFromService(int account, const QString &uri, const QString &event);
+    int sendSipMessage(int account, const QString &destination, const QString &text);
+    int sendSipNotify(int account, const QString &destination, const QString &body);
+    int sendNotifyUpdate(int account, const QString &event, const QString &contentType, const QString &body);
+    int addServiceSubscriptionHandling(int account,
+                                       const QString &event,
+                                       const QString &contentType,
+                                       const QString &body,
+                                       int expiry);
+    int removeServiceSubscriptionHandling(int account, const QString &event, const QString &contentType);
+    int redirectIncomingCallToSipAddress(int line, const QString &address);
+    int redirectEstablishedCallToSipAddress(int line, const QString &address);
+    int bridgeLinesRemotely(int firstLine, int secondLine);
+    int pauseLineIncomingAudio(bool pause, int line);
+    int pauseLineOutgoingAudio(bool pause, int line);
+    int isIncomingAudioLinePaused(int line);
+    int isOutgoingAudioLinePaused(int line);
+    int setLineOnHoldStatus(int line, TAL::LineOnHoldStatusType status);
+    int getLineOnHoldStatus(int line);
+    int getLineStatus(int line);
+    // The offer of a hold or resume re-INVITE: the SDP with its direction attributes set.
+    static QString sdpWithDirection(const QString &sdp, TAL::LineOnHoldStatusType status);
+
+    // Calls: statistics and call information (TALCoreEngineStats.cpp).
+    int getCallDuration(int line);
+    double getCallPacketLoss(int line);
+    double getCallJitBuffPktLossPercent(int line);
+    qint64 getCallCurrentRTTUSecs(int line);
+    qint64 getCallDtmfRtt(int line);
+    qint64 getCallJitterUSecs(int line);
+    double getCallRfc3550JitterMSecs(int line);
+    double getCallIncominBytesPerSec(int line);
+    double getCallOutgoingBytesPerSec(int line);
+    QString getCallStats(TAL::CallStatNameType stat, int line, int flow, TAL::CallStatValueType value, bool &ok);
+    QString getLineIncomingProfilingStats(TAL::ProfilingStatNameType stat,
+                                          int line,
+                                          int flow,
+                                          TAL::CallStatValueType value,
+                                          bool &ok);
+    QString getLineOutgoingProfilingStats(TAL::ProfilingStatNameType stat,
+                                          int line,
+                                          int flow,
+                                          TAL::CallStatValueType value,
+                                          bool &ok);
+    QString
+    getDeviceProfilingStats(TAL::ProfilingStatNameType stat, int device, TAL::CallStatValueType value, bool &ok);
+    QString getCallInfo(int line);
+    int getShadowPacket(int line, quint64 sequence, QByteArray &packet, bool &flag);
+    int injectLostPacket(int line, const char *data, int length, bool flag);
+    MoIpLineManager *getLinePool() const
+    {
+        return m_lines;
+    }
 
     void disconnectAllVDs();
     int disconnectDevices(int inputId, int outputId);
@@ -294,4 +382,18 @@ private:
     QTcpSocket *m_remoteSignalClient = nullptr;
     std::atomic<bool> m_hasRemoteSignalClient{false};
     qint64 m_remoteSignalInput = 0;
+
+    // Calls (TALCoreEngineCalls.cpp, TALCoreEngineInCall.cpp, TALCoreEngineStats.cpp).
+    int placeSipCall(MoIpLine *line, const QString &destination, const TalCallOptions &options);
+    int placeCall(const QString &destination, int line, const QString &from, unsigned audio, unsigned video);
+    int answerCall(int line, int audio, int video, int data);
+    int rejectForMedia(MoIpLine *line, int error);
+    // BYE for an established call; a BYE that cannot go gives the line back to the pool.
+    int endEstablishedCall(MoIpLine *line);
+    // The line of a valid id; null after logging the refusal for an invalid one.
+    MoIpLine *lineOrLog(int line, const char *operation);
+    // The statistic text of flow 0 with the value "last", and the line's code.
+    QString flowZeroStat(int line, TAL::CallStatNameType stat, int &error);
+    bool isValidLine(int line) const;
+    VirtualDeviceFactory *m_deviceFactory = nullptr;
 };

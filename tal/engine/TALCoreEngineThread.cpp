@@ -4,6 +4,7 @@
 #include "EngineSettings.h"
 #include "EngineTexts.h"
 #include "LocalPeerCredentials.h"
+#include "MoIpLineManager.h"
 #include "ReSipHandler.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
@@ -44,6 +45,8 @@ void TALCoreEngine::run()
         return;
     }
     m_logger->log(1000, QLatin1String(EngineTexts::configComplete));
+    m_lines->allocateLineMemory();
+    m_lines->setRtpPortRange(m_lowestRtpPort, m_highestRtpPort);
 
     try {
         m_sipHandler = new ReSipHandler(m_lines, m_settings);
@@ -57,6 +60,7 @@ void TALCoreEngine::run()
         delete m_sipHandler;
         m_sipHandler = nullptr;
         m_logger->log(10, QLatin1String(EngineTexts::sipInitFailed));
+        m_lines->deallocateLineMemory();
         m_startupFailed = true;
         return;
     }
@@ -68,6 +72,7 @@ void TALCoreEngine::run()
         }
     }
 
+    m_lines->setRtpBindIP(m_settings->getLocalBindingAddress());
     m_sipHandler->enableSipOptionsKeepalives(m_optionsKeepAlives,
                                              unsigned(m_optionsKeepAliveMs),
                                              m_optionsKeepAliveMaxForwards);

@@ -18,7 +18,7 @@ enum ProtocolType { UDP = 0, TCP = 1, TLS = 2 };
 enum NatTraversalMethodType { NAT_NONE = 0, NAT_STUN = 1, NAT_REREGISTER_RECEIVED_RPORT = 2 };
 
 // Kind of a negotiated medium; SDP negotiation gives 8 to any medium name it does not know.
-enum NetMediaFlowType : qint32 { FLOW_AUDIO = 0, FLOW_VIDEO = 1, FLOW_IAX_AUDIO = 6, FLOW_OTHER = 8 };
+enum NetMediaFlowType : qint32 { FLOW_AUDIO = 0, FLOW_VIDEO = 1, FLOW_DATA = 4, FLOW_IAX_AUDIO = 6, FLOW_OTHER = 8 };
 
 enum DscpAdjustmentPolicyType { DSCP_POLICY_0 = 0, DSCP_POLICY_1 = 1, DSCP_POLICY_2 = 2 };
 
@@ -111,5 +111,24 @@ enum TALEventType {
 
 // Sound device kind; as a list filter 0 selects every device.
 enum AudioDeviceType : qint32 { AUDIO_DEVICE_UNSPECIFIED = 0, AUDIO_DEVICE_INPUT = 1, AUDIO_DEVICE_OUTPUT = 2 };
+
+} // namespace TAL
+
+namespace TAL
+{
+
+namespace CallPriorityLevel
+{
+// Value of the Priority header: emergency, urgent, normal, non-urgent, other.
+enum PriorityLevelType : qint32 { EMERGENCY = 0, URGENT = 1, NORMAL = 2, NON_URGENT = 3, OTHER = 4 };
+}
+
+namespace CallSignalingProtocol
+{
+enum ProtocolType : qint32 { SIP = 0, IAX = 1 };
+}
+
+// 1: DTMF as SIP INFO; any other value: telephone events in RTP.
+enum DtmfDeliveryModeType : qint32 { DTMF_RFC4733 = 0, DTMF_SIP_INFO = 1 };
 
 } // namespace TAL

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DeviceInfo.h"
+#include "DeviceProfilingStats.h"
 #include "MediaBuffers.h"
 
 #include <EncodingParams.h>
@@ -50,6 +51,11 @@ public:
     Logger *getStatsLogger() const
     {
         return m_statsLogger;
+    }
+    // One timing figure of the device's thread, as text.
+    QString getProfilingStats(TAL::ProfilingStatNameType metric, TAL::CallStatValueType value) const
+    {
+        return m_profilingStats.get(metric, value);
     }
 
     virtual int startStream();
@@ -210,6 +216,7 @@ private:
     QString m_name;
     Logger *m_logger = nullptr;
     Logger *m_statsLogger = nullptr;
+    DeviceProfilingStats m_profilingStats;
     // Written by the device thread or the engine thread, read by condition checkers in others.
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_DeviceHasStreamOpen{false};

@@ -182,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(!storedProxy.isEmpty());
         MoIpLine *line = m_lines.getFreeLine();
         TalCallOptions options;
-        options.setDirectCall(true);
+        options.callWithoutProxy(true);
         QCOMPARE(m_handler->sendInvite(line, QStringLiteral("sip:far@127.0.0.1:%1").arg(farPort), kOffer, options), 0);
         // The direct call left the stored profile as it was.
         QCOMPARE(account->getUserProfile()->outboundProxy, storedProxy);
@@ -465,7 +465,7 @@ private:
             return nullptr;
         MoIpLine *line = m_lines.getFreeLine();
         TalCallOptions options;
-        options.setDirectCall(true);
+        options.callWithoutProxy(true);
         if (m_handler->sendInvite(line, QStringLiteral("sip:far@127.0.0.1:%1").arg(farPort), kOffer, options) != 0)
             return nullptr;
         if (!QTest::qWaitFor(

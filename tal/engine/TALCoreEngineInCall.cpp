@@ -1,0 +1,375 @@
+// Calls: in-call operations (DTMF, INFO, MESSAGE, NOTIFY, subscriptions, redirect, REFER, bridge,
+// pause, hold) and their configuration.
+#include "TALCoreEngine.h"
+#include "TALCoreEngineInternal.h"
+
+#include "DtmfTone.h"
+#include "EngineCallTexts.h"
+#include "EngineSettings.h"
+#include "EngineTexts.h"
+#include "MoIpLine.h"
+#include "MoIpLineManager.h"
+#include "ReSipHandler.h"
+#include "Tracewell.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QRegularExpression>
+
+namespace T = EngineTexts;
+
+namespace
+{
+bool validExpiry(int expiry)
+{
+    return expiry >= 0 && expiry <= 65535;
+}
+
+QString lineStatusText(MoIpLine *line)
+{
+    return line->getLineStatusString();
+}
+} // namespace
+
+void TALCoreEngine::setDtmfDeliveryMode(TAL::DtmfDeliveryModeType mode)
+{
+    m_dtmfDeliveryMode = int(mode);
+}
+
+int TALCoreEngine::setRtpPortRange(int lowest, int highest)
+{
+    TAL_BEFORE_INIT("setRtpPortRange")
+    if (lowest >= highest || lowest < 1024 || lowest > 65534 || highest < 1024 || highest > 65534)
+        return -3;
+    m_lowestRtpPort = quint16(lowest);
+    m_highestRtpPort = quint16(highest);
+    return 0;
+}
+
+int TALCoreEngine::sendDtmf(int line, char digit, int durationMs)
+{
+    TAL_AFTER_INIT("sendDtmf")
+    m_logger->log(1000, QString::asprintf(T::sendingDtmf, digit, line));
+    MoIpLine *l = lineOrLog(line, "sendDtmf");
+    if (!l)
+        return -41;
+    const MoIpLine::LineStatusType status = l->getLineStatus();
+    if (status != MoIpLine::LineSessionProgress && status != MoIpLine::CallInProgress) {
+        m_logger->log(100, QString::asprintf(T::badDtmfStatus, int(status)));
+        return -42;
+    }
+    if (durationMs < 1) {
+        m_logger->log(100, QString::asprintf(T::badDtmfDuration, durationMs));
+        return -3;
+    }
+    const DtmfTone tone(digit, durationMs);
+    if (m_dtmfDeliveryMode == TAL::DTMF_SIP_INFO) {
+        // An INFO that cannot go is reported, not taken for a sent digit.
+        return m_sipHandler->sendInfo(l, tone.getSipInfoPayload(), QLatin1String(T::dtmfContentType));
+    }
+    const int r = l->sendDtmf(tone, -1);
+    if (r != 0) {
+        m_logger->log(100, QString::asprintf(T::dtmfError, r));
+        return r;
+    }
+    return 0;
+}
+
+int TALCoreEngine::sendSipInfo(int line, const QString &body, const QString &contentType)
+{
+    TAL_AFTER_INIT("sendSipInfo")
+    m_logger->log(1000, QString::asprintf(T::sendingInfo, line));
+    MoIpLine *l = lineOrLog(line, "sendSipInfo");
+    if (!l)
+        return -41;
+    if (l->getLineStatus() != MoIpLine::CallInProgress) {
+        m_logger->log(100,
+                      QLatin1String(T::cannotSendInfo) + QString::number(line) + QLatin1String(T::cannotSendInfoStatus)
+                          + lineStatusText(l));
+        return -42;
+    }
+    QByteArray bytes = body.toLatin1();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    const int r = m_sipHandler->sendInfo(l, QString::fromUtf8(bytes), contentType);
+    if (r != 0) {
+        m_logger->log(50,
+                      QLatin1String(T::infoStackError) + QString::number(line) + QLatin1String(T::infoStackErrorTail)
+                          + QString::number(r));
+        return r;
+    }
+    return 0;
+}
+
+int TALCoreEngine::subscribeToService(int account,
+                                      const QString &uri,
+                                      const QString &event,
+                                      const QString &accept,
+                                      int expiry)
+{
+    TAL_AFTER_INIT("subscribeToService")
+    m_logger->log(1000, QString::asprintf(T::sendingSubscribe, qUtf8Printable(event), account));
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf(T::badSubscribeAccount, account));
+        return -30;
+    }
+    if (!validExpiry(expiry))
+        return -3;
+    m_sipHandler->sendSubscribe(account, uri, event, accept, quint16(expiry));
+    return 0;
+}
+
+int TALCoreEngine::unsubscribeFromService(int account, const QString &uri, const QString &event)
+{
+    TAL_AFTER_INIT("unsubscribeFromService")
+    m_logger->log(1000, QString::asprintf(T::unsubscribing, qUtf8Printable(event), account));
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf(T::badSubscribeAccount, account));
+        return -30;
+    }
+    m_sipHandler->sendUnSubscribe(account, uri, event);
+    return 0;
+}
+
+int TALCoreEngine::sendSipMessage(int account, const QString &destination, const QString &text)
+{
+    TAL_AFTER_INIT("sendSipMessage")
+    const QString target = m_sipHandler->parseSipAddress(destination, false);
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf(T::badMessageAccount, account));
+        return -30;
+    }
+    if (target.isEmpty()) {
+        m_logger->log(10, QString::asprintf(T::badMessageDestination, account, qUtf8Printable(destination)));
+        return -32;
+    }
+    m_sipHandler->sendMessage(account, target, text);
+    return 0;
+}
+
+int TALCoreEngine::sendSipNotify(int account, const QString &destination, const QString &body)
+{
+    TAL_AFTER_INIT("sendSipNotify")
+    const QString target = m_sipHandler->parseSipAddress(destination, false);
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf(T::badNotifyAccount, account));
+        return -30;
+    }
+    if (target.isEmpty()) {
+        m_logger->log(10, QString::asprintf(T::badNotifyDestination, account, qUtf8Printable(destination)));
+        return -32;
+    }
+    m_sipHandler->sendNotify(account, target, QString(), QString(), body);
+    return 0;
+}
+
+int TALCoreEngine::sendNotifyUpdate(int account, const QString &event, const QString &contentType, const QString &body)
+{
+    qDebug() << body;
+    TAL_AFTER_INIT("sendNotifyUpdate")
+    Q_UNUSED(contentType)
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf(T::badNotifyAccount, account));
+        return -30;
+    }
+    return m_sipHandler->sendNotifyUpdate(account, event, body);
+}
+
+int TALCoreEngine::addServiceSubscriptionHandling(int account,
+                                                  const QString &event,
+                                                  const QString &contentType,
+                                                  const QString &body,
+                                                  int expiry)
+{
+    TAL_AFTER_INIT("addServiceSubscriptionHandling")
+    Q_UNUSED(body)
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf(T::badSubscriptionAccount, account));
+        return -30;
+    }
+    if (!validExpiry(expiry))
+        return -3;
+    m_sipHandler->addServiceSubscriptionHandling(event, contentType);
+    return 0;
+}
+
+int TALCoreEngine::removeServiceSubscriptionHandling(int account, const QString &event, const QString &contentType)
+{
+    TAL_AFTER_INIT("removeServiceSubscriptionHandling")
+    Q_UNUSED(contentType)
+    if (!isValidAccount(account)) {
+        m_logger->log(10, QString::asprintf(T::badSubscriptionAccount, account));
+        return -30;
+    }
+    m_sipHandler->removeServiceSubscriptionHandling(event);
+    return 0;
+}
+
+int TALCoreEngine::redirectIncomingCallToSipAddress(int line, const QString &address)
+{
+    TAL_AFTER_INIT("redirectIncomingCallToSipAddress")
+    const QString target = m_sipHandler->parseSipAddress(address, false);
+    m_logger->log(1000, QString::asprintf(T::sendingRedirect, line, qUtf8Printable(target)));
+    MoIpLine *l = lineOrLog(line, "redirectIncomingCallToSipAddress");
+    if (!l)
+        return -41;
+    const MoIpLine::LineStatusType status = l->getLineStatus();
+    if (status != MoIpLine::LineReserved && status != MoIpLine::LineSessionProgress)
+        return -42;
+    if (target.isEmpty())
+        return -32;
+    return m_sipHandler->sendRedirect(l, target);
+}
+
+int TALCoreEngine::redirectEstablishedCallToSipAddress(int line, const QString &address)
+{
+    TAL_AFTER_INIT("redirectEstablishedCallToSipAddress")
+    const QString target = m_sipHandler->parseSipAddress(address, false);
+    m_logger->log(1000, QString::asprintf(T::sendingRefer, line, qUtf8Printable(target)));
+    MoIpLine *l = lineOrLog(line, "redirectEstablishedCallToSipAddress");
+    if (!l)
+        return -41;
+    if (l->getLineStatus() != MoIpLine::CallInProgress)
+        return -42;
+    if (target.isEmpty())
+        return -32;
+    return m_sipHandler->sendRefer(l, target);
+}
+
+int TALCoreEngine::bridgeLinesRemotely(int firstLine, int secondLine)
+{
+    TAL_AFTER_INIT("bridgeLinesRemotely")
+    m_logger->log(1000,
+                  QLatin1String(T::sendingBridge) + QString::number(firstLine) + QLatin1String(T::sendingBridgeWith)
+                      + QString::number(secondLine));
+    MoIpLine *first = lineOrLog(firstLine, "bridgeLinesRemotely");
+    if (!first)
+        return -41;
+    if (first->getLineStatus() != MoIpLine::CallInProgress)
+        return -42;
+    MoIpLine *second = lineOrLog(secondLine, "bridgeLinesRemotely");
+    if (!second)
+        return -41;
+    if (second->getLineStatus() != MoIpLine::CallInProgress)
+        return -42;
+    return m_sipHandler->bridgeLinesRemotely(first, second);
+}
+
+int TALCoreEngine::pauseLineIncomingAudio(bool pause, int line)
+{
+    TAL_AFTER_INIT("pauseLineIncomingAudio")
+    MoIpLine *l = lineOrLog(line, "pauseLineIncomingAudio");
+    return l ? l->pauseIncomingAudio(pause, -1) : -41;
+}
+
+int TALCoreEngine::pauseLineOutgoingAudio(bool pause, int line)
+{
+    TAL_AFTER_INIT("pauseLineOutgoingAudio")
+    MoIpLine *l = lineOrLog(line, "pauseLineOutgoingAudio");
+    return l ? l->pauseOutgoingAudio(pause, -1) : -41;
+}
+
+int TALCoreEngine::isIncomingAudioLinePaused(int line)
+{
+    TAL_AFTER_INIT("isIncomingAudioLinePaused")
+    MoIpLine *l = lineOrLog(line, "isIncomingAudioLinePaused");
+    if (!l)
+        return -41;
+    bool paused = false;
+    const int r = l->isIncomingAudioPaused(-1, paused);
+    return r != 0 ? r : int(paused);
+}
+
+int TALCoreEngine::isOutgoingAudioLinePaused(int line)
+{
+    TAL_AFTER_INIT("isOutgoingAudioLinePaused")
+    MoIpLine *l = lineOrLog(line, "isOutgoingAudioLinePaused");
+    if (!l)
+        return -41;
+    bool paused = false;
+    const int r = l->isOutgoingAudioPaused(-1, paused);
+    return r != 0 ? r : int(paused);
+}
+
+QString TALCoreEngine::sdpWithDirection(const QString &sdp, TAL::LineOnHoldStatusType status)
+{
+    const QString direction = status == TAL::LINE_LOCAL_ON_HOLD ? QStringLiteral("\r\na=sendonly")
+        : status == TAL::LINE_INACTIVE                          ? QStringLiteral("\r\na=inactive")
+                                                                : QStringLiteral("\r\na=sendrecv");
+    static const QRegularExpression attribute(
+        QStringLiteral("\\b(\r\na=sendonly|\r\na=sendrecv|\r\na=recvonly|\r\na=inactive)\\b"));
+    QString out = sdp;
+    if (attribute.match(out).hasMatch()) {
+        out.replace(attribute, direction);
+        return out;
+    }
+    // Without any direction each audio and video section gets one at its end; \z, not $: a final
+    // CR LF must stay outside the section.
+    static const QRegularExpression section(QStringLiteral("\\b(\r\nm=(?:audio|video).*)(?=\r\nm=|\\z)"),
+                                            QRegularExpression::InvertedGreedinessOption
+                                                | QRegularExpression::DotMatchesEverythingOption);
+    out.replace(section, QLatin1String("\\1") + direction);
+    out.replace(QLatin1String("\r\n\r\n"), QLatin1String("\r\n"));
+    out.append(QLatin1String("\r\n"));
+    return out;
+}
+
+int TALCoreEngine::setLineOnHoldStatus(int line, TAL::LineOnHoldStatusType status)
+{
+    TAL_AFTER_INIT("setLineOnHoldStatus")
+    MoIpLine *l = lineOrLog(line, "setLineOnHoldStatus");
+    if (!l)
+        return -41;
+    // The new offer is our own last one with the direction changed; the SIP layer gives it the
+    // next origin version.
+    const QString local = l->getLocalSDP();
+    const QString sdp = sdpWithDirection(local.isEmpty() ? l->getNegotiatedSDP() : local, status);
+    m_logger->log(10000, QString::asprintf(T::modifiedSdp, qUtf8Printable(sdp)));
+    l->setLineOnHoldStatus(status == TAL::LINE_LOCAL_ON_HOLD  ? MoIpLine::ReqRemoteOnHold
+                               : status == TAL::LINE_INACTIVE ? MoIpLine::ReqInactive
+                                                              : MoIpLine::ReqFullDuplex);
+    auto *handler = qobject_cast<ReSipHandler *>(m_sipHandler);
+    const int r = handler ? handler->sendReInvite(l, sdp) : -400;
+    if (r != 0) {
+        // Nothing went out, so no answer will settle the request.
+        l->revertOnHoldStatus();
+        return r;
+    }
+    m_logger->log(10000, QLatin1String(T::reInviteSent));
+    return 0;
+}
+
+int TALCoreEngine::getLineOnHoldStatus(int line)
+{
+    TAL_AFTER_INIT("getLineOnHoldStatus")
+    MoIpLine *l = lineOrLog(line, "getLineOnHoldStatus");
+    if (!l)
+        return -41;
+    if (l->getLineStatus() != MoIpLine::CallInProgress) {
+        m_logger->log(10000, QLatin1String(T::holdNoCall) + QString::number(line) + QLatin1String(T::holdNoCallTail));
+        return -42;
+    }
+    const int value = m_holdStatus.value(int(l->getLineOnHoldStatus()), TAL::LINE_CHANGE_REQUESTED);
+    m_logger->log(10000,
+                  QLatin1String(T::holdStatusOf) + QString::number(line) + QLatin1String(" is ")
+                      + QString::number(value) + QLatin1Char('(') + l->getLineOnHoldStatusString() + QLatin1Char(')'));
+    return value;
+}
+
+int TALCoreEngine::getLineStatus(int line)
+{
+    TAL_AFTER_INIT("getLineStatus")
+    MoIpLine *l = lineOrLog(line, "getLineStatus");
+    if (!l)
+        return -41;
+    bool closing;
+    {
+        QMutexLocker lock(m_shutdownLock);
+        closing = m_shutdownInProgress;
+    }
+    if (closing) {
+        m_logger->log(50, QLatin1String(T::lineStatusShutdown));
+        return -902;
+    }
+    return int(l->getLineStatus());
+}
