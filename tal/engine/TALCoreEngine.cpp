@@ -3,14 +3,17 @@
 #include "CodecFactory.h"
 #include "EngineSettings.h"
 #include "EngineTexts.h"
+#include "FilterFactory.h"
 #include "MoIpLineManager.h"
 #include "MvSipHandlerIface.h"
 #include "NetworkUtils.h"
+#include "PortaudioAudioWrapper.h"
 #include "SlotListener.h"
 #include "TalGlobals.h"
 #include "TalVersion.h"
 #include "TimeTicker.h"
 #include "Tracewell.h"
+#include "VirtualDeviceFactory.h"
 #include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QCoreApplication>
@@ -36,12 +39,16 @@ TALCoreEngine::TALCoreEngine(const TALLogConfig &logConfig)
 {
     ensureApplication();
     m_registry = new VirtualDeviceGlobalConfig(logConfig);
+    m_filterFactory = new FilterFactory(m_registry);
     m_separator = QStringLiteral("-#*#-");
     // The main log is opened before any other logger of its file: the file's first logger fixes its rotation.
     openMainLogger(logConfig);
     m_settings = new EngineSettings(logConfig);
+    m_audioHardware = new PortaudioAudioWrapper();
+    m_audioHardware->setLogger(m_logger);
+    m_deviceFactory = new VirtualDeviceFactory(m_registry, m_audioHardware);
     m_codecs = new CodecFactory(logConfig);
-    m_lines = new MoIpLineManager(m_settings, m_codecs);
+    m_lines = new MoIpLineManager(m_settings, m_codecs, m_deviceFactory);
     populateErrorStrings();
     m_holdStatus = {{0, 1}, {1, 4}, {2, 0}, {3, 4}, {4, 2}, {5, 4}, {6, 3}};
 }
@@ -50,6 +57,11 @@ TALCoreEngine::~TALCoreEngine()
 {
     qDebug() << EngineTexts::dtorBanner;
     shutdown();
+    // Devices made outside a run of the engine (files, filter stages) are still registered.
+    disposeFilterStages();
+    disposeVDs();
+    if (m_audioInitialised)
+        m_audioHardware->deinit();
     if (muxCD) {
         delete muxCD;
         muxCD = nullptr;
@@ -66,6 +78,9 @@ TALCoreEngine::~TALCoreEngine()
     delete m_lines;
     delete m_settings;
     delete m_codecs;
+    delete m_deviceFactory;
+    delete m_audioHardware;
+    delete m_filterFactory;
     delete m_registry;
     m_logger->flush();
     delete m_logger;
@@ -179,6 +194,7 @@ void TALCoreEngine::internal_shutdown()
     connect(this, &QThread::finished, this, &TALCoreEngine::slotShutdownDone, Qt::DirectConnection);
     exit(0);
     m_startupFailed = false;
+    m_lines->deallocateLineMemory();
     disposeVDs();
     delete m_sipHandler;
     m_sipHandler = nullptr;
@@ -345,6 +361,10 @@ int TALCoreEngine::enableSipOptionsKeepalives(bool enable, int intervalMs, int m
 int TALCoreEngine::initAudioSubSystem()
 {
     qDebug() << EngineTexts::initAudioSubSystem;
-    // The sound-card layer is not part of the engine yet: there is nothing to start.
-    return 0;
+    // Once per engine: the sound library counts its initialisations and the destructor ends it once.
+    if (m_audioInitialised)
+        return 0;
+    const int result = m_audioHardware->init();
+    m_audioInitialised = true;
+    return result;
 }

@@ -1,9 +1,12 @@
 // The engine thread: start-up in order, the notifier connections, then the event loop until shutdown.
 #include "TALCoreEngine.h"
 
+#include "AudioReaderThread.h"
+#include "AudioWriterThread.h"
 #include "EngineSettings.h"
 #include "EngineTexts.h"
 #include "LocalPeerCredentials.h"
+#include "MoIpLineManager.h"
 #include "ReSipHandler.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
@@ -11,6 +14,7 @@
 #include "TalGlobals.h"
 #include "TimeTicker.h"
 #include "Tracewell.h"
+#include "VirtualDeviceFactory.h"
 #include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QCoreApplication>
@@ -44,6 +48,8 @@ void TALCoreEngine::run()
         return;
     }
     m_logger->log(1000, QLatin1String(EngineTexts::configComplete));
+    m_lines->allocateLineMemory();
+    m_lines->setRtpPortRange(m_lowestRtpPort, m_highestRtpPort);
 
     try {
         m_sipHandler = new ReSipHandler(m_lines, m_settings);
@@ -57,6 +63,7 @@ void TALCoreEngine::run()
         delete m_sipHandler;
         m_sipHandler = nullptr;
         m_logger->log(10, QLatin1String(EngineTexts::sipInitFailed));
+        m_lines->deallocateLineMemory();
         m_startupFailed = true;
         return;
     }
@@ -68,6 +75,7 @@ void TALCoreEngine::run()
         }
     }
 
+    m_lines->setRtpBindIP(m_settings->getLocalBindingAddress());
     m_sipHandler->enableSipOptionsKeepalives(m_optionsKeepAlives,
                                              unsigned(m_optionsKeepAliveMs),
                                              m_optionsKeepAliveMaxForwards);
@@ -110,9 +118,16 @@ void TALCoreEngine::startMediaClock()
 
 void TALCoreEngine::takeDefaultAudioDevices()
 {
-    // Without a device factory there are no default sound-card devices to take.
-    if (m_defaultAudioInput && m_defaultAudioOutput)
+    m_defaultAudioInput = m_deviceFactory->getDefaultAudioInput();
+    m_defaultAudioOutput = m_deviceFactory->getDefaultAudioOutput();
+    if (m_defaultAudioInput && m_defaultAudioOutput && m_defaultAudioInput->isValid()
+        && m_defaultAudioOutput->isValid()) {
+        m_logger->log(1000,
+                      QString::asprintf(EngineTexts::defaultInputDevice, int(m_defaultAudioInput->getDeviceId())));
+        m_logger->log(1000,
+                      QString::asprintf(EngineTexts::defaultOutputDevice, int(m_defaultAudioOutput->getDeviceId())));
         return;
+    }
     const QString indent = QLatin1String("\n\t") + QString(49, QLatin1Char(' '));
     m_logger->log(10,
                   QLatin1String(EngineTexts::noDefaultDevices) + indent
