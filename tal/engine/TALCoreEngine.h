@@ -6,6 +6,9 @@
 // TALCoreEngineErrors.cpp (error catalogue), TALCoreEngineDevices.cpp (device disconnection and disposal),
 // TALCoreEngineEvents.cpp (the SIP and line event slots and event delivery),
 // TALCoreEngineSip.cpp (SIP configuration and accounts), TALCoreEngineBehaviour.cpp (behaviour settings).
+// TALCoreEngineGraph.cpp (device graph), TALCoreEngineDevices.cpp also sound-card, file and filter devices,
+// TALCoreEngineControls.cpp (audio controls), TALCoreEngineCodecs.cpp (codecs and per-line SDP),
+// TALCoreEngineNetwork.cpp (network getters, binary media, IAX stubs).
 #pragma once
 
 #include "TALLogConfig.h"

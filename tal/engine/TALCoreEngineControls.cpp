@@ -54,7 +54,9 @@ namespace
 template<typename Lookup>
 VirtualDevice *deviceOrStageInput(VirtualDeviceGlobalConfig *registry, int id, Lookup stageInput)
 {
-    if (VirtualDevice *device = registry->findVdById(id))
+    if (VirtualDevice *device = registry->findVidById(id))
+        return device;
+    if (VirtualDevice *device = registry->findVodById(id))
         return device;
     return stageInput(id);
 }
@@ -226,7 +228,7 @@ int TALCoreEngine::enableDeviceAgc(bool enable, int id)
     if (!device)
         device = m_registry->findVaodById(id);
     if (!device)
-        return m_registry->findVdById(id) ? -203 : -200;
+        return m_registry->findVidById(id) || m_registry->findVodById(id) ? -203 : -200;
     device->enableAgc(enable);
     return 0;
 }

@@ -269,9 +269,19 @@ QStringList TALCoreEngine::getVideoDeviceList()
     return {QLatin1String(EngineTexts::noVideoModule)};
 }
 
+namespace
+{
+VirtualDevice *anyDevice(VirtualDeviceGlobalConfig *registry, int id)
+{
+    if (VirtualDevice *device = registry->findVidById(id))
+        return device;
+    return registry->findVodById(id);
+}
+} // namespace
+
 int TALCoreEngine::pauseDevice(bool pause, int id)
 {
-    VirtualDevice *device = m_registry->findVdById(id);
+    VirtualDevice *device = anyDevice(m_registry, id);
     if (!device)
         return -200;
     device->pause(pause);
@@ -280,7 +290,7 @@ int TALCoreEngine::pauseDevice(bool pause, int id)
 
 int TALCoreEngine::isDevicePaused(int id)
 {
-    VirtualDevice *device = m_registry->findVdById(id);
+    VirtualDevice *device = anyDevice(m_registry, id);
     if (!device)
         return -200;
     return device->isPaused() ? 1 : 0;
