@@ -357,7 +357,8 @@ int TALCoreEngine::setLineDefaultMaxAudioTolerance(int line, int msecs)
     TAL_LINE("setLineDefaultMaxAudioTolerance", line)
     if (msecs < 1)
         return -3;
-    l->getAudioFlowParams() = MediaFlowParams{msecs, 100, 120, 150, 300};
+    // Only the tolerance: the jitter-buffer sizes set on the line stay.
+    l->getAudioFlowParams().readToleranceMs = msecs;
     return 0;
 }
 
@@ -381,7 +382,9 @@ int TALCoreEngine::setLineAudioJitterBufferSize(int line, int minimum, int maxim
     TAL_LINE("setLineAudioJitterBufferSize", line)
     if (!jitterBufferSizesValid(minimum, maximum))
         return -3;
-    l->getAudioFlowParams() = MediaFlowParams{40, minimum, maximum, 150, 300};
+    // Only the two sizes: the tolerance set on the line stays.
+    l->getAudioFlowParams().minJitterBufferMs = minimum;
+    l->getAudioFlowParams().maxJitterBufferMs = maximum;
     return 0;
 }
 

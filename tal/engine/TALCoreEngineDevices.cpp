@@ -36,6 +36,9 @@ void TALCoreEngine::disconnectAllVDs()
 
 void TALCoreEngine::disposeVDs()
 {
+    // The collector forgets the devices of released lines first: they are disposed of here with the rest,
+    // and it must not touch them afterwards.
+    m_deviceFactory->flushGC();
     disposeFilterStages();
     m_registry->disposeAllVODs();
     m_registry->disposeAllVIDs();

@@ -382,13 +382,16 @@ private Q_SLOTS:
         QCOMPARE(minimum, 100);
         QCOMPARE(maximum, 140);
         QCOMPARE(e->setLineDefaultMaxAudioTolerance(0, 0), -3);
+        // Each setter changes its own fields only.
         QCOMPARE(e->setLineDefaultMaxAudioTolerance(0, 60), 0);
         QCOMPARE(e->getLineAudioJitterBufferSize(0, minimum, maximum), 0);
         QCOMPARE(minimum, 100);
-        QCOMPARE(maximum, 120);
+        QCOMPARE(maximum, 140);
         QCOMPARE(e->getLineDefaultMaxAudioTolerance(0), 60);
         QCOMPARE(e->setLineAudioJitterBufferSize(0, 80, 200), 0);
-        QCOMPARE(e->getLineDefaultMaxAudioTolerance(0), 40);
+        QCOMPARE(e->getLineDefaultMaxAudioTolerance(0), 60);
+        QCOMPARE(m_env->line(0)->getAudioFlowParams().param4, 150);
+        QCOMPARE(m_env->line(0)->getAudioFlowParams().param5, 300);
 
         QCOMPARE(e->setLinesAudioJitterBufferSize(80, 90), -3);
         QCOMPARE(e->getLineAudioJitterBufferSize(0, minimum, maximum), 0);
