@@ -3,9 +3,11 @@
 #include "CodecFactory.h"
 #include "EngineSettings.h"
 #include "EngineTexts.h"
+#include "FilterFactory.h"
 #include "MoIpLineManager.h"
 #include "MvSipHandlerIface.h"
 #include "NetworkUtils.h"
+#include "PortaudioAudioWrapper.h"
 #include "SlotListener.h"
 #include "TalGlobals.h"
 #include "TalVersion.h"
@@ -37,12 +39,15 @@ TALCoreEngine::TALCoreEngine(const TALLogConfig &logConfig)
 {
     ensureApplication();
     m_registry = new VirtualDeviceGlobalConfig(logConfig);
+    m_filterFactory = new FilterFactory(m_registry);
     m_separator = QStringLiteral("-#*#-");
     // The main log is opened before any other logger of its file: the file's first logger fixes its rotation.
     openMainLogger(logConfig);
     m_settings = new EngineSettings(logConfig);
     // The lines' network devices come from the factory, and go back through its collector.
-    m_deviceFactory = new VirtualDeviceFactory(m_registry, nullptr);
+    m_audioHardware = new PortaudioAudioWrapper();
+    m_audioHardware->setLogger(m_logger);
+    m_deviceFactory = new VirtualDeviceFactory(m_registry, m_audioHardware);
     m_codecs = new CodecFactory(logConfig);
     m_lines = new MoIpLineManager(m_settings, m_codecs, m_deviceFactory);
     populateErrorStrings();
@@ -53,6 +58,11 @@ TALCoreEngine::~TALCoreEngine()
 {
     qDebug() << EngineTexts::dtorBanner;
     shutdown();
+    // Devices made outside a run of the engine (files, filter stages) are still registered.
+    disposeFilterStages();
+    disposeVDs();
+    if (m_audioInitialised)
+        m_audioHardware->deinit();
     if (muxCD) {
         delete muxCD;
         muxCD = nullptr;
@@ -70,6 +80,8 @@ TALCoreEngine::~TALCoreEngine()
     delete m_settings;
     delete m_codecs;
     delete m_deviceFactory;
+    delete m_audioHardware;
+    delete m_filterFactory;
     delete m_registry;
     m_logger->flush();
     delete m_logger;
@@ -350,6 +362,10 @@ int TALCoreEngine::enableSipOptionsKeepalives(bool enable, int intervalMs, int m
 int TALCoreEngine::initAudioSubSystem()
 {
     qDebug() << EngineTexts::initAudioSubSystem;
-    // The sound-card layer is not part of the engine yet: there is nothing to start.
-    return 0;
+    // Once per engine: the sound library counts its initialisations and the destructor ends it once.
+    if (m_audioInitialised)
+        return 0;
+    const int result = m_audioHardware->init();
+    m_audioInitialised = true;
+    return result;
 }

@@ -7,7 +7,10 @@
 // TALCoreEngineEvents.cpp (the SIP and line event slots and event delivery),
 // TALCoreEngineSip.cpp (SIP configuration and accounts), TALCoreEngineBehaviour.cpp (behaviour settings),
 // TALCoreEngineCalls.cpp (placement and answering), TALCoreEngineInCall.cpp (in-call operations),
-// TALCoreEngineStats.cpp (call statistics and call information).
+// TALCoreEngineStats.cpp (call statistics and call information),
+// TALCoreEngineGraph.cpp (device graph), TALCoreEngineDevices.cpp also sound-card, file and filter devices,
+// TALCoreEngineControls.cpp (audio controls), TALCoreEngineCodecs.cpp (codecs and per-line SDP),
+// TALCoreEngineNetwork.cpp (network getters, binary media, IAX stubs).
 #pragma once
 
 #include "TALLogConfig.h"
@@ -24,20 +27,28 @@
 
 class CodecFactory;
 class EngineSettings;
+class FilterDevice;
+class FilterFactory;
+class FilterInputDevice;
+class FilterOutputDevice;
 class Logger;
 class MoIpLine;
 class MoIpLineManager;
+class MvAudioHwWrapperIface;
 class MvSipHandlerIface;
 class QTcpServer;
 class QTcpSocket;
 class SlotListener;
 class TalCallOptions;
 class TimeTicker;
+class VirtualAudioDevice;
 class VirtualAudioInputDevice;
 class VirtualAudioOutputDevice;
 class VirtualDevice;
 class VirtualDeviceFactory;
 class VirtualDeviceGlobalConfig;
+class VirtualInputDevice;
+class VirtualOutputDevice;
 
 using TalEventCallback = void (*)(TAL::TALEventType, int, const char *);
 
@@ -197,6 +208,218 @@ public:
     void disposeSingleVD(VirtualDevice *device);
     void init_rollback_s1();
 
+    // Device graph (TALCoreEngineGraph.cpp).
+    int connectDevices(int inputId, int outputId);
+    int disconnectDevice(int deviceId);
+    QString dumpConnections();
+    int connectLineToDevice(int line, int outputId);
+    int connectLineFlowToDevice(int line, int flow, int outputId);
+    int connectLineToLine(int firstLine, int secondLine);
+    int connectDeviceToLine(int inputId, int line);
+    int connectDeviceToLineFlow(int inputId, int line, int flow);
+    int disconnectLineFromDevice(int line, int outputId);
+    int disconnectLineFlowFromDevice(int line, int flow, int outputId);
+    int disconnectLineFromLine(int firstLine, int secondLine);
+    int disconnectDeviceFromLine(int inputId, int line);
+    int disconnectDeviceFromLineFlow(int inputId, int line, int flow);
+    int connectLineToFilter(int line, int stage);
+    int connectFilterToLine(int stage, int line);
+    int connectFilterToFilter(int sourceStage, int destinationStage);
+    int connectDeviceToFilter(int inputId, int stage);
+    int connectFilterToDevice(int stage, int outputId);
+    int disconnectLineFromFilter(int line, int stage);
+    int disconnectFilterFromLine(int stage, int line);
+    int disconnectFilterFromFilter(int sourceStage, int destinationStage);
+    int disconnectDeviceFromFilter(int inputId, int stage);
+    int disconnectFilterFromDevice(int stage, int outputId);
+    int connectLineToRawNetwork(int, int);
+    int connectRawNetworkToLine(int, int);
+    int connectRawNetworkToRawNetwork(int, int);
+    int connectDeviceToRawNetwork(int, int);
+    int connectRawNetworkToDevice(int, int);
+    int disconnectLineFromRawNetwork(int, int);
+    int disconnectRawNetworkFromLine(int, int);
+    int disconnectRawNetworkFromRawNetwork(int, int);
+    int disconnectDeviceFromRawNetwork(int, int);
+    int disconnectRawNetworkFromDevice(int, int);
+    VirtualInputDevice *findVidById(int id);
+    VirtualOutputDevice *findVodById(int id);
+    VirtualDevice *findVdById(int id);
+    VirtualAudioInputDevice *findVaidById(int id);
+    VirtualAudioOutputDevice *findVaodById(int id);
+    VirtualAudioDevice *findVadById(int id);
+    FilterDevice *getFilterByFilterId(int id);
+    FilterOutputDevice *getFilterVidByFilterId(int id);
+    FilterInputDevice *getFilterVodByFilterId(int id);
+    int getDeviceConnectionCount() const
+    {
+        return m_deviceConnectionCount;
+    }
+
+    // Audio devices, files and filters (TALCoreEngineDevices.cpp).
+    int getDefaultAudioInputDevice();
+    int getDefaultAudioOutputDevice();
+    int getAudioInputDevice(const QString &name, int sampleRate, int bitsPerSample, int channels);
+    int getAudioOutputDevice(const QString &name, int sampleRate, int bitsPerSample, int channels);
+    int getFileInputDevice(const QString &path, bool loop, int loopDelaySecs);
+    int getFileOutputDevice(const QString &path);
+    int disposeFileInputDevice(int id);
+    int disposeFileOutputDevice(int id);
+    int createFilterDevice(const QString &type);
+    int resetFilterDevice(int stage);
+    int disposeFilterDevice(int stage);
+    QStringList getAudioDeviceList(TAL::AudioDeviceType type);
+    QStringList getAudioInputDeviceList();
+    QStringList getAudioOutputDeviceList();
+    QString listAudioDevices(TAL::AudioDeviceType type);
+    QString listAudioInputDevices();
+    QString listAudioOutputDevices();
+    QStringList getVideoDeviceList();
+    int pauseDevice(bool pause, int id);
+    int isDevicePaused(int id);
+    int getNumberOfFreeLines();
+    int getNumberOfBusyLines();
+    int getDefaultVideoInputDevice();
+    int getDefaultVideoOutputDevice();
+    int getVideoInputDevice(const QString &);
+    int getVideoOutputDevice(const QString &, int, int);
+    int getGenericFrameBufferVideoInputDevice(const QString &, int, int, int, int);
+    int setDeviceCurrentFrame(int, const char *, int, int, int);
+    int getFileVideoInputDevice(const QString &, bool, int);
+    int getFileVideoOutputDevice(const QString &);
+    int getFileMultimediaInputDevice(const QString &, bool, int);
+    int getFileMultimediaOutputDevice(const QString &);
+    int getVideoFrameWidth(int);
+    int getVideoFrameHeight(int);
+    int enableVideoResAdaptationForVideoOutputDevice(int, bool);
+    int forceCodecKeyFrameOutput(int, int);
+    int enableNATPinholeDTMFSend(int, int, bool);
+    int setCheckRTPPacketsInNonRunningState(int, int, bool);
+    int getCurrentProgressiveFrameNumber(int, int, unsigned long long &value);
+    int getLastSentExRTPSeqNum(int, int, unsigned long long &value);
+    int getCurrentVideoFrame(int);
+    int getCurrentFrameNumber(int);
+    int getNetworkServerDevice(TAL::NetworkProtocolType, int, const QString &);
+    int getNetworkClientDevice(TAL::NetworkProtocolType, int, const QString &);
+    int getNetworkInputDevice(int);
+    int getNetworkOutputDevice(int);
+    int getRawNetworkPort(int);
+    int skipRawNetworkOutgoingMilliSecs(int, int);
+    int setNetworkDeviceAudioParams(int, int, int, int, int);
+    int getLastAckedExRTPSeqNum(int line, int flow, unsigned long long &value);
+    int getLastSentFrameNumber(int line, int flow, unsigned long long &value);
+    int setLineLastRTPExtSeqNumAckedByReceiver(int line, int flow, unsigned long long value);
+    int pauseLineOutgoingVideo(bool pause, int line, int flow);
+    int getLineSendTimeOfFrame(int line, int flow, unsigned long long frame, QString &time);
+    int setFlowMaxOutgoingBW(int line, int flow, double bandwidth);
+
+    // Device and line audio controls (TALCoreEngineControls.cpp).
+    int setDeviceVolumeLevel(int id, int level);
+    int getDeviceVolumeLevel(int id);
+    int enableDeviceMediaCaching(int id, int msecs);
+    int dumpDeviceCachedMedia(int id, const QString &path);
+    int enableEchoCancelBetweenDevices(int inputId, int outputId);
+    int isDeviceEchoCancelEnabled(int inputId);
+    int disableDeviceEchoCancel(int inputId);
+    int pauseDeviceEchoCancel(bool pause, int inputId);
+    int enableDeviceEchoSuppression(bool enable, int inputId);
+    int enableDeviceEchoCancelLmsFilter(bool enable, int inputId);
+    int setDeviceEchoSuppressionParameters(double lower, double upper, int switchMsecs, int maxDivider, int inputId);
+    double getDevicePeakLevel(int id, TAL::AudioChannelType channel, int &result);
+    int setInputDeviceMaxAudioTolerance(int inputId, int msecs);
+    int getInputDeviceMaxAudioTolerance(int inputId);
+    int enableDeviceVad(bool enable, int id);
+    int setDeviceVadPowerThreshold(int threshold, int inputId);
+    int setDeviceVadTimeThreshold(int msecs, int inputId);
+    int enableDeviceAgc(bool enable, int id);
+    int setOutputDeviceAgcDynamicRangePercent(int outputId, double percent);
+    int setOutputDeviceAgcMaxAmplificationRate(int outputId, double rate);
+    int setOutputDeviceAgcAmplificationIncreaseStep(int outputId, double step);
+    int enableDeviceNoiseReduction(bool enable, int inputId);
+    int setLineIncomingVolumeLevel(int line, int level);
+    int getLineIncomingVolumeLevel(int line);
+    double getLineIncomingPeakLevel(int line, TAL::AudioChannelType channel, int &result);
+    double getLineOutgoingPeakLevel(int line, TAL::AudioChannelType channel, int &result);
+    int setLineMaxAudioToleranceForFlow(int line, int msecs, int flow);
+    int getLineMaxAudioToleranceForFlow(int line, int flow);
+    int setLineDefaultMaxAudioTolerance(int line, int msecs);
+    int getLineDefaultMaxAudioTolerance(int line);
+    int setLineAudioJitterBufferSize(int line, int minimum, int maximum);
+    int getLineAudioJitterBufferSize(int line, int &minimum, int &maximum);
+    int setLinesAudioJitterBufferSize(int minimum, int maximum);
+    int enableIncomingLineVad(bool enable, int line);
+    int enableOutgoingLineVad(bool enable, int line);
+    int enableIncomingLineAgc(bool enable, int line);
+    int enableOutgoingLineAgc(bool enable, int line);
+    int setOutgoingLineAgcDynamicRangePercent(int line, double percent);
+    int setOutgoingLineAgcMaxAmplificationRate(int line, double rate);
+    int setOutgoingLineAgcAmplificationIncreaseStep(int line, double step);
+    int enableIncomingLineNoiseReduction(bool enable, int line);
+    int isLineAudioPlcEnabled(int line);
+    int enableLineAudioPlc(int line, bool enable);
+    int getLineAudioPlcType(int line);
+    int setLineAudioPlcType(int line, int type);
+    int isLineFlowAudioPlcEnabled(int line, int flow);
+    int enableLineFlowAudioPlc(int line, int flow, bool enable);
+    int getLineFlowAudioPlcType(int line, int flow);
+    int setLineFlowAudioPlcType(int line, int flow, int type);
+    int setLineFlowAudioPlcWindowSize(int line, int flow, int usecs);
+    int getLineCurrentAudioPLCWindowUsecs(int line, int flow);
+    int isLineFlowAudioPlcWindowSizeEqualToFlowMillisecondsPerPacket(int line, int flow);
+    int keepLineFlowAudioPlcWindowSizeEqualToFlowMillisecondsPerPacket(int line, int flow, bool keep);
+    int setRttRequestViaDtmfForLineFlow(int event, int periodSecs, int line, int flow);
+    int setRttResponseViaDtmfForLineFlow(int event, int pauseSecs, int line, int flow);
+    int setLineVideoJitterBufferSize(int, int, int);
+    int getLineVideoJitterBufferSize(int, int &, int &);
+    int setLinesVideoJitterBufferSize(int, int);
+    int setOutputMinSendWinPkts(int line, int flow, unsigned packets);
+    int setOutputMaxSendWinPkts(int line, int flow, unsigned packets);
+    QString getManualSipMethods();
+    int enableManualSipInfoResponse(bool enable);
+    int enableManualSipMessageResponse(bool enable);
+    int respondToSipInfo(int line, int code, const QString &reason, const QString &body);
+    int respondToSipMessage(int line, int code, const QString &reason, const QString &body);
+
+    // Codecs and per-line SDP (TALCoreEngineCodecs.cpp).
+    int enableAudioCodec(const QString &name);
+    int disableAudioCodec(const QString &name);
+    int enableAllAudioCodecs();
+    int disableAllAudioCodecs();
+    QString getAvailableAudioCodecs();
+    int setAudioCodecPriority(const QStringList &names);
+    int enableVideoCodec(const QString &);
+    int disableVideoCodec(const QString &);
+    int enableAllVideoCodecs();
+    int disableAllVideoCodecs();
+    QString getAvailableVideoCodecs();
+    int setSdpCustomAttributeForLine(const QString &name, const QString &value, int line);
+    int removeSdpCustomAttributeForLine(const QString &name, int line);
+    QString getSdpCustomAttributeForLine(const QString &name, int line);
+    int setCodecParamForLine(const QString &codec, const QString &param, const QString &value, int line);
+    int removeCodecParamForLine(const QString &codec, const QString &param, int line);
+    QString getCodecParamForLine(const QString &codec, const QString &param, int line);
+    int setQosDefaultValues(unsigned int sipTos, unsigned int audioTos, unsigned int videoTos);
+    int setDscpAdjustPolicy(int policy);
+    int setMediaQosDscpForLine(int line, int mediaType, unsigned int dscp);
+
+    // Network and miscellaneous call API (TALCoreEngineNetwork.cpp).
+    QString lookupDnsName(const QString &hostName);
+    int getLocalSipPort();
+    int getLocalRtpPort(int line);
+    int getRemoteRtpPort(int line);
+    QString getRemoteAddress(int line);
+    QString getRemoteSignalingAddress(int line);
+    int terminateRTP(int line);
+    int enableBinaryMiddleware(bool enable);
+    bool isBinaryMiddlewareEnabled() const;
+    int IAXRegister(const QString &, const QString &, const QString &, const QString &);
+    int answerIaxCall(int, int, int, int);
+    int answerIaxAudioCall(int line);
+    MoIpLineManager *getLineManager() const
+    {
+        return m_lines;
+    }
+
     QString getErrorMessage(int code) const;
     QString generateXmlErrorMessage(int code) const;
     // Text content for the engine's XML documents: "<", ">" and "&" become entities.
@@ -321,6 +544,18 @@ public Q_SLOTS:
     void lineReportedMissingMedia(int line, unsigned char flow);
     void lineReportedMediaRestarted(int line, unsigned char flow);
 
+private Q_SLOTS:
+    // Audio devices, files and filters (TALCoreEngineDevices.cpp).
+    void fileReadingFinished();
+    // IAX (TALCoreEngineNetwork.cpp): nothing is connected to these in this engine.
+    void iaxReceivedRinging(int lid);
+    void iaxRemotePartyAnswered(int lid);
+    void onIncomingIaxCall(int line);
+    void onIaxReceivedHangUp(int line, uchar causeCode, QString reason);
+    void onIaxRegisterOK(int line);
+    void onIaxRegisterFailure(int line);
+    void onIaxCallRemoteReject(int line, QString i_reason, uchar i_causecode);
+
 protected:
     void run() override;
 
@@ -390,10 +625,19 @@ private:
     int rejectForMedia(MoIpLine *line, int error);
     // BYE for an established call; a BYE that cannot go gives the line back to the pool.
     int endEstablishedCall(MoIpLine *line);
-    // The line of a valid id; null after logging the refusal for an invalid one.
-    MoIpLine *lineOrLog(int line, const char *operation);
     // The statistic text of flow 0 with the value "last", and the line's code.
     QString flowZeroStat(int line, TAL::CallStatNameType stat, int &error);
-    bool isValidLine(int line) const;
+    // Device graph, devices and filters (TALCoreEngineGraph.cpp, TALCoreEngineDevices.cpp).
+    // The line of a valid id; null after logging the refusal for an invalid one.
+    MoIpLine *validLine(int line, const char *operation);
+    MoIpLine *peakLevelLine(int line, const char *operation, int &result);
+    int connectPair(int inputId, int outputId, const QList<MoIpLine *> &lines);
+    int findFilterSide(int stage, bool inputSide, const char *notFound, const char *warning = nullptr);
+    int disposeFileDevice(VirtualDevice *device);
+    void disposeFilterStages();
+    MvAudioHwWrapperIface *m_audioHardware = nullptr;
     VirtualDeviceFactory *m_deviceFactory = nullptr;
+    FilterFactory *m_filterFactory = nullptr;
+    QList<FilterDevice *> glistFilter;
+    bool m_audioInitialised = false;
 };

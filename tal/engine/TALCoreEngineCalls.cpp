@@ -26,19 +26,6 @@ QByteArray upToNul(const QByteArray &bytes)
 }
 } // namespace
 
-bool TALCoreEngine::isValidLine(int line) const
-{
-    return m_lines->getLine(line) != nullptr;
-}
-
-MoIpLine *TALCoreEngine::lineOrLog(int line, const char *operation)
-{
-    MoIpLine *l = m_lines->getLine(line);
-    if (!l)
-        logRefused(T::invalidLineId, operation);
-    return l;
-}
-
 int TALCoreEngine::placeCall(const QString &destination, int line, const QString &from, unsigned audio, unsigned video)
 {
     MoIpLine *l = line < 0 ? m_lines->getFreeLine() : m_lines->getFreeLine(line);
@@ -72,7 +59,7 @@ int TALCoreEngine::startAudioCall(const QString &destination, int line)
 {
     TAL_AFTER_INIT("startAudioCall")
     m_logger->log(100000, QStringLiteral("TALCoreEngine::startAudioCall(QString, int)"));
-    if (!lineOrLog(line, "startAudioCall"))
+    if (!validLine(line, "startAudioCall"))
         return -41;
     return placeCall(destination, line, QString(), 1, 0);
 }
@@ -105,7 +92,7 @@ int TALCoreEngine::startVideoCall(const QString &destination, int line)
 {
     TAL_AFTER_INIT("startVideoCall")
     m_logger->log(100000, QStringLiteral("TALCoreEngine::startVideoCall(QString, int)"));
-    if (!lineOrLog(line, "startVideoCall"))
+    if (!validLine(line, "startVideoCall"))
         return -41;
     return placeCall(destination, line, QString(), 0, 1);
 }
@@ -129,7 +116,7 @@ int TALCoreEngine::startAVCall(const QString &destination, int line)
 {
     TAL_AFTER_INIT("startAVCall")
     m_logger->log(100000, QStringLiteral("TALCoreEngine::startAVCall(QString, int)"));
-    if (!lineOrLog(line, "startAVCall"))
+    if (!validLine(line, "startAVCall"))
         return -41;
     return placeCall(destination, line, QString(), 1, 1);
 }
@@ -143,7 +130,7 @@ int TALCoreEngine::startCall(const QString &destination, const TalCallOptions &o
     if (options.specifiedLine() < 0) {
         l = m_lines->getFreeLine();
     } else {
-        if (!lineOrLog(options.specifiedLine(), "startCall"))
+        if (!validLine(options.specifiedLine(), "startCall"))
             return -41;
         l = m_lines->getFreeLine(options.specifiedLine());
     }
@@ -225,7 +212,7 @@ int TALCoreEngine::rejectForMedia(MoIpLine *line, int error)
 int TALCoreEngine::answerCall(int line, int audio, int video, int data)
 {
     m_logger->log(1000, QString::asprintf(T::answering, line));
-    MoIpLine *l = lineOrLog(line, "answerCall");
+    MoIpLine *l = validLine(line, "answerCall");
     if (!l)
         return -41;
     const MoIpLine::LineStatusType status = l->getLineStatus();
@@ -254,7 +241,7 @@ int TALCoreEngine::answerCall(int line, int audio, int video, int data)
 int TALCoreEngine::sendSessionProgress(int line)
 {
     TAL_AFTER_INIT("sendSessionProgress")
-    MoIpLine *l = lineOrLog(line, "sendSessionProgress");
+    MoIpLine *l = validLine(line, "sendSessionProgress");
     if (!l)
         return -41;
     if (l->getLineStatus() != MoIpLine::LineReserved)
@@ -271,7 +258,7 @@ int TALCoreEngine::sendRinging(int line)
     TAL_AFTER_INIT("sendRinging")
     if (m_sipHandler->isAutomaticRingingEnabled())
         return -4;
-    MoIpLine *l = lineOrLog(line, "sendRinging");
+    MoIpLine *l = validLine(line, "sendRinging");
     if (!l)
         return -41;
     if (l->getLineStatus() != MoIpLine::LineReserved)
@@ -283,7 +270,7 @@ int TALCoreEngine::sendRinging(int line)
 int TALCoreEngine::refuseCall(int line)
 {
     TAL_AFTER_INIT("refuseCall")
-    MoIpLine *l = lineOrLog(line, "refuseCall");
+    MoIpLine *l = validLine(line, "refuseCall");
     if (!l)
         return -41;
     if (l->getLineStatus() != MoIpLine::LineReserved)
@@ -306,7 +293,7 @@ int TALCoreEngine::endEstablishedCall(MoIpLine *line)
 int TALCoreEngine::stopEstablishedCall(int line)
 {
     TAL_AFTER_INIT("stopEstablishedCall")
-    MoIpLine *l = lineOrLog(line, "stopEstablishedCall");
+    MoIpLine *l = validLine(line, "stopEstablishedCall");
     if (!l)
         return -41;
     m_logger->log(1000, QLatin1String(T::stopRequested) + QString::number(line));
@@ -318,7 +305,7 @@ int TALCoreEngine::stopEstablishedCall(int line)
 int TALCoreEngine::cancelUnansweredCall(int line)
 {
     TAL_AFTER_INIT("cancelUnansweredCall")
-    MoIpLine *l = lineOrLog(line, "cancelUnansweredCall");
+    MoIpLine *l = validLine(line, "cancelUnansweredCall");
     if (!l)
         return -41;
     m_logger->log(1000, QLatin1String(T::cancelRequested) + QString::number(line));
@@ -335,7 +322,7 @@ int TALCoreEngine::cancelUnansweredCall(int line)
 int TALCoreEngine::abortCall(int line)
 {
     TAL_AFTER_INIT("abortCall")
-    MoIpLine *l = lineOrLog(line, "abortCall");
+    MoIpLine *l = validLine(line, "abortCall");
     if (!l)
         return -41;
     m_logger->log(1000, QLatin1String(T::abortRequested) + QString::number(line));

@@ -49,7 +49,7 @@ int TALCoreEngine::sendDtmf(int line, char digit, int durationMs)
 {
     TAL_AFTER_INIT("sendDtmf")
     m_logger->log(1000, QString::asprintf(T::sendingDtmf, digit, line));
-    MoIpLine *l = lineOrLog(line, "sendDtmf");
+    MoIpLine *l = validLine(line, "sendDtmf");
     if (!l)
         return -41;
     const MoIpLine::LineStatusType status = l->getLineStatus();
@@ -78,7 +78,7 @@ int TALCoreEngine::sendSipInfo(int line, const QString &body, const QString &con
 {
     TAL_AFTER_INIT("sendSipInfo")
     m_logger->log(1000, QString::asprintf(T::sendingInfo, line));
-    MoIpLine *l = lineOrLog(line, "sendSipInfo");
+    MoIpLine *l = validLine(line, "sendSipInfo");
     if (!l)
         return -41;
     if (l->getLineStatus() != MoIpLine::CallInProgress) {
@@ -210,7 +210,7 @@ int TALCoreEngine::redirectIncomingCallToSipAddress(int line, const QString &add
     TAL_AFTER_INIT("redirectIncomingCallToSipAddress")
     const QString target = m_sipHandler->parseSipAddress(address, false);
     m_logger->log(1000, QString::asprintf(T::sendingRedirect, line, qUtf8Printable(target)));
-    MoIpLine *l = lineOrLog(line, "redirectIncomingCallToSipAddress");
+    MoIpLine *l = validLine(line, "redirectIncomingCallToSipAddress");
     if (!l)
         return -41;
     const MoIpLine::LineStatusType status = l->getLineStatus();
@@ -226,7 +226,7 @@ int TALCoreEngine::redirectEstablishedCallToSipAddress(int line, const QString &
     TAL_AFTER_INIT("redirectEstablishedCallToSipAddress")
     const QString target = m_sipHandler->parseSipAddress(address, false);
     m_logger->log(1000, QString::asprintf(T::sendingRefer, line, qUtf8Printable(target)));
-    MoIpLine *l = lineOrLog(line, "redirectEstablishedCallToSipAddress");
+    MoIpLine *l = validLine(line, "redirectEstablishedCallToSipAddress");
     if (!l)
         return -41;
     if (l->getLineStatus() != MoIpLine::CallInProgress)
@@ -242,12 +242,12 @@ int TALCoreEngine::bridgeLinesRemotely(int firstLine, int secondLine)
     m_logger->log(1000,
                   QLatin1String(T::sendingBridge) + QString::number(firstLine) + QLatin1String(T::sendingBridgeWith)
                       + QString::number(secondLine));
-    MoIpLine *first = lineOrLog(firstLine, "bridgeLinesRemotely");
+    MoIpLine *first = validLine(firstLine, "bridgeLinesRemotely");
     if (!first)
         return -41;
     if (first->getLineStatus() != MoIpLine::CallInProgress)
         return -42;
-    MoIpLine *second = lineOrLog(secondLine, "bridgeLinesRemotely");
+    MoIpLine *second = validLine(secondLine, "bridgeLinesRemotely");
     if (!second)
         return -41;
     if (second->getLineStatus() != MoIpLine::CallInProgress)
@@ -258,21 +258,21 @@ int TALCoreEngine::bridgeLinesRemotely(int firstLine, int secondLine)
 int TALCoreEngine::pauseLineIncomingAudio(bool pause, int line)
 {
     TAL_AFTER_INIT("pauseLineIncomingAudio")
-    MoIpLine *l = lineOrLog(line, "pauseLineIncomingAudio");
+    MoIpLine *l = validLine(line, "pauseLineIncomingAudio");
     return l ? l->pauseIncomingAudio(pause, -1) : -41;
 }
 
 int TALCoreEngine::pauseLineOutgoingAudio(bool pause, int line)
 {
     TAL_AFTER_INIT("pauseLineOutgoingAudio")
-    MoIpLine *l = lineOrLog(line, "pauseLineOutgoingAudio");
+    MoIpLine *l = validLine(line, "pauseLineOutgoingAudio");
     return l ? l->pauseOutgoingAudio(pause, -1) : -41;
 }
 
 int TALCoreEngine::isIncomingAudioLinePaused(int line)
 {
     TAL_AFTER_INIT("isIncomingAudioLinePaused")
-    MoIpLine *l = lineOrLog(line, "isIncomingAudioLinePaused");
+    MoIpLine *l = validLine(line, "isIncomingAudioLinePaused");
     if (!l)
         return -41;
     bool paused = false;
@@ -283,7 +283,7 @@ int TALCoreEngine::isIncomingAudioLinePaused(int line)
 int TALCoreEngine::isOutgoingAudioLinePaused(int line)
 {
     TAL_AFTER_INIT("isOutgoingAudioLinePaused")
-    MoIpLine *l = lineOrLog(line, "isOutgoingAudioLinePaused");
+    MoIpLine *l = validLine(line, "isOutgoingAudioLinePaused");
     if (!l)
         return -41;
     bool paused = false;
@@ -317,7 +317,7 @@ QString TALCoreEngine::sdpWithDirection(const QString &sdp, TAL::LineOnHoldStatu
 int TALCoreEngine::setLineOnHoldStatus(int line, TAL::LineOnHoldStatusType status)
 {
     TAL_AFTER_INIT("setLineOnHoldStatus")
-    MoIpLine *l = lineOrLog(line, "setLineOnHoldStatus");
+    MoIpLine *l = validLine(line, "setLineOnHoldStatus");
     if (!l)
         return -41;
     // The new offer is our own last one with the direction changed; the SIP layer gives it the
@@ -342,7 +342,7 @@ int TALCoreEngine::setLineOnHoldStatus(int line, TAL::LineOnHoldStatusType statu
 int TALCoreEngine::getLineOnHoldStatus(int line)
 {
     TAL_AFTER_INIT("getLineOnHoldStatus")
-    MoIpLine *l = lineOrLog(line, "getLineOnHoldStatus");
+    MoIpLine *l = validLine(line, "getLineOnHoldStatus");
     if (!l)
         return -41;
     if (l->getLineStatus() != MoIpLine::CallInProgress) {
@@ -359,7 +359,7 @@ int TALCoreEngine::getLineOnHoldStatus(int line)
 int TALCoreEngine::getLineStatus(int line)
 {
     TAL_AFTER_INIT("getLineStatus")
-    MoIpLine *l = lineOrLog(line, "getLineStatus");
+    MoIpLine *l = validLine(line, "getLineStatus");
     if (!l)
         return -41;
     bool closing;

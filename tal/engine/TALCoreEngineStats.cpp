@@ -18,7 +18,7 @@ namespace T = EngineTexts;
         logRefused(T::initNotCalled, name);                                                                            \
         return type(-1);                                                                                               \
     }                                                                                                                  \
-    if (!lineOrLog(line, name))                                                                                        \
+    if (!validLine(line, name))                                                                                        \
         return type(-41);
 
 QString TALCoreEngine::flowZeroStat(int line, TAL::CallStatNameType stat, int &error)
@@ -180,7 +180,7 @@ int TALCoreEngine::injectLostPacket(int line, const char *data, int length, bool
         return -1;
     }
     const QByteArray copy = data && length > 0 ? QByteArray(data, length) : QByteArray();
-    if (!lineOrLog(line, "injectLostPacket"))
+    if (!validLine(line, "injectLostPacket"))
         return -41;
     return m_lines->getLine(line)->injectLostPacket(0, copy.constData(), copy.size(), flag);
 }

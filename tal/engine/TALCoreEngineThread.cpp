@@ -1,6 +1,8 @@
 // The engine thread: start-up in order, the notifier connections, then the event loop until shutdown.
 #include "TALCoreEngine.h"
 
+#include "AudioReaderThread.h"
+#include "AudioWriterThread.h"
 #include "EngineSettings.h"
 #include "EngineTexts.h"
 #include "LocalPeerCredentials.h"
@@ -12,6 +14,7 @@
 #include "TalGlobals.h"
 #include "TimeTicker.h"
 #include "Tracewell.h"
+#include "VirtualDeviceFactory.h"
 #include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QCoreApplication>
@@ -115,9 +118,16 @@ void TALCoreEngine::startMediaClock()
 
 void TALCoreEngine::takeDefaultAudioDevices()
 {
-    // Without a device factory there are no default sound-card devices to take.
-    if (m_defaultAudioInput && m_defaultAudioOutput)
+    m_defaultAudioInput = m_deviceFactory->getDefaultAudioInput();
+    m_defaultAudioOutput = m_deviceFactory->getDefaultAudioOutput();
+    if (m_defaultAudioInput && m_defaultAudioOutput && m_defaultAudioInput->isValid()
+        && m_defaultAudioOutput->isValid()) {
+        m_logger->log(1000,
+                      QString::asprintf(EngineTexts::defaultInputDevice, int(m_defaultAudioInput->getDeviceId())));
+        m_logger->log(1000,
+                      QString::asprintf(EngineTexts::defaultOutputDevice, int(m_defaultAudioOutput->getDeviceId())));
         return;
+    }
     const QString indent = QLatin1String("\n\t") + QString(49, QLatin1Char(' '));
     m_logger->log(10,
                   QLatin1String(EngineTexts::noDefaultDevices) + indent

@@ -112,6 +112,12 @@ enum TALEventType {
 // Sound device kind; as a list filter 0 selects every device.
 enum AudioDeviceType : qint32 { AUDIO_DEVICE_UNSPECIFIED = 0, AUDIO_DEVICE_INPUT = 1, AUDIO_DEVICE_OUTPUT = 2 };
 
+// A channel of an audio device for its peak levels: an index from 0 to 31.
+enum AudioChannelType : qint32 { AUDIO_CHANNEL_FIRST = 0, AUDIO_CHANNEL_LAST = 31 };
+
+// Transport of the raw-network devices, a module this engine does not contain.
+enum NetworkProtocolType : qint32 { NETWORK_PROTOCOL_UDP = 0, NETWORK_PROTOCOL_TCP = 1 };
+
 } // namespace TAL
 
 namespace TAL

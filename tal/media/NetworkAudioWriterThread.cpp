@@ -141,6 +141,11 @@ bool NetworkAudioWriterThread::gatherInput(short *, int)
 
 void NetworkAudioWriterThread::threadBody()
 {
+    // Joins and removals of inputs are applied here, as every output device does in its own thread.
+    if (isCDOpPending()) {
+        performVidCDOps();
+        setCDOpPending(false);
+    }
     // One packet per play period, whatever the clock's tick.
     const qint64 now = m_playClock.nsecsElapsed();
     if (now < m_nextPlayNs)

@@ -2,6 +2,7 @@
 // SDP, the flows and their set-up from a peer's SDP (baresip's offer and answer captured from
 // real calls), release, and the per-flow controls with their error values.
 #include "LineTestEnv.h"
+#include "MediaTestFiles.h"
 
 #include <DtmfTone.h>
 #include <MoIpLine.h>
@@ -23,19 +24,6 @@ QString sdpFixture(const char *name)
 {
     return readSdpFixture(QString::fromUtf8(qgetenv("ZCTI_SOURCE_DIR")) + QStringLiteral("/tests/sip/sdp/")
                           + QLatin1String(name));
-}
-
-NetMediaFlowInfo pcmuTo(int port)
-{
-    NetMediaFlowInfo info(0, TAL::FLOW_AUDIO);
-    info.remoteAddress = QStringLiteral("127.0.0.1");
-    info.remotePort = port;
-    CodecParams pcmu;
-    pcmu.name = QStringLiteral("PCMU");
-    pcmu.clockRate = 8000;
-    pcmu.payloadType = 0;
-    info.codecs.append(pcmu);
-    return info;
 }
 
 NetworkAudioReaderThread *nart(MoIpLine &line)

@@ -1,6 +1,7 @@
 // The PortAudio layer against a private PulseAudio server with null sinks,
 // reached through ALSA's pulse plugin.
 #include "MediaTestDevices.h"
+#include "PulseTestServer.h"
 
 #include <AudioReaderThread.h>
 #include <AudioWriterThread.h>
@@ -52,8 +53,8 @@ private:
     QProcess *startTool(const QString &program, const QStringList &args);
     QString toneFile(int hz, double seconds);
     bool pactl(const QStringList &args, QByteArray *out = nullptr);
+    PulseTestServer m_pulse;
     QTemporaryDir m_dir;
-    QProcess m_server;
     QProcessEnvironment m_env;
     PortaudioAudioWrapper m_hw;
     bool m_initialised = false;
@@ -61,64 +62,16 @@ private:
 
 bool TestSoundHardware::pactl(const QStringList &args, QByteArray *out)
 {
-    QProcess p;
-    p.setProcessEnvironment(m_env);
-    p.start(QStringLiteral("pactl"), args);
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
-        return false;
-    if (out)
-        *out = p.readAllStandardOutput();
-    return true;
+    return m_pulse.pactl(args, out);
 }
 
 void TestSoundHardware::initTestCase()
 {
-    const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    if (pulseaudio.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("parecord")).isEmpty())
+    if (!PulseTestServer::available())
         QSKIP("pulseaudio or pulseaudio-utils is not installed");
-    const QString runtime = m_dir.filePath(QStringLiteral("rt"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString socket = runtime + QStringLiteral("/native");
-    QFile config(m_dir.filePath(QStringLiteral("pa.conf")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
-                                "load-module module-null-sink sink_name=spk channels=2 rate=8000\n"
-                                "load-module module-null-sink sink_name=micsink channels=1 rate=8000\n"
-                                "load-module module-remap-source master=micsink.monitor source_name=mic channels=1\n")
-                     .arg(socket)
-                     .toUtf8());
-    config.close();
-    QFile alsa(m_dir.filePath(QStringLiteral("asound.conf")));
-    QVERIFY(alsa.open(QIODevice::WriteOnly));
-    alsa.write(
-        "pcm.!default { type pulse }\nctl.!default { type pulse }\n"
-        "pcm.zspk { type pulse device spk hint { show on description \"test speaker\" } }\n"
-        "pcm.zmic { type pulse device mic hint { show on description \"test microphone\" } }\n");
-    alsa.close();
-
-    m_env = QProcessEnvironment::systemEnvironment();
-    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    m_env.insert(QStringLiteral("HOME"), m_dir.path());
-    m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
-    // The sound library of this process reads these when it starts.
-    for (const QString &key : {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("PULSE_SERVER")})
-        qputenv(key.toLatin1().constData(), m_env.value(key).toUtf8());
-    qputenv("ALSA_CONFIG_PATH", alsa.fileName().toUtf8());
-    qputenv("JACK_NO_START_SERVER", "1");
-
-    m_server.setProcessEnvironment(m_env);
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(pulseaudio,
-                   {QStringLiteral("-n"),
-                    QStringLiteral("-F"),
-                    config.fileName(),
-                    QStringLiteral("--daemonize=no"),
-                    QStringLiteral("--exit-idle-time=-1"),
-                    QStringLiteral("--disable-shm=yes"),
-                    QStringLiteral("--log-level=error")});
-    QVERIFY(m_server.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(pactl({QStringLiteral("info")}), 15000);
+    QString error;
+    QVERIFY2(m_pulse.start(&error), qPrintable(error));
+    m_env = m_pulse.environment();
     QCOMPARE(m_hw.init(), 0);
     m_initialised = true;
 }
@@ -127,12 +80,7 @@ void TestSoundHardware::cleanupTestCase()
 {
     if (m_initialised)
         m_hw.deinit();
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
+    m_pulse.stop();
 }
 
 void TestSoundHardware::enumeration()

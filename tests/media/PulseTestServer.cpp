@@ -1,0 +1,100 @@
+#include "PulseTestServer.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
+
+PulseTestServer::~PulseTestServer()
+{
+    stop();
+}
+
+bool PulseTestServer::available()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("parecord")).isEmpty();
+}
+
+bool PulseTestServer::pactl(const QStringList &args, QByteArray *out)
+{
+    QProcess p;
+    p.setProcessEnvironment(m_env);
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return false;
+    if (out)
+        *out = p.readAllStandardOutput();
+    return true;
+}
+
+bool PulseTestServer::start(QString *error)
+{
+    const QString runtime = m_dir.filePath(QStringLiteral("rt"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString socket = runtime + QStringLiteral("/native");
+    QFile config(m_dir.filePath(QStringLiteral("pa.conf")));
+    QFile alsa(m_dir.filePath(QStringLiteral("asound.conf")));
+    if (!config.open(QIODevice::WriteOnly) || !alsa.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write the sound server's configuration");
+        return false;
+    }
+    config.write(QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
+                                "load-module module-null-sink sink_name=spk channels=2 rate=8000\n"
+                                "load-module module-null-sink sink_name=micsink channels=1 rate=8000\n"
+                                "load-module module-remap-source master=micsink.monitor source_name=mic channels=1\n")
+                     .arg(socket)
+                     .toUtf8());
+    config.close();
+    alsa.write(
+        "pcm.!default { type pulse }\nctl.!default { type pulse }\n"
+        "pcm.zspk { type pulse device spk hint { show on description \"test speaker\" } }\n"
+        "pcm.zmic { type pulse device mic hint { show on description \"test microphone\" } }\n");
+    alsa.close();
+
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    m_env.insert(QStringLiteral("HOME"), m_dir.path());
+    m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+    // The sound library of this process reads these when it starts.
+    for (const QString &key : {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("PULSE_SERVER")})
+        qputenv(key.toLatin1().constData(), m_env.value(key).toUtf8());
+    qputenv("ALSA_CONFIG_PATH", alsa.fileName().toUtf8());
+    qputenv("JACK_NO_START_SERVER", "1");
+
+    m_server.setProcessEnvironment(m_env);
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")),
+                   {QStringLiteral("-n"),
+                    QStringLiteral("-F"),
+                    config.fileName(),
+                    QStringLiteral("--daemonize=no"),
+                    QStringLiteral("--exit-idle-time=-1"),
+                    QStringLiteral("--disable-shm=yes"),
+                    QStringLiteral("--log-level=error")});
+    if (!m_server.waitForStarted(10000)) {
+        *error = QStringLiteral("the sound server did not start");
+        return false;
+    }
+    const QDeadlineTimer deadline(15000);
+    while (!pactl({QStringLiteral("info")})) {
+        if (deadline.hasExpired() || m_server.state() == QProcess::NotRunning) {
+            *error = QStringLiteral("the sound server did not answer");
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+void PulseTestServer::stop()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000))
+        m_server.kill();
+    m_server.waitForFinished(5000);
+}
