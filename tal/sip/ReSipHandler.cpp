@@ -13,12 +13,15 @@
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtNetwork/QHostAddress>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 
@@ -146,7 +149,7 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     }
     const QByteArray sipUrl = transportUrl(false, bind, sipPort, m_settings->isTcpEnabled() ? nullptr : "udp");
     const QByteArray sipsUrl = transportUrl(true, bind, tlsPort, nullptr);
-    const QByteArray certDir = QFile::encodeName(m_settings->getCertDir());
+    const QByteArray certDir = m_settings->isTlsEnabled() ? QFile::encodeName(prepareTrustAnchors()) : QByteArray();
     const QByteArray userAgent = (QLatin1String(SipTexts::userAgentPrefix) + QLatin1String(SipTexts::talVersion)
                                   + QLatin1String(" (") + tal::getTalSourceRevision() + QLatin1Char(')'))
                                      .toLatin1();
@@ -156,9 +159,10 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        this,
                        NUTAG_URL(sipUrl.constData()),
                        TAG_IF(m_settings->isTlsEnabled(), NUTAG_SIPS_URL(sipsUrl.constData())),
-                       TAG_IF(m_settings->isTlsEnabled() && !certDir.isEmpty(), TPTAG_CERTIFICATE(certDir.constData())),
-                       // The server's certificate and name are checked; sofia-sip checks nothing by default.
-                       TAG_IF(m_settings->isTlsEnabled(), TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUTGOING)),
+                       TAG_IF(!certDir.isEmpty(), TPTAG_CERTIFICATE(certDir.constData())),
+                       // The server's certificate and its name are checked; sofia-sip checks nothing by
+                       // default.
+                       TAG_IF(m_settings->isTlsEnabled(), TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_SUBJECTS_OUT)),
                        TAG_IF(sipTos != 0, TPTAG_TOS(sipTos)),
                        SIPTAG_USER_AGENT_STR(userAgent.constData()),
                        NUTAG_AUTOANSWER(0),
@@ -218,6 +222,44 @@ ReSipHandler::~ReSipHandler()
     qDeleteAll(m_calls);
     if (m_root)
         su_root_destroy(m_root);
+}
+
+QString ReSipHandler::prepareTrustAnchors()
+{
+    // The stack reads its trust anchors from "cafile.pem" in a folder of its own: the system
+    // CAs, the PBX CAs of the resources and the configured certificate folder go there.
+    m_caDir.reset(new QTemporaryDir());
+    if (!m_caDir->isValid()) {
+        m_logger->log(10, QLatin1String(SipTexts::caFolderFailed) + m_caDir->errorString());
+        return QString();
+    }
+    QList<QSslCertificate> anchors = QSslConfiguration::systemCaCertificates();
+    for (const char *resource : {SipTexts::pbxRootCa, SipTexts::pbxIntermediateCa}) {
+        const QList<QSslCertificate> certs = QSslCertificate::fromPath(QLatin1String(resource));
+        if (!certs.isEmpty())
+            m_logger->log(1000, QLatin1String(SipTexts::addingCaFile) + QLatin1String(resource));
+        anchors += certs;
+    }
+    const QString certDir = m_settings->getCertDir();
+    if (!certDir.isEmpty()) {
+        const QDir dir(certDir);
+        for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Readable)) {
+            const QList<QSslCertificate> certs = QSslCertificate::fromPath(file.filePath());
+            if (certs.isEmpty())
+                continue;
+            m_logger->log(1000, QLatin1String(SipTexts::addingCaFile) + file.filePath());
+            anchors += certs;
+        }
+    }
+    QByteArray pem;
+    for (const QSslCertificate &cert : qAsConst(anchors))
+        pem += cert.toPem();
+    QFile file(m_caDir->filePath(QLatin1String(SipTexts::caFileName)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size()) {
+        m_logger->log(10, QLatin1String(SipTexts::caFolderFailed) + file.errorString());
+        return QString();
+    }
+    return m_caDir->path();
 }
 
 void ReSipHandler::waitForStack(bool &flag, int timeoutMs)

@@ -12,7 +12,10 @@
 #include <QtCore/QMutex>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+
+#include <memory>
 
 class QTimer;
 class ResipCallData;
@@ -137,6 +140,8 @@ private:
     QString readRegisterInstanceIdFromFile(const QString &path);
     void applyAllowedMethods();
     void waitForStack(bool &flag, int timeoutMs);
+    // The folder holding the TLS trust anchors; empty when it could not be written.
+    QString prepareTrustAnchors();
 
     // Registration
     void onRegisterResponse(int event, int status, nua_handle_s *nh, const void *sip);
@@ -194,6 +199,7 @@ private:
     QSharedPointer<SipUserProfile> profileFor(int account, const char *purpose);
     nua_handle_s *outOfDialogHandle(const SipUserProfile &profile, const QString &target, bool viaProxy);
 
+    std::unique_ptr<QTemporaryDir> m_caDir;
     su_root_s *m_root = nullptr;
     nua_s *m_nua = nullptr;
     bool m_shutdownDone = false;

@@ -58,6 +58,11 @@ inline constexpr char regIdGenerating[] = "Unable to read an instanceId from fil
 inline constexpr char regIdUnwritable[] =
     "Unable to open / write the register instance file, next time will be different";
 inline constexpr char regIdIs[] = "REGISTER InstanceID is: ";
+inline constexpr char addingCaFile[] = "Adding file ";
+inline constexpr char caFolderFailed[] = "TLS trust anchors could not be written: ";
+inline constexpr char caFileName[] = "cafile.pem";
+inline constexpr char pbxRootCa[] = ":/cert/Moravel s.r.l. Root CA.crt.pem";
+inline constexpr char pbxIntermediateCa[] = ":/cert/ZedaraziZID Intermediate CA.crt.pem";
 inline constexpr char transportFailed[] = "SIP transport could not be created on ";
 
 // Methods, keep-alives, bind address

@@ -374,14 +374,27 @@ private Q_SLOTS:
 
     void tlsServerVerified_data()
     {
+        // The stack resolves names by DNS only: maddr takes the name to the loopback listener.
         QTest::addColumn<QString>("ca");
+        QTest::addColumn<QString>("registrar");
+        QTest::addColumn<QString>("serverMethod");
         QTest::addColumn<bool>("reached");
-        QTest::newRow("trusted CA") << "ca" << true;
-        QTest::newRow("unknown CA") << "untrusted-ca" << false;
+        const QString named = QStringLiteral("localhost:%1;transport=tls;maddr=127.0.0.1");
+        QTest::newRow("trusted CA") << "ca" << named << "TLSv1.2+" << true;
+        QTest::newRow("unknown CA") << "untrusted-ca" << named << "TLSv1.2+" << false;
+        QTest::newRow("certificate names another host") << "ca"
+                                                        << "sip.example.test:%1;transport=tls;maddr=127.0.0.1"
+                                                        << "TLSv1.2+" << false;
+        QTest::newRow("certificate names another address") << "ca"
+                                                           << "127.0.0.2:%1;transport=tls"
+                                                           << "TLSv1.2+" << false;
+        QTest::newRow("server speaks TLS 1.1 at most") << "ca" << named << "TLSv1.1" << false;
     }
     void tlsServerVerified()
     {
         QFETCH(QString, ca);
+        QFETCH(QString, registrar);
+        QFETCH(QString, serverMethod);
         QFETCH(bool, reached);
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
@@ -393,16 +406,17 @@ private Q_SLOTS:
         QVERIFY2(kamailio.start(kport,
                                 ktls,
                                 pki.certificatePath(QStringLiteral("server")),
-                                pki.keyPath(QStringLiteral("server"))),
+                                pki.keyPath(QStringLiteral("server")),
+                                serverMethod),
                  qPrintable(kamailio.log()));
         QTemporaryDir certDir;
-        QVERIFY(QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("cafile.pem"))));
+        QVERIFY(QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("pbx.pem"))));
         m_settings->setTlsEnabled(true);
         m_settings->setCertDir(certDir.path());
         m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
-        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("127.0.0.1:%1;transport=tls").arg(ktls), 5061, 5061, 5061));
+        a->setRegistrar(RemoteSipServerInfo(registrar.arg(ktls), 5061, 5061, 5061));
         a->setAccountState(SipAccount::ACCOUNT_REGISTERED);
         m_settings->getAccountList().append(a);
 
