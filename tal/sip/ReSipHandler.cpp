@@ -9,6 +9,7 @@
 #include "SipQtNotifier.h"
 #include "SipTexts.h"
 #include "SipTransportException.h"
+#include "TalResipSipLoggingHandler.h"
 #include "TalVersion.h"
 #include "Tracewell.h"
 
@@ -111,6 +112,7 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     const unsigned char sipTos = m_settings->getSipTos();
 
     initSofiaOnce();
+    openLogs();
     m_root = su_root_create(nullptr);
     m_logger->log(1000, QLatin1String(SipTexts::createdStack));
 
@@ -176,17 +178,31 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        NUTAG_APPL_METHOD("MESSAGE, REFER"),
                        TAG_END());
     if (!m_nua) {
+        m_messageLogging.reset();
+        delete m_traceLogger;
+        delete m_libraryLogger;
         su_root_destroy(m_root);
         m_root = nullptr;
         throw SipTransportException(std::string(SipTexts::transportFailed) + sipUrl.constData());
     }
     m_logger->log(1000, QLatin1String(SipTexts::createdDum));
     m_logger->log(1000, QLatin1String(SipTexts::createdTransports));
+    m_logger->log(1000, QLatin1String(SipTexts::createdLogHandler));
     m_logger->log(1000, QLatin1String(SipTexts::runStackThread));
 
     // The library's default allowed methods, read back from the stack, are the starting set.
     nua_get_params(m_nua, TAG_ANY(), TAG_END());
     waitForStack(m_paramsRead, 2000);
+    for (const Transport &t : qAsConst(m_transports)) {
+        const QString proto = t.protocol == TAL::CallSignalingTransportProtocol::TLS ? QStringLiteral("tls")
+            : t.protocol == TAL::CallSignalingTransportProtocol::TCP                 ? QStringLiteral("tcp")
+                                                                                     : QStringLiteral("udp");
+        const QString host =
+            t.interfaceName.isEmpty() || t.interfaceName == QLatin1String("0.0.0.0") ? m_stackHost : t.interfaceName;
+        m_messageLogging->setLocalAddress(proto,
+                                          proto + QLatin1String("/[") + host + QLatin1String("]:")
+                                              + QString::number(t.port));
+    }
     {
         QMutexLocker lock(&m_methodsMutex);
         if (!m_allowedMethods.contains(QLatin1String("NOTIFY")))
@@ -207,6 +223,42 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     m_logger->log(1000, QLatin1String(SipTexts::finishedCtor));
 }
 
+void ReSipHandler::openLogs()
+{
+    const QString folder = m_settings->getLogPath() + QLatin1Char('/');
+    Tracewell *tw = Tracewell::instance(QLatin1String(SipTexts::tracewellInstance));
+    WriterConfig config;
+    config.retryOpenSecs = 2;
+    config.maxFileSize = 5;
+    config.maxFileCount = 2;
+    const QString tracePath = folder + QLatin1String(SipTexts::traceFile);
+    m_traceLogger = tw->createFileLogger(QLatin1String(SipTexts::traceLogger), tracePath, config);
+    m_traceLogger->setModuleName(QLatin1String(SipTexts::traceModule));
+    // Messages hold names, numbers and routing of the user's calls: the owner's only.
+    QFile::setPermissions(tracePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    WriterConfig libraryConfig;
+    libraryConfig.maxFileSize = 10; // about 10,000,000 bytes
+    libraryConfig.maxFileCount = 1;
+    const QString libraryPath = folder + QLatin1String(SipTexts::libraryLogFile);
+    m_libraryLogger = tw->createFileLogger(QLatin1String(SipTexts::libraryLogger), libraryPath, libraryConfig);
+    m_libraryLogger->setModuleName(QLatin1String(SipTexts::libraryLogger));
+    QFile::setPermissions(libraryPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_messageLogging.reset(new TalResipSipLoggingHandler(m_traceLogger, m_libraryLogger));
+    m_messageLogging->attachToStackLog();
+}
+
+int ReSipHandler::enableSipDebug(bool on)
+{
+    m_logger->log(1000, QLatin1String(SipTexts::sipDebugStatus) + QString::number(on));
+    return runSerialised([&] {
+        m_messageLogging->setEnabled(on);
+        // The stack only logs messages while asked to: nothing is formatted while the trace is off.
+        nua_set_params(m_nua, TPTAG_LOG(on), TAG_END());
+        m_traceLogger->log(1000, QLatin1String(SipTexts::sipDebugNow) + QLatin1String(on ? "enabled" : "disabled"));
+        return 0;
+    });
+}
+
 ReSipHandler::~ReSipHandler()
 {
     m_eventTimer->stop();
@@ -222,6 +274,9 @@ ReSipHandler::~ReSipHandler()
     qDeleteAll(m_calls);
     if (m_root)
         su_root_destroy(m_root);
+    m_messageLogging.reset();
+    delete m_traceLogger;
+    delete m_libraryLogger;
 }
 
 QString ReSipHandler::prepareTrustAnchors()

@@ -19,6 +19,7 @@
 
 class QTimer;
 class ResipCallData;
+class TalResipSipLoggingHandler;
 struct nua_s;
 struct nua_handle_s;
 struct su_root_s;
@@ -47,6 +48,8 @@ public:
 
     SipAccount *findSipAccountWithUserProfile(const QSharedPointer<SipUserProfile> *profile) const override;
     void setUserAgentString(const QString &userAgent) override;
+    // The SIP message trace into "sip_debug.txt"; off until the host turns it on.
+    int enableSipDebug(bool on);
     int prepareShutdown() override;
     int requestShutdown() override;
     QString getSipBindIP() const override;
@@ -140,6 +143,7 @@ private:
     QString readRegisterInstanceIdFromFile(const QString &path);
     void applyAllowedMethods();
     void waitForStack(bool &flag, int timeoutMs);
+    void openLogs();
     // The folder holding the TLS trust anchors; empty when it could not be written.
     QString prepareTrustAnchors();
 
@@ -200,6 +204,9 @@ private:
     nua_handle_s *outOfDialogHandle(const SipUserProfile &profile, const QString &target, bool viaProxy);
 
     std::unique_ptr<QTemporaryDir> m_caDir;
+    Logger *m_traceLogger = nullptr;
+    Logger *m_libraryLogger = nullptr;
+    std::unique_ptr<TalResipSipLoggingHandler> m_messageLogging;
     su_root_s *m_root = nullptr;
     nua_s *m_nua = nullptr;
     bool m_shutdownDone = false;

@@ -4,6 +4,7 @@
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
+#include "TalResipSipLoggingHandler.h"
 #include "TestCertificates.h"
 
 #include <QtCore/QDir>
@@ -431,6 +432,90 @@ private Q_SLOTS:
             QTest::qWait(3000);
             QCOMPARE(kamailio.requests(), QStringList());
         }
+    }
+
+    // A registration answered with a digest challenge, traced: the trace holds the messages
+    // but no digest response, is the owner's only, and records nothing while it is off.
+    void sipTraceMasksCredentials()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        QVERIFY2(kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret")),
+                 qPrintable(kamailio.log()));
+        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, kport);
+        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, kport);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setPassword(QStringLiteral("s3cret"));
+        a->setExpireTime(60);
+        m_settings->getAccountList().append(a);
+        const QString tracePath = m_dir->filePath(QStringLiteral("sip_debug.txt"));
+        const auto traceText = [&] {
+            QFile f(tracePath);
+            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        };
+
+        ReSipHandler h(nullptr, m_settings.get());
+        QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
+        QCOMPARE(h.doRegister(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
+        QVERIFY2(!traceText().contains(QLatin1String("SIP message")), qPrintable(traceText()));
+
+        QCOMPARE(h.enableSipDebug(true), 0);
+        QCOMPARE(h.doUnregister(0), 0);
+        QCOMPARE(h.doRegister(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(traceText().count(QLatin1String("OUTGOING SIP message:")) >= 2, 5000);
+        const QString trace = traceText();
+        QVERIFY2(trace.contains(QLatin1String("SIP DEBUGGING is now enabled")), qPrintable(trace));
+        QVERIFY2(trace.contains(QLatin1String("INCOMING SIP message:\r\nSource: udp/[127.0.0.1]:")), qPrintable(trace));
+        QVERIFY2(trace.contains(QStringLiteral("Destination: udp/[127.0.0.1]:%1").arg(kport)), qPrintable(trace));
+        QVERIFY2(trace.contains(QLatin1String("SIP/2.0 401")), qPrintable(trace));
+        QVERIFY2(trace.contains(QRegularExpression(QStringLiteral("REGISTER sip:[^\r]*\r\n"))), qPrintable(trace));
+        QVERIFY2(trace.contains(QLatin1String("Authorization: Digest ********")), qPrintable(trace));
+        QVERIFY2(!trace.contains(QLatin1String("response="), Qt::CaseInsensitive), qPrintable(trace));
+        QCOMPARE(
+            QFile::permissions(tracePath)
+                & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::Permissions());
+
+        QCOMPARE(h.enableSipDebug(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(traceText().contains(QLatin1String("SIP DEBUGGING is now disabled")), 5000);
+        const int records = traceText().count(QLatin1String("SIP message:"));
+        QCOMPARE(h.doUnregister(0), 0);
+        QTest::qWait(1500);
+        QCOMPARE(traceText().count(QLatin1String("SIP message:")), records);
+    }
+
+    void maskCredentials_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("both headers, body untouched")
+            << QByteArray(
+                   "REGISTER sip:a SIP/2.0\r\nAuthorization: Digest username=\"a\", response=\"12ab\"\r\n"
+                   "proxy-authorization:Digest response=\"34cd\"\r\nContent-Length: 27\r\n\r\n"
+                   "Authorization: Digest stays")
+            << QByteArray(
+                   "REGISTER sip:a SIP/2.0\r\nAuthorization: Digest ********\r\n"
+                   "proxy-authorization:Digest ********\r\nContent-Length: 27\r\n\r\n"
+                   "Authorization: Digest stays");
+        QTest::newRow("folded header")
+            << QByteArray(
+                   "INVITE sip:a SIP/2.0\r\nProxy-Authorization: Digest username=\"a\",\r\n response=\"12ab\"\r\n"
+                   "To: <sip:a>\r\n\r\n")
+            << QByteArray("INVITE sip:a SIP/2.0\r\nProxy-Authorization: Digest ********\r\nTo: <sip:a>\r\n\r\n");
+        QTest::newRow("challenge is kept")
+            << QByteArray("SIP/2.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"n\"\r\n\r\n")
+            << QByteArray("SIP/2.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"n\"\r\n\r\n");
+    }
+    void maskCredentials()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(TalResipSipLoggingHandler::maskCredentials(message), expected);
     }
 
 private:
