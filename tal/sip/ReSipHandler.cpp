@@ -176,6 +176,8 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        // These are answered by the handler: MESSAGE after its source check, REFER
                        // declined since transfers toward us are not carried out.
                        NUTAG_APPL_METHOD("MESSAGE, REFER"),
+                       // A profile that advertises a public address gives its requests their Via.
+                       NTATAG_USER_VIA(1),
                        TAG_END());
     if (!m_nua) {
         m_messageLogging.reset();

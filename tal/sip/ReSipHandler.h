@@ -180,6 +180,10 @@ private:
     }
     // A loose Route to the outbound proxy; empty without one.
     static QByteArray outboundRoute(const QString &proxy);
+    // The first Via a request made with the profile carries; empty without an override.
+    QByteArray decoratedVia(const SipUserProfile &profile) const;
+    // Contact with the profile's override host and port; empty without one.
+    QByteArray contactFor(const SipUserProfile &profile, const QByteArray &user) const;
     int registerNow(int account);
     int unregisterNow(int account);
     void rejectIncoming(nua_handle_s *nh, int code);
