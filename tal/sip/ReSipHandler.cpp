@@ -89,7 +89,10 @@ struct ReSipHandlerStackCallback {
                      sip_t const *sip,
                      tagi_t tags[])
     {
-        static_cast<ReSipHandler *>(magic)->handleStackEvent(event, status, nh, sip, tags);
+        auto *handler = static_cast<ReSipHandler *>(magic);
+        ++handler->m_stackCallbackDepth;
+        handler->handleStackEvent(event, status, nh, sip, tags);
+        --handler->m_stackCallbackDepth;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "MvSipHandlerIface.h"
 #include "ReSdpNegotiator.h"
 #include "SdpSession.h"
+#include "SipTuple.h"
 #include "SipUsage.h"
 
 #include <QtCore/QHash>
@@ -118,6 +119,12 @@ public:
     // Event package and target of every subscription made and not yet ended.
     QMultiMap<QString, QString> getSubscriptions() const;
 
+    // A STUN binding request from the SIP UDP socket to the configured STUN server.
+    void sendStunTest();
+    // The address and port the STUN server saw; asks and waits up to 15 s until it is known.
+    // Empty (port 0) without a configured server or an answer.
+    SipTuple getStunAddress();
+
     QString getRegisterInstanceId() const;
     // Content types registered for a method ("type/subtype").
     QStringList getSupportedContentTypes(const QString &method) const;
@@ -144,6 +151,8 @@ private:
     void applyAllowedMethods();
     void waitForStack(bool &flag, int timeoutMs);
     void openLogs();
+    int sipUdpSocket() const;
+    bool readStunResponse(int fd);
     // The folder holding the TLS trust anchors; empty when it could not be written.
     QString prepareTrustAnchors();
 
@@ -208,6 +217,10 @@ private:
     nua_handle_s *outOfDialogHandle(const SipUserProfile &profile, const QString &target, bool viaProxy);
 
     std::unique_ptr<QTemporaryDir> m_caDir;
+    QByteArray m_stunTransaction;
+    SipTuple m_stunResult;
+    // Stack callbacks under way: the stack must not be stepped from inside one.
+    int m_stackCallbackDepth = 0;
     Logger *m_traceLogger = nullptr;
     Logger *m_libraryLogger = nullptr;
     std::unique_ptr<TalResipSipLoggingHandler> m_messageLogging;

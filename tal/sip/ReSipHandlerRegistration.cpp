@@ -152,9 +152,14 @@ QSharedPointer<SipUserProfile> ReSipHandler::createUserProfileForAccount(SipAcco
                                          "traversal method, but the address is empty!"));
         }
     } else if (m_natTraversalMethod == TAL::NAT_STUN) {
-        // No STUN client on this stack yet: the profile stays as it is.
         m_logger->log(1000,
                       QStringLiteral("STUN was selected as NAT traversal method using STUN discovered ip and port..."));
+        const SipTuple mapped = getStunAddress();
+        // Without an answer an override would advertise an empty host and port 0.
+        if (mapped.port != 0)
+            overrideProfileWithHostAndPort(*profile, mapped.address, QString::number(mapped.port));
+        else
+            m_logger->log(100, QLatin1String(SipTexts::stunNoResult));
     } else {
         m_logger->log(1000, QStringLiteral("There was NO NAT traversal method selected, going vanilla..."));
     }

@@ -71,6 +71,11 @@ inline constexpr char pbxIntermediateCa[] = ":/cert/ZedaraziZID Intermediate CA.
 inline constexpr char transportFailed[] = "SIP transport could not be created on ";
 
 // Methods, keep-alives, bind address
+inline constexpr char stunNoTransport[] = "Could not send out a STUN request, there is no Resip::transport allocated";
+inline constexpr char stunNoServer[] = "No STUN server is configured: STUN is not used";
+inline constexpr char stunUnresolved[] = "STUN server could not be resolved: ";
+inline constexpr char stunSendFailed[] = "STUN request could not be sent: ";
+inline constexpr char stunNoResult[] = "No STUN result: the profile advertises the local address and port";
 inline constexpr char invalidContentType[] = "Invalid content-type: ";
 inline constexpr char kaNotRegistered[] = "Account %1not registered but in state %2, do not send OPTIONS KeepAlive";
 inline constexpr char kaSending[] = "Sending OPTIONS KA for registered Account ";

@@ -45,7 +45,9 @@ bool KamailioPeer::start(quint16 port,
     if (tls)
         cfg += QStringLiteral("enable_tls=yes\nlisten=tls:127.0.0.1:%1\nlisten=tls:127.0.0.2:%1\n").arg(tlsPort);
     cfg += QStringLiteral(
-        "loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n");
+        "loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n"
+        // Answers STUN binding requests on the SIP port.
+        "loadmodule \"stun.so\"\n");
     if (tls) {
         cfg +=
             QStringLiteral("loadmodule \"tls.so\"\nmodparam(\"tls\", \"config\", \"%1/tls.cfg\")\n").arg(m_dir.path());

@@ -489,6 +489,50 @@ private Q_SLOTS:
         QCOMPARE(traceText().count(QLatin1String("SIP message:")), records);
     }
 
+    // The mapping is asked from the SIP UDP socket itself: kamailio sees the phone's SIP port.
+    void stunAddressFromConfiguredServer()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
+        m_settings->setStunServer(QStringLiteral("127.0.0.1"), kport);
+        ReSipHandler h(nullptr, m_settings.get());
+        const SipTuple mapped = h.getStunAddress();
+        QCOMPARE(mapped.address, QStringLiteral("127.0.0.1"));
+        QCOMPARE(int(mapped.port), h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+
+        // The stack still answers on that socket after the STUN exchange.
+        QCOMPARE(statusOf("OPTIONS", mapped.port), 200);
+
+        // STUN as NAT method: the registration advertises the mapped address.
+        h.setNatTraversalMethod(TAL::NAT_STUN);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        m_settings->getAccountList().append(a);
+        const QSharedPointer<SipUserProfile> profile = h.createUserProfileForAccount(a);
+        QCOMPARE(profile->overrideHost, mapped.address);
+        QCOMPARE(profile->overridePort, int(mapped.port));
+    }
+
+    void stunWithoutServer()
+    {
+        m_settings->setStunServer(QString(), 3478);
+        ReSipHandler h(nullptr, m_settings.get());
+        h.setNatTraversalMethod(TAL::NAT_STUN);
+        QElapsedTimer t;
+        t.start();
+        const SipTuple mapped = h.getStunAddress();
+        QVERIFY(mapped.address.isEmpty());
+        QCOMPARE(int(mapped.port), 0);
+        QVERIFY(t.elapsed() < 5000);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        m_settings->getAccountList().append(a);
+        QVERIFY(h.createUserProfileForAccount(a)->overrideHost.isEmpty());
+    }
+
     void maskCredentials_data()
     {
         QTest::addColumn<QByteArray>("message");
