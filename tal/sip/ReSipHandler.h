@@ -17,6 +17,7 @@
 #include <QtCore/QThread>
 
 #include <memory>
+#include <type_traits>
 
 class QTimer;
 class ResipCallData;
@@ -152,6 +153,8 @@ private:
     void waitForStack(bool &flag, int timeoutMs);
     void openLogs();
     int sipUdpSocket() const;
+    void sendStunTestNow();
+    SipTuple stunAddressNow();
     bool readStunResponse(int fd);
     // The folder holding the TLS trust anchors; empty when it could not be written.
     QString prepareTrustAnchors();
@@ -174,18 +177,23 @@ private:
     ResipCallData *callDataOrLog(MoIpLine *line, const char *missing) const;
     // Stack calls run in the handler's thread, serialised with the event processing.
     template<typename F>
-    int runSerialised(F &&work)
+    auto runSerialised(F &&work) -> decltype(work())
     {
+        using Result = decltype(work());
         if (QThread::currentThread() == thread())
             return work();
-        int result = 0;
-        QMetaObject::invokeMethod(
-            this,
-            [&] {
-                result = work();
-            },
-            Qt::BlockingQueuedConnection);
-        return result;
+        if constexpr (std::is_void_v<Result>) {
+            QMetaObject::invokeMethod(this, std::forward<F>(work), Qt::BlockingQueuedConnection);
+        } else {
+            Result result{};
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    result = work();
+                },
+                Qt::BlockingQueuedConnection);
+            return result;
+        }
     }
     // A loose Route to the outbound proxy; empty without one.
     static QByteArray outboundRoute(const QString &proxy);

@@ -67,15 +67,13 @@ int ReSipHandler::sipUdpSocket() const
 
 void ReSipHandler::sendStunTest()
 {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                sendStunTest();
-            },
-            Qt::BlockingQueuedConnection);
-        return;
-    }
+    runSerialised([this] {
+        sendStunTestNow();
+    });
+}
+
+void ReSipHandler::sendStunTestNow()
+{
     if (m_transports.isEmpty() || m_transports.first().protocol != TAL::CallSignalingTransportProtocol::UDP) {
         m_logger->log(10, QLatin1String(SipTexts::stunNoTransport));
         return;
@@ -161,16 +159,14 @@ bool ReSipHandler::readStunResponse(int fd)
 
 SipTuple ReSipHandler::getStunAddress()
 {
+    return runSerialised([this] {
+        return stunAddressNow();
+    });
+}
+
+SipTuple ReSipHandler::stunAddressNow()
+{
     SipTuple none;
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this,
-            [&] {
-                none = getStunAddress();
-            },
-            Qt::BlockingQueuedConnection);
-        return none;
-    }
     if (m_transports.isEmpty() || m_transports.first().protocol != TAL::CallSignalingTransportProtocol::UDP)
         return none;
     if (m_stunResult.port != 0)
@@ -182,7 +178,7 @@ SipTuple ReSipHandler::getStunAddress()
     const int fd = sipUdpSocket();
     for (int attempt = 0; attempt < 30; ++attempt) {
         // Sent again on every attempt: a datagram can be lost, or taken by the stack.
-        sendStunTest();
+        sendStunTestNow();
         qDebug() << "Cheking if result arrived...";
         const QDeadlineTimer slice(500);
         while (fd >= 0 && !slice.hasExpired()) {
