@@ -134,63 +134,57 @@ QByteArray TalResipSipLoggingHandler::maskCredentials(const QByteArray &message)
 
 void TalResipSipLoggingHandler::libraryText(const QByteArray &fragment)
 {
+    struct Done {
+        bool outgoing;
+        QString local;
+        QString peer;
+        QByteArray message;
+    };
     QByteArray forLibrary;
-    QList<QByteArray> lines;
+    QList<Done> done;
     {
+        // The stack may log from more than one thread: the message being rebuilt is guarded.
         QMutexLocker lock(&m_mutex);
         m_pending += fragment;
         int nl;
         while ((nl = m_pending.indexOf('\n')) >= 0) {
-            lines.append(m_pending.left(nl));
+            const QByteArray line = m_pending.left(nl);
             m_pending.remove(0, nl + 1);
-        }
-    }
-    for (const QByteArray &line : qAsConst(lines)) {
-        if (!m_inMessage) {
-            // "send 563 bytes to udp/[127.0.0.1]:5060 at 08:27:59.382907:"
-            const bool send = line.startsWith("send ");
-            if ((send || line.startsWith("recv ")) && line.contains(" bytes ")) {
+            if (!m_inMessage) {
+                // "send 563 bytes to udp/[127.0.0.1]:5060 at 08:27:59.382907:"
+                const bool send = line.startsWith("send ");
                 const int at = line.lastIndexOf(" at ");
                 const int peerAt = line.indexOf(send ? " to " : " from ");
-                if (peerAt > 0 && at > peerAt) {
+                if ((send || line.startsWith("recv ")) && line.contains(" bytes ") && peerAt > 0 && at > peerAt) {
                     const int start = peerAt + (send ? 4 : 6);
                     m_peer = QString::fromLatin1(line.mid(start, at - start));
                     m_outgoing = send;
                     m_inMessage = true;
                     m_lines.clear();
-                    continue;
+                } else {
+                    forLibrary += line + '\n';
                 }
+                continue;
             }
-            forLibrary += line + '\n';
-            continue;
+            const QByteArray content = line.startsWith(kIndent) ? line.mid(kIndent.size()) : line;
+            if (content != kSeparator) {
+                m_lines += content + "\r\n";
+            } else if (!m_lines.isEmpty()) {
+                done.append({m_outgoing, m_local.value(transportOf(m_peer)), m_peer, m_lines});
+                m_inMessage = false;
+                m_lines.clear();
+            }
         }
-        const QByteArray content = line.startsWith(kIndent) ? line.mid(kIndent.size()) : line;
-        if (content == kSeparator) {
-            if (!m_lines.isEmpty())
-                finishMessage();
-            continue;
-        }
-        m_lines += content + "\r\n";
+    }
+    for (const Done &d : qAsConst(done)) {
+        if (d.outgoing)
+            outboundMessage(d.local, d.peer, d.message);
+        else
+            inboundMessage(d.peer, d.local, d.message);
     }
     // Credentials can show in the stack's own lines at high debug levels.
     if (m_library && !forLibrary.isEmpty())
         m_library->log(1000, QString::fromLatin1(maskCredentials(forLibrary.trimmed())));
-}
-
-void TalResipSipLoggingHandler::finishMessage()
-{
-    m_inMessage = false;
-    QString local;
-    {
-        QMutexLocker lock(&m_mutex);
-        local = m_local.value(transportOf(m_peer));
-    }
-    const QByteArray message = m_lines;
-    m_lines.clear();
-    if (m_outgoing)
-        outboundMessage(local, m_peer, message);
-    else
-        inboundMessage(m_peer, local, message);
 }
 
 void TalResipSipLoggingHandler::attachToStackLog()

@@ -37,7 +37,6 @@ public:
 
 private:
     void record(const char *direction, const QString &source, const QString &destination, const QByteArray &message);
-    void finishMessage();
 
     Logger *m_trace;
     Logger *m_library;
