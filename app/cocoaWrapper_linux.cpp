@@ -1,5 +1,6 @@
 #include "cocoaWrapper.h"
 
+#include <QtCore/QString>
 #include <QtCore/QSysInfo>
 
 #include <cstdio>
