@@ -9,16 +9,20 @@
 #include "SipQtNotifier.h"
 #include "SipTexts.h"
 #include "SipTransportException.h"
+#include "TalResipSipLoggingHandler.h"
 #include "TalVersion.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtNetwork/QHostAddress>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 
@@ -85,7 +89,10 @@ struct ReSipHandlerStackCallback {
                      sip_t const *sip,
                      tagi_t tags[])
     {
-        static_cast<ReSipHandler *>(magic)->handleStackEvent(event, status, nh, sip, tags);
+        auto *handler = static_cast<ReSipHandler *>(magic);
+        ++handler->m_stackCallbackDepth;
+        handler->handleStackEvent(event, status, nh, sip, tags);
+        --handler->m_stackCallbackDepth;
     }
 };
 
@@ -108,6 +115,7 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     const unsigned char sipTos = m_settings->getSipTos();
 
     initSofiaOnce();
+    openLogs();
     m_root = su_root_create(nullptr);
     m_logger->log(1000, QLatin1String(SipTexts::createdStack));
 
@@ -146,7 +154,7 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     }
     const QByteArray sipUrl = transportUrl(false, bind, sipPort, m_settings->isTcpEnabled() ? nullptr : "udp");
     const QByteArray sipsUrl = transportUrl(true, bind, tlsPort, nullptr);
-    const QByteArray certDir = QFile::encodeName(m_settings->getCertDir());
+    const QByteArray certDir = m_settings->isTlsEnabled() ? QFile::encodeName(prepareTrustAnchors()) : QByteArray();
     const QByteArray userAgent = (QLatin1String(SipTexts::userAgentPrefix) + QLatin1String(SipTexts::talVersion)
                                   + QLatin1String(" (") + tal::getTalSourceRevision() + QLatin1Char(')'))
                                      .toLatin1();
@@ -156,9 +164,10 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        this,
                        NUTAG_URL(sipUrl.constData()),
                        TAG_IF(m_settings->isTlsEnabled(), NUTAG_SIPS_URL(sipsUrl.constData())),
-                       TAG_IF(m_settings->isTlsEnabled() && !certDir.isEmpty(), TPTAG_CERTIFICATE(certDir.constData())),
-                       // The server's certificate and name are checked; sofia-sip checks nothing by default.
-                       TAG_IF(m_settings->isTlsEnabled(), TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUTGOING)),
+                       TAG_IF(!certDir.isEmpty(), TPTAG_CERTIFICATE(certDir.constData())),
+                       // The server's certificate and its name are checked; sofia-sip checks nothing by
+                       // default.
+                       TAG_IF(m_settings->isTlsEnabled(), TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_SUBJECTS_OUT)),
                        TAG_IF(sipTos != 0, TPTAG_TOS(sipTos)),
                        SIPTAG_USER_AGENT_STR(userAgent.constData()),
                        NUTAG_AUTOANSWER(0),
@@ -170,19 +179,35 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        // These are answered by the handler: MESSAGE after its source check, REFER
                        // declined since transfers toward us are not carried out.
                        NUTAG_APPL_METHOD("MESSAGE, REFER"),
+                       // A profile that advertises a public address gives its requests their Via.
+                       NTATAG_USER_VIA(1),
                        TAG_END());
     if (!m_nua) {
+        m_messageLogging.reset();
+        delete m_traceLogger;
+        delete m_libraryLogger;
         su_root_destroy(m_root);
         m_root = nullptr;
         throw SipTransportException(std::string(SipTexts::transportFailed) + sipUrl.constData());
     }
     m_logger->log(1000, QLatin1String(SipTexts::createdDum));
     m_logger->log(1000, QLatin1String(SipTexts::createdTransports));
+    m_logger->log(1000, QLatin1String(SipTexts::createdLogHandler));
     m_logger->log(1000, QLatin1String(SipTexts::runStackThread));
 
     // The library's default allowed methods, read back from the stack, are the starting set.
     nua_get_params(m_nua, TAG_ANY(), TAG_END());
     waitForStack(m_paramsRead, 2000);
+    for (const Transport &t : qAsConst(m_transports)) {
+        const QString proto = t.protocol == TAL::CallSignalingTransportProtocol::TLS ? QStringLiteral("tls")
+            : t.protocol == TAL::CallSignalingTransportProtocol::TCP                 ? QStringLiteral("tcp")
+                                                                                     : QStringLiteral("udp");
+        const QString host =
+            t.interfaceName.isEmpty() || t.interfaceName == QLatin1String("0.0.0.0") ? m_stackHost : t.interfaceName;
+        m_messageLogging->setLocalAddress(proto,
+                                          proto + QLatin1String("/[") + host + QLatin1String("]:")
+                                              + QString::number(t.port));
+    }
     {
         QMutexLocker lock(&m_methodsMutex);
         if (!m_allowedMethods.contains(QLatin1String("NOTIFY")))
@@ -203,6 +228,42 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     m_logger->log(1000, QLatin1String(SipTexts::finishedCtor));
 }
 
+void ReSipHandler::openLogs()
+{
+    const QString folder = m_settings->getLogPath() + QLatin1Char('/');
+    Tracewell *tw = Tracewell::instance(QLatin1String(SipTexts::tracewellInstance));
+    WriterConfig config;
+    config.retryOpenSecs = 2;
+    config.maxFileSize = 5;
+    config.maxFileCount = 2;
+    const QString tracePath = folder + QLatin1String(SipTexts::traceFile);
+    m_traceLogger = tw->createFileLogger(QLatin1String(SipTexts::traceLogger), tracePath, config);
+    m_traceLogger->setModuleName(QLatin1String(SipTexts::traceModule));
+    // Messages hold names, numbers and routing of the user's calls: the owner's only.
+    QFile::setPermissions(tracePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    WriterConfig libraryConfig;
+    libraryConfig.maxFileSize = 10; // about 10,000,000 bytes
+    libraryConfig.maxFileCount = 1;
+    const QString libraryPath = folder + QLatin1String(SipTexts::libraryLogFile);
+    m_libraryLogger = tw->createFileLogger(QLatin1String(SipTexts::libraryLogger), libraryPath, libraryConfig);
+    m_libraryLogger->setModuleName(QLatin1String(SipTexts::libraryLogger));
+    QFile::setPermissions(libraryPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_messageLogging.reset(new TalResipSipLoggingHandler(m_traceLogger, m_libraryLogger));
+    m_messageLogging->attachToStackLog();
+}
+
+int ReSipHandler::enableSipDebug(bool on)
+{
+    m_logger->log(1000, QLatin1String(SipTexts::sipDebugStatus) + QString::number(on));
+    return runSerialised([&] {
+        m_messageLogging->setEnabled(on);
+        // The stack only logs messages while asked to: nothing is formatted while the trace is off.
+        nua_set_params(m_nua, TPTAG_LOG(on), TAG_END());
+        m_traceLogger->log(1000, QLatin1String(SipTexts::sipDebugNow) + QLatin1String(on ? "enabled" : "disabled"));
+        return 0;
+    });
+}
+
 ReSipHandler::~ReSipHandler()
 {
     m_eventTimer->stop();
@@ -218,6 +279,47 @@ ReSipHandler::~ReSipHandler()
     qDeleteAll(m_calls);
     if (m_root)
         su_root_destroy(m_root);
+    m_messageLogging.reset();
+    delete m_traceLogger;
+    delete m_libraryLogger;
+}
+
+QString ReSipHandler::prepareTrustAnchors()
+{
+    // The stack reads its trust anchors from "cafile.pem" in a folder of its own: the system
+    // CAs, the PBX CAs of the resources and the configured certificate folder go there.
+    m_caDir.reset(new QTemporaryDir());
+    if (!m_caDir->isValid()) {
+        m_logger->log(10, QLatin1String(SipTexts::caFolderFailed) + m_caDir->errorString());
+        return QString();
+    }
+    QList<QSslCertificate> anchors = QSslConfiguration::systemCaCertificates();
+    for (const char *resource : {SipTexts::pbxRootCa, SipTexts::pbxIntermediateCa}) {
+        const QList<QSslCertificate> certs = QSslCertificate::fromPath(QLatin1String(resource));
+        if (!certs.isEmpty())
+            m_logger->log(1000, QLatin1String(SipTexts::addingCaFile) + QLatin1String(resource));
+        anchors += certs;
+    }
+    const QString certDir = m_settings->getCertDir();
+    if (!certDir.isEmpty()) {
+        const QDir dir(certDir);
+        for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Readable)) {
+            const QList<QSslCertificate> certs = QSslCertificate::fromPath(file.filePath());
+            if (certs.isEmpty())
+                continue;
+            m_logger->log(1000, QLatin1String(SipTexts::addingCaFile) + file.filePath());
+            anchors += certs;
+        }
+    }
+    QByteArray pem;
+    for (const QSslCertificate &cert : qAsConst(anchors))
+        pem += cert.toPem();
+    QFile file(m_caDir->filePath(QLatin1String(SipTexts::caFileName)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size()) {
+        m_logger->log(10, QLatin1String(SipTexts::caFolderFailed) + file.errorString());
+        return QString();
+    }
+    return m_caDir->path();
 }
 
 void ReSipHandler::waitForStack(bool &flag, int timeoutMs)

@@ -5,6 +5,7 @@
 #include "MvSipHandlerIface.h"
 #include "ReSdpNegotiator.h"
 #include "SdpSession.h"
+#include "SipTuple.h"
 #include "SipUsage.h"
 
 #include <QtCore/QHash>
@@ -12,10 +13,15 @@
 #include <QtCore/QMutex>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+
+#include <memory>
+#include <type_traits>
 
 class QTimer;
 class ResipCallData;
+class TalResipSipLoggingHandler;
 struct nua_s;
 struct nua_handle_s;
 struct su_root_s;
@@ -44,6 +50,8 @@ public:
 
     SipAccount *findSipAccountWithUserProfile(const QSharedPointer<SipUserProfile> *profile) const override;
     void setUserAgentString(const QString &userAgent) override;
+    // The SIP message trace into "sip_debug.txt"; off until the host turns it on.
+    int enableSipDebug(bool on);
     int prepareShutdown() override;
     int requestShutdown() override;
     QString getSipBindIP() const override;
@@ -112,6 +120,12 @@ public:
     // Event package and target of every subscription made and not yet ended.
     QMultiMap<QString, QString> getSubscriptions() const;
 
+    // A STUN binding request from the SIP UDP socket to the configured STUN server.
+    void sendStunTest();
+    // The address and port the STUN server saw; asks and waits up to 15 s until it is known.
+    // Empty (port 0) without a configured server or an answer.
+    SipTuple getStunAddress();
+
     QString getRegisterInstanceId() const;
     // Content types registered for a method ("type/subtype").
     QStringList getSupportedContentTypes(const QString &method) const;
@@ -137,6 +151,13 @@ private:
     QString readRegisterInstanceIdFromFile(const QString &path);
     void applyAllowedMethods();
     void waitForStack(bool &flag, int timeoutMs);
+    void openLogs();
+    int sipUdpSocket() const;
+    void sendStunTestNow();
+    SipTuple stunAddressNow();
+    bool readStunResponse(int fd);
+    // The folder holding the TLS trust anchors; empty when it could not be written.
+    QString prepareTrustAnchors();
 
     // Registration
     void onRegisterResponse(int event, int status, nua_handle_s *nh, const void *sip);
@@ -156,21 +177,30 @@ private:
     ResipCallData *callDataOrLog(MoIpLine *line, const char *missing) const;
     // Stack calls run in the handler's thread, serialised with the event processing.
     template<typename F>
-    int runSerialised(F &&work)
+    auto runSerialised(F &&work) -> decltype(work())
     {
+        using Result = decltype(work());
         if (QThread::currentThread() == thread())
             return work();
-        int result = 0;
-        QMetaObject::invokeMethod(
-            this,
-            [&] {
-                result = work();
-            },
-            Qt::BlockingQueuedConnection);
-        return result;
+        if constexpr (std::is_void_v<Result>) {
+            QMetaObject::invokeMethod(this, std::forward<F>(work), Qt::BlockingQueuedConnection);
+        } else {
+            Result result{};
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    result = work();
+                },
+                Qt::BlockingQueuedConnection);
+            return result;
+        }
     }
     // A loose Route to the outbound proxy; empty without one.
     static QByteArray outboundRoute(const QString &proxy);
+    // The first Via a request made with the profile carries; empty without an override.
+    QByteArray decoratedVia(const SipUserProfile &profile) const;
+    // Contact with the profile's override host and port; empty without one.
+    QByteArray contactFor(const SipUserProfile &profile, const QByteArray &user) const;
     int registerNow(int account);
     int unregisterNow(int account);
     void rejectIncoming(nua_handle_s *nh, int code);
@@ -194,6 +224,14 @@ private:
     QSharedPointer<SipUserProfile> profileFor(int account, const char *purpose);
     nua_handle_s *outOfDialogHandle(const SipUserProfile &profile, const QString &target, bool viaProxy);
 
+    std::unique_ptr<QTemporaryDir> m_caDir;
+    QByteArray m_stunTransaction;
+    SipTuple m_stunResult;
+    // Stack callbacks under way: the stack must not be stepped from inside one.
+    int m_stackCallbackDepth = 0;
+    Logger *m_traceLogger = nullptr;
+    Logger *m_libraryLogger = nullptr;
+    std::unique_ptr<TalResipSipLoggingHandler> m_messageLogging;
     su_root_s *m_root = nullptr;
     nua_s *m_nua = nullptr;
     bool m_shutdownDone = false;

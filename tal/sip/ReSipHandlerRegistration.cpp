@@ -87,6 +87,31 @@ void ReSipHandler::overrideProfileWithHostAndPort(SipUserProfile &profile, const
     const QString uri = buildUriFromFields(QStringLiteral("user"), host, port);
     profile.overrideHost = hostOf(uri);
     profile.overridePort = port.toInt();
+    profile.outboundDecorator.reset(new ResipViaDecorator(uri));
+}
+
+QByteArray ReSipHandler::decoratedVia(const SipUserProfile &profile) const
+{
+    if (!profile.outboundDecorator)
+        return QByteArray();
+    const auto protocol = m_settings->getSignalingTransportProtocol();
+    const char *name = protocol == TAL::CallSignalingTransportProtocol::TLS ? "TLS"
+        : protocol == TAL::CallSignalingTransportProtocol::TCP              ? "TCP"
+                                                                            : "UDP";
+    const int port = getLocalSipPort(protocol);
+    const QByteArray own = "SIP/2.0/" + QByteArray(name) + ' ' + m_stackHost.toLatin1() + ':'
+        + QByteArray::number(port < 0 ? 0 : port) + ";rport";
+    // The stack takes this Via as the request's own and adds the branch (and "rport" again:
+    // without it the stack would put its local port back into the sent-by).
+    return profile.outboundDecorator->decorateMessage(own);
+}
+
+QByteArray ReSipHandler::contactFor(const SipUserProfile &profile, const QByteArray &user) const
+{
+    if (profile.overrideHost.isEmpty())
+        return QByteArray();
+    return "<sip:" + user + '@' + profile.overrideHost.toLatin1() + ':' + QByteArray::number(profile.overridePort)
+        + '>';
 }
 
 QString ReSipHandler::contactUserFor(int account) const
@@ -127,9 +152,14 @@ QSharedPointer<SipUserProfile> ReSipHandler::createUserProfileForAccount(SipAcco
                                          "traversal method, but the address is empty!"));
         }
     } else if (m_natTraversalMethod == TAL::NAT_STUN) {
-        // No STUN client on this stack yet: the profile stays as it is.
         m_logger->log(1000,
                       QStringLiteral("STUN was selected as NAT traversal method using STUN discovered ip and port..."));
+        const SipTuple mapped = getStunAddress();
+        // Without an answer an override would advertise an empty host and port 0.
+        if (mapped.port != 0)
+            overrideProfileWithHostAndPort(*profile, mapped.address, QString::number(mapped.port));
+        else
+            m_logger->log(100, QLatin1String(SipTexts::stunNoResult));
     } else {
         m_logger->log(1000, QStringLiteral("There was NO NAT traversal method selected, going vanilla..."));
     }
@@ -175,10 +205,8 @@ int ReSipHandler::registerNow(int index)
     const QByteArray expires = QByteArray::number(profile->defaultRegistrationTime);
     const QByteArray user = contactUserFor(index).toLatin1();
     const QByteArray features = "+sip.instance=\"" + profile->instanceId.toLatin1() + '"';
-    QByteArray contact;
-    if (!profile->overrideHost.isEmpty())
-        contact = "<sip:" + user + '@' + profile->overrideHost.toLatin1() + ':'
-            + QByteArray::number(profile->overridePort) + '>';
+    const QByteArray contact = contactFor(*profile, user);
+    const QByteArray via = decoratedVia(*profile);
     const QByteArray ua = profile->userAgent.toLatin1();
 
     nua_handle_t *nh = nua_handle(m_nua,
@@ -205,6 +233,7 @@ int ReSipHandler::registerNow(int index)
                  NUTAG_M_USERNAME(user.constData()),
                  NUTAG_M_FEATURES(features.constData()),
                  TAG_IF(!contact.isEmpty(), SIPTAG_CONTACT_STR(contact.constData())),
+                 TAG_IF(!via.isEmpty(), SIPTAG_VIA_STR(via.constData())),
                  TAG_IF(!ua.isEmpty(), SIPTAG_USER_AGENT_STR(ua.constData())),
                  NUTAG_OUTBOUND("no-options-keepalive, no-validate, no-natify"),
                  TAG_END());

@@ -190,6 +190,7 @@ int ReSipHandler::sendMessage(int account, const QString &destination, const QSt
         // its outbound proxy for the calls.
         const QByteArray to = destination.toLatin1();
         const QByteArray body = text.toUtf8();
+        const QByteArray via = decoratedVia(*profile);
         nua_handle_t *nh = outOfDialogHandle(*profile, destination, hadProfile);
         if (!nh)
             return -400;
@@ -197,6 +198,7 @@ int ReSipHandler::sendMessage(int account, const QString &destination, const QSt
         m_challengesAnswered.insert(nh, 0);
         nua_message(nh,
                     NUTAG_URL(to.constData()),
+                    TAG_IF(!via.isEmpty(), SIPTAG_VIA_STR(via.constData())),
                     SIPTAG_CONTENT_TYPE_STR("text/plain;charset=UTF-8"),
                     SIPTAG_PAYLOAD_STR(body.constData()),
                     TAG_END());

@@ -122,6 +122,8 @@ int ReSipHandler::sendInvite(MoIpLine *line,
         const QByteArray priority = m_priorityTexts.value(options.priority());
         const QByteArray body = offer.encode();
         const QByteArray contactUser = contactUserFor(index).toLatin1();
+        const QByteArray contact = contactFor(used, contactUser);
+        const QByteArray via = decoratedVia(used);
         nua_handle_t *nh = nua_handle(m_nua,
                                       nullptr,
                                       SIPTAG_TO_STR(to.constData()),
@@ -138,6 +140,8 @@ int ReSipHandler::sendInvite(MoIpLine *line,
         nua_invite(nh,
                    NUTAG_URL(to.constData()),
                    NUTAG_M_USERNAME(contactUser.constData()),
+                   TAG_IF(!contact.isEmpty(), SIPTAG_CONTACT_STR(contact.constData())),
+                   TAG_IF(!via.isEmpty(), SIPTAG_VIA_STR(via.constData())),
                    TAG_IF(!priority.isEmpty(), SIPTAG_PRIORITY_STR(priority.constData())),
                    TAG_IF(!m_userAgent.isEmpty(), SIPTAG_USER_AGENT_STR(m_userAgent.toLatin1().constData())),
                    SIPTAG_CONTENT_TYPE_STR(kSdpType),

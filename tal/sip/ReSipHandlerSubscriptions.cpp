@@ -80,6 +80,8 @@ int ReSipHandler::sendSubscribe(int account,
         const QByteArray acceptText = mime.toLatin1();
         const QByteArray expires = QByteArray::number(expiry);
         const QByteArray contactUser = contactUserFor(account).toLatin1();
+        const QByteArray via = decoratedVia(*profile);
+        const QByteArray contact = contactFor(*profile, contactUser);
         nua_handle_t *nh = outOfDialogHandle(*profile, target, true);
         if (!nh)
             return -400;
@@ -90,6 +92,8 @@ int ReSipHandler::sendSubscribe(int account,
         nua_subscribe(nh,
                       NUTAG_URL(to.constData()),
                       NUTAG_M_USERNAME(contactUser.constData()),
+                      TAG_IF(!contact.isEmpty(), SIPTAG_CONTACT_STR(contact.constData())),
+                      TAG_IF(!via.isEmpty(), SIPTAG_VIA_STR(via.constData())),
                       SIPTAG_EVENT_STR(eventText.constData()),
                       SIPTAG_ACCEPT_STR(acceptText.constData()),
                       SIPTAG_EXPIRES_STR(expires.constData()),

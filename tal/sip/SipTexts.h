@@ -51,6 +51,11 @@ inline constexpr char shutdownFinished[] = "Sip stack finished shutdown";
 inline constexpr char shutdownWaiting[] = "Sip stack waiting to shutdown...";
 inline constexpr char sipDebugStatus[] = "Setting SIP DEBUGGING status to ";
 inline constexpr char sipDebugNow[] = "SIP DEBUGGING is now ";
+inline constexpr char traceOutgoing[] = "OUTGOING SIP message:\r\n";
+inline constexpr char traceIncoming[] = "INCOMING SIP message:\r\n";
+inline constexpr char traceMasked[] = " ********";
+inline constexpr char traceLogger[] = "SIPDEBUG";
+inline constexpr char libraryLogger[] = "ResipHandler";
 inline constexpr char regIdUnreadable[] = "Unable to open / read the register instance file (will generate a new one):";
 inline constexpr char regIdInvalid[] = "UUID read from file is invalid: ";
 inline constexpr char regIdRead[] = "UUID read from %1 is: %2";
@@ -58,9 +63,19 @@ inline constexpr char regIdGenerating[] = "Unable to read an instanceId from fil
 inline constexpr char regIdUnwritable[] =
     "Unable to open / write the register instance file, next time will be different";
 inline constexpr char regIdIs[] = "REGISTER InstanceID is: ";
+inline constexpr char addingCaFile[] = "Adding file ";
+inline constexpr char caFolderFailed[] = "TLS trust anchors could not be written: ";
+inline constexpr char caFileName[] = "cafile.pem";
+inline constexpr char pbxRootCa[] = ":/cert/Moravel s.r.l. Root CA.crt.pem";
+inline constexpr char pbxIntermediateCa[] = ":/cert/ZedaraziZID Intermediate CA.crt.pem";
 inline constexpr char transportFailed[] = "SIP transport could not be created on ";
 
 // Methods, keep-alives, bind address
+inline constexpr char stunNoTransport[] = "Could not send out a STUN request, there is no Resip::transport allocated";
+inline constexpr char stunNoServer[] = "No STUN server is configured: STUN is not used";
+inline constexpr char stunUnresolved[] = "STUN server could not be resolved: ";
+inline constexpr char stunSendFailed[] = "STUN request could not be sent: ";
+inline constexpr char stunNoResult[] = "No STUN result: the profile advertises the local address and port";
 inline constexpr char invalidContentType[] = "Invalid content-type: ";
 inline constexpr char kaNotRegistered[] = "Account %1not registered but in state %2, do not send OPTIONS KeepAlive";
 inline constexpr char kaSending[] = "Sending OPTIONS KA for registered Account ";

@@ -1,6 +1,9 @@
 // What the SIP layer sends on behalf of one account: identity, credentials, routing.
 #pragma once
 
+#include "ResipViaDecorator.h"
+
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
 struct SipUserProfile {
@@ -12,6 +15,8 @@ struct SipUserProfile {
     QString outboundProxy;
     QString overrideHost;
     int overridePort = 0;
+    // Set with the override: the first Via of every request carries the same host and port.
+    QSharedPointer<ResipViaDecorator> outboundDecorator;
     int defaultRegistrationTime = 3600;
     QString instanceId;
     int regId = 0;

@@ -28,7 +28,11 @@ bool KamailioPeer::available()
     return !QStandardPaths::findExecutable(QStringLiteral("kamailio")).isEmpty();
 }
 
-bool KamailioPeer::start(quint16 port, quint16 tlsPort, const QString &tlsCert, const QString &tlsKey)
+bool KamailioPeer::start(quint16 port,
+                         quint16 tlsPort,
+                         const QString &tlsCert,
+                         const QString &tlsKey,
+                         const QString &tlsMethod)
 {
     const bool tls = tlsPort != 0;
     QString cfg = QStringLiteral(
@@ -39,20 +43,23 @@ bool KamailioPeer::start(quint16 port, quint16 tlsPort, const QString &tlsCert, 
                       .arg(QLatin1String(kModules))
                       .arg(port);
     if (tls)
-        cfg += QStringLiteral("enable_tls=yes\nlisten=tls:127.0.0.1:%1\n").arg(tlsPort);
+        cfg += QStringLiteral("enable_tls=yes\nlisten=tls:127.0.0.1:%1\nlisten=tls:127.0.0.2:%1\n").arg(tlsPort);
     cfg += QStringLiteral(
-        "loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n");
+        "loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n"
+        // Answers STUN binding requests on the SIP port.
+        "loadmodule \"stun.so\"\n");
     if (tls) {
         cfg +=
             QStringLiteral("loadmodule \"tls.so\"\nmodparam(\"tls\", \"config\", \"%1/tls.cfg\")\n").arg(m_dir.path());
         QFile t(m_dir.filePath(QStringLiteral("tls.cfg")));
         if (!t.open(QIODevice::WriteOnly))
             return false;
-        t.write(
-            QStringLiteral("[server:default]\nmethod = TLSv1.2+\nverify_certificate = no\nrequire_certificate = no\n"
-                           "certificate = %1\nprivate_key = %2\n")
-                .arg(tlsCert, tlsKey)
-                .toUtf8());
+        t.write(QStringLiteral("[server:default]\nmethod = %3\nverify_certificate = no\nrequire_certificate = no\n"
+                               "certificate = %1\nprivate_key = %2\n"
+                               // The server takes whatever the client offers: what is refused is refused by it.
+                               "cipher_list = DEFAULT:@SECLEVEL=0\n")
+                    .arg(tlsCert, tlsKey, tlsMethod)
+                    .toUtf8());
     }
     cfg += QStringLiteral(
         "request_route {\n"

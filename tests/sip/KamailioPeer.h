@@ -13,9 +13,13 @@ public:
     ~KamailioPeer();
 
     static bool available();
-    // tlsCert/tlsKey/caFile empty: no TLS listener.
-    bool
-    start(quint16 port, quint16 tlsPort = 0, const QString &tlsCert = QString(), const QString &tlsKey = QString());
+    // tlsPort 0: no TLS listener. TLS listens on 127.0.0.1 and 127.0.0.2 (a host the test
+    // certificates do not name); tlsMethod is a kamailio tls "method" value.
+    bool start(quint16 port,
+               quint16 tlsPort = 0,
+               const QString &tlsCert = QString(),
+               const QString &tlsKey = QString(),
+               const QString &tlsMethod = QStringLiteral("TLSv1.2+"));
     // Registrar and proxy: REGISTER for `user` needs the digest password, other requests for
     // a registered user go to its contact, anything else to its Request-URI.
     bool startRegistrar(quint16 port, const QString &user, const QString &password);

@@ -4,6 +4,7 @@
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
+#include "TalResipSipLoggingHandler.h"
 #include "TestCertificates.h"
 
 #include <QtCore/QDir>
@@ -374,14 +375,27 @@ private Q_SLOTS:
 
     void tlsServerVerified_data()
     {
+        // The stack resolves names by DNS only: maddr takes the name to the loopback listener.
         QTest::addColumn<QString>("ca");
+        QTest::addColumn<QString>("registrar");
+        QTest::addColumn<QString>("serverMethod");
         QTest::addColumn<bool>("reached");
-        QTest::newRow("trusted CA") << "ca" << true;
-        QTest::newRow("unknown CA") << "untrusted-ca" << false;
+        const QString named = QStringLiteral("localhost:%1;transport=tls;maddr=127.0.0.1");
+        QTest::newRow("trusted CA") << "ca" << named << "TLSv1.2+" << true;
+        QTest::newRow("unknown CA") << "untrusted-ca" << named << "TLSv1.2+" << false;
+        QTest::newRow("certificate names another host") << "ca"
+                                                        << "sip.example.test:%1;transport=tls;maddr=127.0.0.1"
+                                                        << "TLSv1.2+" << false;
+        QTest::newRow("certificate names another address") << "ca"
+                                                           << "127.0.0.2:%1;transport=tls"
+                                                           << "TLSv1.2+" << false;
+        QTest::newRow("server speaks TLS 1.1 at most") << "ca" << named << "TLSv1.1" << false;
     }
     void tlsServerVerified()
     {
         QFETCH(QString, ca);
+        QFETCH(QString, registrar);
+        QFETCH(QString, serverMethod);
         QFETCH(bool, reached);
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
@@ -393,16 +407,17 @@ private Q_SLOTS:
         QVERIFY2(kamailio.start(kport,
                                 ktls,
                                 pki.certificatePath(QStringLiteral("server")),
-                                pki.keyPath(QStringLiteral("server"))),
+                                pki.keyPath(QStringLiteral("server")),
+                                serverMethod),
                  qPrintable(kamailio.log()));
         QTemporaryDir certDir;
-        QVERIFY(QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("cafile.pem"))));
+        QVERIFY(QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("pbx.pem"))));
         m_settings->setTlsEnabled(true);
         m_settings->setCertDir(certDir.path());
         m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
-        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("127.0.0.1:%1;transport=tls").arg(ktls), 5061, 5061, 5061));
+        a->setRegistrar(RemoteSipServerInfo(registrar.arg(ktls), 5061, 5061, 5061));
         a->setAccountState(SipAccount::ACCOUNT_REGISTERED);
         m_settings->getAccountList().append(a);
 
@@ -417,6 +432,134 @@ private Q_SLOTS:
             QTest::qWait(3000);
             QCOMPARE(kamailio.requests(), QStringList());
         }
+    }
+
+    // A registration answered with a digest challenge, traced: the trace holds the messages
+    // but no digest response, is the owner's only, and records nothing while it is off.
+    void sipTraceMasksCredentials()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        QVERIFY2(kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret")),
+                 qPrintable(kamailio.log()));
+        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, kport);
+        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, kport);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setPassword(QStringLiteral("s3cret"));
+        a->setExpireTime(60);
+        m_settings->getAccountList().append(a);
+        const QString tracePath = m_dir->filePath(QStringLiteral("sip_debug.txt"));
+        const auto traceText = [&] {
+            QFile f(tracePath);
+            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        };
+
+        ReSipHandler h(nullptr, m_settings.get());
+        QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
+        QCOMPARE(h.doRegister(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
+        QVERIFY2(!traceText().contains(QLatin1String("SIP message")), qPrintable(traceText()));
+
+        QCOMPARE(h.enableSipDebug(true), 0);
+        QCOMPARE(h.doUnregister(0), 0);
+        QCOMPARE(h.doRegister(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(traceText().count(QLatin1String("OUTGOING SIP message:")) >= 2, 5000);
+        const QString trace = traceText();
+        QVERIFY2(trace.contains(QLatin1String("SIP DEBUGGING is now enabled")), qPrintable(trace));
+        QVERIFY2(trace.contains(QLatin1String("INCOMING SIP message:\r\nSource: udp/[127.0.0.1]:")), qPrintable(trace));
+        QVERIFY2(trace.contains(QStringLiteral("Destination: udp/[127.0.0.1]:%1").arg(kport)), qPrintable(trace));
+        QVERIFY2(trace.contains(QLatin1String("SIP/2.0 401")), qPrintable(trace));
+        QVERIFY2(trace.contains(QRegularExpression(QStringLiteral("REGISTER sip:[^\r]*\r\n"))), qPrintable(trace));
+        QVERIFY2(trace.contains(QLatin1String("Authorization: Digest ********")), qPrintable(trace));
+        QVERIFY2(!trace.contains(QLatin1String("response="), Qt::CaseInsensitive), qPrintable(trace));
+        QCOMPARE(
+            QFile::permissions(tracePath)
+                & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::Permissions());
+
+        QCOMPARE(h.enableSipDebug(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(traceText().contains(QLatin1String("SIP DEBUGGING is now disabled")), 5000);
+        const int records = traceText().count(QLatin1String("SIP message:"));
+        QCOMPARE(h.doUnregister(0), 0);
+        QTest::qWait(1500);
+        QCOMPARE(traceText().count(QLatin1String("SIP message:")), records);
+    }
+
+    // The mapping is asked from the SIP UDP socket itself: kamailio sees the phone's SIP port.
+    void stunAddressFromConfiguredServer()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
+        m_settings->setStunServer(QStringLiteral("127.0.0.1"), kport);
+        ReSipHandler h(nullptr, m_settings.get());
+        const SipTuple mapped = h.getStunAddress();
+        QCOMPARE(mapped.address, QStringLiteral("127.0.0.1"));
+        QCOMPARE(int(mapped.port), h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+
+        // The stack still answers on that socket after the STUN exchange.
+        QCOMPARE(statusOf("OPTIONS", mapped.port), 200);
+
+        // STUN as NAT method: the registration advertises the mapped address.
+        h.setNatTraversalMethod(TAL::NAT_STUN);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        m_settings->getAccountList().append(a);
+        const QSharedPointer<SipUserProfile> profile = h.createUserProfileForAccount(a);
+        QCOMPARE(profile->overrideHost, mapped.address);
+        QCOMPARE(profile->overridePort, int(mapped.port));
+    }
+
+    void stunWithoutServer()
+    {
+        m_settings->setStunServer(QString(), 3478);
+        ReSipHandler h(nullptr, m_settings.get());
+        h.setNatTraversalMethod(TAL::NAT_STUN);
+        QElapsedTimer t;
+        t.start();
+        const SipTuple mapped = h.getStunAddress();
+        QVERIFY(mapped.address.isEmpty());
+        QCOMPARE(int(mapped.port), 0);
+        QVERIFY(t.elapsed() < 5000);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        m_settings->getAccountList().append(a);
+        QVERIFY(h.createUserProfileForAccount(a)->overrideHost.isEmpty());
+    }
+
+    void maskCredentials_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("both headers, body untouched")
+            << QByteArray(
+                   "REGISTER sip:a SIP/2.0\r\nAuthorization: Digest username=\"a\", response=\"12ab\"\r\n"
+                   "proxy-authorization:Digest response=\"34cd\"\r\nContent-Length: 27\r\n\r\n"
+                   "Authorization: Digest stays")
+            << QByteArray(
+                   "REGISTER sip:a SIP/2.0\r\nAuthorization: Digest ********\r\n"
+                   "proxy-authorization:Digest ********\r\nContent-Length: 27\r\n\r\n"
+                   "Authorization: Digest stays");
+        QTest::newRow("folded header")
+            << QByteArray(
+                   "INVITE sip:a SIP/2.0\r\nProxy-Authorization: Digest username=\"a\",\r\n response=\"12ab\"\r\n"
+                   "To: <sip:a>\r\n\r\n")
+            << QByteArray("INVITE sip:a SIP/2.0\r\nProxy-Authorization: Digest ********\r\nTo: <sip:a>\r\n\r\n");
+        QTest::newRow("challenge is kept")
+            << QByteArray("SIP/2.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"n\"\r\n\r\n")
+            << QByteArray("SIP/2.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"n\"\r\n\r\n");
+    }
+    void maskCredentials()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(TalResipSipLoggingHandler::maskCredentials(message), expected);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "EngineSettings.h"
 #include "MvSipHandlerIface.h"
 #include "ReSipHandler.h"
+#include "ResipViaDecorator.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 
@@ -316,6 +317,33 @@ private Q_SLOTS:
         QVERIFY(MvSipHandlerIface::isValidPort(0));
         QVERIFY(MvSipHandlerIface::isValidPort(65535));
         QVERIFY(!MvSipHandlerIface::isValidPort(65536));
+    }
+
+    void viaDecorator_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QByteArray>("via");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("rport without value goes")
+            << "sip:user@198.51.100.7:40123" << QByteArray("SIP/2.0/UDP 10.0.0.5:5080;rport;branch=z9hG4bK1")
+            << QByteArray("SIP/2.0/UDP 198.51.100.7:40123;branch=z9hG4bK1");
+        QTest::newRow("rport with value goes, other parameters stay")
+            << "sip:user@198.51.100.7:40123" << QByteArray("SIP/2.0/TCP 10.0.0.5;branch=z9hG4bK2;rport=5080;x=1")
+            << QByteArray("SIP/2.0/TCP 198.51.100.7:40123;branch=z9hG4bK2;x=1");
+        QTest::newRow("no parameters") << "sip:user@203.0.113.1:5060" << QByteArray("SIP/2.0/UDP 10.0.0.5:5080")
+                                       << QByteArray("SIP/2.0/UDP 203.0.113.1:5060");
+    }
+    void viaDecorator()
+    {
+        QFETCH(QString, uri);
+        QFETCH(QByteArray, via);
+        QFETCH(QByteArray, expected);
+        const ResipViaDecorator decorator(uri);
+        QCOMPARE(decorator.decorateMessage(via), expected);
+        const std::unique_ptr<ResipViaDecorator> copy(decorator.clone());
+        QCOMPARE(copy->decorateMessage(via), expected);
+        QVERIFY(!decorator.copyToStackCancels());
+        QVERIFY(!decorator.copyToStackFailureAcks());
     }
 
 private:

@@ -54,12 +54,14 @@ public:
             m_process.waitForFinished(2000);
         }
     }
-    // target empty: SIPp waits as the far end on localPort. variables: "-set" pairs.
+    // target empty: SIPp waits as the far end on localPort. variables: "-set" pairs. SIPp ends
+    // after `calls` calls (Call-IDs).
     void start(const QString &scenario,
                const QString &localIp,
                quint16 localPort,
                const QString &target,
-               const QStringList &variables = QStringList())
+               const QStringList &variables = QStringList(),
+               int calls = 1)
     {
         QStringList args{QStringLiteral("-sf"),
                          QFINDTESTDATA(QStringLiteral("sipp/") + scenario),
@@ -70,7 +72,7 @@ public:
                          QStringLiteral("-p"),
                          QString::number(localPort),
                          QStringLiteral("-m"),
-                         QStringLiteral("1"),
+                         QString::number(calls),
                          QStringLiteral("-timeout"),
                          QStringLiteral("30"),
                          QStringLiteral("-timeout_error"),
@@ -413,14 +415,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<int>("natMethod");
         QTest::addColumn<int>("successes");
+        QTest::addColumn<int>("calls");
         // Answered under the challenge's realm with the account's credentials.
-        QTest::newRow("401 with another realm") << "register-other-realm.xml" << int(TAL::NAT_NONE) << 1;
+        QTest::newRow("401 with another realm") << "register-other-realm.xml" << int(TAL::NAT_NONE) << 1 << 1;
+        // Seen from another address: removal, then a new registration (a second Call-ID) that
+        // advertises that address in Via and Contact; its success starts nothing more.
+        QTest::newRow("behind a NAT, re-REGISTER with received and rport")
+            << "register-behind-nat.xml" << int(TAL::NAT_REREGISTER_RECEIVED_RPORT) << 2 << 2;
     }
     void registrars()
     {
         QFETCH(QString, scenario);
         QFETCH(int, natMethod);
         QFETCH(int, successes);
+        QFETCH(int, calls);
         QTemporaryDir dir;
         TALLogConfig log;
         log.logDirectory = dir.path();
@@ -435,7 +443,7 @@ private Q_SLOTS:
         account.setPassword(QStringLiteral("s3cret-pw"));
         settings.getAccountList() << &account;
         Sipp sipp;
-        sipp.start(scenario, QStringLiteral("127.0.0.1"), registrarPort, QString());
+        sipp.start(scenario, QStringLiteral("127.0.0.1"), registrarPort, QString(), QStringList(), calls);
         QTest::qWait(300);
         {
             ReSipHandler handler(nullptr, &settings);
