@@ -31,11 +31,12 @@ int unfinishedTagStart(const QString &text, int notBefore)
     return text.size() - at <= MessageRedactor::maxCarriedChars ? at : -1;
 }
 
-// Every secret element's name holds "PWD" or "Token"; a text without either
-// has nothing to mask (the scan's expression costs far more than this test).
+// Every secret element's name holds "PWD", "Token" or "SmsText"; a text without
+// them has nothing to mask (the scan's expression costs far more than this test).
 bool mayHoldSecret(const QString &text)
 {
-    return text.contains(QLatin1String("PWD")) || text.contains(QLatin1String("Token"));
+    return text.contains(QLatin1String("PWD")) || text.contains(QLatin1String("Token"))
+        || text.contains(QLatin1String("SmsText"));
 }
 
 } // namespace
