@@ -1,6 +1,7 @@
 #include "SipAccount.h"
 
 #include <QtConcurrent/QtConcurrent>
+#include <QtCore/QElapsedTimer>
 #include <QtTest/QtTest>
 
 class TestSipAccount : public QObject
@@ -123,8 +124,13 @@ private Q_SLOTS:
         QFuture<void> waiter = QtConcurrent::run([&] {
             woken = a.waitForRegistrationResponse(10000) ? 1 : 2;
         });
-        QTest::qWait(100);
-        a.stopWaitingForRegistrationResponse();
+        // A wake-up before the waiter waits is lost, so wake until it has returned.
+        QElapsedTimer sent;
+        sent.start();
+        while (!waiter.isFinished() && sent.elapsed() < 5000) {
+            a.stopWaitingForRegistrationResponse();
+            QTest::qWait(20);
+        }
         waiter.waitForFinished();
         QCOMPARE(int(woken), 1);
     }
