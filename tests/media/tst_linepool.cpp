@@ -171,6 +171,8 @@ void TestLinePool::releaseWaitsForTheCollector()
     QCOMPARE(pool.getFreeLine()->getLineId(), 2);
     QVERIFY(!pool.getFreeLine());
     QTRY_COMPARE_WITH_TIMEOUT(line->getLineStatus(), MoIpLine::LineAvailable, 30000);
+    // The flows are deleted in their sessions' thread, this one, by a queued call.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(line->getNumberOfMediaFlows(), 0);
     QCOMPARE(pool.getFreeLine()->getLineId(), 1);
 }
