@@ -23,7 +23,7 @@ for language in it en es; do
     title="form-$language-$enlarged"
     LC_ALL=C "$BUILD/tests/mainwindow/formshots" "$language" "$enlarged" "$title" &
     APP_PID=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+    window=$(find_window 30 "^$title\$") \
       || fail "no window $title"
     sleep 0.5
     # Into the number field, then through the dial pad's first key.

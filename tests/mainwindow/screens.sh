@@ -10,6 +10,19 @@ shoot() {
   echo "screenshot $SCREENS/$2.png (${w}x${h})"
 }
 
+# find_window SECONDS PATTERN prints the first visible window whose name matches.
+# xdotool's own --sync gives up with an X error when another window closes while
+# it walks the tree, so the search is simply repeated until the deadline.
+find_window() {
+  local deadline=$((SECONDS + $1)) id
+  while :; do
+    id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
 # Runs the calling script again under xvfb-run (screen size $1) when no display is set.
 under_xvfb() {
   [ -n "${ZCTI_UNDER_XVFB:-}" ] && return 0

@@ -60,13 +60,13 @@ XDG_DATA_HOME="$ROOT/data" XDG_RUNTIME_DIR="$ROOT/run" TMPDIR="$ROOT/tmp" LC_ALL
   "$BUILD/zcti4" -o "$ROOT/settings" -s >"$ROOT/zcti4.out" 2>"$ROOT/zcti4.err" &
 APP_PID=$!
 
-LICENCE=$(timeout 30 xdotool search --sync --onlyvisible --name "licenza d'uso" | head -n 1) \
+LICENCE=$(find_window 30 "licenza d'uso") \
   || fail "no licence window"
 sleep 0.5
 shoot "$LICENCE" 01-licence
 xdotool windowfocus --sync "$LICENCE" key Return
 
-MAIN=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zeltrona CTI 4( (Free|Pro|Phone))?( - disconnesso)?$' | head -n 1) \
+MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))?( - disconnesso)?$') \
   || fail "no main window after the licence"
 wait_for "$ROOT/zcti4.err" 'void ZPGui::start()' 10 || fail "the window did not start"
 # The program reaches the server and checks its certificate: the fake's test

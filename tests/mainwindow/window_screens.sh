@@ -32,16 +32,16 @@ for state in slim extended traymenu badge balloons accountchoice deskphone; do
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
     "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >/dev/null 2>&1 &
   APP_PID=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+  window=$(find_window 30 "^$title\$") \
     || fail "no window $title"
   geometry=$(xdotool getwindowgeometry --shell "$window")
   height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
   case $state in
     slim) [ "$height" -lt 618 ] || fail "slim view is $height high" ;;
     extended) [ "$height" -ge 618 ] || fail "extended view is $height high" ;;
-    badge) timeout 30 xdotool search --sync --onlyvisible --name "^$title icon\$" >/dev/null \
+    badge) find_window 30 "^$title icon\$" >/dev/null \
       || fail "no badge window" ;;
-    accountchoice) timeout 30 xdotool search --sync --onlyvisible --name " - Selezione account\$" >/dev/null \
+    accountchoice) find_window 30 " - Selezione account\$" >/dev/null \
       || fail "no account-choice notice" ;;
   esac
   sleep 1.5

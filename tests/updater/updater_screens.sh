@@ -27,7 +27,7 @@ n=0
 for case in $cases; do
   title="updater-${case%%:*}-${case#*:}"
   n=$((n + 1))
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+  window=$(find_window 60 "^$title\$") \
     || fail "no window $title"
   for _ in $(seq 1 300); do grep -q "^ready $title\$" "$OUT" && break; sleep 0.1; done
   grep -q "^ready $title\$" "$OUT" || fail "$title did not show its state"

@@ -30,7 +30,7 @@ APP_PID=$!
 n=0
 for title in chat-panel chat-conversation; do
   n=$((n + 1))
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || fail "no window $title"
+  window=$(find_window 30 "^$title\$") || fail "no window $title"
   for _ in $(seq 1 150); do grep -q "^ready $title " "$OUT" && break; sleep 0.1; done
   grep -q "^ready $title " "$OUT" || fail "$title is not ready"
   shoot "$window" "$(printf '77-%02d' "$n")-$title"

@@ -30,7 +30,7 @@ start() {
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
     "$BUILD/tests/widgets/directoryshots" "$1" "$2" >"$OUT" 2>/dev/null &
   APP_PID=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1) || fail "no window $2"
+  window=$(find_window 30 "^$2\$") || fail "no window $2"
   sleep 1
 }
 

@@ -33,7 +33,7 @@ n=0
 for state in $states; do
   title="line-$state"
   n=$((n + 1))
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+  window=$(find_window 30 "^$title\$") \
     || fail "no window $title"
   for _ in $(seq 1 150); do grep -q "^ready $title " "$OUT" && break; sleep 0.1; done
   grep -q "^ready $title " "$OUT" || fail "$title is not ready"

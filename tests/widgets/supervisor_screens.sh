@@ -25,7 +25,7 @@ expect() { timeout 20 bash -c "until grep -q -- '$1' '$OUT'; do sleep 0.2; done"
 start() {
   "$BUILD/tests/widgets/supervisorshots" "$1" "$2" >"$OUT" 2>/dev/null &
   APP_PID=$!
-  window=$(timeout 40 xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1) || fail "no window $2"
+  window=$(find_window 40 "^$2\$") || fail "no window $2"
   sleep 1
 }
 stop() { kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true; APP_PID=""; }
@@ -46,7 +46,7 @@ xdotool mousemove --sync "$x" "$y" click 1
 expect "^REQUEST PauseQueues .*<Operator>201</Operator><Status>true</Status><Reason>SupervisorRequest</Reason><Queue>q1</Queue>"
 read -r x y <<<"$(position period-from)"
 xdotool mousemove --sync "$x" "$y" click 1
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^Periodo\$" | head -n 1) || fail "no period dialog"
+dialog=$(find_window 20 "^Periodo\$") || fail "no period dialog"
 sleep 0.5
 shoot "$dialog" "43-supervisor-period"
 # Escape rejects the dialog; the panel takes clicks again.
@@ -54,7 +54,7 @@ xdotool key --window "$dialog" Escape
 sleep 0.5
 read -r x y <<<"$(position add-q3)"
 xdotool mousemove --sync "$x" "$y" click 1
-form=$(timeout 20 xdotool search --sync --onlyvisible --name "^Aggiungi Operatore\$" | head -n 1) || fail "no add form"
+form=$(find_window 20 "^Aggiungi Operatore\$") || fail "no add form"
 sleep 0.5
 shoot "$form" "42-supervisor-add-operator"
 stop

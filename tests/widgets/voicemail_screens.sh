@@ -32,7 +32,7 @@ declare -A WINDOWS
 n=0
 for state in voicemail-tab voicemail-loaded voicemail-playing sms-new sms-counter sms-full; do
   n=$((n + 1))
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$state\$" | head -n 1) \
+  window=$(find_window 30 "^$state\$") \
     || fail "no window $state"
   WINDOWS[$state]=$window
   for _ in $(seq 1 150); do grep -q "^ready $state " "$OUT" && break; sleep 0.1; done
