@@ -24,11 +24,17 @@ void TestZctiConfig::trackedSequence_data()
     QTest::addColumn<QStringList>("values"); // value after each assignment
     QTest::addColumn<QStringList>("previous"); // previous after each assignment
 
-    QTest::newRow("a b b") << QStringList{"a", "b", "b"} << QStringList{"a", "b", "b"} << QStringList{"a", "a", "b"};
-    QTest::newRow("a b c a") << QStringList{"a", "b", "c", "a"} << QStringList{"a", "b", "c", "a"}
-                             << QStringList{"a", "a", "b", "c"};
+    QTest::newRow("a b b") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")}
+                           << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")}
+                           << QStringList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("a b c a")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     // An empty text is an override too.
-    QTest::newRow("empty then x") << QStringList{"", "x"} << QStringList{"", "x"} << QStringList{"", ""};
+    QTest::newRow("empty then x") << QStringList{QStringLiteral(""), QStringLiteral("x")}
+                                  << QStringList{QStringLiteral(""), QStringLiteral("x")}
+                                  << QStringList{QStringLiteral(""), QStringLiteral("")};
 }
 
 void TestZctiConfig::trackedSequence()
@@ -142,7 +148,7 @@ void TestZctiConfig::copyCarriesTracking()
     c.appMode = int(ZSETTINGS::AppModeSoftphone);
     c.requestedMode = 1;
     c.cdrFilterValue = ZctiConfig::CdrIncoming | ZctiConfig::CdrToQueue;
-    c.codecOrder = QStringList{"opus", "PCMA"};
+    c.codecOrder = QStringList{QStringLiteral("opus"), QStringLiteral("PCMA")};
 
     auto check = [](const ZctiConfig &k) {
         QVERIFY(k.ctiAddress.isSet);
@@ -158,7 +164,7 @@ void TestZctiConfig::copyCarriesTracking()
         QCOMPARE(k.appMode.value, 2);
         QCOMPARE(k.requestedMode, 1);
         QCOMPARE(int(k.cdrFilterValue), 1 | 128);
-        QCOMPARE(k.codecOrder, (QStringList{"opus", "PCMA"}));
+        QCOMPARE(k.codecOrder, (QStringList{QStringLiteral("opus"), QStringLiteral("PCMA")}));
     };
 
     const ZctiConfig copied(c);

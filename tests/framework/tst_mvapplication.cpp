@@ -121,20 +121,25 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<int>("maxFiles");
         QTest::addColumn<QStringList>("removed");
-        const QStringList seven{"zcti4-1.dmp",
-                                "zcti4-2.dmp",
-                                "zcti4-3.dmp",
-                                "zcti4-4.dmp",
-                                "zcti4-5.dmp",
-                                "zcti4-6.dmp",
-                                "zcti4-7.dmp"};
-        QTest::newRow("seven, keep five") << seven << 5 << QStringList{"zcti4-2.dmp", "zcti4-1.dmp"};
-        QTest::newRow("fewer than the limit") << QStringList{"zcti4-1.dmp", "zcti4-2.dmp"} << 5 << QStringList{};
-        QTest::newRow("other files untouched")
-            << QStringList{"zcti4-1.dmp", "zcti4-2.dmp", "zcti4.log", "other-0.dmp", "zcti4-3.txt"} << 1
-            << QStringList{"zcti4-1.dmp"};
-        QTest::newRow("keep none") << QStringList{"zcti4.dmp", "zcti4a.dmp"} << 0
-                                   << QStringList{"zcti4a.dmp", "zcti4.dmp"};
+        const QStringList seven{QStringLiteral("zcti4-1.dmp"),
+                                QStringLiteral("zcti4-2.dmp"),
+                                QStringLiteral("zcti4-3.dmp"),
+                                QStringLiteral("zcti4-4.dmp"),
+                                QStringLiteral("zcti4-5.dmp"),
+                                QStringLiteral("zcti4-6.dmp"),
+                                QStringLiteral("zcti4-7.dmp")};
+        QTest::newRow("seven, keep five")
+            << seven << 5 << QStringList{QStringLiteral("zcti4-2.dmp"), QStringLiteral("zcti4-1.dmp")};
+        QTest::newRow("fewer than the limit")
+            << QStringList{QStringLiteral("zcti4-1.dmp"), QStringLiteral("zcti4-2.dmp")} << 5 << QStringList{};
+        QTest::newRow("other files untouched") << QStringList{QStringLiteral("zcti4-1.dmp"),
+                                                              QStringLiteral("zcti4-2.dmp"),
+                                                              QStringLiteral("zcti4.log"),
+                                                              QStringLiteral("other-0.dmp"),
+                                                              QStringLiteral("zcti4-3.txt")}
+                                               << 1 << QStringList{QStringLiteral("zcti4-1.dmp")};
+        QTest::newRow("keep none") << QStringList{QStringLiteral("zcti4.dmp"), QStringLiteral("zcti4a.dmp")} << 0
+                                   << QStringList{QStringLiteral("zcti4a.dmp"), QStringLiteral("zcti4.dmp")};
     }
 
     void pruneDumpFiles()

@@ -69,7 +69,8 @@ void WindowFixture::setActions()
         const QString entry = QStringLiteral("ACTIONS/%1/").arg(i + 1);
         setIni(entry + QLatin1String("event"), i++);
         setIni(entry + QLatin1String("actionType"), 0);
-        setIni(entry + QLatin1String("actionText"), QStringLiteral("zctitest://crm/%1?u=<uid>").arg(when));
+        setIni(entry + QLatin1String("actionText"),
+               QStringLiteral("zctitest://crm/%1?u=<uid>").arg(QLatin1String(when)));
     }
 }
 

@@ -105,7 +105,9 @@ bool BaresipPeer::startOnce(const QString &user, bool autoAnswer, const QString 
     if (!writeFile(m_dir.filePath(QStringLiteral("config")), config.toUtf8())
         || !writeFile(m_dir.filePath(QStringLiteral("accounts")), account.toUtf8()))
         return false;
-    if (!contact.isEmpty() && !writeFile(m_dir.filePath(QStringLiteral("contacts")), ('<' + contact + ">\n").toUtf8()))
+    if (!contact.isEmpty()
+        && !writeFile(m_dir.filePath(QStringLiteral("contacts")),
+                      (QLatin1Char('<') + contact + QLatin1String(">\n")).toUtf8()))
         return false;
     m_process.start(QStringLiteral("baresip"), {QStringLiteral("-f"), m_dir.path()});
     if (!m_process.waitForStarted(5000))

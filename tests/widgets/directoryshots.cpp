@@ -52,7 +52,14 @@ const Exten extensions[] = {
 QStandardItemModel *extenModel()
 {
     auto *model = new QStandardItemModel(0, 8);
-    model->setHorizontalHeaderLabels({"C", "T", "Num", "Nome", "Cognome", "Azienda", "Reparto", "Pref."});
+    model->setHorizontalHeaderLabels({QStringLiteral("C"),
+                                      QStringLiteral("T"),
+                                      QStringLiteral("Num"),
+                                      QStringLiteral("Nome"),
+                                      QStringLiteral("Cognome"),
+                                      QStringLiteral("Azienda"),
+                                      QStringLiteral("Reparto"),
+                                      QStringLiteral("Pref.")});
     for (const Exten &e : extensions) {
         const QString name = QString::fromUtf8(e.name);
         QList<QStandardItem *> row{new QStandardItem(),
@@ -62,10 +69,10 @@ QStandardItemModel *extenModel()
                                    new QStandardItem(name.section(QLatin1Char(' '), 1)),
                                    new QStandardItem(QStringLiteral("ACME")),
                                    new QStandardItem(),
-                                   new QStandardItem(e.favourite ? "F" : "N")};
+                                   new QStandardItem(e.favourite ? QStringLiteral("F") : QStringLiteral("N"))};
         row[0]->setData(e.presence, PresenceRole);
         row[1]->setData(e.lamp, BlfStatusRole);
-        row[7]->setData(e.favourite ? "F" : "N", FavouriteRole);
+        row[7]->setData(e.favourite ? QStringLiteral("F") : QStringLiteral("N"), FavouriteRole);
         const struct {
             int kind;
             QString value;
@@ -85,7 +92,7 @@ QStandardItemModel *extenModel()
 QStandardItemModel *contactModel()
 {
     auto *model = new QStandardItemModel(0, 3);
-    model->setHorizontalHeaderLabels({"", "Nome", "Azienda"});
+    model->setHorizontalHeaderLabels({QStringLiteral(""), QStringLiteral("Nome"), QStringLiteral("Azienda")});
     const char *names[][3] = {{"Luca Sala", "Beta Srl", "1"}, {"Marta Greco", "", "0"}, {"Nadia Costa", "Gamma", "1"}};
     for (const auto &n : names) {
         QList<QStandardItem *> row{new QStandardItem(),

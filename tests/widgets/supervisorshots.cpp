@@ -75,27 +75,29 @@ int queuesPanel(const QString &title)
                                      qPrintable(queueId));
                          std::fflush(stdout);
                      });
-    panel->updateQueuesList({{"q1", "Vendite"}, {"q2", "Assistenza"}, {"q3", "Amministrazione"}});
+    panel->updateQueuesList({{QStringLiteral("q1"), QStringLiteral("Vendite")},
+                             {QStringLiteral("q2"), QStringLiteral("Assistenza")},
+                             {QStringLiteral("q3"), QStringLiteral("Amministrazione")}});
     const QDateTime now = QDateTime::currentDateTime();
-    panel->updateOperatorPauseStatus("q1", "201", now.addSecs(-754), false);
-    panel->updateOperatorPauseStatus("q2", "201", now.addSecs(-3725), true);
-    panel->updateOperatorPauseStatus("q2", "201b", now.addSecs(-3725), true);
-    panel->updateOperatorPauseStatus("q3", "201", now.addSecs(-90061), true);
-    panel->updateOperatorPauseStatus("q3", "201b", now.addSecs(-90061), false);
+    panel->updateOperatorPauseStatus(QStringLiteral("q1"), QStringLiteral("201"), now.addSecs(-754), false);
+    panel->updateOperatorPauseStatus(QStringLiteral("q2"), QStringLiteral("201"), now.addSecs(-3725), true);
+    panel->updateOperatorPauseStatus(QStringLiteral("q2"), QStringLiteral("201b"), now.addSecs(-3725), true);
+    panel->updateOperatorPauseStatus(QStringLiteral("q3"), QStringLiteral("201"), now.addSecs(-90061), true);
+    panel->updateOperatorPauseStatus(QStringLiteral("q3"), QStringLiteral("201b"), now.addSecs(-90061), false);
     const int served[] = {14, 3, 0};
     int i = 0;
-    for (const char *id : {"q1", "q2", "q3"}) {
+    for (const QString &id : {QStringLiteral("q1"), QStringLiteral("q2"), QStringLiteral("q3")}) {
         panel->updateEnqueuedCalls(id, 2 - i, now);
         panel->updateServedCallsStats(id, served[i], 35.4 + i * 20, 142.8 - i * 30);
         panel->updateMissedCallsStats(id, i, 20);
-        panel->updateOperatorCompletedCalls(id, "201", served[i] / 2);
+        panel->updateOperatorCompletedCalls(id, QStringLiteral("201"), served[i] / 2);
         panel->updateOperatorLastCall(id, now.addSecs(-3600 * (i + 1)));
         ++i;
     }
     area.resize(760, 640);
     area.show();
     QTimer::singleShot(500, [panel] {
-        at("pause-q1", panel->box("q1")->btPause);
+        at("pause-q1", panel->box(QStringLiteral("q1"))->btPause);
     });
     return qApp->exec();
 }
@@ -129,17 +131,25 @@ int supervisorPanel(const QString &title)
     panel.updateLogoFile(QStringLiteral(":/images/zeltronaCTI.png"));
     panel.show();
     panel.onQueueStatsRcvd(
-        {queue("q1",
-               "Vendite",
+        {queue(QStringLiteral("q1"),
+               QStringLiteral("Vendite"),
                3,
                204,
-               {op("201", false, false, 0), op("202", true, false, 0), op("203", true, true, 12)}),
-         queue("q2",
-               "Assistenza",
+               {op(QStringLiteral("201"), false, false, 0),
+                op(QStringLiteral("202"), true, false, 0),
+                op(QStringLiteral("203"), true, true, 12)}),
+         queue(QStringLiteral("q2"),
+               QStringLiteral("Assistenza"),
                1,
                3725,
-               {op("202", false, false, 0), op("204", false, true, 65), op("205", true, false, 0)}),
-         queue("q3", "Amministrazione", 0, 0, {op("201", false, true, 5), op("206", false, false, 0)})});
+               {op(QStringLiteral("202"), false, false, 0),
+                op(QStringLiteral("204"), false, true, 65),
+                op(QStringLiteral("205"), true, false, 0)}),
+         queue(QStringLiteral("q3"),
+               QStringLiteral("Amministrazione"),
+               0,
+               0,
+               {op(QStringLiteral("201"), false, true, 5), op(QStringLiteral("206"), false, false, 0)})});
     QueuePeriodicStatsList today;
     today.period = LINKORA::PERIOD_TODAY;
     QueuePeriodicStatsList lastHour;
@@ -176,7 +186,8 @@ int supervisorPanel(const QString &title)
     panel.onAllOperatorPeriodicStatsRcvd(ops);
     QTimer::singleShot(800, [&panel] {
         at("period-from", panel.lblFromPeriod);
-        if (wdgOperatorInfo *card = panel.getOperatorWidget("q1", "201", nullptr, nullptr))
+        if (wdgOperatorInfo *card =
+                panel.getOperatorWidget(QStringLiteral("q1"), QStringLiteral("201"), nullptr, nullptr))
             at("pause-201-q1", card->btPause);
         QTableWidget *table = panel.tbOperators;
         if (auto *button = qobject_cast<wdgNewOperator *>(table->cellWidget(table->rowCount() - 1, 2)))

@@ -91,7 +91,8 @@ void TestPersistenceCache::writesFillCaches()
     const Cdr cdr = records(1, 2, QStringLiteral("200"));
     QVERIFY(store.saveCdr(cdr));
     QVERIFY(store.saveCdr(cdr));
-    QCOMPARE(uidsOf(store.getCdr()), (QStringList{"1", "2", "1", "2"}));
+    QCOMPARE(uidsOf(store.getCdr()),
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2")}));
 
     PhoneBook first;
     first.type = QStringLiteral("zeltrona");

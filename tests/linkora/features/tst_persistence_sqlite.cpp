@@ -275,12 +275,38 @@ void TestPersistenceSqlite::callRecordsReadInUidOrder_data()
     QTest::addColumn<QStringList>("saved");
     QTest::addColumn<QStringList>("read");
 
-    QTest::newRow("each direction in order")
-        << QStringList{"o:1", "i:2", "o:3", "i:4", "o:5", "i:6"} << QStringList{"1", "2", "3", "4", "5", "6"};
-    QTest::newRow("out of order within a direction")
-        << QStringList{"o:30", "o:4", "i:100", "i:7", "o:12"} << QStringList{"4", "7", "12", "30", "100"};
-    QTest::newRow("zero-padded and text uids")
-        << QStringList{"o:010", "o:b", "i:10", "i:9", "i:a"} << QStringList{"9", "010", "10", "a", "b"};
+    QTest::newRow("each direction in order") << QStringList{QStringLiteral("o:1"),
+                                                            QStringLiteral("i:2"),
+                                                            QStringLiteral("o:3"),
+                                                            QStringLiteral("i:4"),
+                                                            QStringLiteral("o:5"),
+                                                            QStringLiteral("i:6")}
+                                             << QStringList{QStringLiteral("1"),
+                                                            QStringLiteral("2"),
+                                                            QStringLiteral("3"),
+                                                            QStringLiteral("4"),
+                                                            QStringLiteral("5"),
+                                                            QStringLiteral("6")};
+    QTest::newRow("out of order within a direction") << QStringList{QStringLiteral("o:30"),
+                                                                    QStringLiteral("o:4"),
+                                                                    QStringLiteral("i:100"),
+                                                                    QStringLiteral("i:7"),
+                                                                    QStringLiteral("o:12")}
+                                                     << QStringList{QStringLiteral("4"),
+                                                                    QStringLiteral("7"),
+                                                                    QStringLiteral("12"),
+                                                                    QStringLiteral("30"),
+                                                                    QStringLiteral("100")};
+    QTest::newRow("zero-padded and text uids") << QStringList{QStringLiteral("o:010"),
+                                                              QStringLiteral("o:b"),
+                                                              QStringLiteral("i:10"),
+                                                              QStringLiteral("i:9"),
+                                                              QStringLiteral("i:a")}
+                                               << QStringList{QStringLiteral("9"),
+                                                              QStringLiteral("010"),
+                                                              QStringLiteral("10"),
+                                                              QStringLiteral("a"),
+                                                              QStringLiteral("b")};
 }
 
 void TestPersistenceSqlite::callRecordsReadInUidOrder()
@@ -307,7 +333,8 @@ void TestPersistenceSqlite::callRecordWriteFailsPartWay()
 {
     const QString me = QStringLiteral("200");
     QVERIFY(makeStored(m_db,
-                       schemaSql() + cdrInsert("1", me, "0611", daysAgo(2)) + cdrInsert("2", me, "0612", daysAgo(2))
+                       schemaSql() + cdrInsert(QStringLiteral("1"), me, QStringLiteral("0611"), daysAgo(2))
+                           + cdrInsert(QStringLiteral("2"), me, QStringLiteral("0612"), daysAgo(2))
                            + QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cdr_table WHEN NEW.entryuid = '5' "
                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END;"))
                 .ok());
@@ -323,24 +350,31 @@ void TestPersistenceSqlite::callRecordWriteFailsPartWay()
     twice << twice.first() << records(9, 9, me);
     QVERIFY(!store.saveCdr(twice));
     QVERIFY(log().contains(QLatin1String(PersistenceSqlite::logWriteErrors) + QStringLiteral(" 2 of 3 entries")));
-    QCOMPARE(uidsOf(store.getCdr()), (QStringList{"1", "2", "8", "9"}));
+    QCOMPARE(uidsOf(store.getCdr()),
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("9")}));
 }
 
 void TestPersistenceSqlite::phoneBooks()
 {
     const PhoneBookList first{
         book(QStringLiteral("zeltrona"),
-             {contact("Zeta Zanzi", "0601"), contact("Alfa Alti", "0602", true), contact("Mario Rossi", "0603")}),
-        book(QStringLiteral("exten"), {contact("Interno 201", "201")})};
-    const PhoneBookList theirs{book(QStringLiteral("outlook"), {contact("Luca Bianchi", "0604")})};
-    const PhoneBookList second{book(QStringLiteral("exten"), {contact("Interno 202", "202")})};
+             {contact(QStringLiteral("Zeta Zanzi"), QStringLiteral("0601")),
+              contact(QStringLiteral("Alfa Alti"), QStringLiteral("0602"), true),
+              contact(QStringLiteral("Mario Rossi"), QStringLiteral("0603"))}),
+        book(QStringLiteral("exten"), {contact(QStringLiteral("Interno 201"), QStringLiteral("201"))})};
+    const PhoneBookList theirs{
+        book(QStringLiteral("outlook"), {contact(QStringLiteral("Luca Bianchi"), QStringLiteral("0604"))})};
+    const PhoneBookList second{
+        book(QStringLiteral("exten"), {contact(QStringLiteral("Interno 202"), QStringLiteral("202"))})};
     {
         PersistenceSqlite store(m_db, QStringLiteral("200"));
         QVERIFY(store.getPhoneBook().isEmpty());
         QVERIFY(store.savePhoneBook(first));
         const PhoneBookList read = store.getPhoneBook();
-        QCOMPARE(typesOf(read), (QStringList{"zeltrona", "exten"}));
-        QCOMPARE(namesOf(read.first()), (QStringList{"Alfa Alti", "Mario Rossi", "Zeta Zanzi"}));
+        QCOMPARE(typesOf(read), (QStringList{QStringLiteral("zeltrona"), QStringLiteral("exten")}));
+        QCOMPARE(
+            namesOf(read.first()),
+            (QStringList{QStringLiteral("Alfa Alti"), QStringLiteral("Mario Rossi"), QStringLiteral("Zeta Zanzi")}));
         const PhoneBookEntry &alfa = read.first().entries.first();
         QCOMPARE(alfa.phone, QStringLiteral("0602"));
         QCOMPARE(alfa.mobile, QStringLiteral("30602"));
@@ -358,10 +392,10 @@ void TestPersistenceSqlite::phoneBooks()
     }
     {
         PersistenceSqlite store(m_db, QStringLiteral("200"));
-        QCOMPARE(typesOf(store.getPhoneBook()), (QStringList{"zeltrona", "exten"}));
+        QCOMPARE(typesOf(store.getPhoneBook()), (QStringList{QStringLiteral("zeltrona"), QStringLiteral("exten")}));
         QVERIFY(store.savePhoneBook(second));
-        QCOMPARE(typesOf(store.getPhoneBook()), QStringList{"exten"});
-        QCOMPARE(namesOf(store.getPhoneBook().first()), QStringList{"Interno 202"});
+        QCOMPARE(typesOf(store.getPhoneBook()), QStringList{QStringLiteral("exten")});
+        QCOMPARE(namesOf(store.getPhoneBook().first()), QStringList{QStringLiteral("Interno 202")});
     }
     QCOMPARE(queryStored(QStringLiteral("SELECT count(*) FROM pbentry_table;")), QStringLiteral("2"));
 
@@ -370,13 +404,16 @@ void TestPersistenceSqlite::phoneBooks()
         changeStored(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON pbentry_table WHEN NEW.name = 'Boom' "
                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
     PersistenceSqlite store(m_db, QStringLiteral("200"));
-    QVERIFY(!store.savePhoneBook({book(QStringLiteral("zeltrona"), {contact("Anna", "1"), contact("Boom", "2")}),
-                                  book(QStringLiteral("exten"), {contact("Carlo", "3")})}));
+    QVERIFY(
+        !store.savePhoneBook({book(QStringLiteral("zeltrona"),
+                                   {contact(QStringLiteral("Anna"), QStringLiteral("1")),
+                                    contact(QStringLiteral("Boom"), QStringLiteral("2"))}),
+                              book(QStringLiteral("exten"), {contact(QStringLiteral("Carlo"), QStringLiteral("3"))})}));
     QVERIFY(log().contains(QLatin1String(Handler::logSavePbEntries)));
-    QCOMPARE(typesOf(store.getPhoneBook()), QStringList{"exten"});
-    QCOMPARE(namesOf(store.getPhoneBook().first()), QStringList{"Interno 202"});
+    QCOMPARE(typesOf(store.getPhoneBook()), QStringList{QStringLiteral("exten")});
+    QCOMPARE(namesOf(store.getPhoneBook().first()), QStringList{QStringLiteral("Interno 202")});
     PersistenceSqlite theirStore(m_db, QStringLiteral("201"));
-    QCOMPARE(typesOf(theirStore.getPhoneBook()), QStringList{"outlook"});
+    QCOMPARE(typesOf(theirStore.getPhoneBook()), QStringList{QStringLiteral("outlook")});
 }
 
 void TestPersistenceSqlite::smsMessages()
@@ -391,7 +428,9 @@ void TestPersistenceSqlite::smsMessages()
         QCOMPARE(store.lastSmsTime(), Utils::parseIsoDateTime(t1)); // set at open from the file
         QVERIFY(store.saveSmsList({{QStringLiteral("late"), QStringLiteral("0612"), t2},
                                    {QStringLiteral("early"), QStringLiteral("0612"), t0}}));
-        QCOMPARE(bodiesOf(store.getSmsList()), (QStringList{"early/0612", "from 201/201", "late/0612"}));
+        QCOMPARE(
+            bodiesOf(store.getSmsList()),
+            (QStringList{QStringLiteral("early/0612"), QStringLiteral("from 201/201"), QStringLiteral("late/0612")}));
         QCOMPARE(store.lastSmsTime(), Utils::parseIsoDateTime(t2));
     }
     {
@@ -447,7 +486,7 @@ void TestPersistenceSqlite::oldDataDeleted()
             kept << QLatin1String(row.uid);
     }
     // Every extension's rows are aged.
-    sql += cdrInsert("20", QStringLiteral("300"), QStringLiteral("301"), timeText(old));
+    sql += cdrInsert(QStringLiteral("20"), QStringLiteral("300"), QStringLiteral("301"), timeText(old));
     sql += QStringLiteral(
                "INSERT INTO sms_table VALUES ('200', '0611', 'old', '%1');\n"
                "INSERT INTO sms_table VALUES ('200', '0611', 'new', '%2');\n")
@@ -457,7 +496,7 @@ void TestPersistenceSqlite::oldDataDeleted()
         PersistenceSqlite store(m_db, me);
         std::sort(kept.begin(), kept.end(), Persistence::entryUidLess);
         QCOMPARE(uidsOf(store.getCdr()), kept);
-        QCOMPARE(bodiesOf(store.getSmsList()), QStringList{"new/0611"});
+        QCOMPARE(bodiesOf(store.getSmsList()), QStringList{QStringLiteral("new/0611")});
         QVERIFY(log().contains(QLatin1String(PersistenceSqlite::logDeleting)));
     }
     QCOMPARE(queryStored(QStringLiteral("SELECT count(*) FROM cdr_table WHERE caller = '300';")), QStringLiteral("0"));
@@ -539,8 +578,8 @@ void TestPersistenceSqlite::halfSchemaRebuilt_data()
     QTest::addColumn<int>("messages");
 
     using H = PersistenceSqlite::PersistenceSqliteDbHandler;
-    const QString cdr =
-        QLatin1String(H::createCdrTable) + QStringLiteral(";\n") + cdrInsert("1", "200", "0611", daysAgo(1));
+    const QString cdr = QLatin1String(H::createCdrTable) + QStringLiteral(";\n")
+        + cdrInsert(QStringLiteral("1"), QStringLiteral("200"), QStringLiteral("0611"), daysAgo(1));
     const QString pb = QLatin1String(H::createPbTable)
         + QStringLiteral(";\nINSERT INTO pb_table VALUES (1, 'exten', '', '', '200', '');\n");
     const QString pbEntry = QLatin1String(H::createPbEntryTable)
@@ -559,14 +598,15 @@ void TestPersistenceSqlite::halfSchemaRebuilt_data()
                                  "callername VARCHAR, callee VARCHAR, "
                                  "calleename VARCHAR, direction INT, status INT, starttime VARCHAR, duration INT, "
                                  "callattributes VARCHAR);\n")
-        + cdrInsert("1", "200", "0611", daysAgo(1)) + cdrInsert("1", "200", "0611", daysAgo(1));
+        + cdrInsert(QStringLiteral("1"), QStringLiteral("200"), QStringLiteral("0611"), daysAgo(1))
+        + cdrInsert(QStringLiteral("1"), QStringLiteral("200"), QStringLiteral("0611"), daysAgo(1));
 
-    QTest::newRow("phonebook entries table missing") << cdr + pb + sms << QStringList{"1"} << 0 << 1;
-    QTest::newRow("phonebook table missing") << cdr + pbEntry + sms << QStringList{"1"} << 0 << 1;
-    QTest::newRow("sms table missing") << cdr + pb + pbEntry << QStringList{"1"} << 1 << 0;
+    QTest::newRow("phonebook entries table missing") << cdr + pb + sms << QStringList{QStringLiteral("1")} << 0 << 1;
+    QTest::newRow("phonebook table missing") << cdr + pbEntry + sms << QStringList{QStringLiteral("1")} << 0 << 1;
+    QTest::newRow("sms table missing") << cdr + pb + pbEntry << QStringList{QStringLiteral("1")} << 1 << 0;
     QTest::newRow("call records without attributes") << oldCdr + pb + pbEntry + sms << QStringList() << 1 << 1;
     QTest::newRow("call records without unique uid") << noUnique + pb + pbEntry + sms << QStringList() << 1 << 1;
-    QTest::newRow("complete") << cdr + pb + pbEntry + sms << QStringList{"1"} << 1 << 1;
+    QTest::newRow("complete") << cdr + pb + pbEntry + sms << QStringList{QStringLiteral("1")} << 1 << 1;
 }
 
 void TestPersistenceSqlite::halfSchemaRebuilt()
@@ -587,7 +627,8 @@ void TestPersistenceSqlite::halfSchemaRebuilt()
         QCOMPARE(store.getSmsList().size(), messages);
         // Every table works after the check.
         QVERIFY(store.saveCdr(records(2, 2, QStringLiteral("200"))));
-        QVERIFY(store.savePhoneBook({book(QStringLiteral("exten"), {contact("Bruno", "202")})}));
+        QVERIFY(store.savePhoneBook(
+            {book(QStringLiteral("exten"), {contact(QStringLiteral("Bruno"), QStringLiteral("202"))})}));
         QVERIFY(store.saveSmsList({{QStringLiteral("again"), QStringLiteral("0611"), daysAgo(0)}}));
     }
     QVERIFY(asideFiles().isEmpty());
@@ -613,7 +654,8 @@ void TestPersistenceSqlite::failedOpenKeepsStoredFile()
     QVERIFY(store.getCdr().isEmpty());
     QVERIFY(!store.saveCdr(records(4, 4, me)));
     QVERIFY(log().contains(QLatin1String(PersistenceSqlite::logNoHandler)));
-    QVERIFY(!store.savePhoneBook({book(QStringLiteral("exten"), {contact("Bruno", "202")})}));
+    QVERIFY(!store.savePhoneBook(
+        {book(QStringLiteral("exten"), {contact(QStringLiteral("Bruno"), QStringLiteral("202"))})}));
     QVERIFY(!store.saveSmsList({{QStringLiteral("x"), QStringLiteral("0611"), daysAgo(0)}}));
     QVERIFY(log().contains(QLatin1String(PersistenceSqlite::logPutBack)));
     QCOMPARE(TestTools::readFile(m_db), bytes);

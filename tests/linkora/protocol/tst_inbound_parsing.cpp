@@ -55,7 +55,7 @@ void TestInboundParsing::text()
 {
     QFETCH(QString, xml);
     QFETCH(QString, value);
-    QCOMPARE(InboundParsing::text(xml, "Exten"), value);
+    QCOMPARE(InboundParsing::text(xml, QStringLiteral("Exten")), value);
 }
 
 void TestInboundParsing::conversions_data()
@@ -86,9 +86,10 @@ void TestInboundParsing::conversions()
     QCOMPARE(int(toUShort(value)), ushort);
     QCOMPARE(toFlag(value), flag);
 
-    QCOMPARE(toCommaList(""), QStringList{""});
-    QCOMPARE(toCommaList("a,,b,"), (QStringList{"a", "", "b", ""}));
-    QCOMPARE(toCommaList(" a ,B"), (QStringList{" a ", "B"}));
+    QCOMPARE(toCommaList(QStringLiteral("")), QStringList{QStringLiteral("")});
+    QCOMPARE(toCommaList(QStringLiteral("a,,b,")),
+             (QStringList{QStringLiteral("a"), QStringLiteral(""), QStringLiteral("b"), QStringLiteral("")}));
+    QCOMPARE(toCommaList(QStringLiteral(" a ,B")), (QStringList{QStringLiteral(" a "), QStringLiteral("B")}));
 }
 
 void TestInboundParsing::apiAtMost_data()
@@ -132,8 +133,8 @@ void TestInboundParsing::entryTextsAsTagsValues_data()
 void TestInboundParsing::entryTextsAsTagsValues()
 {
     QFETCH(QString, xml);
-    const QStringList entries = entryTexts(xml, "Peer");
-    const QStringList values = SimpleXmlParser::getTagsValues(xml, "Peer");
+    const QStringList entries = entryTexts(xml, QStringLiteral("Peer"));
+    const QStringList values = SimpleXmlParser::getTagsValues(xml, QStringLiteral("Peer"));
     QCOMPARE(entries, values);
     for (int i = 0; i < entries.size(); ++i)
         QCOMPARE(entries.at(i).isNull(), values.at(i).isNull());
@@ -145,15 +146,16 @@ void TestInboundParsing::nestedEntries_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("nested entry is part of its parent")
-        << "<Peer><Peer><Name>a</Name></Peer></Peer><Peer>b</Peer>" << QStringList{"<Peer><Name>a</Name>", "b"};
-    QTest::newRow("unclosed nesting") << "<Peer><Peer><Peer>x</Peer>" << QStringList{"<Peer><Peer>x"};
+        << "<Peer><Peer><Name>a</Name></Peer></Peer><Peer>b</Peer>"
+        << QStringList{QStringLiteral("<Peer><Name>a</Name>"), QStringLiteral("b")};
+    QTest::newRow("unclosed nesting") << "<Peer><Peer><Peer>x</Peer>" << QStringList{QStringLiteral("<Peer><Peer>x")};
 }
 
 void TestInboundParsing::nestedEntries()
 {
     QFETCH(QString, xml);
     QFETCH(QStringList, entries);
-    QCOMPARE(entryTexts(xml, "Peer"), entries);
+    QCOMPARE(entryTexts(xml, QStringLiteral("Peer")), entries);
 }
 
 void TestInboundParsing::hostileListsStayBounded_data()
@@ -192,8 +194,8 @@ void TestInboundParsing::hostileListsStayBounded()
     for (const PhoneBook &book : message.phoneBookList)
         entries += book.entries.size();
     QVERIFY(entries <= 1);
-    const IdentitiesRespMsg identities =
-        IdentitiesRespMsg::parseMessage(InboundTest::reply(QString(body).replace("User", "Peer")));
+    const IdentitiesRespMsg identities = IdentitiesRespMsg::parseMessage(
+        InboundTest::reply(QString(body).replace(QStringLiteral("User"), QStringLiteral("Peer"))));
     QVERIFY(identities.peerStatusList.size() <= 1);
 }
 

@@ -282,8 +282,8 @@ void TestProtocolHelpers::callInfoPeer()
     QCOMPARE(info.direction, -1);
     QVERIFY(info.getPeerNum().isEmpty());
     info.direction = direction;
-    info.setPeer("333", "Bob", "SIP/333-01");
-    info.setLocalInfo("SIP/201-02");
+    info.setPeer(QStringLiteral("333"), QStringLiteral("Bob"), QStringLiteral("SIP/333-01"));
+    info.setLocalInfo(QStringLiteral("SIP/201-02"));
     QCOMPARE(info.peerChannel, QStringLiteral("SIP/333-01"));
     QCOMPARE(info.localInfo, QStringLiteral("SIP/201-02"));
     QCOMPARE(info.callerNumber, callerSide ? QStringLiteral("333") : QString());
@@ -304,7 +304,7 @@ void TestProtocolHelpers::numberCleaning_data()
                                      << "+*#0123456789";
     QTest::newRow("comma backslash tab") << "1,2\\3\t4"
                                          << "1234";
-    QTest::newRow("no-break space") << QString("1\u00a02") << "12";
+    QTest::newRow("no-break space") << QString(QStringLiteral("1\u00a02")) << "12";
     QTest::newRow("letters kept") << "a-b"
                                   << "ab";
 }

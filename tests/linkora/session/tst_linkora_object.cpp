@@ -43,91 +43,92 @@ void TestLinkoraObject::initTestCase()
 
 void TestLinkoraObject::signalsInDeclaredOrder()
 {
-    const QStringList expected = {"disconnectedFromServer(QString)",
-                                  "loggedToServer(LoginDetails)",
-                                  "sigIdentitiesChanged(IdentityList)",
-                                  "sigFavouritesChanged(FavoriteList)",
-                                  "sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)",
-                                  "sigExtenStatusChanged(BuddyStatus)",
-                                  "sigExtenStatusMapChanged(BuddyStatusMap)",
-                                  "sigCdrChanged(Cdr)",
-                                  "sigIncomingCall(IncomingCallEvent)",
-                                  "sigIncomingCall(QString,QString,QString,bool)",
-                                  "sigOutgoingCall(OriginateCallEvent)",
-                                  "sigStartingCall(QString,QString,QString)",
-                                  "sigAnsweredCall(AnsweredCallEvent)",
-                                  "sigAnsweredCall(QString,QString,QString)",
-                                  "sigFinishedCall(FinishedCallEvent)",
-                                  "sigFinishedCall(QString,QString,QString,bool)",
-                                  "sigMissedCall(MissedCallEvent)",
-                                  "sigMissedCall(QString,QString)",
-                                  "sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)",
-                                  "sigColpUpdate(ColpUpdateEvent)",
-                                  "sigCallTransferCanceled(QString,QString)",
-                                  "sigCallTransferStarted(TransferStartedCallEvent)",
-                                  "sigCallTransferCompleted(TransferCompletedCallEvent)",
-                                  "sigCallInfoChanged(QString,QString,QString)",
-                                  "sigVoicemailMsgList(VoicemailMessageList)",
-                                  "sigVoicemailDownloadCompleted(QString,QString,QString)",
-                                  "sigRebrandingDownloadCompleted(QString)",
-                                  "sigRebrandingPackageChanged()",
-                                  "sigMailboxStatusChanged(MailboxStatus)",
-                                  "sigC2cOriginate(QString,QString,QString)",
-                                  "sigC2cFinished(QString)",
-                                  "sigServiceStatusChanged(ServiceStatusList)",
-                                  "sigAuthTokenReceived(QString,QDateTime)",
-                                  "sigAuthTokenError(QString)",
-                                  "sigServerCommandResponse(ServerCommandResponse)",
-                                  "sigDiagnosticMessageReceived(DiagnosticMessage)",
-                                  "sigChatConnected()",
-                                  "sigChatDisconnected(QString)",
-                                  "sigChatMessage(ChatMessage)",
-                                  "sigChatContactComposing(QString,QString,bool)",
-                                  "sigChatMessageOffline(QString)",
-                                  "sigChatMessageDelivered(QString)",
-                                  "sigChatMessageDisplayed(QString)",
-                                  "sigChatFtRequest(QString,QString,QString,QString)",
-                                  "sigChatFtStart(QString)",
-                                  "sigChatFtSent(QString)",
-                                  "sigChatFtComplete(QString,QString)",
-                                  "sigChatVcardComplete(QString,QByteArray)",
-                                  "sigChatFtError(QString)",
-                                  "sigChatFtProgress(QString,float)",
-                                  "sigChatHistory(ChatMessageList)",
-                                  "sigChatHistoryEnabled(bool)",
-                                  "sigGuiKeepAlive()",
-                                  "sigTenantListReceived(QMap<QString,QString>)",
-                                  "sigChannelStatusReceived(ChannelStatus)",
-                                  "sigQueueMemberAdded(QueueMember)",
-                                  "sigQueueMemberRemoved(QueueMember)",
-                                  "sigQueueMemberPauseChanged(QueueMember,bool)",
-                                  "sigAllQueuesStatsReceived(QueueStatsList)",
-                                  "sigQueueStatsReceived(QueueStats)",
-                                  "sigAllQueuesPeriodicStatsReceived(QueuePeriodicStatsList)",
-                                  "sigQueuePeriodicStatsReceived(QueuePeriodicStats)",
-                                  "sigAllQueueOperatorsPeriodicStatsReceived(QueueOperatorPeriodicStatsList)",
-                                  "sigQueueOperatorPeriodicStatsReceived(QueueOperatorPeriodicStats)",
-                                  "sigQueueEvent(QueueEvent)",
-                                  "sigUpdatedQueueListReceived(QMap<QString,QString>)",
-                                  "sigExtenMobileNumberRcvd(QString)",
-                                  "sigNewParkCall(QString,QString,QString)",
-                                  "sigSipSettingsReceived(SipConfiguration)",
-                                  "sigServicesCodesReceived(ServicesDialCodesMap)",
-                                  "sigInCallServiceStatusReceived(InCallServiceStatus)",
-                                  "sigCCReportSucceded(CallCenterReport)",
-                                  "sigCCReportFailure(QString)",
-                                  "sigThreadStarted()",
-                                  "phoneEventIncomingCall(QString,QString,QString)",
-                                  "phoneEventOutgoingCall(QString,QString,QString)",
-                                  "phoneEventEstablishedCall(QString,QString,QString)",
-                                  "phoneEventEndedCall(QString,QString,QString)",
-                                  "phoneEventMissedCall(QString,QString,QString)",
-                                  "phoneEventHoldCall(QString,QString,QString)",
-                                  "phoneEventUnholdCall(QString,QString,QString)",
-                                  "phoneEventDnd(bool)",
-                                  "sigPhoneApiAutorized(bool)",
-                                  "sigSmsSent(QString)",
-                                  "sigSmsSendFailed(QString,QString)"};
+    const QStringList expected = {
+        QStringLiteral("disconnectedFromServer(QString)"),
+        QStringLiteral("loggedToServer(LoginDetails)"),
+        QStringLiteral("sigIdentitiesChanged(IdentityList)"),
+        QStringLiteral("sigFavouritesChanged(FavoriteList)"),
+        QStringLiteral("sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)"),
+        QStringLiteral("sigExtenStatusChanged(BuddyStatus)"),
+        QStringLiteral("sigExtenStatusMapChanged(BuddyStatusMap)"),
+        QStringLiteral("sigCdrChanged(Cdr)"),
+        QStringLiteral("sigIncomingCall(IncomingCallEvent)"),
+        QStringLiteral("sigIncomingCall(QString,QString,QString,bool)"),
+        QStringLiteral("sigOutgoingCall(OriginateCallEvent)"),
+        QStringLiteral("sigStartingCall(QString,QString,QString)"),
+        QStringLiteral("sigAnsweredCall(AnsweredCallEvent)"),
+        QStringLiteral("sigAnsweredCall(QString,QString,QString)"),
+        QStringLiteral("sigFinishedCall(FinishedCallEvent)"),
+        QStringLiteral("sigFinishedCall(QString,QString,QString,bool)"),
+        QStringLiteral("sigMissedCall(MissedCallEvent)"),
+        QStringLiteral("sigMissedCall(QString,QString)"),
+        QStringLiteral("sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"),
+        QStringLiteral("sigColpUpdate(ColpUpdateEvent)"),
+        QStringLiteral("sigCallTransferCanceled(QString,QString)"),
+        QStringLiteral("sigCallTransferStarted(TransferStartedCallEvent)"),
+        QStringLiteral("sigCallTransferCompleted(TransferCompletedCallEvent)"),
+        QStringLiteral("sigCallInfoChanged(QString,QString,QString)"),
+        QStringLiteral("sigVoicemailMsgList(VoicemailMessageList)"),
+        QStringLiteral("sigVoicemailDownloadCompleted(QString,QString,QString)"),
+        QStringLiteral("sigRebrandingDownloadCompleted(QString)"),
+        QStringLiteral("sigRebrandingPackageChanged()"),
+        QStringLiteral("sigMailboxStatusChanged(MailboxStatus)"),
+        QStringLiteral("sigC2cOriginate(QString,QString,QString)"),
+        QStringLiteral("sigC2cFinished(QString)"),
+        QStringLiteral("sigServiceStatusChanged(ServiceStatusList)"),
+        QStringLiteral("sigAuthTokenReceived(QString,QDateTime)"),
+        QStringLiteral("sigAuthTokenError(QString)"),
+        QStringLiteral("sigServerCommandResponse(ServerCommandResponse)"),
+        QStringLiteral("sigDiagnosticMessageReceived(DiagnosticMessage)"),
+        QStringLiteral("sigChatConnected()"),
+        QStringLiteral("sigChatDisconnected(QString)"),
+        QStringLiteral("sigChatMessage(ChatMessage)"),
+        QStringLiteral("sigChatContactComposing(QString,QString,bool)"),
+        QStringLiteral("sigChatMessageOffline(QString)"),
+        QStringLiteral("sigChatMessageDelivered(QString)"),
+        QStringLiteral("sigChatMessageDisplayed(QString)"),
+        QStringLiteral("sigChatFtRequest(QString,QString,QString,QString)"),
+        QStringLiteral("sigChatFtStart(QString)"),
+        QStringLiteral("sigChatFtSent(QString)"),
+        QStringLiteral("sigChatFtComplete(QString,QString)"),
+        QStringLiteral("sigChatVcardComplete(QString,QByteArray)"),
+        QStringLiteral("sigChatFtError(QString)"),
+        QStringLiteral("sigChatFtProgress(QString,float)"),
+        QStringLiteral("sigChatHistory(ChatMessageList)"),
+        QStringLiteral("sigChatHistoryEnabled(bool)"),
+        QStringLiteral("sigGuiKeepAlive()"),
+        QStringLiteral("sigTenantListReceived(QMap<QString,QString>)"),
+        QStringLiteral("sigChannelStatusReceived(ChannelStatus)"),
+        QStringLiteral("sigQueueMemberAdded(QueueMember)"),
+        QStringLiteral("sigQueueMemberRemoved(QueueMember)"),
+        QStringLiteral("sigQueueMemberPauseChanged(QueueMember,bool)"),
+        QStringLiteral("sigAllQueuesStatsReceived(QueueStatsList)"),
+        QStringLiteral("sigQueueStatsReceived(QueueStats)"),
+        QStringLiteral("sigAllQueuesPeriodicStatsReceived(QueuePeriodicStatsList)"),
+        QStringLiteral("sigQueuePeriodicStatsReceived(QueuePeriodicStats)"),
+        QStringLiteral("sigAllQueueOperatorsPeriodicStatsReceived(QueueOperatorPeriodicStatsList)"),
+        QStringLiteral("sigQueueOperatorPeriodicStatsReceived(QueueOperatorPeriodicStats)"),
+        QStringLiteral("sigQueueEvent(QueueEvent)"),
+        QStringLiteral("sigUpdatedQueueListReceived(QMap<QString,QString>)"),
+        QStringLiteral("sigExtenMobileNumberRcvd(QString)"),
+        QStringLiteral("sigNewParkCall(QString,QString,QString)"),
+        QStringLiteral("sigSipSettingsReceived(SipConfiguration)"),
+        QStringLiteral("sigServicesCodesReceived(ServicesDialCodesMap)"),
+        QStringLiteral("sigInCallServiceStatusReceived(InCallServiceStatus)"),
+        QStringLiteral("sigCCReportSucceded(CallCenterReport)"),
+        QStringLiteral("sigCCReportFailure(QString)"),
+        QStringLiteral("sigThreadStarted()"),
+        QStringLiteral("phoneEventIncomingCall(QString,QString,QString)"),
+        QStringLiteral("phoneEventOutgoingCall(QString,QString,QString)"),
+        QStringLiteral("phoneEventEstablishedCall(QString,QString,QString)"),
+        QStringLiteral("phoneEventEndedCall(QString,QString,QString)"),
+        QStringLiteral("phoneEventMissedCall(QString,QString,QString)"),
+        QStringLiteral("phoneEventHoldCall(QString,QString,QString)"),
+        QStringLiteral("phoneEventUnholdCall(QString,QString,QString)"),
+        QStringLiteral("phoneEventDnd(bool)"),
+        QStringLiteral("sigPhoneApiAutorized(bool)"),
+        QStringLiteral("sigSmsSent(QString)"),
+        QStringLiteral("sigSmsSendFailed(QString,QString)")};
     QStringList actual;
     const QMetaObject &meta = Linkora::staticMetaObject;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
@@ -307,8 +308,8 @@ void TestLinkoraObject::placeholdersKeepTheConvention()
     LinkoraFixture f;
     QVERIFY(f.init());
     // Queued from here: true, and the library thread reports the missing chat id.
-    QVERIFY(f.linkora->sendChatMessage("202", "hi"));
-    QVERIFY(f.linkora->sendChatStartComposing("202"));
+    QVERIFY(f.linkora->sendChatMessage(QStringLiteral("202"), QStringLiteral("hi")));
+    QVERIFY(f.linkora->sendChatStartComposing(QStringLiteral("202")));
     QTRY_VERIFY(f.mainLog().contains(
         QRegularExpression(QStringLiteral("bool Linkora::sendChatMessage\\(QString, QString\\)\\s*Failed to get chatID "
                                           "for exten\\s*202"))));
@@ -316,7 +317,7 @@ void TestLinkoraObject::placeholdersKeepTheConvention()
         QStringLiteral("bool Linkora::sendChatStartComposing\\(QString\\)\\s*Failed to get chatID for exten\\s*202"))));
     bool inThread = true;
     f.inThread([&] {
-        inThread = f.linkora->sendChatMessage("202", "hi");
+        inThread = f.linkora->sendChatMessage(QStringLiteral("202"), QStringLiteral("hi"));
     });
     QVERIFY(!inThread);
     // Blocking from here: the library thread's result.
@@ -349,24 +350,24 @@ void TestLinkoraObject::redaction_data()
     QTest::addColumn<QString>("redacted");
     const QString m = QLatin1String(MessageRedactor::mask);
     QTest::newRow("login") << "<Login><User>u</User><PWD>p4ss</PWD><Domain/></Login>"
-                           << "<Login><User>u</User><PWD>" + m + "</PWD><Domain/></Login>";
+                           << QStringLiteral("<Login><User>u</User><PWD>") + m
+            + QStringLiteral("</PWD><Domain/></Login>");
     QTest::newRow("every element") << "<OldPWD>a</OldPWD><NewPWD>b</NewPWD><Token>c</Token><PWD>d</PWD><PWD>e</PWD>"
-                                   << "<OldPWD>" + m + "</OldPWD><NewPWD>" + m + "</NewPWD><Token>" + m
-            + "</Token><PWD>" + m + "</PWD><PWD>" + m + "</PWD>";
-    QTest::newRow("empty and short forms") << "<PWD/><PWD></PWD><Pwd>x</Pwd>"
-                                           << "<PWD/><PWD>" + m + "</PWD><Pwd>x</Pwd>";
+                                   << QStringLiteral("<OldPWD>") + m + QStringLiteral("</OldPWD><NewPWD>") + m
+            + QStringLiteral("</NewPWD><Token>") + m + QStringLiteral("</Token><PWD>") + m
+            + QStringLiteral("</PWD><PWD>") + m + QStringLiteral("</PWD>");
+    QTest::newRow("empty and short forms")
+        << "<PWD/><PWD></PWD><Pwd>x</Pwd>" << QStringLiteral("<PWD/><PWD>") + m + QStringLiteral("</PWD><Pwd>x</Pwd>");
     QTest::newRow("attributes") << "<PWD type=\"x\">s3</PWD>"
-                                << "<PWD type=\"x\">" + m + "</PWD>";
+                                << QStringLiteral("<PWD type=\"x\">") + m + QStringLiteral("</PWD>");
     QTest::newRow("escaped markup") << "<PWD>a&lt;/PWD&gt;b</PWD>"
-                                    << "<PWD>" + m + "</PWD>";
+                                    << QStringLiteral("<PWD>") + m + QStringLiteral("</PWD>");
     QTest::newRow("quoted request") << "<OriginalMessage>&lt;PWD&gt;p&lt;/PWD&gt;&lt;PWD/&gt;</OriginalMessage>"
-                                    << "<OriginalMessage>&lt;PWD&gt;" + m
-            + "&lt;/PWD&gt;&lt;PWD/&gt;</OriginalMessage>";
-    QTest::newRow("ends inside") << "<Peer><PWD>sec"
-                                 << "<Peer><PWD>" + m;
-    QTest::newRow("begins inside") << "ret</PWD><Status>ok</Status>" << m + "</PWD><Status>ok</Status>";
-    QTest::newRow("split closing tag") << "<PWD>secret</PW"
-                                       << "<PWD>" + m;
+                                    << QStringLiteral("<OriginalMessage>&lt;PWD&gt;") + m
+            + QStringLiteral("&lt;/PWD&gt;&lt;PWD/&gt;</OriginalMessage>");
+    QTest::newRow("ends inside") << "<Peer><PWD>sec" << QStringLiteral("<Peer><PWD>") + m;
+    QTest::newRow("begins inside") << "ret</PWD><Status>ok</Status>" << m + QStringLiteral("</PWD><Status>ok</Status>");
+    QTest::newRow("split closing tag") << "<PWD>secret</PW" << QStringLiteral("<PWD>") + m;
     QTest::newRow("no secret") << "<PeerList><Peer><Name>a</Name></Peer></PeerList>"
                                << "<PeerList><Peer><Name>a</Name></Peer></PeerList>";
 }
