@@ -122,12 +122,18 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("error");
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray("Unknown Parameter: bogus");
-        QTest::newRow("missing value") << QStringList{"-a"} << QByteArray("Missing parameter value: a");
-        QTest::newRow("stray token") << QStringList{"stray"} << QByteArray("Unknown Token on cmdline: stray");
-        QTest::newRow("option twice") << QStringList{"-u", "x", "--username", "y"}
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")}
+                                        << QByteArray("Unknown Parameter: bogus");
+        QTest::newRow("missing value") << QStringList{QStringLiteral("-a")} << QByteArray("Missing parameter value: a");
+        QTest::newRow("stray token") << QStringList{QStringLiteral("stray")}
+                                     << QByteArray("Unknown Token on cmdline: stray");
+        QTest::newRow("option twice") << QStringList{QStringLiteral("-u"),
+                                                     QStringLiteral("x"),
+                                                     QStringLiteral("--username"),
+                                                     QStringLiteral("y")}
                                       << QByteArray("Parameter already parsed: username");
-        QTest::newRow("missing -c file") << QStringList{"-c", "/nonexistent/provision.ini"}
+        QTest::newRow("missing -c file") << QStringList{QStringLiteral("-c"),
+                                                        QStringLiteral("/nonexistent/provision.ini")}
                                          << QByteArray("\"/nonexistent/provision.ini\" not found!");
     }
 
@@ -137,7 +143,7 @@ private slots:
         QFETCH(QByteArray, error);
         QTemporaryDir root;
         Zcti4Run run(root.path());
-        QVERIFY(run.start(QStringList{"-o", root.filePath("settings")} + args));
+        QVERIFY(run.start(QStringList{QStringLiteral("-o"), root.filePath(QStringLiteral("settings"))} + args));
         QCOMPARE(run.finish(), 100);
         QVERIFY2(run.err.contains(error), run.err.constData());
         if (!error.contains("not found"))
@@ -160,13 +166,13 @@ private slots:
         QFETCH(QByteArray, file);
         QTemporaryDir root;
         Zcti4Run run(root.path(), false, locale);
-        QVERIFY(run.start({"-o", root.filePath("settings")}));
+        QVERIFY(run.start({QStringLiteral("-o"), root.filePath(QStringLiteral("settings"))}));
         QVERIFY2(run.waitFor("Asking for licence acceptance:"), run.err.constData());
         QVERIFY2(run.waitFor(file), run.err.constData());
         run.signal(SIGTERM);
         QCOMPARE(run.finish(), 20);
         QVERIFY(!run.err.contains(windowStarted));
-        QSettings settings(root.filePath("settings/zcti.ini"), QSettings::IniFormat);
+        QSettings settings(root.filePath(QStringLiteral("settings/zcti.ini")), QSettings::IniFormat);
         QVERIFY(!settings.value(QStringLiteral("CTI/eulaOk")).toBool());
     }
 
@@ -176,37 +182,44 @@ private slots:
     void acceptedLicenceOpensMainWindow()
     {
         QTemporaryDir root;
-        const QString settingsDir = root.filePath("settings");
-        writeFile(settingsDir + "/zcti.ini", "[CTI]\neulaOk=true\n");
-        const QString provision = root.filePath("provision.ini");
+        const QString settingsDir = root.filePath(QStringLiteral("settings"));
+        writeFile(settingsDir + QStringLiteral("/zcti.ini"), "[CTI]\neulaOk=true\n");
+        const QString provision = root.filePath(QStringLiteral("provision.ini"));
         writeFile(provision,
                   "ctiServerIp=file.example\nusername=fileuser\npassword=Fil3Secret\nsipAccount=300\n"
                   "sipServerIp=10.0.0.2\nmode=1\n");
 
         Zcti4Run run(root.path());
-        QVERIFY(run.start({"-o", settingsDir, "-a", "cmd.example", "-c", provision}));
+        QVERIFY(run.start({QStringLiteral("-o"),
+                           settingsDir,
+                           QStringLiteral("-a"),
+                           QStringLiteral("cmd.example"),
+                           QStringLiteral("-c"),
+                           provision}));
         QVERIFY2(run.waitFor(windowStarted), run.err.constData());
         run.signal(SIGTERM);
         QCOMPARE(run.finish(), 0);
 
-        QSettings settings(settingsDir + "/zcti.ini", QSettings::IniFormat);
+        QSettings settings(settingsDir + QStringLiteral("/zcti.ini"), QSettings::IniFormat);
         settings.beginGroup(QStringLiteral("CTI"));
-        QCOMPARE(settings.value("Zaddress").toString(), QStringLiteral("cmd.example"));
-        QCOMPARE(settings.value("user").toString(), QStringLiteral("fileuser"));
-        QCOMPARE(settings.value("password").toString(), SimpleObfuscator::hide(QStringLiteral("Fil3Secret")));
-        QCOMPARE(settings.value("account").toString(), QStringLiteral("300"));
-        QCOMPARE(settings.value("SIPRegistrarAddress").toString(), QStringLiteral("10.0.0.2"));
+        QCOMPARE(settings.value(QStringLiteral("Zaddress")).toString(), QStringLiteral("cmd.example"));
+        QCOMPARE(settings.value(QStringLiteral("user")).toString(), QStringLiteral("fileuser"));
+        QCOMPARE(settings.value(QStringLiteral("password")).toString(),
+                 SimpleObfuscator::hide(QStringLiteral("Fil3Secret")));
+        QCOMPARE(settings.value(QStringLiteral("account")).toString(), QStringLiteral("300"));
+        QCOMPARE(settings.value(QStringLiteral("SIPRegistrarAddress")).toString(), QStringLiteral("10.0.0.2"));
 
-        QFile log(settingsDir + "/zphone.log");
+        QFile log(settingsDir + QStringLiteral("/zphone.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("Got SIGTERM, exiting cleanly..."));
 
         const QByteArray scrambled = SimpleObfuscator::hide(QStringLiteral("Fil3Secret")).toLatin1();
         QVERIFY(!run.err.contains("Fil3Secret") && !run.err.contains(scrambled));
         QCOMPARE(filesContaining(root.path(), "Fil3Secret"), QStringList{provision});
-        QCOMPARE(filesContaining(root.path(), scrambled), QStringList{settingsDir + "/zcti.ini"});
+        QCOMPARE(filesContaining(root.path(), scrambled), QStringList{settingsDir + QStringLiteral("/zcti.ini")});
         // Nothing crashed: no crash record is left behind.
-        QCOMPARE(QDir(root.filePath("data/ZCTI4")).entryList({"*.dmp"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(root.filePath(QStringLiteral("data/ZCTI4"))).entryList({QStringLiteral("*.dmp")}, QDir::Files),
+                 QStringList());
     }
 
     // The password of -p is gone from the process's command line once parsed;
@@ -214,10 +227,15 @@ private slots:
     void passwordLeavesCommandLine()
     {
         QTemporaryDir root;
-        const QString settingsDir = root.filePath("settings");
-        writeFile(settingsDir + "/zcti.ini", "[CTI]\neulaOk=true\n");
+        const QString settingsDir = root.filePath(QStringLiteral("settings"));
+        writeFile(settingsDir + QStringLiteral("/zcti.ini"), "[CTI]\neulaOk=true\n");
         Zcti4Run run(root.path());
-        QVERIFY(run.start({"-o", settingsDir, "-u", "cmduser", "-p", "Cmd1Secret"}));
+        QVERIFY(run.start({QStringLiteral("-o"),
+                           settingsDir,
+                           QStringLiteral("-u"),
+                           QStringLiteral("cmduser"),
+                           QStringLiteral("-p"),
+                           QStringLiteral("Cmd1Secret")}));
         QVERIFY2(run.waitFor(windowStarted), run.err.constData());
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(run.process.processId()));
         QVERIFY(cmdline.open(QIODevice::ReadOnly));
@@ -234,9 +252,9 @@ private slots:
     void singleInstance()
     {
         QTemporaryDir root;
-        const QString settingsDir = root.filePath("settings");
-        writeFile(settingsDir + "/zcti.ini", "[CTI]\neulaOk=true\n");
-        const QStringList args{"-o", settingsDir, "-s"};
+        const QString settingsDir = root.filePath(QStringLiteral("settings"));
+        writeFile(settingsDir + QStringLiteral("/zcti.ini"), "[CTI]\neulaOk=true\n");
+        const QStringList args{QStringLiteral("-o"), settingsDir, QStringLiteral("-s")};
 
         auto first = std::make_unique<Zcti4Run>(root.path(), true);
         QVERIFY(first->start(args));

@@ -54,16 +54,29 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("branch");
         QTest::newRow("defaults") << QStringList{} << defaultServer << defaultKey << 1;
-        QTest::newRow("skip wins over -r and -t")
-            << QStringList{"-s", "-r", "https://other", "-t", "K"} << QString() << QString() << 1;
-        QTest::newRow("replacements") << QStringList{"--updates-server", "https://other", "-t", "K"}
+        QTest::newRow("skip wins over -r and -t") << QStringList{QStringLiteral("-s"),
+                                                                 QStringLiteral("-r"),
+                                                                 QStringLiteral("https://other"),
+                                                                 QStringLiteral("-t"),
+                                                                 QStringLiteral("K")}
+                                                  << QString() << QString() << 1;
+        QTest::newRow("replacements") << QStringList{QStringLiteral("--updates-server"),
+                                                     QStringLiteral("https://other"),
+                                                     QStringLiteral("-t"),
+                                                     QStringLiteral("K")}
                                       << QStringLiteral("https://other") << QStringLiteral("K") << 1;
-        QTest::newRow("branch 0") << QStringList{"-b", "0"} << defaultServer << defaultKey << 0;
-        QTest::newRow("branch 2") << QStringList{"-b", "2"} << defaultServer << defaultKey << 2;
-        QTest::newRow("branch 3") << QStringList{"-b", "3"} << defaultServer << defaultKey << 1;
-        QTest::newRow("branch -1") << QStringList{"-b", "-1"} << defaultServer << defaultKey << 1;
-        QTest::newRow("branch letter") << QStringList{"-b", "x"} << defaultServer << defaultKey << 1;
-        QTest::newRow("branch empty") << QStringList{"-b", ""} << defaultServer << defaultKey << 1;
+        QTest::newRow("branch 0") << QStringList{QStringLiteral("-b"), QStringLiteral("0")} << defaultServer
+                                  << defaultKey << 0;
+        QTest::newRow("branch 2") << QStringList{QStringLiteral("-b"), QStringLiteral("2")} << defaultServer
+                                  << defaultKey << 2;
+        QTest::newRow("branch 3") << QStringList{QStringLiteral("-b"), QStringLiteral("3")} << defaultServer
+                                  << defaultKey << 1;
+        QTest::newRow("branch -1") << QStringList{QStringLiteral("-b"), QStringLiteral("-1")} << defaultServer
+                                   << defaultKey << 1;
+        QTest::newRow("branch letter") << QStringList{QStringLiteral("-b"), QStringLiteral("x")} << defaultServer
+                                       << defaultKey << 1;
+        QTest::newRow("branch empty") << QStringList{QStringLiteral("-b"), QStringLiteral("")} << defaultServer
+                                      << defaultKey << 1;
     }
 
     void updateOptions()
@@ -95,24 +108,64 @@ private slots:
             "ctiServerIp=10.0.0.1\nsipServerIp=10.0.0.2\nusername=anna\npassword=pw1\n"
             "sipAccount=201\nmode=1\n";
         QTest::newRow("file only") << QStringList{} << full << QString()
-                                   << QStringList{"10.0.0.1", "anna", "pw1", "201", "10.0.0.2"} << 1 << false << false;
-        QTest::newRow("command line wins")
-            << QStringList{"-a", "1.2.3.4", "-u", "bob", "-p", "pw2"} << full << QString()
-            << QStringList{"1.2.3.4", "bob", "pw2", "201", "10.0.0.2"} << 1 << false << false;
-        QTest::newRow("empty -p still suppresses the prompt")
-            << QStringList{"-p", ""} << QByteArray("mode=0\n") << QStringLiteral("typed")
-            << QStringList{"<unset>", "<unset>", "", "", "<unset>"} << 0 << false << false;
+                                   << QStringList{QStringLiteral("10.0.0.1"),
+                                                  QStringLiteral("anna"),
+                                                  QStringLiteral("pw1"),
+                                                  QStringLiteral("201"),
+                                                  QStringLiteral("10.0.0.2")}
+                                   << 1 << false << false;
+        QTest::newRow("command line wins") << QStringList{QStringLiteral("-a"),
+                                                          QStringLiteral("1.2.3.4"),
+                                                          QStringLiteral("-u"),
+                                                          QStringLiteral("bob"),
+                                                          QStringLiteral("-p"),
+                                                          QStringLiteral("pw2")}
+                                           << full << QString()
+                                           << QStringList{QStringLiteral("1.2.3.4"),
+                                                          QStringLiteral("bob"),
+                                                          QStringLiteral("pw2"),
+                                                          QStringLiteral("201"),
+                                                          QStringLiteral("10.0.0.2")}
+                                           << 1 << false << false;
+        QTest::newRow("empty -p still suppresses the prompt") << QStringList{QStringLiteral("-p"), QStringLiteral("")}
+                                                              << QByteArray("mode=0\n") << QStringLiteral("typed")
+                                                              << QStringList{QStringLiteral("<unset>"),
+                                                                             QStringLiteral("<unset>"),
+                                                                             QStringLiteral(""),
+                                                                             QStringLiteral(""),
+                                                                             QStringLiteral("<unset>")}
+                                                              << 0 << false << false;
         QTest::newRow("empty -a is an override")
-            << QStringList{"-a", ""} << full << QString() << QStringList{"", "anna", "pw1", "201", "10.0.0.2"} << 1
-            << false << false;
+            << QStringList{QStringLiteral("-a"), QStringLiteral("")} << full << QString()
+            << QStringList{QStringLiteral(""),
+                           QStringLiteral("anna"),
+                           QStringLiteral("pw1"),
+                           QStringLiteral("201"),
+                           QStringLiteral("10.0.0.2")}
+            << 1 << false << false;
         QTest::newRow("no password: prompt")
             << QStringList{} << QByteArray("password=\nmode=7\n") << QStringLiteral("typed")
-            << QStringList{"<unset>", "<unset>", "typed", "", "<unset>"} << 2 << true << false;
-        QTest::newRow("blank prompt: warning")
-            << QStringList{} << QByteArray("mode=x\n") << QString()
-            << QStringList{"<unset>", "<unset>", "", "", "<unset>"} << 2 << true << true;
-        QTest::newRow("missing mode") << QStringList{"-p", "x"} << QByteArray("sipAccount=7\n") << QString()
-                                      << QStringList{"<unset>", "<unset>", "x", "7", "<unset>"} << 2 << false << false;
+            << QStringList{QStringLiteral("<unset>"),
+                           QStringLiteral("<unset>"),
+                           QStringLiteral("typed"),
+                           QStringLiteral(""),
+                           QStringLiteral("<unset>")}
+            << 2 << true << false;
+        QTest::newRow("blank prompt: warning") << QStringList{} << QByteArray("mode=x\n") << QString()
+                                               << QStringList{QStringLiteral("<unset>"),
+                                                              QStringLiteral("<unset>"),
+                                                              QStringLiteral(""),
+                                                              QStringLiteral(""),
+                                                              QStringLiteral("<unset>")}
+                                               << 2 << true << true;
+        QTest::newRow("missing mode") << QStringList{QStringLiteral("-p"), QStringLiteral("x")}
+                                      << QByteArray("sipAccount=7\n") << QString()
+                                      << QStringList{QStringLiteral("<unset>"),
+                                                     QStringLiteral("<unset>"),
+                                                     QStringLiteral("x"),
+                                                     QStringLiteral("7"),
+                                                     QStringLiteral("<unset>")}
+                                      << 2 << false << false;
     }
 
     void configPrecedence()
@@ -163,7 +216,8 @@ private slots:
 
     void commandLineWithoutFile()
     {
-        ParsedCommandLine cl({"-u", "carla", "-p", "pw"});
+        ParsedCommandLine cl(
+            {QStringLiteral("-u"), QStringLiteral("carla"), QStringLiteral("-p"), QStringLiteral("pw")});
         ZctiConfig config;
         ZctiStartup::applyCommandLine(cl.parser, config);
         QCOMPARE(tracked(config.user), QStringLiteral("carla"));
@@ -209,7 +263,10 @@ private slots:
             ZctiStartup::libraryPaths(QStringLiteral("/opt/plugins"),
                                       QStringLiteral("/opt/zcti/bin"),
                                       {QStringLiteral("/usr/lib/qt5/plugins"), QStringLiteral("/opt/plugins")});
-        QCOMPARE(paths, (QStringList{"/opt/plugins", "/opt/zcti/bin/../PlugIns", "/usr/lib/qt5/plugins"}));
+        QCOMPARE(paths,
+                 (QStringList{QStringLiteral("/opt/plugins"),
+                              QStringLiteral("/opt/zcti/bin/../PlugIns"),
+                              QStringLiteral("/usr/lib/qt5/plugins")}));
     }
 
     void styleSheets()

@@ -410,35 +410,72 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("operations");
         QTest::addColumn<QList<int>>("results");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("disable by lower-case name")
-            << QStringList{"-g729"} << QList<int>{0}
-            << QStringList{"PCMU:E", "PCMA:E", "GSM:E", "opus:E", "ILBC:E", "G729:D"};
-        QTest::newRow("no such codec") << QStringList{"-G711", "-SPEEX"} << QList<int>{-24, -24} << initialCatalogue;
-        QTest::newRow("all off, one on") << QStringList{"-*", "+pcmu"} << QList<int>{0, 0}
-                                         << QStringList{"PCMU:E", "PCMA:D", "GSM:D", "opus:D", "ILBC:D", "G729:D"};
-        QTest::newRow("two first") << QStringList{"=G729,PCMA"} << QList<int>{0}
-                                   << QStringList{"G729:E", "PCMA:E", "PCMU:E", "GSM:E", "opus:E", "ILBC:E"};
-        QTest::newRow("case-insensitive order")
-            << QStringList{"=OPUS"} << QList<int>{0}
-            << QStringList{"opus:E", "PCMU:E", "PCMA:E", "GSM:E", "ILBC:E", "G729:E"};
+        QTest::newRow("disable by lower-case name") << QStringList{QStringLiteral("-g729")} << QList<int>{0}
+                                                    << QStringList{QStringLiteral("PCMU:E"),
+                                                                   QStringLiteral("PCMA:E"),
+                                                                   QStringLiteral("GSM:E"),
+                                                                   QStringLiteral("opus:E"),
+                                                                   QStringLiteral("ILBC:E"),
+                                                                   QStringLiteral("G729:D")};
+        QTest::newRow("no such codec") << QStringList{QStringLiteral("-G711"), QStringLiteral("-SPEEX")}
+                                       << QList<int>{-24, -24} << initialCatalogue;
+        QTest::newRow("all off, one on") << QStringList{QStringLiteral("-*"), QStringLiteral("+pcmu")}
+                                         << QList<int>{0, 0}
+                                         << QStringList{QStringLiteral("PCMU:E"),
+                                                        QStringLiteral("PCMA:D"),
+                                                        QStringLiteral("GSM:D"),
+                                                        QStringLiteral("opus:D"),
+                                                        QStringLiteral("ILBC:D"),
+                                                        QStringLiteral("G729:D")};
+        QTest::newRow("two first") << QStringList{QStringLiteral("=G729,PCMA")} << QList<int>{0}
+                                   << QStringList{QStringLiteral("G729:E"),
+                                                  QStringLiteral("PCMA:E"),
+                                                  QStringLiteral("PCMU:E"),
+                                                  QStringLiteral("GSM:E"),
+                                                  QStringLiteral("opus:E"),
+                                                  QStringLiteral("ILBC:E")};
+        QTest::newRow("case-insensitive order") << QStringList{QStringLiteral("=OPUS")} << QList<int>{0}
+                                                << QStringList{QStringLiteral("opus:E"),
+                                                               QStringLiteral("PCMU:E"),
+                                                               QStringLiteral("PCMA:E"),
+                                                               QStringLiteral("GSM:E"),
+                                                               QStringLiteral("ILBC:E"),
+                                                               QStringLiteral("G729:E")};
         QTest::newRow("order keeps enabled flags")
-            << QStringList{"-gsm", "=GSM"} << QList<int>{0, 0}
-            << QStringList{"GSM:D", "PCMU:E", "PCMA:E", "opus:E", "ILBC:E", "G729:E"};
+            << QStringList{QStringLiteral("-gsm"), QStringLiteral("=GSM")} << QList<int>{0, 0}
+            << QStringList{QStringLiteral("GSM:D"),
+                           QStringLiteral("PCMU:E"),
+                           QStringLiteral("PCMA:E"),
+                           QStringLiteral("opus:E"),
+                           QStringLiteral("ILBC:E"),
+                           QStringLiteral("G729:E")};
         // A PBX list with codecs the engine lacks still orders the ones it has.
         QTest::newRow("unknown names skipped")
-            << QStringList{"=G722,PCMA,G726-32,G729,opus,PCMU,GSM"} << QList<int>{0}
-            << QStringList{"PCMA:E", "G729:E", "opus:E", "PCMU:E", "GSM:E", "ILBC:E"};
-        QTest::newRow("only unknown names") << QStringList{"=G722"} << QList<int>{0} << initialCatalogue;
+            << QStringList{QStringLiteral("=G722,PCMA,G726-32,G729,opus,PCMU,GSM")} << QList<int>{0}
+            << QStringList{QStringLiteral("PCMA:E"),
+                           QStringLiteral("G729:E"),
+                           QStringLiteral("opus:E"),
+                           QStringLiteral("PCMU:E"),
+                           QStringLiteral("GSM:E"),
+                           QStringLiteral("ILBC:E")};
+        QTest::newRow("only unknown names")
+            << QStringList{QStringLiteral("=G722")} << QList<int>{0} << initialCatalogue;
         QTest::newRow("more names than codecs")
-            << QStringList{"=PCMU,PCMA,GSM,opus,ILBC,G729,PCMU"} << QList<int>{-23} << initialCatalogue;
-        QTest::newRow("empty order") << QStringList{"="} << QList<int>{0} << initialCatalogue;
+            << QStringList{QStringLiteral("=PCMU,PCMA,GSM,opus,ILBC,G729,PCMU")} << QList<int>{-23} << initialCatalogue;
+        QTest::newRow("empty order") << QStringList{QStringLiteral("=")} << QList<int>{0} << initialCatalogue;
     }
     void codecSelection()
     {
         QFETCH(QStringList, operations);
         QFETCH(QList<int>, results);
         QCOMPARE(e->enableAllAudioCodecs(), 0);
-        QCOMPARE(e->setAudioCodecPriority({"PCMU", "PCMA", "GSM", "opus", "ILBC", "G729"}), 0);
+        QCOMPARE(e->setAudioCodecPriority({QStringLiteral("PCMU"),
+                                           QStringLiteral("PCMA"),
+                                           QStringLiteral("GSM"),
+                                           QStringLiteral("opus"),
+                                           QStringLiteral("ILBC"),
+                                           QStringLiteral("G729")}),
+                 0);
         // The lists name the full catalogue; a codec this build does not carry is left out of them.
         const QStringList initial = catalogue(e->getAvailableAudioCodecs());
         QVERIFY(initial.size() >= 5);

@@ -106,69 +106,82 @@ void TestMVParamParser::parse_data()
     QTest::newRow("no args, mandatory") << true << QStringList() << false
                                         << QStringLiteral("Missing mandatory parameter: (m|mode)") << QStringList();
     QTest::newRow("second mandatory missing")
-        << true << QStringList{"-m", "1"} << false << QStringLiteral("Missing mandatory parameter: (k|kiosk)")
-        << QStringList{"mode"};
-    QTest::newRow("mandatory given") << true << QStringList{"--kiosk", "--mode", "2"} << true << ok
-                                     << QStringList{"kiosk", "mode"};
+        << true << QStringList{QStringLiteral("-m"), QStringLiteral("1")} << false
+        << QStringLiteral("Missing mandatory parameter: (k|kiosk)") << QStringList{QStringLiteral("mode")};
+    QTest::newRow("mandatory given") << true
+                                     << QStringList{QStringLiteral("--kiosk"),
+                                                    QStringLiteral("--mode"),
+                                                    QStringLiteral("2")}
+                                     << true << ok << QStringList{QStringLiteral("kiosk"), QStringLiteral("mode")};
     QTest::newRow("all nine") << false
-                              << QStringList{"-o",
-                                             "/tmp/x",
-                                             "-a",
-                                             "pbx",
-                                             "-u",
-                                             "me",
-                                             "-p",
-                                             "pw",
-                                             "-c",
-                                             "f.ini",
-                                             "-s",
-                                             "-r",
-                                             "https://h/updates",
-                                             "-t",
-                                             "KEY",
-                                             "-b",
-                                             "2"}
+                              << QStringList{QStringLiteral("-o"),
+                                             QStringLiteral("/tmp/x"),
+                                             QStringLiteral("-a"),
+                                             QStringLiteral("pbx"),
+                                             QStringLiteral("-u"),
+                                             QStringLiteral("me"),
+                                             QStringLiteral("-p"),
+                                             QStringLiteral("pw"),
+                                             QStringLiteral("-c"),
+                                             QStringLiteral("f.ini"),
+                                             QStringLiteral("-s"),
+                                             QStringLiteral("-r"),
+                                             QStringLiteral("https://h/updates"),
+                                             QStringLiteral("-t"),
+                                             QStringLiteral("KEY"),
+                                             QStringLiteral("-b"),
+                                             QStringLiteral("2")}
                               << true << ok
-                              << QStringList{"settings-path",
-                                             "address",
-                                             "username",
-                                             "password",
-                                             "config",
-                                             "skip-updates",
-                                             "updates-server",
-                                             "updates-key",
-                                             "updates-branch"};
-    QTest::newRow("single dash long, double dash short") << false << QStringList{"-settings-path", "x", "--s"} << true
-                                                         << ok << QStringList{"settings-path", "skip-updates"};
-    QTest::newRow("value that looks like an option")
-        << false << QStringList{"-o", "-s"} << true << ok << QStringList{"settings-path"};
-    QTest::newRow("lone dash") << false << QStringList{"-"} << false << QStringLiteral("Unknown Parameter: ")
-                               << QStringList();
-    QTest::newRow("lone double dash") << false << QStringList{"--"} << false << QStringLiteral("Unknown Parameter: ")
-                                      << QStringList();
-    QTest::newRow("three dashes") << false << QStringList{"---x"} << false << QStringLiteral("Unknown Parameter: -x")
-                                  << QStringList();
-    QTest::newRow("unknown") << false << QStringList{"-s", "-x"} << false << QStringLiteral("Unknown Parameter: x")
-                             << QStringList{"skip-updates"};
-    QTest::newRow("case-sensitive") << false << QStringList{"-S"} << false << QStringLiteral("Unknown Parameter: S")
-                                    << QStringList();
-    QTest::newRow("missing value short") << false << QStringList{"-s", "-o"} << false
-                                         << QStringLiteral("Missing parameter value: o") << QStringList{"skip-updates"};
-    QTest::newRow("missing value long") << false << QStringList{"--settings-path"} << false
+                              << QStringList{QStringLiteral("settings-path"),
+                                             QStringLiteral("address"),
+                                             QStringLiteral("username"),
+                                             QStringLiteral("password"),
+                                             QStringLiteral("config"),
+                                             QStringLiteral("skip-updates"),
+                                             QStringLiteral("updates-server"),
+                                             QStringLiteral("updates-key"),
+                                             QStringLiteral("updates-branch")};
+    QTest::newRow("single dash long, double dash short")
+        << false << QStringList{QStringLiteral("-settings-path"), QStringLiteral("x"), QStringLiteral("--s")} << true
+        << ok << QStringList{QStringLiteral("settings-path"), QStringLiteral("skip-updates")};
+    QTest::newRow("value that looks like an option") << false << QStringList{QStringLiteral("-o"), QStringLiteral("-s")}
+                                                     << true << ok << QStringList{QStringLiteral("settings-path")};
+    QTest::newRow("lone dash") << false << QStringList{QStringLiteral("-")} << false
+                               << QStringLiteral("Unknown Parameter: ") << QStringList();
+    QTest::newRow("lone double dash") << false << QStringList{QStringLiteral("--")} << false
+                                      << QStringLiteral("Unknown Parameter: ") << QStringList();
+    QTest::newRow("three dashes") << false << QStringList{QStringLiteral("---x")} << false
+                                  << QStringLiteral("Unknown Parameter: -x") << QStringList();
+    QTest::newRow("unknown") << false << QStringList{QStringLiteral("-s"), QStringLiteral("-x")} << false
+                             << QStringLiteral("Unknown Parameter: x") << QStringList{QStringLiteral("skip-updates")};
+    QTest::newRow("case-sensitive") << false << QStringList{QStringLiteral("-S")} << false
+                                    << QStringLiteral("Unknown Parameter: S") << QStringList();
+    QTest::newRow("missing value short") << false << QStringList{QStringLiteral("-s"), QStringLiteral("-o")} << false
+                                         << QStringLiteral("Missing parameter value: o")
+                                         << QStringList{QStringLiteral("skip-updates")};
+    QTest::newRow("missing value long") << false << QStringList{QStringLiteral("--settings-path")} << false
                                         << QStringLiteral("Missing parameter value: settings-path") << QStringList();
-    QTest::newRow("twice same name") << false << QStringList{"-s", "-s"} << false
-                                     << QStringLiteral("Parameter already parsed: s") << QStringList{"skip-updates"};
-    QTest::newRow("twice other name") << false << QStringList{"-o", "a", "--settings-path", "b"} << false
-                                      << QStringLiteral("Parameter already parsed: settings-path")
-                                      << QStringList{"settings-path"};
-    QTest::newRow("token without dash") << false << QStringList{"-s", "stray token", "-x"} << false
-                                        << QStringLiteral("Unknown Token on cmdline: stray token")
-                                        << QStringList{"skip-updates"};
-    QTest::newRow("empty token") << false << QStringList{""} << false << QStringLiteral("Unknown Token on cmdline: ")
-                                 << QStringList();
+    QTest::newRow("twice same name") << false << QStringList{QStringLiteral("-s"), QStringLiteral("-s")} << false
+                                     << QStringLiteral("Parameter already parsed: s")
+                                     << QStringList{QStringLiteral("skip-updates")};
+    QTest::newRow("twice other name") << false
+                                      << QStringList{QStringLiteral("-o"),
+                                                     QStringLiteral("a"),
+                                                     QStringLiteral("--settings-path"),
+                                                     QStringLiteral("b")}
+                                      << false << QStringLiteral("Parameter already parsed: settings-path")
+                                      << QStringList{QStringLiteral("settings-path")};
+    QTest::newRow("token without dash") << false
+                                        << QStringList{QStringLiteral("-s"),
+                                                       QStringLiteral("stray token"),
+                                                       QStringLiteral("-x")}
+                                        << false << QStringLiteral("Unknown Token on cmdline: stray token")
+                                        << QStringList{QStringLiteral("skip-updates")};
+    QTest::newRow("empty token") << false << QStringList{QStringLiteral("")} << false
+                                 << QStringLiteral("Unknown Token on cmdline: ") << QStringList();
     // The first error wins; the mandatory check does not run.
-    QTest::newRow("error before mandatory check")
-        << true << QStringList{"-zz"} << false << QStringLiteral("Unknown Parameter: zz") << QStringList();
+    QTest::newRow("error before mandatory check") << true << QStringList{QStringLiteral("-zz")} << false
+                                                  << QStringLiteral("Unknown Parameter: zz") << QStringList();
 }
 
 void TestMVParamParser::parse()
@@ -199,63 +212,65 @@ void TestMVParamParser::valuesAndIsSet()
     MVParamParser parser;
     registerOptions(parser, false);
     const QString accented = QStringLiteral("/home/n\u00f2e/settings");
-    QVERIFY(::parse(parser, {"-o", accented, "--skip-updates", "-a", ""}));
+    QVERIFY(::parse(
+        parser,
+        {QStringLiteral("-o"), accented, QStringLiteral("--skip-updates"), QStringLiteral("-a"), QStringLiteral("")}));
 
-    QVERIFY(parser.isSet("o"));
-    QVERIFY(parser.isSet("settings-path"));
-    QCOMPARE(parser.paramValue("o"), QVariant(accented));
-    QCOMPARE(parser.paramValue("settings-path"), QVariant(accented));
+    QVERIFY(parser.isSet(QStringLiteral("o")));
+    QVERIFY(parser.isSet(QStringLiteral("settings-path")));
+    QCOMPARE(parser.paramValue(QStringLiteral("o")), QVariant(accented));
+    QCOMPARE(parser.paramValue(QStringLiteral("settings-path")), QVariant(accented));
 
     // An option without a value is set but has no value.
-    QVERIFY(parser.isSet("s"));
-    QVERIFY(!parser.paramValue("skip-updates").isValid());
+    QVERIFY(parser.isSet(QStringLiteral("s")));
+    QVERIFY(!parser.paramValue(QStringLiteral("skip-updates")).isValid());
 
     // An empty value counts as given.
-    QVERIFY(parser.isSet("address"));
-    QCOMPARE(parser.paramValue("a"), QVariant(QString(QLatin1String(""))));
+    QVERIFY(parser.isSet(QStringLiteral("address")));
+    QCOMPARE(parser.paramValue(QStringLiteral("a")), QVariant(QString(QLatin1String(""))));
 
-    QVERIFY(!parser.isSet("p"));
-    QVERIFY(!parser.paramValue("password").isValid());
-    QVERIFY(!parser.findParam("p")->value.isValid());
-    QVERIFY(!parser.isSet(""));
-    QVERIFY(!parser.isSet("nope"));
+    QVERIFY(!parser.isSet(QStringLiteral("p")));
+    QVERIFY(!parser.paramValue(QStringLiteral("password")).isValid());
+    QVERIFY(!parser.findParam(QStringLiteral("p"))->value.isValid());
+    QVERIFY(!parser.isSet(QStringLiteral("")));
+    QVERIFY(!parser.isSet(QStringLiteral("nope")));
 }
 
 void TestMVParamParser::reparseStartsClean()
 {
     MVParamParser parser;
     registerOptions(parser, false);
-    QVERIFY(::parse(parser, {"-o", "x", "-u", "me"}));
-    QVERIFY(::parse(parser, {"-u", "you"}));
-    QVERIFY(!parser.isSet("o"));
-    QVERIFY(!parser.paramValue("o").isValid());
-    QVERIFY(!parser.findParam("o")->parsed);
-    QCOMPARE(parser.paramValue("u"), QVariant(QStringLiteral("you")));
+    QVERIFY(::parse(parser, {QStringLiteral("-o"), QStringLiteral("x"), QStringLiteral("-u"), QStringLiteral("me")}));
+    QVERIFY(::parse(parser, {QStringLiteral("-u"), QStringLiteral("you")}));
+    QVERIFY(!parser.isSet(QStringLiteral("o")));
+    QVERIFY(!parser.paramValue(QStringLiteral("o")).isValid());
+    QVERIFY(!parser.findParam(QStringLiteral("o"))->parsed);
+    QCOMPARE(parser.paramValue(QStringLiteral("u")), QVariant(QStringLiteral("you")));
     QCOMPARE(parser.parsedParams.size(), 1);
 
     // A failed parse leaves its error; a later successful one keeps it.
-    QVERIFY(!::parse(parser, {"-x"}));
-    QVERIFY(::parse(parser, {"-s"}));
+    QVERIFY(!::parse(parser, {QStringLiteral("-x")}));
+    QVERIFY(::parse(parser, {QStringLiteral("-s")}));
     QCOMPARE(parser.lastError, QStringLiteral("Unknown Parameter: x"));
-    QVERIFY(parser.isSet("s"));
+    QVERIFY(parser.isSet(QStringLiteral("s")));
 }
 
 void TestMVParamParser::findParam()
 {
     MVParamParser parser;
-    parser.acceptParam("d", "dup", true, true);
-    parser.acceptParam("d", "dup", false, false);
+    parser.acceptParam(QStringLiteral("d"), QStringLiteral("dup"), true, true);
+    parser.acceptParam(QStringLiteral("d"), QStringLiteral("dup"), false, false);
     QCOMPARE(parser.acceptedParams.size(), 2);
-    QCOMPARE(parser.findParam("d"), parser.acceptedParams.at(0));
-    QCOMPARE(parser.findParam("dup"), parser.acceptedParams.at(0));
-    QVERIFY(!parser.findParam(""));
-    QVERIFY(!parser.findParam("D"));
-    QVERIFY(!parser.findParsedParam("d"));
+    QCOMPARE(parser.findParam(QStringLiteral("d")), parser.acceptedParams.at(0));
+    QCOMPARE(parser.findParam(QStringLiteral("dup")), parser.acceptedParams.at(0));
+    QVERIFY(!parser.findParam(QStringLiteral("")));
+    QVERIFY(!parser.findParam(QStringLiteral("D")));
+    QVERIFY(!parser.findParsedParam(QStringLiteral("d")));
 
     // The second registration is mandatory and can never be reached by name.
-    QVERIFY(!::parse(parser, {"-d", "v"}));
+    QVERIFY(!::parse(parser, {QStringLiteral("-d"), QStringLiteral("v")}));
     QCOMPARE(parser.lastError, QStringLiteral("Missing mandatory parameter: (d|dup)"));
-    QCOMPARE(parser.findParsedParam("dup"), parser.acceptedParams.at(0));
+    QCOMPARE(parser.findParsedParam(QStringLiteral("dup")), parser.acceptedParams.at(0));
 }
 
 void TestMVParamParser::help()
@@ -263,13 +278,13 @@ void TestMVParamParser::help()
     MVParamParser parser;
     QCOMPARE(parser.printParamList(), QStringLiteral("Note: the \"*\" means param is mandatory"));
 
-    parser.acceptParam("o", "settings-path", true, true);
-    parser.acceptParam("m", "mode", true, false);
+    parser.acceptParam(QStringLiteral("o"), QStringLiteral("settings-path"), true, true);
+    parser.acceptParam(QStringLiteral("m"), QStringLiteral("mode"), true, false);
     QCOMPARE(parser.acceptedParams.at(0)->printHelp(), QStringLiteral("  (o|settings-path)\n"));
     QCOMPARE(parser.acceptedParams.at(1)->printHelp(), QStringLiteral("* (m|mode)\n"));
 
-    QVERIFY(parser.setParamDescription("mode", " application mode"));
-    QVERIFY(!parser.setParamDescription("nope", "x"));
+    QVERIFY(parser.setParamDescription(QStringLiteral("mode"), QStringLiteral(" application mode")));
+    QVERIFY(!parser.setParamDescription(QStringLiteral("nope"), QStringLiteral("x")));
     QCOMPARE(parser.acceptedParams.at(1)->printHelp(), QStringLiteral("* (m|mode) application mode\n"));
     QCOMPARE(parser.printParamList(),
              QStringLiteral("Note: the \"*\" means param is mandatory\n"

@@ -236,11 +236,11 @@ private slots:
         QTest::addColumn<QString>("svpTip");
         QTest::addColumn<bool>("report");
         QTest::newRow("none") << "" << QStringList() << false << false << "" << false;
-        QTest::newRow("operator") << "OPERATOR" << QStringList{"CCREPORT"} << true << false
+        QTest::newRow("operator") << "OPERATOR" << QStringList{QStringLiteral("CCREPORT")} << true << false
                                   << "Pannello supervisore non disponibile" << false;
         // The server's API version brings the report feature.
-        QTest::newRow("supervisor") << "SUPERVISOR" << QStringList{"CCREPORT"} << true << true << "Pannello supervisore"
-                                    << true;
+        QTest::newRow("supervisor") << "SUPERVISOR" << QStringList{QStringLiteral("CCREPORT")} << true << true
+                                    << "Pannello supervisore" << true;
     }
 
     // The call-centre role shapes the supervisor and pause controls.
@@ -276,7 +276,7 @@ private slots:
         QTest::addColumn<int>("identities");
         QTest::addColumn<int>("periodic");
         QTest::newRow("defaults") << QStringList() << -1 << 30000 << 90000;
-        QTest::newRow("pushed codecs") << QStringList{"PUSH_DTMF_TOS_CODECS"} << -1 << 300000 << 90000;
+        QTest::newRow("pushed codecs") << QStringList{QStringLiteral("PUSH_DTMF_TOS_CODECS")} << -1 << 300000 << 90000;
         QTest::newRow("zero period") << QStringList() << 0 << 30000 << 10000;
         QTest::newRow("short period") << QStringList() << 3 << 30000 << 10000;
     }
@@ -329,24 +329,25 @@ private slots:
             QStringLiteral("Zeltrona CTI 4|Impossibile connettersi a ZedaraziZID. \nMotivo: %1|4000");
         QTest::newRow("user request") << "UserRequest" << true << false << false << "";
         QTest::newRow("upgrade") << "UpgradeNeeded" << true << false << false
-                                 << failed.arg(
+                                 << failed.arg(QStringLiteral(
                                         "UpgradeNeeded - La versione dell'applicazione utilizzata non è "
                                         "supportata dal server. \nPer proseguire è necessario aggiornare "
-                                        "l'applicazione!");
+                                        "l'applicazione!"));
         QTest::newRow("auth") << "AuthFailed" << false << false << false
-                              << failed.arg("AuthFailed - Username o password errati");
+                              << failed.arg(QStringLiteral("AuthFailed - Username o password errati"));
         QTest::newRow("host") << "Host not found" << false << false << false
                               << failed.arg(
-                                     "Host not found - Nome del server sconosciuto.\nControllare le "
-                                     "impostazioni di rete");
+                                     QStringLiteral("Host not found - Nome del server sconosciuto.\nControllare le "
+                                                    "impostazioni di rete"));
         QTest::newRow("permission") << "Permission denied" << false << false << false
-                                    << failed.arg("Permission denied - Indirizzo di rete non permesso");
-        QTest::newRow("wrong config") << "WrongConfig" << false << false << false << failed.arg("WrongConfig");
+                                    << failed.arg(QStringLiteral("Permission denied - Indirizzo di rete non permesso"));
+        QTest::newRow("wrong config") << "WrongConfig" << false << false << false
+                                      << failed.arg(QStringLiteral("WrongConfig"));
         QTest::newRow("wrong config, detail")
-            << "WrongConfig - bad user" << false << false << false << failed.arg("Unknown - bad user");
-        QTest::newRow("lost") << "NetworkError" << true << false << true << closed.arg("NetworkError");
+            << "WrongConfig - bad user" << false << false << false << failed.arg(QStringLiteral("Unknown - bad user"));
+        QTest::newRow("lost") << "NetworkError" << true << false << true << closed.arg(QStringLiteral("NetworkError"));
         QTest::newRow("first attempt") << "ConnectionTimeout" << false << false << true
-                                       << failed.arg("ConnectionTimeout");
+                                       << failed.arg(QStringLiteral("ConnectionTimeout"));
         QTest::newRow("retry failed") << "NetworkError" << false << true << true << "";
     }
 
@@ -377,7 +378,8 @@ private slots:
         QCOMPARE(m_prompt->credentials, reason == QLatin1String("AuthFailed") ? 1 : 0);
         if (reason == QLatin1String("AuthFailed"))
             QCOMPARE(m_prompt->informed,
-                     QStringList("Errore autenticazione|Username o password errati, modificarli per connettersi"));
+                     QStringList(QStringLiteral(
+                         "Errore autenticazione|Username o password errati, modificarli per connettersi")));
         if (connecting)
             QVERIFY(logText().contains(QLatin1String("Reconnection failed, no message shown this time")));
         QVERIFY(!w->m_loggedIn && !w->m_connecting);

@@ -361,19 +361,19 @@ private slots:
         QTest::newRow("forward") << 2 << true << 1 << 2 << ":/images/redirect_on.png"
                                  << " - Inoltro attivo";
         QTest::newRow("phone registered")
-            << 2 << true << 1 << 0 << ":/images/zctiRegistered.png" << n + " Phone - Phone registrato";
-        QTest::newRow("phone not registered")
-            << 2 << true << 2 << 0 << ":/images/zctiUnregisteredIcon.png" << n + " Phone - Phone non registrato";
-        QTest::newRow("phone, no engine, connected")
-            << 2 << true << 0 << 0 << ":/images/zctiUnregisteredIcon.png" << n + " Phone - Phone non registrato";
-        QTest::newRow("phone, no engine, disconnected")
-            << 2 << false << 0 << 0 << ":/images/zctiDisconnectedIcon.png" << n + " Phone - disconnesso";
+            << 2 << true << 1 << 0 << ":/images/zctiRegistered.png" << n + QStringLiteral(" Phone - Phone registrato");
+        QTest::newRow("phone not registered") << 2 << true << 2 << 0 << ":/images/zctiUnregisteredIcon.png"
+                                              << n + QStringLiteral(" Phone - Phone non registrato");
+        QTest::newRow("phone, no engine, connected") << 2 << true << 0 << 0 << ":/images/zctiUnregisteredIcon.png"
+                                                     << n + QStringLiteral(" Phone - Phone non registrato");
+        QTest::newRow("phone, no engine, disconnected") << 2 << false << 0 << 0 << ":/images/zctiDisconnectedIcon.png"
+                                                        << n + QStringLiteral(" Phone - disconnesso");
         QTest::newRow("free connected") << 0 << true << 0 << 0 << ":/images/zctiRegistered.png"
-                                        << n + " Free - connesso";
-        QTest::newRow("pro connected, partly paused")
-            << 1 << true << 0 << 8 << ":/images/zctiRegistered.png" << n + " Pro - connesso - Parz. In pausa";
+                                        << n + QStringLiteral(" Free - connesso");
+        QTest::newRow("pro connected, partly paused") << 1 << true << 0 << 8 << ":/images/zctiRegistered.png"
+                                                      << n + QStringLiteral(" Pro - connesso - Parz. In pausa");
         QTest::newRow("free disconnected")
-            << 0 << false << 0 << 0 << ":/images/zctiDisconnected.png" << n + " Free - disconnesso";
+            << 0 << false << 0 << 0 << ":/images/zctiDisconnected.png" << n + QStringLiteral(" Free - disconnesso");
     }
 
     // The first row of the priority table that holds gives the picture; the

@@ -179,16 +179,40 @@ void TestNetworkDevices::sequenceAnalysis_data()
     QTest::addColumn<int>("lost");
     QTest::addColumn<int>("displacedPackets");
     QTest::addColumn<QString>("logLine");
-    QTest::newRow("in order") << QStringList{"10", "11", "12"} << 0 << 0 << QString();
-    QTest::newRow("one lost") << QStringList{"10", "11", "13"} << 1 << 1 << QString();
-    QTest::newRow("reordered") << QStringList{"10", "12", "11", "13"} << 0 << 1
-                               << "Negative RTP seq. No. delta but SSRC has not changed";
-    QTest::newRow("duplicate") << QStringList{"10", "11", "11", "12"} << 0 << 0 << QString();
-    QTest::newRow("wrap") << QStringList{"65534", "65535", "0", "1"} << 0 << 0 << QString();
-    QTest::newRow("wrap with loss") << QStringList{"65534", "65535", "1"} << 1 << 1 << QString();
-    QTest::newRow("late across wrap") << QStringList{"65534", "0", "65535", "1"} << 0 << 1 << QString();
-    QTest::newRow("ssrc change, same address") << QStringList{"10", "11", "5000/77", "5001/77", "5003/77"} << 1 << 1
-                                               << "SSRC has changed: resetting seq no. counters";
+    QTest::newRow("in order") << QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")} << 0 << 0
+                              << QString();
+    QTest::newRow("one lost") << QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("13")} << 1 << 1
+                              << QString();
+    QTest::newRow("reordered") << QStringList{QStringLiteral("10"),
+                                              QStringLiteral("12"),
+                                              QStringLiteral("11"),
+                                              QStringLiteral("13")}
+                               << 0 << 1 << "Negative RTP seq. No. delta but SSRC has not changed";
+    QTest::newRow("duplicate") << QStringList{QStringLiteral("10"),
+                                              QStringLiteral("11"),
+                                              QStringLiteral("11"),
+                                              QStringLiteral("12")}
+                               << 0 << 0 << QString();
+    QTest::newRow("wrap") << QStringList{QStringLiteral("65534"),
+                                         QStringLiteral("65535"),
+                                         QStringLiteral("0"),
+                                         QStringLiteral("1")}
+                          << 0 << 0 << QString();
+    QTest::newRow("wrap with loss") << QStringList{QStringLiteral("65534"),
+                                                   QStringLiteral("65535"),
+                                                   QStringLiteral("1")}
+                                    << 1 << 1 << QString();
+    QTest::newRow("late across wrap") << QStringList{QStringLiteral("65534"),
+                                                     QStringLiteral("0"),
+                                                     QStringLiteral("65535"),
+                                                     QStringLiteral("1")}
+                                      << 0 << 1 << QString();
+    QTest::newRow("ssrc change, same address") << QStringList{QStringLiteral("10"),
+                                                              QStringLiteral("11"),
+                                                              QStringLiteral("5000/77"),
+                                                              QStringLiteral("5001/77"),
+                                                              QStringLiteral("5003/77")}
+                                               << 1 << 1 << "SSRC has changed: resetting seq no. counters";
 }
 
 void TestNetworkDevices::sequenceAnalysis()
@@ -234,28 +258,44 @@ void TestNetworkDevices::telephoneEvents_data()
     QTest::addColumn<QStringList>("packets");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("logLine");
-    QTest::newRow("seven packets, three ends")
-        << QStringList{"1 800 1 5 0 160",
-                       "2 800 0 5 0 320",
-                       "3 800 0 5 0 480",
-                       "4 800 0 5 0 640",
-                       "5 800 0 5 1 800",
-                       "6 800 0 5 1 800",
-                       "7 800 0 5 1 800"}
-        << QStringList{"start 5", "stop 5 800"} << "Received a repeated end packet for last telephone event";
+    QTest::newRow("seven packets, three ends") << QStringList{QStringLiteral("1 800 1 5 0 160"),
+                                                              QStringLiteral("2 800 0 5 0 320"),
+                                                              QStringLiteral("3 800 0 5 0 480"),
+                                                              QStringLiteral("4 800 0 5 0 640"),
+                                                              QStringLiteral("5 800 0 5 1 800"),
+                                                              QStringLiteral("6 800 0 5 1 800"),
+                                                              QStringLiteral("7 800 0 5 1 800")}
+                                               << QStringList{QStringLiteral("start 5"), QStringLiteral("stop 5 800")}
+                                               << "Received a repeated end packet for last telephone event";
     QTest::newRow("first packet lost")
-        << QStringList{"2 800 0 9 0 320", "3 800 0 9 1 480", "4 800 0 9 1 480"} << QStringList{"start 9", "stop 9 480"}
+        << QStringList{QStringLiteral("2 800 0 9 0 320"),
+                       QStringLiteral("3 800 0 9 1 480"),
+                       QStringLiteral("4 800 0 9 1 480")}
+        << QStringList{QStringLiteral("start 9"), QStringLiteral("stop 9 480")}
         << "Implicit telephone event start detected (first packet not marked: lost or not compliant. RTP Stamp is 800)";
     QTest::newRow("no end, next event")
-        << QStringList{"1 800 1 3 0 160", "2 800 0 3 0 320", "3 1600 1 4 0 160", "4 1600 0 4 1 320"}
-        << QStringList{"start 3", "stop 3 320", "start 4", "stop 4 320"}
+        << QStringList{QStringLiteral("1 800 1 3 0 160"),
+                       QStringLiteral("2 800 0 3 0 320"),
+                       QStringLiteral("3 1600 1 4 0 160"),
+                       QStringLiteral("4 1600 0 4 1 320")}
+        << QStringList{QStringLiteral("start 3"),
+                       QStringLiteral("stop 3 320"),
+                       QStringLiteral("start 4"),
+                       QStringLiteral("stop 4 320")}
         << "Previous telephone event was closed without an explicit end (No packets with E bit set).";
     QTest::newRow("repeated sequence number")
-        << QStringList{"1 800 1 1 0 160", "1 800 1 1 0 160", "2 800 0 1 1 320"} << QStringList{"start 1", "stop 1 320"}
+        << QStringList{QStringLiteral("1 800 1 1 0 160"),
+                       QStringLiteral("1 800 1 1 0 160"),
+                       QStringLiteral("2 800 0 1 1 320")}
+        << QStringList{QStringLiteral("start 1"), QStringLiteral("stop 1 320")}
         << "Received (and ignored) a non conformant Telephone Event packet packet (repeated SN)";
     QTest::newRow("no end, time-out on audio")
-        << QStringList{"1 800 1 7 0 160", "2 960 audio", "3 81120 audio", "4 81280 1 8 1 0"}
-        << QStringList{"start 7", "start 8", "stop 8 0"} << "Previous telephone event timed out.";
+        << QStringList{QStringLiteral("1 800 1 7 0 160"),
+                       QStringLiteral("2 960 audio"),
+                       QStringLiteral("3 81120 audio"),
+                       QStringLiteral("4 81280 1 8 1 0")}
+        << QStringList{QStringLiteral("start 7"), QStringLiteral("start 8"), QStringLiteral("stop 8 0")}
+        << "Previous telephone event timed out.";
 }
 
 void TestNetworkDevices::telephoneEvents()

@@ -139,17 +139,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("directions");
         const QString audio = QStringLiteral("m=audio 4000 RTP/AVP 0\r\n");
         const QString video = QStringLiteral("m=video 4002 RTP/AVP 96\r\n");
-        QTest::newRow("none") << sdp(audio) << QStringList{"sendrecv"};
-        QTest::newRow("own") << sdp(audio + "a=recvonly\r\n") << QStringList{"recvonly"};
-        QTest::newRow("session's inherited") << sdp(QStringLiteral("a=inactive\r\n") + audio + video + "a=sendonly\r\n")
-                                             << QStringList{"inactive", "sendonly"};
-        QTest::newRow("one per section") << sdp(audio + "a=sendonly\r\n" + video + "a=recvonly\r\n")
-                                         << QStringList{"sendonly", "recvonly"};
+        QTest::newRow("none") << sdp(audio) << QStringList{QStringLiteral("sendrecv")};
+        QTest::newRow("own") << sdp(audio + QStringLiteral("a=recvonly\r\n"))
+                             << QStringList{QStringLiteral("recvonly")};
+        QTest::newRow("session's inherited")
+            << sdp(QStringLiteral("a=inactive\r\n") + audio + video + QStringLiteral("a=sendonly\r\n"))
+            << QStringList{QStringLiteral("inactive"), QStringLiteral("sendonly")};
+        QTest::newRow("one per section") << sdp(audio + QStringLiteral("a=sendonly\r\n") + video
+                                                + QStringLiteral("a=recvonly\r\n"))
+                                         << QStringList{QStringLiteral("sendonly"), QStringLiteral("recvonly")};
         // A value that merely starts like a direction, and a direction after an attribute whose
         // value ends in "/".
-        QTest::newRow("not a direction") << sdp(audio + "a=recvonlyx\r\n") << QStringList{"sendrecv"};
-        QTest::newRow("after a slash") << sdp(audio + "a=rtpmap:0 PCMU/8000/\r\na=recvonly\r\n")
-                                       << QStringList{"recvonly"};
+        QTest::newRow("not a direction") << sdp(audio + QStringLiteral("a=recvonlyx\r\n"))
+                                         << QStringList{QStringLiteral("sendrecv")};
+        QTest::newRow("after a slash") << sdp(audio + QStringLiteral("a=rtpmap:0 PCMU/8000/\r\na=recvonly\r\n"))
+                                       << QStringList{QStringLiteral("recvonly")};
     }
     void directionsPerMedium()
     {

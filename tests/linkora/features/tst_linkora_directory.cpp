@@ -86,7 +86,10 @@ struct Session {
     std::unique_ptr<SignalLog> signalLog;
 };
 
-const QStringList kDirectoryTags{"GetPhonebook", "GetExtenList", "GetPeerStatus", "GetCDR"};
+const QStringList kDirectoryTags{QStringLiteral("GetPhonebook"),
+                                 QStringLiteral("GetExtenList"),
+                                 QStringLiteral("GetPeerStatus"),
+                                 QStringLiteral("GetCDR")};
 
 // Timers of the library object with this interval, as (active) flags; read
 // in the library thread.
@@ -144,10 +147,11 @@ void TestLinkoraDirectory::contactsList_data()
     QTest::addColumn<int>("types");
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<bool>("emitted");
-    QTest::newRow("all") << false << 7 << QStringList{"GetPhonebook", "GetExtenList"} << false;
+    QTest::newRow("all") << false << 7 << QStringList{QStringLiteral("GetPhonebook"), QStringLiteral("GetExtenList")}
+                         << false;
     QTest::newRow("PBX and extensions, in that order")
-        << false << 3 << QStringList{"GetPhonebook", "GetExtenList"} << false;
-    QTest::newRow("extensions") << false << 2 << QStringList{"GetExtenList"} << false;
+        << false << 3 << QStringList{QStringLiteral("GetPhonebook"), QStringLiteral("GetExtenList")} << false;
+    QTest::newRow("extensions") << false << 2 << QStringList{QStringLiteral("GetExtenList")} << false;
     QTest::newRow("Outlook asks for nothing") << false << 4 << QStringList{} << false;
     QTest::newRow("current ignores the types") << true << 0 << QStringList{} << true;
 }
@@ -241,7 +245,7 @@ void TestLinkoraDirectory::callHistoryDesktop()
                      QVERIFY(s.fixture.linkora->getCDR());
                  },
                  kDirectoryTags),
-             QStringList{"GetCDR"});
+             QStringList{QStringLiteral("GetCDR")});
     const QString request = s.server.requests(QStringLiteral("GetCDR")).last().text;
     QCOMPARE(request.count(QStringLiteral("<LastEntryUid>")), 0);
     const QDateTime end = QDateTime::fromString(SimpleXmlParser::getDecodedTagValue(request, QStringLiteral("EndDate")),
@@ -281,7 +285,7 @@ void TestLinkoraDirectory::callHistoryDesktop()
                      QMetaObject::invokeMethod(s.fixture.linkora.get(), "getPeriodicData");
                  },
                  kDirectoryTags),
-             QStringList{"GetCDR"});
+             QStringList{QStringLiteral("GetCDR")});
 }
 
 void TestLinkoraDirectory::callHistoryMobile()
@@ -293,7 +297,7 @@ void TestLinkoraDirectory::callHistoryMobile()
                      s.fixture.linkora->getCDR(true);
                  },
                  kDirectoryTags),
-             QStringList{"GetCDR"});
+             QStringList{QStringLiteral("GetCDR")});
     QCOMPARE(s.lastBody(QStringLiteral("GetCDR")), QStringLiteral("<GetCDR/>"));
     s.tagsAfter(
         [&] {
