@@ -55,78 +55,78 @@ using Op = std::function<double(TALCoreEngine &, int)>;
 QList<QPair<QString, Op>> lineOperations()
 {
     return {
-        {"startAudioCall(line)",
+        {QStringLiteral("startAudioCall(line)"),
          [](TALCoreEngine &e, int l) {
              return e.startAudioCall(QStringLiteral("sip:b@h"), l);
          }},
-        {"startVideoCall(line)",
+        {QStringLiteral("startVideoCall(line)"),
          [](TALCoreEngine &e, int l) {
              return e.startVideoCall(QStringLiteral("sip:b@h"), l);
          }},
-        {"startAVCall(line)",
+        {QStringLiteral("startAVCall(line)"),
          [](TALCoreEngine &e, int l) {
              return e.startAVCall(QStringLiteral("sip:b@h"), l);
          }},
-        {"startCall",
+        {QStringLiteral("startCall"),
          [](TALCoreEngine &e, int l) {
              TalCallOptions o;
              o.specifyLine(l);
              o.setFlows(TAL::FLOW_AUDIO, 1);
              return e.startCall(QStringLiteral("sip:b@h"), o);
          }},
-        {"answerAudioCall",
+        {QStringLiteral("answerAudioCall"),
          [](TALCoreEngine &e, int l) {
              return e.answerAudioCall(l);
          }},
-        {"answerVideoCall",
+        {QStringLiteral("answerVideoCall"),
          [](TALCoreEngine &e, int l) {
              return e.answerVideoCall(l);
          }},
-        {"answerAVCall",
+        {QStringLiteral("answerAVCall"),
          [](TALCoreEngine &e, int l) {
              return e.answerAVCall(l);
          }},
-        {"sendSessionProgress",
+        {QStringLiteral("sendSessionProgress"),
          [](TALCoreEngine &e, int l) {
              return e.sendSessionProgress(l);
          }},
-        {"refuseCall",
+        {QStringLiteral("refuseCall"),
          [](TALCoreEngine &e, int l) {
              return e.refuseCall(l);
          }},
-        {"stopEstablishedCall",
+        {QStringLiteral("stopEstablishedCall"),
          [](TALCoreEngine &e, int l) {
              return e.stopEstablishedCall(l);
          }},
-        {"cancelUnansweredCall",
+        {QStringLiteral("cancelUnansweredCall"),
          [](TALCoreEngine &e, int l) {
              return e.cancelUnansweredCall(l);
          }},
-        {"abortCall",
+        {QStringLiteral("abortCall"),
          [](TALCoreEngine &e, int l) {
              return e.abortCall(l);
          }},
-        {"sendDtmf",
+        {QStringLiteral("sendDtmf"),
          [](TALCoreEngine &e, int l) {
              return e.sendDtmf(l, '5', 100);
          }},
-        {"sendSipInfo",
+        {QStringLiteral("sendSipInfo"),
          [](TALCoreEngine &e, int l) {
              return e.sendSipInfo(l, QStringLiteral("x"), QStringLiteral("a/b"));
          }},
-        {"redirectIncoming",
+        {QStringLiteral("redirectIncoming"),
          [](TALCoreEngine &e, int l) {
              return e.redirectIncomingCallToSipAddress(l, QStringLiteral("sip:c@h"));
          }},
-        {"redirectEstablished",
+        {QStringLiteral("redirectEstablished"),
          [](TALCoreEngine &e, int l) {
              return e.redirectEstablishedCallToSipAddress(l, QStringLiteral("sip:c@h"));
          }},
-        {"bridgeLinesRemotely",
+        {QStringLiteral("bridgeLinesRemotely"),
          [](TALCoreEngine &e, int l) {
              return e.bridgeLinesRemotely(l, l);
          }},
-        {"getLineOnHoldStatus",
+        {QStringLiteral("getLineOnHoldStatus"),
          [](TALCoreEngine &e, int l) {
              return e.getLineOnHoldStatus(l);
          }},
@@ -137,73 +137,73 @@ QList<QPair<QString, Op>> lineOperations()
 QList<QPair<QString, Op>> stateFreeOperations()
 {
     return {
-        {"pauseLineIncomingAudio",
+        {QStringLiteral("pauseLineIncomingAudio"),
          [](TALCoreEngine &e, int l) {
              return e.pauseLineIncomingAudio(true, l);
          }},
-        {"pauseLineOutgoingAudio",
+        {QStringLiteral("pauseLineOutgoingAudio"),
          [](TALCoreEngine &e, int l) {
              return e.pauseLineOutgoingAudio(true, l);
          }},
-        {"isIncomingAudioLinePaused",
+        {QStringLiteral("isIncomingAudioLinePaused"),
          [](TALCoreEngine &e, int l) {
              return e.isIncomingAudioLinePaused(l);
          }},
-        {"isOutgoingAudioLinePaused",
+        {QStringLiteral("isOutgoingAudioLinePaused"),
          [](TALCoreEngine &e, int l) {
              return e.isOutgoingAudioLinePaused(l);
          }},
-        {"setLineOnHoldStatus",
+        {QStringLiteral("setLineOnHoldStatus"),
          [](TALCoreEngine &e, int l) {
              return e.setLineOnHoldStatus(l, TAL::LINE_LOCAL_ON_HOLD);
          }},
-        {"getLineStatus",
+        {QStringLiteral("getLineStatus"),
          [](TALCoreEngine &e, int l) {
              return e.getLineStatus(l);
          }},
-        {"getCallCurrentRTTUSecs",
+        {QStringLiteral("getCallCurrentRTTUSecs"),
          [](TALCoreEngine &e, int l) {
              return double(e.getCallCurrentRTTUSecs(l));
          }},
-        {"getCallDtmfRtt",
+        {QStringLiteral("getCallDtmfRtt"),
          [](TALCoreEngine &e, int l) {
              return double(e.getCallDtmfRtt(l));
          }},
-        {"getCallJitterUSecs",
+        {QStringLiteral("getCallJitterUSecs"),
          [](TALCoreEngine &e, int l) {
              return double(e.getCallJitterUSecs(l));
          }},
-        {"getCallDuration",
+        {QStringLiteral("getCallDuration"),
          [](TALCoreEngine &e, int l) {
              return e.getCallDuration(l);
          }},
-        {"getCallPacketLoss",
+        {QStringLiteral("getCallPacketLoss"),
          [](TALCoreEngine &e, int l) {
              return e.getCallPacketLoss(l);
          }},
-        {"getCallJitBuffPktLossPercent",
+        {QStringLiteral("getCallJitBuffPktLossPercent"),
          [](TALCoreEngine &e, int l) {
              return e.getCallJitBuffPktLossPercent(l);
          }},
-        {"getCallRfc3550JitterMSecs",
+        {QStringLiteral("getCallRfc3550JitterMSecs"),
          [](TALCoreEngine &e, int l) {
              return e.getCallRfc3550JitterMSecs(l);
          }},
-        {"getCallIncominBytesPerSec",
+        {QStringLiteral("getCallIncominBytesPerSec"),
          [](TALCoreEngine &e, int l) {
              return e.getCallIncominBytesPerSec(l);
          }},
-        {"getCallOutgoingBytesPerSec",
+        {QStringLiteral("getCallOutgoingBytesPerSec"),
          [](TALCoreEngine &e, int l) {
              return e.getCallOutgoingBytesPerSec(l);
          }},
-        {"getShadowPacket",
+        {QStringLiteral("getShadowPacket"),
          [](TALCoreEngine &e, int l) {
              QByteArray p;
              bool f = false;
              return e.getShadowPacket(l, 1, p, f);
          }},
-        {"injectLostPacket",
+        {QStringLiteral("injectLostPacket"),
          [](TALCoreEngine &e, int l) {
              return e.injectLostPacket(l, "abc", 3, false);
          }},

@@ -121,17 +121,18 @@ bool makeZip(const QString &path, const Entries &entries, const ZipTweaks &tweak
 {
     QJsonArray list;
     for (const auto &e : entries)
-        list.append(QJsonObject{{"name", e.first}, {"data", QString::fromLatin1(e.second.toBase64())}});
+        list.append(QJsonObject{{QStringLiteral("name"), e.first},
+                                {QStringLiteral("data"), QString::fromLatin1(e.second.toBase64())}});
     QJsonArray pairs;
     for (int i = 0; i + 1 < tweaks.replace.size(); i += 2)
         pairs.append(QJsonArray{tweaks.replace[i], tweaks.replace[i + 1]});
-    QJsonObject spec{{"path", path},
-                     {"entries", list},
-                     {"replace", pairs},
-                     {"claim", qint64(tweaks.claim)},
-                     {"claim64name", tweaks.claim64Name},
-                     {"claim64", tweaks.claim64},
-                     {"badcrc", tweaks.badCrcEntry}};
+    QJsonObject spec{{QStringLiteral("path"), path},
+                     {QStringLiteral("entries"), list},
+                     {QStringLiteral("replace"), pairs},
+                     {QStringLiteral("claim"), qint64(tweaks.claim)},
+                     {QStringLiteral("claim64name"), tweaks.claim64Name},
+                     {QStringLiteral("claim64"), tweaks.claim64},
+                     {QStringLiteral("badcrc"), tweaks.badCrcEntry}};
     const auto result = TestTools::run(QLatin1String(kPython),
                                        {QStringLiteral("-c"), QString::fromLatin1(kMakeZip)},
                                        QJsonDocument(spec).toJson());

@@ -204,7 +204,7 @@ void TestSslServer::unusableCredentialsStopListen()
     }
     QVERIFY(!listening);
     QVERIFY(!server.isListening());
-    QVERIFY2(server.logged(expectedLine), qPrintable(server.memory->texts().join('\n')));
+    QVERIFY2(server.logged(expectedLine), qPrintable(server.memory->texts().join(QLatin1Char('\n'))));
     QVERIFY(server.logged(QString::fromLatin1(SslServer::logNotListening)));
 }
 
@@ -284,7 +284,7 @@ void TestSslServer::qtClient()
         QVERIFY(server.logged(QString::fromLatin1(SslServer::logSslError)));
     }
     if (!expectedLine.isEmpty())
-        QVERIFY2(server.logged(expectedLine), qPrintable(server.memory->texts().join('\n')));
+        QVERIFY2(server.logged(expectedLine), qPrintable(server.memory->texts().join(QLatin1Char('\n'))));
 }
 
 void TestSslServer::opensslClient_data()

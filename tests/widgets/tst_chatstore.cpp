@@ -245,7 +245,10 @@ void TestChatStore::directionMapping()
         if (row.startsWith(QLatin1Char('w')))
             written << row.section(QLatin1Char('|'), 4, 4);
     }
-    QCOMPARE(written, QStringList({"0", "0", "1", "2", "0"}));
+    QCOMPARE(
+        written,
+        QStringList(
+            {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")}));
 }
 
 void TestChatStore::oldRowsOfEveryUserAreTrimmed()

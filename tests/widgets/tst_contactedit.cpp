@@ -48,7 +48,8 @@ ContactEntry entry(const char *kind, const char *type, const char *value, bool i
 
 QString describe(const ContactEntry &e)
 {
-    return e.type + QLatin1Char('/') + e.label + QLatin1Char('/') + e.value + (e.isDefault ? "/default" : "");
+    return e.type + QLatin1Char('/') + e.label + QLatin1Char('/') + e.value
+        + (e.isDefault ? QStringLiteral("/default") : QStringLiteral(""));
 }
 
 QStringList describe(const QList<ContactEntry> &entries)
@@ -118,7 +119,13 @@ private slots:
         for (int i = 0; i < row->cbType->count(); ++i)
             types << row->cbType->itemText(i);
         QCOMPARE(types,
-                 (QStringList{"Interno", "Casa", "Lavoro", "Cellulare", "Cellulare di lavoro", "Fax", "E-Mail"}));
+                 (QStringList{QStringLiteral("Interno"),
+                              QStringLiteral("Casa"),
+                              QStringLiteral("Lavoro"),
+                              QStringLiteral("Cellulare"),
+                              QStringLiteral("Cellulare di lavoro"),
+                              QStringLiteral("Fax"),
+                              QStringLiteral("E-Mail")}));
         QVERIFY(row->txtValue->placeholderText().startsWith(QStringLiteral("es. 123 o ")));
     }
 
@@ -128,7 +135,7 @@ private slots:
     {
         Dialog dialog;
         dialog.clear();
-        QCOMPARE(shownRows(dialog), QStringList{"Interno="});
+        QCOMPARE(shownRows(dialog), QStringList{QStringLiteral("Interno=")});
         QVERIFY(!dialog.contactEntries()[0]->btRemove->isEnabled());
 
         dialog.btAddContactEntry->click();
@@ -146,7 +153,7 @@ private slots:
         // Removing the last row leaves a fresh empty one.
         rows[0]->setRemovable(false);
         QMetaObject::invokeMethod(rows[0], "sigRemove");
-        QCOMPARE(shownRows(dialog), QStringList{"Interno="});
+        QCOMPARE(shownRows(dialog), QStringList{QStringLiteral("Interno=")});
         QVERIFY(dialog.contactEntries()[0] != rows[0]);
     }
 
@@ -159,7 +166,10 @@ private slots:
         QCOMPARE(dialog.txtSurname->text(), QStringLiteral("Verdi"));
         QCOMPARE(dialog.txtCompany->text(), QStringLiteral("ACME"));
         QCOMPARE(dialog.txtDivision->text(), QStringLiteral("Vendite"));
-        QCOMPARE(shownRows(dialog), (QStringList{"Interno=+39021234", "E-Mail=anna@acme.it", "Fax=0298765"}));
+        QCOMPARE(shownRows(dialog),
+                 (QStringList{QStringLiteral("Interno=+39021234"),
+                              QStringLiteral("E-Mail=anna@acme.it"),
+                              QStringLiteral("Fax=0298765")}));
         // Names are plain text.
         PhoneBookEntry html = personalContact();
         html.firstName = QStringLiteral("<b>Anna</b>");
@@ -232,14 +242,17 @@ private slots:
         QTest::addColumn<QList<bool>>("marked");
         QTest::newRow("no surname: rows not checked")
             << "Anna"
-            << "" << QStringList{""} << QStringList{missingData} << QList<bool>{false};
+            << "" << QStringList{QStringLiteral("")} << QStringList{missingData} << QList<bool>{false};
         QTest::newRow("no name") << ""
-                                 << "Verdi" << QStringList{"201"} << QStringList{missingData} << QList<bool>{false};
+                                 << "Verdi" << QStringList{QStringLiteral("201")} << QStringList{missingData}
+                                 << QList<bool>{false};
         QTest::newRow("every wrong row marked")
             << "Anna"
-            << "Verdi" << QStringList{"", "201", "2 01"} << QStringList{badValue} << QList<bool>{true, false, true};
+            << "Verdi" << QStringList{QStringLiteral(""), QStringLiteral("201"), QStringLiteral("2 01")}
+            << QStringList{badValue} << QList<bool>{true, false, true};
         QTest::newRow("all good") << " "
-                                  << " " << QStringList{"201", "+3902"} << QStringList() << QList<bool>{false, false};
+                                  << " " << QStringList{QStringLiteral("201"), QStringLiteral("+3902")} << QStringList()
+                                  << QList<bool>{false, false};
     }
 
     void saving()
@@ -266,7 +279,8 @@ private slots:
             QCOMPARE(rows[i]->hasError(), marked[i]);
         if (warnings.isEmpty()) {
             QCOMPARE(dialog.getContact().firstName, name);
-            QCOMPARE(describe(dialog.getContact().contacts), (QStringList{"phone/exten/201", "phone/exten/+3902"}));
+            QCOMPARE(describe(dialog.getContact().contacts),
+                     (QStringList{QStringLiteral("phone/exten/201"), QStringLiteral("phone/exten/+3902")}));
         } else {
             QCOMPARE(dialog.getContact().contacts.size(), 0); // nothing stored yet
         }
@@ -280,11 +294,11 @@ private slots:
         dialog.clear();
         dialog.setTitle(QStringLiteral("Aggiungi nuovo contatto"));
         dialog.setPhoneNumber(QStringLiteral("0212345"));
-        QCOMPARE(shownRows(dialog), QStringList{"Interno=0212345"});
+        QCOMPARE(shownRows(dialog), QStringList{QStringLiteral("Interno=0212345")});
         dialog.txtName->setText(QStringLiteral("Bruno"));
         dialog.txtSurname->setText(QStringLiteral("Neri"));
         dialog.btSave->click();
-        QCOMPARE(describe(dialog.getContact().contacts), QStringList{"phone/main/0212345"});
+        QCOMPARE(describe(dialog.getContact().contacts), QStringList{QStringLiteral("phone/main/0212345")});
 
         dialog.clear();
         dialog.setContact(personalContact());
@@ -296,10 +310,10 @@ private slots:
         dialog.btSave->click();
         QVERIFY(dialog.warnings.isEmpty());
         QCOMPARE(describe(dialog.getContact().contacts),
-                 (QStringList{"phone/main/+39021234/default",
-                              "email/main/anna@acme.it",
-                              "phone/work/0298765",
-                              "phone/mobile/333123"}));
+                 (QStringList{QStringLiteral("phone/main/+39021234/default"),
+                              QStringLiteral("email/main/anna@acme.it"),
+                              QStringLiteral("phone/work/0298765"),
+                              QStringLiteral("phone/mobile/333123")}));
         QCOMPARE(dialog.getContact().contactUuid, QStringLiteral("c-7"));
         QCOMPARE(dialog.getContact().unit, QStringLiteral("Vendite"));
     }

@@ -84,18 +84,21 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("shown");
-        const QStringList all{"Mario", "Maria", "Giulia", "Intl"};
+        const QStringList all{QStringLiteral("Mario"),
+                              QStringLiteral("Maria"),
+                              QStringLiteral("Giulia"),
+                              QStringLiteral("Intl")};
         QTest::newRow("empty") << "" << all;
         QTest::newRow("blanks only") << "   " << all;
-        QTest::newRow("one word, any case") << "ROSSI" << QStringList{"Mario"};
-        QTest::newRow("two words") << "mario acme" << QStringList{"Mario"};
-        QTest::newRow("same words, other order") << "acme mario" << QStringList{"Mario"};
-        QTest::newRow("inside a longer word") << "ari" << QStringList{"Mario", "Maria"};
-        QTest::newRow("all words required") << "mari bianchi" << QStringList{"Maria"};
-        QTest::newRow("extra blanks between words") << "  mari   bianchi " << QStringList{"Maria"};
-        QTest::newRow("international number") << "+3902" << QStringList{"Intl"};
-        QTest::newRow("dot is a dot") << "a.c" << QStringList{"Giulia"};
-        QTest::newRow("unbalanced bracket is plain text") << "[x" << QStringList{"Intl"};
+        QTest::newRow("one word, any case") << "ROSSI" << QStringList{QStringLiteral("Mario")};
+        QTest::newRow("two words") << "mario acme" << QStringList{QStringLiteral("Mario")};
+        QTest::newRow("same words, other order") << "acme mario" << QStringList{QStringLiteral("Mario")};
+        QTest::newRow("inside a longer word") << "ari" << QStringList{QStringLiteral("Mario"), QStringLiteral("Maria")};
+        QTest::newRow("all words required") << "mari bianchi" << QStringList{QStringLiteral("Maria")};
+        QTest::newRow("extra blanks between words") << "  mari   bianchi " << QStringList{QStringLiteral("Maria")};
+        QTest::newRow("international number") << "+3902" << QStringList{QStringLiteral("Intl")};
+        QTest::newRow("dot is a dot") << "a.c" << QStringList{QStringLiteral("Giulia")};
+        QTest::newRow("unbalanced bracket is plain text") << "[x" << QStringList{QStringLiteral("Intl")};
         QTest::newRow("number of a number row only") << "0212345" << QStringList();
     }
 
@@ -105,7 +108,10 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, shown);
-        const QStringList texts{"Mario Rossi ACME 201", "Maria Bianchi Beta 202", "Giulia a.c 203", "Intl +390212 [x"};
+        const QStringList texts{QStringLiteral("Mario Rossi ACME 201"),
+                                QStringLiteral("Maria Bianchi Beta 202"),
+                                QStringLiteral("Giulia a.c 203"),
+                                QStringLiteral("Intl +390212 [x")};
         for (int column : {0, 3}) {
             QScopedPointer<QStandardItemModel> model(directoryModel(column, texts));
             QScopedPointer<QSortFilterProxyModel> proxy;
@@ -125,7 +131,8 @@ private slots:
 
     void favourites()
     {
-        QScopedPointer<QStandardItemModel> model(directoryModel(3, {"Mario", "Maria", "Giulia"}));
+        QScopedPointer<QStandardItemModel> model(
+            directoryModel(3, {QStringLiteral("Mario"), QStringLiteral("Maria"), QStringLiteral("Giulia")}));
         model->item(1, 7)->setData(QStringLiteral("F"), FavouriteRole);
         ExtenFavouriteFilterProxyModel proxy;
         QCOMPARE(proxy.filterRole(), int(FavouriteRole));
@@ -134,18 +141,18 @@ private slots:
         QCOMPARE(proxy.rowCount(), 0); // no filter yet: nothing
 
         proxy.setFilterFixedString(QStringLiteral("F"));
-        QCOMPARE(visibleTop(proxy), QStringList{"Maria"});
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Maria")});
         QCOMPARE(proxy.rowCount(proxy.index(0, 0)), 2);
 
         model->item(2, 7)->setData(QStringLiteral("F"), FavouriteRole);
-        QCOMPARE(visibleTop(proxy), (QStringList{"Maria", "Giulia"}));
+        QCOMPARE(visibleTop(proxy), (QStringList{QStringLiteral("Maria"), QStringLiteral("Giulia")}));
         model->item(1, 7)->setData(QStringLiteral("N"), FavouriteRole);
-        QCOMPARE(visibleTop(proxy), QStringList{"Giulia"});
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Giulia")});
     }
 
     void dropsAcceptedModelUnchanged()
     {
-        QScopedPointer<QStandardItemModel> model(directoryModel(3, {"Mario", "Maria"}));
+        QScopedPointer<QStandardItemModel> model(directoryModel(3, {QStringLiteral("Mario"), QStringLiteral("Maria")}));
         ExtenFilterProxyModel exten;
         ExtenFavouriteFilterProxyModel favourites;
         exten.setSourceModel(model.data());
@@ -165,60 +172,84 @@ private slots:
         QTest::addColumn<int>("filter");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("all") << 1023
-                             << QStringList{"in-int",
-                                            "missed-ext",
-                                            "in-service",
-                                            "missed-queue",
-                                            "in-group",
-                                            "voicemail",
-                                            "out",
-                                            "out-missed",
-                                            "unknown",
-                                            "in-int-ext"};
-        QTest::newRow("none: only the call of no direction") << 0 << QStringList{"unknown"};
-        QTest::newRow("before any filter is set") << -1 << QStringList{"unknown"};
-        QTest::newRow("missed calls only (765)") << 765 << QStringList{"missed-ext", "missed-queue", "unknown"};
-        QTest::newRow("missed calls, no queue or group (573)") << 573 << QStringList{"missed-ext", "unknown"};
-        QTest::newRow("no incoming") << 1022 << QStringList{"out", "out-missed", "unknown"};
-        QTest::newRow("no internal origin")
-            << (1023 & ~4)
-            << QStringList{"missed-ext", "in-service", "in-group", "voicemail", "out", "out-missed", "unknown"};
-        QTest::newRow("no external origin")
-            << (1023 & ~8)
-            << QStringList{"in-int", "in-service", "missed-queue", "in-group", "out", "out-missed", "unknown"};
+                             << QStringList{QStringLiteral("in-int"),
+                                            QStringLiteral("missed-ext"),
+                                            QStringLiteral("in-service"),
+                                            QStringLiteral("missed-queue"),
+                                            QStringLiteral("in-group"),
+                                            QStringLiteral("voicemail"),
+                                            QStringLiteral("out"),
+                                            QStringLiteral("out-missed"),
+                                            QStringLiteral("unknown"),
+                                            QStringLiteral("in-int-ext")};
+        QTest::newRow("none: only the call of no direction") << 0 << QStringList{QStringLiteral("unknown")};
+        QTest::newRow("before any filter is set") << -1 << QStringList{QStringLiteral("unknown")};
+        QTest::newRow("missed calls only (765)")
+            << 765
+            << QStringList{QStringLiteral("missed-ext"), QStringLiteral("missed-queue"), QStringLiteral("unknown")};
+        QTest::newRow("missed calls, no queue or group (573)")
+            << 573 << QStringList{QStringLiteral("missed-ext"), QStringLiteral("unknown")};
+        QTest::newRow("no incoming") << 1022
+                                     << QStringList{QStringLiteral("out"),
+                                                    QStringLiteral("out-missed"),
+                                                    QStringLiteral("unknown")};
+        QTest::newRow("no internal origin") << (1023 & ~4)
+                                            << QStringList{QStringLiteral("missed-ext"),
+                                                           QStringLiteral("in-service"),
+                                                           QStringLiteral("in-group"),
+                                                           QStringLiteral("voicemail"),
+                                                           QStringLiteral("out"),
+                                                           QStringLiteral("out-missed"),
+                                                           QStringLiteral("unknown")};
+        QTest::newRow("no external origin") << (1023 & ~8)
+                                            << QStringList{QStringLiteral("in-int"),
+                                                           QStringLiteral("in-service"),
+                                                           QStringLiteral("missed-queue"),
+                                                           QStringLiteral("in-group"),
+                                                           QStringLiteral("out"),
+                                                           QStringLiteral("out-missed"),
+                                                           QStringLiteral("unknown")};
         QTest::newRow("no service origin") << (1023 & ~16)
-                                           << QStringList{"in-int",
-                                                          "missed-ext",
-                                                          "missed-queue",
-                                                          "voicemail",
-                                                          "out",
-                                                          "out-missed",
-                                                          "unknown",
-                                                          "in-int-ext"};
+                                           << QStringList{QStringLiteral("in-int"),
+                                                          QStringLiteral("missed-ext"),
+                                                          QStringLiteral("missed-queue"),
+                                                          QStringLiteral("voicemail"),
+                                                          QStringLiteral("out"),
+                                                          QStringLiteral("out-missed"),
+                                                          QStringLiteral("unknown"),
+                                                          QStringLiteral("in-int-ext")};
         QTest::newRow("no direct destination") << (1023 & ~32)
-                                               << QStringList{"in-int",
-                                                              "missed-ext",
-                                                              "in-service",
-                                                              "missed-queue",
-                                                              "voicemail",
-                                                              "out",
-                                                              "out-missed",
-                                                              "unknown",
-                                                              "in-int-ext"};
+                                               << QStringList{QStringLiteral("in-int"),
+                                                              QStringLiteral("missed-ext"),
+                                                              QStringLiteral("in-service"),
+                                                              QStringLiteral("missed-queue"),
+                                                              QStringLiteral("voicemail"),
+                                                              QStringLiteral("out"),
+                                                              QStringLiteral("out-missed"),
+                                                              QStringLiteral("unknown"),
+                                                              QStringLiteral("in-int-ext")};
         QTest::newRow("no group, no queue") << (1023 & ~192)
-                                            << QStringList{"in-int",
-                                                           "missed-ext",
-                                                           "in-service",
-                                                           "voicemail",
-                                                           "out",
-                                                           "out-missed",
-                                                           "unknown",
-                                                           "in-int-ext"};
-        QTest::newRow("no answered: voicemail counts as answered")
-            << (1023 & ~256) << QStringList{"missed-ext", "missed-queue", "out-missed", "unknown"};
-        QTest::newRow("no unanswered")
-            << (1023 & ~512)
-            << QStringList{"in-int", "in-service", "in-group", "voicemail", "out", "unknown", "in-int-ext"};
+                                            << QStringList{QStringLiteral("in-int"),
+                                                           QStringLiteral("missed-ext"),
+                                                           QStringLiteral("in-service"),
+                                                           QStringLiteral("voicemail"),
+                                                           QStringLiteral("out"),
+                                                           QStringLiteral("out-missed"),
+                                                           QStringLiteral("unknown"),
+                                                           QStringLiteral("in-int-ext")};
+        QTest::newRow("no answered: voicemail counts as answered") << (1023 & ~256)
+                                                                   << QStringList{QStringLiteral("missed-ext"),
+                                                                                  QStringLiteral("missed-queue"),
+                                                                                  QStringLiteral("out-missed"),
+                                                                                  QStringLiteral("unknown")};
+        QTest::newRow("no unanswered") << (1023 & ~512)
+                                       << QStringList{QStringLiteral("in-int"),
+                                                      QStringLiteral("in-service"),
+                                                      QStringLiteral("in-group"),
+                                                      QStringLiteral("voicemail"),
+                                                      QStringLiteral("out"),
+                                                      QStringLiteral("unknown"),
+                                                      QStringLiteral("in-int-ext")};
     }
 
     // Outgoing calls are never hidden by the origin and destination boxes;
@@ -244,17 +275,26 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("from the 13th: a bad date text is earlier than any")
             << QDate(2026, 3, 13) << QDate() << ""
-            << QStringList{"in-group", "voicemail", "out", "out-missed", "in-int-ext"};
+            << QStringList{QStringLiteral("in-group"),
+                           QStringLiteral("voicemail"),
+                           QStringLiteral("out"),
+                           QStringLiteral("out-missed"),
+                           QStringLiteral("in-int-ext")};
         QTest::newRow("up to the 11th: a bad date text stays")
-            << QDate() << QDate(2026, 3, 11) << "" << QStringList{"in-int", "missed-ext", "unknown"};
+            << QDate() << QDate(2026, 3, 11) << ""
+            << QStringList{QStringLiteral("in-int"), QStringLiteral("missed-ext"), QStringLiteral("unknown")};
         QTest::newRow("one day") << QDate(2026, 3, 12) << QDate(2026, 3, 12) << ""
-                                 << QStringList{"in-service", "missed-queue"};
+                                 << QStringList{QStringLiteral("in-service"), QStringLiteral("missed-queue")};
         QTest::newRow("name and number piece, any order and case")
-            << QDate() << QDate() << "0212 BRU" << QStringList{"missed-ext"};
-        QTest::newRow("a word with a plus sign") << QDate() << QDate() << "+39" << QStringList{"missed-ext"};
-        QTest::newRow("words and dates together")
-            << QDate(2026, 3, 12) << QDate() << "20"
-            << QStringList{"missed-queue", "in-group", "out", "out-missed", "in-int-ext"};
+            << QDate() << QDate() << "0212 BRU" << QStringList{QStringLiteral("missed-ext")};
+        QTest::newRow("a word with a plus sign")
+            << QDate() << QDate() << "+39" << QStringList{QStringLiteral("missed-ext")};
+        QTest::newRow("words and dates together") << QDate(2026, 3, 12) << QDate() << "20"
+                                                  << QStringList{QStringLiteral("missed-queue"),
+                                                                 QStringLiteral("in-group"),
+                                                                 QStringLiteral("out"),
+                                                                 QStringLiteral("out-missed"),
+                                                                 QStringLiteral("in-int-ext")};
     }
 
     void cdrDatesAndWords()
@@ -283,7 +323,7 @@ private slots:
         proxy.setCdrFilter(ZctiConfig::CdrAll);
         QCOMPARE(proxy.rowCount(), 10);
         proxy.setFilterMinimumDate(QDate(2026, 3, 15));
-        QCOMPARE(visibleTop(proxy), QStringList{"in-int-ext"});
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("in-int-ext")});
         proxy.setFilterMaximumDate(QDate(2026, 3, 14));
         QCOMPARE(proxy.rowCount(), 0);
         QCOMPARE(proxy.filterDateFrom(), QDate(2026, 3, 15));

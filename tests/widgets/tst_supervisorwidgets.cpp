@@ -82,7 +82,7 @@ void TestSupervisorWidgets::cardShowsOneMembership()
     QSignalSpy requests(&card, &wdgOperatorInfo::sigPauseTrigger);
     card.btPause->click();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.at(0), (QList<QVariant>{"201", "q1", true}));
+    QCOMPARE(requests.at(0), (QList<QVariant>{QStringLiteral("201"), QStringLiteral("q1"), true}));
     QCOMPARE(card.btPause->text(), QStringLiteral("Pausa"));
     card.setPaused(true, QDateTime::currentDateTime());
     QCOMPARE(card.btPause->text(), QStringLiteral("Riattiva"));
@@ -115,13 +115,13 @@ void TestSupervisorWidgets::formListsAccountsOfTheTypedExtension()
     form.addOperatorForExten(QStringLiteral("Anna"), QStringLiteral("201"), QStringLiteral("201"));
     form.addOperatorForExten(QStringLiteral("Anna"), QStringLiteral("201"), QStringLiteral("201b"));
     form.addOperatorForExten(QString(), QStringLiteral("202"), QStringLiteral("202"));
-    QCOMPARE(entries(form.cbExten), (QStringList{"Anna (201)=201", "202=202"}));
+    QCOMPARE(entries(form.cbExten), (QStringList{QStringLiteral("Anna (201)=201"), QStringLiteral("202=202")}));
     QCOMPARE(form.cbExten->currentIndex(), -1);
     QVERIFY(!form.pbAdd->isEnabled());
 
     form.cbExten->lineEdit()->setText(QStringLiteral("Anna (201)"));
     QCOMPARE(form.cbExten->currentIndex(), 0);
-    QCOMPARE(entries(form.cbAccount), (QStringList{"SIP/201=201", "SIP/201b=201b"}));
+    QCOMPARE(entries(form.cbAccount), (QStringList{QStringLiteral("SIP/201=201"), QStringLiteral("SIP/201b=201b")}));
     QCOMPARE(form.cbAccount->itemData(1, Qt::UserRole + 1).toString(), QStringLiteral("201"));
     QVERIFY(form.pbAdd->isEnabled());
 
@@ -133,9 +133,9 @@ void TestSupervisorWidgets::formListsAccountsOfTheTypedExtension()
     // Refreshing one extension leaves one entry for it.
     form.removeExten(QStringLiteral("201"));
     form.addOperatorForExten(QStringLiteral("Anna"), QStringLiteral("201"), QStringLiteral("201"));
-    QCOMPARE(entries(form.cbExten), (QStringList{"202=202", "Anna (201)=201"}));
+    QCOMPARE(entries(form.cbExten), (QStringList{QStringLiteral("202=202"), QStringLiteral("Anna (201)=201")}));
     form.cbExten->lineEdit()->setText(QStringLiteral("Anna (201)"));
-    QCOMPARE(entries(form.cbAccount), (QStringList{"SIP/201=201"}));
+    QCOMPARE(entries(form.cbAccount), (QStringList{QStringLiteral("SIP/201=201")}));
 }
 
 void TestSupervisorWidgets::formSendsOnlyAFullChoice_data()
@@ -143,8 +143,10 @@ void TestSupervisorWidgets::formSendsOnlyAFullChoice_data()
     QTest::addColumn<bool>("penaltyEnabled");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<QVariant>>("request");
-    QTest::newRow("with penalty") << true << "Anna (201)" << QList<QVariant>{"q1", "201", 4};
-    QTest::newRow("penalty hidden: 0") << false << "Anna (201)" << QList<QVariant>{"q1", "201", 0};
+    QTest::newRow("with penalty") << true << "Anna (201)"
+                                  << QList<QVariant>{QStringLiteral("q1"), QStringLiteral("201"), 4};
+    QTest::newRow("penalty hidden: 0") << false << "Anna (201)"
+                                       << QList<QVariant>{QStringLiteral("q1"), QStringLiteral("201"), 0};
     QTest::newRow("no extension chosen") << true << "nobody" << QList<QVariant>{};
 }
 
@@ -254,8 +256,9 @@ void TestSupervisorWidgets::periodDialogRefusesAnEmptyPeriod()
     dialog.show();
     dialog.btSave->click();
     QCOMPARE(warnings,
-             QStringList{"Dati incongruenti|La data di partenza del periodo di osservazione deve essere inferiore a "
-                         "quella di fine del periodo."});
+             QStringList{QStringLiteral(
+                 "Dati incongruenti|La data di partenza del periodo di osservazione deve essere inferiore a "
+                 "quella di fine del periodo.")});
     QVERIFY(dialog.isVisible());
     QCOMPARE(accepted.size(), 0);
     dialog.setPeriods(at(2024, 3, 1, 10), at(2024, 3, 2, 10));

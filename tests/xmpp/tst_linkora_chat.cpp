@@ -73,16 +73,21 @@ class TstLinkoraChat : public QObject
 
     void sendExtenList()
     {
-        m_cti.send(FakeCtiServer::envelope(QStringLiteral("<ExtenList>") + extenUser("Mario", "201", kAlice)
-                                           + extenUser("Bob", "202", kBob) + extenUser("Carla", "203", QString())
-                                           + QStringLiteral("</ExtenList>")));
+        m_cti.send(FakeCtiServer::envelope(
+            QStringLiteral("<ExtenList>") + extenUser(QStringLiteral("Mario"), QStringLiteral("201"), kAlice)
+            + extenUser(QStringLiteral("Bob"), QStringLiteral("202"), kBob)
+            + extenUser(QStringLiteral("Carla"), QStringLiteral("203"), QString()) + QStringLiteral("</ExtenList>")));
     }
     // Bob's engine, connected and seen online by the library as extension 202; null when not.
     std::unique_ptr<XmppTestEngine> bobOnline()
     {
         const int from = m_log->mark();
         auto bob = std::make_unique<XmppTestEngine>(m_logDir.path());
-        bob->client->connectToServer(kBob, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), "desk");
+        bob->client->connectToServer(kBob,
+                                     kPassword,
+                                     QStringLiteral("127.0.0.1"),
+                                     m_server.port(),
+                                     QStringLiteral("desk"));
         if (!bob->connected.wait(20000) && bob->connected.isEmpty())
             return nullptr;
         const int seen = waitFor(
@@ -119,8 +124,8 @@ private slots:
         QVERIFY(m_lib->waitLogged());
         // Chat comes with the CTI configuration; it connects once the extension list is known.
         QVERIFY(m_cti.waitForRequest(QStringLiteral("GetCtiConfiguration")));
-        m_cti.send(FakeCtiServer::envelope(QStringLiteral("<CtiConfiguration>") + el("ChatID", kAlice)
-                                           + el("ChatPort", QString::number(m_server.port()))
+        m_cti.send(FakeCtiServer::envelope(QStringLiteral("<CtiConfiguration>") + el(QStringLiteral("ChatID"), kAlice)
+                                           + el(QStringLiteral("ChatPort"), QString::number(m_server.port()))
                                            + QStringLiteral("</CtiConfiguration>")));
         sendExtenList();
         QVERIFY(waitFor(*m_log, "sigChatConnected()") >= 0);

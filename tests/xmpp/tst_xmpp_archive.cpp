@@ -37,7 +37,11 @@ class TstXmppArchive : public QObject
     std::unique_ptr<XmppTestEngine> online(const QString &jid, const QString &logDir = QString())
     {
         auto e = std::make_unique<XmppTestEngine>(logDir.isEmpty() ? m_logDir.path() : logDir);
-        e->client->connectToServer(jid, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), "desk");
+        e->client->connectToServer(jid,
+                                   kPassword,
+                                   QStringLiteral("127.0.0.1"),
+                                   m_server.port(),
+                                   QStringLiteral("desk"));
         if (!e->connected.wait(20000) && e->connected.isEmpty())
             return nullptr;
         // The archive is announced by the server's features.
@@ -105,7 +109,7 @@ private slots:
         for (const ChatMessage &m : all)
             texts << m.text;
         texts.sort();
-        QCOMPARE(texts, (QStringList{"due", "tre", "uno"}));
+        QCOMPARE(texts, (QStringList{QStringLiteral("due"), QStringLiteral("tre"), QStringLiteral("uno")}));
         std::sort(all.begin(), all.end(), [](const ChatMessage &a, const ChatMessage &b) {
             return a.deliveredTime < b.deliveredTime;
         });
@@ -134,7 +138,7 @@ private slots:
         QVERIFY(alice->history.wait(15000));
         QTest::qWait(1000);
         QCOMPARE(alice->history.count(), 1);
-        QCOMPARE(textsOf(alice->history.first()), QStringList{"tre"});
+        QCOMPARE(textsOf(alice->history.first()), QStringList{QStringLiteral("tre")});
         ChatMessageList again;
         QVERIFY(history(*alice, QDateTime(), again));
         QCOMPARE(again.size(), 3);

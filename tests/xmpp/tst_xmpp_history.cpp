@@ -242,7 +242,7 @@ private slots:
         if (!pending)
             history.sendRequest(QDateTime());
         QVERIFY(history.handleIq(*finIq(history.requestId())));
-        QCOMPARE(texts(complete.last()), kept ? QStringList{"archiviato"} : QStringList{});
+        QCOMPARE(texts(complete.last()), kept ? QStringList{QStringLiteral("archiviato")} : QStringList{});
     }
 
     void archivedMessageFields()
@@ -284,11 +284,12 @@ private slots:
         history.addMessage(QStringLiteral("a"), message("a"));
         history.addMessage(QStringLiteral("b"), message("second b"));
         QVERIFY(history.handleIq(*finIq(history.requestId())));
-        QCOMPARE(texts(complete.last()), (QStringList{"a", "second b"}));
+        QCOMPARE(texts(complete.last()), (QStringList{QStringLiteral("a"), QStringLiteral("second b")}));
         history.sendRequest(QDateTime());
         history.addMessage(QStringLiteral("c"), message("c"));
         QVERIFY(history.handleIq(*finIq(history.requestId())));
-        QCOMPARE(texts(complete.last()), (QStringList{"a", "second b", "c"}));
+        QCOMPARE(texts(complete.last()),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("second b"), QStringLiteral("c")}));
     }
 
     void endElement_data()

@@ -205,15 +205,24 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("event composing and delivered")
             << true << int(gloox::MessageEventComposing | gloox::MessageEventDelivered)
-            << QStringList{"composing true", "composing false", "delivered"};
-        QTest::newRow("event displayed") << true << int(gloox::MessageEventDisplayed) << QStringList{"displayed"};
-        QTest::newRow("event offline") << true << int(gloox::MessageEventOffline) << QStringList{"offline"};
-        QTest::newRow("event cancel") << true << int(gloox::MessageEventCancel) << QStringList{"composing false"};
+            << QStringList{QStringLiteral("composing true"),
+                           QStringLiteral("composing false"),
+                           QStringLiteral("delivered")};
+        QTest::newRow("event displayed") << true << int(gloox::MessageEventDisplayed)
+                                         << QStringList{QStringLiteral("displayed")};
+        QTest::newRow("event offline") << true << int(gloox::MessageEventOffline)
+                                       << QStringList{QStringLiteral("offline")};
+        QTest::newRow("event cancel") << true << int(gloox::MessageEventCancel)
+                                      << QStringList{QStringLiteral("composing false")};
         QTest::newRow("event invalid") << true << int(gloox::MessageEventInvalid) << QStringList{};
-        QTest::newRow("state active") << false << int(gloox::ChatStateActive) << QStringList{"displayed"};
-        QTest::newRow("state composing") << false << int(gloox::ChatStateComposing) << QStringList{"composing true"};
-        QTest::newRow("state paused") << false << int(gloox::ChatStatePaused) << QStringList{"composing false"};
-        QTest::newRow("state inactive") << false << int(gloox::ChatStateInactive) << QStringList{"composing false"};
+        QTest::newRow("state active") << false << int(gloox::ChatStateActive)
+                                      << QStringList{QStringLiteral("displayed")};
+        QTest::newRow("state composing") << false << int(gloox::ChatStateComposing)
+                                         << QStringList{QStringLiteral("composing true")};
+        QTest::newRow("state paused") << false << int(gloox::ChatStatePaused)
+                                      << QStringList{QStringLiteral("composing false")};
+        QTest::newRow("state inactive") << false << int(gloox::ChatStateInactive)
+                                        << QStringList{QStringLiteral("composing false")};
         QTest::newRow("state gone") << false << int(gloox::ChatStateGone) << QStringList{};
         QTest::newRow("state out of range") << false << 99 << QStringList{};
     }

@@ -136,7 +136,11 @@ private slots:
         conf.setCaCertificates(conf.caCertificates() + QSslCertificate::fromPath(m_server.caPath()));
         QSslConfiguration::setDefaultConfiguration(conf);
         m_alice = std::make_unique<XmppTestEngine>(m_logDir.path());
-        m_alice->client->connectToServer(kAlice, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), "desk");
+        m_alice->client->connectToServer(kAlice,
+                                         kPassword,
+                                         QStringLiteral("127.0.0.1"),
+                                         m_server.port(),
+                                         QStringLiteral("desk"));
         QVERIFY(m_alice->connected.wait(20000) || !m_alice->connected.isEmpty());
     }
 

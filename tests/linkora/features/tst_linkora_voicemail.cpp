@@ -356,13 +356,16 @@ void TestLinkoraVoicemail::voicemailLists_data()
     QTest::addColumn<QList<QStringList>>("received");
     // n: new, o: old, u: urgent and new, v: urgent and old.
     const QStringList all = {QStringLiteral("n"), QStringLiteral("o"), QStringLiteral("u"), QStringLiteral("v")};
-    QTest::newRow("new and urgent") << QList<int>{5} << QList<QStringList>{{"n", "u", "v"}};
-    QTest::newRow("old and urgent") << QList<int>{6} << QList<QStringList>{{"o", "u", "v"}};
+    QTest::newRow("new and urgent") << QList<int>{
+        5} << QList<QStringList>{{QStringLiteral("n"), QStringLiteral("u"), QStringLiteral("v")}};
+    QTest::newRow("old and urgent") << QList<int>{
+        6} << QList<QStringList>{{QStringLiteral("o"), QStringLiteral("u"), QStringLiteral("v")}};
     QTest::newRow("new and old") << QList<int>{3} << QList<QStringList>{all};
     QTest::newRow("all") << QList<int>{7} << QList<QStringList>{all};
     QTest::newRow("new: as the server sent it") << QList<int>{1} << QList<QStringList>{all};
     QTest::newRow("none asked: whole") << QList<int>{} << QList<QStringList>{all};
-    QTest::newRow("two requests, in order") << QList<int>{6, 7} << QList<QStringList>{{"o", "u", "v"}, all};
+    QTest::newRow("two requests, in order")
+        << QList<int>{6, 7} << QList<QStringList>{{QStringLiteral("o"), QStringLiteral("u"), QStringLiteral("v")}, all};
 }
 
 void TestLinkoraVoicemail::voicemailLists()
