@@ -116,52 +116,90 @@ void TestSimpleXmlParser::framing_data()
     QTest::addColumn<QString>("rest");
 
     const QString m1 = QStringLiteral("<ZCTI><A>1</A></ZCTI>");
-    QTest::newRow("one message") << Root << QStringList{m1} << QStringList{"M:" + m1, "|"} << "";
-    QTest::newRow("split in two") << Root << QStringList{"<ZCTI><A>1</A>", "</ZCTI>"}
-                                  << QStringList{"|", "M:" + m1, "|"} << "";
-    QTest::newRow("closing tag split") << Root << QStringList{"<ZCTI><A>1</A></ZC", "TI>"}
-                                       << QStringList{"|", "M:" + m1, "|"} << "";
-    QTest::newRow("opening tag split") << Root << QStringList{"<ZC", "TI><A>1</A></ZCTI>"}
-                                       << QStringList{"|", "M:" + m1, "|"} << "";
+    QTest::newRow("one message") << Root << QStringList{m1}
+                                 << QStringList{QStringLiteral("M:") + m1, QStringLiteral("|")} << "";
+    QTest::newRow("split in two") << Root << QStringList{QStringLiteral("<ZCTI><A>1</A>"), QStringLiteral("</ZCTI>")}
+                                  << QStringList{QStringLiteral("|"), QStringLiteral("M:") + m1, QStringLiteral("|")}
+                                  << "";
+    QTest::newRow("closing tag split") << Root
+                                       << QStringList{QStringLiteral("<ZCTI><A>1</A></ZC"), QStringLiteral("TI>")}
+                                       << QStringList{QStringLiteral("|"),
+                                                      QStringLiteral("M:") + m1,
+                                                      QStringLiteral("|")}
+                                       << "";
+    QTest::newRow("opening tag split") << Root
+                                       << QStringList{QStringLiteral("<ZC"), QStringLiteral("TI><A>1</A></ZCTI>")}
+                                       << QStringList{QStringLiteral("|"),
+                                                      QStringLiteral("M:") + m1,
+                                                      QStringLiteral("|")}
+                                       << "";
     QStringList oneByOne;
     for (int i = 0; i < m1.size() - 1; ++i)
-        oneByOne << "|";
-    oneByOne << "M:" + m1 << "|";
+        oneByOne << QStringLiteral("|");
+    oneByOne << QStringLiteral("M:") + m1 << QStringLiteral("|");
     QTest::newRow("one character per call") << Root << chunksOf(m1, 1) << oneByOne << "";
-    QTest::newRow("empty chunk") << Root << QStringList{"<ZCTI>", "", "</ZCTI>"}
-                                 << QStringList{"|", "|", "M:<ZCTI></ZCTI>", "|"} << "";
-    QTest::newRow("two in one call") << Root << QStringList{"<ZCTI>2</ZCTI><ZCTI>3</ZCTI>"}
-                                     << QStringList{"M:<ZCTI>2</ZCTI>", "M:<ZCTI>3</ZCTI>", "|"} << "";
+    QTest::newRow("empty chunk")
+        << Root << QStringList{QStringLiteral("<ZCTI>"), QStringLiteral(""), QStringLiteral("</ZCTI>")}
+        << QStringList{QStringLiteral("|"), QStringLiteral("|"), QStringLiteral("M:<ZCTI></ZCTI>"), QStringLiteral("|")}
+        << "";
+    QTest::newRow("two in one call") << Root << QStringList{QStringLiteral("<ZCTI>2</ZCTI><ZCTI>3</ZCTI>")}
+                                     << QStringList{QStringLiteral("M:<ZCTI>2</ZCTI>"),
+                                                    QStringLiteral("M:<ZCTI>3</ZCTI>"),
+                                                    QStringLiteral("|")}
+                                     << "";
     QTest::newRow("message then start of the next")
-        << Root << QStringList{"<ZCTI>1</ZCTI><ZCTI>2"} << QStringList{"M:<ZCTI>1</ZCTI>", "|"} << "<ZCTI>2";
+        << Root << QStringList{QStringLiteral("<ZCTI>1</ZCTI><ZCTI>2")}
+        << QStringList{QStringLiteral("M:<ZCTI>1</ZCTI>"), QStringLiteral("|")} << "<ZCTI>2";
     QTest::newRow("text before the root dropped silently")
-        << Root << QStringList{"\n<ZCTI>4</ZCTI>"} << QStringList{"M:<ZCTI>4</ZCTI>", "|"} << "";
-    QTest::newRow("line breaks between messages") << Root << QStringList{"<ZCTI>1</ZCTI>\r\n<ZCTI>2</ZCTI>\n"}
-                                                  << QStringList{"M:<ZCTI>1</ZCTI>", "M:<ZCTI>2</ZCTI>", "|"} << "\n";
+        << Root << QStringList{QStringLiteral("\n<ZCTI>4</ZCTI>")}
+        << QStringList{QStringLiteral("M:<ZCTI>4</ZCTI>"), QStringLiteral("|")} << "";
+    QTest::newRow("line breaks between messages")
+        << Root << QStringList{QStringLiteral("<ZCTI>1</ZCTI>\r\n<ZCTI>2</ZCTI>\n")}
+        << QStringList{QStringLiteral("M:<ZCTI>1</ZCTI>"), QStringLiteral("M:<ZCTI>2</ZCTI>"), QStringLiteral("|")}
+        << "\n";
     QTest::newRow("stray closing tag then a message")
-        << Root << QStringList{"</ZCTI><ZCTI>5</ZCTI>"} << QStringList{"E:0", "M:<ZCTI>5</ZCTI>", "|"} << "";
+        << Root << QStringList{QStringLiteral("</ZCTI><ZCTI>5</ZCTI>")}
+        << QStringList{QStringLiteral("E:0"), QStringLiteral("M:<ZCTI>5</ZCTI>"), QStringLiteral("|")} << "";
     QTest::newRow("several stray closing tags are one discard")
-        << Root << QStringList{"x</ZCTI>y</ZCTI><ZCTI>5</ZCTI>"} << QStringList{"E:0", "M:<ZCTI>5</ZCTI>", "|"} << "";
-    QTest::newRow("stray closing tag waits for an opening tag")
-        << Root << QStringList{"junk</ZCTI>", "more", "<ZCTI>x", "</ZCTI>"}
-        << QStringList{"|", "|", "E:0", "|", "M:<ZCTI>x</ZCTI>", "|"} << "";
+        << Root << QStringList{QStringLiteral("x</ZCTI>y</ZCTI><ZCTI>5</ZCTI>")}
+        << QStringList{QStringLiteral("E:0"), QStringLiteral("M:<ZCTI>5</ZCTI>"), QStringLiteral("|")} << "";
+    QTest::newRow("stray closing tag waits for an opening tag") << Root
+                                                                << QStringList{QStringLiteral("junk</ZCTI>"),
+                                                                               QStringLiteral("more"),
+                                                                               QStringLiteral("<ZCTI>x"),
+                                                                               QStringLiteral("</ZCTI>")}
+                                                                << QStringList{QStringLiteral("|"),
+                                                                               QStringLiteral("|"),
+                                                                               QStringLiteral("E:0"),
+                                                                               QStringLiteral("|"),
+                                                                               QStringLiteral("M:<ZCTI>x</ZCTI>"),
+                                                                               QStringLiteral("|")}
+                                                                << "";
     QTest::newRow("stray closing tag kept without opening tag")
-        << Root << QStringList{"<ZCTI>1</ZCTI></ZCTI>"} << QStringList{"M:<ZCTI>1</ZCTI>", "|"} << "</ZCTI>";
+        << Root << QStringList{QStringLiteral("<ZCTI>1</ZCTI></ZCTI>")}
+        << QStringList{QStringLiteral("M:<ZCTI>1</ZCTI>"), QStringLiteral("|")} << "</ZCTI>";
     QTest::newRow("root with attributes never framed")
-        << Root << QStringList{"<ZCTI a=\"1\">6</ZCTI>", "<ZCTI>7</ZCTI>"}
-        << QStringList{"|", "E:0", "M:<ZCTI>7</ZCTI>", "|"} << "";
-    QTest::newRow("root with white space never framed")
-        << Root << QStringList{"<ZCTI >6</ZCTI>"} << QStringList{"|"} << "<ZCTI >6</ZCTI>";
+        << Root << QStringList{QStringLiteral("<ZCTI a=\"1\">6</ZCTI>"), QStringLiteral("<ZCTI>7</ZCTI>")}
+        << QStringList{QStringLiteral("|"),
+                       QStringLiteral("E:0"),
+                       QStringLiteral("M:<ZCTI>7</ZCTI>"),
+                       QStringLiteral("|")}
+        << "";
+    QTest::newRow("root with white space never framed") << Root << QStringList{QStringLiteral("<ZCTI >6</ZCTI>")}
+                                                        << QStringList{QStringLiteral("|")} << "<ZCTI >6</ZCTI>";
     QTest::newRow("nested root ends at the first closing tag")
-        << Root << QStringList{"<ZCTI><ZCTI>x</ZCTI></ZCTI>"} << QStringList{"M:<ZCTI><ZCTI>x</ZCTI>", "|"}
-        << "</ZCTI>";
-    QTest::newRow("case-sensitive root") << Root << QStringList{"<zcti>x</zcti>"} << QStringList{"|"}
-                                         << "<zcti>x</zcti>";
-    QTest::newRow("updater root") << QStringLiteral("MVUPFW") << QStringList{"<MVUPFW><V>1</V></MVUPFW><ZCTI>"}
-                                  << QStringList{"M:<MVUPFW><V>1</V></MVUPFW>", "|"} << "<ZCTI>";
+        << Root << QStringList{QStringLiteral("<ZCTI><ZCTI>x</ZCTI></ZCTI>")}
+        << QStringList{QStringLiteral("M:<ZCTI><ZCTI>x</ZCTI>"), QStringLiteral("|")} << "</ZCTI>";
+    QTest::newRow("case-sensitive root") << Root << QStringList{QStringLiteral("<zcti>x</zcti>")}
+                                         << QStringList{QStringLiteral("|")} << "<zcti>x</zcti>";
+    QTest::newRow("updater root") << QStringLiteral("MVUPFW")
+                                  << QStringList{QStringLiteral("<MVUPFW><V>1</V></MVUPFW><ZCTI>")}
+                                  << QStringList{QStringLiteral("M:<MVUPFW><V>1</V></MVUPFW>"), QStringLiteral("|")}
+                                  << "<ZCTI>";
     const QString wide = QString::fromUtf8("<ZCTI><N>Società 😀</N></ZCTI>");
     QTest::newRow("non-ASCII text split inside a surrogate pair")
-        << Root << QStringList{wide.left(20), wide.mid(20)} << QStringList{"|", "M:" + wide, "|"} << "";
+        << Root << QStringList{wide.left(20), wide.mid(20)}
+        << QStringList{QStringLiteral("|"), QStringLiteral("M:") + wide, QStringLiteral("|")} << "";
 }
 
 void TestSimpleXmlParser::framing()
@@ -176,7 +214,7 @@ void TestSimpleXmlParser::framing()
     Recorder recorder(parser);
     for (const QString &chunk : chunks) {
         parser.addData(chunk);
-        recorder.events << "|";
+        recorder.events << QStringLiteral("|");
     }
     QCOMPARE(recorder.events, events);
     QCOMPARE(parser.getCurrentBuffer(), rest);
@@ -236,10 +274,10 @@ void TestSimpleXmlParser::notifyModes_data()
     QTest::addColumn<QStringList>("signalsSeen");
 
     const QString m = QStringLiteral("<ZCTI>1</ZCTI>");
-    QTest::newRow("0") << 0 << true << QStringList{"completed"};
-    QTest::newRow("1") << 1 << true << QStringList{"parsed:" + m};
-    QTest::newRow("2") << 2 << false << QStringList{"parsed:" + m};
-    QTest::newRow("3") << 3 << true << QStringList{"completed", "parsed:" + m};
+    QTest::newRow("0") << 0 << true << QStringList{QStringLiteral("completed")};
+    QTest::newRow("1") << 1 << true << QStringList{QStringLiteral("parsed:") + m};
+    QTest::newRow("2") << 2 << false << QStringList{QStringLiteral("parsed:") + m};
+    QTest::newRow("3") << 3 << true << QStringList{QStringLiteral("completed"), QStringLiteral("parsed:") + m};
     QTest::newRow("4") << 4 << true << QStringList{};
     QTest::newRow("-1") << -1 << true << QStringList{};
 }
@@ -255,10 +293,10 @@ void TestSimpleXmlParser::notifyModes()
     parser.notifyMode = mode;
     QStringList seen;
     connect(&parser, &SimpleXmlParser::messageCompleted, [&seen] {
-        seen << "completed";
+        seen << QStringLiteral("completed");
     });
     connect(&parser, &SimpleXmlParser::parsedMessage, [&seen](const QString &msg) {
-        seen << "parsed:" + msg;
+        seen << QStringLiteral("parsed:") + msg;
     });
     parser.addData(QStringLiteral("<ZCTI>1</ZCTI>"));
     QCOMPARE(seen, signalsSeen);
@@ -300,10 +338,10 @@ void TestSimpleXmlParser::slotEmptiesBufferWhileFraming()
         parser.emptyBuffer();
     });
     parser.addData(QStringLiteral("<ZCTI>1</ZCTI><ZCTI>2</ZCTI><ZCTI>3"));
-    QCOMPARE(seen, QStringList{"<ZCTI>1</ZCTI>"});
+    QCOMPARE(seen, QStringList{QStringLiteral("<ZCTI>1</ZCTI>")});
     QCOMPARE(parser.getCurrentBuffer(), QString());
     parser.addData(QStringLiteral("<ZCTI>4</ZCTI>"));
-    QCOMPARE(seen, (QStringList{"<ZCTI>1</ZCTI>", "<ZCTI>4</ZCTI>"}));
+    QCOMPARE(seen, (QStringList{QStringLiteral("<ZCTI>1</ZCTI>"), QStringLiteral("<ZCTI>4</ZCTI>")}));
 }
 
 void TestSimpleXmlParser::slotAddsDataWhileFraming_data()
@@ -314,18 +352,24 @@ void TestSimpleXmlParser::slotAddsDataWhileFraming_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("rest");
 
-    QTest::newRow("while a message is still open")
-        << "<ZCTI>1</ZCTI><ZCTI>2"
-        << "</ZCTI><ZCTI>3</ZCTI>"
-        << "<ZCTI>4" << QStringList{"M:<ZCTI>1</ZCTI>", "M:<ZCTI>2</ZCTI>", "M:<ZCTI>3</ZCTI>"} << "<ZCTI>4";
-    QTest::newRow("after the whole call was framed")
-        << "<ZCTI>1</ZCTI>"
-        << "<ZCTI>2</ZCTI><ZCTI>3"
-        << "</ZCTI>x" << QStringList{"M:<ZCTI>1</ZCTI>", "M:<ZCTI>2</ZCTI>", "M:<ZCTI>3</ZCTI>"} << "x";
+    QTest::newRow("while a message is still open") << "<ZCTI>1</ZCTI><ZCTI>2"
+                                                   << "</ZCTI><ZCTI>3</ZCTI>"
+                                                   << "<ZCTI>4"
+                                                   << QStringList{QStringLiteral("M:<ZCTI>1</ZCTI>"),
+                                                                  QStringLiteral("M:<ZCTI>2</ZCTI>"),
+                                                                  QStringLiteral("M:<ZCTI>3</ZCTI>")}
+                                                   << "<ZCTI>4";
+    QTest::newRow("after the whole call was framed") << "<ZCTI>1</ZCTI>"
+                                                     << "<ZCTI>2</ZCTI><ZCTI>3"
+                                                     << "</ZCTI>x"
+                                                     << QStringList{QStringLiteral("M:<ZCTI>1</ZCTI>"),
+                                                                    QStringLiteral("M:<ZCTI>2</ZCTI>"),
+                                                                    QStringLiteral("M:<ZCTI>3</ZCTI>")}
+                                                     << "x";
     QTest::newRow("before the rest of the call")
         << "<ZCTI>1</ZCTI>y<ZCTI>2</ZCTI>"
         << "</ZCTI>z"
-        << "" << QStringList{"M:<ZCTI>1</ZCTI>", "M:<ZCTI>2</ZCTI>"} << "</ZCTI>z";
+        << "" << QStringList{QStringLiteral("M:<ZCTI>1</ZCTI>"), QStringLiteral("M:<ZCTI>2</ZCTI>")} << "</ZCTI>z";
 }
 
 // A slot that feeds the framer again (a nested event loop does) must see its
@@ -360,17 +404,27 @@ void TestSimpleXmlParser::maxBufferSize_data()
     QTest::addColumn<QString>("rest");
 
     QTest::newRow("12 buffered over a limit of 10: refused")
-        << QList<int>{10} << QStringList{"<ZCTI>123456", "7"} << QStringList{"|", "E:1", "|"} << "<ZCTI>123456";
+        << QList<int>{10} << QStringList{QStringLiteral("<ZCTI>123456"), QStringLiteral("7")}
+        << QStringList{QStringLiteral("|"), QStringLiteral("E:1"), QStringLiteral("|")} << "<ZCTI>123456";
     QTest::newRow("exactly at the limit: accepted")
-        << QList<int>{10} << QStringList{"<ZCTI>1234", "</ZCTI>"} << QStringList{"|", "M:<ZCTI>1234</ZCTI>", "|"} << "";
+        << QList<int>{10} << QStringList{QStringLiteral("<ZCTI>1234"), QStringLiteral("</ZCTI>")}
+        << QStringList{QStringLiteral("|"), QStringLiteral("M:<ZCTI>1234</ZCTI>"), QStringLiteral("|")} << "";
     QTest::newRow("negative size leaves the limit")
-        << QList<int>{10, -5} << QStringList{"<ZCTI>123456", "7"} << QStringList{"|", "E:1", "|"} << "<ZCTI>123456";
-    QTest::newRow("zero means no limit") << QList<int>{10, 0} << QStringList{"<ZCTI>123456", "7</ZCTI>"}
-                                         << QStringList{"|", "M:<ZCTI>1234567</ZCTI>", "|"} << "";
+        << QList<int>{10, -5} << QStringList{QStringLiteral("<ZCTI>123456"), QStringLiteral("7")}
+        << QStringList{QStringLiteral("|"), QStringLiteral("E:1"), QStringLiteral("|")} << "<ZCTI>123456";
+    QTest::newRow("zero means no limit") << QList<int>{10, 0}
+                                         << QStringList{QStringLiteral("<ZCTI>123456"), QStringLiteral("7</ZCTI>")}
+                                         << QStringList{QStringLiteral("|"),
+                                                        QStringLiteral("M:<ZCTI>1234567</ZCTI>"),
+                                                        QStringLiteral("|")}
+                                         << "";
     // One call may take the buffer over the limit; what it completes is framed.
     QTest::newRow("complete messages of one call are all framed")
-        << QList<int>{10} << QStringList{"<ZCTI>a</ZCTI><ZCTI>bbbbbbbbbb</ZCTI><ZCTI>c"}
-        << QStringList{"M:<ZCTI>a</ZCTI>", "M:<ZCTI>bbbbbbbbbb</ZCTI>", "|"} << "<ZCTI>c";
+        << QList<int>{10} << QStringList{QStringLiteral("<ZCTI>a</ZCTI><ZCTI>bbbbbbbbbb</ZCTI><ZCTI>c")}
+        << QStringList{QStringLiteral("M:<ZCTI>a</ZCTI>"),
+                       QStringLiteral("M:<ZCTI>bbbbbbbbbb</ZCTI>"),
+                       QStringLiteral("|")}
+        << "<ZCTI>c";
 }
 
 void TestSimpleXmlParser::maxBufferSize()
@@ -387,7 +441,7 @@ void TestSimpleXmlParser::maxBufferSize()
     Recorder recorder(parser);
     for (const QString &chunk : chunks) {
         parser.addData(chunk);
-        recorder.events << "|";
+        recorder.events << QStringLiteral("|");
     }
     QCOMPARE(recorder.events, events);
     QCOMPARE(parser.getCurrentBuffer(), rest);
@@ -402,12 +456,13 @@ void TestSimpleXmlParser::refusedUntilEmptied()
     parser.addData(QStringLiteral("<ZCTI>123456"));
     parser.addData(QStringLiteral("</ZCTI>"));
     parser.addData(QStringLiteral("</ZCTI>"));
-    QCOMPARE(recorder.events, (QStringList{"E:1", "E:1"}));
+    QCOMPARE(recorder.events, (QStringList{QStringLiteral("E:1"), QStringLiteral("E:1")}));
     QCOMPARE(parser.getCurrentBuffer(), QStringLiteral("<ZCTI>123456"));
 
     parser.emptyBuffer();
     parser.addData(QStringLiteral("<ZCTI>1</ZCTI>"));
-    QCOMPARE(recorder.events, (QStringList{"E:1", "E:1", "M:<ZCTI>1</ZCTI>"}));
+    QCOMPARE(recorder.events,
+             (QStringList{QStringLiteral("E:1"), QStringLiteral("E:1"), QStringLiteral("M:<ZCTI>1</ZCTI>")}));
 }
 
 void TestSimpleXmlParser::defaultMaxBufferSize()
@@ -415,10 +470,10 @@ void TestSimpleXmlParser::defaultMaxBufferSize()
     SimpleXmlParser parser;
     parser.rootTag = Root;
     Recorder recorder(parser);
-    parser.addData(QStringLiteral("<ZCTI>") + QString(SimpleXmlParser::DefaultMaxBufferSize - 5, 'x'));
+    parser.addData(QStringLiteral("<ZCTI>") + QString(SimpleXmlParser::DefaultMaxBufferSize - 5, QLatin1Char('x')));
     QCOMPARE(parser.getCurrentBuffer().size(), SimpleXmlParser::DefaultMaxBufferSize + 1);
     parser.addData(QStringLiteral("</ZCTI>"));
-    QCOMPARE(recorder.events, QStringList{"E:1"});
+    QCOMPARE(recorder.events, QStringList{QStringLiteral("E:1")});
 
     parser.setMaxBufferSize(0);
     parser.addData(QStringLiteral("</ZCTI>"));
@@ -492,7 +547,7 @@ void TestSimpleXmlParser::getTagValue()
     QFETCH(QString, expected);
     QCOMPARE(SimpleXmlParser::getTagValue(xml, tag, startPos, QStringLiteral("DEF")), expected);
     if (startPos == 0)
-        QCOMPARE(SimpleXmlParser::getTagValue(xml, tag), expected == "DEF" ? QString() : expected);
+        QCOMPARE(SimpleXmlParser::getTagValue(xml, tag), expected == QStringLiteral("DEF") ? QString() : expected);
 }
 
 void TestSimpleXmlParser::getDecodedTagValue_data()
@@ -539,22 +594,26 @@ void TestSimpleXmlParser::getTagsValues_data()
     QTest::addColumn<QStringList>("decoded");
 
     QTest::newRow("two in a list") << "<l><a>1</a>\n  <a>2</a></l>"
-                                   << "a" << QStringList{"1", "2"} << QStringList{"1", "2"};
+                                   << "a" << QStringList{QStringLiteral("1"), QStringLiteral("2")}
+                                   << QStringList{QStringLiteral("1"), QStringLiteral("2")};
     QTest::newRow("none") << "<l><b>1</b></l>"
                           << "a" << QStringList{} << QStringList{};
     QTest::newRow("list element is not an entry")
         << "<Contacts><Contact><Value>1</Value></Contact><Contact><Value>2</Value></Contact></Contacts>"
-        << "Contact" << QStringList{"<Value>1</Value>", "<Value>2</Value>"}
-        << QStringList{"<Value>1</Value>", "<Value>2</Value>"};
+        << "Contact" << QStringList{QStringLiteral("<Value>1</Value>"), QStringLiteral("<Value>2</Value>")}
+        << QStringList{QStringLiteral("<Value>1</Value>"), QStringLiteral("<Value>2</Value>")};
     QTest::newRow("self-closed and unclosed give empty values")
         << "<a /><a>1</a><a>open"
-        << "a" << QStringList{"", "1", ""} << QStringList{"", "1", ""};
+        << "a" << QStringList{QStringLiteral(""), QStringLiteral("1"), QStringLiteral("")}
+        << QStringList{QStringLiteral(""), QStringLiteral("1"), QStringLiteral("")};
     QTest::newRow("<a/> is not counted") << "<a/><a>1</a>"
-                                         << "a" << QStringList{"1"} << QStringList{"1"};
+                                         << "a" << QStringList{QStringLiteral("1")} << QStringList{QStringLiteral("1")};
     QTest::newRow("nested entries") << "<a><a>x</a></a>"
-                                    << "a" << QStringList{"<a>x", "x"} << QStringList{"<a>x", "x"};
+                                    << "a" << QStringList{QStringLiteral("<a>x"), QStringLiteral("x")}
+                                    << QStringList{QStringLiteral("<a>x"), QStringLiteral("x")};
     QTest::newRow("decoded values") << "<a>&lt;1&gt;</a><a p='&amp;'>2&#x20;3</a>"
-                                    << "<a>" << QStringList{"&lt;1&gt;", "2&#x20;3"} << QStringList{"<1>", "2 3"};
+                                    << "<a>" << QStringList{QStringLiteral("&lt;1&gt;"), QStringLiteral("2&#x20;3")}
+                                    << QStringList{QStringLiteral("<1>"), QStringLiteral("2 3")};
 }
 
 void TestSimpleXmlParser::getTagsValues()
@@ -607,24 +666,39 @@ void TestSimpleXmlParser::getTagProperties_data()
     QTest::addColumn<int>("startPos");
     QTest::addColumn<Attributes>("expected");
 
-    QTest::newRow("spaces around =, inner spaces kept") << "<a p1  =  'v  w' >" << 0 << Attributes{{"p1", "v  w"}};
+    QTest::newRow("spaces around =, inner spaces kept")
+        << "<a p1  =  'v  w' >" << 0 << Attributes{{QStringLiteral("p1"), QStringLiteral("v  w")}};
     QTest::newRow("double and single quotes")
-        << "<a p1=\"v 'w' \" p2='u'>x</a>" << 0 << Attributes{{"p1", "v 'w' "}, {"p2", "u"}};
+        << "<a p1=\"v 'w' \" p2='u'>x</a>" << 0
+        << Attributes{{QStringLiteral("p1"), QStringLiteral("v 'w' ")}, {QStringLiteral("p2"), QStringLiteral("u")}};
     QTest::newRow("no element") << "<b p1=\"v\">" << 0 << Attributes{};
     QTest::newRow("no attributes") << "<a>x</a>" << 0 << Attributes{};
-    QTest::newRow("entities kept") << "<a p=\"&amp;&lt;\"/>" << 0 << Attributes{{"p", "&amp;&lt;"}};
-    QTest::newRow("self-closing slash excluded") << "<a p=\"1\" q='2'/>" << 0 << Attributes{{"p", "1"}, {"q", "2"}};
-    QTest::newRow("hyphenated names") << "<a data-x-y=\"1\" z-=\"2\">" << 0 << Attributes{{"data-x-y", "1"}};
-    QTest::newRow("unquoted value ignored") << "<a p=1 q=\"2\">" << 0 << Attributes{{"q", "2"}};
-    QTest::newRow("later same name replaces") << "<a p=\"1\" p=\"2\">" << 0 << Attributes{{"p", "2"}};
-    QTest::newRow("single quotes win over double") << "<a p='s' p=\"d\">" << 0 << Attributes{{"p", "s"}};
-    QTest::newRow("spaces around = inside a value are removed") << "<a p=\"x = y\">" << 0 << Attributes{{"p", "x=y"}};
+    QTest::newRow("entities kept") << "<a p=\"&amp;&lt;\"/>" << 0
+                                   << Attributes{{QStringLiteral("p"), QStringLiteral("&amp;&lt;")}};
+    QTest::newRow("self-closing slash excluded")
+        << "<a p=\"1\" q='2'/>" << 0
+        << Attributes{{QStringLiteral("p"), QStringLiteral("1")}, {QStringLiteral("q"), QStringLiteral("2")}};
+    QTest::newRow("hyphenated names") << "<a data-x-y=\"1\" z-=\"2\">" << 0
+                                      << Attributes{{QStringLiteral("data-x-y"), QStringLiteral("1")}};
+    QTest::newRow("unquoted value ignored")
+        << "<a p=1 q=\"2\">" << 0 << Attributes{{QStringLiteral("q"), QStringLiteral("2")}};
+    QTest::newRow("later same name replaces")
+        << "<a p=\"1\" p=\"2\">" << 0 << Attributes{{QStringLiteral("p"), QStringLiteral("2")}};
+    QTest::newRow("single quotes win over double")
+        << "<a p='s' p=\"d\">" << 0 << Attributes{{QStringLiteral("p"), QStringLiteral("s")}};
+    QTest::newRow("spaces around = inside a value are removed")
+        << "<a p=\"x = y\">" << 0 << Attributes{{QStringLiteral("p"), QStringLiteral("x=y")}};
     QTest::newRow("pair inside another quote kind is found too")
-        << "<a p=\"b='c'\">" << 0 << Attributes{{"p", "b='c'"}, {"b", "c"}};
-    QTest::newRow("line break inside a value") << "<a p=\"1\n2\">" << 0 << Attributes{{"p", "1\n2"}};
-    QTest::newRow("unterminated value") << "<a p=\"1 q='2'>" << 0 << Attributes{{"q", "2"}};
-    QTest::newRow("start position") << "<a p=\"1\"/><a p=\"2\"/>" << 1 << Attributes{{"p", "2"}};
-    QTest::newRow("<a/> is no start tag") << "<a/><a p=\"2\">" << 0 << Attributes{{"p", "2"}};
+        << "<a p=\"b='c'\">" << 0
+        << Attributes{{QStringLiteral("p"), QStringLiteral("b='c'")}, {QStringLiteral("b"), QStringLiteral("c")}};
+    QTest::newRow("line break inside a value")
+        << "<a p=\"1\n2\">" << 0 << Attributes{{QStringLiteral("p"), QStringLiteral("1\n2")}};
+    QTest::newRow("unterminated value") << "<a p=\"1 q='2'>" << 0
+                                        << Attributes{{QStringLiteral("q"), QStringLiteral("2")}};
+    QTest::newRow("start position") << "<a p=\"1\"/><a p=\"2\"/>" << 1
+                                    << Attributes{{QStringLiteral("p"), QStringLiteral("2")}};
+    QTest::newRow("<a/> is no start tag")
+        << "<a/><a p=\"2\">" << 0 << Attributes{{QStringLiteral("p"), QStringLiteral("2")}};
     QTest::newRow("start tag without >") << "<a p=\"1\"" << 0 << Attributes{};
 }
 
@@ -640,9 +714,9 @@ void TestSimpleXmlParser::getTagsProperties()
 {
     const QString xml = QStringLiteral("<l><a p1=\"1\" p2=\"2\">x</a><a/><b p1='0'/><a>y</a><a p1='3' p3=\"4\"/></l>");
     const QList<Attributes> expected{
-        Attributes{{"p1", "1"}, {"p2", "2"}},
+        Attributes{{QStringLiteral("p1"), QStringLiteral("1")}, {QStringLiteral("p2"), QStringLiteral("2")}},
         Attributes{},
-        Attributes{{"p1", "3"}, {"p3", "4"}},
+        Attributes{{QStringLiteral("p1"), QStringLiteral("3")}, {QStringLiteral("p3"), QStringLiteral("4")}},
     };
     QCOMPARE(SimpleXmlParser::getTagsProperties(xml, QStringLiteral("a")), expected);
     QCOMPARE(SimpleXmlParser::getTagsProperties(xml, QStringLiteral("c")), QList<Attributes>{});
@@ -732,7 +806,7 @@ void TestSimpleXmlParser::encodeEntities_data()
     QTest::newRow("non-ASCII kept") << QString::fromUtf8("é€") << false << QString::fromUtf8("é€");
     QTest::newRow("non-ASCII escaped") << QString::fromUtf8("é") << true << "&#xe9;";
     QTest::newRow("0x80 kept, 0x81 escaped")
-        << QString(QChar(0x80)) + QChar(0x81) << true << QString(QChar(0x80)) + "&#x81;";
+        << QString(QChar(0x80)) + QChar(0x81) << true << QString(QChar(0x80)) + QStringLiteral("&#x81;");
     QTest::newRow("per UTF-16 unit") << QString::fromUtf8("€😀") << true << "&#x20ac;&#xd83d;&#xde00;";
     QTest::newRow("reference ampersand plain") << QString::fromUtf8("&é") << true << "&amp;&#xe9;";
     QTest::newRow("nothing to escape") << "abc" << true << "abc";
@@ -781,26 +855,29 @@ void TestSimpleXmlParser::selfChecks()
     capturedLines = nullptr;
 
     const QStringList expected{
-        "test_getTag: getTagValue <a>x</a> <a> -> \"x\"",
-        "test_getTag: getTagValue <ab>x</ab> a -> \"default\"",
-        "test_getTag: getTagValue <a   /> a -> \"\"",
-        "test_getTag: getTagValue <a/> a -> \"default\"",
-        "test_getTag: getTagsValues <l><a>1</a>\n  <a>2</a></l> a -> 1 | 2",
+        QStringLiteral("test_getTag: getTagValue <a>x</a> <a> -> \"x\""),
+        QStringLiteral("test_getTag: getTagValue <ab>x</ab> a -> \"default\""),
+        QStringLiteral("test_getTag: getTagValue <a   /> a -> \"\""),
+        QStringLiteral("test_getTag: getTagValue <a/> a -> \"default\""),
+        QStringLiteral("test_getTag: getTagsValues <l><a>1</a>\n  <a>2</a></l> a -> 1 | 2"),
         QString::fromUtf8("test_getTag: getDecodedTagValue <a>x &lt; y &amp; '3 &gt; 1' &#233;&#xe9;</a> a -> "
                           "\"x < y & '3 > 1' éé\""),
-        "test_getTag: encodeEntities a<b & 'c' -> a&lt;b &amp; &apos;c&apos; / escaped: &#xe9;",
-        "test_getProperty: getTagProperties <a p1  =  'v  w' > a -> {p1=\"v  w\"}",
-        "test_getProperty: getTagProperties <a p1=\"v 'w' \" p2='u'>x</a> a -> {p1=\"v 'w' \", p2=\"u\"}",
-        "test_getProperty: getTagsProperties <a p1=\"1\" p2=\"2\"/><a p1=\"3\" p3=\"4\"/> a -> "
-        "{p1=\"1\", p2=\"2\"} {p1=\"3\", p3=\"4\"}",
-        "test_addData: message <ZCTI><A>1</A></ZCTI>",
-        "test_addData: message <ZCTI>7</ZCTI>",
-        "test_addData: parse error 0",
-        "test_addData: parse error 1",
-        "test_addData: buffer \"<ZCTI>123456\"",
+        QStringLiteral("test_getTag: encodeEntities a<b & 'c' -> a&lt;b &amp; &apos;c&apos; / escaped: &#xe9;"),
+        QStringLiteral("test_getProperty: getTagProperties <a p1  =  'v  w' > a -> {p1=\"v  w\"}"),
+        QStringLiteral(
+            "test_getProperty: getTagProperties <a p1=\"v 'w' \" p2='u'>x</a> a -> {p1=\"v 'w' \", p2=\"u\"}"),
+        QStringLiteral("test_getProperty: getTagsProperties <a p1=\"1\" p2=\"2\"/><a p1=\"3\" p3=\"4\"/> a -> "
+                       "{p1=\"1\", p2=\"2\"} {p1=\"3\", p3=\"4\"}"),
+        QStringLiteral("test_addData: message <ZCTI><A>1</A></ZCTI>"),
+        QStringLiteral("test_addData: message <ZCTI>7</ZCTI>"),
+        QStringLiteral("test_addData: parse error 0"),
+        QStringLiteral("test_addData: parse error 1"),
+        QStringLiteral("test_addData: buffer \"<ZCTI>123456\""),
     };
     for (const QString &line : expected)
-        QVERIFY2(lines.contains(line), qPrintable("missing: " + line + "\nlog:\n" + lines.join('\n')));
+        QVERIFY2(lines.contains(line),
+                 qPrintable(QStringLiteral("missing: ") + line + QStringLiteral("\nlog:\n")
+                            + lines.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestSimpleXmlParser)

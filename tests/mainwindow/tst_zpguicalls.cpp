@@ -367,9 +367,12 @@ private slots:
         QFETCH(QString, shown);
         auto w = window(0);
         w->m_servicesCodes.insert(21, QStringLiteral("0"));
-        w->extenDetailsMap.insert(QStringLiteral("612"), ZctiExtenDetails(QStringLiteral("612"), "Laura Bianchi"));
-        w->extenDetailsMap.insert(QStringLiteral("0305"), ZctiExtenDetails(QStringLiteral("0305"), "Centralino"));
-        w->extenDetailsMap.insert(QStringLiteral("305"), ZctiExtenDetails(QStringLiteral("305"), "Wrong"));
+        w->extenDetailsMap.insert(QStringLiteral("612"),
+                                  ZctiExtenDetails(QStringLiteral("612"), QStringLiteral("Laura Bianchi")));
+        w->extenDetailsMap.insert(QStringLiteral("0305"),
+                                  ZctiExtenDetails(QStringLiteral("0305"), QStringLiteral("Centralino")));
+        w->extenDetailsMap.insert(QStringLiteral("305"),
+                                  ZctiExtenDetails(QStringLiteral("305"), QStringLiteral("Wrong")));
         w->processIncomingCall(9,
                                QStringLiteral("u9"),
                                QStringLiteral("201"),
@@ -520,8 +523,10 @@ private slots:
         setIni(QStringLiteral("CTI/actionsToExten"), 1);
         auto w = window(0);
         w->m_servicesCodes.insert(21, QStringLiteral("0"));
-        w->extenDetailsMap.insert(QStringLiteral("612"), ZctiExtenDetails(QStringLiteral("612"), "Laura Bianchi"));
-        w->extenDetailsMap.insert(QStringLiteral("0305"), ZctiExtenDetails(QStringLiteral("0305"), "Centralino"));
+        w->extenDetailsMap.insert(QStringLiteral("612"),
+                                  ZctiExtenDetails(QStringLiteral("612"), QStringLiteral("Laura Bianchi")));
+        w->extenDetailsMap.insert(QStringLiteral("0305"),
+                                  ZctiExtenDetails(QStringLiteral("0305"), QStringLiteral("Centralino")));
         w->processIncomingCall(5,
                                QStringLiteral("u5"),
                                number,
@@ -629,7 +634,14 @@ private slots:
                  (QSet<QUrl>{QUrl(QStringLiteral("zctitest://crm/in?n=0612")),
                              QUrl(QStringLiteral("zctitest://crm/second?u=u1"))}));
         // Line -1 makes nothing.
-        w->processIncomingCall(-1, "u2", "0613", "", "", "", "", Flags());
+        w->processIncomingCall(-1,
+                               QStringLiteral("u2"),
+                               QStringLiteral("0613"),
+                               QStringLiteral(""),
+                               QStringLiteral(""),
+                               QStringLiteral(""),
+                               QStringLiteral(""),
+                               Flags());
         QCOMPARE(w->callDetailsMap.size(), 1);
     }
 
@@ -655,9 +667,23 @@ private slots:
         auto w = window(mode);
         if (mode == 2)
             w->m_zpEngine = reinterpret_cast<ZPEngine *>(this); // only tested for null here
-        w->processIncomingCall(4, "u4", "305", "Anna", "", "201", "SIP/201-4", Flags());
+        w->processIncomingCall(4,
+                               QStringLiteral("u4"),
+                               QStringLiteral("305"),
+                               QStringLiteral("Anna"),
+                               QStringLiteral(""),
+                               QStringLiteral("201"),
+                               QStringLiteral("SIP/201-4"),
+                               Flags());
         QCOMPARE(balloonsOfLine(*w, 4), 1);
-        w->processIncomingCall(4, "u4", "305", name, "", "201", "SIP/201-4", Flags(LINKORA::CLICK_TO_CALL));
+        w->processIncomingCall(4,
+                               QStringLiteral("u4"),
+                               QStringLiteral("305"),
+                               name,
+                               QStringLiteral(""),
+                               QStringLiteral("201"),
+                               QStringLiteral("SIP/201-4"),
+                               Flags(LINKORA::CLICK_TO_CALL));
         w->m_zpEngine = nullptr;
         QCOMPARE(balloonText(*w, 3, 4), balloon);
         QCOMPARE(balloonText(*w, 0, 4), QStringLiteral("(none)"));
@@ -700,14 +726,15 @@ private slots:
             QTRY_COMPARE(m_sink.urls.size(), 1);
             const QUrl url = m_sink.urls.first();
             QCOMPARE(url.host(), QStringLiteral("crm"));
-            QVERIFY2(url.query(QUrl::FullyEncoded).contains(QLatin1String("name=") + QUrl::toPercentEncoding(name)),
+            QVERIFY2(url.query(QUrl::FullyEncoded)
+                         .contains(QLatin1String("name=") + QString::fromUtf8(QUrl::toPercentEncoding(name))),
                      qPrintable(url.toString()));
             QUrlQuery query(url);
             QCOMPARE(query.queryItems(QUrl::FullyDecoded),
-                     (QList<QPair<QString, QString>>{{"n", "0612"},
-                                                     {"name", name},
-                                                     {"u", "SCONOSCIUTO"},
-                                                     {"e", "<extenNum>"}}));
+                     (QList<QPair<QString, QString>>{{QStringLiteral("n"), QStringLiteral("0612")},
+                                                     {QStringLiteral("name"), name},
+                                                     {QStringLiteral("u"), QStringLiteral("SCONOSCIUTO")},
+                                                     {QStringLiteral("e"), QStringLiteral("<extenNum>")}}));
             const QStringList args = dumpedArguments(++runs);
             QString expectedName = name;
             expectedName.replace(QLatin1String("<uid>"), QLatin1String("SCONOSCIUTO"));

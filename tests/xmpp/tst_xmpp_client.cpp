@@ -76,7 +76,11 @@ private slots:
         QVERIFY(!TestTools::readFile(m_logDir.filePath(QStringLiteral("xmppEngine.log"))).contains(kPassword.toUtf8()));
 
         // Connecting again while connected changes nothing.
-        alice->client->connectToServer(kAlice, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), "other");
+        alice->client->connectToServer(kAlice,
+                                       kPassword,
+                                       QStringLiteral("127.0.0.1"),
+                                       m_server.port(),
+                                       QStringLiteral("other"));
         QTest::qWait(500);
         QVERIFY(alice->client->isConnected());
         QVERIFY(alice->disconnected.isEmpty());
@@ -180,7 +184,7 @@ private slots:
         bobDesk.reset();
         QVERIFY(waitForMatch(alice->presence,
                              [](auto &a) {
-                                 return isPresence(a, kBob, 5, QString(""));
+                                 return isPresence(a, kBob, 5, QStringLiteral(""));
                              })
                 >= 0);
 
@@ -412,7 +416,11 @@ private slots:
         QVERIFY(e->client->setKeepAliveSendIntervalSec(60));
         QCOMPARE(e->client->getKeepAliveSendIntervalSec(), 60);
 
-        e->client->connectToServer(kAlice, kPassword, QStringLiteral("127.0.0.1"), m_server.port(), "ka");
+        e->client->connectToServer(kAlice,
+                                   kPassword,
+                                   QStringLiteral("127.0.0.1"),
+                                   m_server.port(),
+                                   QStringLiteral("ka"));
         QVERIFY(e->connected.wait(20000));
         QCOMPARE(e->client->getKeepAliveSendIntervalSec(), 60);
 

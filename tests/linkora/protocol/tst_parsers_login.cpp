@@ -32,7 +32,7 @@ QString fieldsOf(const LoginRespMsg &m)
                        m.domain,
                        QString::number(m.capabilities),
                        QString::number(m.ccRole),
-                       m.features.join('+'),
+                       m.features.join(QLatin1Char('+')),
                        m.userUuid,
                        m.mobileNumber,
                        m.chatId,
@@ -44,7 +44,7 @@ QString fieldsOf(const LoginRespMsg &m)
                        m.zeltronaFirmwareVersion,
                        m.zeltronaSerialNumber,
                        m.zeltronaPartNumber}
-        .join('|');
+        .join(QLatin1Char('|'));
 }
 
 const char kNoLoginFields[] = "0||||0|0|||||0|||||||";
@@ -56,7 +56,7 @@ QString fieldsOf(const IdentityEntry &e)
                        QString::number(e.appAccount),
                        e.user,
                        e.pwd,
-                       e.sipCodecs.join('+'),
+                       e.sipCodecs.join(QLatin1Char('+')),
                        QString::number(e.sipTos),
                        QString::number(e.audioTos),
                        QString::number(e.videoTos),
@@ -69,7 +69,7 @@ QString fieldsOf(const IdentityEntry &e)
                        e.model,
                        e.macAddress,
                        e.note}
-        .join('|');
+        .join(QLatin1Char('|'));
 }
 
 QString fieldsOf(const IdentityList &list)
@@ -77,15 +77,15 @@ QString fieldsOf(const IdentityList &list)
     QStringList entries;
     for (const IdentityEntry &e : list)
         entries << fieldsOf(e);
-    return entries.join(" ; ");
+    return entries.join(QStringLiteral(" ; "));
 }
 
 QString fieldsOf(const BuddyIdentityList &list)
 {
     QStringList entries;
     for (const BuddyIdentityEntry &e : list)
-        entries << e.name + '|' + e.type + '|' + e.exten;
-    return entries.join(" ; ");
+        entries << e.name + QLatin1Char('|') + e.type + QLatin1Char('|') + e.exten;
+    return entries.join(QStringLiteral(" ; "));
 }
 
 const char kFullLogin[] =
@@ -129,38 +129,38 @@ void TestParsersLogin::login_data()
     const QString ok = line(kLoginSig, "login resp msg parsed ok");
     const QString invalid = line(kLoginSig, "parsed an invalid login resp msg");
 
-    QTest::newRow("success") << reply(kFullLogin) << true << "Unknown error"
+    QTest::newRow("success") << reply(QString::fromUtf8(kFullLogin)) << true << "Unknown error"
                              << "0||201|pbx.example|1|2|chat+rec|u-1|+39 333|mario.rossi@default|5222|Mario|"
                                 "Rossi & C.|10.1.2.3|Ciao|7.1|SN9|PN3"
                              << readEnvelope() << QStringList{ok};
-    QTest::newRow("refused: code, reason, exten not kept") << reply(
-        "<Authenticated><ExitCode>3</ExitCode><Reason>bad pwd</Reason>"
-        "<Exten>201</Exten></Authenticated>") << true << "Unknown error"
-                                                           << "3|bad pwd|||0|0|||||0|||||||" << untouchedEnvelope()
-                                                           << QStringList{};
+    QTest::newRow("refused: code, reason, exten not kept")
+        << reply(QStringLiteral("<Authenticated><ExitCode>3</ExitCode><Reason>bad pwd</Reason>"
+                                "<Exten>201</Exten></Authenticated>"))
+        << true << "Unknown error"
+        << "3|bad pwd|||0|0|||||0|||||||" << untouchedEnvelope() << QStringList{};
     QTest::newRow("logged off without code")
-        << reply("<LoggedOff>server shutdown</LoggedOff><Reason>bye</Reason><Exten>201</Exten>") << true
+        << reply(QStringLiteral("<LoggedOff>server shutdown</LoggedOff><Reason>bye</Reason><Exten>201</Exten>")) << true
         << "Unknown error"
         << "-1|bye|||0|0|||||0|||||||" << untouchedEnvelope() << QStringList{};
     QTest::newRow("logged off keeps its code")
-        << reply("<LoggedOff>1</LoggedOff><ExitCode>7</ExitCode>") << true << "Unknown error"
+        << reply(QStringLiteral("<LoggedOff>1</LoggedOff><ExitCode>7</ExitCode>")) << true << "Unknown error"
         << "7||||0|0|||||0|||||||" << untouchedEnvelope() << QStringList{};
     QTest::newRow("empty exten is invalid")
-        << reply("<Authenticated><ExitCode>0</ExitCode><Exten></Exten></Authenticated>") << false << "Unknown error"
-        << kNoLoginFields << untouchedEnvelope() << QStringList{invalid};
+        << reply(QStringLiteral("<Authenticated><ExitCode>0</ExitCode><Exten></Exten></Authenticated>")) << false
+        << "Unknown error" << kNoLoginFields << untouchedEnvelope() << QStringList{invalid};
     QTest::newRow("request failed, entities decoded")
-        << reply("<RequestFailed>no &amp; way</RequestFailed><Exten>201</Exten>") << false << "no & way"
+        << reply(QStringLiteral("<RequestFailed>no &amp; way</RequestFailed><Exten>201</Exten>")) << false << "no & way"
         << kNoLoginFields << untouchedEnvelope()
-        << QStringList{line(kLoginSig, "Login request failed: ") + " \"no & way\""};
+        << QStringList{line(kLoginSig, "Login request failed: ") + QStringLiteral(" \"no & way\"")};
     QTest::newRow("chat id with domain only lower-cased, empty features, no port")
-        << reply(
-               "<Exten>1</Exten><ChatID>Mario@Host.IT</ChatID><Features></Features>"
-               "<SeenIpAddress>10.0.0.9</SeenIpAddress><Capabilities>nonsense</Capabilities>"
-               "<CcRole>OPERATOR</CcRole><ChatPort>70000</ChatPort>")
+        << reply(QStringLiteral("<Exten>1</Exten><ChatID>Mario@Host.IT</ChatID><Features></Features>"
+                                "<SeenIpAddress>10.0.0.9</SeenIpAddress><Capabilities>nonsense</Capabilities>"
+                                "<CcRole>OPERATOR</CcRole><ChatPort>70000</ChatPort>"))
         << true << "Unknown error"
         << "0||1||-1|1||||mario@host.it|0|||10.0.0.9||||" << readEnvelope() << QStringList{ok};
     QTest::newRow("trailing comma, absent capabilities, first occurrence wins")
-        << reply("<Peer><Exten>9</Exten></Peer><Exten>1</Exten><Features>a,,b,</Features>") << true << "Unknown error"
+        << reply(QStringLiteral("<Peer><Exten>9</Exten></Peer><Exten>1</Exten><Features>a,,b,</Features>")) << true
+        << "Unknown error"
         << "0||9||0|0|a++b+||||0|||||||" << readEnvelope() << QStringList{ok};
     QTest::newRow("truncated message") << QStringLiteral("<ZCTI><API>5.2</API><Response><Authenticated><Exten>20")
                                        << false << "Unknown error" << kNoLoginFields << untouchedEnvelope()
@@ -184,7 +184,8 @@ void TestParsersLogin::loginDetails()
     QVERIFY(none.exten.isEmpty() && none.features.isEmpty() && none.loginMessage.isEmpty());
 
     LogCapture capture;
-    const LoginDetails d = LoginRespMsg::parseMessage(reply(kFullLogin, "5.7")).getLoginDetails();
+    const LoginDetails d =
+        LoginRespMsg::parseMessage(reply(QString::fromUtf8(kFullLogin), QStringLiteral("5.7"))).getLoginDetails();
     const QString all = QStringList{d.apiVersion,
                                     QString::number(d.appMode),
                                     d.exten,
@@ -194,12 +195,12 @@ void TestParsersLogin::loginDetails()
                                     d.lastName,
                                     d.seenIpAddress,
                                     QString::number(d.ccRole),
-                                    d.features.join('+'),
+                                    d.features.join(QLatin1Char('+')),
                                     d.zeltronaFirmwareVersion,
                                     d.zeltronaSerialNumber,
                                     d.zeltronaPartNumber,
                                     d.loginMessage}
-                            .join('|');
+                            .join(QLatin1Char('|'));
     QCOMPARE(all,
              QStringLiteral("5.7|1|201|u-1|+39 333|Mario|Rossi & C.|10.1.2.3|2|chat+rec|"
                             "7.1|SN9|PN3|Ciao"));
@@ -207,23 +208,23 @@ void TestParsersLogin::loginDetails()
 
 void TestParsersLogin::loginWriter()
 {
-    LoginRespMsg message("5.2",
-                         "201",
-                         "d",
+    LoginRespMsg message(QStringLiteral("5.2"),
+                         QStringLiteral("201"),
+                         QStringLiteral("d"),
                          LINKORA::APP_MODE_ZCTI_PRO,
                          LINKORA::CC_ROLE_OPERATOR,
-                         {"a", "b"},
-                         "u",
-                         "m",
-                         "c@x",
+                         {QStringLiteral("a"), QStringLiteral("b")},
+                         QStringLiteral("u"),
+                         QStringLiteral("m"),
+                         QStringLiteral("c@x"),
                          5222,
-                         "f",
-                         "l",
-                         "1.2.3.4",
-                         "hi",
-                         "fw",
-                         "sn",
-                         "pn");
+                         QStringLiteral("f"),
+                         QStringLiteral("l"),
+                         QStringLiteral("1.2.3.4"),
+                         QStringLiteral("hi"),
+                         QStringLiteral("fw"),
+                         QStringLiteral("sn"),
+                         QStringLiteral("pn"));
     QVERIFY(message.valid);
     QCOMPARE(message.exitCode, 0);
     QCOMPARE(message.getXmlBody(),
@@ -239,14 +240,15 @@ void TestParsersLogin::redirect_data()
     QTest::addColumn<int>("port");
 
     QTest::newRow("address and port") << reply(
-        "<RedirectConnection><ServerIp>cti&amp;2.example</ServerIp>"
-        "<ServerPort>5001</ServerPort></RedirectConnection>")
+        QStringLiteral("<RedirectConnection><ServerIp>cti&amp;2.example</ServerIp>"
+                       "<ServerPort>5001</ServerPort></RedirectConnection>"))
                                       << "cti&2.example" << 5001;
     QTest::newRow("no port") << reply(
-        "<RedirectConnection><ServerIp>h</ServerIp>"
-        "</RedirectConnection>")
+        QStringLiteral("<RedirectConnection><ServerIp>h</ServerIp>"
+                       "</RedirectConnection>"))
                              << "h" << 0;
-    QTest::newRow("port beyond 65535") << reply("<ServerIp>h</ServerIp><ServerPort>65536</ServerPort>") << "h" << 0;
+    QTest::newRow("port beyond 65535") << reply(QStringLiteral("<ServerIp>h</ServerIp><ServerPort>65536</ServerPort>"))
+                                       << "h" << 0;
     QTest::newRow("nothing") << QString() << "" << 0;
 }
 
@@ -263,11 +265,11 @@ void TestParsersLogin::redirect()
     QCOMPARE(int(message.serverPort), port);
     QVERIFY(message.token.isEmpty());
     QCOMPARE(envelopeOf(message), untouchedEnvelope());
-    QCOMPARE(LogCapture::lines(), QStringList{"redirectconnection msg parsed ok"});
+    QCOMPARE(LogCapture::lines(), QStringList{QStringLiteral("redirectconnection msg parsed ok")});
     QCOMPARE(message.getXmlBody(),
              QStringLiteral("<RedirectConnection><ServerIp>%1</ServerIp><ServerPort>%2"
                             "</ServerPort></RedirectConnection>")
-                 .arg(QString(ip).replace("&", "&amp;"))
+                 .arg(QString(ip).replace(QStringLiteral("&"), QStringLiteral("&amp;")))
                  .arg(port));
 }
 
@@ -280,32 +282,32 @@ void TestParsersLogin::identities_data()
     const QString invalid = line(kIdSig, "parsed an invalid IdentityEntry msg");
 
     QTest::newRow("full entry") << reply(
-        "<PeerStatusList><Peer><Name>201</Name><Type>sip</Type><AppAccount>1</AppAccount>"
-        "<User>u201</User><PWD>s&amp;cret</PWD><SipCodecs>opus,alaw</SipCodecs>"
-        "<SipTos>184</SipTos><AudioTos>300</AudioTos><VideoTos>70000</VideoTos>"
-        "<DtmfMode>SIPINFO</DtmfMode><Status>OK</Status><IP>10.0.0.5</IP>"
-        "<Port>5060</Port><UA>Phone 1</UA><Device><Brand>B</Brand><Model>M</Model>"
-        "<MacAddress>00:11</MacAddress><Note>n</Note></Device></Peer></PeerStatusList>")
+        QStringLiteral("<PeerStatusList><Peer><Name>201</Name><Type>sip</Type><AppAccount>1</AppAccount>"
+                       "<User>u201</User><PWD>s&amp;cret</PWD><SipCodecs>opus,alaw</SipCodecs>"
+                       "<SipTos>184</SipTos><AudioTos>300</AudioTos><VideoTos>70000</VideoTos>"
+                       "<DtmfMode>SIPINFO</DtmfMode><Status>OK</Status><IP>10.0.0.5</IP>"
+                       "<Port>5060</Port><UA>Phone 1</UA><Device><Brand>B</Brand><Model>M</Model>"
+                       "<MacAddress>00:11</MacAddress><Note>n</Note></Device></Peer></PeerStatusList>"))
                                 << true << "Unknown error"
                                 << "201|sip|1|u201|s&cret|opus+alaw|184|44|0|2|OK|10.0.0.5|5060|Phone 1|B|M|00:11|n"
                                 << readEnvelope() << QStringList{ok};
     QTest::newRow("one entry without name, old codecs, AppAccount 2, unknown dtmf")
-        << reply(
-               "<PeerStatusList><Peer><Type>x</Type></Peer><Peer><Name>a</Name>"
-               "<AppAccount>2</AppAccount><Codecs>g729</Codecs><DtmfMode>loud</DtmfMode>"
-               "<Port>65536</Port></Peer></PeerStatusList>")
+        << reply(QStringLiteral("<PeerStatusList><Peer><Type>x</Type></Peer><Peer><Name>a</Name>"
+                                "<AppAccount>2</AppAccount><Codecs>g729</Codecs><DtmfMode>loud</DtmfMode>"
+                                "<Port>65536</Port></Peer></PeerStatusList>"))
         << true << "Unknown error"
         << "a||0|||g729|0|0|0|0|||0|||||" << readEnvelope() << QStringList{invalid, ok};
     QTest::newRow("SipCodecs wins over Codecs")
-        << reply("<Peer><Name>a</Name><Codecs>old</Codecs><SipCodecs>new,</SipCodecs></Peer>") << true
+        << reply(QStringLiteral("<Peer><Name>a</Name><Codecs>old</Codecs><SipCodecs>new,</SipCodecs></Peer>")) << true
         << "Unknown error"
         << "a||0|||new+|0|0|0|0|||0|||||" << readEnvelope() << QStringList{ok};
-    QTest::newRow("no entries is valid") << reply("<PeerStatusList/>") << true << "Unknown error"
+    QTest::newRow("no entries is valid") << reply(QStringLiteral("<PeerStatusList/>")) << true << "Unknown error"
                                          << "" << readEnvelope() << QStringList{empty, ok};
-    QTest::newRow("request failed") << reply("<RequestFailed>denied</RequestFailed><Peer><Name>a</Name></Peer>")
-                                    << false << "denied"
-                                    << "" << untouchedEnvelope()
-                                    << QStringList{line(kIdSig, "IdentityList request failed: ") + " \"denied\""};
+    QTest::newRow("request failed")
+        << reply(QStringLiteral("<RequestFailed>denied</RequestFailed><Peer><Name>a</Name></Peer>")) << false
+        << "denied"
+        << "" << untouchedEnvelope()
+        << QStringList{line(kIdSig, "IdentityList request failed: ") + QStringLiteral(" \"denied\"")};
     QTest::newRow("unclosed entry") << QStringLiteral(
         "<ZCTI><API>5.2</API><Response><PeerStatusList><Peer><Name>a</Name>")
                                     << true << "Unknown error"
@@ -339,73 +341,74 @@ void TestParsersLogin::identitiesWriterGate()
     QFETCH(bool, separate);
 
     IdentityEntry e;
-    e.name = "201";
-    e.type = "sip";
-    e.user = "u";
-    e.pwd = "p";
+    e.name = QStringLiteral("201");
+    e.type = QStringLiteral("sip");
+    e.user = QStringLiteral("u");
+    e.pwd = QStringLiteral("p");
     e.appAccount = true;
-    e.sipCodecs = QStringList{"opus", "alaw"};
+    e.sipCodecs = QStringList{QStringLiteral("opus"), QStringLiteral("alaw")};
     e.sipTos = 184;
     e.audioTos = 46;
     e.videoTos = 34;
     e.dtmfMode = LINKORA::DTMF_RFC2833;
-    e.status = "OK";
-    e.ip = "1.2.3.4";
+    e.status = QStringLiteral("OK");
+    e.ip = QStringLiteral("1.2.3.4");
     e.port = 5060;
-    e.ua = "ua";
-    e.brand = "b";
-    e.model = "m";
-    e.macAddress = "mac";
-    e.note = "n";
+    e.ua = QStringLiteral("ua");
+    e.brand = QStringLiteral("b");
+    e.model = QStringLiteral("m");
+    e.macAddress = QStringLiteral("mac");
+    e.note = QStringLiteral("n");
     IdentitiesRespMsg message(IdentityList{e});
     message.apiVersion = api;
 
-    const QString head =
+    const QString head = QStringLiteral(
         "<PeerStatusList><Peer><Name>201</Name><Type>sip</Type><User>u</User>"
-        "<PWD>p</PWD><AppAccount>1</AppAccount>";
-    const QString middle = "<Status>OK</Status><IP>1.2.3.4</IP><Port>5060</Port><UA>ua</UA>";
-    const QString tail =
+        "<PWD>p</PWD><AppAccount>1</AppAccount>");
+    const QString middle = QStringLiteral("<Status>OK</Status><IP>1.2.3.4</IP><Port>5060</Port><UA>ua</UA>");
+    const QString tail = QStringLiteral(
         "<Device><Brand>b</Brand><Model>m</Model><MacAddress>mac</MacAddress>"
-        "<Note>n</Note></Device></Peer></PeerStatusList>";
-    const QString expected = separate
-        ? head + "<SipCodecs>opus,alaw</SipCodecs><SipTos>184</SipTos><AudioTos>46</AudioTos>"
-                 "<VideoTos>34</VideoTos><DtmfMode>RFC2833</DtmfMode>" + middle + tail
-        : head + middle + "<Codecs>opus,alaw</Codecs>" + tail;
+        "<Note>n</Note></Device></Peer></PeerStatusList>");
+    const QString expected = separate ? head
+            + QStringLiteral("<SipCodecs>opus,alaw</SipCodecs><SipTos>184</SipTos><AudioTos>46</AudioTos>"
+                             "<VideoTos>34</VideoTos><DtmfMode>RFC2833</DtmfMode>")
+            + middle + tail
+                                      : head + middle + QStringLiteral("<Codecs>opus,alaw</Codecs>") + tail;
     QCOMPARE(message.getXmlBody(), expected);
 }
 
 void TestParsersLogin::identitiesRoundTrip()
 {
     IdentityEntry full;
-    full.name = "201 <main> & co";
-    full.type = "sip";
+    full.name = QStringLiteral("201 <main> & co");
+    full.type = QStringLiteral("sip");
     full.appAccount = true;
-    full.user = "u";
-    full.pwd = "p&<>";
-    full.sipCodecs = QStringList{"opus", "alaw"};
+    full.user = QStringLiteral("u");
+    full.pwd = QStringLiteral("p&<>");
+    full.sipCodecs = QStringList{QStringLiteral("opus"), QStringLiteral("alaw")};
     full.sipTos = 255;
     full.audioTos = 1;
     full.videoTos = 2;
     full.dtmfMode = LINKORA::DTMF_INBAND;
-    full.status = "OK";
-    full.ip = "::1";
+    full.status = QStringLiteral("OK");
+    full.ip = QStringLiteral("::1");
     full.port = 65535;
-    full.ua = "ua";
-    full.brand = "b";
-    full.model = "m";
-    full.macAddress = "mac";
-    full.note = "n";
+    full.ua = QStringLiteral("ua");
+    full.brand = QStringLiteral("b");
+    full.model = QStringLiteral("m");
+    full.macAddress = QStringLiteral("mac");
+    full.note = QStringLiteral("n");
     IdentityEntry noCodecs;
-    noCodecs.name = "202";
+    noCodecs.name = QStringLiteral("202");
     IdentityEntry unnamed;
-    unnamed.type = "dropped";
+    unnamed.type = QStringLiteral("dropped");
 
     IdentitiesRespMsg written(IdentityList{full, noCodecs, unnamed});
     LogCapture capture;
-    const IdentitiesRespMsg read = IdentitiesRespMsg::parseMessage(written.toXml("6.0"));
+    const IdentitiesRespMsg read = IdentitiesRespMsg::parseMessage(written.toXml(QStringLiteral("6.0")));
     QVERIFY(read.valid);
     QCOMPARE(read.apiVersion, QStringLiteral("6.0"));
-    noCodecs.sipCodecs = QStringList{""};
+    noCodecs.sipCodecs = QStringList{QStringLiteral("")};
     QCOMPARE(fieldsOf(read.peerStatusList), fieldsOf(IdentityList{full, noCodecs}));
 }
 
@@ -418,19 +421,19 @@ void TestParsersLogin::buddyIdentities_data()
     const QString invalid = line(kBuddySig, "parsed an invalid BuddyIdentityEntry msg");
 
     QTest::newRow("two entries, one without name")
-        << reply(
-               "<PeerList><Peer><Name>SIP/201</Name><Type>sip</Type><Exten>201</Exten></Peer>"
-               "<Peer><Exten>202</Exten></Peer><Peer><Name>a&lt;b</Name></Peer></PeerList>")
+        << reply(QStringLiteral("<PeerList><Peer><Name>SIP/201</Name><Type>sip</Type><Exten>201</Exten></Peer>"
+                                "<Peer><Exten>202</Exten></Peer><Peer><Name>a&lt;b</Name></Peer></PeerList>"))
         << true << "Unknown error"
         << "SIP/201|sip|201 ; a<b||" << readEnvelope() << QStringList{invalid, ok};
-    QTest::newRow("no entries is invalid") << reply("<PeerList></PeerList>") << false << "Unknown error"
+    QTest::newRow("no entries is invalid") << reply(QStringLiteral("<PeerList></PeerList>")) << false << "Unknown error"
                                            << "" << untouchedEnvelope() << QStringList{empty};
     QTest::newRow("only nameless entries is invalid")
-        << reply("<PeerList><Peer><Name/></Peer></PeerList>") << false << "Unknown error"
+        << reply(QStringLiteral("<PeerList><Peer><Name/></Peer></PeerList>")) << false << "Unknown error"
         << "" << untouchedEnvelope() << QStringList{invalid, empty};
-    QTest::newRow("request failed") << reply("<RequestFailed>x</RequestFailed>") << false << "x"
+    QTest::newRow("request failed") << reply(QStringLiteral("<RequestFailed>x</RequestFailed>")) << false << "x"
                                     << "" << untouchedEnvelope()
-                                    << QStringList{line(kBuddySig, "BuddyIdentityList request failed: ") + " \"x\""};
+                                    << QStringList{line(kBuddySig, "BuddyIdentityList request failed: ")
+                                                   + QStringLiteral(" \"x\"")};
 }
 
 void TestParsersLogin::buddyIdentities()
@@ -442,7 +445,7 @@ void TestParsersLogin::buddyIdentities()
     // The writer's layout reads back the same.
     if (message.valid) {
         BuddyIdentitiesRespMsg copy(message.peerList);
-        QCOMPARE(fieldsOf(BuddyIdentitiesRespMsg::parseMessage(copy.toXml("5.2")).peerList),
+        QCOMPARE(fieldsOf(BuddyIdentitiesRespMsg::parseMessage(copy.toXml(QStringLiteral("5.2"))).peerList),
                  fieldsOf(message.peerList));
     }
 }

@@ -58,8 +58,9 @@ void TestProtocolEnvelope::replyHeader()
     QCOMPARE(reply.errorString, QStringLiteral("Unknown error"));
     reply.valid = valid;
     reply.errorString = error;
-    QCOMPARE(withFixedEnvelope(reply.toXml("5.2")),
-             envelopeStart("5.2") + "<Response>" + failure + "<Probe/></Response></ZCTI>");
+    QCOMPARE(withFixedEnvelope(reply.toXml(QStringLiteral("5.2"))),
+             envelopeStart(QStringLiteral("5.2")) + QStringLiteral("<Response>") + failure
+                 + QStringLiteral("<Probe/></Response></ZCTI>"));
 }
 
 void TestProtocolEnvelope::parseHeader_data()
@@ -112,10 +113,10 @@ void TestProtocolEnvelope::parseHeaderKeepsOtherFields()
 {
     Reply reply;
     reply.valid = false;
-    reply.errorString = "kept";
+    reply.errorString = QStringLiteral("kept");
     reply.parseHeader(
-        "<ZCTI><API>6.0</API><Response><RequestFailed>x</RequestFailed></Response>"
-        "</ZCTI>");
+        QStringLiteral("<ZCTI><API>6.0</API><Response><RequestFailed>x</RequestFailed></Response>"
+                       "</ZCTI>"));
     QVERIFY(!reply.valid);
     QCOMPARE(reply.errorString, QStringLiteral("kept"));
     QCOMPARE(reply.apiVersion, QStringLiteral("6.0"));
@@ -126,13 +127,13 @@ void TestProtocolEnvelope::writtenHeaderReadsBack()
 {
     Reply written;
     const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
-    const QString xml = written.toXml("5.3");
+    const QString xml = written.toXml(QStringLiteral("5.3"));
     const QDateTime after = QDateTime::currentDateTimeUtc().addMSecs(1);
 
     Reply read;
     read.parseHeader(xml);
     QCOMPARE(read.apiVersion, QStringLiteral("5.3"));
-    QVERIFY(xml.contains("<UUID>" + read.uuid + "</UUID>"));
+    QVERIFY(xml.contains(QStringLiteral("<UUID>") + read.uuid + QStringLiteral("</UUID>")));
     QCOMPARE(read.uuid.size(), 38);
     QVERIFY(read.timestamp >= before && read.timestamp <= after);
 }

@@ -33,13 +33,14 @@ PhoneBookEntry sampleContact(const QString &uuid)
 {
     PhoneBookEntry entry;
     entry.contactUuid = uuid;
-    entry.firstName = "Anna";
-    entry.lastName = "Rossi & Figli";
-    entry.company = "ACME";
-    entry.addContact({"phone", "exten", "201", false});
-    entry.addContact({"phone", "work_mobile", "+39 333 1234567", false});
-    entry.addContact({"email", "main", "anna@example.com", true});
-    entry.addContact({"phone", "main", "0212345", false});
+    entry.firstName = QStringLiteral("Anna");
+    entry.lastName = QStringLiteral("Rossi & Figli");
+    entry.company = QStringLiteral("ACME");
+    entry.addContact({QStringLiteral("phone"), QStringLiteral("exten"), QStringLiteral("201"), false});
+    entry.addContact(
+        {QStringLiteral("phone"), QStringLiteral("work_mobile"), QStringLiteral("+39 333 1234567"), false});
+    entry.addContact({QStringLiteral("email"), QStringLiteral("main"), QStringLiteral("anna@example.com"), true});
+    entry.addContact({QStringLiteral("phone"), QStringLiteral("main"), QStringLiteral("0212345"), false});
     return entry;
 }
 
@@ -88,82 +89,102 @@ void TestProtocolRequests::requestBodies_data()
                                  password,
                                  domain,
                                  mode,
-                                 QString("Linux"),
-                                 QString("6.1"),
-                                 QString("zcti4"),
-                                 QString("4.5.23"),
-                                 QString("dev-1"));
+                                 QString(QStringLiteral("Linux")),
+                                 QString(QStringLiteral("6.1")),
+                                 QString(QStringLiteral("zcti4")),
+                                 QString(QStringLiteral("4.5.23")),
+                                 QString(QStringLiteral("dev-1")));
     };
-    const QString loginStart =
+    const QString loginStart = QStringLiteral(
         "<Login><User>anna</User><PWD>secret</PWD><Domain>pbx.example</Domain><OSType>Linux</OSType>"
         "<OSVersion>6.1</OSVersion><SwType>zcti4</SwType><SwVersion>4.5.23</SwVersion>"
-        "<DeviceUuid>dev-1</DeviceUuid>";
+        "<DeviceUuid>dev-1</DeviceUuid>");
 
-    QTest::newRow("login mode 1") << login(LINKORA::APP_MODE_ZCTI_PRO, "anna", "secret", "pbx.example")
-                                  << loginStart + "<Capabilities>zcti_pro</Capabilities></Login>";
-    QTest::newRow("login mode 6") << login(LINKORA::APP_MODE_ZCTI_MOBILE, "anna", "secret", "pbx.example")
-                                  << loginStart + "<Capabilities>zcti_mobile</Capabilities></Login>";
-    QTest::newRow("login mode 7 asks for the SIP phone")
-        << login(LINKORA::APP_MODE_ZCTI_MOBILE_PHONE, "anna", "secret", "pbx.example")
-        << loginStart
-               + "<Capabilities>zcti_mobile</Capabilities><Options><SipPhoneRequested/></Options>"
-                 "</Login>";
+    QTest::newRow("login mode 1") << login(LINKORA::APP_MODE_ZCTI_PRO,
+                                           QStringLiteral("anna"),
+                                           QStringLiteral("secret"),
+                                           QStringLiteral("pbx.example"))
+                                  << loginStart + QStringLiteral("<Capabilities>zcti_pro</Capabilities></Login>");
+    QTest::newRow("login mode 6") << login(LINKORA::APP_MODE_ZCTI_MOBILE,
+                                           QStringLiteral("anna"),
+                                           QStringLiteral("secret"),
+                                           QStringLiteral("pbx.example"))
+                                  << loginStart + QStringLiteral("<Capabilities>zcti_mobile</Capabilities></Login>");
+    QTest::newRow("login mode 7 asks for the SIP phone") << login(LINKORA::APP_MODE_ZCTI_MOBILE_PHONE,
+                                                                  QStringLiteral("anna"),
+                                                                  QStringLiteral("secret"),
+                                                                  QStringLiteral("pbx.example"))
+                                                         << loginStart
+            + QStringLiteral("<Capabilities>zcti_mobile</Capabilities><Options><SipPhoneRequested/></Options>"
+                             "</Login>");
     QTest::newRow("login mode 0, empty domain, escaped credentials")
-        << login(LINKORA::APP_MODE_NONE, "a&b", "<p\"w>", "")
-        << QString(
-               "<Login><User>a&amp;b</User><PWD>&lt;p&quot;w&gt;</PWD><Domain></Domain>"
-               "<OSType>Linux</OSType><OSVersion>6.1</OSVersion><SwType>zcti4</SwType>"
-               "<SwVersion>4.5.23</SwVersion><DeviceUuid>dev-1</DeviceUuid>"
-               "<Capabilities></Capabilities></Login>");
+        << login(LINKORA::APP_MODE_NONE, QStringLiteral("a&b"), QStringLiteral("<p\"w>"), QStringLiteral(""))
+        << QString(QStringLiteral("<Login><User>a&amp;b</User><PWD>&lt;p&quot;w&gt;</PWD><Domain></Domain>"
+                                  "<OSType>Linux</OSType><OSVersion>6.1</OSVersion><SwType>zcti4</SwType>"
+                                  "<SwVersion>4.5.23</SwVersion><DeviceUuid>dev-1</DeviceUuid>"
+                                  "<Capabilities></Capabilities></Login>"));
     QTest::newRow("logout") << make<LogoutReqMsg>() << "<Logoff/>";
     QTest::newRow("access token") << make<AuthTokenReqMsg>() << "<GetAuthToken></GetAuthToken>";
-    QTest::newRow("call") << make<MakeCallReqMsg>(QString("0212345"), QString("201"), QString("external"))
+    QTest::newRow("call") << make<MakeCallReqMsg>(QString(QStringLiteral("0212345")),
+                                                  QString(QStringLiteral("201")),
+                                                  QString(QStringLiteral("external")))
                           << "<C2C><ToNumber>0212345</ToNumber><FromNumber>201</FromNumber>"
                              "<NumberType>external</NumberType></C2C>";
     QTest::newRow("call to mobile, no number type")
-        << make<MakeCallToMobileReqMsg>(QString("202"), QString("201"), QString())
+        << make<MakeCallToMobileReqMsg>(QString(QStringLiteral("202")), QString(QStringLiteral("201")), QString())
         << "<C2CTowardMobile><ToNumber>202</ToNumber><FromNumber>201</FromNumber>"
            "<NumberType></NumberType></C2CTowardMobile>";
-    QTest::newRow("hang-up without reason") << make<HangupCallReqMsg>(QString("SIP/201-0000001a"), QString())
-                                            << "<Hangup><Channel>SIP/201-0000001a</Channel></Hangup>";
-    QTest::newRow("hang-up with reason") << make<HangupCallReqMsg>(QString("SIP/201-0000001a"), QString("busy"))
+    QTest::newRow("hang-up without reason")
+        << make<HangupCallReqMsg>(QString(QStringLiteral("SIP/201-0000001a")), QString())
+        << "<Hangup><Channel>SIP/201-0000001a</Channel></Hangup>";
+    QTest::newRow("hang-up with reason") << make<HangupCallReqMsg>(QString(QStringLiteral("SIP/201-0000001a")),
+                                                                   QString(QStringLiteral("busy")))
                                          << "<Hangup><Channel>SIP/201-0000001a</Channel><Reason>busy</Reason></Hangup>";
-    QTest::newRow("redirect") << make<RedirectCallReqMsg>(QString("SIP/201-01"), QString("305"))
+    QTest::newRow("redirect") << make<RedirectCallReqMsg>(QString(QStringLiteral("SIP/201-01")),
+                                                          QString(QStringLiteral("305")))
                               << "<RedirectCall><Channel>SIP/201-01</Channel><ToNumber>305</ToNumber></RedirectCall>";
-    QTest::newRow("redirect to mobile") << make<RedirectCallToMobileReqMsg>(QString("SIP/201-01"))
+    QTest::newRow("redirect to mobile") << make<RedirectCallToMobileReqMsg>(QString(QStringLiteral("SIP/201-01")))
                                         << "<RedirectCallToMobile><Channel>SIP/201-01</Channel></RedirectCallToMobile>";
-    QTest::newRow("park") << make<ParkCallReqMsg>(QString("SIP/201-01"), QString("SIP/trunk-02"))
+    QTest::newRow("park") << make<ParkCallReqMsg>(QString(QStringLiteral("SIP/201-01")),
+                                                  QString(QStringLiteral("SIP/trunk-02")))
                           << "<ParkCall><parkedChannel>SIP/201-01</parkedChannel>"
                              "<parkingChannel>SIP/trunk-02</parkingChannel></ParkCall>";
-    QTest::newRow("bridge") << make<BridgeCallsReqMsg>(QString("SIP/201-01"), QString("SIP/202-02"))
+    QTest::newRow("bridge") << make<BridgeCallsReqMsg>(QString(QStringLiteral("SIP/201-01")),
+                                                       QString(QStringLiteral("SIP/202-02")))
                             << "<BridgeChannels><channel1>SIP/201-01</channel1><channel2>SIP/202-02</channel2>"
                                "</BridgeChannels>";
-    QTest::newRow("channel status") << make<ChannelStatusReqMsg>(QString("SIP/201-01"))
+    QTest::newRow("channel status") << make<ChannelStatusReqMsg>(QString(QStringLiteral("SIP/201-01")))
                                     << "<GetChannelStatus><Channel>SIP/201-01</Channel></GetChannelStatus>";
-    QTest::newRow("command without parameters") << make<SendCommandReqMsg>(ServerCommand{"id-1", "name", {}})
-                                                << "<SendCommand><Command>name</Command><ParamList/></SendCommand>";
+    QTest::newRow("command without parameters")
+        << make<SendCommandReqMsg>(ServerCommand{QStringLiteral("id-1"), QStringLiteral("name"), {}})
+        << "<SendCommand><Command>name</Command><ParamList/></SendCommand>";
     QTest::newRow("command with an empty parameter")
-        << make<SendCommandReqMsg>(ServerCommand{"id-1", "reload", {"a", ""}})
+        << make<SendCommandReqMsg>(ServerCommand{QStringLiteral("id-1"),
+                                                 QStringLiteral("reload"),
+                                                 {QStringLiteral("a"), QStringLiteral("")}})
         << "<SendCommand><Command>reload</Command><ParamList><Param>a</Param><Param></Param>"
            "</ParamList></SendCommand>";
     QTest::newRow("push token")
-        << make<SetDeviceTokenReqMsg>(QString("tok-9"), QString("FIREBASE"))
+        << make<SetDeviceTokenReqMsg>(QString(QStringLiteral("tok-9")), QString(QStringLiteral("FIREBASE")))
         << "<SetNotificationServiceToken><Token>tok-9</Token><ServiceType>FIREBASE</ServiceType>"
            "</SetNotificationServiceToken>";
     QTest::newRow("push token without service")
-        << make<SetDeviceTokenReqMsg>(QString("tok-9"), QString())
+        << make<SetDeviceTokenReqMsg>(QString(QStringLiteral("tok-9")), QString())
         << "<SetNotificationServiceToken><Token>tok-9</Token></SetNotificationServiceToken>";
     QTest::newRow("plain request sent unchanged")
-        << make<PlainRequestMessage>(QString("<PhoneCommand><dial>201&</PhoneCommand"))
+        << make<PlainRequestMessage>(QString(QStringLiteral("<PhoneCommand><dial>201&</PhoneCommand")))
         << "<PhoneCommand><dial>201&</PhoneCommand";
 
     QTest::newRow("phonebook") << make<GetPBookReqMsg>() << "<GetPhonebook/>";
     QTest::newRow("call records, all fields")
-        << make<GetCdrReqMsg>(QString("2024-03-01"), QString("2024-03-05"), QString("77"))
+        << make<GetCdrReqMsg>(QString(QStringLiteral("2024-03-01")),
+                              QString(QStringLiteral("2024-03-05")),
+                              QString(QStringLiteral("77")))
         << "<GetCDR><StartDate>2024-03-01</StartDate><EndDate>2024-03-05</EndDate>"
            "<LastEntryUid>77</LastEntryUid></GetCDR>";
-    QTest::newRow("call records, last entry only") << make<GetCdrReqMsg>(QString(), QString(), QString("77"))
-                                                   << "<GetCDR><LastEntryUid>77</LastEntryUid></GetCDR>";
+    QTest::newRow("call records, last entry only")
+        << make<GetCdrReqMsg>(QString(), QString(), QString(QStringLiteral("77")))
+        << "<GetCDR><LastEntryUid>77</LastEntryUid></GetCDR>";
     QTest::newRow("call records, nothing set") << make<GetCdrReqMsg>(QString(), QString(), QString()) << "<GetCDR/>";
     QTest::newRow("extension list") << make<GetBuddiesReqMsg>() << "<GetExtenList/>";
     QTest::newRow("extension status") << make<GetExtenStatusReqMsg>() << "<GetExtenStatus/>";
@@ -171,26 +192,30 @@ void TestProtocolRequests::requestBodies_data()
     QTest::newRow("service codes") << make<GetServiceListReqMsg>() << "<GetServicesCode/>";
     QTest::newRow("CTI configuration") << make<GetCtiConfigurationReqMsg>() << "<GetCtiConfiguration/>";
     QTest::newRow("voicemail, all kinds") << make<VoiceMailListReqMsg>(QString()) << "<GetVoicemailMsgList/>";
-    QTest::newRow("voicemail, new only") << make<VoiceMailListReqMsg>(QString("NEW"))
+    QTest::newRow("voicemail, new only") << make<VoiceMailListReqMsg>(QString(QStringLiteral("NEW")))
                                          << "<GetVoicemailMsgList><MsgType>NEW</MsgType></GetVoicemailMsgList>";
     QTest::newRow("mailbox") << make<MailboxStatusReqMsg>() << "<GetMailboxStatus/>";
-    QTest::newRow("delete voicemail") << make<VoicemailDeleteReqMsg>(QString("m-12"))
+    QTest::newRow("delete voicemail") << make<VoicemailDeleteReqMsg>(QString(QStringLiteral("m-12")))
                                       << "<DeleteVoicemailMsg><ID>m-12</ID></DeleteVoicemailMsg>";
-    QTest::newRow("mark voicemail") << make<VoicemailMarkReqMsg>(QString("m-12"), QString("OLD"))
+    QTest::newRow("mark voicemail") << make<VoicemailMarkReqMsg>(QString(QStringLiteral("m-12")),
+                                                                 QString(QStringLiteral("OLD")))
                                     << "<MarkVoicemailMsg><ID>m-12</ID><MarkAs>OLD</MarkAs></MarkVoicemailMsg>";
     QTest::newRow("add contact")
         << make<AddPBookContactReqMsg>(sampleContact(QString()))
-        << QString("<AddPhoneBookContact><UserContact>%1</UserContact></AddPhoneBookContact>").arg(kContactXml);
+        << QString(QStringLiteral("<AddPhoneBookContact><UserContact>%1</UserContact></AddPhoneBookContact>"))
+               .arg(QString::fromUtf8(kContactXml));
     QTest::newRow("update contact")
-        << make<UpdatePBookContactReqMsg>(sampleContact("c-1"))
-        << QString("<UpdatePhoneBookContact><UserContact>%1</UserContact></UpdatePhoneBookContact>")
-               .arg(QString(kContactXml).replace("<User>", "<User><ContactUuid>c-1</ContactUuid>"));
-    QTest::newRow("delete contact") << make<DeletePBookContactReqMsg>(
-        QString("c-1")) << "<DeletePhoneBookContact><ContactUuid>c-1</ContactUuid></DeletePhoneBookContact>";
+        << make<UpdatePBookContactReqMsg>(sampleContact(QStringLiteral("c-1")))
+        << QString(QStringLiteral("<UpdatePhoneBookContact><UserContact>%1</UserContact></UpdatePhoneBookContact>"))
+               .arg(QString::fromUtf8(kContactXml)
+                        .replace(QStringLiteral("<User>"), QStringLiteral("<User><ContactUuid>c-1</ContactUuid>")));
+    QTest::newRow("delete contact") << make<DeletePBookContactReqMsg>(QString(
+        QStringLiteral("c-1"))) << "<DeletePhoneBookContact><ContactUuid>c-1</ContactUuid></DeletePhoneBookContact>";
     QTest::newRow("tenants") << make<GetTenantsReqMsg>() << "<GetTenantList/>";
-    QTest::newRow("tenant events") << make<SubscribeTenantEventsReqMsg>(QString("t-1"))
+    QTest::newRow("tenant events") << make<SubscribeTenantEventsReqMsg>(QString(QStringLiteral("t-1")))
                                    << "<SubscribeTenantEvents><TenantUuid>t-1</TenantUuid></SubscribeTenantEvents>";
-    QTest::newRow("forward") << make<UFWDSetReqMsg>(QString("333")) << "<UFWDSet><Exten>333</Exten></UFWDSet>";
+    QTest::newRow("forward") << make<UFWDSetReqMsg>(QString(QStringLiteral("333")))
+                             << "<UFWDSet><Exten>333</Exten></UFWDSet>";
     QTest::newRow("forward off") << make<UFWDUnsetReqMsg>() << "<UFWDDel/>";
     QTest::newRow("fork to mobile off") << make<ForkToMobileUnsetReqMsg>() << "<ForkToMobileUnset/>";
 
@@ -199,7 +224,7 @@ void TestProtocolRequests::requestBodies_data()
         << make<GetCCReportReqMsg>(LINKORA::PERIOD_TODAY,
                                    QList<int>{20, 40},
                                    QList<int>{10},
-                                   QString("IT"),
+                                   QString(QStringLiteral("IT")),
                                    at(8, 0),
                                    at(9, 0))
         << "<GetCDRCallCenterReport><Period>TODAY</Period><AttendedThreshold>20</AttendedThreshold>"
@@ -209,14 +234,19 @@ void TestProtocolRequests::requestBodies_data()
         << make<GetCCReportReqMsg>(LINKORA::PERIOD_CUSTOM,
                                    none,
                                    QList<int>{5},
-                                   QString("en_GB"),
+                                   QString(QStringLiteral("en_GB")),
                                    at(8, 0),
                                    QDateTime(QDate(2024, 3, 6), QTime(17, 30), Qt::OffsetFromUTC, 3600))
         << "<GetCDRCallCenterReport><StartDate>2024-03-05T08:00:07.045</StartDate>"
            "<EndDate>2024-03-06T17:30:00.000</EndDate><LostThreshold>5</LostThreshold>"
            "<Locale>en_gb</Locale></GetCDRCallCenterReport>";
     QTest::newRow("report, custom, invalid end date")
-        << make<GetCCReportReqMsg>(LINKORA::PERIOD_CUSTOM, QList<int>{30}, none, QString("it"), at(13, 45), QDateTime())
+        << make<GetCCReportReqMsg>(LINKORA::PERIOD_CUSTOM,
+                                   QList<int>{30},
+                                   none,
+                                   QString(QStringLiteral("it")),
+                                   at(13, 45),
+                                   QDateTime())
         << "<GetCDRCallCenterReport><StartDate>2024-03-05T13:45:07.045</StartDate>"
            "<AttendedThreshold>30</AttendedThreshold><Locale>it</Locale></GetCDRCallCenterReport>";
     QTest::newRow("report, custom, no dates, no thresholds, no locale")
@@ -230,7 +260,9 @@ void TestProtocolRequests::requestBodies()
     QFETCH(QString, body);
 
     std::unique_ptr<ZXmlMessage> message(factory());
-    QCOMPARE(withFixedEnvelope(message->toXml("5.2")), envelopeStart("5.2") + "<Request>" + body + "</Request></ZCTI>");
+    QCOMPARE(withFixedEnvelope(message->toXml(QStringLiteral("5.2"))),
+             envelopeStart(QStringLiteral("5.2")) + QStringLiteral("<Request>") + body
+                 + QStringLiteral("</Request></ZCTI>"));
 }
 
 // Versions on both sides of every gate, compared number by number.
@@ -240,47 +272,50 @@ void TestProtocolRequests::versionGates_data()
     QTest::addColumn<QString>("api");
     QTest::addColumn<QString>("body");
 
-    const QString peerStatusLong = "<GetPeerStatus></GetPeerStatus>";
-    const QString peerStatusShort = "<GetPeerStatus/>";
+    const QString peerStatusLong = QStringLiteral("<GetPeerStatus></GetPeerStatus>");
+    const QString peerStatusShort = QStringLiteral("<GetPeerStatus/>");
     const QList<QPair<QString, bool>> identityVersions = {
-        {"", false},
-        {"4.2", false},
-        {"4.10", false},
-        {"5.1", false},
-        {"5.1.9", false},
-        {"5.2", true},
-        {"5.2.0", true},
-        {"5.10", true},
-        {"6.0", true},
-        {"10.0", true},
+        {QStringLiteral(""), false},
+        {QStringLiteral("4.2"), false},
+        {QStringLiteral("4.10"), false},
+        {QStringLiteral("5.1"), false},
+        {QStringLiteral("5.1.9"), false},
+        {QStringLiteral("5.2"), true},
+        {QStringLiteral("5.2.0"), true},
+        {QStringLiteral("5.10"), true},
+        {QStringLiteral("6.0"), true},
+        {QStringLiteral("10.0"), true},
     };
     for (const auto &version : identityVersions) {
         QTest::addRow("identities %s", qPrintable(version.first))
             << make<GetIdentitiesReqMsg>() << version.first << (version.second ? peerStatusShort : peerStatusLong);
         QTest::addRow("peer list %s", qPrintable(version.first))
             << make<GetBuddyIdentitiesReqMsg>() << version.first
-            << (version.second ? QString("<GetPeerList/>") : QString("<GetPeerList></GetPeerList>"));
+            << (version.second ? QString(QStringLiteral("<GetPeerList/>"))
+                               : QString(QStringLiteral("<GetPeerList></GetPeerList>")));
     }
 
     const QList<QPair<QString, bool>> forkVersions = {
-        {"", true},
-        {"4.2", true},
-        {"4.10", true},
-        {"5.0", true},
-        {"5.1", true},
-        {"5.1.0", true},
-        {"5.1.1", false},
-        {"5.2", false},
-        {"5.10", false},
-        {"10.0", false},
+        {QStringLiteral(""), true},
+        {QStringLiteral("4.2"), true},
+        {QStringLiteral("4.10"), true},
+        {QStringLiteral("5.0"), true},
+        {QStringLiteral("5.1"), true},
+        {QStringLiteral("5.1.0"), true},
+        {QStringLiteral("5.1.1"), false},
+        {QStringLiteral("5.2"), false},
+        {QStringLiteral("5.10"), false},
+        {QStringLiteral("10.0"), false},
     };
     for (const auto &version : forkVersions) {
         QTest::addRow("fork to mobile %s", qPrintable(version.first))
             << make<ForkToMobileSetReqMsg>() << version.first
-            << (version.second ? QString("<ForkToMobileSet>_</ForkToMobileSet>") : QString("<ForkToMobileSet/>"));
+            << (version.second ? QString(QStringLiteral("<ForkToMobileSet>_</ForkToMobileSet>"))
+                               : QString(QStringLiteral("<ForkToMobileSet/>")));
     }
 
-    for (const QString version : {"", "4.2", "5.2", "10.0"}) {
+    for (const QString version :
+         {QStringLiteral(""), QStringLiteral("4.2"), QStringLiteral("5.2"), QStringLiteral("10.0")}) {
         QTest::addRow("access token %s", qPrintable(version))
             << make<AuthTokenReqMsg>() << version << "<GetAuthToken></GetAuthToken>";
     }
@@ -293,7 +328,8 @@ void TestProtocolRequests::versionGates()
     QFETCH(QString, body);
 
     std::unique_ptr<ZXmlMessage> message(factory());
-    QCOMPARE(withFixedEnvelope(message->toXml(api)), envelopeStart(api) + "<Request>" + body + "</Request></ZCTI>");
+    QCOMPARE(withFixedEnvelope(message->toXml(api)),
+             envelopeStart(api) + QStringLiteral("<Request>") + body + QStringLiteral("</Request></ZCTI>"));
     QCOMPARE(message->apiVersion, api);
 }
 
@@ -305,21 +341,26 @@ void TestProtocolRequests::envelopeFields_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("no token") << "5.2"
-                              << "" << envelopeStart("5.2") + "<Request><Logoff/></Request></ZCTI>";
+                              << ""
+                              << envelopeStart(QStringLiteral("5.2"))
+            + QStringLiteral("<Request><Logoff/></Request></ZCTI>");
     QTest::newRow("token") << "5.2"
                            << "abc.DEF-123"
-                           << envelopeStart("5.2") + "<Request><Token>abc.DEF-123</Token><Logoff/></Request></ZCTI>";
-    QTest::newRow("token with markup")
-        << "5.2" << "x</Token><Login/>&"
-        << envelopeStart("5.2")
-               + "<Request><Token>x&lt;/Token&gt;&lt;Login/&gt;&amp;</Token><Logoff/></Request>"
-                 "</ZCTI>";
+                           << envelopeStart(QStringLiteral("5.2"))
+            + QStringLiteral("<Request><Token>abc.DEF-123</Token><Logoff/></Request></ZCTI>");
+    QTest::newRow("token with markup") << "5.2"
+                                       << "x</Token><Login/>&"
+                                       << envelopeStart(QStringLiteral("5.2"))
+            + QStringLiteral("<Request><Token>x&lt;/Token&gt;&lt;Login/&gt;&amp;</Token><Logoff/></Request>"
+                             "</ZCTI>");
     QTest::newRow("empty version") << ""
-                                   << "" << envelopeStart("") + "<Request><Logoff/></Request></ZCTI>";
+                                   << ""
+                                   << envelopeStart(QStringLiteral(""))
+            + QStringLiteral("<Request><Logoff/></Request></ZCTI>");
     QTest::newRow("version with markup") << "5.2</API><X>"
                                          << ""
-                                         << envelopeStart("5.2&lt;/API&gt;&lt;X&gt;")
-            + "<Request><Logoff/></Request></ZCTI>";
+                                         << envelopeStart(QStringLiteral("5.2&lt;/API&gt;&lt;X&gt;"))
+            + QStringLiteral("<Request><Logoff/></Request></ZCTI>");
 }
 
 void TestProtocolRequests::envelopeFields()
@@ -335,16 +376,18 @@ void TestProtocolRequests::envelopeFields()
 
 void TestProtocolRequests::infoMessages()
 {
-    AckMsg ack("{6f1c2f7e-0000-4000-8000-000000000001}");
-    QCOMPARE(withFixedEnvelope(ack.toXml("5.2")),
-             envelopeStart("5.2")
-                 + "<Info><MsgAck><AckUUID>{6f1c2f7e-0000-4000-8000-000000000001}</AckUUID>"
-                   "</MsgAck></Info></ZCTI>");
+    AckMsg ack(QStringLiteral("{6f1c2f7e-0000-4000-8000-000000000001}"));
+    QCOMPARE(withFixedEnvelope(ack.toXml(QStringLiteral("5.2"))),
+             envelopeStart(QStringLiteral("5.2"))
+                 + QStringLiteral("<Info><MsgAck><AckUUID>{6f1c2f7e-0000-4000-8000-000000000001}</AckUUID>"
+                                  "</MsgAck></Info></ZCTI>"));
     AckMsg emptyAck{QString()};
-    QCOMPARE(withFixedEnvelope(emptyAck.toXml("5.2")),
-             envelopeStart("5.2") + "<Info><MsgAck><AckUUID></AckUUID></MsgAck></Info></ZCTI>");
+    QCOMPARE(withFixedEnvelope(emptyAck.toXml(QStringLiteral("5.2"))),
+             envelopeStart(QStringLiteral("5.2"))
+                 + QStringLiteral("<Info><MsgAck><AckUUID></AckUUID></MsgAck></Info></ZCTI>"));
     KeepAliveReqMsg keepAlive;
-    QCOMPARE(withFixedEnvelope(keepAlive.toXml("5.2")), envelopeStart("5.2") + "<Info><KeepAlive/></Info></ZCTI>");
+    QCOMPARE(withFixedEnvelope(keepAlive.toXml(QStringLiteral("5.2"))),
+             envelopeStart(QStringLiteral("5.2")) + QStringLiteral("<Info><KeepAlive/></Info></ZCTI>"));
 }
 
 void TestProtocolRequests::ackBodyMatchesWriter_data()
@@ -362,8 +405,8 @@ void TestProtocolRequests::ackBodyMatchesWriter()
 {
     QFETCH(QString, uuid);
     XmlBodyWriter body;
-    body.xml().writeStartElement("MsgAck");
-    body.xml().writeTextElement("AckUUID", uuid);
+    body.xml().writeStartElement(QStringLiteral("MsgAck"));
+    body.xml().writeTextElement(QStringLiteral("AckUUID"), uuid);
     body.xml().writeEndElement();
     QCOMPARE(AckMsg(uuid).getXmlBody(), body.text());
 }
@@ -388,19 +431,19 @@ void TestProtocolRequests::envelopeTime()
 
 void TestProtocolRequests::everySerialisationIsNew()
 {
-    SetDeviceTokenReqMsg message("push-1", "APNS");
-    message.token = "access-1";
-    const QString first = message.toXml("5.2");
-    const QString second = message.toXml("6.0");
-    const QRegularExpression uuid("<UUID>([^<]*)</UUID>");
+    SetDeviceTokenReqMsg message(QStringLiteral("push-1"), QStringLiteral("APNS"));
+    message.token = QStringLiteral("access-1");
+    const QString first = message.toXml(QStringLiteral("5.2"));
+    const QString second = message.toXml(QStringLiteral("6.0"));
+    const QRegularExpression uuid(QStringLiteral("<UUID>([^<]*)</UUID>"));
     QVERIFY(uuid.match(first).captured(1) != uuid.match(second).captured(1));
     QCOMPARE(message.apiVersion, QStringLiteral("6.0"));
     // Both tokens: the access token in the envelope, the push token in the body.
     QCOMPARE(withFixedEnvelope(second),
-             envelopeStart("6.0")
-                 + "<Request><Token>access-1</Token><SetNotificationServiceToken><Token>push-1"
-                   "</Token><ServiceType>APNS</ServiceType></SetNotificationServiceToken>"
-                   "</Request></ZCTI>");
+             envelopeStart(QStringLiteral("6.0"))
+                 + QStringLiteral("<Request><Token>access-1</Token><SetNotificationServiceToken><Token>push-1"
+                                  "</Token><ServiceType>APNS</ServiceType></SetNotificationServiceToken>"
+                                  "</Request></ZCTI>"));
 }
 
 QTEST_APPLESS_MAIN(TestProtocolRequests)

@@ -13,12 +13,12 @@ namespace
 QList<ContactEntry> contactsFrom(const QString &spec)
 {
     QList<ContactEntry> contacts;
-    for (QString item : spec.split(';', Qt::SkipEmptyParts)) {
+    for (QString item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         ContactEntry contact;
-        contact.isDefault = item.endsWith('*');
+        contact.isDefault = item.endsWith(QLatin1Char('*'));
         if (contact.isDefault)
             item.chop(1);
-        const QStringList parts = item.split('/');
+        const QStringList parts = item.split(QLatin1Char('/'));
         contact.type = parts.value(0);
         contact.label = parts.value(1);
         contact.value = parts.value(2);
@@ -29,14 +29,14 @@ QList<ContactEntry> contactsFrom(const QString &spec)
 
 QString shortcutsOf(const PhoneBookEntry &entry)
 {
-    return QStringList{entry.exten, entry.phone, entry.mobile, entry.home, entry.email}.join('|');
+    return QStringList{entry.exten, entry.phone, entry.mobile, entry.home, entry.email}.join(QLatin1Char('|'));
 }
 
 QString defaultMarksOf(const PhoneBookEntry &entry)
 {
     QString marks;
     for (const ContactEntry &contact : entry.contacts)
-        marks += contact.isDefault ? '1' : '0';
+        marks += contact.isDefault ? QLatin1Char('1') : QLatin1Char('0');
     return marks;
 }
 
@@ -89,7 +89,7 @@ void TestProtocolValues::refusesIncompleteContacts()
 {
     QFETCH(QString, contact);
     PhoneBookEntry entry;
-    entry.addContact(contactsFrom("phone/work/1").first());
+    entry.addContact(contactsFrom(QStringLiteral("phone/work/1")).first());
     QVERIFY(!entry.addContact(contactsFrom(contact).first()));
     QCOMPARE(entry.contacts.size(), 1);
     QCOMPARE(shortcutsOf(entry), QStringLiteral("|1|||"));
@@ -187,8 +187,8 @@ void TestProtocolValues::writeXml()
 
     PhoneBookEntry entry;
     entry.contactUuid = uuid;
-    entry.displayName = "not written";
-    entry.address = "not written";
+    entry.displayName = QStringLiteral("not written");
+    entry.address = QStringLiteral("not written");
     entry.favourite = true;
     for (const ContactEntry &contact : contactsFrom(contacts))
         entry.addContact(contact);
@@ -246,8 +246,8 @@ void TestProtocolValues::queuedAcrossThreads()
         Qt::QueuedConnection);
 
     PhoneBookEntry sent;
-    sent.firstName = "Anna";
-    sent.addContact(contactsFrom("phone/exten/201").first());
+    sent.firstName = QStringLiteral("Anna");
+    sent.addContact(contactsFrom(QStringLiteral("phone/exten/201")).first());
     QMetaObject::invokeMethod(&emitter, [&emitter, sent]() {
         emitter.send(sent, LINKORA::TO_QUEUE | LINKORA::FROM_IBL);
     });
