@@ -22,10 +22,10 @@ FavoriteEntry favourite(const QString &type, const QString &number, const QStrin
 void writeMainProgramFavourites(const QString &path, const QStringList &contacts)
 {
     QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup("FAVOURITES");
-    settings.remove("");
+    settings.beginGroup(QStringLiteral("FAVOURITES"));
+    settings.remove(QStringLiteral(""));
     for (int i = 0; i < contacts.size(); ++i)
-        settings.setValue(QString("%1/contact").arg(i + 1), contacts.at(i));
+        settings.setValue(QString(QStringLiteral("%1/contact")).arg(i + 1), contacts.at(i));
     settings.endGroup();
 }
 
@@ -33,8 +33,8 @@ QStringList mainProgramFavourites(const QString &path)
 {
     QSettings settings(path, QSettings::IniFormat);
     QStringList contacts;
-    for (int i = 1; settings.contains(QString("FAVOURITES/%1/contact").arg(i)); ++i)
-        contacts << settings.value(QString("FAVOURITES/%1/contact").arg(i)).toString();
+    for (int i = 1; settings.contains(QString(QStringLiteral("FAVOURITES/%1/contact")).arg(i)); ++i)
+        contacts << settings.value(QString(QStringLiteral("FAVOURITES/%1/contact")).arg(i)).toString();
     return contacts;
 }
 
@@ -80,62 +80,64 @@ private:
             ok = f.linkora->getFavoriteList();
         });
         QObject::disconnect(c);
-        return ok ? got : FavoriteList{favourite("", "failed", "")};
+        return ok ? got : FavoriteList{favourite(QStringLiteral(""), QStringLiteral("failed"), QStringLiteral(""))};
     }
 };
 
 void TestLinkoraFavourites::equality()
 {
-    FavoriteEntry a = favourite("work", "0211", "Anna");
+    FavoriteEntry a = favourite(QStringLiteral("work"), QStringLiteral("0211"), QStringLiteral("Anna"));
     FavoriteEntry b = a;
-    b.company = "ACME";
-    b.addContact({"phone", "home", "9", false});
+    b.company = QStringLiteral("ACME");
+    b.addContact({QStringLiteral("phone"), QStringLiteral("home"), QStringLiteral("9"), false});
     QVERIFY(a == b);
-    QVERIFY(a != favourite("work", "0211", "anna"));
-    QVERIFY(a != favourite("home", "0211", "Anna"));
+    QVERIFY(a != favourite(QStringLiteral("work"), QStringLiteral("0211"), QStringLiteral("anna")));
+    QVERIFY(a != favourite(QStringLiteral("home"), QStringLiteral("0211"), QStringLiteral("Anna")));
 }
 
 void TestLinkoraFavourites::bothWritersSurvive()
 {
     LinkoraFixture f;
     QVERIFY(f.init());
-    const QString ini = f.dir.path() + "/zcti.ini";
-    writeMainProgramFavourites(ini, {"Mario Rossi", "Luigi"});
+    const QString ini = f.dir.path() + QStringLiteral("/zcti.ini");
+    writeMainProgramFavourites(ini, {QStringLiteral("Mario Rossi"), QStringLiteral("Luigi")});
 
     QCOMPARE(fetch(f), FavoriteList());
-    const FavoriteEntry anna = favourite("work", "0211", "Anna");
-    const FavoriteEntry bruno = favourite("mobile", "333", "Bruno");
+    const FavoriteEntry anna = favourite(QStringLiteral("work"), QStringLiteral("0211"), QStringLiteral("Anna"));
+    const FavoriteEntry bruno = favourite(QStringLiteral("mobile"), QStringLiteral("333"), QStringLiteral("Bruno"));
     f.inThread([&] {
         QVERIFY(f.linkora->addFavourite(anna));
         QVERIFY(f.linkora->addFavourite(bruno));
         QVERIFY(f.linkora->addFavourite(anna)); // stored twice
-        QVERIFY(f.linkora->addFavourite(favourite("x", "", "no number")));
+        QVERIFY(
+            f.linkora->addFavourite(favourite(QStringLiteral("x"), QStringLiteral(""), QStringLiteral("no number"))));
     });
-    QCOMPARE(mainProgramFavourites(ini), (QStringList{"Mario Rossi", "Luigi"}));
+    QCOMPARE(mainProgramFavourites(ini), (QStringList{QStringLiteral("Mario Rossi"), QStringLiteral("Luigi")}));
 
     // The main program saves: the library's favourites stay.
-    writeMainProgramFavourites(ini, {"Luigi"});
+    writeMainProgramFavourites(ini, {QStringLiteral("Luigi")});
     LinkoraFixture again;
-    QFile::copy(ini, again.dir.path() + "/zcti.ini");
+    QFile::copy(ini, again.dir.path() + QStringLiteral("/zcti.ini"));
     QVERIFY(again.init());
     // The one without a number was written but is not read back.
-    QCOMPARE(numbers(fetch(again)), (QStringList{"0211", "333", "0211"}));
+    QCOMPARE(numbers(fetch(again)),
+             (QStringList{QStringLiteral("0211"), QStringLiteral("333"), QStringLiteral("0211")}));
 
     // Deleting removes every equal entry and renumbers from 0.
     f.inThread([&] {
         QVERIFY(f.linkora->deleteFavourite(anna));
     });
     QSettings settings(ini, QSettings::IniFormat);
-    settings.beginGroup("LINKORA_FAVOURITES");
-    QCOMPARE(settings.childGroups(), (QStringList{"0", "1"}));
-    QCOMPARE(settings.value("0/number").toString(), QString("333"));
-    QCOMPARE(settings.value("1/name").toString(), QString("no number"));
+    settings.beginGroup(QStringLiteral("LINKORA_FAVOURITES"));
+    QCOMPARE(settings.childGroups(), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    QCOMPARE(settings.value(QStringLiteral("0/number")).toString(), QString(QStringLiteral("333")));
+    QCOMPARE(settings.value(QStringLiteral("1/name")).toString(), QString(QStringLiteral("no number")));
     settings.endGroup();
-    QCOMPARE(mainProgramFavourites(ini), QStringList{"Luigi"});
+    QCOMPARE(mainProgramFavourites(ini), QStringList{QStringLiteral("Luigi")});
     // A second fetch comes from memory.
-    QCOMPARE(numbers(fetch(f)), (QStringList{"333", ""}));
-    QTRY_VERIFY(f.mainLog().contains(
-        "bool Linkora::deleteFavourite(const FavoriteEntry &) Deleting favorites: type  work  num  0211"));
+    QCOMPARE(numbers(fetch(f)), (QStringList{QStringLiteral("333"), QStringLiteral("")}));
+    QTRY_VERIFY(f.mainLog().contains(QStringLiteral(
+        "bool Linkora::deleteFavourite(const FavoriteEntry &) Deleting favorites: type  work  num  0211")));
 }
 
 // Favourites an earlier library wrote into "FAVOURITES" (its own layout),
@@ -145,26 +147,27 @@ void TestLinkoraFavourites::oldGroupReadOnceInNumericOrder()
 {
     LinkoraFixture f;
     QVERIFY(f.init());
-    const QString ini = f.dir.path() + "/zcti.ini";
+    const QString ini = f.dir.path() + QStringLiteral("/zcti.ini");
     {
         QSettings settings(ini, QSettings::IniFormat);
         for (int n : {10, 2, 0}) {
-            settings.setValue(QString("FAVOURITES/%1/type").arg(n), "t");
-            settings.setValue(QString("FAVOURITES/%1/number").arg(n), QString::number(100 + n));
-            settings.setValue(QString("FAVOURITES/%1/name").arg(n), "n");
+            settings.setValue(QString(QStringLiteral("FAVOURITES/%1/type")).arg(n), QStringLiteral("t"));
+            settings.setValue(QString(QStringLiteral("FAVOURITES/%1/number")).arg(n), QString::number(100 + n));
+            settings.setValue(QString(QStringLiteral("FAVOURITES/%1/name")).arg(n), QStringLiteral("n"));
         }
-        settings.setValue("FAVOURITES/1/contact", "Mario Rossi");
+        settings.setValue(QStringLiteral("FAVOURITES/1/contact"), QStringLiteral("Mario Rossi"));
     }
-    QCOMPARE(numbers(fetch(f)), (QStringList{"100", "102", "110"}));
+    QCOMPARE(numbers(fetch(f)), (QStringList{QStringLiteral("100"), QStringLiteral("102"), QStringLiteral("110")}));
     f.inThread([&] {
         for (const char *n : {"100", "102", "110"})
-            QVERIFY(f.linkora->deleteFavourite(favourite("t", n, "n")));
+            QVERIFY(
+                f.linkora->deleteFavourite(favourite(QStringLiteral("t"), QString::fromUtf8(n), QStringLiteral("n"))));
     });
     // Empty again: the next fetch reads the file, whose library group is empty.
     QCOMPARE(fetch(f), FavoriteList());
     QSettings settings(ini, QSettings::IniFormat);
-    QCOMPARE(settings.value("FAVOURITES/1/contact").toString(), QString("Mario Rossi"));
-    QCOMPARE(settings.value("FAVOURITES/10/number").toString(), QString("110"));
+    QCOMPARE(settings.value(QStringLiteral("FAVOURITES/1/contact")).toString(), QString(QStringLiteral("Mario Rossi")));
+    QCOMPARE(settings.value(QStringLiteral("FAVOURITES/10/number")).toString(), QString(QStringLiteral("110")));
 }
 
 void TestLinkoraFavourites::failedWriteIsLogged()
@@ -172,16 +175,15 @@ void TestLinkoraFavourites::failedWriteIsLogged()
     LinkoraFixture f;
     QVERIFY(f.init());
     // A directory where the file should be: the write cannot succeed.
-    QVERIFY(QDir(f.dir.path()).mkdir("zcti.ini"));
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("zcti.ini")));
     f.inThread([&] {
-        QVERIFY(f.linkora->addFavourite(favourite("w", "0211", "A")));
+        QVERIFY(f.linkora->addFavourite(favourite(QStringLiteral("w"), QStringLiteral("0211"), QStringLiteral("A"))));
     });
-    QTRY_VERIFY(
-        f.mainLog().contains("void Linkora::saveFavoritesToFile() const Failed to write the "
-                             "favourites to "
-                             + f.dir.path() + "/zcti.ini"));
+    QTRY_VERIFY(f.mainLog().contains(QStringLiteral("void Linkora::saveFavoritesToFile() const Failed to write the "
+                                                    "favourites to ")
+                                     + f.dir.path() + QStringLiteral("/zcti.ini")));
     // The list in memory keeps the change.
-    QCOMPARE(numbers(fetch(f)), QStringList{"0211"});
+    QCOMPARE(numbers(fetch(f)), QStringList{QStringLiteral("0211")});
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraFavourites)

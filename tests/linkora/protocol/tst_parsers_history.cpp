@@ -35,11 +35,12 @@ QString call(const QString &caller,
 {
     QString text = QStringLiteral("<Call>");
     if (!caller.isNull())
-        text += "<Caller>" + caller + "</Caller>";
+        text += QStringLiteral("<Caller>") + caller + QStringLiteral("</Caller>");
     if (!called.isNull())
-        text += "<Called>" + called + "</Called>";
-    text += "<Direction>" + direction + "</Direction><Status>" + status + "</Status>"
-        + "<Date>2024-02-01 10:00:00</Date>" + extra + "</Call>";
+        text += QStringLiteral("<Called>") + called + QStringLiteral("</Called>");
+    text += QStringLiteral("<Direction>") + direction + QStringLiteral("</Direction><Status>") + status
+        + QStringLiteral("</Status>") + QStringLiteral("<Date>2024-02-01 10:00:00</Date>") + extra
+        + QStringLiteral("</Call>");
     return text;
 }
 
@@ -62,9 +63,9 @@ QString summaryOf(const Cdr &cdr)
                             e.statusText,
                             e.inOut,
                             e.callType}
-                    .join('|');
+                    .join(QLatin1Char('|'));
     }
-    return rows.join('\n');
+    return rows.join(QLatin1Char('\n'));
 }
 
 QString base64OfCompressed(quint32 claimed, const QByteArray &stream)
@@ -77,7 +78,8 @@ QString base64OfCompressed(quint32 claimed, const QByteArray &stream)
 
 QString reportBody(const QString &data, const QString &md5)
 {
-    return "<CDRCallCenterReport><Data>" + data + "</Data><Md5>" + md5 + "</Md5></CDRCallCenterReport>";
+    return QStringLiteral("<CDRCallCenterReport><Data>") + data + QStringLiteral("</Data><Md5>") + md5
+        + QStringLiteral("</Md5></CDRCallCenterReport>");
 }
 
 } // namespace
@@ -152,7 +154,7 @@ void TestParsersHistory::textFields()
     CdrEntry entry;
     entry.direction = direction;
     entry.status = status;
-    entry.callType = "kept";
+    entry.callType = QStringLiteral("kept");
     entry.setTextFields();
     QFETCH(QString, directionText);
     QFETCH(QString, statusText);
@@ -287,25 +289,35 @@ void TestParsersHistory::cdr_data()
     QTest::addColumn<QString>("entries");
     QTest::addColumn<QStringList>("log");
 
-    const QString ok = line(kCdrSig, "CDR msg parsed ok");
-    const QString empty = line(kCdrSig, "parsed an empty CdrList msg");
-    const QString second = call("0612", QString(), "1", "8");
+    const QString ok = line(kCdrSig, QStringLiteral("CDR msg parsed ok"));
+    const QString empty = line(kCdrSig, QStringLiteral("parsed an empty CdrList msg"));
+    const QString second = call(QStringLiteral("0612"), QString(), QStringLiteral("1"), QStringLiteral("8"));
 
     QTest::newRow("second entry without Called")
-        << "<CallList>" + call("0611", "201", "1", "8") + second + call("201", "0613", "2", "4") + "</CallList>"
+        << QStringLiteral("<CallList>")
+            + call(QStringLiteral("0611"), QStringLiteral("201"), QStringLiteral("1"), QStringLiteral("8")) + second
+            + call(QStringLiteral("201"), QStringLiteral("0613"), QStringLiteral("2"), QStringLiteral("4"))
+            + QStringLiteral("</CallList>")
         << "0611||201||2024-02-01 10:00:00|0||0|1|8|inbound|ok||\n"
            "201||0613||2024-02-01 10:00:00|0||0|2|4|outbound|noanswer||"
-        << QStringList{line(kCdrSig, "parsed an invalid CDREntry msg: \"" + second.mid(6, second.size() - 13) + '"'),
+        << QStringList{line(kCdrSig,
+                            QStringLiteral("parsed an invalid CDREntry msg: \"") + second.mid(6, second.size() - 13)
+                                + QLatin1Char('"')),
                        ok};
     QTest::newRow("only entry with direction 3")
-        << "<CallList>" + call("1", "2", "3", "8") + "</CallList>"
+        << QStringLiteral("<CallList>")
+            + call(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("8"))
+            + QStringLiteral("</CallList>")
         << ""
-        << QStringList{line(kCdrSig,
-                            "parsed an invalid CDREntry msg: \"<Caller>1</Caller><Called>2</Called>"
-                            "<Direction>3</Direction><Status>8</Status><Date>2024-02-01 10:00:00</Date>\""),
-                       empty,
-                       ok};
-    QTest::newRow("status 9 dropped") << "<CallList>" + call("1", "2", "1", "9") + "</CallList>"
+        << QStringList{
+               line(kCdrSig,
+                    QStringLiteral("parsed an invalid CDREntry msg: \"<Caller>1</Caller><Called>2</Called>"
+                                   "<Direction>3</Direction><Status>8</Status><Date>2024-02-01 10:00:00</Date>\"")),
+               empty,
+               ok};
+    QTest::newRow("status 9 dropped") << QStringLiteral("<CallList>")
+            + call(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("9"))
+            + QStringLiteral("</CallList>")
                                       << "" << QStringList{};
     QTest::newRow("no date dropped") << "<CallList><Call><Caller>1</Caller><Called>2</Called><Direction>1</Direction>"
                                         "<Status>8</Status></Call></CallList>"
@@ -323,7 +335,9 @@ void TestParsersHistory::cdr_data()
         << "<CallList><Call><Caller>1</Caller><Called>2</Called><Direction>4</Direction>"
            "<Status>5</Status><Date>d</Date><Duration>ten</Duration></Call></CallList>"
         << "1||2||d|0||0|4|5|local|voicemail||" << QStringList{ok};
-    QTest::newRow("truncated entry") << "<CallList>" + call("1", "2", "1", "8") + "<Call><Caller>3</Caller><Called>4"
+    QTest::newRow("truncated entry") << QStringLiteral("<CallList>")
+            + call(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("8"))
+            + QStringLiteral("<Call><Caller>3</Caller><Called>4")
                                      << "1||2||2024-02-01 10:00:00|0||0|1|8|inbound|ok||" << QStringList{};
 }
 
@@ -340,22 +354,22 @@ void TestParsersHistory::cdr()
     QCOMPARE(envelopeOf(message), readEnvelope());
     if (!log.isEmpty())
         QCOMPARE(capture.lines(), log);
-    QCOMPARE(capture.lines().last(), line(kCdrSig, "CDR msg parsed ok"));
+    QCOMPARE(capture.lines().last(), line(kCdrSig, QStringLiteral("CDR msg parsed ok")));
 }
 
 void TestParsersHistory::cdrWriterReadsBack()
 {
     CdrRespMsg written;
     CdrEntry entry;
-    entry.caller = "0611";
-    entry.callerName = "A & B";
-    entry.called = "201";
-    entry.calledName = "<x>";
+    entry.caller = QStringLiteral("0611");
+    entry.callerName = QStringLiteral("A & B");
+    entry.called = QStringLiteral("201");
+    entry.calledName = QStringLiteral("<x>");
     entry.direction = 1;
     entry.status = 8;
-    entry.date = "2024-02-01 10:00:00";
+    entry.date = QStringLiteral("2024-02-01 10:00:00");
     entry.duration = 12;
-    entry.entryUid = "u1";
+    entry.entryUid = QStringLiteral("u1");
     entry.callAttributes = LINKORA::FROM_IBL;
     written.cdr << entry;
     QCOMPARE(written.getXmlBody(),
@@ -366,7 +380,7 @@ void TestParsersHistory::cdrWriterReadsBack()
                             "<EntryUid>u1</EntryUid></Call></CallList>"));
 
     // Call attributes are not written; the parser derives the two texts.
-    const CdrRespMsg read = CdrRespMsg::parseMessage(written.toXml("5.2"));
+    const CdrRespMsg read = CdrRespMsg::parseMessage(written.toXml(QStringLiteral("5.2")));
     QCOMPARE(summaryOf(read.cdr), QStringLiteral("0611|A & B|201|<x>|2024-02-01 10:00:00|12|u1|0|1|8|inbound|ok||"));
 }
 
@@ -417,7 +431,7 @@ void TestParsersHistory::command()
                           QString::number(r.exitCode),
                           r.message,
                           r.date.toString(Qt::ISODate)})
-                 .join('|'),
+                 .join(QLatin1Char('|')),
              fields);
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
     QCOMPARE(message.errorString, QStringLiteral("Unknown error"));
@@ -463,11 +477,13 @@ void TestParsersHistory::diagnostic()
                           d.date.toString(Qt::ISODateWithMs),
                           QString::number(d.verbosity),
                           d.message,
-                          d.fields.join(',')})
-                 .join('|'),
+                          d.fields.join(QLatin1Char(','))})
+                 .join(QLatin1Char('|')),
              fields);
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
-    QCOMPARE(capture.lines(), QStringList{valid ? "diagnostic msg parsed ok" : "parsed an invalid diagnostic msg"});
+    QCOMPARE(capture.lines(),
+             QStringList{valid ? QStringLiteral("diagnostic msg parsed ok")
+                               : QStringLiteral("parsed an invalid diagnostic msg")});
 }
 
 void TestParsersHistory::tenants_data()
@@ -478,8 +494,8 @@ void TestParsersHistory::tenants_data()
     QTest::addColumn<QString>("map");
     QTest::addColumn<QStringList>("log");
 
-    const QString ok = line(kTenantsSig, "TenantList msg parsed ok");
-    const QString invalid = line(kTenantsSig, "parsed an invalid Tenant msg");
+    const QString ok = line(kTenantsSig, QStringLiteral("TenantList msg parsed ok"));
+    const QString invalid = line(kTenantsSig, QStringLiteral("parsed an invalid Tenant msg"));
     QTest::newRow("two tenants, sorted")
         << "<TenantList><Tenant><TenantUuid>t2</TenantUuid><Domain>b.example</Domain></Tenant>"
            "<Tenant><TenantUuid>t1</TenantUuid><Domain>a&amp;.example</Domain></Tenant></TenantList>"
@@ -497,12 +513,13 @@ void TestParsersHistory::tenants_data()
     QTest::newRow("only entry without id: invalid")
         << "<TenantList><Tenant><TenantUuid></TenantUuid><Domain>x</Domain></Tenant></TenantList>" << false
         << "Unknown error"
-        << "" << QStringList{invalid, line(kTenantsSig, "parsed an empty TenantList msg")};
+        << "" << QStringList{invalid, line(kTenantsSig, QStringLiteral("parsed an empty TenantList msg"))};
     QTest::newRow("request failed") << "<RequestFailed>no &amp; tenants</RequestFailed>"
                                        "<TenantList><Tenant><TenantUuid>t1</TenantUuid></Tenant></TenantList>"
                                     << false << "no & tenants"
                                     << ""
-                                    << QStringList{line(kTenantsSig, "Tenants request failed:  \"no & tenants\"")};
+                                    << QStringList{line(kTenantsSig,
+                                                        QStringLiteral("Tenants request failed:  \"no & tenants\""))};
 }
 
 void TestParsersHistory::tenants()
@@ -519,8 +536,8 @@ void TestParsersHistory::tenants()
     QCOMPARE(message.errorString, error);
     QStringList pairs;
     for (auto it = message.tenantMap.cbegin(); it != message.tenantMap.cend(); ++it)
-        pairs << it.key() + '=' + it.value();
-    QCOMPARE(pairs.join(','), map);
+        pairs << it.key() + QLatin1Char('=') + it.value();
+    QCOMPARE(pairs.join(QLatin1Char(',')), map);
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
     QCOMPARE(capture.lines(), log);
 }
@@ -536,21 +553,22 @@ void TestParsersHistory::report_data()
     const QString md5 = Utils::md5sum(document);
     const QString emptyMd5 = Utils::md5sum(QByteArray());
     const QByteArray stream = qCompress(document).mid(4);
-    const QString undecodable = "Invalid CCReport: data is not a compressed document";
-    const QString mismatch = "Invalid CCReport: MD5 check failed!";
+    const QString undecodable = QStringLiteral("Invalid CCReport: data is not a compressed document");
+    const QString mismatch = QStringLiteral("Invalid CCReport: MD5 check failed!");
 
     QTest::newRow("valid") << reportBody(data, md5) << document << "CC Report msg parsed ok";
     QTest::newRow("valid, Base64 wrapped in lines")
-        << reportBody(data.left(8) + "\n" + data.mid(8), md5) << document << "CC Report msg parsed ok";
+        << reportBody(data.left(8) + QStringLiteral("\n") + data.mid(8), md5) << document << "CC Report msg parsed ok";
     QTest::newRow("empty document") << reportBody(QString::fromLatin1(Utils::dataToBase64Compressed(QByteArray())),
                                                   emptyMd5)
                                     << QByteArray() << "CC Report msg parsed ok";
     QTest::newRow("digest in upper case") << reportBody(data, md5.toUpper()) << QByteArray() << mismatch;
-    QTest::newRow("digest missing") << reportBody(data, "") << QByteArray() << mismatch;
-    QTest::newRow("no data") << reportBody("", md5) << QByteArray() << "parsed an empty CCReport msg";
+    QTest::newRow("digest missing") << reportBody(data, QStringLiteral("")) << QByteArray() << mismatch;
+    QTest::newRow("no data") << reportBody(QStringLiteral(""), md5) << QByteArray() << "parsed an empty CCReport msg";
     QTest::newRow("no element") << "<CDRCallCenterReport/>" << QByteArray() << "parsed an empty CCReport msg";
     // Undecodable data must not pass as an empty report with the digest of nothing.
-    QTest::newRow("not Base64, digest of nothing") << reportBody("!!!", emptyMd5) << QByteArray() << undecodable;
+    QTest::newRow("not Base64, digest of nothing")
+        << reportBody(QStringLiteral("!!!"), emptyMd5) << QByteArray() << undecodable;
     QTest::newRow("not compressed, digest of nothing")
         << reportBody(QString::fromLatin1(QByteArray("plain text, no zlib").toBase64()), emptyMd5) << QByteArray()
         << undecodable;
@@ -564,7 +582,7 @@ void TestParsersHistory::report_data()
     QTest::newRow("truncated stream") << reportBody(
         base64OfCompressed(quint32(document.size()), stream.left(stream.size() / 2)),
         md5) << QByteArray() << undecodable;
-    QTest::newRow("three bytes") << reportBody("AAAA", emptyMd5) << QByteArray() << undecodable;
+    QTest::newRow("three bytes") << reportBody(QStringLiteral("AAAA"), emptyMd5) << QByteArray() << undecodable;
 }
 
 void TestParsersHistory::report()
@@ -592,7 +610,7 @@ void TestParsersHistory::reportWriter()
                             "<Md5>d41d8cd98f00b204e9800998ecf8427e</Md5></CDRCallCenterReport>"));
     CCReportRespMsg written;
     written.report.data = QByteArray(5000, 'x') + "tail";
-    const CCReportRespMsg read = CCReportRespMsg::parseMessage(written.toXml("5.2"));
+    const CCReportRespMsg read = CCReportRespMsg::parseMessage(written.toXml(QStringLiteral("5.2")));
     QVERIFY(read.valid);
     QCOMPARE(read.report.data, written.report.data);
 }
@@ -627,12 +645,12 @@ void TestParsersHistory::channelStatus()
     const ChannelStatusRespMsg message = ChannelStatusRespMsg::parseMessage(reply(body));
     const ChannelStatus &s = message.channelStatus;
     QVERIFY(message.valid);
-    QCOMPARE(QStringList({s.channel, s.number, s.name}).join('|'), fields);
+    QCOMPARE(QStringList({s.channel, s.number, s.name}).join(QLatin1Char('|')), fields);
     QCOMPARE(envelopeOf(message), readEnvelope());
     QStringList log;
     if (oldForm)
-        log << line(kChannelSig, "Parsing Channel CallerID field (old ZCTIS implementation...)");
-    log << line(kChannelSig, "ChannelStatus msg parsed ok");
+        log << line(kChannelSig, QStringLiteral("Parsing Channel CallerID field (old ZCTIS implementation...)"));
+    log << line(kChannelSig, QStringLiteral("ChannelStatus msg parsed ok"));
     QCOMPARE(capture.lines(), log);
 }
 
@@ -676,10 +694,10 @@ void TestParsersHistory::ctiConfiguration()
                           QString::number(sip.registrarPort),
                           sip.proxyIp,
                           QString::number(sip.proxyPort)})
-                 .join('|'),
+                 .join(QLatin1Char('|')),
              fields);
     QCOMPARE(envelopeOf(message), readEnvelope());
-    QCOMPARE(capture.lines(), QStringList{line(kCtiSig, "CTI configuration msg parsed ok")});
+    QCOMPARE(capture.lines(), QStringList{line(kCtiSig, QStringLiteral("CTI configuration msg parsed ok"))});
 }
 
 void TestParsersHistory::defaults()
@@ -694,7 +712,8 @@ void TestParsersHistory::defaults()
     QVERIFY(response.success);
     QVERIFY(response.date.isNull());
     QCOMPARE(int(DiagnosticMessage().verbosity), -1);
-    const SendCommandRespMsg fromResponse(ServerCommandResponse{"r", "c", false, 3, "m", {}});
+    const SendCommandRespMsg fromResponse(
+        ServerCommandResponse{QStringLiteral("r"), QStringLiteral("c"), false, 3, QStringLiteral("m"), {}});
     QCOMPARE(fromResponse.srvCommandResponse.exitCode, 3);
     QVERIFY(fromResponse.valid);
     QCOMPARE(fromResponse.apiVersion, QStringLiteral("4.2"));
@@ -705,31 +724,38 @@ void TestParsersHistory::writers_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("expected");
 
-    SendCommandRespMsg command(
-        ServerCommandResponse{"r1", "reload", false, 2, "a<b", QDateTime(QDate(2024, 2, 1), QTime(18, 30, 5))});
+    SendCommandRespMsg command(ServerCommandResponse{QStringLiteral("r1"),
+                                                     QStringLiteral("reload"),
+                                                     false,
+                                                     2,
+                                                     QStringLiteral("a<b"),
+                                                     QDateTime(QDate(2024, 2, 1), QTime(18, 30, 5))});
     QTest::newRow("command") << command.getXmlBody()
                              << "<CommandResponse><RequestId>r1</RequestId><Date>2024-02-01 18:30:05</Date>"
                                 "<Command>reload</Command><IsFailed>1</IsFailed><ExitCode>2</ExitCode>"
                                 "<Message>a&lt;b</Message></CommandResponse>";
     DiagnosticRespMsg diagnostic;
     diagnostic.diagnosticMessage.verbosity = LINKORA::MSG_LEVEL_INFO;
-    diagnostic.diagnosticMessage.message = "m";
+    diagnostic.diagnosticMessage.message = QStringLiteral("m");
     diagnostic.diagnosticMessage.date = QDateTime(QDate(2024, 2, 1), QTime(18, 30, 5, 7));
-    diagnostic.diagnosticMessage.fields = QStringList{"f1", "f2"};
+    diagnostic.diagnosticMessage.fields = QStringList{QStringLiteral("f1"), QStringLiteral("f2")};
     QTest::newRow("diagnostic")
         << diagnostic.getXmlBody()
-        << "<LoggerMessage><TenantUuid></TenantUuid><LinkedId></LinkedId><UniqueId></UniqueId>"
-           "<MessageId></MessageId><Verbosity>" + LINKORA::msgLevelToString(LINKORA::MSG_LEVEL_INFO)
-               + "</Verbosity><Date>2024-02-01T18:30:05.007</Date><Message>m</Message>"
-                 "<FieldList><Field>f1</Field><Field>f2</Field></FieldList></LoggerMessage>";
+        << QStringLiteral(
+               "<LoggerMessage><TenantUuid></TenantUuid><LinkedId></LinkedId><UniqueId></UniqueId>"
+               "<MessageId></MessageId><Verbosity>")
+            + LINKORA::msgLevelToString(LINKORA::MSG_LEVEL_INFO)
+            + QStringLiteral(
+                "</Verbosity><Date>2024-02-01T18:30:05.007</Date><Message>m</Message>"
+                "<FieldList><Field>f1</Field><Field>f2</Field></FieldList></LoggerMessage>");
     TenantsRespMsg tenants;
-    tenants.tenantMap.insert("t2", "b");
-    tenants.tenantMap.insert("t1", "a");
+    tenants.tenantMap.insert(QStringLiteral("t2"), QStringLiteral("b"));
+    tenants.tenantMap.insert(QStringLiteral("t1"), QStringLiteral("a"));
     QTest::newRow("tenants") << tenants.getXmlBody()
                              << "<TenantList><Tenant><TenantUuid>t1</TenantUuid><Domain>a</Domain></Tenant>"
                                 "<Tenant><TenantUuid>t2</TenantUuid><Domain>b</Domain></Tenant></TenantList>";
     ChannelStatusRespMsg channel;
-    channel.channelStatus = ChannelStatus{"SIP/1", "0612", "N"};
+    channel.channelStatus = ChannelStatus{QStringLiteral("SIP/1"), QStringLiteral("0612"), QStringLiteral("N")};
     QTest::newRow("channel") << channel.getXmlBody()
                              << "<ChannelStatus><Channel>SIP/1</Channel><Number>0612</Number>"
                                 "<Name>N</Name></ChannelStatus>";
