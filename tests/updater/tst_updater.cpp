@@ -263,7 +263,8 @@ private slots:
         if (fault == 2)
             m_server.setReply("POST",
                               requestPath,
-                              TestUpdateServer::Reply::xml(TestUpdateServer::fileInfoReply({{"FileName", "a.zip"}})));
+                              TestUpdateServer::Reply::xml(TestUpdateServer::fileInfoReply(
+                                  {{QStringLiteral("FileName"), QStringLiteral("a.zip")}})));
         if (fault == 3) {
             reply.stall = true;
             m_server.setReply("POST", requestPath, reply);
@@ -297,8 +298,10 @@ private slots:
         Offer offer;
         offer.data = "anything";
         publish(offer);
-        const QByteArray record = TestUpdateServer::fileInfoReply(
-            {{"FileName", "a.zip"}, {"URL", m_server.url(QStringLiteral("/a.zip")).toString()}, {"AppVersion", "9"}});
+        const QByteArray record =
+            TestUpdateServer::fileInfoReply({{QStringLiteral("FileName"), QStringLiteral("a.zip")},
+                                             {QStringLiteral("URL"), m_server.url(QStringLiteral("/a.zip")).toString()},
+                                             {QStringLiteral("AppVersion"), QStringLiteral("9")}});
         for (const bool withUnknown : {false, true}) {
             TestUpdateServer::Reply reply =
                 TestUpdateServer::Reply::xml((withUnknown ? "<MVUPFW><Pong/></MVUPFW>" : "") + record);
@@ -375,8 +378,9 @@ private slots:
         QFETCH(bool, zipped);
         QFETCH(bool, present);
         QTemporaryDir downloads;
-        const QString marker =
-            m_dir.filePath(QStringLiteral("started-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        const QString marker = m_dir.filePath(QStringLiteral("started-%1")
+                                                  .arg(QString::fromUtf8(QTest::currentDataTag()))
+                                                  .replace(QLatin1Char(' '), QLatin1Char('-')));
         QFile::remove(marker);
         Offer offer;
         if (zipped) {
@@ -403,7 +407,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(started.size() + errors.size(), 1, 20000);
         QVERIFY2(errors.isEmpty(), qPrintable(updater->failureReason()));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 15000);
-        const QStringList lines = QString::fromUtf8(TestTools::readFile(marker)).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(TestTools::readFile(marker)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(QFileInfo(lines.at(0)).fileName(), QStringLiteral("setup.sh"));
         QVERIFY(lines.at(0).startsWith(downloads.path() + QStringLiteral("/stage-")));
@@ -541,7 +546,7 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!QFile::exists(marker));
         const QStringList stages = QDir(downloads.path()).entryList({QStringLiteral("stage-*")}, QDir::Dirs);
-        QVERIFY2(stages.isEmpty(), qPrintable(stages.join(' ')));
+        QVERIFY2(stages.isEmpty(), qPrintable(stages.join(QLatin1Char(' '))));
     }
 
     void cancelDuringDownload()
