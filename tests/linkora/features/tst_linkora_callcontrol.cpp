@@ -32,17 +32,42 @@ CallInfo call(const QString &uid,
 }
 
 // Incoming from an outside number, on one account.
-const CallInfo kIncoming = call("uid-1", "SIP/201", "0612345678", "201", "SIP/201-0001", "SIP/trunk-0002");
+const CallInfo kIncoming = call(QStringLiteral("uid-1"),
+                                QStringLiteral("SIP/201"),
+                                QStringLiteral("0612345678"),
+                                QStringLiteral("201"),
+                                QStringLiteral("SIP/201-0001"),
+                                QStringLiteral("SIP/trunk-0002"));
 // The same call reported on two accounts of the user.
-const CallInfo kTwinA = call("uid-2", "SIP/201", "202", "201", "SIP/201-0003", "SIP/202-0004");
-const CallInfo kTwinB = call("uid-2", "SIP/201b", "202", "201", "SIP/201b-0005", "SIP/202-0004");
+const CallInfo kTwinA = call(QStringLiteral("uid-2"),
+                             QStringLiteral("SIP/201"),
+                             QStringLiteral("202"),
+                             QStringLiteral("201"),
+                             QStringLiteral("SIP/201-0003"),
+                             QStringLiteral("SIP/202-0004"));
+const CallInfo kTwinB = call(QStringLiteral("uid-2"),
+                             QStringLiteral("SIP/201b"),
+                             QStringLiteral("202"),
+                             QStringLiteral("201"),
+                             QStringLiteral("SIP/201b-0005"),
+                             QStringLiteral("SIP/202-0004"));
 // Outgoing before the connected-line update: no remote channel yet.
-const CallInfo kOutgoing = call("uid-3", "SIP/201", "201", "+44 20 7946 0958", "SIP/201-0006", "");
+const CallInfo kOutgoing = call(QStringLiteral("uid-3"),
+                                QStringLiteral("SIP/201"),
+                                QStringLiteral("201"),
+                                QStringLiteral("+44 20 7946 0958"),
+                                QStringLiteral("SIP/201-0006"),
+                                QStringLiteral(""));
 // A UID with a placeholder-like text in it.
-const CallInfo kPercent = call("uid-%2", "SIP/201", "305", "201", "SIP/201-0007", "SIP/305-0008");
+const CallInfo kPercent = call(QStringLiteral("uid-%2"),
+                               QStringLiteral("SIP/201"),
+                               QStringLiteral("305"),
+                               QStringLiteral("201"),
+                               QStringLiteral("SIP/201-0007"),
+                               QStringLiteral("SIP/305-0008"));
 
-const char kHangupSig[] = "bool Linkora::hangupCall(QString, QString)";
-const char kSendHangupSig[] = "bool Linkora::sendHangup(const CallInfo &, const QString &)";
+const QLatin1String kHangupSig("bool Linkora::hangupCall(QString, QString)");
+const QLatin1String kSendHangupSig("bool Linkora::sendHangup(const CallInfo &, const QString &)");
 
 QString line(int priority, const QString &signature, const QString &text)
 {
@@ -60,7 +85,7 @@ QString hangupLine(const CallInfo &c, const QString &from, const QString &to)
 QString hangupBody(const CallInfo &c, const QString &reason)
 {
     return QStringLiteral("<Hangup><Channel>") + c.localInfo + QStringLiteral("</Channel>")
-        + (reason.isEmpty() ? QString() : QStringLiteral("<Reason>") + reason + "</Reason>")
+        + (reason.isEmpty() ? QString() : QStringLiteral("<Reason>") + reason + QStringLiteral("</Reason>"))
         + QStringLiteral("</Hangup>");
 }
 
@@ -98,7 +123,8 @@ void TestLinkoraCallControl::initTestCase()
     if (!FakeCtiServer::trustTestCa())
         QFAIL(qPrintable(QStringLiteral("test certificates: ") + FakeCtiServer::certificateError()));
     QVERIFY2(s.start(), qPrintable(s.server.errorString()));
-    LinkoraTestAccess::setExtensions(s.linkora(), {"201", "202", "305"});
+    LinkoraTestAccess::setExtensions(s.linkora(),
+                                     {QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("305")});
 }
 
 void TestLinkoraCallControl::trackAll()
@@ -107,7 +133,7 @@ void TestLinkoraCallControl::trackAll()
         LinkoraTestAccess::clearTrackedCalls(s.linkora());
         for (const CallInfo &c : {kIncoming, kTwinA, kTwinB, kOutgoing, kPercent})
             LinkoraTestAccess::track(s.linkora(), c);
-        LinkoraTestAccess::trackWithoutRecords(s.linkora(), "uid-gone");
+        LinkoraTestAccess::trackWithoutRecords(s.linkora(), QStringLiteral("uid-gone"));
     });
 }
 
@@ -159,23 +185,25 @@ void TestLinkoraCallControl::originate()
 
     const auto numberPrefix = LINKORA::NumberOutgoingPrefix(prefix);
     const FeatureSession::Outcome out = s.run([&] {
-        return toMobile ? s.linkora().newCallToMobile(number, numberPrefix, "ignored")
-                        : s.linkora().newCall(number, numberPrefix, "ignored");
+        return toMobile ? s.linkora().newCallToMobile(number, numberPrefix, QStringLiteral("ignored"))
+                        : s.linkora().newCall(number, numberPrefix, QStringLiteral("ignored"));
     });
     QVERIFY(out.synced);
     QVERIFY(out.result);
-    const QString root = toMobile ? "C2CTowardMobile" : "C2C";
+    const QString root = toMobile ? QStringLiteral("C2CTowardMobile") : QStringLiteral("C2C");
     QCOMPARE(out.requests,
-             QStringList{s.request(QString("<%1><ToNumber>%2</ToNumber><FromNumber>201</FromNumber>"
-                                           "<NumberType>%3</NumberType></%1>")
+             QStringList{s.request(QString(QStringLiteral("<%1><ToNumber>%2</ToNumber><FromNumber>201</FromNumber>"
+                                                          "<NumberType>%3</NumberType></%1>"))
                                        .arg(root, toNumber, type))});
-    const QString sig = toMobile ? "bool Linkora::newCallToMobile(QString, LINKORA::NumberOutgoingPrefix, QString)"
-                                 : "bool Linkora::newCall(QString, LINKORA::NumberOutgoingPrefix, QString)";
-    QCOMPARE(out.log,
-             QStringList{line(10000,
-                              sig,
-                              (toMobile ? "Mobile call started to " : "Call started to ") + loggedNumber + " of type "
-                                  + type)});
+    const QString sig = toMobile
+        ? QStringLiteral("bool Linkora::newCallToMobile(QString, LINKORA::NumberOutgoingPrefix, QString)")
+        : QStringLiteral("bool Linkora::newCall(QString, LINKORA::NumberOutgoingPrefix, QString)");
+    QCOMPARE(
+        out.log,
+        QStringList{line(10000,
+                         sig,
+                         (toMobile ? QStringLiteral("Mobile call started to ") : QStringLiteral("Call started to "))
+                             + loggedNumber + QStringLiteral(" of type ") + type)});
 }
 
 void TestLinkoraCallControl::hangupCall_data()
@@ -185,9 +213,11 @@ void TestLinkoraCallControl::hangupCall_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("notFound"); // lines before any hang-up
 
-    const QString nullId = line(100, kHangupSig, "Null argument passed as call ID");
+    const QString nullId = line(100, kHangupSig, QStringLiteral("Null argument passed as call ID"));
     auto missing = [](const QString &uid) {
-        return line(100, kHangupSig, QString("Cannot hangup call with UID %1: UID not found.").arg(uid));
+        return line(100,
+                    kHangupSig,
+                    QString(QStringLiteral("Cannot hangup call with UID %1: UID not found.")).arg(uid));
     };
     QTest::newRow("one account") << "uid-1"
                                  << "" << true << QStringList();
@@ -196,13 +226,13 @@ void TestLinkoraCallControl::hangupCall_data()
     QTest::newRow("two accounts: one hang-up each") << "uid-2"
                                                     << "" << true << QStringList();
     QTest::newRow("not tracked") << "uid-9"
-                                 << "" << false << QStringList{missing("uid-9")};
+                                 << "" << false << QStringList{missing(QStringLiteral("uid-9"))};
     QTest::newRow("case differs") << "UID-1"
-                                  << "" << false << QStringList{missing("UID-1")};
+                                  << "" << false << QStringList{missing(QStringLiteral("UID-1"))};
     QTest::newRow("key without records") << "uid-gone"
-                                         << "" << false << QStringList{missing("uid-gone")};
+                                         << "" << false << QStringList{missing(QStringLiteral("uid-gone"))};
     QTest::newRow("empty id") << ""
-                              << "" << false << QStringList{nullId, missing("")};
+                              << "" << false << QStringList{nullId, missing(QStringLiteral(""))};
 }
 
 void TestLinkoraCallControl::hangupCall()
@@ -224,14 +254,14 @@ void TestLinkoraCallControl::hangupCall()
     QStringList requests;
     QStringList log = notFound;
     for (const CallInfo &c : records) {
-        requests << s.request(hangupBody(c, QString(reason).replace("<", "&lt;")));
+        requests << s.request(hangupBody(c, QString(reason).replace(QStringLiteral("<"), QStringLiteral("&lt;"))));
         // Extensions as they are, the outside number masked.
-        const QString caller = c.callerNumber == kIncoming.callerNumber ? "0612345XXX" : c.callerNumber;
+        const QString caller = c.callerNumber == kIncoming.callerNumber ? QStringLiteral("0612345XXX") : c.callerNumber;
         log << hangupLine(c, caller, c.calledNumber);
     }
     QCOMPARE(out.requests, requests);
     QCOMPARE(out.log, log);
-    QCOMPARE(records.size(), result ? (uid == "uid-2" ? 2 : 1) : 0);
+    QCOMPARE(records.size(), result ? (uid == QStringLiteral("uid-2") ? 2 : 1) : 0);
 }
 
 void TestLinkoraCallControl::hangupChannel_data()
@@ -242,26 +272,26 @@ void TestLinkoraCallControl::hangupChannel_data()
     QTest::addColumn<QString>("expected"); // envelope token element and body
     QTest::addColumn<QStringList>("log");
 
-    const QString sig = "bool Linkora::hangupChannel(QString, QString, QString)";
+    const QString sig = QStringLiteral("bool Linkora::hangupChannel(QString, QString, QString)");
     QTest::newRow("reason and token")
         << "SIP/201-0001"
         << "busy"
         << "tok&1"
         << "<Token>tok&amp;1</Token><Hangup><Channel>SIP/201-0001</Channel><Reason>busy</Reason>"
            "</Hangup>"
-        << QStringList{line(1000, sig, "Hangup sent on channel SIP/201-0001")};
+        << QStringList{line(1000, sig, QStringLiteral("Hangup sent on channel SIP/201-0001"))};
     QTest::newRow("untracked channel, no reason, no token")
         << "SIP/999-0001"
         << ""
         << ""
         << "<Hangup><Channel>SIP/999-0001</Channel></Hangup>"
-        << QStringList{line(1000, sig, "Hangup sent on channel SIP/999-0001")};
+        << QStringList{line(1000, sig, QStringLiteral("Hangup sent on channel SIP/999-0001"))};
     QTest::newRow("empty channel") << ""
                                    << ""
                                    << ""
                                    << "<Hangup><Channel></Channel></Hangup>"
-                                   << QStringList{line(100, sig, "Null argument passed as channel"),
-                                                  line(1000, sig, "Hangup sent on channel ")};
+                                   << QStringList{line(100, sig, QStringLiteral("Null argument passed as channel")),
+                                                  line(1000, sig, QStringLiteral("Hangup sent on channel "))};
 }
 
 void TestLinkoraCallControl::hangupChannel()
@@ -288,119 +318,135 @@ void TestLinkoraCallControl::redirectParkBridge_data()
     QTest::addColumn<QString>("body"); // empty: nothing sent
     QTest::addColumn<QStringList>("log");
 
-    const QString redirect = "bool Linkora::redirectCall(QString, QString)";
-    const QString toMobile = "bool Linkora::redirectCallToMobile(const QString &)";
-    const QString park = "bool Linkora::parkCall(const QString &)";
-    const QString bridge = "bool Linkora::bridgeCalls(const QString &, const QString &)";
-    const QString nullId = "Null argument passed as call ID";
+    const QString redirect = QStringLiteral("bool Linkora::redirectCall(QString, QString)");
+    const QString toMobile = QStringLiteral("bool Linkora::redirectCallToMobile(const QString &)");
+    const QString park = QStringLiteral("bool Linkora::parkCall(const QString &)");
+    const QString bridge = QStringLiteral("bool Linkora::bridgeCalls(const QString &, const QString &)");
+    const QString nullId = QStringLiteral("Null argument passed as call ID");
 
     QTest::newRow("redirect to an outside number, sent as given")
         << Operation([](Linkora &l) {
-               return l.redirectCall("uid-1", "+39 333 1234567");
+               return l.redirectCall(QStringLiteral("uid-1"), QStringLiteral("+39 333 1234567"));
            })
         << true
         << "<RedirectCall><Channel>SIP/trunk-0002</Channel><ToNumber>+39 333 1234567</ToNumber>"
            "</RedirectCall>"
         << QStringList{line(1000,
                             redirect,
-                            "Redirect to +39 333 1234XXX sent for call with UID uid-1 from "
-                            "0612345XXX to 201 on SIP account SIP/201")};
+                            QStringLiteral("Redirect to +39 333 1234XXX sent for call with UID uid-1 from "
+                                           "0612345XXX to 201 on SIP account SIP/201"))};
     QTest::newRow("redirect, target escaped")
         << Operation([](Linkora &l) {
-               return l.redirectCall("uid-1", "<305>");
+               return l.redirectCall(QStringLiteral("uid-1"), QStringLiteral("<305>"));
            })
         << true
         << "<RedirectCall><Channel>SIP/trunk-0002</Channel><ToNumber>&lt;305&gt;</ToNumber>"
            "</RedirectCall>"
         << QStringList{line(1000,
                             redirect,
-                            "Redirect to <3XXX sent for call with UID uid-1 from "
-                            "0612345XXX to 201 on SIP account SIP/201")};
-    QTest::newRow("redirect, not tracked") << Operation([](Linkora &l) {
-        return l.redirectCall("uid-9", "305");
-    }) << false << "" << QStringList{line(100, redirect, "Cannot redirect call with UID uid-9: UID not found.")};
-    QTest::newRow("redirect, empty id") << Operation([](Linkora &l) {
-        return l.redirectCall("", "305");
-    }) << false << ""
-                                        << QStringList{
-                                               line(100, redirect, nullId),
-                                               line(100, redirect, "Cannot redirect call with UID : UID not found.")};
-    QTest::newRow("redirect to mobile") << Operation([](Linkora &l) {
-        return l.redirectCallToMobile("uid-1");
-    }) << true << "<RedirectCallToMobile><Channel>SIP/trunk-0002</Channel></RedirectCallToMobile>"
-                                        << QStringList{line(
-                                               1000,
-                                               toMobile,
-                                               "Transfer to mobile sent for call with UID uid-1 from 0612345XXX to "
-                                               "201 on SIP account SIP/201")};
-    QTest::newRow("redirect to mobile, not tracked, empty id not checked") << Operation([](Linkora &l) {
-        return l.redirectCallToMobile("");
-    }) << false << "" << QStringList{line(100, toMobile, "Cannot tranfer call to mobile: UID  not found.")};
+                            QStringLiteral("Redirect to <3XXX sent for call with UID uid-1 from "
+                                           "0612345XXX to 201 on SIP account SIP/201"))};
+    QTest::newRow("redirect, not tracked")
+        << Operation([](Linkora &l) {
+               return l.redirectCall(QStringLiteral("uid-9"), QStringLiteral("305"));
+           })
+        << false << ""
+        << QStringList{line(100, redirect, QStringLiteral("Cannot redirect call with UID uid-9: UID not found."))};
+    QTest::newRow("redirect, empty id")
+        << Operation([](Linkora &l) {
+               return l.redirectCall(QStringLiteral(""), QStringLiteral("305"));
+           })
+        << false << ""
+        << QStringList{line(100, redirect, nullId),
+                       line(100, redirect, QStringLiteral("Cannot redirect call with UID : UID not found."))};
+    QTest::newRow("redirect to mobile")
+        << Operation([](Linkora &l) {
+               return l.redirectCallToMobile(QStringLiteral("uid-1"));
+           })
+        << true << "<RedirectCallToMobile><Channel>SIP/trunk-0002</Channel></RedirectCallToMobile>"
+        << QStringList{line(1000,
+                            toMobile,
+                            QStringLiteral("Transfer to mobile sent for call with UID uid-1 from 0612345XXX to "
+                                           "201 on SIP account SIP/201"))};
+    QTest::newRow("redirect to mobile, not tracked, empty id not checked")
+        << Operation([](Linkora &l) {
+               return l.redirectCallToMobile(QStringLiteral(""));
+           })
+        << false << ""
+        << QStringList{line(100, toMobile, QStringLiteral("Cannot tranfer call to mobile: UID  not found."))};
     QTest::newRow("park: local channel parked, remote parking")
         << Operation([](Linkora &l) {
-               return l.parkCall("uid-1");
+               return l.parkCall(QStringLiteral("uid-1"));
            })
         << true
         << "<ParkCall><parkedChannel>SIP/201-0001</parkedChannel>"
            "<parkingChannel>SIP/trunk-0002</parkingChannel></ParkCall>"
         << QStringList{line(1000,
                             park,
-                            "Park call sent for call with UID uid-1 from 0612345XXX to 201 on SIP "
-                            "account SIP/201")};
+                            QStringLiteral("Park call sent for call with UID uid-1 from 0612345XXX to 201 on SIP "
+                                           "account SIP/201"))};
     QTest::newRow("park before the remote channel is known")
         << Operation([](Linkora &l) {
-               return l.parkCall("uid-3");
+               return l.parkCall(QStringLiteral("uid-3"));
            })
         << true
         << "<ParkCall><parkedChannel>SIP/201-0006</parkedChannel><parkingChannel></parkingChannel>"
            "</ParkCall>"
         << QStringList{line(1000,
                             park,
-                            "Park call sent for call with UID uid-3 from 201 to +44 20 7946 0XXX "
-                            "on SIP account SIP/201")};
+                            QStringLiteral("Park call sent for call with UID uid-3 from 201 to +44 20 7946 0XXX "
+                                           "on SIP account SIP/201"))};
     QTest::newRow("park, UID holding a placeholder")
         << Operation([](Linkora &l) {
-               return l.parkCall("uid-%2");
+               return l.parkCall(QStringLiteral("uid-%2"));
            })
         << true
         << "<ParkCall><parkedChannel>SIP/201-0007</parkedChannel>"
            "<parkingChannel>SIP/305-0008</parkingChannel></ParkCall>"
         << QStringList{line(1000,
                             park,
-                            "Park call sent for call with UID uid-%2 from 305 to 201 on SIP "
-                            "account SIP/201")};
+                            QStringLiteral("Park call sent for call with UID uid-%2 from 305 to 201 on SIP "
+                                           "account SIP/201"))};
     QTest::newRow("park, not tracked") << Operation([](Linkora &l) {
-        return l.parkCall("uid-gone");
-    }) << false << "" << QStringList{line(100, park, "Cannot park call: UID uid-gone not found.")};
-    QTest::newRow("bridge") << Operation([](Linkora &l) {
-        return l.bridgeCalls("uid-1", "uid-3");
-    }) << true
-                            << "<BridgeChannels><channel1>SIP/trunk-0002</channel1><channel2></channel2>"
-                               "</BridgeChannels>"
-                            << QStringList{line(1000,
-                                                bridge,
-                                                "Bridge calls sent for call1 with UID uid-1 and channel SIP/trunk-0002 "
-                                                "(from 0612345XXX to 201 on SIP account SIP/201) and call2 with UID "
-                                                "uid-3 and channel  (from 201 to +44 20 7946 0XXX on SIP account "
-                                                "SIP/201)")};
+        return l.parkCall(QStringLiteral("uid-gone"));
+    }) << false << "" << QStringList{line(100, park, QStringLiteral("Cannot park call: UID uid-gone not found."))};
+    QTest::newRow("bridge")
+        << Operation([](Linkora &l) {
+               return l.bridgeCalls(QStringLiteral("uid-1"), QStringLiteral("uid-3"));
+           })
+        << true
+        << "<BridgeChannels><channel1>SIP/trunk-0002</channel1><channel2></channel2>"
+           "</BridgeChannels>"
+        << QStringList{line(1000,
+                            bridge,
+                            QStringLiteral("Bridge calls sent for call1 with UID uid-1 and channel SIP/trunk-0002 "
+                                           "(from 0612345XXX to 201 on SIP account SIP/201) and call2 with UID "
+                                           "uid-3 and channel  (from 201 to +44 20 7946 0XXX on SIP account "
+                                           "SIP/201)"))};
     QTest::newRow("bridge a call with itself")
         << Operation([](Linkora &l) {
-               return l.bridgeCalls("uid-%2", "uid-%2");
+               return l.bridgeCalls(QStringLiteral("uid-%2"), QStringLiteral("uid-%2"));
            })
         << true
         << "<BridgeChannels><channel1>SIP/305-0008</channel1><channel2>SIP/305-0008</channel2>"
            "</BridgeChannels>"
         << QStringList{line(1000,
                             bridge,
-                            "Bridge calls sent for call1 with UID uid-%2 and channel SIP/305-0008 "
-                            "(from 305 to 201 on SIP account SIP/201) and call2 with UID uid-%2 "
-                            "and channel SIP/305-0008 (from 305 to 201 on SIP account SIP/201)")};
-    QTest::newRow("bridge, neither tracked: only the first is named") << Operation([](Linkora &l) {
-        return l.bridgeCalls("uid-8", "uid-9");
-    }) << false << "" << QStringList{line(100, bridge, "Cannot bridge calls: call1 UID uid-8 not found.")};
-    QTest::newRow("bridge, second not tracked") << Operation([](Linkora &l) {
-        return l.bridgeCalls("uid-1", "uid-9");
-    }) << false << "" << QStringList{line(100, bridge, "Cannot bridge calls: call2 UID uid-9 not found.")};
+                            QStringLiteral("Bridge calls sent for call1 with UID uid-%2 and channel SIP/305-0008 "
+                                           "(from 305 to 201 on SIP account SIP/201) and call2 with UID uid-%2 "
+                                           "and channel SIP/305-0008 (from 305 to 201 on SIP account SIP/201)"))};
+    QTest::newRow("bridge, neither tracked: only the first is named")
+        << Operation([](Linkora &l) {
+               return l.bridgeCalls(QStringLiteral("uid-8"), QStringLiteral("uid-9"));
+           })
+        << false << ""
+        << QStringList{line(100, bridge, QStringLiteral("Cannot bridge calls: call1 UID uid-8 not found."))};
+    QTest::newRow("bridge, second not tracked")
+        << Operation([](Linkora &l) {
+               return l.bridgeCalls(QStringLiteral("uid-1"), QStringLiteral("uid-9"));
+           })
+        << false << ""
+        << QStringList{line(100, bridge, QStringLiteral("Cannot bridge calls: call2 UID uid-9 not found."))};
 }
 
 void TestLinkoraCallControl::redirectParkBridge()
@@ -427,46 +473,59 @@ void TestLinkoraCallControl::notOffered_data()
     QTest::addColumn<QStringList>("bodies");
     QTest::addColumn<QStringList>("log");
 
-    const QString notFound = "Cannot hangup call with UID uid-9: UID not found.";
-    QTest::newRow("refuse: hang-up with reason busy") << Operation([](Linkora &l) {
-        return l.refuseCall("uid-1", "ignored");
-    }) << true << QStringList{hangupBody(kIncoming, "busy")}
-                                                      << QStringList{hangupLine(kIncoming, "0612345XXX", "201")};
+    const QString notFound = QStringLiteral("Cannot hangup call with UID uid-9: UID not found.");
+    QTest::newRow("refuse: hang-up with reason busy")
+        << Operation([](Linkora &l) {
+               return l.refuseCall(QStringLiteral("uid-1"), QStringLiteral("ignored"));
+           })
+        << true << QStringList{hangupBody(kIncoming, QStringLiteral("busy"))}
+        << QStringList{hangupLine(kIncoming, QStringLiteral("0612345XXX"), QStringLiteral("201"))};
     QTest::newRow("refuse, not tracked: the hang-up's answer") << Operation([](Linkora &l) {
-        return l.refuseCall("uid-9");
+        return l.refuseCall(QStringLiteral("uid-9"));
     }) << false << QStringList() << QStringList{line(100, kHangupSig, notFound)};
-    QTest::newRow("cancel: hang-up without reason") << Operation([](Linkora &l) {
-        return l.cancelCall("uid-1");
-    }) << true << QStringList{hangupBody(kIncoming, "")}
-                                                    << QStringList{hangupLine(kIncoming, "0612345XXX", "201")};
+    QTest::newRow("cancel: hang-up without reason")
+        << Operation([](Linkora &l) {
+               return l.cancelCall(QStringLiteral("uid-1"));
+           })
+        << true << QStringList{hangupBody(kIncoming, QStringLiteral(""))}
+        << QStringList{hangupLine(kIncoming, QStringLiteral("0612345XXX"), QStringLiteral("201"))};
     QTest::newRow("cancel, not tracked") << Operation([](Linkora &l) {
-        return l.cancelCall("uid-9");
+        return l.cancelCall(QStringLiteral("uid-9"));
     }) << false << QStringList() << QStringList{line(100, kHangupSig, notFound)};
     QTest::newRow("mute never hangs up") << Operation([](Linkora &l) {
-        return l.muteCall("uid-1");
-    }) << false << QStringList() << QStringList{line(100, "bool Linkora::muteCall(QString)", "not supported")};
+        return l.muteCall(QStringLiteral("uid-1"));
+    }) << false << QStringList()
+                                         << QStringList{line(100,
+                                                             QStringLiteral("bool Linkora::muteCall(QString)"),
+                                                             QStringLiteral("not supported"))};
     QTest::newRow("hold") << Operation([](Linkora &l) {
-        return l.holdonCall("uid-1");
+        return l.holdonCall(QStringLiteral("uid-1"));
     }) << false << QStringList()
-                          << QStringList{line(100, "bool Linkora::holdonCall(QString)", "not supported")};
+                          << QStringList{line(100,
+                                              QStringLiteral("bool Linkora::holdonCall(QString)"),
+                                              QStringLiteral("not supported"))};
     QTest::newRow("retrieve") << Operation([](Linkora &l) {
-        return l.retrieveCall("uid-1");
+        return l.retrieveCall(QStringLiteral("uid-1"));
     }) << false << QStringList()
-                              << QStringList{line(100, "bool Linkora::retrieveCall(QString)", "not supported")};
-    QTest::newRow("transfer with offer") << Operation([](Linkora &l) {
-        return l.transferCallWithOffer("uid-1", "305");
-    }) << false << QStringList()
-                                         << QStringList{line(
-                                                100,
-                                                "bool Linkora::transferCallWithOffer(const QString &, const QString &)",
-                                                "not supported")};
-    QTest::newRow("transfer without offer")
+                              << QStringList{line(100,
+                                                  QStringLiteral("bool Linkora::retrieveCall(QString)"),
+                                                  QStringLiteral("not supported"))};
+    QTest::newRow("transfer with offer")
         << Operation([](Linkora &l) {
-               return l.transferCallNoOffer("uid-1", "305");
+               return l.transferCallWithOffer(QStringLiteral("uid-1"), QStringLiteral("305"));
            })
         << false << QStringList()
-        << QStringList{
-               line(100, "bool Linkora::transferCallNoOffer(const QString &, const QString &)", "not supported")};
+        << QStringList{line(100,
+                            QStringLiteral("bool Linkora::transferCallWithOffer(const QString &, const QString &)"),
+                            QStringLiteral("not supported"))};
+    QTest::newRow("transfer without offer")
+        << Operation([](Linkora &l) {
+               return l.transferCallNoOffer(QStringLiteral("uid-1"), QStringLiteral("305"));
+           })
+        << false << QStringList()
+        << QStringList{line(100,
+                            QStringLiteral("bool Linkora::transferCallNoOffer(const QString &, const QString &)"),
+                            QStringLiteral("not supported"))};
     QTest::newRow("conferences send nothing") << Operation([](Linkora &l) {
         l.startConferenceCall();
         l.hangupConferenceCall();
@@ -502,29 +561,32 @@ void TestLinkoraCallControl::notOffered()
 void TestLinkoraCallControl::fromAnotherThread()
 {
     s.server.clearRequests();
-    QVERIFY(s.linkora().newCall("0612345678", LINKORA::OUTGOING_PREFIX_NONE, "ignored"));
-    QVERIFY(s.linkora().hangupChannel("SIP/201-0001", "", "t"));
-    QVERIFY(!s.linkora().holdonCall("uid-1"));
-    QVERIFY(!s.linkora().muteCall("uid-1"));
-    QVERIFY(s.linkora().redirectCall("uid-2", "305"));
-    QVERIFY(s.server.waitForRequest("RedirectCall"));
+    QVERIFY(
+        s.linkora().newCall(QStringLiteral("0612345678"), LINKORA::OUTGOING_PREFIX_NONE, QStringLiteral("ignored")));
+    QVERIFY(s.linkora().hangupChannel(QStringLiteral("SIP/201-0001"), QStringLiteral(""), QStringLiteral("t")));
+    QVERIFY(!s.linkora().holdonCall(QStringLiteral("uid-1")));
+    QVERIFY(!s.linkora().muteCall(QStringLiteral("uid-1")));
+    QVERIFY(s.linkora().redirectCall(QStringLiteral("uid-2"), QStringLiteral("305")));
+    QVERIFY(s.server.waitForRequest(QStringLiteral("RedirectCall")));
 
     QList<CallInfo> twins;
     s.fixture.inThread([&] {
-        twins = LinkoraTestAccess::records(s.linkora(), "uid-2");
+        twins = LinkoraTestAccess::records(s.linkora(), QStringLiteral("uid-2"));
     });
     QCOMPARE(twins.size(), 2);
     QStringList requests;
     for (const FakeCtiServer::Request &request : s.server.requests())
         requests << withFixedEnvelope(request.text);
     QCOMPARE(requests,
-             (QStringList{s.request("<C2C><ToNumber>0612345678</ToNumber><FromNumber>201</FromNumber>"
-                                    "<NumberType></NumberType></C2C>"),
-                          s.request("<Hangup><Channel>SIP/201-0001</Channel></Hangup>", "6.1", "t"),
-                          s.request("<RedirectCall><Channel>" + twins.first().peerChannel
-                                    + "</Channel><ToNumber>305</ToNumber></RedirectCall>")}));
-    QTRY_VERIFY(s.fixture.mainLog().contains("bool Linkora::muteCall(QString) not supported"));
-    QVERIFY(s.fixture.mainLog().contains("bool Linkora::holdonCall(QString) not supported"));
+             (QStringList{s.request(QStringLiteral("<C2C><ToNumber>0612345678</ToNumber><FromNumber>201</FromNumber>"
+                                                   "<NumberType></NumberType></C2C>")),
+                          s.request(QStringLiteral("<Hangup><Channel>SIP/201-0001</Channel></Hangup>"),
+                                    QStringLiteral("6.1"),
+                                    QStringLiteral("t")),
+                          s.request(QStringLiteral("<RedirectCall><Channel>") + twins.first().peerChannel
+                                    + QStringLiteral("</Channel><ToNumber>305</ToNumber></RedirectCall>"))}));
+    QTRY_VERIFY(s.fixture.mainLog().contains(QStringLiteral("bool Linkora::muteCall(QString) not supported")));
+    QVERIFY(s.fixture.mainLog().contains(QStringLiteral("bool Linkora::holdonCall(QString) not supported")));
 }
 
 // Without a connection nothing is sent: false, and no success line.
@@ -533,34 +595,34 @@ void TestLinkoraCallControl::failedSendIsNoSuccess_data()
     QTest::addColumn<Operation>("op");
     QTest::addColumn<QString>("successText");
     QTest::newRow("call") << Operation([](Linkora &l) {
-        return l.newCall("305");
+        return l.newCall(QStringLiteral("305"));
     }) << "Call started to";
     QTest::newRow("call to mobile") << Operation([](Linkora &l) {
-        return l.newCallToMobile("305");
+        return l.newCallToMobile(QStringLiteral("305"));
     }) << "Mobile call started to";
     QTest::newRow("hang-up") << Operation([](Linkora &l) {
-        return l.hangupCall("uid-2");
+        return l.hangupCall(QStringLiteral("uid-2"));
     }) << "Hangup sent";
     QTest::newRow("refuse") << Operation([](Linkora &l) {
-        return l.refuseCall("uid-1");
+        return l.refuseCall(QStringLiteral("uid-1"));
     }) << "Hangup sent";
     QTest::newRow("cancel") << Operation([](Linkora &l) {
-        return l.cancelCall("uid-1");
+        return l.cancelCall(QStringLiteral("uid-1"));
     }) << "Hangup sent";
     QTest::newRow("hang-up channel") << Operation([](Linkora &l) {
-        return l.hangupChannel("SIP/201-0001");
+        return l.hangupChannel(QStringLiteral("SIP/201-0001"));
     }) << "Hangup sent";
     QTest::newRow("redirect") << Operation([](Linkora &l) {
-        return l.redirectCall("uid-1", "305");
+        return l.redirectCall(QStringLiteral("uid-1"), QStringLiteral("305"));
     }) << "sent for call";
     QTest::newRow("redirect to mobile") << Operation([](Linkora &l) {
-        return l.redirectCallToMobile("uid-1");
+        return l.redirectCallToMobile(QStringLiteral("uid-1"));
     }) << "sent for call";
     QTest::newRow("park") << Operation([](Linkora &l) {
-        return l.parkCall("uid-1");
+        return l.parkCall(QStringLiteral("uid-1"));
     }) << "sent for call";
     QTest::newRow("bridge") << Operation([](Linkora &l) {
-        return l.bridgeCalls("uid-1", "uid-3");
+        return l.bridgeCalls(QStringLiteral("uid-1"), QStringLiteral("uid-3"));
     }) << "sent for call";
 }
 
@@ -571,7 +633,7 @@ void TestLinkoraCallControl::failedSendIsNoSuccess()
 
     LinkoraFixture offline;
     QVERIFY(offline.init());
-    LinkoraTestAccess::setExtensions(*offline.linkora, {"201"});
+    LinkoraTestAccess::setExtensions(*offline.linkora, {QStringLiteral("201")});
     bool result = true;
     offline.inThread([&] {
         for (const CallInfo &c : {kIncoming, kTwinA, kTwinB, kOutgoing})
@@ -580,7 +642,7 @@ void TestLinkoraCallControl::failedSendIsNoSuccess()
     });
     QVERIFY(!result);
     const QString log = offline.mainLog();
-    QVERIFY(log.contains("Trying to send a request on a NULL socket"));
+    QVERIFY(log.contains(QStringLiteral("Trying to send a request on a NULL socket")));
     QVERIFY2(!log.contains(successText), qPrintable(log));
 }
 
