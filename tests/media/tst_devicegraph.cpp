@@ -140,8 +140,9 @@ void TestDeviceGraph::mixesThroughFilter()
     QFETCH(bool, saturates);
     MediaFixture fx;
     fx.startClock(1);
-    const QString out = m_dir.filePath(
-        QStringLiteral("mix-%1.wav").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    const QString out = m_dir.filePath(QStringLiteral("mix-%1.wav")
+                                           .arg(QLatin1String(QTest::currentDataTag()))
+                                           .replace(QLatin1Char(' '), QLatin1Char('_')));
 
     auto *low = new FileReaderThread(tone(440, amplitude), &fx.registry);
     auto *high = new FileReaderThread(tone(1000, amplitude), &fx.registry);

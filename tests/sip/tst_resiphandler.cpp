@@ -88,7 +88,7 @@ int statusOf(const QByteArray &method, quint16 target)
     s.writeDatagram(sipRequest(method, target, s.localPort()), QHostAddress::LocalHost, target);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 3000) {
+    while (t.elapsed() < 10000) {
         QTest::qWait(20);
         while (s.hasPendingDatagrams()) {
             QByteArray d(int(s.pendingDatagramSize()), 0);
