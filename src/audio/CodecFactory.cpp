@@ -10,6 +10,7 @@
 #include "PCMA_Codec.h"
 #include "PCMU_Codec.h"
 #include "Tracewell.h"
+#include "iLBC_Codec.h"
 
 #include <QtCore/QDebug>
 
@@ -49,6 +50,29 @@ MediaCodecInfo opus()
     return d;
 }
 
+// Entry 0 is 20 ms: packets of 20 or 30 ms multiples.
+MediaCodecInfo ilbcRow()
+{
+    MediaCodecInfo d = row(97, "iLBC", 8000, 1, "iLBC - 15.2Kbps - 8KHz, 16bit mono");
+    d.keyName = QStringLiteral("ILBC");
+    d.setAllowedUsecsPerPkt(1, 30000);
+    return d;
+}
+
+// The frame length follows the negotiated "mode" (RFC 3952: 30 when absent), else the packet time.
+void chooseIlbcMode(CodecParams &p)
+{
+    const QString mode = p.fmtpParams.value(QStringLiteral("mode"));
+    if (mode == QLatin1String("20"))
+        p.encoding.mode = 20;
+    else if (mode == QLatin1String("30"))
+        p.encoding.mode = 30;
+    else if (p.packetTimeMs > 0 && p.packetTimeMs % 30 != 0 && p.packetTimeMs % 20 == 0)
+        p.encoding.mode = 20;
+    if (p.packetTimeMs == 0)
+        p.packetTimeMs = p.encoding.mode == 20 ? 20 : 30;
+}
+
 // Annex B is not built: say so, so that peers send no SID frames.
 MediaCodecInfo g729()
 {
@@ -71,7 +95,7 @@ const QString telephoneEvent = QStringLiteral("101");
 
 QList<MediaCodecInfo> CodecFactory::defaultCatalogue()
 {
-    return {pcmu(), pcma(), gsm(), opus(), g729()};
+    return {pcmu(), pcma(), gsm(), opus(), ilbcRow(), g729()};
 }
 
 CodecFactory::CodecFactory(const TALLogConfig &config)
@@ -195,6 +219,9 @@ QSharedPointer<MediaCodec> CodecFactory::getCodec(Logger *codecLogger, const Cod
         d.bytesPerSample = 2;
         d.channels = 1;
         codec = new OpusCodec(d, codecLogger, 0);
+    } else if (n == QLatin1String("ILBC")) {
+        chooseIlbcMode(copy);
+        codec = new iLBC_Codec(ilbcRow(), codecLogger);
     } else if (n == QLatin1String("G726-32")) {
         codec = new G726_32_Codec(g726(false), codecLogger);
     } else if (n == QLatin1String("AAL2-G726-32")) {

@@ -14,6 +14,11 @@ inline constexpr const char *GsmUsecsAfter =
 inline constexpr const char *GsmEncoderNotInitialized = "encoder_stop ERROR: Gsm Encoder not initialized";
 inline constexpr const char *GsmDecoderNotInitialized = "decoder_stop ERROR: Gsm Decoder not initialized";
 
+// iLBC_Codec
+inline constexpr const char *IlbcUsecsInvalid =
+    "iLBG codec getUsecsInBuffer: provided len is neither multiple od 50 nor of 38. Returning -1!";
+inline constexpr const char *IlbcWrongDecodingMode = "Wrong decoding mode: 0 and 1 allowed not %1";
+
 // OpusCodec
 inline constexpr const char *OpusEncodingFailed = "Opus encoding failed!";
 inline constexpr const char *OpusInvalidBuffer = "Invalid buf in Opus decoding";

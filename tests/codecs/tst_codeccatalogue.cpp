@@ -30,12 +30,13 @@ const QString sessionLines = QStringLiteral(
     "v=0\r\no=- 12345678 12345678 IN IP4 -oOo-LOCALIP-oOo-\r\ns=TAL Session\r\ni=TAL RTP Stream\r\nc=IN IP4 "
     "-oOo-LOCALIP-oOo-\r\nt=0 0\r\n");
 const QString freshAudio = QStringLiteral(
-    "m=-oOo-AUDIOFLOWTYPE-oOo- -oOo-LOCALRTPPORT0-oOo- RTP/AVP 0 8 3 105 18 101\r\n"
+    "m=-oOo-AUDIOFLOWTYPE-oOo- -oOo-LOCALRTPPORT0-oOo- RTP/AVP 0 8 3 105 97 18 101\r\n"
     "a=rtpmap:0 PCMU/8000\r\n"
     "a=rtpmap:8 PCMA/8000\r\n"
     "a=rtpmap:3 GSM/8000\r\n"
     "a=rtpmap:105 opus/48000/2\r\n"
     "a=fmtp:105 cbr=1\r\n"
+    "a=rtpmap:97 iLBC/8000\r\n"
     "a=rtpmap:18 G729/8000\r\n"
     "a=fmtp:18 annexb=no\r\n"
     "a=rtpmap:101 telephone-event/8000\r\n"
@@ -75,11 +76,15 @@ private slots:
                               QStringLiteral("PCMA"),
                               QStringLiteral("GSM"),
                               QStringLiteral("opus"),
+                              QStringLiteral("ILBC"),
                               QStringLiteral("G729")}));
         QCOMPARE(keyNames(factory().getEnabledAudioCodecs()), keyNames(rows));
         QVERIFY(rows.at(0).anyPacketTime && rows.at(1).anyPacketTime);
         QVERIFY(!rows.at(2).allowsPTime(30000) && rows.at(2).allowsPTime(40000));
-        QVERIFY(rows.at(4).allowsPTime(30000) && rows.at(4).allowsPTime(60000) && !rows.at(4).allowsPTime(10000));
+        // iLBC: multiples of 20 or 30 ms.
+        QVERIFY(rows.at(4).allowsPTime(20000) && rows.at(4).allowsPTime(30000) && rows.at(4).allowsPTime(90000)
+                && !rows.at(4).allowsPTime(50000));
+        QVERIFY(rows.at(5).allowsPTime(30000) && rows.at(5).allowsPTime(60000) && !rows.at(5).allowsPTime(10000));
         QCOMPARE(factory().getAudioCodecList(),
                  QStringLiteral("<CodecList>\n"
                                 "<Codec>\n\t<Name>PCMU</Name>\n\t<SampleRate>8000</SampleRate>\n\t<Status>Enabled</"
@@ -90,6 +95,8 @@ private slots:
                                 "Status>\n\t<Description>GSM - 8Khz 16bit mono</Description>\n</Codec>\n"
                                 "<Codec>\n\t<Name>opus</Name>\n\t<SampleRate>48000</SampleRate>\n\t<Status>Enabled</"
                                 "Status>\n\t<Description>Opus - 48Khz 8bit stereo</Description>\n</Codec>\n"
+                                "<Codec>\n\t<Name>ILBC</Name>\n\t<SampleRate>8000</SampleRate>\n\t<Status>Enabled</"
+                                "Status>\n\t<Description>iLBC - 15.2Kbps - 8KHz, 16bit mono</Description>\n</Codec>\n"
                                 "<Codec>\n\t<Name>G729</Name>\n\t<SampleRate>8000</SampleRate>\n\t<Status>Enabled</"
                                 "Status>\n\t<Description>G729 - 15.2Kbps - 8KHz, 8bit mono</Description>\n</Codec>\n"
                                 "</CodecList>"));
@@ -110,10 +117,11 @@ private slots:
                                             QStringLiteral("PCMA"),
                                             QStringLiteral("GSM"),
                                             QStringLiteral("opus"),
+                                            QStringLiteral("ILBC"),
                                             QStringLiteral("G729")};
         QTest::newRow("not in the catalogue") << QStringLiteral("G726-32") << -24 << QStringList();
         QTest::newRow("no Speex row") << QStringLiteral("SPEEX") << -24 << QStringList();
-        QTest::newRow("no iLBC row yet") << QStringLiteral("ilbc") << -24 << QStringList();
+        QTest::newRow("ilbc") << QStringLiteral("ilbc") << 0 << QStringList{QStringLiteral("ILBC")};
     }
     void enabling()
     {
@@ -128,7 +136,7 @@ private slots:
         }
         QCOMPARE(off, disabled);
         QCOMPARE(factory().enableAudioCodec(name, true), result);
-        QCOMPARE(factory().getEnabledAudioCodecs().size(), 5);
+        QCOMPARE(factory().getEnabledAudioCodecs().size(), 6);
     }
 
     void priorities_data()
@@ -140,19 +148,22 @@ private slots:
                                 QStringLiteral("PCMA"),
                                 QStringLiteral("GSM"),
                                 QStringLiteral("opus"),
+                                QStringLiteral("ILBC"),
                                 QStringLiteral("G729")};
         QTest::newRow("two first") << QStringList{QStringLiteral("g729"), QStringLiteral("pcma")} << 0
                                    << QStringList{QStringLiteral("G729"),
                                                   QStringLiteral("PCMA"),
                                                   QStringLiteral("PCMU"),
                                                   QStringLiteral("GSM"),
-                                                  QStringLiteral("opus")};
+                                                  QStringLiteral("opus"),
+                                                  QStringLiteral("ILBC")};
         QTest::newRow("unknown later names skipped")
             << QStringList{QStringLiteral("gsm"), QStringLiteral("G7221"), QStringLiteral("ulaw")} << 0
             << QStringList{QStringLiteral("GSM"),
                            QStringLiteral("PCMU"),
                            QStringLiteral("PCMA"),
                            QStringLiteral("opus"),
+                           QStringLiteral("ILBC"),
                            QStringLiteral("G729")};
         QTest::newRow("unknown first name")
             << QStringList{QStringLiteral("G7221"), QStringLiteral("GSM")} << -23 << fresh;
@@ -160,6 +171,7 @@ private slots:
                                                                   QStringLiteral("PCMA"),
                                                                   QStringLiteral("GSM"),
                                                                   QStringLiteral("opus"),
+                                                                  QStringLiteral("ILBC"),
                                                                   QStringLiteral("G729"),
                                                                   QStringLiteral("PCMU")}
                                                    << -23 << fresh;
@@ -168,6 +180,7 @@ private slots:
                                              QStringLiteral("PCMU"),
                                              QStringLiteral("PCMA"),
                                              QStringLiteral("GSM"),
+                                             QStringLiteral("ILBC"),
                                              QStringLiteral("G729")};
         QTest::newRow("empty") << QStringList() << 0 << fresh;
     }
@@ -198,7 +211,7 @@ private slots:
         QTest::newRow("G729A") << QStringLiteral("G729A") << 0 << 0 << QStringLiteral("");
         QTest::newRow("SPEEX") << QStringLiteral("SPEEX") << 0 << 0 << QStringLiteral("");
         QTest::newRow("telephone-event") << QStringLiteral("telephone-event") << 0 << 0 << QStringLiteral("");
-        QTest::newRow("iLBC not built yet") << QStringLiteral("iLBC") << 0 << 0 << QStringLiteral("");
+        QTest::newRow("iLBC") << QStringLiteral("iLBC") << 0 << 0 << QStringLiteral("iLBC_Codec");
         QTest::newRow("not audio") << QStringLiteral("PCMU") << 0 << 1 << QStringLiteral("");
     }
     void codecObjects()
@@ -221,6 +234,38 @@ private slots:
         QCOMPARE(QString::fromLatin1(codec->metaObject()->className()), className);
         QCOMPARE(codec->params.name, name);
         QCOMPARE(codec->params.packetTimeMs, 40);
+    }
+
+    // The frame length follows the negotiated mode, else the packet time; an unset packet time follows the mode.
+    void ilbcMode_data()
+    {
+        QTest::addColumn<QString>("fmtpMode");
+        QTest::addColumn<int>("packetTime");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("packetTimeAfter");
+        QTest::newRow("nothing negotiated") << QString() << 0 << 0 << 30;
+        QTest::newRow("mode=20") << QStringLiteral("20") << 0 << 20 << 20;
+        QTest::newRow("mode=30, 40 ms") << QStringLiteral("30") << 40 << 30 << 40;
+        QTest::newRow("no mode, 20 ms") << QString() << 20 << 20 << 20;
+        QTest::newRow("no mode, 40 ms") << QString() << 40 << 20 << 40;
+        QTest::newRow("no mode, 60 ms") << QString() << 60 << 0 << 60;
+        QTest::newRow("mode=20, 40 ms") << QStringLiteral("20") << 40 << 20 << 40;
+    }
+    void ilbcMode()
+    {
+        QFETCH(QString, fmtpMode);
+        QFETCH(int, packetTime);
+        QFETCH(int, mode);
+        QFETCH(int, packetTimeAfter);
+        CodecParams params;
+        params.name = QStringLiteral("iLBC");
+        params.packetTimeMs = packetTime;
+        if (!fmtpMode.isNull())
+            params.fmtpParams.insert(QStringLiteral("mode"), fmtpMode);
+        const QSharedPointer<MediaCodec> codec = factory().getCodec(nullptr, params);
+        QVERIFY(codec);
+        QCOMPARE(int(codec->params.encoding.mode), mode);
+        QCOMPARE(codec->params.packetTimeMs, packetTimeAfter);
     }
 
     void opusObjectRunsAtEightKilohertzMono()
@@ -260,7 +305,7 @@ private slots:
         QTest::addColumn<QString>("absent");
         QTest::newRow("priority") << QStringList{QStringLiteral("g729"), QStringLiteral("pcma")} << Overrides()
                                   << QStringLiteral(
-                                         "RTP/AVP 18 8 0 3 105 101\r\na=rtpmap:18 G729/8000\r\na=fmtp:18 "
+                                         "RTP/AVP 18 8 0 3 105 97 101\r\na=rtpmap:18 G729/8000\r\na=fmtp:18 "
                                          "annexb=no\r\na=rtpmap:8 PCMA/8000\r\na=rtpmap:0 PCMU/8000\r\n")
                                   << QStringLiteral("");
         QTest::newRow("opus override") << QStringList()

@@ -1,4 +1,4 @@
-// GSM, Opus and G.729A through their libraries; GSM and G.729 cross-checked with ffmpeg's own decoders.
+// GSM, iLBC, Opus and G.729A through their coders; GSM, iLBC and G.729 cross-checked with ffmpeg's own decoders.
 #include "CodecTestTools.h"
 #include "Gsm_Codec.h"
 #include "Ipp_G729A_Codec.h"
@@ -6,6 +6,7 @@
 #include "SpeexNbCodec.h"
 #include "SpeexUbCodec.h"
 #include "SpeexWbCodec.h"
+#include "iLBC_Codec.h"
 
 #include <opus/opus.h>
 
@@ -21,6 +22,13 @@ namespace
 MediaCodecInfo gsmInfo()
 {
     return MediaCodecInfo(3, QStringLiteral("GSM"), 8000, 2, 1, true);
+}
+
+MediaCodecInfo ilbcInfo()
+{
+    MediaCodecInfo d(97, QStringLiteral("iLBC"), 8000, 2, 1, true);
+    d.setAllowedUsecsPerPkt(1, 30000);
+    return d;
 }
 
 MediaCodecInfo g729Info(short pt = 18)
@@ -190,6 +198,135 @@ private slots:
         QVERIFY(roundTrip > 8.0);
         QVERIFY(agree > 30.0);
         QVERIFY(theirsByOurs > 8.0);
+    }
+
+    void ilbcDurations_data()
+    {
+        QTest::addColumn<int>("len");
+        QTest::addColumn<qlonglong>("usecs");
+        QTest::newRow("50") << 50 << 30000LL;
+        QTest::newRow("38") << 38 << 20000LL;
+        QTest::newRow("76") << 76 << 40000LL;
+        QTest::newRow("150") << 150 << 90000LL;
+        QTest::newRow("1900, a multiple of both") << 1900 << 1140000LL;
+        QTest::newRow("40") << 40 << -1LL;
+    }
+    void ilbcDurations()
+    {
+        QFETCH(int, len);
+        QFETCH(qlonglong, usecs);
+        iLBC_Codec c(ilbcInfo(), nullptr);
+        QCOMPARE(c.getUsecsInBuffer(nullptr, quint64(len)), usecs);
+    }
+
+    // The mode picks the frame, but never one longer than the device's buffer; every whole frame is coded.
+    void ilbcFrames_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("inputBytes");
+        QTest::addColumn<long>("coded");
+        QTest::newRow("mode 0, 30 ms buffer") << 0 << 480 << 50L;
+        QTest::newRow("mode 20, 20 ms buffer") << 20 << 320 << 38L;
+        QTest::newRow("mode 0, 20 ms buffer") << 0 << 320 << 38L;
+        QTest::newRow("mode 20, 30 ms buffer") << 20 << 480 << 50L;
+        QTest::newRow("mode 20, 40 ms buffer") << 20 << 640 << 76L;
+        QTest::newRow("mode 0, 60 ms buffer") << 0 << 960 << 100L;
+        QTest::newRow("mode 0, no buffer size") << 0 << 0 << 50L;
+        QTest::newRow("buffer shorter than a frame") << 20 << 200 << 0L;
+    }
+    void ilbcFrames()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, inputBytes);
+        QFETCH(long, coded);
+        iLBC_Codec enc(ilbcInfo(), nullptr), dec(ilbcInfo(), nullptr);
+        QVector<short> sig = speechLikeSignal(8000, 480);
+        QByteArray out(200, 'x');
+        EncodingParams p;
+        p.mode = qint16(mode);
+        p.inputBytes = inputBytes;
+        QCOMPARE(enc.encode(sig.data(), out.data(), &p), coded);
+        QCOMPARE(out.at(int(coded)), 'x');
+        if (coded == 0)
+            return;
+        const int frameBytes = coded % 50 == 0 ? 50 : 38;
+        const long pcmBytes = coded / frameBytes * (frameBytes == 50 ? 480 : 320);
+        QVector<short> pcm(500, 0x5555);
+        EncodingParams room;
+        room.inputBytes = int(pcmBytes);
+        QCOMPARE(dec.decode(pcm.data(), out.data(), int(coded), &room), pcmBytes);
+        QCOMPARE(pcm.at(int(pcmBytes / 2)), short(0x5555));
+    }
+
+    // A packet is decoded by the decoder of its frame length, only as far as the buffer holds;
+    // a payload shorter than a frame is refused.
+    void ilbcDecoding()
+    {
+        iLBC_Codec enc(ilbcInfo(), nullptr), dec(ilbcInfo(), nullptr);
+        QVector<short> sig = speechLikeSignal(8000, 480);
+        QByteArray f20(38, 0), f30(50, 0);
+        EncodingParams p20, p30;
+        p20.mode = 20;
+        p20.inputBytes = 320;
+        p30.inputBytes = 480;
+        QCOMPARE(enc.encode(sig.data(), f20.data(), &p20), 38L);
+        QCOMPARE(enc.encode(sig.data(), f30.data(), &p30), 50L);
+        short pcm[480];
+        QCOMPARE(dec.decode(pcm, f20.data(), 38, nullptr), 320L);
+        QCOMPARE(dec.decode(pcm, f30.data(), 50, nullptr), 480L);
+        QCOMPARE(dec.decode(pcm, f20.data(), 20, nullptr), -1L);
+        QCOMPARE(dec.decode(pcm, nullptr, 50, nullptr), -1L);
+        ilbc::IlbcDecoder spare(20);
+        QCOMPARE(dec.decodeFrame(spare, pcm, f20.constData(), 38, 2), 0);
+        QCOMPARE(dec.decodeFrame(spare, pcm, nullptr, 0, 0), 160);
+    }
+
+    // Our codec's stream in each mode is read by ffmpeg's own iLBC decoder, which agrees with ours
+    // (ffmpeg has no enhancer: ours runs without it here).
+    void ilbcWithFfmpeg_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("20 ms") << 20;
+        QTest::newRow("30 ms") << 30;
+    }
+    void ilbcWithFfmpeg()
+    {
+        if (!ffmpegAvailable())
+            QSKIP("ffmpeg is not installed");
+        QFETCH(int, mode);
+        const int block = mode == 20 ? 160 : 240;
+        QVector<short> sig(8000 * 2);
+        for (int i = 0; i < sig.size(); ++i)
+            sig[i] = short(8000.0 * std::sin(2.0 * M_PI * 1000.0 * i / 8000.0));
+        iLBC_Codec codec(ilbcInfo(), nullptr);
+        ilbc::IlbcDecoder plain(mode, false);
+        EncodingParams p;
+        p.mode = qint16(mode);
+        p.inputBytes = block * 2;
+        QByteArray stream = mode == 20 ? QByteArray("#!iLBC20\n") : QByteArray("#!iLBC30\n");
+        QVector<short> ours;
+        QByteArray frame(50, 0);
+        QVector<short> pcm(block);
+        for (int i = 0; i + block <= sig.size(); i += block) {
+            const long n = codec.encode(sig.data() + i, frame.data(), &p);
+            QCOMPARE(n, long(mode == 20 ? 38 : 50));
+            stream.append(frame.constData(), int(n));
+            QCOMPARE(codec.decodeFrame(plain, pcm.data(), frame.constData(), int(n), 1), block);
+            ours += pcm;
+        }
+        QTemporaryDir dir;
+        QString err;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("ours.lbc")), stream));
+        QVERIFY2(runFfmpeg(QStringList{QStringLiteral("-i"), dir.filePath(QStringLiteral("ours.lbc"))} + rawPcm
+                               + QStringList{dir.filePath(QStringLiteral("ours.raw"))},
+                           &err),
+                 qPrintable(err));
+        const QVector<short> theirs = toSamples(readFile(dir.filePath(QStringLiteral("ours.raw"))));
+        QCOMPARE(theirs.size(), ours.size());
+        // The first 100 ms ring differently in the two decoders.
+        const double agree = snrDb(ours.mid(800), theirs.mid(800));
+        qInfo("iLBC %d ms: ffmpeg's decoder against ours %.1f dB", mode, agree);
+        QVERIFY(agree > 25.0);
     }
 
     void g729Sizes_data()
