@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real main window logged in as a supervisor, in a real X server (Xvfb):
-# the queue tab with three queues (one paused), then all paused after a click
-# on the pause-all button; the service buttons off, on, and forwarding off
+# the queue tab with three queues (one paused), then all active and all paused
+# after clicks on the pause-all button, and the supervisor panel its button
+# opens; the service buttons off, on, and forwarding off
 # after a click on its button. xdotool clicks, the fake CTI server's log says
 # what each click asked for; ffmpeg takes the pictures into SCREENS_DIR.
 #
@@ -46,6 +47,12 @@ expect "^REQUEST PauseQueues .*<PauseQueues><Status>true</Status></PauseQueues>"
 expect "^STATE Stato Code: IN PAUSA (3/3)"
 sleep 1
 shoot "$window" "46-window-queues-paused"
+# The supervisor button opens the panel that feeds the tab.
+read -r x y <<<"$(position supervisor)"
+xdotool mousemove --sync "$x" "$y" click 1
+panel=$(find_window 20 "^Supervisor Panel\$") || fail "no supervisor panel"
+sleep 1
+shoot "$panel" "50-window-supervisor-panel"
 stop
 
 start services "window-services"

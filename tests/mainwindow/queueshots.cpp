@@ -148,6 +148,7 @@ int main(int argc, char **argv)
         });
         QTimer::singleShot(800, [&] {
             at("pause-all", pauseAll);
+            at("supervisor", w->findChild<QPushButton *>(QStringLiteral("btnSVP")));
             print(QStringLiteral("STATE ") + status->text());
         });
         auto *watch = new QTimer(w.get());

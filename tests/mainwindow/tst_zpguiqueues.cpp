@@ -263,6 +263,15 @@ void TestZPGuiQueues::panelFollowsQueuesAndGlobalPause()
     w->btnSVP->click();
     QVERIFY(w->m_supervisorPanel->isVisible());
     w->m_supervisorPanel->hide();
+
+    // A lost session takes the memberships and the queue controls with it.
+    m_fx.server->dropConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->m_loggedIn, kWait);
+    QVERIFY(w->m_queueMemberships.isEmpty());
+    QCOMPARE(w->queuesGui->boxCount(), 0);
+    QCOMPARE(w->lblQueueStatus->text(), QStringLiteral("Stato Code: N/D"));
+    QVERIFY(w->btnPauseAll->isHidden() && !w->m_someQueuesPaused && !w->m_allQueuesPaused);
+    QVERIFY(!w->m_actionsShowQCallsCount->isEnabled() && w->queuesCountFrame->isHidden());
 }
 
 void TestZPGuiQueues::boxesSendTheirPauseRequests()
