@@ -21,7 +21,9 @@
 //   ZPGuiDeskPhone.cpp  the desk-phone driver: binding and its call events
 //   ZPGuiSoftphone.cpp  the softphone driver, registration, audio devices and volumes
 //   ZPGuiSoftphoneCalls.cpp the softphone's call events and SIP errors
-//   ZPGuiQueues.cpp     queues, pauses and the PBX service buttons
+//   ZPGuiQueues.cpp     queues, pauses, the queues panel's feed and the supervisor panel
+//   ZPGuiServices.cpp   PBX service codes and the service buttons
+//   ZPGuiReports.cpp    the contact-centre report
 //   ZPGuiChat.cpp       chat, presence and the unread-message marker
 //   ZPGuiUpdates.cpp    update checks and the rebranding package
 // Modal questions go through m_prompt and tray messages through m_trayMessages;
@@ -226,6 +228,29 @@ public slots:
     void onSvpThresholdsChanged();
     void createCCReport();
     void onShowQCallsCount();
+    void onQueueMemberAdded(const QString &queueId, const QString &account, int penalty);
+    void onQueueMemberRemoved(const QString &queueId, const QString &account);
+    void onQueuePauseStatusChanged(QString queueId, QString account, QDateTime time, bool paused);
+    void onUpdatedQueuesList(const QMap<QString, QString> &queues);
+    void onEnqueuedCallsCountChanged(int count);
+    void onStatsPeriodChanged(QString from, QString to);
+    void onUpdatedQueuePeriodicStats(QString queueId,
+                                     int served,
+                                     double servedMwt,
+                                     double servedMct,
+                                     int missed,
+                                     double missedMwt);
+    void onUpdatedQueueCallsStats(const QString &queueId, int calls, const QDateTime &oldest);
+    void onUpdatedOperatorLastCall(const QString &queueId, QDateTime lastServed);
+    void onUpdatedOperatorCompletedCalls(const QString &queueId, const QString &account, int served);
+    void onResetOperatorStats(const QString &queueId);
+    void setPaused(int paused, int total);
+    void enableUfwd(bool on);
+    void enableForkMobile(bool on);
+    void updateUfwdStatus(bool on, const QString &number);
+    void updateForkMobileStatus(bool on);
+    void onServiceStatusRcvd(const ServiceStatus &status);
+    void onCCReportRequested(LINKORA::PeriodType period, QList<int> answered, QList<int> lost, QString fileName);
 
     // Directory and call history.
     void onUpdateCdrCurrentDate();
@@ -434,6 +459,7 @@ private:
     friend class TestZPGuiCallEvents;
     friend class TestZPGuiPhones;
     friend class WindowFixture;
+    friend class TestZPGuiQueues;
 
     // How a caller is shown, looked up and passed to the actions.
     struct CallerView {
@@ -701,6 +727,10 @@ private:
     bool m_phoneFwWarningShown = false;
     bool m_rapidCallArmed = false;
     QString m_ccReportFilePath;
+    // Queue id to (account to paused): the user's own memberships.
+    QMap<QString, QMap<QString, bool>> m_queueMemberships;
+    // Memberships a pause toggle is still expected to change.
+    int m_pendingPauseChanges = 0;
 
     // View state.
     bool m_extendedMode = true;

@@ -587,6 +587,7 @@ void ZPGui::disconnectedFromZ(QString reason)
     setIcon(icon(trayDisconnected), true);
     m_loggedIn = false;
     queuesMap.clear();
+    m_queueMemberships.clear();
     queuesGui->clear();
     checkGlobalPauseState();
     if (retry)

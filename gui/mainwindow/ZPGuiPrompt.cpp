@@ -3,6 +3,7 @@
 #include "ZSettingsDialog.h"
 #include "dlgAuthentication.h"
 
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -43,4 +44,9 @@ void ZPGuiPrompt::notice(QWidget *parent, QMessageBox::Icon kind, const QString 
 void ZPGuiPrompt::chooseAccount(ZSettingsDialog *settings)
 {
     settings->chooseAccount();
+}
+
+int ZPGuiPrompt::runDialog(QDialog *dialog)
+{
+    return dialog->exec();
 }

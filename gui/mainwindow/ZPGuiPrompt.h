@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 #include <QtWidgets/QMessageBox>
 
+class QDialog;
 class QWidget;
 class ZSettingsDialog;
 
@@ -24,4 +25,6 @@ public:
     virtual void notice(QWidget *parent, QMessageBox::Icon kind, const QString &title, const QString &text);
     // The settings dialog on its account list, modal.
     virtual void chooseAccount(ZSettingsDialog *settings);
+    // Any other dialog of the window, modal; its result.
+    virtual int runDialog(QDialog *dialog);
 };

@@ -116,6 +116,11 @@ void ZPEngine::hangupAudioCall(int line)
     m_hungUp << line;
 }
 
+void ZPEngine::enableDoNotDisturb(bool on)
+{
+    m_doNotDisturb = on;
+}
+
 void ZPEngine::startBusyTone()
 {
     m_tone = QStringLiteral("busy");

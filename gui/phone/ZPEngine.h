@@ -49,6 +49,11 @@ public:
     void startCongestionTone();
     void stopBusyTone();
     void stopCongestionTone();
+    void enableDoNotDisturb(bool on);
+    bool isDoNotDisturbEnabled() const
+    {
+        return m_doNotDisturb;
+    }
 
     // What the driver holds now: read by the window's tests.
     QStringList codecsOrder() const;
@@ -95,4 +100,5 @@ private:
     int m_registrationRequests = 0;
     QString m_tone;
     QList<int> m_hungUp;
+    bool m_doNotDisturb = false;
 };

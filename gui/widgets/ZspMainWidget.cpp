@@ -530,6 +530,7 @@ void ZspMainWidget::onQueueStatsRcvd(const QueueStatsList &list)
         m_queueToMembers.clear();
         m_ownQueues.clear();
         const bool supervisor = m_ccRole == LINKORA::CC_ROLE_SUPERVISOR;
+        QSet<QString> listed;
         for (const QueueStats &entry : list) {
             if (!supervisor) {
                 const bool mine = std::any_of(entry.operatorList.cbegin(),
@@ -542,6 +543,7 @@ void ZspMainWidget::onQueueStatsRcvd(const QueueStatsList &list)
             }
             if (!m_queueNamesFilter.isEmpty() && !m_queueNamesFilter.contains(entry.name))
                 continue;
+            listed.insert(entry.id);
             QueueStatus &status = m_queues[entry.id];
             status.queueId = entry.id;
             status.queueName = entry.name;
@@ -574,6 +576,17 @@ void ZspMainWidget::onQueueStatsRcvd(const QueueStatsList &list)
                 if (isIdentity(op.operatorNum))
                     m_ownQueues[entry.id] = entry.name;
             }
+        }
+        // A queue the reply no longer lists keeps its entry but nothing of its
+        // last state: its members would come back as cards and as the user's
+        // memberships, and its calls would stay in the totals.
+        for (auto q = m_queues.begin(); q != m_queues.end(); ++q) {
+            if (listed.contains(q.key()))
+                continue;
+            q->members.clear();
+            q->callsWaiting = 0;
+            q->oldestCallTime = QDateTime();
+            q->availableOperators = q->pausedOperators = q->busyOperators = q->unregisteredOperators = 0;
         }
     }
     emit sigUpdatedQueuesList(m_ownQueues);

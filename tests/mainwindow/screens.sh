@@ -32,3 +32,11 @@ under_xvfb() {
   done
   ZCTI_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 ${size}x24" "$@"
 }
+
+# With a program's output in $OUT: position NAME prints the "AT NAME X Y" it
+# reported last, expect TEXT waits for a line matching TEXT; fail on time-out.
+position() {
+  timeout 30 bash -c "until grep -q '^AT $1 ' '$OUT'; do sleep 0.2; done" || fail "no position $1"
+  grep "^AT $1 " "$OUT" | tail -n 1 | cut -d' ' -f3,4
+}
+expect() { timeout 30 bash -c "until grep -q -- '$1' '$OUT'; do sleep 0.2; done" || fail "not seen: $1"; }

@@ -19,8 +19,6 @@ OUT=$(mktemp)
 cleanup() { [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$OUT"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$OUT"; exit 1; }
-position() { timeout 30 bash -c "until grep -q '^AT $1 ' '$OUT'; do sleep 0.2; done" || fail "no position $1"; grep "^AT $1 " "$OUT" | tail -n 1 | cut -d' ' -f3,4; }
-expect() { timeout 20 bash -c "until grep -q -- '$1' '$OUT'; do sleep 0.2; done" || fail "not seen: $1"; }
 
 start() {
   "$BUILD/tests/widgets/supervisorshots" "$1" "$2" >"$OUT" 2>/dev/null &
