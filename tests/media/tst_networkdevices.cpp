@@ -452,6 +452,8 @@ void TestNetworkDevices::writerPackets()
         return packets.size() >= count;
     };
     QVERIFY(collect(5));
+    // The profiling figures are read while the writer runs.
+    QTRY_VERIFY_WITH_TIMEOUT(writer.getProfilingStats(TAL::PROF_WRITE_RATE, TAL::VAL_LAST).toDouble() > 0, 10000);
     writer.sendDtmf(DtmfTone('5', 100));
     QVERIFY(collect(30));
     input.pause(true);
@@ -470,6 +472,18 @@ void TestNetworkDevices::writerPackets()
         d->stopThreadWithNoConnectedDevices();
         QVERIFY(d->wait(5000));
     }
+
+    // Plausible figures, in ms and samples per second; the writer does not time its bodies.
+    auto figure = [&](TAL::ProfilingStatNameType metric, TAL::CallStatValueType value) {
+        return writer.getProfilingStats(metric, value).toDouble();
+    };
+    QVERIFY(figure(TAL::PROF_WRITE_DURATION, TAL::VAL_MAX) > 0);
+    QVERIFY(figure(TAL::PROF_WRITE_DURATION, TAL::VAL_AVG) < 20);
+    const double readInterval = figure(TAL::PROF_READ_INTERVAL, TAL::VAL_AVG);
+    QVERIFY2(readInterval > 5 && readInterval < 60, qPrintable(QString::number(readInterval)));
+    const double rate = figure(TAL::PROF_WRITE_RATE, TAL::VAL_LAST);
+    QVERIFY2(rate > 2000 && rate < 12000, qPrintable(QString::number(rate)));
+    QCOMPARE(writer.getProfilingStats(TAL::PROF_THREAD_BODY_INTERVAL, TAL::VAL_MAX), QStringLiteral("0"));
 
     QVERIFY(quint8(packets[0][1]) & 0x80); // the first packet of the writer's life is marked
     QCOMPARE(quint8(packets[0][1]) & 0x7f, 0);
