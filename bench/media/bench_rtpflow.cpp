@@ -4,13 +4,16 @@
 //    (poll, analysis, decode, de-jitter ring) and a 20 ms read from the ring.
 //    Anchor: the same datagrams through bare UDP sockets (sendto + recvfrom).
 //  - BM_Flows/N: N simultaneous calls, each a writer and a reader device with
-//    their own threads on one media clock at 1 ms, for three seconds of audio;
-//    figures are CPU per flow (percent of one core) and packets received.
+//    their own threads on one media clock at 1 ms, every writer mixing one shared
+//    tone device as its microphone, for three seconds of audio; figures are CPU
+//    per flow (percent of one core) and packets received.
 #include <BenchReport.h>
 
+#include <FileReaderThread.h>
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
 #include <PCMU_Codec.h>
+#include <PcmWavHeader.h>
 #include <RawMediaNetworkAudioDevRingBuffer.h>
 #include <TALRtpSession.h>
 #include <TimeTicker.h>
@@ -59,22 +62,20 @@ public:
     }
 };
 
-class ToneWriter : public NetworkAudioWriterThread
+// Ten seconds of a 440 Hz tone as a WAV file: the microphone that every writer mixes.
+QString toneFile(const QString &path)
 {
-public:
-    using NetworkAudioWriterThread::NetworkAudioWriterThread;
-
-protected:
-    bool gatherInput(short *pcm, int samples) override
-    {
-        for (int i = 0; i < samples; ++i, ++m_phase)
-            pcm[i] = short(8000 * std::sin(2 * M_PI * 440 * double(m_phase) / 8000));
-        return true;
-    }
-
-private:
-    quint64 m_phase = 0;
-};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(PcmWavHeader::make(8000, 2, 1));
+    QByteArray pcm(8000 * 10 * 2, 0);
+    for (int i = 0; i < pcm.size() / 2; ++i)
+        qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * M_PI * 440 * i / 8000.0)), pcm.data() + 2 * i);
+    file.write(pcm);
+    PcmWavHeader::patchSizes(file);
+    return path;
+}
 
 // A media clock on a registry, as the engine runs it.
 struct Media {
@@ -173,9 +174,16 @@ void BM_Flows(benchmark::State &state)
     double cpuPerFlowPct = 0, receivedPct = 0;
     for (auto _ : state) {
         Media media(1);
+        FileReaderThread microphone(toneFile(media.dir.filePath(QStringLiteral("tone.wav"))), &media.registry);
+        microphone.getLogger()->setVerbosityAcceptedLevel(10);
+        microphone.setLoopDelay(true, 0);
+        microphone.start();
+        while (!microphone.isInMainLoop())
+            QThread::msleep(1);
+        microphone.startStream();
         struct Call {
             std::unique_ptr<TALRtpSession> a, b;
-            std::unique_ptr<ToneWriter> writer;
+            std::unique_ptr<NetworkAudioWriterThread> writer;
             std::unique_ptr<NetworkAudioReaderThread> reader;
         };
         std::vector<Call> calls(static_cast<size_t>(flows));
@@ -184,11 +192,13 @@ void BM_Flows(benchmark::State &state)
             c.a = std::make_unique<TALRtpSession>(QString::number(i), media.dir.filePath(QStringLiteral("rtp.log")));
             c.b = std::make_unique<TALRtpSession>(QString::number(i), media.dir.filePath(QStringLiteral("rtp.log")));
             connectPair(*c.a, *c.b);
-            c.writer = std::make_unique<ToneWriter>(QStringLiteral("w%1").arg(i), &media.registry);
+            c.writer = std::make_unique<NetworkAudioWriterThread>(QStringLiteral("w%1").arg(i), &media.registry);
             c.reader = std::make_unique<NetworkAudioReaderThread>(QStringLiteral("r%1").arg(i), &media.registry);
             c.writer->getLogger()->setVerbosityAcceptedLevel(10);
             c.reader->getLogger()->setVerbosityAcceptedLevel(10);
-            c.writer->bindCodec(pcmu(), nullptr, 20000);
+            c.writer->bindCodec(pcmu(), nullptr, 0);
+            c.writer->registerInputDevice(&microphone);
+            c.writer->setCDOpPending(true);
             c.reader->bindCodec(pcmu(), nullptr, 20000);
             c.writer->setRtpFlowPointer(c.a.get());
             c.reader->setRtpFlowPointer(c.b.get());
@@ -222,6 +232,9 @@ void BM_Flows(benchmark::State &state)
             c.writer->wait(5000);
             c.reader->wait(5000);
         }
+        microphone.stopStream();
+        microphone.stopThreadWithNoConnectedDevices();
+        microphone.wait(5000);
     }
     state.counters["cpu_per_flow_pct"] = cpuPerFlowPct;
     state.counters["received_pct"] = receivedPct;

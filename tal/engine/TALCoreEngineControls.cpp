@@ -60,6 +60,12 @@ VirtualDevice *deviceOrStageInput(VirtualDeviceGlobalConfig *registry, int id, L
         return device;
     return stageInput(id);
 }
+
+// Seconds of the API as milliseconds of the line, without wrapping; negative is none.
+int secondsToMs(int seconds)
+{
+    return int(qBound<qint64>(0, qint64(seconds) * 1000, std::numeric_limits<int>::max()));
+}
 } // namespace
 
 int TALCoreEngine::enableDeviceMediaCaching(int id, int msecs)
@@ -560,14 +566,14 @@ int TALCoreEngine::keepLineFlowAudioPlcWindowSizeEqualToFlowMillisecondsPerPacke
 int TALCoreEngine::setRttRequestViaDtmfForLineFlow(int event, int periodSecs, int line, int flow)
 {
     MoIpLine *l = validLine(line, "setRttRequestViaDtmfForLineFlow");
-    return l ? l->setRttRequestViaDtmfForLineFlow(static_cast<unsigned char>(event), quint16(periodSecs * 1000), flow)
+    return l ? l->setRttRequestViaDtmfForLineFlow(static_cast<unsigned char>(event), secondsToMs(periodSecs), flow)
              : -41;
 }
 
 int TALCoreEngine::setRttResponseViaDtmfForLineFlow(int event, int pauseSecs, int line, int flow)
 {
     MoIpLine *l = validLine(line, "setRttResponseViaDtmfForLineFlow");
-    return l ? l->setRttResponseViaDtmfForLineFlow(static_cast<unsigned char>(event), quint16(pauseSecs * 1000), flow)
+    return l ? l->setRttResponseViaDtmfForLineFlow(static_cast<unsigned char>(event), secondsToMs(pauseSecs), flow)
              : -41;
 }
 

@@ -21,17 +21,24 @@ void DeviceProfilingStats::update(TAL::ProfilingStatNameType metric, const QVari
 QString DeviceProfilingStats::get(TAL::ProfilingStatNameType metric, TAL::CallStatValueType valueType) const
 {
     if (metric < 0 || metric > 3)
-        return QStringLiteral("Unknown VD Profiling STAT ") + QString::number(int(metric));
+        return format(metric, valueType, nullptr);
     const StatRecord<double> &r = m_metrics[metric];
+    const double figures[4] = {r.last, r.minimum, r.maximum, r.average};
+    return format(metric, valueType, figures);
+}
+
+QString DeviceProfilingStats::format(TAL::ProfilingStatNameType metric,
+                                     TAL::CallStatValueType valueType,
+                                     const double figures[4])
+{
+    if (metric < 0 || metric > 3 || !figures)
+        return QStringLiteral("Unknown VD Profiling STAT ") + QString::number(int(metric));
     switch (valueType) {
     case TAL::VAL_LAST:
-        return QString::number(r.last, 'g', 6);
     case TAL::VAL_MIN:
-        return QString::number(r.minimum, 'g', 6);
     case TAL::VAL_MAX:
-        return QString::number(r.maximum, 'g', 6);
     case TAL::VAL_AVG:
-        return QString::number(r.average, 'g', 6);
+        return QString::number(figures[valueType], 'g', 6);
     default:
         return QStringLiteral("ALL_VALUES not implemented for metric %1").arg(int(metric));
     }

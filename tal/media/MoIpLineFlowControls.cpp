@@ -262,7 +262,7 @@ int MoIpLine::setRttRequestViaDtmfForLineFlow(unsigned char code, int intervalMs
 {
     if (index < 0 || index >= m_flows.size() || !m_flows.at(index))
         return -651;
-    m_flows.at(index)->getRtpSession()->enableRttDtmfMeasure(code, quint16(intervalMs));
+    m_flows.at(index)->getRtpSession()->enableRttDtmfMeasure(code, quint32(qMax(intervalMs, 0)));
     return 0;
 }
 
@@ -270,7 +270,7 @@ int MoIpLine::setRttResponseViaDtmfForLineFlow(unsigned char code, int reEnableM
 {
     if (index < 0 || index >= m_flows.size() || !m_flows.at(index))
         return -651;
-    m_flows.at(index)->getRtpSession()->enableRttDtmfResponse(code, quint16(reEnableMs));
+    m_flows.at(index)->getRtpSession()->enableRttDtmfResponse(code, quint32(qMax(reEnableMs, 0)));
     return 0;
 }
 

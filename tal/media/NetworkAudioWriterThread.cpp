@@ -7,8 +7,6 @@
 
 #include <QtCore/QDateTime>
 
-#include <algorithm>
-
 namespace
 {
 // The tone's description with its digit masked: digits never reach a log.
@@ -38,27 +36,18 @@ NetworkAudioWriterThread::~NetworkAudioWriterThread()
 
 int NetworkAudioWriterThread::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs)
 {
-    m_codec = codec;
-    if (params)
-        m_codecParams = *params;
-    if (usecs)
-        m_deviceUsecsPerPkt = usecs;
-    else if (params && params->packetTimeMs > 0)
-        m_deviceUsecsPerPkt = quint64(params->packetTimeMs) * 1000;
-    m_networkMonitor->setDeviceUsecsPerPkt(m_deviceUsecsPerPkt);
-    if (codec) {
-        const size_t samples = size_t(quint64(codec->info.sampleRate) * m_deviceUsecsPerPkt / 1000000);
-        m_pcm.assign(std::max<size_t>(samples, 1), 0);
-        m_encoded.assign(std::max<size_t>(samples * 2, 4000), 0);
-    }
-    return 0;
+    const int result = VirtualAudioOutputDevice::bindCodec(codec, params, usecs);
+    if (result == 0)
+        m_networkMonitor->setDeviceUsecsPerPkt(m_deviceInfo->m_deviceUsecsPerPkt);
+    return result;
 }
 
 int NetworkAudioWriterThread::getClockIncrement() const
 {
-    if (!m_codec)
+    const QSharedPointer<MediaCodec> codec = getCodec();
+    if (!codec || !isCodecBound())
         return 0;
-    return int((m_codec->info.clockRate / 1000) * (m_deviceUsecsPerPkt / 1000));
+    return int((codec->info.clockRate / 1000) * (m_deviceInfo->m_deviceUsecsPerPkt / 1000));
 }
 
 void NetworkAudioWriterThread::sendDtmf(const DtmfTone &tone)
@@ -117,7 +106,7 @@ void NetworkAudioWriterThread::setOwningLine(int line)
 
 int NetworkAudioWriterThread::vdRealStartStream()
 {
-    if (!m_codec) {
+    if (!getCodec()) {
         MediaLog::text(getLogger(), 10, QStringLiteral("Tried to start this device with an unassigned codec"));
         return -21;
     }
@@ -128,48 +117,16 @@ void NetworkAudioWriterThread::run()
 {
     MediaLog::text(getLogger(), 1000, QStringLiteral("Starting Network Writer Thread for this line"));
     m_networkMonitor->reset();
-    m_playClock.start();
-    m_nextPlayNs = 0;
+    if (!m_mediaBuffers.m_fixedMwAdaptedMediaBuffer && getCodec())
+        bindCodec(getCodec(), nullptr, 0);
     VirtualAudioOutputDevice::run();
     MediaLog::text(getLogger(), 1000, QStringLiteral("-------> Done with Network AUDIO Writer Thread for this line"));
 }
 
-bool NetworkAudioWriterThread::gatherInput(short *, int)
-{
-    return false;
-}
-
 void NetworkAudioWriterThread::threadBody()
 {
-    // Joins and removals of inputs are applied here, as every output device does in its own thread.
-    if (isCDOpPending()) {
-        performVidCDOps();
-        setCDOpPending(false);
-    }
-    // One packet per play period, whatever the clock's tick.
-    const qint64 now = m_playClock.nsecsElapsed();
-    if (now < m_nextPlayNs)
-        return;
-    const qint64 period = qint64(m_deviceUsecsPerPkt) * 1000;
-    m_nextPlayNs += period;
-    if (now - m_nextPlayNs > 5 * period)
-        m_nextPlayNs = now + period; // after a stall, no burst of catch-up packets
-    encodePeriod();
-    write();
-}
-
-void NetworkAudioWriterThread::encodePeriod()
-{
-    m_encodedBytes = 0;
-    if (!m_codec || m_pcm.empty())
-        return;
-    m_silent = !gatherInput(m_pcm.data(), int(m_pcm.size())) || isPaused();
-    if (m_silent)
-        std::fill(m_pcm.begin(), m_pcm.end(), short(0));
-    EncodingParams params = m_codecParams.encoding;
-    params.inputBytes = int(m_pcm.size() * sizeof(short));
-    const long bytes = m_codec->encode(m_pcm.data(), m_encoded.data(), &params);
-    m_encodedBytes = bytes > 0 && size_t(bytes) <= m_encoded.size() ? int(bytes) : 0;
+    // The output cycle without the body-interval measurement of the device base.
+    waitDataReady();
 }
 
 void NetworkAudioWriterThread::write()
@@ -181,7 +138,7 @@ void NetworkAudioWriterThread::write()
                        QStringLiteral("NAWT ") + getName() + QStringLiteral(" is not running: cannot write on it!"));
         return;
     }
-    if (m_vadEnabled && m_silent) {
+    if (isVadEnabled() && m_silence) {
         MediaLog::text(getLogger(), 10000, QStringLiteral("VAD is enabled...no data will be sent on the network"));
         m_rtpSession->IncrementTimestampDefault();
         return;
@@ -216,12 +173,13 @@ void NetworkAudioWriterThread::write()
             }
         } else {
             m_rtpSession->SetDefaultPayloadType(quint8(m_audioPayloadType));
-            result = m_rtpSession->SendPacket(m_encoded.data(), size_t(m_encodedBytes));
-            m_networkMonitor->addOutgoingBytes(quint64(m_encodedBytes));
+            const int bytes = qMax(m_encodedBytes, 0);
+            result = m_rtpSession->SendPacket(m_mediaBuffers.m_encodedMediaBuffer, size_t(bytes));
+            m_networkMonitor->addOutgoingBytes(quint64(bytes));
         }
     }
     if (result < 0)
         MediaLog::printf(getLogger(), 10, "Error Sending RTP Packet: %s", talrtp::RTPGetErrorString(result).c_str());
     else
-        ++m_sentPackets;
+        m_sentPackets.fetch_add(1, std::memory_order_relaxed);
 }

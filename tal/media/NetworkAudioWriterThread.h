@@ -1,19 +1,19 @@
-// Output device sending the local audio of one media flow as RTP: one packet
-// per play period, or an RFC 4733 telephone-event packet while a DTMF tone is
-// queued; silent periods are suppressed with VAD; answers and sends the
-// round-trip probes of its session.
+// Output device sending the local audio of one media flow as RTP: the output
+// cycle mixes and encodes its inputs once per play period, and the writer sends
+// the packet, or an RFC 4733 telephone-event packet while a DTMF tone is queued;
+// silent periods are suppressed with VAD; answers and sends the round-trip
+// probes of its session.
 #pragma once
 
 #include "CodecParams.h"
 #include "DtmfTone.h"
 #include "VirtualAudioOutputDevice.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QSharedPointer>
 
-#include <vector>
+#include <atomic>
 
 class MediaCodec;
 class NetMediaFlow;
@@ -27,7 +27,7 @@ public:
     NetworkAudioWriterThread(const QString &name, VirtualDeviceGlobalConfig *registry);
     ~NetworkAudioWriterThread() override;
 
-    virtual int bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs);
+    int bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs) override;
     int getClockIncrement() const;
     void sendDtmf(const DtmfTone &tone);
     void setDTMFPayloadType(int payloadType);
@@ -61,11 +61,6 @@ public:
     {
         return m_remotePort;
     }
-    // Voice-activity suppression: silent periods send nothing.
-    void setVadEnabled(bool enabled)
-    {
-        m_vadEnabled = enabled;
-    }
     TALNetworkEngine *getNetworkMonitor() const
     {
         return m_networkMonitor;
@@ -73,7 +68,7 @@ public:
     int queuedTones() const;
     quint64 getSentPackets() const
     {
-        return m_sentPackets;
+        return m_sentPackets.load(std::memory_order_relaxed);
     }
 
 public Q_SLOTS:
@@ -84,16 +79,7 @@ protected:
     void run() override;
     void threadBody() override;
     int vdRealStartStream() override;
-    virtual void write();
-    // One packet of the mixed input, false when nothing delivered media (a silent period).
-    // The output cycle of the device base takes this place once it mixes its inputs.
-    virtual bool gatherInput(short *pcm, int samples);
-    void encodePeriod();
-
-    std::vector<short> m_pcm;
-    std::vector<char> m_encoded;
-    int m_encodedBytes = 0;
-    bool m_silent = true;
+    void write() override;
 
 private:
     QString m_remoteAddress;
@@ -106,12 +92,5 @@ private:
     TALNetworkEngine *m_networkMonitor;
     int m_audioPayloadType = 0;
     int m_dtmfPayloadType = 101;
-
-    QSharedPointer<MediaCodec> m_codec;
-    CodecParams m_codecParams;
-    unsigned long m_deviceUsecsPerPkt = 20000;
-    bool m_vadEnabled = false;
-    QElapsedTimer m_playClock;
-    qint64 m_nextPlayNs = 0;
-    quint64 m_sentPackets = 0;
+    std::atomic<quint64> m_sentPackets{0};
 };

@@ -10,6 +10,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 
+#include <limits>
+
 namespace
 {
 // RTP clock rates of the static payload types (RFC 3551 table 4).
@@ -188,16 +190,16 @@ QString TALRtpSession::translateRTPAddress2QString(const talrtp::RTPIPv4Address 
     return QHostAddress(address.GetIP()).toString();
 }
 
-void TALRtpSession::enableRttDtmfMeasure(unsigned char code, unsigned short intervalMs)
+void TALRtpSession::enableRttDtmfMeasure(unsigned char code, quint32 intervalMs)
 {
     m_rttRequestDtmfCode.store(code);
     if (intervalMs > 0)
-        m_rttRequestTimer->start(intervalMs);
+        m_rttRequestTimer->start(int(qMin<quint32>(intervalMs, std::numeric_limits<int>::max())));
     else
         m_rttRequestTimer->stop();
 }
 
-void TALRtpSession::enableRttDtmfResponse(unsigned char code, unsigned short reEnableMs)
+void TALRtpSession::enableRttDtmfResponse(unsigned char code, quint32 reEnableMs)
 {
     m_rttResponseDtmfCode.store(code);
     m_rttResponseReEnableMs = reEnableMs;
@@ -232,7 +234,9 @@ void TALRtpSession::triggerReEnableRttResponse()
 {
     if (QThread::currentThread() == thread()) {
         qDebug() << "starting countdown to re-enable rtt response";
-        QTimer::singleShot(m_rttResponseReEnableMs, this, &TALRtpSession::reEnableRttResponse);
+        QTimer::singleShot(int(qMin<quint32>(m_rttResponseReEnableMs, std::numeric_limits<int>::max())),
+                           this,
+                           &TALRtpSession::reEnableRttResponse);
         return;
     }
     QMetaObject::invokeMethod(this, "triggerReEnableRttResponse", Qt::QueuedConnection);

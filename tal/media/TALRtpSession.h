@@ -43,8 +43,9 @@ public:
     static talrtp::RTPIPv4Address translateQString2RTPAddress(const QString &text, int port);
     static QString translateRTPAddress2QString(const talrtp::RTPIPv4Address &address);
 
-    void enableRttDtmfMeasure(unsigned char code, unsigned short intervalMs);
-    void enableRttDtmfResponse(unsigned char code, unsigned short reEnableMs);
+    // Milliseconds in 32 bits: periods and pauses of minutes must not wrap.
+    void enableRttDtmfMeasure(unsigned char code, quint32 intervalMs);
+    void enableRttDtmfResponse(unsigned char code, quint32 reEnableMs);
     void startRttTimeMeasure();
     qint64 stopRttTimeMeasure();
     unsigned char getRttRequestDtmfVolume();
@@ -89,6 +90,14 @@ public:
     {
         return m_rttRequestTimer->isActive();
     }
+    int getRttRequestIntervalMs() const
+    {
+        return m_rttRequestTimer->interval();
+    }
+    quint32 getRttResponseReEnableMs() const
+    {
+        return m_rttResponseReEnableMs;
+    }
     void deleteCurrentPacket();
     Logger *getLogger() const
     {
@@ -122,7 +131,7 @@ private:
     std::atomic<unsigned char> m_rttResponseDtmfCode{163};
     unsigned char m_rttRequestDtmfVolume = 0;
     QTimer *m_rttRequestTimer;
-    unsigned short m_rttResponseReEnableMs = 8000;
+    quint32 m_rttResponseReEnableMs = 8000;
     unsigned m_timestampIncrement = 0;
     QElapsedTimer m_rttStopwatch; // only its reference point is used across threads
     std::atomic<qint64> m_rttStartNs{0};

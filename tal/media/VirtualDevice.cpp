@@ -51,6 +51,46 @@ VirtualDevice::VirtualDevice(const QString &name, VirtualDeviceGlobalConfig *reg
     m_logger = deviceLogger(MediaCoreTexts::deviceLoggerPrefix, name, registry->getLogFile());
     m_statsLogger = deviceLogger(MediaCoreTexts::statsLoggerPrefix, name, registry->getMediaStatsFile());
     connect(this, &QThread::finished, this, &VirtualDevice::checkFinishedState, Qt::DirectConnection);
+    for (auto &metric : m_profilingFigures)
+        for (auto &figure : metric)
+            figure.store(0, std::memory_order_relaxed);
+}
+
+void VirtualDevice::updateProfilingStats(const double samples[DeviceProfilingStats::metricCount])
+{
+    const quint32 seq = m_profilingSeq.load(std::memory_order_relaxed);
+    m_profilingSeq.store(seq + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    for (int m = 0; m < DeviceProfilingStats::metricCount; ++m) {
+        const auto metric = static_cast<TAL::ProfilingStatNameType>(m);
+        m_profilingStats.update(metric, QVariant(samples[m]));
+        const StatRecord<double> &r = m_profilingStats.record(m);
+        m_profilingFigures[m][TAL::VAL_LAST].store(r.last, std::memory_order_relaxed);
+        m_profilingFigures[m][TAL::VAL_MIN].store(r.minimum, std::memory_order_relaxed);
+        m_profilingFigures[m][TAL::VAL_MAX].store(r.maximum, std::memory_order_relaxed);
+        m_profilingFigures[m][TAL::VAL_AVG].store(r.average, std::memory_order_relaxed);
+    }
+    m_profilingSeq.store(seq + 2, std::memory_order_release);
+}
+
+QString VirtualDevice::getProfilingStats(TAL::ProfilingStatNameType metric, TAL::CallStatValueType value) const
+{
+    if (metric < 0 || metric >= DeviceProfilingStats::metricCount)
+        return DeviceProfilingStats::format(metric, value, nullptr);
+    double figures[4] = {};
+    for (;;) {
+        const quint32 before = m_profilingSeq.load(std::memory_order_acquire);
+        if (before & 1u) {
+            QThread::yieldCurrentThread();
+            continue;
+        }
+        for (int v = 0; v < 4; ++v)
+            figures[v] = m_profilingFigures[metric][v].load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (m_profilingSeq.load(std::memory_order_relaxed) == before)
+            break;
+    }
+    return DeviceProfilingStats::format(metric, value, figures);
 }
 
 VirtualDevice::~VirtualDevice()

@@ -52,11 +52,8 @@ public:
     {
         return m_statsLogger;
     }
-    // One timing figure of the device's thread, as text.
-    QString getProfilingStats(TAL::ProfilingStatNameType metric, TAL::CallStatValueType value) const
-    {
-        return m_profilingStats.get(metric, value);
-    }
+    // One timing figure of the device's thread, as text; callable from any thread.
+    QString getProfilingStats(TAL::ProfilingStatNameType metric, TAL::CallStatValueType value) const;
 
     virtual int startStream();
     virtual int stopStream();
@@ -169,6 +166,8 @@ protected:
     virtual void postTBodyStatsOperations()
     {
     }
+    // Device thread only: one sample of every profiling metric, published without a lock.
+    void updateProfilingStats(const double samples[DeviceProfilingStats::metricCount]);
     // Bytes of the codec-side PCM buffer for `samples` samples of the codec.
     virtual quint32 getCodecAdaptedMediaBufferSizeInBytes(unsigned short samples, QSharedPointer<MediaCodec> codec) = 0;
     virtual void threadBody() = 0;
@@ -217,6 +216,10 @@ private:
     Logger *m_logger = nullptr;
     Logger *m_statsLogger = nullptr;
     DeviceProfilingStats m_profilingStats;
+    // Last, minimum, maximum and average of each metric, copied from the record under a sequence
+    // count: odd while the device thread writes them, so a reader retries instead of waiting.
+    std::atomic<quint32> m_profilingSeq{0};
+    std::atomic<double> m_profilingFigures[DeviceProfilingStats::metricCount][4];
     // Written by the device thread or the engine thread, read by condition checkers in others.
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_DeviceHasStreamOpen{false};

@@ -454,6 +454,10 @@ void VirtualOutputDevice::updateRunningStats()
 
 void VirtualOutputDevice::postTBodyStatsOperations()
 {
-    // Profiling metrics (last write, read interval, write rate, body interval) are kept in
-    // the timings above until the flow statistics record exists.
+    // After every body, in milliseconds but for the rate in samples per second.
+    const double samples[DeviceProfilingStats::metricCount] = {double(m_writeTiming.last) / 1e6,
+                                                               double(m_readInterval.last) / 1e6,
+                                                               double(m_writeRate),
+                                                               double(m_bodyInterval.last) / 1e6};
+    updateProfilingStats(samples);
 }

@@ -1,8 +1,8 @@
 // The engine's sound-card devices on a private PulseAudio server: lists, lookups by name, the default
 // devices, a file played to the speaker through the engine's graph, and the echo set-up order.
 #include "../media/MediaTestFiles.h"
-#include "../media/PulseTestServer.h"
 #include "EngineTestEnv.h"
+#include "TestPulseServer.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -30,17 +30,16 @@ class TestEngineAudio : public QObject
 {
     Q_OBJECT
 
-    PulseTestServer m_pulse;
+    TestPulseServer m_pulse;
     std::unique_ptr<EngineTestEnv> m_env;
     TALCoreEngine *e = nullptr;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!PulseTestServer::available() || QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        if (!TestPulseServer::available() || QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
             QSKIP("pulseaudio, pulseaudio-utils or sox is not installed");
-        QString error;
-        QVERIFY2(m_pulse.start(&error), qPrintable(error));
+        QVERIFY2(m_pulse.start(), qPrintable(m_pulse.errorString()));
         m_env = std::make_unique<EngineTestEnv>();
         e = m_env->engine.get();
         // The sound library starts with the engine: before it, no list has an entry.

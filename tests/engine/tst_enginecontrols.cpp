@@ -363,6 +363,11 @@ private Q_SLOTS:
         TALRtpSession *session = l->getMediaFlow(0, error)->getRtpSession();
         QCOMPARE(e->setRttRequestViaDtmfForLineFlow(163, 1, 2, 0), 0);
         QVERIFY(session->isRttRequestTimerActive());
+        // Seconds above 65 do not wrap in a 16-bit count of milliseconds.
+        QCOMPARE(e->setRttRequestViaDtmfForLineFlow(163, 70, 2, 0), 0);
+        QCOMPARE(session->getRttRequestIntervalMs(), 70000);
+        QCOMPARE(e->setRttResponseViaDtmfForLineFlow(164, 100, 2, 0), 0);
+        QCOMPARE(session->getRttResponseReEnableMs(), 100000u);
         QCOMPARE(e->setRttRequestViaDtmfForLineFlow(163, 0, 2, 0), 0);
         QVERIFY(!session->isRttRequestTimerActive());
         QCOMPARE(e->setRttResponseViaDtmfForLineFlow(164, 2, 2, 0), 0);

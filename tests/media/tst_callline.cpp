@@ -703,12 +703,16 @@ void TestCallLine::flowControlsOfASetUpFlow()
 
     int error = 0;
     TALRtpSession *session = line.getMediaFlow(0, error)->getRtpSession();
-    QCOMPARE(line.setRttRequestViaDtmfForLineFlow(163, 200, 0), 0);
+    QCOMPARE(line.setRttRequestViaDtmfForLineFlow(163, 70000, 0), 0);
     QVERIFY(session->isRttRequestTimerActive());
+    QCOMPARE(session->getRttRequestIntervalMs(), 70000);
     QCOMPARE(line.setRttRequestViaDtmfForLineFlow(163, 0, 0), 0);
     QVERIFY(!session->isRttRequestTimerActive());
-    QCOMPARE(line.setRttResponseViaDtmfForLineFlow(164, 500, 0), 0);
+    QCOMPARE(line.setRttRequestViaDtmfForLineFlow(163, -5, 0), 0); // no period: stays stopped
+    QVERIFY(!session->isRttRequestTimerActive());
+    QCOMPARE(line.setRttResponseViaDtmfForLineFlow(164, 90000, 0), 0);
     QCOMPARE(session->getRttResponseDtmfCode(), 164);
+    QCOMPARE(session->getRttResponseReEnableMs(), 90000u);
 
     unsigned long long seq = 9;
     QCOMPARE(line.getLastSentExRTPSeqNum(0, seq), 0);

@@ -345,6 +345,9 @@ void TestDeviceGraph::applicationFedSourceToDrainedSink()
     }
     stopDevice(sink);
     stopDevice(&source);
+    // The sink's thread-body interval follows the 1 ms clock (loose bounds: a loaded machine).
+    const double body = sink->getProfilingStats(TAL::PROF_THREAD_BODY_INTERVAL, TAL::VAL_AVG).toDouble();
+    QVERIFY2(body > 0.1 && body < 50, qPrintable(QString::number(body)));
     delete sink;
 
     QCOMPARE(fed, 100);

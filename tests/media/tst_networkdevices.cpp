@@ -1,6 +1,9 @@
 // The network reader and writer devices over loopback: sequence analysis, telephone
 // events, loss and jitter (against tshark's stream analysis), and the packets the writer sends.
 #include "MediaTestDevices.h"
+#include "MediaTestFiles.h"
+
+#include <FileReaderThread.h>
 
 #include <NetMediaFlow.h>
 #include <NetworkAudioReaderThread.h>
@@ -133,26 +136,6 @@ struct ReaderRig {
     std::shared_ptr<MemoryWriter> memory;
 };
 
-// A writer whose input is a 440 Hz tone, or silence when told.
-class ToneWriter : public NetworkAudioWriterThread
-{
-public:
-    using NetworkAudioWriterThread::NetworkAudioWriterThread;
-    std::atomic<bool> silent{false};
-
-protected:
-    bool gatherInput(short *pcm, int samples) override
-    {
-        if (silent.load())
-            return false;
-        for (int i = 0; i < samples; ++i, ++m_phase)
-            pcm[i] = short(8000 * std::sin(2 * M_PI * 440 * double(m_phase) / 8000));
-        return true;
-    }
-
-private:
-    quint64 m_phase = 0;
-};
 } // namespace
 
 class TestNetworkDevices : public QObject
@@ -367,13 +350,16 @@ void TestNetworkDevices::settersAndStart()
 
     struct Case {
         unsigned clock;
-        unsigned long usecs;
+        int packetTimeMs;
         int increment;
     };
-    for (const Case &c : {Case{8000, 20000, 160}, Case{16000, 30000, 480}, Case{44100, 20000, 880}}) {
+    for (const Case &c : {Case{8000, 20, 160}, Case{16000, 30, 480}, Case{44100, 20, 880}}) {
         auto codec = QSharedPointer<MediaCodec>(
             new PCMU_Codec(MediaCodecInfo(0, QStringLiteral("X"), c.clock, 2, 1, true), nullptr));
-        writer.bindCodec(codec, nullptr, c.usecs);
+        codec->info.allowedUsecsPerPkt[1] = 30000;
+        CodecParams params;
+        params.packetTimeMs = c.packetTimeMs;
+        QCOMPARE(writer.bindCodec(codec, &params, 0), 0);
         QCOMPARE(writer.getClockIncrement(), c.increment);
     }
     QCOMPARE(NetworkAudioReaderThread::getSSRCFromRtpPacket(
@@ -467,8 +453,14 @@ void TestNetworkDevices::writerPackets()
     QUdpSocket peer;
     QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
     QCOMPARE(session.createNewRtpSession(0, 20000, 30000, false, QHostAddress::LocalHost), 0);
-    ToneWriter writer(QStringLiteral("writer"), &fixture.registry);
-    writer.bindCodec(pcmu(), nullptr, 20000);
+    // The writer's input: a 440 Hz tone file joined to it, paused for silence.
+    const QString tone = fixture.dir.filePath(QStringLiteral("tone.wav"));
+    QVERIFY(makeTone(tone, 440, 30));
+    FileReaderThread input(tone, &fixture.registry);
+    NetworkAudioWriterThread writer(QStringLiteral("writer"), &fixture.registry);
+    writer.bindCodec(pcmu(), nullptr, 0);
+    QCOMPARE(writer.registerInputDevice(&input), 0);
+    writer.setCDOpPending(true);
     QCOMPARE(session.addRtpDestination(QStringLiteral("127.0.0.1"),
                                        peer.localPort(),
                                        0,
@@ -480,7 +472,10 @@ void TestNetworkDevices::writerPackets()
     auto memory = Tracewell::instance(QStringLiteral("TALLOGTAG"))->createMemoryWriter();
     writer.getLogger()->addWriter(memory);
     writer.getLogger()->setVerbosityAcceptedLevel(100000);
+    input.start();
     writer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(input.isInMainLoop() && writer.isInMainLoop(), 5000);
+    QCOMPARE(input.startStream(), 0);
     QCOMPARE(writer.startStream(), 0);
 
     QList<QByteArray> packets;
@@ -497,17 +492,38 @@ void TestNetworkDevices::writerPackets()
         return packets.size() >= count;
     };
     QVERIFY(collect(5));
+    // The profiling figures are read while the writer runs.
+    QTRY_VERIFY_WITH_TIMEOUT(writer.getProfilingStats(TAL::PROF_WRITE_RATE, TAL::VAL_LAST).toDouble() > 0, 10000);
     writer.sendDtmf(DtmfTone('5', 100));
     QVERIFY(collect(30));
-    writer.silent = true;
-    writer.setVadEnabled(true);
+    input.pause(true);
+    writer.enableVad(true);
     QTest::qWait(200);
-    writer.silent = false;
+    while (peer.hasPendingDatagrams() || peer.waitForReadyRead(50)) {
+        QByteArray d(int(peer.pendingDatagramSize()), 0);
+        peer.readDatagram(d.data(), d.size());
+        packets.append(d);
+    }
     const int beforeGap = packets.size();
+    input.pause(false);
     QVERIFY(collect(beforeGap + 3));
-    writer.stopStream();
-    writer.stopThreadWithNoConnectedDevices();
-    QVERIFY(writer.wait(5000));
+    for (VirtualDevice *d : {static_cast<VirtualDevice *>(&writer), static_cast<VirtualDevice *>(&input)}) {
+        d->stopStream();
+        d->stopThreadWithNoConnectedDevices();
+        QVERIFY(d->wait(5000));
+    }
+
+    // Plausible figures, in ms and samples per second; the writer does not time its bodies.
+    auto figure = [&](TAL::ProfilingStatNameType metric, TAL::CallStatValueType value) {
+        return writer.getProfilingStats(metric, value).toDouble();
+    };
+    QVERIFY(figure(TAL::PROF_WRITE_DURATION, TAL::VAL_MAX) > 0);
+    QVERIFY(figure(TAL::PROF_WRITE_DURATION, TAL::VAL_AVG) < 20);
+    const double readInterval = figure(TAL::PROF_READ_INTERVAL, TAL::VAL_AVG);
+    QVERIFY2(readInterval > 5 && readInterval < 60, qPrintable(QString::number(readInterval)));
+    const double rate = figure(TAL::PROF_WRITE_RATE, TAL::VAL_LAST);
+    QVERIFY2(rate > 2000 && rate < 12000, qPrintable(QString::number(rate)));
+    QCOMPARE(writer.getProfilingStats(TAL::PROF_THREAD_BODY_INTERVAL, TAL::VAL_MAX), QStringLiteral("0"));
 
     QVERIFY(quint8(packets[0][1]) & 0x80); // the first packet of the writer's life is marked
     QCOMPARE(quint8(packets[0][1]) & 0x7f, 0);
@@ -528,6 +544,15 @@ void TestNetworkDevices::writerPackets()
     QCOMPARE(be32(packets[first + 7], 4), be32(packets[first], 4) + 160);
     for (int i = 1; i < first; ++i)
         QCOMPARE(be32(packets[i], 4) - be32(packets[i - 1], 4), 160u);
+    // The joined tone is what the audio packets carry (u-law 0xff and 0x7f are silence).
+    int toned = 0;
+    for (const QByteArray &p : qAsConst(packets)) {
+        if ((quint8(p[1]) & 0x7f) != 0 || p.size() != 12 + 160)
+            continue;
+        const int quiet = p.count(char(0xff)) + p.count(char(0x7f));
+        toned += quiet < 20;
+    }
+    QVERIFY2(toned > 10, qPrintable(QString::number(toned)));
     // The suppressed periods advanced the timestamp by whole packets.
     const quint32 gap = be32(packets[beforeGap], 4) - be32(packets[beforeGap - 1], 4);
     QVERIFY2(gap > 160 && gap % 160 == 0, qPrintable(QString::number(gap)));
@@ -586,7 +611,7 @@ void TestNetworkDevices::rttProbeBetweenTwoEnds()
         }
         TALRtpSession session;
         NetworkAudioReaderThread reader;
-        ToneWriter writer;
+        NetworkAudioWriterThread writer;
     };
     End a(fixture, QStringLiteral("A")), b(fixture, QStringLiteral("B"));
     a.session.enableRttDtmfMeasure(20, 400);

@@ -2,6 +2,9 @@
 // 440 Hz tone reaches the reader, the writer's 1000 Hz tone and a DTMF digit reach baresip;
 // tshark decodes the loopback traffic as valid RTP, RFC 4733 events and RTCP.
 #include "MediaTestDevices.h"
+#include "MediaTestFiles.h"
+
+#include <FileReaderThread.h>
 
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
@@ -46,23 +49,6 @@ protected:
         }
         return NetworkAudioReaderThread::appendMediaToRing(data, usecs);
     }
-};
-
-class ToneWriter : public NetworkAudioWriterThread
-{
-public:
-    using NetworkAudioWriterThread::NetworkAudioWriterThread;
-
-protected:
-    bool gatherInput(short *pcm, int samples) override
-    {
-        for (int i = 0; i < samples; ++i, ++m_phase)
-            pcm[i] = short(10000 * std::sin(2 * M_PI * 1000 * double(m_phase) / 8000));
-        return true;
-    }
-
-private:
-    quint64 m_phase = 0;
 };
 
 void writeWav(const QString &path, const QByteArray &pcm)
@@ -120,9 +106,15 @@ void TestRtpBaresip::callWithBaresip()
     QCOMPARE(session.createNewRtpSession(0, 20000, 40000, false, QHostAddress::LocalHost), 0);
     const int ourPort = session.getLocalRtpPort();
     RecordingReader reader(QStringLiteral("reader"), &fixture.registry);
-    ToneWriter writer(QStringLiteral("writer"), &fixture.registry);
+    // The writer sends what it mixes from its input: a 1000 Hz tone file.
+    const QString ours = dir.filePath(QStringLiteral("ours.wav"));
+    QVERIFY(makeTone(ours, 1000, 30));
+    FileReaderThread input(ours, &fixture.registry);
+    NetworkAudioWriterThread writer(QStringLiteral("writer"), &fixture.registry);
     reader.bindCodec(pcmu(), nullptr, 20000);
-    writer.bindCodec(pcmu(), nullptr, 20000);
+    writer.bindCodec(pcmu(), nullptr, 0);
+    QCOMPARE(writer.registerInputDevice(&input), 0);
+    writer.setCDOpPending(true);
     reader.setRtpFlowPointer(&session);
     writer.setRtpFlowPointer(&session);
     writer.setAudioPayloadType(0);
@@ -223,14 +215,19 @@ void TestRtpBaresip::callWithBaresip()
         session.addRtpDestination(QStringLiteral("127.0.0.1"), baresipPort, 0, unsigned(writer.getClockIncrement())),
         0);
     reader.start();
+    input.start();
     writer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(input.isInMainLoop() && writer.isInMainLoop(), 5000);
     QCOMPARE(reader.startStream(), 0);
+    QCOMPARE(input.startStream(), 0);
     QCOMPARE(writer.startStream(), 0);
     QTest::qWait(1500);
     writer.sendDtmf(DtmfTone('5', 100));
     QVERIFY(sipp.waitForFinished(30000));
     QCOMPARE(sipp.exitCode(), 0);
-    for (VirtualDevice *d : {static_cast<VirtualDevice *>(&reader), static_cast<VirtualDevice *>(&writer)}) {
+    for (VirtualDevice *d : {static_cast<VirtualDevice *>(&reader),
+                             static_cast<VirtualDevice *>(&writer),
+                             static_cast<VirtualDevice *>(&input)}) {
         d->stopStream();
         d->stopThreadWithNoConnectedDevices();
         QVERIFY(d->wait(5000));

@@ -284,8 +284,12 @@ void TestRtpSession::rttProbeVolumeAndTimers()
         session.getRttRequestDtmfVolume();
     QCOMPARE(int(session.getRttRequestDtmfVolume()), 0);
 
-    session.enableRttDtmfMeasure(20, 500);
-    QVERIFY(session.isRttRequestTimerActive());
+    // Periods of a minute and more keep their length (65536 ms must not become 0).
+    for (quint32 ms : {500u, 65536u, 70000u}) {
+        session.enableRttDtmfMeasure(20, ms);
+        QVERIFY(session.isRttRequestTimerActive());
+        QCOMPARE(session.getRttRequestIntervalMs(), int(ms));
+    }
     session.enableRttDtmfMeasure(21, 0);
     QVERIFY(!session.isRttRequestTimerActive());
     QCOMPARE(int(session.getRttRequestDtmfCode()), 21);

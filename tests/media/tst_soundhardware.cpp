@@ -1,7 +1,7 @@
 // The PortAudio layer against a private PulseAudio server with null sinks,
 // reached through ALSA's pulse plugin.
 #include "MediaTestDevices.h"
-#include "PulseTestServer.h"
+#include "TestPulseServer.h"
 
 #include <AudioReaderThread.h>
 #include <AudioWriterThread.h>
@@ -53,7 +53,7 @@ private:
     QProcess *startTool(const QString &program, const QStringList &args);
     QString toneFile(int hz, double seconds);
     bool pactl(const QStringList &args, QByteArray *out = nullptr);
-    PulseTestServer m_pulse;
+    TestPulseServer m_pulse;
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;
     PortaudioAudioWrapper m_hw;
@@ -67,10 +67,9 @@ bool TestSoundHardware::pactl(const QStringList &args, QByteArray *out)
 
 void TestSoundHardware::initTestCase()
 {
-    if (!PulseTestServer::available())
+    if (!TestPulseServer::available())
         QSKIP("pulseaudio or pulseaudio-utils is not installed");
-    QString error;
-    QVERIFY2(m_pulse.start(&error), qPrintable(error));
+    QVERIFY2(m_pulse.start(), qPrintable(m_pulse.errorString()));
     m_env = m_pulse.environment();
     QCOMPARE(m_hw.init(), 0);
     m_initialised = true;

@@ -8,13 +8,7 @@
 
 TestPulseServer::~TestPulseServer()
 {
-    stopRecording();
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
+    stop();
 }
 
 bool TestPulseServer::available()
@@ -24,12 +18,16 @@ bool TestPulseServer::available()
         && !QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty();
 }
 
-bool TestPulseServer::pactlInfo() const
+bool TestPulseServer::pactl(const QStringList &args, QByteArray *out) const
 {
     QProcess p;
     p.setProcessEnvironment(m_env);
-    p.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    if (out)
+        *out = p.readAllStandardOutput();
+    return true;
 }
 
 bool TestPulseServer::start()
@@ -39,16 +37,24 @@ bool TestPulseServer::start()
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString socket = runtime + QStringLiteral("/native");
     QFile config(m_dir.filePath(QStringLiteral("pa.conf")));
-    if (!config.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("cannot write the server configuration");
+    QFile alsa(m_dir.filePath(QStringLiteral("asound.conf")));
+    if (!config.open(QIODevice::WriteOnly) || !alsa.open(QIODevice::WriteOnly)) {
+        m_error = QStringLiteral("cannot write the sound server's configuration");
         return false;
     }
     config.write(QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
-                                "load-module module-null-sink sink_name=spk channels=1 rate=8000\n"
+                                "load-module module-null-sink sink_name=spk channels=2 rate=8000\n"
+                                "load-module module-null-sink sink_name=micsink channels=1 rate=8000\n"
+                                "load-module module-remap-source master=micsink.monitor source_name=mic channels=1\n"
                                 "set-default-sink spk\n")
                      .arg(socket)
                      .toUtf8());
     config.close();
+    alsa.write(
+        "pcm.!default { type pulse }\nctl.!default { type pulse }\n"
+        "pcm.zspk { type pulse device spk hint { show on description \"test speaker\" } }\n"
+        "pcm.zmic { type pulse device mic hint { show on description \"test microphone\" } }\n");
+    alsa.close();
 
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
@@ -57,6 +63,7 @@ bool TestPulseServer::start()
     // The sound libraries of this process read these when they connect.
     for (const QString &key : {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("PULSE_SERVER")})
         qputenv(key.toLatin1().constData(), m_env.value(key).toUtf8());
+    qputenv("ALSA_CONFIG_PATH", alsa.fileName().toUtf8());
     qputenv("JACK_NO_START_SERVER", "1");
 
     m_server.setProcessEnvironment(m_env);
@@ -70,18 +77,29 @@ bool TestPulseServer::start()
                     QStringLiteral("--disable-shm=yes"),
                     QStringLiteral("--log-level=error")});
     if (!m_server.waitForStarted(10000)) {
-        m_error = QStringLiteral("pulseaudio did not start");
+        m_error = QStringLiteral("the sound server did not start");
         return false;
     }
     const QDeadlineTimer deadline(20000);
-    while (!pactlInfo()) {
+    while (!pactl({QStringLiteral("info")})) {
         if (deadline.hasExpired() || m_server.state() == QProcess::NotRunning) {
-            m_error = QStringLiteral("pulseaudio does not answer");
+            m_error = QStringLiteral("the sound server did not answer");
             return false;
         }
         QThread::msleep(100);
     }
     return true;
+}
+
+void TestPulseServer::stop()
+{
+    stopRecording();
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000))
+        m_server.kill();
+    m_server.waitForFinished(5000);
 }
 
 bool TestPulseServer::startRecording(const QString &wavPath)

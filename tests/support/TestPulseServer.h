@@ -1,11 +1,13 @@
-// A private PulseAudio server for the tests that play sound: a null sink
-// "spk" as the speaker, reached by this process through PULSE_SERVER, and
-// recordings of what reaches it taken with parecord on its monitor.
+// A private PulseAudio server for the tests that play or capture sound: a null sink "spk" as
+// the speaker, a null sink "micsink" remapped to the source "mic" as the microphone; this
+// process's sound clients reach it through PULSE_SERVER, PortAudio through ALSA's pulse plugin,
+// and recordings of what reaches the speaker are taken with parecord on its monitor.
 #pragma once
 
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
 #include <memory>
@@ -18,22 +20,32 @@ public:
     TestPulseServer &operator=(const TestPulseServer &) = delete;
     ~TestPulseServer();
 
-    // pulseaudio and parecord on the PATH.
+    // pulseaudio, parecord and pactl on the PATH.
     static bool available();
     // Starts the server and points this process's sound clients at it;
     // false with errorString() when it does not come up.
     bool start();
+    void stop();
     QString errorString() const
     {
         return m_error;
     }
+    bool pactl(const QStringList &args, QByteArray *out = nullptr) const;
     // Records the speaker's monitor (8000 Hz mono WAV) until stopRecording().
     bool startRecording(const QString &wavPath);
     bool stopRecording();
 
-private:
-    bool pactlInfo() const;
+    QProcessEnvironment environment() const
+    {
+        return m_env;
+    }
+    // A file in the server's private folder.
+    QString filePath(const QString &name) const
+    {
+        return m_dir.filePath(name);
+    }
 
+private:
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;
     QProcess m_server;
