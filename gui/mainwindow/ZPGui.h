@@ -65,6 +65,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMainWindow>
@@ -629,6 +630,7 @@ private:
     void updateRingingStatus();
     void onExtenPresenceUpdate(const BuddyStatus &status);
     QStandardItem *findExtenRow(const QString &exten) const;
+    static QVariantHash indexContactNumbers(const QStandardItemModel *model);
     struct CtxMenuAction {
         QAction *action = nullptr;
         bool enabled = true;
@@ -687,6 +689,8 @@ private:
     QMenu *m_extenContextMenu = nullptr;
     QMenu *m_contactContextMenu = nullptr;
     QFutureWatcher<QStandardItemModel *> *m_contactsModelWatcher = nullptr;
+    // The contact model's numbers, case-folded, to the first top-level row holding them.
+    QVariantHash m_contactNumberIndex;
 
     // Models and views.
     QStandardItemModel *m_contactsModel = nullptr;

@@ -100,6 +100,17 @@ QStandardItem *contactNumberRow(const ContactEntry &contact, QString *searchWord
     return item;
 }
 
+constexpr char kNumberIndex[] = "zctiNumberIndex";
+
+void indexRow(QVariantHash &index, const QStandardItem *first, int row)
+{
+    for (int c = 0; c < first->rowCount(); ++c) {
+        const QString key = first->child(c)->data(NumberRole).toString().toCaseFolded();
+        if (!key.isEmpty() && !index.contains(key))
+            index.insert(key, row);
+    }
+}
+
 bool isPlainMailAddress(const QString &address)
 {
     static const QRegExp forbidden(QStringLiteral("[?&%\\s]"));
@@ -145,6 +156,14 @@ QList<QStandardItem *> makeContactRow(const PhoneBookEntry &entry, const QString
     return row;
 }
 
+QVariantHash ZPGui::indexContactNumbers(const QStandardItemModel *model)
+{
+    QVariantHash index;
+    for (int r = 0; r < model->rowCount(); ++r)
+        indexRow(index, model->item(r, 0), r);
+    return index;
+}
+
 QStandardItemModel *ZPGui::initContactsBookModel()
 {
     auto *model = new QStandardItemModel;
@@ -173,6 +192,8 @@ QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks)
         for (const PhoneBookEntry &entry : book.entries)
             model->appendRow(makeContactRow(entry, book.type, book.folder));
     }
+    // Callers are named once per call record: the lookup must not search the model.
+    model->setProperty(kNumberIndex, indexContactNumbers(model));
     if (logger)
         *logger << TRWL::PRIO_INFO << T::sigBuildContacts << T::logContactsHas << model->rowCount() << T::logRows
                 << T::logEndTs << QDateTime::currentDateTime().toString() << TRWL::endl;
@@ -297,6 +318,7 @@ void ZPGui::onContactsModelReady()
     m_contactsModelWatcher = nullptr;
     QStandardItemModel *previous = m_contactsModel;
     m_contactsModel = model;
+    m_contactNumberIndex = model->property(kNumberIndex).toHash();
     m_contactsProxy->setSourceModel(model);
     if (previous) {
         previous->setParent(nullptr);
@@ -367,22 +389,20 @@ QSharedPointer<ContactDetails> ZPGui::resolveContactNumber(const QString &number
         contact->department = exten->department;
         return contact;
     }
-    if (!m_contactsModel || number.isEmpty() || m_contactsModel->rowCount() == 0)
+    if (!m_contactsModel || number.isEmpty())
         return {};
-    const QModelIndexList hits = m_contactsModel->match(m_contactsModel->index(0, 0),
-                                                        NumberRole,
-                                                        number,
-                                                        1,
-                                                        Qt::MatchFixedString | Qt::MatchRecursive);
-    if (hits.isEmpty())
+    // The first number row in model order that equals the number, any case.
+    const auto hit = m_contactNumberIndex.constFind(number.toCaseFolded());
+    if (hit == m_contactNumberIndex.cend())
         return {};
-    const QModelIndex parent = hits.first().parent();
-    if (!parent.isValid()) {
+    const QStandardItem *first = m_contactsModel->item(hit->toInt(), 0);
+    if (!first) {
         if (logger)
             *logger << TRWL::PRIO_ERROR << T::sigResolve
                     << QLatin1String(T::logUnresolved) + Linkora::numAnonymizer(number) << TRWL::endl;
         return {};
     }
+    const QModelIndex parent = first->index();
     const PhoneBookEntry entry = parent.data(EntryRole).value<PhoneBookEntry>();
     if (entry.contactUuid.isEmpty())
         return {};
@@ -424,6 +444,7 @@ void ZPGui::onContactAdded(const PhoneBookEntry &contact)
     first->setToolTip(first->toolTip() + QLatin1String(" - ") + tr(T::notSynced) + QLatin1Char('\n')
                       + tr(T::notEditableUntil).arg(QLatin1String(T::serverName)));
     m_contactsModel->appendRow(row);
+    indexRow(m_contactNumberIndex, first, m_contactsModel->rowCount() - 1);
 }
 
 namespace
@@ -449,11 +470,14 @@ void ZPGui::onContactEdited(const PhoneBookEntry &contact)
     const QString visibility = old.first()->data(KindRole).toString();
     qDeleteAll(old);
     m_contactsModel->insertRow(row, makeContactRow(contact, type, visibility));
+    m_contactNumberIndex = indexContactNumbers(m_contactsModel);
 }
 
 void ZPGui::onContactDeleted(const PhoneBookEntry &contact)
 {
     const int row = contactRow(m_contactsModel, contact.contactUuid);
-    if (row >= 0)
-        qDeleteAll(m_contactsModel->takeRow(row));
+    if (row < 0)
+        return;
+    qDeleteAll(m_contactsModel->takeRow(row));
+    m_contactNumberIndex = indexContactNumbers(m_contactsModel);
 }
