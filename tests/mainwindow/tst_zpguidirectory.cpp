@@ -15,9 +15,12 @@
 #include "ZPGui.h"
 #include "ZSettingsDialog.h"
 #include "extenItemDelegate.h"
+#include "wdgCdrFilter.h"
 #include "wdgProfileImage.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QTimer>
 #include <QtGui/QDesktopServices>
@@ -416,6 +419,14 @@ private slots:
         emit w->tvFavourites->clicked(favStar);
         QVERIFY(!w->m_settingsDialog->isContactFavourite(QStringLiteral("E202")));
         QCOMPARE(w->m_favouritesProxy->rowCount(), 0);
+        // The search applies 250 ms after the last keystroke.
+        w->txtExtSearch->setText(QStringLiteral("bru"));
+        w->txtExtSearch->setText(QStringLiteral("bruno"));
+        QVERIFY(w->m_extSearchTimer->isActive());
+        QCOMPARE(w->m_extSearchTimer->interval(), 250);
+        QCOMPARE(w->m_extenProxy->rowCount(), 2);
+        QTRY_COMPARE(w->m_extenProxy->rowCount(), 1);
+        QVERIFY(!w->m_extSearchTimer->isActive());
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -493,6 +504,10 @@ private slots:
         QCOMPARE(first->child(4)->text(), QString());
         QCOMPARE(first->data(SearchTextRole).toString(),
                  QStringLiteral("Anna Neri ACME R&D +39021234567 02999 202 Anna@Acme.it"));
+
+        w->txtContactsSearch->setText(QStringLiteral("+3902123"));
+        QVERIFY(w->m_contactSearchTimer->isActive());
+        QTRY_COMPARE(w->m_contactsProxy->rowCount(), 1);
 
         // The lookup: extensions first, then contacts by their cleaned number, any case.
         const struct {
@@ -734,6 +749,116 @@ private slots:
                  (QStringList{QStringLiteral("&Chiama: 203|203|on"),
                               QStringLiteral("Copia &numero: 203|203|on"),
                               QStringLiteral("&Aggiungi alla rubrica: 203|203|on")}));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // The contacts, the call history with every call type, the filter window
+    // and a context menu, for a person to look at. Under Xvfb (ZCTI_LIVE_SCREENS
+    // names a folder) the window stays up, its menus run for real, until the
+    // script that drives it with xdotool leaves a file "done" there.
+    void screens()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        w->m_serverFeatures = LINKORA::FEATURE_SMS | LINKORA::FEATURE_EDIT_PRIVATE_CONTACTS;
+        w->recvdPhonebook({book("zeltrona",
+                                "Private",
+                                {person("Anna",
+                                        "Neri",
+                                        "p1",
+                                        {entry("phone", "work", "02 1234567"),
+                                         entry("phone", "mobile", "333 7654321"),
+                                         entry("email", "main", "anna@acme.it")})}),
+                           book("zeltrona",
+                                "Public",
+                                {person("Ugo", "Blu", "p2", {entry("phone", "exten", "240")}),
+                                 person("Carla", "<b>Rossi</b>", "p3", {entry("phone", "home", "0451 99")})})},
+                          LINKORA::PB_TYPE_ZELTRONA);
+        waitForContacts(*w);
+        Cdr cdr;
+        const char *types[] = {"NOANSWER_IN",
+                               "ANSWER_IN",
+                               "NOANSWER_OUT",
+                               "ANSWER_OUT",
+                               "NOANSWER_LOCAL_IN",
+                               "ANSWER_LOCAL_IN",
+                               "NOANSWER_LOCAL_OUT",
+                               "ANSWER_LOCAL_OUT",
+                               "VOICEMAIL_LOCAL_IN",
+                               "VOICEMAIL_IN",
+                               "VOICEMAIL_LOCAL_OUT"};
+        int n = 0;
+        for (const char *type : types) {
+            CdrEntry e;
+            e.entryUid = QString::number(++n);
+            const bool in = QByteArray(type).endsWith("_IN");
+            const bool local = QByteArray(type).contains("_LOCAL_");
+            e.inOut = in ? QStringLiteral("in") : QStringLiteral("out");
+            e.caller = in ? (local ? QStringLiteral("202") : QStringLiteral("021234567")) : QStringLiteral("201");
+            e.called = in ? QStringLiteral("201") : (local ? QStringLiteral("203") : QStringLiteral("0451 99"));
+            e.date = QDateTime::currentDateTime().addSecs(-600 * n).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            e.duration = n * 37;
+            e.callType = QLatin1String(type);
+            cdr << e;
+        }
+        w->recvdCdr(cdr);
+        w->resize(1000, 740);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QString dir = qEnvironmentVariable("ZCTI_LIVE_SCREENS",
+                                                 qEnvironmentVariable("ZCTI_BINARY_DIR") + QStringLiteral("/screens"));
+        QDir().mkpath(dir);
+        const bool live = qEnvironmentVariableIsSet("ZCTI_LIVE_SCREENS");
+        const QString suffix = live ? QStringLiteral("-xvfb") : QStringLiteral("-offscreen");
+        auto save = [&](QWidget *widget, const char *name) {
+            QTest::qWait(100);
+            const QString path = dir + QStringLiteral("/33-window-%1%2.png").arg(QLatin1String(name), suffix);
+            QVERIFY(widget->grab().save(path));
+            qInfo("screenshot %s", qPrintable(path));
+        };
+        w->tabContactsWidget->setCurrentWidget(w->contactsTabWidget);
+        w->tvContacts->expandAll();
+        save(w.get(), "contacts");
+        w->tabContactsWidget->setCurrentWidget(w->cdrTabWidget);
+        save(w.get(), "history");
+        w->on_cdrFilterButton_clicked();
+        QVERIFY(QTest::qWaitForWindowExposed(w->m_cdrFilterWidget));
+        save(w->m_cdrFilterWidget, "cdr-filter");
+        w->m_cdrFilterWidget->close();
+
+        const QModelIndex anna = w->m_contactsProxy->mapFromSource(w->m_contactsModel->index(0, 0));
+        if (!live) {
+            w->tabContactsWidget->setCurrentWidget(w->contactsTabWidget);
+            QMenu *shown = nullptr;
+            w->m_execMenu = [&shown](QMenu *menu, const QPoint &at) {
+                menu->popup(at);
+                shown = menu;
+            };
+            w->tvContacts->setCurrentIndex(anna);
+            emit w->tvContacts->customContextMenuRequested(w->tvContacts->visualRect(anna).center());
+            QVERIFY(shown);
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            save(shown, "contact-menu");
+            shown->close();
+            QVERIFY(w->quitApplication(false, false));
+            return;
+        }
+        // Live: the script right-clicks the first call-history row and shoots the screen.
+        w->setWindowTitle(QStringLiteral("zcti-directory-live"));
+        const QRect row = w->tvCdr->visualRect(w->tvCdr->model()->index(0, 1));
+        const QPoint at = w->tvCdr->viewport()->mapTo(w.get(), row.center());
+        QFile ready(dir + QStringLiteral("/ready"));
+        QVERIFY(ready.open(QIODevice::WriteOnly));
+        ready.write(QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()) + '\n');
+        ready.close();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return QFile::exists(dir + QStringLiteral("/done"));
+            },
+            90000));
+        QVERIFY(w->m_cdrContextMenu);
         QVERIFY(w->quitApplication(false, false));
     }
 };
