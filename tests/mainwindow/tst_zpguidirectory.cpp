@@ -23,7 +23,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QtTest>
 #include <QtWidgets/QMenu>
@@ -749,6 +751,48 @@ private slots:
                  (QStringList{QStringLiteral("&Chiama: 203|203|on"),
                               QStringLiteral("Copia &numero: 203|203|on"),
                               QStringLiteral("&Aggiungi alla rubrica: 203|203|on")}));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // Each menu entry reaches its command.
+    void menuActions()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("GetMailboxStatus")));
+        m_fx.server->clearRequests();
+        m_mail.opened.clear();
+        auto trigger = [&w](const char *slot, const QVariant &data) {
+            QAction action(nullptr);
+            action.setData(data);
+            QObject::connect(&action, SIGNAL(triggered()), w.get(), slot);
+            action.trigger();
+        };
+        trigger(SLOT(callFromCtxMenu()), QStringLiteral("0021234567"));
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("C2C")));
+        const QString call = m_fx.server->requests(QStringLiteral("C2C")).first().text;
+        QVERIFY2(call.contains(QStringLiteral("<ToNumber>0021234567</ToNumber>"))
+                     && !call.contains(QStringLiteral("external")),
+                 qPrintable(call));
+        trigger(SLOT(copyNumberFromCtxMenu()), QStringLiteral("021234567"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("021234567"));
+        trigger(SLOT(emailFromCtxMenu()), QStringLiteral("anna@acme.it"));
+        trigger(SLOT(emailFromCtxMenu()), QStringLiteral("anna@acme.it&attach=x"));
+        QCOMPARE(m_mail.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:anna@acme.it"))});
+        trigger(SLOT(callFromCtxMenu()), QString());
+        trigger(SLOT(onSmsSendRequest()), QStringLiteral("3331234"));
+        QWidget *composer = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->inherits("wdgSms") && top->isVisible())
+                composer = top;
+        }
+        QVERIFY(composer);
+        QCOMPARE(composer->windowTitle(), QStringLiteral("Zeltrona CTI 4 - Invio SMS"));
+        delete composer;
+        // Pick-up dials the service code in front of the extension; without a code nothing.
+        trigger(SLOT(pickupFromCtxMenu()), QStringLiteral("203"));
+        QTest::qWait(200);
+        QCOMPARE(m_fx.server->requestCount(QStringLiteral("C2C")), 1);
         QVERIFY(w->quitApplication(false, false));
     }
 
