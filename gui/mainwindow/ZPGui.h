@@ -14,7 +14,10 @@
 //   ZPGuiAutoActions.cpp the automatic actions of a call
 //   ZPGuiBalloons.cpp   opening and forgetting notification balloons
 //   ZPGuiApiServer.cpp  the local API server
-//   ZPGuiDirectory.cpp  contacts, extensions and call-history models and views
+//   ZPGuiDirectory.cpp  the contact model (built in a worker), searches, caller lookup
+//   ZPGuiExtensions.cpp the extension model, lamps, presence and favourites
+//   ZPGuiHistory.cpp    the call-history model, its panel and filter window
+//   ZPGuiDirectoryMenus.cpp the directory trees' context menus and their actions
 //   ZPGuiLines.cpp      call lines, line buttons, dial pad, drops on the window
 //   ZPGuiCallCommands.cpp  dialling, hang-up, hold, park, record, transfers
 //   ZPGuiIdentities.cpp the identity list, the account choice, the user shown
@@ -64,11 +67,13 @@
 #include <QtCore/QMap>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QSystemTrayIcon>
 
+#include <functional>
 #include <memory>
 
 class CdrFilterProxyModel;
@@ -85,7 +90,10 @@ class QClipboard;
 class QCompleter;
 class QMenu;
 class QMovie;
+class QStandardItem;
 class QStandardItemModel;
+class QTreeView;
+class QAction;
 class QSystemTrayIcon;
 class QTimer;
 class QTranslator;
@@ -272,6 +280,25 @@ public slots:
     void onZctiServicesChanged();
     void onCdrSettingsChanged();
     void onSmsSendRequest();
+    void onContactsModelReady();
+    void onContactAdded(const PhoneBookEntry &contact);
+    void onContactEdited(const PhoneBookEntry &contact);
+    void onContactDeleted(const PhoneBookEntry &contact);
+    void onExtenNameUpdate(const ZctiExtenDetails &details);
+    void onCdrResultCountChanged();
+    void on_cdrFilterButton_clicked();
+    void callFromCtxMenu();
+    void uTransferFromCtxMenu();
+    void transferFromCtxMenu();
+    void copyNumberFromCtxMenu();
+    void addNewContactFromCtxMenu();
+    void emailFromCtxMenu();
+    void chatFromCtxMenu();
+    void pickupFromCtxMenu();
+    void onBookingFromCtxMenu();
+    void onCancelBookingFromCtxMenu();
+    void updateContactFromCtxMenu();
+    void deleteContactFromCtxMenu();
 
     // Chat.
     void setPresence(LINKORA::ChatPresence presence, QString message);
@@ -460,6 +487,7 @@ private:
     friend class TestZPGuiPhones;
     friend class WindowFixture;
     friend class TestZPGuiQueues;
+    friend class TestZPGuiDirectory;
 
     // How a caller is shown, looked up and passed to the actions.
     struct CallerView {
@@ -610,12 +638,59 @@ private:
     void dropPendingLineRecords(qint64 lineId);
     // A ringing call that ended unanswered: its parked record, ringing line and call record go.
     void endUnansweredLine(qint64 lineId);
-    QStandardItemModel *initContactsBookModel();
-    QStandardItemModel *initExtenModel();
-    QStandardItemModel *initCdrModel();
+    // Directory: contacts, extensions, call history and their context menus
+    // (ZPGuiDirectory.cpp, ZPGuiExtensions.cpp, ZPGuiHistory.cpp, ZPGuiDirectoryMenus.cpp).
+    // The model makers run in worker threads too.
+    static QStandardItemModel *initContactsBookModel();
+    static QStandardItemModel *initExtenModel();
+    static QStandardItemModel *initCdrModel();
+    static QStandardItemModel *buildContactsModel(PhoneBookList phonebooks);
     void initContactTables(CustomTreeView *view, bool restoreHeaders);
     void initExtensionsTables(CustomTreeView *view, bool restoreHeaders);
     void initCdrTables(CustomTreeView *view, bool restoreHeaders);
+    void performDefaultDblClickOnTableRowAction(const QString &value, int kind);
+    // Opens a mail to an address only when it is a plain address.
+    void openMailTo(const QString &address);
+    void recvdExtenList(const PhoneBookList &phonebooks);
+    void refreshExtenStatus(const BuddyStatus &status, bool &ringingChanged);
+    void updateRingingStatus();
+    void onExtenPresenceUpdate(const BuddyStatus &status);
+    QStandardItem *findExtenRow(const QString &exten) const;
+    static QVariantHash indexContactNumbers(const QStandardItemModel *model);
+    struct CtxMenuAction {
+        QAction *action = nullptr;
+        bool enabled = true;
+        bool shown = true;
+    };
+    using CtxMenuActionList = QList<CtxMenuAction>;
+    void populateContextualMenuForContactEntry(CtxMenuActionList &list,
+                                               QTreeView *view,
+                                               const ContactEntry &entry,
+                                               const QString &currentRemoteNumber);
+    QMenu *
+    createContextualMenuForContactEntry(QTreeView *view, const ContactEntry &entry, const QString &currentRemoteNumber);
+    QMenu *createContextualMenuForContact(QTreeView *view,
+                                          const PhoneBookEntry &contact,
+                                          bool editable,
+                                          LINKORA::BlfStatus status,
+                                          const QString &currentRemoteNumber);
+    QMenu *buildContextMenu(QTreeView *view, CtxMenuActionList &list);
+    CtxMenuAction menuAction(QTreeView *view,
+                             const QString &text,
+                             const QString &data,
+                             const char *iconPath,
+                             const char *slot,
+                             bool shown = true,
+                             bool enabled = true);
+    QString currentRemoteNumber() const;
+    bool transferPossible();
+    bool softphoneReady() const;
+    // Runs a built menu modally at the position; tests set m_execMenu instead.
+    void showContextMenu(QMenu *menu, const QPoint &globalPos);
+    std::function<void(QMenu *, const QPoint &)> m_execMenu;
+    // Commands of the call-line and chat concerns are reached by name; a
+    // command this build lacks is logged.
+    bool peerCommandDone(bool invoked, const char *command) const;
 
     std::unique_ptr<ZPGuiPrompt> m_prompt;
     std::unique_ptr<ZPGuiTrayMessages> m_trayMessages;
@@ -640,6 +715,8 @@ private:
     QMenu *m_extenContextMenu = nullptr;
     QMenu *m_contactContextMenu = nullptr;
     QFutureWatcher<QStandardItemModel *> *m_contactsModelWatcher = nullptr;
+    // The contact model's numbers, case-folded, to the first top-level row holding them.
+    QVariantHash m_contactNumberIndex;
 
     // Models and views.
     QStandardItemModel *m_contactsModel = nullptr;

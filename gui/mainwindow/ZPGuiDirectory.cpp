@@ -1,70 +1,31 @@
 #include "ZPGui.h"
 
-#include "CdrFilterProxyModel.h"
 #include "ContactDetails.h"
 #include "ContactFilterProxyModel.h"
 #include "CustomTreeView.h"
+#include "DirectoryItemRole.h"
+#include "DirectoryViewTexts.h"
+#include "DlgContactEdit.h"
 #include "ExtenFilterProxyModel.h"
 #include "GuiUtils.h"
 #include "Linkora.h"
+#include "Tracewell.h"
+#include "ZPGuiDirectoryTexts.h"
 #include "ZSettingsDialog.h"
-#include "cdrItemDelegate.h"
+#include "ZctiLogger.h"
 #include "contactItemDelegate.h"
-#include "extenItemDelegate.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDateTime>
+#include <QtCore/QFutureWatcher>
+#include <QtCore/QRegExp>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QHeaderView>
 
-QStandardItemModel *ZPGui::initContactsBookModel()
-{
-    return new QStandardItemModel(0, 1);
-}
-
-QStandardItemModel *ZPGui::initExtenModel()
-{
-    return new QStandardItemModel(0, 1);
-}
-
-QStandardItemModel *ZPGui::initCdrModel()
-{
-    return new QStandardItemModel(0, 1);
-}
-
-void ZPGui::initContactTables(CustomTreeView *view, bool restoreHeaders)
-{
-    if (!m_contactDelegate)
-        m_contactDelegate = new contactItemDelegate(view, m_tableRowHeight);
-    view->setItemDelegate(m_contactDelegate);
-    if (restoreHeaders)
-        m_settingsDialog->restoreTableHeaders(view);
-}
-
-void ZPGui::initExtensionsTables(CustomTreeView *view, bool restoreHeaders)
-{
-    extenItemDelegate *&delegate = view == tvFavourites ? m_favouritesDelegate : m_extenDelegate;
-    if (!delegate)
-        delegate = new extenItemDelegate(view, m_tableRowHeight);
-    view->setItemDelegate(delegate);
-    if (restoreHeaders)
-        m_settingsDialog->restoreTableHeaders(view);
-}
-
-void ZPGui::initCdrTables(CustomTreeView *view, bool restoreHeaders)
-{
-    if (!m_cdrDelegate)
-        m_cdrDelegate = new cdrItemDelegate(view, m_tableRowHeight);
-    view->setItemDelegate(m_cdrDelegate);
-    if (restoreHeaders)
-        m_settingsDialog->restoreTableHeaders(view);
-}
-
-void ZPGui::onCdrFilterChanged(ZctiConfig::ZCdrFilterFlags)
-{
-}
-
-void ZPGui::onCdrFilterClosed()
-{
-}
+namespace T = ZPGuiDirectoryText;
 
 namespace
 {
@@ -78,7 +39,190 @@ QRegExp searchPattern(const QString &text)
 {
     return QRegExp(text, Qt::CaseInsensitive, QRegExp::RegExp);
 }
+
+QString trText(const char *text)
+{
+    return QCoreApplication::translate("ZPGui", text);
+}
+
+QString joined(const QString &a, const QString &b)
+{
+    return (a + QLatin1Char(' ') + b).trimmed();
+}
+
+QString cleanedNumber(QString value)
+{
+    static const QRegExp junk(QStringLiteral("[ \\-,'./\\\\()]"));
+    return value.remove(junk);
+}
+
+// Source text of a contact of that phonebook type.
+QString sourceText(const QString &type, bool personal)
+{
+    if (personal)
+        return trText(T::personalContact);
+    return trText(type == QLatin1String("outlook") ? T::outlookContact : T::companyContact);
+}
+
+// The number row of one contact; the search word it adds, if any.
+QStandardItem *contactNumberRow(const ContactEntry &contact, QString *searchWord)
+{
+    auto *item = new QStandardItem;
+    const bool phone = contact.type == QLatin1String("phone");
+    const bool email = contact.type == QLatin1String("email");
+    const QString text = phone ? cleanedNumber(contact.value) : email ? contact.value : QString();
+    item->setText(text);
+    item->setData(text, NumberRole);
+    const char *accessible = nullptr;
+    int kind = -1;
+    if (phone) {
+        const QString &type = contact.label;
+        if (type == QLatin1String("main") || type == QLatin1String("work") || type == QLatin1String("home")) {
+            kind = NumberKindFixed;
+            accessible = T::fixedNumber;
+        } else if (type == QLatin1String("mobile") || type == QLatin1String("work_mobile")) {
+            kind = NumberKindMobile;
+            accessible = T::mobileNumber;
+        } else if (type == QLatin1String("exten")) {
+            kind = NumberKindExten;
+            accessible = T::extenNumber;
+        }
+    } else if (email) {
+        kind = NumberKindEmail;
+        accessible = T::emailAddress;
+    }
+    if (kind >= 0) {
+        item->setData(kind, KindRole);
+        item->setData(trText(accessible).arg(text), Qt::AccessibleTextRole);
+    }
+    if (phone || email)
+        *searchWord = text;
+    return item;
+}
+
+constexpr char kNumberIndex[] = "zctiNumberIndex";
+
+void indexRow(QVariantHash &index, const QStandardItem *first, int row)
+{
+    for (int c = 0; c < first->rowCount(); ++c) {
+        const QString key = first->child(c)->data(NumberRole).toString().toCaseFolded();
+        if (!key.isEmpty() && !index.contains(key))
+            index.insert(key, row);
+    }
+}
+
+bool isPlainMailAddress(const QString &address)
+{
+    static const QRegExp forbidden(QStringLiteral("[?&%\\s]"));
+    if (address.contains(forbidden))
+        return false;
+    QRegExp pattern(QString::fromLatin1(DirectoryViewText::emailPattern), Qt::CaseInsensitive);
+    return pattern.exactMatch(address);
+}
 } // namespace
+
+// One contact row, column 0 first; runs in the model builder's worker thread.
+QList<QStandardItem *> makeContactRow(const PhoneBookEntry &entry, const QString &type, const QString &visibility)
+{
+    const QString displayName = joined(entry.firstName, entry.lastName);
+    const QString companyText = joined(entry.company, entry.unit);
+    const bool personal = type == QLatin1String("zeltrona") && visibility == QLatin1String("Private");
+    const QString source = sourceText(type, personal);
+    const QString label = displayName + QLatin1Char(' ') + companyText;
+
+    auto *first = new QStandardItem;
+    first->setData(type, SourceRole);
+    first->setData(visibility, KindRole);
+    first->setData(personal, PersonalRole);
+    first->setData(true, SyncedRole);
+    first->setData(entry.contactUuid, ContactUuidRole);
+    first->setData(QVariant::fromValue(entry), EntryRole);
+    QList<QStandardItem *> row{first,
+                               new QStandardItem(entry.firstName.trimmed()),
+                               new QStandardItem(entry.lastName.trimmed()),
+                               new QStandardItem(entry.company.trimmed()),
+                               new QStandardItem(entry.unit.trimmed())};
+    first->setToolTip(source);
+    first->setData(label, LabelRole);
+    first->setData(label, Qt::AccessibleTextRole);
+    QStringList search{entry.firstName, entry.lastName, entry.company, entry.unit};
+    for (const ContactEntry &contact : entry.contacts) {
+        QString word;
+        first->appendRow(contactNumberRow(contact, &word));
+        if (contact.type == QLatin1String("phone") || contact.type == QLatin1String("email"))
+            search << word;
+    }
+    first->setData(search.join(QLatin1Char(' ')), SearchTextRole);
+    return row;
+}
+
+QVariantHash ZPGui::indexContactNumbers(const QStandardItemModel *model)
+{
+    QVariantHash index;
+    for (int r = 0; r < model->rowCount(); ++r)
+        indexRow(index, model->item(r, 0), r);
+    return index;
+}
+
+QStandardItemModel *ZPGui::initContactsBookModel()
+{
+    auto *model = new QStandardItemModel;
+    model->setColumnCount(5);
+    for (int c = 0; c < 5; ++c)
+        model->setHeaderData(c, Qt::Horizontal, trText(T::contactHeaders[c]), Qt::DisplayRole);
+    for (int c = 1; c < 5; ++c)
+        model->horizontalHeaderItem(c)->setToolTip(trText(T::contactHeaders[c]));
+    return model;
+}
+
+QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks)
+{
+    int total = 0;
+    for (const PhoneBook &book : qAsConst(phonebooks))
+        total += book.entries.size();
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << T::sigBuildContacts << T::logEnter << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << T::sigBuildContacts << T::logReceivedList << phonebooks.size() << T::logPhonebooks
+                << T::logHaving << total << T::logTotalEntries << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << T::sigBuildContacts << T::logCreateContacts << T::logStartTs
+                << QDateTime::currentDateTime().toString() << TRWL::endl;
+    }
+    QStandardItemModel *model = initContactsBookModel();
+    for (const PhoneBook &book : qAsConst(phonebooks)) {
+        for (const PhoneBookEntry &entry : book.entries)
+            model->appendRow(makeContactRow(entry, book.type, book.folder));
+    }
+    // Callers are named once per call record: the lookup must not search the model.
+    model->setProperty(kNumberIndex, indexContactNumbers(model));
+    if (logger)
+        *logger << TRWL::PRIO_INFO << T::sigBuildContacts << T::logContactsHas << model->rowCount() << T::logRows
+                << T::logEndTs << QDateTime::currentDateTime().toString() << TRWL::endl;
+    return model;
+}
+
+void ZPGui::initContactTables(CustomTreeView *view, bool restoreHeaders)
+{
+    QHeaderView *header = view->header();
+    if (header->count() != 5)
+        return;
+    if (restoreHeaders && m_settingsDialog)
+        m_settingsDialog->restoreTableHeaders(view);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    for (int c = 1; c < 4; ++c)
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+    header->setSectionResizeMode(4, QHeaderView::Stretch);
+    header->resizeSection(0, 26);
+    header->setStretchLastSection(false);
+    view->collapseAll();
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (view == tvContacts) {
+        if (!m_contactDelegate)
+            m_contactDelegate = new contactItemDelegate(view, m_tableRowHeight);
+        view->setItemDelegate(m_contactDelegate);
+    }
+    view->setSortingEnabled(true);
+    view->sortByColumn(2, Qt::AscendingOrder);
+}
 
 void ZPGui::updateSearchResults(QString)
 {
@@ -109,109 +253,231 @@ void ZPGui::triggerExtSearch()
         m_extenProxy->setFilterRegExp(searchPattern(txtExtSearch->text()));
 }
 
-void ZPGui::triggerCdrSearch()
-{
-    m_cdrSearchTimer->stop();
-    if (m_cdrProxy)
-        m_cdrProxy->setFilterRegExp(searchPattern(txtCdrSearch->text()));
-    cdrStckWidget->setCurrentWidget(tvCdr->model() && tvCdr->model()->rowCount() > 0 ? pageCdr : pageCdrNoResults);
-}
-
-void ZPGui::onUpdateCdrCurrentDate()
-{
-    const QDate today = QDate::currentDate();
-    const int days = m_settingsDialog ? m_settingsDialog->getMaxCdrViewDays() : 0;
-    cdrDateFrom->setMinimumDate(today.addDays(-days));
-    cdrDateTo->setMaximumDate(today);
-    cdrDateTo->setDate(today);
-    cdrDateFrom->setDate(today.addDays(-days));
-    const qint64 toMidnight = QDateTime::currentDateTime().msecsTo(QDateTime(today.addDays(1), QTime(0, 0)));
-    m_cdrDateTimer->start(GuiUtils::randomValue(int(toMidnight), 300000));
-}
-
-void ZPGui::onDateFilterChanged()
-{
-    if (m_cdrProxy)
-        m_cdrProxy->setFilterDateRange(cdrDateFrom->date(), cdrDateTo->date());
-}
-
 void ZPGui::refreshContactsList()
 {
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << T::sigRefreshContacts << T::logAskContacts << TRWL::endl;
     if (m_zctic && m_loggedIn)
         m_zctic->getContactsList(false, LINKORA::PB_TYPE_ALL);
 }
 
-void ZPGui::refreshCdr(bool current)
-{
-    if (m_zctic && m_loggedIn)
-        m_zctic->getCDR(current);
-}
-
-void ZPGui::recvdPhonebook(PhoneBookList, LINKORA::PhonebookTypeFlags)
-{
-}
-
-void ZPGui::updateExtenListStatus(const BuddyStatusMap &)
-{
-}
-
-void ZPGui::updateExtenStatus(const BuddyStatus &)
-{
-}
-
-void ZPGui::recvdCdr(const Cdr &)
-{
-}
-
-void ZPGui::onClickedOnExtenTable(const QModelIndex &)
-{
-}
-
-void ZPGui::onDblClickedOnContactsTable(const QModelIndex &)
-{
-}
-
-void ZPGui::onDblClickedOnCdrTable(const QModelIndex &)
-{
-}
-
-void ZPGui::ext_cxtMenu(const QPoint &)
-{
-}
-
-void ZPGui::cont_cxtMenu(const QPoint &)
-{
-}
-
-void ZPGui::cdr_cxtMenu(const QPoint &)
-{
-}
-
-void ZPGui::onAddNewContactRequested(QString)
-{
-}
-
 void ZPGui::onZctiServicesChanged()
 {
+    if (!m_zctic)
+        return;
+    if (m_appMode == 0) {
+        m_zctic->enableOutlookSupport(false, QStringList());
+        return;
+    }
+    lblContactsUpdating->setText(tr(T::importingContacts));
+    const bool outlook =
+        m_zctic->hasOutlookSupportBuilt() && m_settingsDialog && m_settingsDialog->isOutlookImportRequested();
+    m_zctic->enableOutlookSupport(outlook,
+                                  m_settingsDialog ? m_settingsDialog->getConfig().excludedOutlookFolders
+                                                   : QStringList());
+    m_zctic->getContactsList(false, LINKORA::PB_TYPE_OUTLOOK);
 }
 
-void ZPGui::onCdrSettingsChanged()
+void ZPGui::recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags types)
 {
+    if (logger)
+        *logger << TRWL::PRIO_INFO << T::sigRecvdPhonebook << T::logRecvdPhonebook << TRWL::endl;
+    PhoneBookList contacts;
+    PhoneBookList extensions;
+    for (const PhoneBook &book : qAsConst(phonebooks)) {
+        if (book.type == QLatin1String("zeltrona") || book.type == QLatin1String("outlook"))
+            contacts << book;
+        else if (book.type == QLatin1String("exten"))
+            extensions << book;
+    }
+    if (types & (LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK)) {
+        // Only the watcher stored last is applied: an older build finishing late is dropped.
+        auto *watcher = new QFutureWatcher<QStandardItemModel *>;
+        connect(watcher, SIGNAL(finished()), this, SLOT(onContactsModelReady()));
+        connect(watcher, SIGNAL(finished()), watcher, SLOT(deleteLater()));
+        m_contactsModelWatcher = watcher;
+        watcher->setFuture(QtConcurrent::run(&ZPGui::buildContactsModel, contacts));
+    }
+    if (types & LINKORA::PB_TYPE_EXTEN)
+        recvdExtenList(extensions);
+    lblContactsUpdating->clear();
 }
 
-void ZPGui::onSmsSendRequest()
+void ZPGui::onContactsModelReady()
 {
+    auto *watcher = dynamic_cast<QFutureWatcher<QStandardItemModel *> *>(sender());
+    if (!watcher || !m_zctic || !m_settingsDialog)
+        return;
+    QStandardItemModel *model = watcher->result();
+    if (!model)
+        return;
+    if (watcher != m_contactsModelWatcher) {
+        model->deleteLater();
+        return;
+    }
+    m_contactsModelWatcher = nullptr;
+    QStandardItemModel *previous = m_contactsModel;
+    m_contactsModel = model;
+    m_contactNumberIndex = model->property(kNumberIndex).toHash();
+    m_contactsProxy->setSourceModel(model);
+    if (previous) {
+        previous->setParent(nullptr);
+        previous->deleteLater();
+    }
+    stackedContacts->setCurrentWidget(pageContacts);
+}
+
+void ZPGui::onDblClickedOnContactsTable(const QModelIndex &index)
+{
+    auto *view = qobject_cast<QTreeView *>(sender());
+    if (!view || (view != tvContacts && view != tvExtensions && view != tvFavourites) || !index.isValid()
+        || !qobject_cast<QAbstractProxyModel *>(view->model()))
+        return;
+    if (index.parent().isValid()) {
+        performDefaultDblClickOnTableRowAction(index.data(Qt::DisplayRole).toString(), index.data(KindRole).toInt());
+        return;
+    }
+    const QModelIndex first = index.sibling(index.row(), 0);
+    if (view->isExpanded(first))
+        view->collapse(first);
+    else
+        view->expand(first);
+}
+
+void ZPGui::performDefaultDblClickOnTableRowAction(const QString &value, int kind)
+{
+    switch (kind) {
+    case NumberKindFixed:
+    case NumberKindMobile:
+    case NumberKindExten: {
+        const QString number = GuiUtils::simplifyPhoneNumber(value);
+        if (!number.isEmpty())
+            startCall(number,
+                      kind == NumberKindExten ? LINKORA::OUTGOING_PREFIX_NONE : LINKORA::OUTGOING_PREFIX_EXTERNAL);
+        break;
+    }
+    case NumberKindEmail:
+        if (value.contains(QLatin1Char('@')))
+            openMailTo(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZPGui::openMailTo(const QString &address)
+{
+    // Phonebook data must not add header fields or attachments to the mail.
+    if (!isPlainMailAddress(address)) {
+        if (logger)
+            *logger << TRWL::PRIO_WARNING << T::logMailRefused << address.size() << TRWL::endl;
+        return;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address);
+    QDesktopServices::openUrl(url);
 }
 
 QSharedPointer<ContactDetails> ZPGui::resolveContactNumber(const QString &number) const
 {
-    // The phonebook model is not searched yet: the extensions are what the window knows.
-    const auto it = extenDetailsMap.constFind(number);
-    if (number.isEmpty() || it == extenDetailsMap.cend())
+    const auto exten = extenDetailsMap.constFind(number);
+    if (exten != extenDetailsMap.cend()) {
+        auto contact = QSharedPointer<ContactDetails>::create();
+        contact->name = exten->name;
+        contact->company = exten->company;
+        contact->department = exten->department;
+        return contact;
+    }
+    if (!m_contactsModel || number.isEmpty())
+        return {};
+    // The first number row in model order that equals the number, any case.
+    const auto hit = m_contactNumberIndex.constFind(number.toCaseFolded());
+    if (hit == m_contactNumberIndex.cend())
+        return {};
+    const QStandardItem *first = m_contactsModel->item(hit->toInt(), 0);
+    if (!first) {
+        if (logger)
+            *logger << TRWL::PRIO_ERROR << T::sigResolve
+                    << QLatin1String(T::logUnresolved) + Linkora::numAnonymizer(number) << TRWL::endl;
+        return {};
+    }
+    const QModelIndex parent = first->index();
+    const PhoneBookEntry entry = parent.data(EntryRole).value<PhoneBookEntry>();
+    if (entry.contactUuid.isEmpty())
         return {};
     auto contact = QSharedPointer<ContactDetails>::create();
-    contact->name = it->name;
-    contact->company = it->company;
-    contact->department = it->department;
+    contact->name = QStringLiteral("%1 %2").arg(entry.firstName, entry.lastName);
+    contact->company = entry.company;
+    contact->department = entry.unit;
     return contact;
+}
+
+void ZPGui::onAddNewContactRequested(QString number)
+{
+    if (!m_zctic || !m_contactEditDialog)
+        return;
+    m_contactEditDialog->clear();
+    m_contactEditDialog->setTitle(tr(T::addContactTitle));
+    if (!number.isEmpty())
+        m_contactEditDialog->setPhoneNumber(number);
+    if (m_contactEditDialog->exec() != QDialog::Accepted) {
+        if (logger)
+            *logger << TRWL::PRIO_DETAIL << T::sigAddContact << T::logAddCanceled << TRWL::endl;
+        return;
+    }
+    const PhoneBookEntry contact = m_contactEditDialog->getContact();
+    m_zctic->addPhoneBookContact(contact);
+    if (logger)
+        *logger << TRWL::PRIO_INFO << T::sigAddContact << T::logAddSent << TRWL::endl;
+    onContactAdded(contact);
+}
+
+void ZPGui::onContactAdded(const PhoneBookEntry &contact)
+{
+    if (!m_contactsModel)
+        return;
+    const QList<QStandardItem *> row = makeContactRow(contact, QStringLiteral("zeltrona"), QStringLiteral("Private"));
+    QStandardItem *first = row.first();
+    first->setData(false, PersonalRole);
+    first->setData(false, SyncedRole);
+    first->setToolTip(first->toolTip() + QLatin1String(" - ") + tr(T::notSynced) + QLatin1Char('\n')
+                      + tr(T::notEditableUntil).arg(QLatin1String(T::serverName)));
+    m_contactsModel->appendRow(row);
+    indexRow(m_contactNumberIndex, first, m_contactsModel->rowCount() - 1);
+}
+
+namespace
+{
+// The first top-level row that carries the contact's uuid, or -1.
+int contactRow(QStandardItemModel *model, const QString &uuid)
+{
+    if (!model || uuid.isEmpty() || model->rowCount() == 0)
+        return -1;
+    const QModelIndexList hits =
+        model->match(model->index(0, 0), ContactUuidRole, uuid, 1, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return hits.isEmpty() ? -1 : hits.first().row();
+}
+} // namespace
+
+void ZPGui::onContactEdited(const PhoneBookEntry &contact)
+{
+    const int row = contactRow(m_contactsModel, contact.contactUuid);
+    if (row < 0)
+        return;
+    const QList<QStandardItem *> old = m_contactsModel->takeRow(row);
+    const QString type = old.first()->data(SourceRole).toString();
+    const QString visibility = old.first()->data(KindRole).toString();
+    qDeleteAll(old);
+    m_contactsModel->insertRow(row, makeContactRow(contact, type, visibility));
+    m_contactNumberIndex = indexContactNumbers(m_contactsModel);
+}
+
+void ZPGui::onContactDeleted(const PhoneBookEntry &contact)
+{
+    const int row = contactRow(m_contactsModel, contact.contactUuid);
+    if (row < 0)
+        return;
+    qDeleteAll(m_contactsModel->takeRow(row));
+    m_contactNumberIndex = indexContactNumbers(m_contactsModel);
 }

@@ -139,6 +139,8 @@ public slots:
     void onAllOperatorPeriodicStatsRcvd(const QueueOperatorPeriodicStatsList &list);
     void onOperatorPeriodicStatsRcvd(const QueueOperatorPeriodicStats &stats);
     void onQueueOperatorStatusChanged(const QString &extension);
+    // Rebuilds the operators table from the window's extension records.
+    void refreshOperatorsView();
     void onOperatorPausedRequest(QString member, QString queueId, bool pause);
     void onPeriodChanged(int index);
     void onUpdateDateTime();
@@ -208,7 +210,6 @@ private:
     bool hasOwnMember(const QueueStatus &status) const;
 
     // Operators table
-    void refreshOperatorsView();
     void clearOperatorTable();
     void buildOperatorRows();
     void writeOperatorRow(int row, const QString &member);

@@ -1,0 +1,440 @@
+#include "ZPGui.h"
+
+#include "BalloonInfo.h"
+#include "CustomTreeView.h"
+#include "DirectoryItemRole.h"
+#include "ExtenFavouriteFilterProxyModel.h"
+#include "ExtenFilterProxyModel.h"
+#include "Linkora.h"
+#include "Tracewell.h"
+#include "ZPGuiDirectoryTexts.h"
+#include "ZPGuiStatusNames.h"
+#include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
+#include "ZspMainWidget.h"
+#include "extenItemDelegate.h"
+#include "wdgChatPanel.h"
+#include "wdgProfileImage.h"
+
+#include <QtCore/QDateTime>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QHeaderView>
+
+namespace T = ZPGuiDirectoryText;
+
+namespace
+{
+QString trText(const char *text)
+{
+    return QCoreApplication::translate("ZPGui", text);
+}
+
+QString joined(const QString &a, const QString &b)
+{
+    return (a + QLatin1Char(' ') + b).trimmed();
+}
+
+bool isRinging(int blf)
+{
+    return blf == LINKORA::BLF_RINGING || blf == LINKORA::BLF_INUSE_RINGING;
+}
+
+void updateAccessibleText(QStandardItem *first, QStandardItem *lamp)
+{
+    first->setData(QStringLiteral("%1 %2 %3").arg(first->data(LabelRole).toString(), lamp->toolTip(), first->toolTip()),
+                   Qt::AccessibleTextRole);
+}
+
+// The entry's number rows; the last extension, mobile and e-mail seen, and the search words.
+struct ExtenNumbers {
+    QString exten;
+    QString mobile;
+    QString email;
+    QStringList search;
+};
+
+ExtenNumbers appendExtenNumberRows(QStandardItem *first, const PhoneBookEntry &entry)
+{
+    ExtenNumbers numbers;
+    for (const ContactEntry &contact : entry.contacts) {
+        auto *item = new QStandardItem(contact.value);
+        item->setData(contact.value, NumberRole);
+        const QString value = contact.value.trimmed();
+        const QString &type = contact.label;
+        int kind = -1;
+        const char *accessible = nullptr;
+        if (contact.type == QLatin1String("phone")) {
+            if (type == QLatin1String("main") || type == QLatin1String("work") || type == QLatin1String("home")) {
+                kind = NumberKindFixed;
+                accessible = T::fixedNumber;
+            } else if (type == QLatin1String("mobile") || type == QLatin1String("work_mobile")) {
+                kind = NumberKindMobile;
+                accessible = T::mobileNumber;
+                numbers.mobile = value;
+            } else if (type == QLatin1String("exten")) {
+                kind = NumberKindExten;
+                accessible = T::extenNumber;
+                numbers.exten = value;
+            }
+        } else if (contact.type == QLatin1String("email")) {
+            kind = NumberKindEmail;
+            accessible = T::emailAddress;
+            numbers.email = value;
+        }
+        if (kind >= 0) {
+            item->setData(kind, KindRole);
+            item->setData(trText(accessible).arg(value), Qt::AccessibleTextRole);
+            numbers.search << value;
+        }
+        first->appendRow(item);
+    }
+    return numbers;
+}
+} // namespace
+
+QStandardItemModel *ZPGui::initExtenModel()
+{
+    auto *model = new QStandardItemModel;
+    model->setColumnCount(8);
+    for (int c = 0; c < 8; ++c)
+        model->setHeaderData(c, Qt::Horizontal, trText(T::extenHeaders[c]), Qt::DisplayRole);
+    model->setHeaderData(7, Qt::Horizontal, int(Qt::AlignCenter), Qt::TextAlignmentRole);
+    for (int c = 0; c < 8; ++c)
+        model->horizontalHeaderItem(c)->setToolTip(trText(T::extenHeaderTips[c]));
+    return model;
+}
+
+void ZPGui::initExtensionsTables(CustomTreeView *view, bool restoreHeaders)
+{
+    QHeaderView *header = view->header();
+    if (header->count() != 8)
+        return;
+    if (restoreHeaders && m_settingsDialog)
+        m_settingsDialog->restoreTableHeaders(view);
+    for (int c : {0, 1, 7})
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+    for (int c : {2, 3, 4, 6})
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+    header->setSectionResizeMode(5, QHeaderView::Stretch);
+    header->resizeSection(0, 26);
+    header->resizeSection(1, 26);
+    header->resizeSection(6, 0);
+    header->resizeSection(7, 39);
+    view->setColumnHidden(6, true);
+    view->setColumnHidden(1, m_appMode == 0);
+    header->setStretchLastSection(false);
+    view->collapseAll();
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (view == tvExtensions || view == tvFavourites) {
+        extenItemDelegate *&delegate = view == tvFavourites ? m_favouritesDelegate : m_extenDelegate;
+        if (!delegate)
+            delegate = new extenItemDelegate(view, m_tableRowHeight);
+        view->setItemDelegate(delegate);
+    }
+    view->setSortingEnabled(true);
+    view->sortByColumn(2, Qt::AscendingOrder);
+}
+
+void ZPGui::recvdExtenList(const PhoneBookList &phonebooks)
+{
+    int total = 0;
+    for (const PhoneBook &book : phonebooks)
+        total += book.entries.size();
+    if (logger) {
+        *logger << TRWL::PRIO_INFO << T::sigRecvdExtenList << T::logEnter << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << T::sigRecvdExtenList << T::logReceivedExtenList << phonebooks.size()
+                << T::logPhonebooks << T::logHaving << total << T::logTotalEntries << TRWL::endl;
+    }
+    if (!m_zctic)
+        return;
+    if (extenDetailsMap.isEmpty()) {
+        m_zctic->getExtenStatus();
+        m_zctic->getServiceStatus();
+    }
+    const QString ownExten = m_zctic->getDisplayedNum();
+    for (ZctiExtenDetails &details : extenDetailsMap)
+        details.stale = true;
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << T::sigRecvdExtenList << T::logCreateExten << T::logStartTs
+                << QDateTime::currentDateTime().toString() << TRWL::endl;
+    QStandardItemModel *model = initExtenModel();
+
+    for (const PhoneBook &book : phonebooks) {
+        for (const PhoneBookEntry &entry : book.entries) {
+            const QString displayName = joined(entry.firstName, entry.lastName);
+            auto first = std::make_unique<QStandardItem>();
+            first->setData(book.type, SourceRole);
+            first->setData(book.folder, KindRole);
+            first->setData(false, PersonalRole);
+            first->setData(entry.contactUuid, ContactUuidRole);
+            first->setData(QVariant::fromValue(entry), EntryRole);
+            const ExtenNumbers numbers = appendExtenNumberRows(first.get(), entry);
+            // Entries without an extension would all share one record under "".
+            if (numbers.exten.isEmpty())
+                continue;
+            const QString &exten = numbers.exten;
+            first->setData(exten, ExtenRole);
+            const QString label = trText(T::extenLabel).arg(exten, displayName).trimmed();
+            first->setData(label, LabelRole);
+            first->setData(label, Qt::AccessibleTextRole);
+
+            auto it = extenDetailsMap.find(exten);
+            if (it == extenDetailsMap.end())
+                it = extenDetailsMap.insert(exten, ZctiExtenDetails(exten, QString()));
+            ZctiExtenDetails &details = it.value();
+            details.stale = false;
+            const QString oldName = details.name;
+            details.name = displayName;
+            details.company = entry.company;
+            details.department = entry.unit;
+            details.email = numbers.email;
+            details.mobile = numbers.mobile;
+            // The favourite mark is stored under the extension number, as the toggle writes it.
+            const QString favouriteKey = ZctiExtenDetails::favouriteKey(exten);
+            details.favourite = m_settingsDialog && m_settingsDialog->isContactFavourite(favouriteKey);
+            if (details.name != oldName)
+                onExtenNameUpdate(details);
+
+            if (exten == ownExten) {
+                if (logger)
+                    *logger << TRWL::PRIO_WARNING << T::sigRecvdExtenList << T::logOwnExtenListed << TRWL::endl;
+                continue;
+            }
+
+            first->setData(details.ctiLogged, CtiLoggedRole);
+            first->setText(LINKORA::chatPresenceToString(LINKORA::ChatPresence(details.presence)));
+            first->setData(details.presence, PresenceRole);
+            first->setToolTip(ZPGUI::translatePresenceStatus(LINKORA::ChatPresence(details.presence)));
+            auto *lamp = new QStandardItem(ZPGUI::translateBlfStatus(LINKORA::BlfStatus(details.blfStatus)));
+            lamp->setToolTip(lamp->text());
+            lamp->setData(details.blfStatus, BlfStatusRole);
+            auto *firstName = new QStandardItem(entry.firstName.trimmed());
+            QStringList search{entry.firstName, entry.lastName, entry.company, entry.unit};
+            search << numbers.search;
+            firstName->setData(search.join(QLatin1Char(' ')), SearchTextRole);
+            auto *favourite = new QStandardItem;
+            details.favourite = m_settingsDialog && m_settingsDialog->isContactFavourite(favouriteKey);
+            const QString mark = details.favourite ? QStringLiteral("F") : QStringLiteral("N");
+            favourite->setText(mark);
+            favourite->setData(mark, FavouriteRole);
+            favourite->setToolTip(details.favourite ? trText(T::favouriteTip) : QString());
+            updateAccessibleText(first.get(), lamp);
+            model->appendRow({first.release(),
+                              lamp,
+                              new QStandardItem(exten),
+                              firstName,
+                              new QStandardItem(entry.lastName.trimmed()),
+                              new QStandardItem(joined(entry.company, entry.unit)),
+                              new QStandardItem(QString()),
+                              favourite});
+        }
+    }
+    if (logger)
+        *logger << TRWL::PRIO_INFO << T::sigRecvdExtenList << T::logExtenHas << model->rowCount() << T::logRows
+                << T::logEndTs << QDateTime::currentDateTime().toString() << TRWL::endl;
+
+    QStandardItemModel *previous = m_extenModel;
+    m_extenModel = model;
+    m_extenProxy->setSourceModel(model);
+    m_favouritesProxy->setSourceModel(model);
+    if (previous) {
+        previous->setParent(nullptr);
+        previous->deleteLater();
+    }
+
+    if (!ownExten.isEmpty()) {
+        auto own = extenDetailsMap.find(ownExten);
+        if (own != extenDetailsMap.end()) {
+            own->stale = false;
+        } else {
+            own = extenDetailsMap.insert(ownExten, ZctiExtenDetails(ownExten, trText(T::ownExtenName)));
+            onExtenNameUpdate(own.value());
+        }
+    }
+    for (auto it = extenDetailsMap.begin(); it != extenDetailsMap.end();) {
+        if (it->stale)
+            it = extenDetailsMap.erase(it);
+        else
+            ++it;
+    }
+    if ((m_ccRole == LINKORA::CC_ROLE_OPERATOR || m_ccRole == LINKORA::CC_ROLE_SUPERVISOR) && m_supervisorPanel)
+        m_supervisorPanel->refreshOperatorsView();
+}
+
+QStandardItem *ZPGui::findExtenRow(const QString &exten) const
+{
+    if (!m_extenModel || m_extenModel->rowCount() == 0)
+        return nullptr;
+    const QModelIndexList hits = m_extenModel->match(m_extenModel->index(0, 0),
+                                                     ExtenRole,
+                                                     exten,
+                                                     1,
+                                                     Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return hits.isEmpty() ? nullptr : m_extenModel->itemFromIndex(hits.first());
+}
+
+void ZPGui::refreshExtenStatus(const BuddyStatus &status, bool &ringingChanged)
+{
+    ringingChanged = false;
+    if (!m_zctic || !m_extenModel)
+        return;
+    if (status.exten == m_zctic->getDisplayedNum()) {
+        if (logger)
+            *logger << TRWL::PRIO_INFO << T::sigRefreshExtenStatus << T::logLocalStatus
+                    << LINKORA::blfStatusToString(status.blfStatus) << TRWL::endl;
+        if (wdgPicture->blfStatus() != int(status.blfStatus)) {
+            wdgPicture->setBlfStatus(int(status.blfStatus));
+            wdgPicture->repaint();
+        }
+    }
+    const auto it = extenDetailsMap.find(status.exten);
+    if (it == extenDetailsMap.end())
+        return;
+    ZctiExtenDetails &details = it.value();
+    bool lampChanged = false;
+    bool loginChanged = false;
+    bool listChanged = false;
+    if (int(status.blfStatus) != details.blfStatus) {
+        ringingChanged = isRinging(status.blfStatus) || isRinging(details.blfStatus);
+        details.blfStatus = int(status.blfStatus);
+        lampChanged = true;
+    }
+    if (status.ctiLogged != details.ctiLogged) {
+        details.ctiLogged = status.ctiLogged;
+        loginChanged = true;
+    }
+    if (status.extraInfo != details.statusList) {
+        details.statusList = status.extraInfo;
+        listChanged = true;
+    }
+    if (lampChanged || loginChanged) {
+        if (QStandardItem *first = findExtenRow(status.exten)) {
+            QStandardItem *lamp = m_extenModel->item(first->row(), 1);
+            if (loginChanged)
+                first->setData(details.ctiLogged, CtiLoggedRole);
+            if (lampChanged) {
+                const QString text = ZPGUI::translateBlfStatus(LINKORA::BlfStatus(details.blfStatus));
+                lamp->setData(details.blfStatus, BlfStatusRole);
+                lamp->setToolTip(text);
+                lamp->setText(text);
+            }
+            if (first->data(PresenceRole).toInt() == LINKORA::PRESENCE_NONE) {
+                first->setText(LINKORA::chatPresenceToString(LINKORA::PRESENCE_OFFLINE));
+                first->setToolTip(ZPGUI::translatePresenceStatus(LINKORA::PRESENCE_NONE));
+            }
+            updateAccessibleText(first, lamp);
+        }
+        if (bookedCallsMap.contains(status.exten) && status.blfStatus == LINKORA::BLF_IDLE) {
+            peerCommandDone(QMetaObject::invokeMethod(this, "cancelCallBooking", Q_ARG(QString, status.exten)),
+                            "cancelCallBooking");
+            Balloon::OutgoingCallBaloonInfo info(Balloon::InternalCallBalloon);
+            info.number = status.exten;
+            openBalloon(trText(T::extenFreed).arg(status.exten), info);
+        }
+    }
+    if ((lampChanged || listChanged) && m_supervisorPanel)
+        m_supervisorPanel->onQueueOperatorStatusChanged(status.exten);
+}
+
+void ZPGui::updateExtenStatus(const BuddyStatus &status)
+{
+    bool ringingChanged = false;
+    refreshExtenStatus(status, ringingChanged);
+    onExtenPresenceUpdate(status);
+    if (ringingChanged)
+        updateRingingStatus();
+}
+
+void ZPGui::updateExtenListStatus(const BuddyStatusMap &statuses)
+{
+    if (!m_extenModel)
+        return;
+    bool anyRinging = false;
+    for (const BuddyStatus &status : statuses) {
+        bool ringingChanged = false;
+        refreshExtenStatus(status, ringingChanged);
+        onExtenPresenceUpdate(status);
+        anyRinging = anyRinging || ringingChanged;
+    }
+    if (anyRinging)
+        updateRingingStatus();
+}
+
+void ZPGui::updateRingingStatus()
+{
+    bool ringing = false;
+    for (const ZctiExtenDetails &details : qAsConst(extenDetailsMap))
+        ringing = ringing || isRinging(details.blfStatus);
+    for (extenItemDelegate *delegate : {m_extenDelegate, m_favouritesDelegate}) {
+        if (!delegate)
+            continue;
+        if (ringing)
+            delegate->startRinging();
+        else
+            delegate->stopRinging();
+    }
+}
+
+void ZPGui::onExtenPresenceUpdate(const BuddyStatus &status)
+{
+    if (m_zctic && status.exten == m_zctic->getDisplayedNum()) {
+        peerCommandDone(QMetaObject::invokeMethod(this,
+                                                  "updateDisplayedPresence",
+                                                  Q_ARG(LINKORA::ChatPresence, status.presence),
+                                                  Q_ARG(QString, status.presenceMsg)),
+                        "updateDisplayedPresence");
+        return;
+    }
+    const auto it = extenDetailsMap.find(status.exten);
+    if (it == extenDetailsMap.end())
+        return;
+    const bool changed = it->presence != int(status.presence);
+    it->presence = int(status.presence);
+    it->presenceText = status.presenceMsg;
+    if (chatPanel)
+        chatPanel->setRemotePresence(status.exten, status.presence, status.presenceMsg);
+    if (!changed)
+        return;
+    if (QStandardItem *first = findExtenRow(status.exten)) {
+        first->setText(LINKORA::chatPresenceToString(status.presence));
+        first->setData(int(status.presence), PresenceRole);
+        first->setToolTip(ZPGUI::translatePresenceStatus(status.presence));
+        updateAccessibleText(first, m_extenModel->item(first->row(), 1));
+    }
+}
+
+void ZPGui::onExtenNameUpdate(const ZctiExtenDetails &details)
+{
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << T::sigExtenNameUpdate << T::logExten << details.exten << T::logNameUpdate
+                << TRWL::endl;
+    if (!details.name.isEmpty() && chatPanel)
+        chatPanel->setRemoteName(details.exten, details.name);
+}
+
+void ZPGui::onClickedOnExtenTable(const QModelIndex &index)
+{
+    auto *view = qobject_cast<QTreeView *>(sender());
+    if (!view || (view != tvExtensions && view != tvFavourites) || !index.isValid() || index.parent().isValid())
+        return;
+    auto *proxy = qobject_cast<QAbstractProxyModel *>(view->model());
+    if (!proxy || !m_extenModel)
+        return;
+    const QModelIndex source = proxy->mapToSource(index);
+    if (source.column() != 7 || source.model() != m_extenModel)
+        return;
+    QStandardItem *favourite = m_extenModel->item(source.row(), 7);
+    const QString exten = m_extenModel->item(source.row(), 0)->data(ExtenRole).toString();
+    const QString key = ZctiExtenDetails::favouriteKey(exten);
+    const bool wasFavourite = favourite->data(FavouriteRole).toString() == QLatin1String("F");
+    if (m_settingsDialog) {
+        if (wasFavourite)
+            m_settingsDialog->removeFavourites(key);
+        else
+            m_settingsDialog->addFavourites(key);
+    }
+    const QString mark = wasFavourite ? QStringLiteral("N") : QStringLiteral("F");
+    favourite->setText(mark);
+    favourite->setData(mark, FavouriteRole);
+    favourite->setToolTip(wasFavourite ? QString() : trText(T::favouriteTip));
+}

@@ -1,0 +1,290 @@
+#include "ZPGui.h"
+
+#include "CdrFilterProxyModel.h"
+#include "ContactDetails.h"
+#include "CustomTreeView.h"
+#include "DirectoryItemRole.h"
+#include "GuiUtils.h"
+#include "Linkora.h"
+#include "Tracewell.h"
+#include "ZPGuiDirectoryTexts.h"
+#include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
+#include "cdrItemDelegate.h"
+#include "wdgCdrFilter.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QRegExp>
+#include <QtCore/QTimer>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QHeaderView>
+
+namespace T = ZPGuiDirectoryText;
+
+namespace
+{
+QString trText(const char *text)
+{
+    return QCoreApplication::translate("ZPGui", text);
+}
+
+struct CallType {
+    const char *code;
+    const char *icon;
+    const char *description;
+};
+
+constexpr CallType callTypes[] = {
+    {"NOANSWER_IN", ":/images/no_answer_in.png", "Chiamata in ingresso non risposta"},
+    {"ANSWER_IN", ":/images/answer_in.png", "Chiamata in ingresso risposta"},
+    {"NOANSWER_OUT", ":/images/no_answer_out.png", "Chiamata in uscita non risposta"},
+    {"ANSWER_OUT", ":/images/answer_out.png", "Chiamata in uscita risposta"},
+    {"NOANSWER_LOCAL_IN", ":/images/no_answer_local_in.png", "Chiamata locale in ingresso non risposta"},
+    {"ANSWER_LOCAL_IN", ":/images/answer_local_in.png", "Chiamata locale in ingresso risposta"},
+    {"NOANSWER_LOCAL_OUT", ":/images/no_answer_local_out.png", "Chiamata locale in uscita non risposta"},
+    {"ANSWER_LOCAL_OUT", ":/images/answer_local_out.png", "Chiamata locale in uscita risposta"},
+    {"VOICEMAIL_LOCAL_IN", ":/images/message_in.png", "Deviato in segreteria telefonica"},
+    {"VOICEMAIL_IN", ":/images/message_in.png", "Deviato in segreteria telefonica"},
+};
+
+const CallType *findCallType(const QString &code)
+{
+    for (const CallType &type : callTypes) {
+        if (code == QLatin1String(type.code))
+            return &type;
+    }
+    return nullptr;
+}
+
+QString twoDigits(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString durationText(qint64 s)
+{
+    const qint64 hours = (s / 3600) % 24;
+    const qint64 minutes = (s / 60) % 60;
+    const qint64 seconds = s % 60;
+    if (s >= 86400)
+        return trText(T::durationDays)
+            .arg(QString::number(s / 86400), twoDigits(hours), twoDigits(minutes), twoDigits(seconds));
+    if (hours >= 1)
+        return trText(T::durationHours).arg(twoDigits(hours), twoDigits(minutes), twoDigits(seconds));
+    if (minutes >= 1)
+        return trText(T::durationMinutes).arg(minutes).arg(seconds);
+    return trText(T::durationSeconds).arg(seconds);
+}
+} // namespace
+
+// One call-history row, column 0 first; empty for an entry without direction.
+QList<QStandardItem *> cdrEntryToModelRow(const CdrEntry &entry)
+{
+    if (entry.inOut.isEmpty()) {
+        if (logger)
+            *logger << TRWL::PRIO_WARNING << T::sigCdrRow << T::logInvalidCdr << entry.entryUid << TRWL::endl;
+        return {};
+    }
+    const bool incoming = entry.inOut == QLatin1String("in");
+    const QString callerShown = entry.callerName.isEmpty() ? entry.caller : entry.callerName;
+    const QString calledShown = entry.calledName.isEmpty() ? entry.called : entry.calledName;
+    auto *first = new QStandardItem;
+    first->setData(entry.callType, EntryRole);
+    first->setData(QVariant::fromValue(entry.callAttributes), SourceRole);
+    return {first,
+            new QStandardItem(incoming ? callerShown : calledShown),
+            new QStandardItem(incoming ? entry.caller : entry.called),
+            new QStandardItem(entry.date),
+            new QStandardItem(QString::number(entry.duration))};
+}
+
+QStandardItemModel *ZPGui::initCdrModel()
+{
+    auto *model = new QStandardItemModel;
+    model->setColumnCount(5);
+    for (int c = 0; c < 5; ++c)
+        model->setHeaderData(c, Qt::Horizontal, trText(T::cdrHeaders[c]), Qt::DisplayRole);
+    for (int c = 0; c < 5; ++c)
+        model->horizontalHeaderItem(c)->setToolTip(trText(T::cdrHeaderTips[c]));
+    return model;
+}
+
+void ZPGui::initCdrTables(CustomTreeView *view, bool restoreHeaders)
+{
+    QHeaderView *header = view->header();
+    if (header->count() != 5)
+        return;
+    if (restoreHeaders && m_settingsDialog)
+        m_settingsDialog->restoreTableHeaders(view);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    for (int c = 1; c < 4; ++c)
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+    header->setSectionResizeMode(4, QHeaderView::Stretch);
+    header->resizeSection(0, 26);
+    header->setStretchLastSection(false);
+    view->collapseAll();
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (view == tvCdr) {
+        if (!m_cdrDelegate)
+            m_cdrDelegate = new cdrItemDelegate(view, m_tableRowHeight);
+        view->setItemDelegate(m_cdrDelegate);
+    }
+    view->setSortingEnabled(true);
+    view->sortByColumn(3, Qt::DescendingOrder);
+}
+
+void ZPGui::refreshCdr(bool fromCache)
+{
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << T::sigRefreshCdr << T::logAskCdr << TRWL::endl;
+    if (m_zctic && m_loggedIn)
+        m_zctic->getCDR(fromCache, QString());
+}
+
+void ZPGui::recvdCdr(const Cdr &cdr)
+{
+    if (logger)
+        *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logReceivedCdr << cdr.size() << T::logEntries << TRWL::endl;
+    const int maxDays = m_settingsDialog ? m_settingsDialog->getMaxCdrViewDays() : 0;
+    QDateTime limit = QDateTime::currentDateTime().addDays(-maxDays);
+    limit.setTime(QTime(0, 0));
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << T::sigRecvdCdr << T::logCdrCutoff << limit.toString() << T::logCdrCutoffDays
+                << maxDays << T::logDays << TRWL::endl;
+    QStandardItemModel *model = initCdrModel();
+    const QString format = QString::fromLatin1(T::cdrDateFormat);
+    for (const CdrEntry &entry : cdr) {
+        const QDateTime when = QDateTime::fromString(entry.date, format);
+        if (when.isValid() && when < limit)
+            continue;
+        const QList<QStandardItem *> row = cdrEntryToModelRow(entry);
+        if (!row.isEmpty())
+            model->appendRow(row);
+    }
+
+    QStandardItemModel *previous = m_cdrModel;
+    m_cdrModel = model;
+    if (m_cdrProxy)
+        m_cdrProxy->setSourceModel(model);
+    if (previous) {
+        previous->setParent(nullptr);
+        previous->deleteLater();
+    }
+
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << T::sigRecvdCdr << T::logUpdateCdr << T::logStartTs
+                << QDateTime::currentDateTime().toString() << TRWL::endl;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStandardItem *first = model->item(r, 0);
+        const QString type = first->data(EntryRole).toString();
+        QString name = model->item(r, 1)->text();
+        QString number = model->item(r, 2)->text();
+        const QString date = model->item(r, 3)->text();
+        QStandardItem *duration = model->item(r, 4);
+        if (number.isEmpty()) {
+            number = trText(T::invalidNumber);
+            model->item(r, 2)->setText(number);
+        }
+        model->item(r, 2)->setData(type.contains(QLatin1String("_LOCAL_")) ? 1 : 0, KindRole);
+        const QSharedPointer<ContactDetails> contact = resolveContactNumber(number);
+        if (contact && !contact->name.isEmpty()) {
+            name = contact->name;
+            model->item(r, 1)->setText(name);
+        }
+        const CallType *known = findCallType(type);
+        if (!known && logger)
+            *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logNoIcon << type << TRWL::endl;
+        const QString description = known ? trText(known->description) : QString();
+        first->setData(known ? icon(known->icon) : QIcon(), Qt::DecorationRole);
+        first->setToolTip(description);
+        bool ok = false;
+        const qint64 seconds = duration->text().toLongLong(&ok, 10);
+        if (ok)
+            duration->setText(durationText(seconds));
+        first->setData(trText(T::cdrSummary).arg(description, name, number, date, duration->text()),
+                       Qt::AccessibleTextRole);
+        first->setData(name.isEmpty() || name == number ? number : name + QLatin1Char(' ') + number, SearchTextRole);
+    }
+    if (logger)
+        *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logCdrHas << model->rowCount() << T::logRows << T::logEndTs
+                << QDateTime::currentDateTime().toString() << TRWL::endl;
+    onCdrResultCountChanged();
+}
+
+void ZPGui::triggerCdrSearch()
+{
+    m_cdrSearchTimer->stop();
+    if (m_cdrProxy)
+        m_cdrProxy->setFilterRegExp(QRegExp(txtCdrSearch->text(), Qt::CaseInsensitive, QRegExp::RegExp));
+    onCdrResultCountChanged();
+}
+
+void ZPGui::onUpdateCdrCurrentDate()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
+    const int days = m_settingsDialog ? m_settingsDialog->getMaxCdrViewDays() : 0;
+    cdrDateTo->setMaximumDate(today);
+    cdrDateFrom->setMinimumDate(today.addDays(-days));
+    cdrDateTo->setDate(cdrDateTo->maximumDate());
+    cdrDateFrom->setDate(cdrDateFrom->minimumDate());
+    const qint64 toMidnight = now.msecsTo(QDateTime(today.addDays(1), QTime(0, 0)));
+    m_cdrDateTimer->start(GuiUtils::randomValue(int(toMidnight), 300000));
+}
+
+void ZPGui::onDateFilterChanged()
+{
+    cdrDateFrom->setMaximumDate(cdrDateTo->date());
+    cdrDateTo->setMinimumDate(cdrDateFrom->date());
+    if (m_cdrProxy)
+        m_cdrProxy->setFilterDateRange(cdrDateFrom->date(), cdrDateTo->date());
+    onCdrResultCountChanged();
+}
+
+void ZPGui::onDblClickedOnCdrTable(const QModelIndex &index)
+{
+    if (sender() != tvCdr || !index.isValid() || index.parent().isValid())
+        return;
+    auto *proxy = qobject_cast<QAbstractProxyModel *>(tvCdr->model());
+    if (!proxy)
+        return;
+    const QModelIndex source = proxy->mapToSource(index);
+    const QModelIndex numberIndex = source.sibling(source.row(), 2);
+    performDefaultDblClickOnTableRowAction(numberIndex.data(Qt::DisplayRole).toString(),
+                                           numberIndex.data(KindRole).toInt());
+}
+
+void ZPGui::onCdrResultCountChanged()
+{
+    const bool any = tvCdr->model() && tvCdr->model()->rowCount() > 0;
+    cdrStckWidget->setCurrentWidget(any ? pageCdr : pageCdrNoResults);
+}
+
+void ZPGui::onCdrSettingsChanged()
+{
+    onUpdateCdrCurrentDate();
+    refreshCdr(true);
+}
+
+void ZPGui::onCdrFilterChanged(ZctiConfig::ZCdrFilterFlags flags)
+{
+    if (m_cdrProxy) {
+        m_cdrProxy->setCdrFilter(flags);
+        onCdrResultCountChanged();
+    }
+    cdrFilterButton->setIcon(icon(int(flags) == 1023 ? ":/images/cdr_filter_off.png" : ":/images/cdr_filter_on.png"));
+}
+
+void ZPGui::onCdrFilterClosed()
+{
+    cdrFilterButton->setEnabled(true);
+}
+
+void ZPGui::on_cdrFilterButton_clicked()
+{
+    if (!m_cdrFilterWidget)
+        return;
+    m_cdrFilterWidget->setWindowTitle(tr(T::cdrFilterTitle));
+    m_cdrFilterWidget->updateGui();
+    m_cdrFilterWidget->putOnTop();
+}

@@ -1,0 +1,911 @@
+// The window's directory: the extension list and statuses pushed by the fake
+// CTI server, the contact model built in a worker, the caller lookup, the
+// call history and the context menus, on a logged-in window.
+#include "CdrFilterProxyModel.h"
+#include "ContactDetails.h"
+#include "ContactFilterProxyModel.h"
+#include "CustomTreeView.h"
+#include "DirectoryItemRole.h"
+#include "DlgContactEdit.h"
+#include "ExtenFavouriteFilterProxyModel.h"
+#include "ExtenFilterProxyModel.h"
+#include "FakeCtiServer.h"
+#include "Linkora.h"
+#include "WindowFixture.h"
+#include "ZPGui.h"
+#include "ZSettingsDialog.h"
+#include "extenItemDelegate.h"
+#include "wdgCdrFilter.h"
+#include "wdgProfileImage.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFutureWatcher>
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QStandardItemModel>
+#include <QtTest/QtTest>
+#include <QtWidgets/QMenu>
+
+namespace
+{
+QString user(const QString &inner)
+{
+    return QStringLiteral("<User>") + inner + QStringLiteral("</User>");
+}
+
+QString contact(const char *type, const char *value)
+{
+    return QStringLiteral("<Contact><Type>%1</Type><Value>%2</Value></Contact>")
+        .arg(QLatin1String(type), QLatin1String(value));
+}
+
+QString status(const char *exten, int blf)
+{
+    return QStringLiteral(
+               "<ExtenStatus><Exten>%1</Exten><CtiLogged>1</CtiLogged><BlfStatus>%2</BlfStatus>"
+               "</ExtenStatus>")
+        .arg(QLatin1String(exten))
+        .arg(blf);
+}
+
+ContactEntry entry(const char *kind, const char *type, const char *value)
+{
+    ContactEntry e;
+    e.type = QLatin1String(kind);
+    e.label = QLatin1String(type);
+    e.value = QString::fromUtf8(value);
+    return e;
+}
+
+PhoneBookEntry person(const char *first, const char *last, const char *uuid, const QList<ContactEntry> &contacts)
+{
+    PhoneBookEntry p;
+    p.firstName = QLatin1String(first);
+    p.lastName = QLatin1String(last);
+    p.displayName = p.firstName + QLatin1Char(' ') + p.lastName;
+    p.company = QStringLiteral("ACME");
+    p.unit = QStringLiteral("R&D");
+    p.contactUuid = QLatin1String(uuid);
+    for (const ContactEntry &c : contacts)
+        p.addContact(c);
+    return p;
+}
+
+PhoneBook book(const char *type, const char *folder, const QList<PhoneBookEntry> &entries)
+{
+    PhoneBook b;
+    b.type = QLatin1String(type);
+    b.folder = QLatin1String(folder);
+    b.entries = entries;
+    return b;
+}
+
+BuddyStatus buddy(const char *exten, int blf, int presence = -1)
+{
+    BuddyStatus s;
+    s.exten = QLatin1String(exten);
+    s.blfStatus = LINKORA::BlfStatus(blf);
+    s.presence = LINKORA::ChatPresence(presence);
+    return s;
+}
+
+// Answers the delete question as told and remembers it.
+class AnsweringPrompt : public ZPGuiPrompt
+{
+public:
+    bool answer = false;
+    QStringList asked;
+    bool confirm(QWidget *, const QString &title, const QString &text, const QString &yes) override
+    {
+        asked << title + QLatin1Char('|') + text + QLatin1Char('|') + yes;
+        return answer;
+    }
+};
+
+class MailLog : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url)
+    {
+        opened << url;
+    }
+};
+} // namespace
+
+class TestZPGuiDirectory : public WindowTestCase
+{
+    Q_OBJECT
+
+private:
+    MailLog m_mail;
+
+    static QStandardItem *extenRow(ZPGui &w, const QString &exten)
+    {
+        return w.findExtenRow(exten);
+    }
+    // The extension list pushed by the server, then a status list.
+    bool pushExtensions(ZPGui &w, const QStringList &more = QStringList())
+    {
+        QStringList messages{
+            QStringLiteral("<ExtenList>")
+            + user(QStringLiteral("<First>Anna</First><Last>Bianchi</Last><ContactUuid>c202</ContactUuid>"
+                                  "<Company>ACME</Company><Unit>Sales</Unit>")
+                   + contact("exten", "202") + contact("mobile", "333 1234567") + contact("email", "anna@acme.it"))
+            + user(QStringLiteral("<First>Bruno</First><Last>Verdi</Last>") + contact("exten", "203"))
+            + QStringLiteral("</ExtenList>")};
+        messages << more;
+        return m_fx.play(w, messages);
+    }
+    // The menu a request slot builds, as "text|data|enabled" lines, without showing it.
+    static QStringList menuOf(ZPGui &w, CustomTreeView *view, const QModelIndex &index)
+    {
+        QStringList lines;
+        w.m_execMenu = [&lines](QMenu *menu, const QPoint &) {
+            for (QAction *a : menu->actions())
+                lines << QStringLiteral("%1|%2|%3").arg(a->text(), a->data().toString(), a->isEnabled() ? "on" : "off");
+        };
+        view->setCurrentIndex(index);
+        emit view->customContextMenuRequested(QPoint(1, 1));
+        return lines;
+    }
+    static void waitForContacts(ZPGui &w)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!w.m_contactsModelWatcher, 20000);
+        QCoreApplication::processEvents();
+    }
+
+public:
+    // The fixture's suite set-up keeps its own slot names.
+    TestZPGuiDirectory()
+    {
+        qRegisterMetaType<PhoneBookEntry>("PhoneBookEntry");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &m_mail, "open");
+    }
+
+private slots:
+
+    // Add, edit and delete through the fake server, with their local effects.
+    // First: once a window has quit, the application's exit flag ends every
+    // later modal loop at once, and this one runs the edit dialog modally.
+    void addEditDelete()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        w->recvdPhonebook({book("zeltrona",
+                                "Private",
+                                {person("Anna", "Neri", "p1", {entry("phone", "work", "0211")}),
+                                 person("Bea", "Gialli", "p2", {entry("phone", "work", "0212")})})},
+                          LINKORA::PB_TYPE_ZELTRONA);
+        waitForContacts(*w);
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("GetMailboxStatus")));
+        m_fx.server->clearRequests();
+
+        QTimer::singleShot(0, w.get(), [&w] {
+            w->m_contactEditDialog->setContact(person("Dino", "Rosa", "", {entry("phone", "mobile", "3331")}));
+            w->m_contactEditDialog->accept();
+        });
+        w->onAddNewContactRequested(QStringLiteral("3331"));
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("AddPhoneBookContact")));
+        QVERIFY(m_fx.server->requests(QStringLiteral("AddPhoneBookContact"))
+                    .first()
+                    .text.contains(QStringLiteral(
+                        "<AddPhoneBookContact><UserContact><User><First>Dino</First><Last>Rosa</Last>"
+                        "<Company>ACME</Company><Unit>R&amp;D</Unit><Contacts><Contact><Type>MOBILE</Type>"
+                        "<Value>3331</Value></Contact></Contacts></User></UserContact></AddPhoneBookContact>")));
+        QCOMPARE(w->m_contactsModel->rowCount(), 3);
+        QStandardItem *added = w->m_contactsModel->item(2, 0);
+        QCOMPARE(added->data(SyncedRole).toBool(), false);
+        QCOMPARE(added->data(PersonalRole).toBool(), false);
+        QVERIFY(
+            added->toolTip().startsWith(QStringLiteral("Contatto personale - Non ancora sincronizzato sul server.\n")));
+        QVERIFY(!w->resolveContactNumber(QStringLiteral("3331")));
+
+        // Edit from the contact menu: sent whole, row kept in place with its book.
+        const PhoneBookEntry bea = w->m_contactsModel->item(1, 0)->data(EntryRole).value<PhoneBookEntry>();
+        QAction edit(nullptr);
+        edit.setData(QVariant::fromValue(bea));
+        connect(&edit, SIGNAL(triggered()), w.get(), SLOT(updateContactFromCtxMenu()));
+        QTimer::singleShot(0, w.get(), [&w] {
+            PhoneBookEntry changed = w->m_contactEditDialog->getContact();
+            changed.lastName = QStringLiteral("Viola");
+            w->m_contactEditDialog->setContact(changed);
+            w->m_contactEditDialog->accept();
+        });
+        edit.trigger();
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("UpdatePhoneBookContact")));
+        QVERIFY(m_fx.server->requests(QStringLiteral("UpdatePhoneBookContact"))
+                    .first()
+                    .text.contains(QStringLiteral("<UpdatePhoneBookContact><UserContact><User><ContactUuid>p2"
+                                                  "</ContactUuid><First>Bea</First><Last>Viola</Last>")));
+        QCOMPARE(w->m_contactsModel->item(1, 2)->text(), QStringLiteral("Viola"));
+        QCOMPARE(w->m_contactsModel->item(1, 0)->data(KindRole).toString(), QStringLiteral("Private"));
+
+        // Delete asks first; refused, nothing is sent.
+        auto answering = std::make_unique<AnsweringPrompt>();
+        AnsweringPrompt *prompt = answering.get();
+        w->setPrompt(std::move(answering));
+        QAction erase(nullptr);
+        erase.setData(QVariant::fromValue(bea));
+        connect(&erase, SIGNAL(triggered()), w.get(), SLOT(deleteContactFromCtxMenu()));
+        erase.trigger();
+        QCOMPARE(prompt->asked,
+                 QStringList{QStringLiteral("Zeltrona CTI 4 Free - Cancellazione contatto|Sei sicuro di cancellare "
+                                            "il contatto Bea Gialli?|Si")});
+        QCOMPARE(w->m_contactsModel->rowCount(), 3);
+        prompt->answer = true;
+        erase.trigger();
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("DeletePhoneBookContact")));
+        QVERIFY(m_fx.server->requests(QStringLiteral("DeletePhoneBookContact"))
+                    .first()
+                    .text.contains(QStringLiteral("<DeletePhoneBookContact><ContactUuid>p2</ContactUuid>")));
+        QCOMPARE(m_fx.server->requestCount(QStringLiteral("DeletePhoneBookContact")), 1);
+        QCOMPARE(w->m_contactsModel->rowCount(), 2);
+        QCOMPARE(w->m_contactsModel->item(1, 1)->text(), QStringLiteral("Dino"));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    void extensionsFromServer()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w,
+                               {QStringLiteral("<ExtenStatusList>") + status("201", 2) + status("202", 1)
+                                + status("203", 8) + QStringLiteral("</ExtenStatusList>")}));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        QCOMPARE(m_fx.server->requestCount(QStringLiteral("GetPeerStatus")), 1);
+
+        // Rows and roles.
+        QStandardItem *anna = extenRow(*w, QStringLiteral("202"));
+        QVERIFY(anna);
+        QStandardItemModel *m = w->m_extenModel;
+        const int r = anna->row();
+        QCOMPARE(anna->data(SourceRole).toString(), QStringLiteral("exten"));
+        QCOMPARE(anna->data(LabelRole).toString(), QStringLiteral("Interno 202 Anna Bianchi"));
+        QCOMPARE(anna->data(CtiLoggedRole).toBool(), true);
+        QCOMPARE(anna->rowCount(), 1);
+        QCOMPARE(anna->child(0)->data(KindRole).toInt(), int(NumberKindExten));
+        QCOMPARE(anna->child(0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("interno 202"));
+        QCOMPARE(m->item(r, 1)->data(BlfStatusRole).toInt(), 1);
+        QCOMPARE(m->item(r, 1)->text(), QStringLiteral("Interno in conversazione"));
+        QCOMPARE(m->item(r, 2)->text(), QStringLiteral("202"));
+        QCOMPARE(m->item(r, 3)->data(SearchTextRole).toString(), QStringLiteral("Anna Bianchi ACME Sales 202"));
+        QCOMPARE(m->item(r, 5)->text(), QStringLiteral("ACME Sales"));
+        QCOMPARE(m->item(r, 7)->text(), QStringLiteral("N"));
+        // No chat presence known: the login change shows OFFLINE.
+        QCOMPARE(anna->text(), QStringLiteral("OFFLINE"));
+        QCOMPARE(anna->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Interno 202 Anna Bianchi Interno in conversazione Offline"));
+
+        // The own extension: a record named "IO", no row, its lamp on the picture.
+        QVERIFY(!extenRow(*w, QStringLiteral("201")));
+        QCOMPARE(w->extenDetailsMap.value(QStringLiteral("201")).name, QStringLiteral("IO"));
+        QCOMPARE(w->resolveContactNumber(QStringLiteral("201"))->name, QStringLiteral("IO"));
+        QCOMPARE(w->wdgPicture->blfStatus(), 2);
+
+        // 203 rings: both trees blink; its single update to idle stops them.
+        QVERIFY(w->m_extenDelegate->isRinging());
+        QVERIFY(w->m_favouritesDelegate->isRinging());
+        QVERIFY(m_fx.play(*w, {status("203", 0)}));
+        QVERIFY(!w->m_extenDelegate->isRinging());
+        QVERIFY(!w->m_favouritesDelegate->isRinging());
+
+        // A new list without 203 drops its record and row; 202 keeps its state.
+        QVERIFY(m_fx.play(*w,
+                          {QStringLiteral("<ExtenList>")
+                           + user(QStringLiteral("<First>Anna</First><Last>Rossi</Last>") + contact("exten", "202"))
+                           + QStringLiteral("</ExtenList>")}));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 1);
+        QVERIFY(!w->extenDetailsMap.contains(QStringLiteral("203")));
+        anna = extenRow(*w, QStringLiteral("202"));
+        QCOMPARE(w->m_extenModel->item(anna->row(), 1)->data(BlfStatusRole).toInt(), 1);
+        QCOMPARE(anna->data(CtiLoggedRole).toBool(), true);
+        QCOMPARE(w->extenDetailsMap.value(QStringLiteral("202")).name, QStringLiteral("Anna Rossi"));
+        QVERIFY(w->extenDetailsMap.contains(QStringLiteral("201")));
+
+        // Numbers of a richer entry: the last extension files it; an entry without one gets no record.
+        w->recvdExtenList({book("exten",
+                                "",
+                                {person("Eva",
+                                        "Neri",
+                                        "c9",
+                                        {entry("phone", "exten", "204"),
+                                         entry("phone", "mobile", " 333 1 "),
+                                         entry("email", "main", "eva@acme.it"),
+                                         entry("phone", "fax", "0451"),
+                                         entry("phone", "exten", "205")}),
+                                 person("No", "Exten", "c0", {entry("phone", "work", "0452")})})});
+        QCOMPARE(w->m_extenModel->rowCount(), 1);
+        QVERIFY(!w->extenDetailsMap.contains(QString()));
+        QVERIFY(!w->extenDetailsMap.contains(QStringLiteral("202")));
+        const ZctiExtenDetails eva = w->extenDetailsMap.value(QStringLiteral("205"));
+        QCOMPARE(eva.mobile, QStringLiteral("333 1"));
+        QCOMPARE(eva.email, QStringLiteral("eva@acme.it"));
+        QStandardItem *evaRow = extenRow(*w, QStringLiteral("205"));
+        QVERIFY(evaRow);
+        QCOMPARE(evaRow->child(1)->data(KindRole).toInt(), int(NumberKindMobile));
+        QCOMPARE(evaRow->child(1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("cellulare 333 1"));
+        QVERIFY(!evaRow->child(3)->data(KindRole).isValid());
+        QCOMPARE(w->m_extenModel->item(evaRow->row(), 3)->data(SearchTextRole).toString(),
+                 QStringLiteral("Eva Neri ACME R&D 204 333 1 eva@acme.it 205"));
+        // The first list asked for the statuses; the later ones do not.
+        QCOMPARE(m_fx.server->requestCount(QStringLiteral("GetPeerStatus")), 1);
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    void lampColumnByMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("CTI only") << 0;
+        QTest::newRow("desk phone") << 1;
+    }
+    void lampColumnByMode()
+    {
+        QFETCH(int, mode);
+        auto w = m_fx.loggedIn(mode);
+        QVERIFY(w);
+        for (CustomTreeView *view : {w->tvExtensions, w->tvFavourites}) {
+            QCOMPARE(view->isColumnHidden(1), mode == 0);
+            QVERIFY(view->isColumnHidden(6));
+        }
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // Lamp transitions through one extension: the blink follows 8 and 9 only;
+    // presence alone changes column 0 only.
+    void statusTransitions()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        const struct {
+            int blf;
+            bool ringing;
+        } steps[] = {{1, false}, {2, false}, {9, true}, {2, false}, {8, true}, {16, false}, {0, false}};
+        for (const auto &step : steps) {
+            w->updateExtenStatus(buddy("202", step.blf));
+            QCOMPARE(w->m_extenDelegate->isRinging(), step.ringing);
+            QCOMPARE(w->extenDetailsMap.value(QStringLiteral("202")).blfStatus, step.blf);
+        }
+        // Another ringing extension keeps the blink when the first stops.
+        w->updateExtenStatus(buddy("202", 8));
+        w->updateExtenStatus(buddy("203", 9));
+        w->updateExtenStatus(buddy("202", 0));
+        QVERIFY(w->m_extenDelegate->isRinging());
+
+        QStandardItem *anna = extenRow(*w, QStringLiteral("202"));
+        const QString lampText = w->m_extenModel->item(anna->row(), 1)->text();
+        w->updateExtenStatus(buddy("202", 0, LINKORA::PRESENCE_AWAY));
+        QCOMPARE(anna->text(), QStringLiteral("AWAY"));
+        QCOMPARE(anna->data(PresenceRole).toInt(), int(LINKORA::PRESENCE_AWAY));
+        QCOMPARE(anna->toolTip(), QStringLiteral("Fuori"));
+        QCOMPARE(w->m_extenModel->item(anna->row(), 1)->text(), lampText);
+        // A lamp change keeps a known presence text.
+        w->updateExtenStatus(buddy("202", 2, LINKORA::PRESENCE_AWAY));
+        QCOMPARE(anna->text(), QStringLiteral("AWAY"));
+        // Statuses of unlisted extensions are ignored.
+        w->updateExtenStatus(buddy("999", 8));
+        QVERIFY(!w->extenDetailsMap.contains(QStringLiteral("999")));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    void favouriteToggle()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        QCOMPARE(w->m_favouritesProxy->rowCount(), 0);
+        const int row = extenRow(*w, QStringLiteral("202"))->row();
+        const QModelIndex star = w->m_extenProxy->mapFromSource(w->m_extenModel->index(row, 7));
+        const QModelIndex name = w->m_extenProxy->mapFromSource(w->m_extenModel->index(row, 3));
+        emit w->tvExtensions->clicked(name);
+        QCOMPARE(w->m_favouritesProxy->rowCount(), 0);
+        emit w->tvExtensions->clicked(star);
+        QCOMPARE(w->m_extenModel->item(row, 7)->text(), QStringLiteral("F"));
+        QCOMPARE(w->m_extenModel->item(row, 7)->toolTip(), QStringLiteral("Preferito"));
+        QVERIFY(w->m_settingsDialog->isContactFavourite(QStringLiteral("E202")));
+        QCOMPARE(w->m_favouritesProxy->rowCount(), 1);
+        // The mark survives the next list: read under the key it was stored with.
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_favouritesProxy->rowCount(), 1);
+        QVERIFY(w->extenDetailsMap.value(QStringLiteral("202")).favourite);
+        const QModelIndex favStar = w->m_favouritesProxy->index(0, 7);
+        emit w->tvFavourites->clicked(favStar);
+        QVERIFY(!w->m_settingsDialog->isContactFavourite(QStringLiteral("E202")));
+        QCOMPARE(w->m_favouritesProxy->rowCount(), 0);
+        // The search applies 250 ms after the last keystroke.
+        w->txtExtSearch->setText(QStringLiteral("bru"));
+        w->txtExtSearch->setText(QStringLiteral("bruno"));
+        QVERIFY(w->m_extSearchTimer->isActive());
+        QCOMPARE(w->m_extSearchTimer->interval(), 250);
+        QCOMPARE(w->m_extenProxy->rowCount(), 2);
+        QTRY_COMPARE(w->m_extenProxy->rowCount(), 1);
+        QVERIFY(!w->m_extSearchTimer->isActive());
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // Whichever build finishes first, the list received last is shown.
+    void latestBuildWins_data()
+    {
+        QTest::addColumn<int>("firstSize");
+        QTest::addColumn<int>("secondSize");
+        QTest::newRow("large then small") << 20000 << 3;
+        QTest::newRow("small then large") << 3 << 4000;
+    }
+    void latestBuildWins()
+    {
+        QFETCH(int, firstSize);
+        QFETCH(int, secondSize);
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        auto list = [](int n, const char *first) {
+            QList<PhoneBookEntry> entries;
+            for (int i = 0; i < n; ++i)
+                entries << person(first, "X", "u", {entry("phone", "work", "02 1234")});
+            return PhoneBookList{book("zeltrona", "Public", entries)};
+        };
+        w->recvdPhonebook(list(firstSize, "One"), LINKORA::PB_TYPE_ZELTRONA);
+        w->recvdPhonebook(list(secondSize, "Two"), LINKORA::PB_TYPE_ZELTRONA);
+        waitForContacts(*w);
+        QTest::qWait(200); // a stale build that ends now must not replace the model
+        QCoreApplication::processEvents();
+        QCOMPARE(w->m_contactsModel->rowCount(), secondSize);
+        QCOMPARE(w->m_contactsModel->item(0, 1)->text(), QStringLiteral("Two"));
+        QCOMPARE(w->m_contactsProxy->sourceModel(), w->m_contactsModel);
+        // Only the extension list: the contacts stay.
+        w->recvdPhonebook(PhoneBookList{book("exten", "", {})}, LINKORA::PB_TYPE_EXTEN);
+        QVERIFY(!w->m_contactsModelWatcher);
+        QCOMPARE(w->m_contactsModel->rowCount(), secondSize);
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    void contactRowsAndLookup()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        const PhoneBookEntry anna = person("Anna",
+                                           "Neri",
+                                           "p1",
+                                           {entry("phone", "work", "+39 (02) 123-45.67"),
+                                            entry("phone", "fax", "02/999"),
+                                            entry("phone", "exten", "202"),
+                                            entry("email", "main", "Anna@Acme.it"),
+                                            entry("im", "", "anna")});
+        const PhoneBookEntry carlo = person("Carlo", "Blu", "", {entry("phone", "mobile", "347 000")});
+        w->recvdPhonebook(
+            {book("zeltrona", "Private", {anna}), book("outlook", "", {carlo}), book("zarafa", "", {anna})},
+            LINKORA::PhonebookTypeFlags(LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK));
+        waitForContacts(*w);
+        QStandardItemModel *m = w->m_contactsModel;
+        QCOMPARE(m->rowCount(), 2);
+        QStandardItem *first = m->item(0, 0);
+        QCOMPARE(first->toolTip(), QStringLiteral("Contatto personale"));
+        QCOMPARE(first->data(PersonalRole).toBool(), true);
+        QCOMPARE(m->item(1, 0)->toolTip(), QStringLiteral("Contatto Outlook"));
+        QCOMPARE(first->data(LabelRole).toString(), QStringLiteral("Anna Neri ACME R&D"));
+        QCOMPARE(first->rowCount(), 5);
+        QCOMPARE(first->child(0)->text(), QStringLiteral("+39021234567"));
+        QCOMPARE(first->child(0)->data(NumberRole).toString(), QStringLiteral("+39021234567"));
+        QCOMPARE(first->child(0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("numero fisso +39021234567"));
+        QCOMPARE(first->child(1)->text(), QStringLiteral("02999"));
+        QVERIFY(!first->child(1)->data(KindRole).isValid());
+        QVERIFY(!first->child(1)->data(Qt::AccessibleTextRole).isValid());
+        QCOMPARE(first->child(2)->data(KindRole).toInt(), int(NumberKindExten));
+        QCOMPARE(first->child(3)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("indirizzo email Anna@Acme.it"));
+        QCOMPARE(first->child(4)->text(), QString());
+        QCOMPARE(first->data(SearchTextRole).toString(),
+                 QStringLiteral("Anna Neri ACME R&D +39021234567 02999 202 Anna@Acme.it"));
+
+        w->txtContactsSearch->setText(QStringLiteral("+3902123"));
+        QVERIFY(w->m_contactSearchTimer->isActive());
+        QTRY_COMPARE(w->m_contactsProxy->rowCount(), 1);
+
+        // The lookup: extensions first, then contacts by their cleaned number, any case.
+        const struct {
+            const char *number;
+            const char *name; // null: unknown
+        } cases[] = {{"202", "Anna Bianchi"},
+                     {"201", "IO"},
+                     {"+39021234567", "Anna Neri"},
+                     {"+39 02 1234567", nullptr},
+                     {"anna@acme.it", "Anna Neri"},
+                     {"347000", nullptr}, // not synchronised: no contact uuid
+                     {"", nullptr}};
+        for (const auto &c : cases) {
+            const QSharedPointer<ContactDetails> found = w->resolveContactNumber(QLatin1String(c.number));
+            QVERIFY2(bool(found) == bool(c.name), c.number);
+            if (c.name)
+                QCOMPARE(found->name, QLatin1String(c.name));
+        }
+        QCOMPARE(w->resolveContactNumber(QStringLiteral("+39021234567"))->department, QStringLiteral("R&D"));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    void defaultActions()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("GetMailboxStatus")));
+        m_fx.server->clearRequests();
+        m_mail.opened.clear();
+        w->performDefaultDblClickOnTableRowAction(QStringLiteral("( )"), NumberKindFixed);
+        w->performDefaultDblClickOnTableRowAction(QStringLiteral("no address"), NumberKindEmail);
+        w->performDefaultDblClickOnTableRowAction(QStringLiteral("a@b.it?attach=/etc/passwd"), NumberKindEmail);
+        w->performDefaultDblClickOnTableRowAction(QStringLiteral("a@b.it\r\nBcc: x@y.it"), NumberKindEmail);
+        w->performDefaultDblClickOnTableRowAction(QStringLiteral("anna@acme.it"), NumberKindEmail);
+        QCOMPARE(m_mail.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:anna@acme.it"))});
+        w->performDefaultDblClickOnTableRowAction(QStringLiteral("02-1234 567"), NumberKindFixed);
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("C2C")));
+        w->performDefaultDblClickOnTableRowAction(QStringLiteral("202"), NumberKindExten);
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("C2C"), 5000, 2));
+        const QList<FakeCtiServer::Request> calls = m_fx.server->requests(QStringLiteral("C2C"));
+        QCOMPARE(calls.size(), 2);
+        QVERIFY2(calls[0].text.contains(QStringLiteral("<C2C><ToNumber>021234567</ToNumber><FromNumber>201</FromNumber>"
+                                                       "<NumberType>external</NumberType></C2C>")),
+                 qPrintable(calls[0].text));
+        QVERIFY2(calls[1].text.contains(QStringLiteral("<ToNumber>202</ToNumber>"))
+                     && !calls[1].text.contains(QStringLiteral("external")),
+                 qPrintable(calls[1].text));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    void durations()
+    {
+        const struct {
+            int seconds;
+            const char *text;
+        } cases[] = {{0, "0 sec"},
+                     {59, "59 sec"},
+                     {60, "1 min 0 sec"},
+                     {3599, "59 min 59 sec"},
+                     {3600, "01:00:00"},
+                     {86399, "23:59:59"},
+                     {86400, "1 gg. 00:00:00"},
+                     {90061, "1 gg. 01:01:01"}};
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        Cdr cdr;
+        for (const auto &c : cases) {
+            CdrEntry e;
+            e.entryUid = QString::number(c.seconds);
+            e.inOut = QStringLiteral("out");
+            e.called = QStringLiteral("0455");
+            e.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            e.duration = c.seconds;
+            e.callType = QStringLiteral("ANSWER_OUT");
+            cdr << e;
+        }
+        w->recvdCdr(cdr);
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            QCOMPARE(w->m_cdrModel->item(i, 4)->text(), QLatin1String(cases[i].text));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    void history()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        const int days = w->m_settingsDialog->getMaxCdrViewDays();
+        const QDate first = QDate::currentDate().addDays(-days);
+        auto record = [](const char *uid, const char *mark, const char *type, const QString &date) {
+            CdrEntry e;
+            e.entryUid = QLatin1String(uid);
+            e.inOut = QLatin1String(mark);
+            e.caller = QStringLiteral("202");
+            e.callerName = QStringLiteral("Server Name");
+            e.called = QStringLiteral("0455");
+            e.date = date;
+            e.duration = 61;
+            e.callType = QLatin1String(type);
+            return e;
+        };
+        const QString today = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        Cdr cdr;
+        cdr << record("kept",
+                      "out",
+                      "ANSWER_OUT",
+                      QDateTime(first, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+            << record("old",
+                      "out",
+                      "ANSWER_OUT",
+                      QDateTime(first.addDays(-1), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+            << record("invalid", "", "ANSWER_OUT", today) << record("local", "in", "NOANSWER_LOCAL_IN", today)
+            << record("odd", "in", "VOICEMAIL_LOCAL_OUT", today);
+        cdr[0].called.clear();
+        w->recvdCdr(cdr);
+        QStandardItemModel *m = w->m_cdrModel;
+        QCOMPARE(m->rowCount(), 3);
+        // Outgoing without a called number or name: "num. non valido" for both columns' lookup.
+        QCOMPARE(m->item(0, 2)->text(), QStringLiteral("num. non valido"));
+        QCOMPARE(m->item(0, 0)->toolTip(), QStringLiteral("Chiamata in uscita risposta"));
+        QCOMPARE(m->item(0, 4)->text(), QStringLiteral("1 min 1 sec"));
+        // Incoming local call from an extension: named from the directory, kind 1.
+        QCOMPARE(m->item(1, 1)->text(), QStringLiteral("Anna Bianchi"));
+        QCOMPARE(m->item(1, 2)->text(), QStringLiteral("202"));
+        QCOMPARE(m->item(1, 2)->data(KindRole).toInt(), 1);
+        QCOMPARE(m->item(1, 0)->toolTip(), QStringLiteral("Chiamata locale in ingresso non risposta"));
+        QVERIFY(!m->item(1, 0)->data(Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(m->item(1, 0)->data(SearchTextRole).toString(), QStringLiteral("Anna Bianchi 202"));
+        QCOMPARE(m->item(1, 0)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Chiamata locale in ingresso non risposta con Anna Bianchi (202) in data %1 durata "
+                                "1 min 1 sec")
+                     .arg(today));
+        QCOMPARE(m->item(1, 0)->data(EntryRole).toString(), QStringLiteral("NOANSWER_LOCAL_IN"));
+        QCOMPARE(m->item(2, 0)->toolTip(), QString());
+        QVERIFY(m->item(2, 0)->data(Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(w->cdrStckWidget->currentWidget(), w->pageCdr);
+
+        // Search and the empty page.
+        w->txtCdrSearch->setText(QStringLiteral("nobody"));
+        QVERIFY(w->m_cdrSearchTimer->isActive());
+        QCOMPARE(w->m_cdrSearchTimer->interval(), 250);
+        QTRY_COMPARE(w->cdrStckWidget->currentWidget(), w->pageCdrNoResults);
+        w->txtCdrSearch->setText(QStringLiteral("anna"));
+        QTRY_COMPARE(w->cdrStckWidget->currentWidget(), w->pageCdr);
+        QCOMPARE(w->tvCdr->model()->rowCount(), 2);
+
+        // The day roll-over timer: next midnight plus up to five minutes.
+        const qint64 toMidnight =
+            QDateTime::currentDateTime().msecsTo(QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+        w->onUpdateCdrCurrentDate();
+        QVERIFY(w->m_cdrDateTimer->isSingleShot());
+        QVERIFY(w->m_cdrDateTimer->interval() >= toMidnight - 1000);
+        QVERIFY(w->m_cdrDateTimer->interval() < toMidnight + 300000);
+        QCOMPARE(w->cdrDateFrom->date(), first);
+        QCOMPARE(w->cdrDateTo->date(), QDate::currentDate());
+
+        // The filter button's icon follows "everything shown".
+        w->onCdrFilterChanged(ZctiConfig::ZCdrFilterFlags(1023 & ~2));
+        QCOMPARE(w->cdrFilterButton->icon().cacheKey(), w->icon(":/images/cdr_filter_on.png").cacheKey());
+        w->onCdrFilterChanged(ZctiConfig::ZCdrFilterFlags(1023));
+        QCOMPARE(w->cdrFilterButton->icon().cacheKey(), w->icon(":/images/cdr_filter_off.png").cacheKey());
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    void menus()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        w->m_servicesCodes[LINKORA::SDC_OUTBOUND_PREFIX] = QStringLiteral("0");
+        w->m_serverFeatures = LINKORA::FEATURE_SMS | LINKORA::FEATURE_EDIT_PRIVATE_CONTACTS;
+        w->recvdPhonebook(
+            {book("zeltrona",
+                  "Private",
+                  {person("Anna",
+                          "Neri",
+                          "p1",
+                          {entry("phone", "work", "02-1234 567"),
+                           entry("phone", "work", "331 234 567"),
+                           entry("phone", "home", "0331 234567"),
+                           entry("phone", "exten", "201"),
+                           entry("email", "main", "anna@acme.it"),
+                           entry("im", "", "anna")})}),
+             book("zeltrona", "Public", {person("Ugo", "Blu", "p9", {entry("email", "main", "u@b.it")})})},
+            LINKORA::PB_TYPE_ZELTRONA);
+        waitForContacts(*w);
+        const QModelIndex anna = w->m_contactsProxy->mapFromSource(w->m_contactsModel->index(0, 0));
+        QCOMPARE(menuOf(*w, w->tvContacts, anna),
+                 (QStringList{QStringLiteral("&Chiama: 021234567|0021234567|on"),
+                              QStringLiteral("&Chiama: 331234567|0331234567|on"),
+                              QStringLiteral("Invia &SMS: 331234567|331234567|on"),
+                              QStringLiteral("&Chiama: 0331234567|00331234567|on"),
+                              QStringLiteral("&Chiama: 201|201|on"),
+                              QStringLiteral("Invia &email: anna@acme.it|anna@acme.it|on"),
+                              QStringLiteral("&Modifica il contatto: Anna Neri||on"),
+                              QStringLiteral("&Elimina il contatto: Anna Neri||on")}));
+        // A public contact offers no edit; its e-mail row alone offers mail.
+        const QModelIndex ugo = w->m_contactsProxy->mapFromSource(w->m_contactsModel->index(1, 0));
+        QCOMPARE(menuOf(*w, w->tvContacts, ugo), QStringList{QStringLiteral("Invia &email: u@b.it|u@b.it|on")});
+        // The number row of an im entry offers nothing; no feature bits: no SMS, no edit.
+        w->m_serverFeatures = 0;
+        QCOMPARE(menuOf(*w, w->tvContacts, w->m_contactsProxy->index(5, 0, anna)), QStringList());
+        QCOMPARE(menuOf(*w, w->tvContacts, w->m_contactsProxy->index(1, 0, anna)),
+                 QStringList{QStringLiteral("&Chiama: 331234567|0331234567|on")});
+
+        // Extensions in mode 0: chat only with a presence, no booking or pick-up.
+        const int row = extenRow(*w, QStringLiteral("203"))->row();
+        const QModelIndex bruno = w->m_extenProxy->mapFromSource(w->m_extenModel->index(row, 0));
+        w->updateExtenStatus(buddy("203", 2));
+        QCOMPARE(menuOf(*w, w->tvExtensions, bruno), QStringList{QStringLiteral("&Chiama: 203|203|on")});
+        w->updateExtenStatus(buddy("203", 2, LINKORA::PRESENCE_OFFLINE));
+        QCOMPARE(menuOf(*w, w->tvExtensions, bruno),
+                 (QStringList{QStringLiteral("&Chiama: 203|203|on"), QStringLiteral("C&hat: 203|203|on")}));
+        // Mode 2 without a registered softphone: the call is disabled; booking shown disabled.
+        w->m_appMode = 2;
+        QCOMPARE(menuOf(*w, w->tvExtensions, bruno),
+                 (QStringList{QStringLiteral("&Chiama: 203|203|off"),
+                              QStringLiteral("C&hat: 203|203|on"),
+                              QStringLiteral("&Prenota chiamata|203|off")}));
+        w->updateExtenStatus(buddy("203", 8, LINKORA::PRESENCE_OFFLINE));
+        QCOMPARE(menuOf(*w, w->tvExtensions, bruno).last(), QStringLiteral("&Preleva: 203|203|off"));
+        w->updateExtenStatus(buddy("203", 9, LINKORA::PRESENCE_OFFLINE));
+        QCOMPARE(menuOf(*w, w->tvExtensions, bruno).size(), 2);
+        w->m_appMode = 0;
+
+        // Call history: an internal call builds an extension entry with copy and add.
+        CdrEntry e;
+        e.entryUid = QStringLiteral("1");
+        e.inOut = QStringLiteral("in");
+        e.caller = QStringLiteral("203");
+        e.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        e.callType = QStringLiteral("ANSWER_LOCAL_IN");
+        Cdr one;
+        one << e;
+        w->recvdCdr(one);
+        QCOMPARE(menuOf(*w, w->tvCdr, w->tvCdr->model()->index(0, 1)),
+                 (QStringList{QStringLiteral("&Chiama: 203|203|on"),
+                              QStringLiteral("Copia &numero: 203|203|on"),
+                              QStringLiteral("&Aggiungi alla rubrica: 203|203|on")}));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // Each menu entry reaches its command.
+    void menuActions()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("GetMailboxStatus")));
+        m_fx.server->clearRequests();
+        m_mail.opened.clear();
+        auto trigger = [&w](const char *slot, const QVariant &data) {
+            QAction action(nullptr);
+            action.setData(data);
+            QObject::connect(&action, SIGNAL(triggered()), w.get(), slot);
+            action.trigger();
+        };
+        trigger(SLOT(callFromCtxMenu()), QStringLiteral("0021234567"));
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("C2C")));
+        const QString call = m_fx.server->requests(QStringLiteral("C2C")).first().text;
+        QVERIFY2(call.contains(QStringLiteral("<ToNumber>0021234567</ToNumber>"))
+                     && !call.contains(QStringLiteral("external")),
+                 qPrintable(call));
+        trigger(SLOT(copyNumberFromCtxMenu()), QStringLiteral("021234567"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("021234567"));
+        trigger(SLOT(emailFromCtxMenu()), QStringLiteral("anna@acme.it"));
+        trigger(SLOT(emailFromCtxMenu()), QStringLiteral("anna@acme.it&attach=x"));
+        QCOMPARE(m_mail.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:anna@acme.it"))});
+        trigger(SLOT(callFromCtxMenu()), QString());
+        trigger(SLOT(onSmsSendRequest()), QStringLiteral("3331234"));
+        QWidget *composer = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->inherits("wdgSms") && top->isVisible())
+                composer = top;
+        }
+        QVERIFY(composer);
+        QCOMPARE(composer->windowTitle(), QStringLiteral("Zeltrona CTI 4 - Invio SMS"));
+        delete composer;
+        // Pick-up dials the service code in front of the extension; without a code nothing.
+        trigger(SLOT(pickupFromCtxMenu()), QStringLiteral("203"));
+        QTest::qWait(200);
+        QCOMPARE(m_fx.server->requestCount(QStringLiteral("C2C")), 1);
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // The contacts, the call history with every call type, the filter window
+    // and a context menu, for a person to look at. Under Xvfb (ZCTI_LIVE_SCREENS
+    // names a folder) the window stays up, its menus run for real, until the
+    // script that drives it with xdotool leaves a file "done" there.
+    void screens()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        w->m_serverFeatures = LINKORA::FEATURE_SMS | LINKORA::FEATURE_EDIT_PRIVATE_CONTACTS;
+        w->recvdPhonebook({book("zeltrona",
+                                "Private",
+                                {person("Anna",
+                                        "Neri",
+                                        "p1",
+                                        {entry("phone", "work", "02 1234567"),
+                                         entry("phone", "mobile", "333 7654321"),
+                                         entry("email", "main", "anna@acme.it")})}),
+                           book("zeltrona",
+                                "Public",
+                                {person("Ugo", "Blu", "p2", {entry("phone", "exten", "240")}),
+                                 person("Carla", "<b>Rossi</b>", "p3", {entry("phone", "home", "0451 99")})})},
+                          LINKORA::PB_TYPE_ZELTRONA);
+        waitForContacts(*w);
+        Cdr cdr;
+        const char *types[] = {"NOANSWER_IN",
+                               "ANSWER_IN",
+                               "NOANSWER_OUT",
+                               "ANSWER_OUT",
+                               "NOANSWER_LOCAL_IN",
+                               "ANSWER_LOCAL_IN",
+                               "NOANSWER_LOCAL_OUT",
+                               "ANSWER_LOCAL_OUT",
+                               "VOICEMAIL_LOCAL_IN",
+                               "VOICEMAIL_IN",
+                               "VOICEMAIL_LOCAL_OUT"};
+        int n = 0;
+        for (const char *type : types) {
+            CdrEntry e;
+            e.entryUid = QString::number(++n);
+            const bool in = QByteArray(type).endsWith("_IN");
+            const bool local = QByteArray(type).contains("_LOCAL_");
+            e.inOut = in ? QStringLiteral("in") : QStringLiteral("out");
+            e.caller = in ? (local ? QStringLiteral("202") : QStringLiteral("021234567")) : QStringLiteral("201");
+            e.called = in ? QStringLiteral("201") : (local ? QStringLiteral("203") : QStringLiteral("0451 99"));
+            e.date = QDateTime::currentDateTime().addSecs(-600 * n).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            e.duration = n * 37;
+            e.callType = QLatin1String(type);
+            cdr << e;
+        }
+        w->recvdCdr(cdr);
+        w->resize(1000, 740);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QString dir = qEnvironmentVariable("ZCTI_LIVE_SCREENS",
+                                                 qEnvironmentVariable("ZCTI_BINARY_DIR") + QStringLiteral("/screens"));
+        QDir().mkpath(dir);
+        const bool live = qEnvironmentVariableIsSet("ZCTI_LIVE_SCREENS");
+        const QString suffix = live ? QStringLiteral("-xvfb") : QStringLiteral("-offscreen");
+        auto save = [&](QWidget *widget, const char *name) {
+            QTest::qWait(100);
+            const QString path = dir + QStringLiteral("/33-window-%1%2.png").arg(QLatin1String(name), suffix);
+            QVERIFY(widget->grab().save(path));
+            qInfo("screenshot %s", qPrintable(path));
+        };
+        w->tabContactsWidget->setCurrentWidget(w->contactsTabWidget);
+        w->tvContacts->expandAll();
+        save(w.get(), "contacts");
+        w->tabContactsWidget->setCurrentWidget(w->cdrTabWidget);
+        save(w.get(), "history");
+        w->on_cdrFilterButton_clicked();
+        QVERIFY(QTest::qWaitForWindowExposed(w->m_cdrFilterWidget));
+        save(w->m_cdrFilterWidget, "cdr-filter");
+        w->m_cdrFilterWidget->close();
+
+        const QModelIndex anna = w->m_contactsProxy->mapFromSource(w->m_contactsModel->index(0, 0));
+        if (!live) {
+            w->tabContactsWidget->setCurrentWidget(w->contactsTabWidget);
+            QMenu *shown = nullptr;
+            w->m_execMenu = [&shown](QMenu *menu, const QPoint &at) {
+                menu->popup(at);
+                shown = menu;
+            };
+            w->tvContacts->setCurrentIndex(anna);
+            emit w->tvContacts->customContextMenuRequested(w->tvContacts->visualRect(anna).center());
+            QVERIFY(shown);
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            save(shown, "contact-menu");
+            shown->close();
+            QVERIFY(w->quitApplication(false, false));
+            return;
+        }
+        // Live: the script right-clicks the first call-history row and shoots the screen.
+        w->setWindowTitle(QStringLiteral("zcti-directory-live"));
+        const QRect row = w->tvCdr->visualRect(w->tvCdr->model()->index(0, 1));
+        const QPoint at = w->tvCdr->viewport()->mapTo(w.get(), row.center());
+        QFile ready(dir + QStringLiteral("/ready"));
+        QVERIFY(ready.open(QIODevice::WriteOnly));
+        ready.write(QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()) + '\n');
+        ready.close();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return QFile::exists(dir + QStringLiteral("/done"));
+            },
+            90000));
+        QVERIFY(w->m_cdrContextMenu);
+        QVERIFY(w->quitApplication(false, false));
+    }
+};
+
+QTEST_MAIN(TestZPGuiDirectory)
+#include "tst_zpguidirectory.moc"
