@@ -14,6 +14,7 @@
 #pragma once
 
 #include "TALLogConfig.h"
+#include "TalCallOptions.h"
 #include "TalEnums.h"
 
 #include <QtCore/QByteArray>
@@ -39,7 +40,6 @@ class MvSipHandlerIface;
 class QTcpServer;
 class QTcpSocket;
 class SlotListener;
-class TalCallOptions;
 class TimeTicker;
 class VirtualAudioDevice;
 class VirtualAudioInputDevice;
@@ -95,8 +95,15 @@ public:
     int modifySipAccount(int account, const QString &user, const QString &password, const QString &displayName);
     int registerSipAccount(int account);
     int unregisterSipAccount(int account);
+    int registerSipAccountBlocking(int account, int timeout);
+    void stopWaitingRegisterCompletionForAccount(int account);
 
     // Behaviour settings (TALCoreEngineBehaviour.cpp).
+    int setMaxUsableLines(int sipLines, int iaxLines);
+    int setInternalAudioFormat(int sampleRate, int bitsPerSample, int channels);
+    int enableSipDebug(bool on);
+    TalCallOptions getDefaultCallOptions();
+    void setDefaultCallOptions(const TalCallOptions &options);
     int setActiveSipAccount(int account);
     int getActiveSipAccount();
     int setSipAccountExpirationTime(int account, int seconds);
@@ -543,6 +550,7 @@ public Q_SLOTS:
     void rtpReceivedDtmfStop(int line, char digit, int duration);
     void lineReportedMissingMedia(int line, unsigned char flow);
     void lineReportedMediaRestarted(int line, unsigned char flow);
+    void lineRequestedHangup(int line);
 
 private Q_SLOTS:
     // Audio devices, files and filters (TALCoreEngineDevices.cpp).
@@ -612,6 +620,7 @@ private:
     unsigned char m_optionsKeepAliveMaxForwards = 70;
     std::atomic<TalEventCallback> m_callback{nullptr};
     QMap<int, QString> m_errorStrings;
+    TalCallOptions m_defaultCallOptions;
     QMap<int, int> m_holdStatus;
     QTcpServer *m_remoteSignalServer = nullptr;
     QTcpSocket *m_remoteSignalClient = nullptr;

@@ -1,5 +1,6 @@
 #include "SipAccount.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QTimer>
 
 namespace
@@ -238,14 +239,26 @@ QString SipAccount::getContactHeader() const
     return QLatin1String("<sip:") + m_userName + QLatin1Char('@') + m_localAddress + QLatin1Char('>');
 }
 
+void SipAccount::armRegistrationWait()
+{
+    QMutexLocker lock(&m_mutex);
+    m_registrationAnswered = false;
+}
+
 bool SipAccount::waitForRegistrationResponse(unsigned long ms)
 {
     QMutexLocker lock(&m_mutex);
-    return m_registrationWait.wait(&m_mutex, ms);
+    const QDeadlineTimer deadline{qint64(ms)};
+    while (!m_registrationAnswered) {
+        if (!m_registrationWait.wait(&m_mutex, deadline))
+            return m_registrationAnswered;
+    }
+    return true;
 }
 
 void SipAccount::stopWaitingForRegistrationResponse()
 {
     QMutexLocker lock(&m_mutex);
+    m_registrationAnswered = true;
     m_registrationWait.wakeAll();
 }

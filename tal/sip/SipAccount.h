@@ -70,6 +70,8 @@ public:
     QString getFromHeader(HeaderRepresentationType kind) const;
     QString getContactHeader() const;
 
+    // Clears the answer flag before a REGISTER is sent, so the answer cannot come before the wait.
+    void armRegistrationWait();
     bool waitForRegistrationResponse(unsigned long ms);
     void stopWaitingForRegistrationResponse();
 
@@ -88,6 +90,7 @@ private:
     RemoteSipServerInfo m_registrar;
     QMutex m_mutex;
     QWaitCondition m_registrationWait;
+    bool m_registrationAnswered = false;
     QString m_defaultProxyAddress;
     QString m_defaultRegistrarAddress;
     QString m_localAddress;
