@@ -50,8 +50,6 @@ class VirtualDeviceGlobalConfig;
 class VirtualInputDevice;
 class VirtualOutputDevice;
 
-using TalEventCallback = void (*)(TAL::TALEventType, int, const char *);
-
 class TALCoreEngine : public QThread
 {
     Q_OBJECT
@@ -239,16 +237,16 @@ public:
     int disconnectFilterFromFilter(int sourceStage, int destinationStage);
     int disconnectDeviceFromFilter(int inputId, int stage);
     int disconnectFilterFromDevice(int stage, int outputId);
-    int connectLineToRawNetwork(int, int);
-    int connectRawNetworkToLine(int, int);
-    int connectRawNetworkToRawNetwork(int, int);
-    int connectDeviceToRawNetwork(int, int);
-    int connectRawNetworkToDevice(int, int);
-    int disconnectLineFromRawNetwork(int, int);
-    int disconnectRawNetworkFromLine(int, int);
-    int disconnectRawNetworkFromRawNetwork(int, int);
-    int disconnectDeviceFromRawNetwork(int, int);
-    int disconnectRawNetworkFromDevice(int, int);
+    int connectLineToRawNetwork(int line, int rawNet);
+    int connectRawNetworkToLine(int rawNet, int line);
+    int connectRawNetworkToRawNetwork(int sourceRawNet, int destinationRawNet);
+    int connectDeviceToRawNetwork(int inputId, int rawNet);
+    int connectRawNetworkToDevice(int rawNet, int outputId);
+    int disconnectLineFromRawNetwork(int line, int rawNet);
+    int disconnectRawNetworkFromLine(int rawNet, int line);
+    int disconnectRawNetworkFromRawNetwork(int sourceRawNet, int destinationRawNet);
+    int disconnectDeviceFromRawNetwork(int inputId, int rawNet);
+    int disconnectRawNetworkFromDevice(int rawNet, int outputId);
     VirtualInputDevice *findVidById(int id);
     VirtualOutputDevice *findVodById(int id);
     VirtualDevice *findVdById(int id);
@@ -288,31 +286,31 @@ public:
     int getNumberOfBusyLines();
     int getDefaultVideoInputDevice();
     int getDefaultVideoOutputDevice();
-    int getVideoInputDevice(const QString &);
-    int getVideoOutputDevice(const QString &, int, int);
-    int getGenericFrameBufferVideoInputDevice(const QString &, int, int, int, int);
-    int setDeviceCurrentFrame(int, const char *, int, int, int);
-    int getFileVideoInputDevice(const QString &, bool, int);
-    int getFileVideoOutputDevice(const QString &);
-    int getFileMultimediaInputDevice(const QString &, bool, int);
-    int getFileMultimediaOutputDevice(const QString &);
-    int getVideoFrameWidth(int);
-    int getVideoFrameHeight(int);
-    int enableVideoResAdaptationForVideoOutputDevice(int, bool);
-    int forceCodecKeyFrameOutput(int, int);
-    int enableNATPinholeDTMFSend(int, int, bool);
-    int setCheckRTPPacketsInNonRunningState(int, int, bool);
-    int getCurrentProgressiveFrameNumber(int, int, unsigned long long &value);
-    int getLastSentExRTPSeqNum(int, int, unsigned long long &value);
-    int getCurrentVideoFrame(int);
-    int getCurrentFrameNumber(int);
-    int getNetworkServerDevice(TAL::NetworkProtocolType, int, const QString &);
-    int getNetworkClientDevice(TAL::NetworkProtocolType, int, const QString &);
-    int getNetworkInputDevice(int);
-    int getNetworkOutputDevice(int);
-    int getRawNetworkPort(int);
-    int skipRawNetworkOutgoingMilliSecs(int, int);
-    int setNetworkDeviceAudioParams(int, int, int, int, int);
+    int getVideoInputDevice(const QString &name);
+    int getVideoOutputDevice(const QString &name, int width, int height);
+    int getGenericFrameBufferVideoInputDevice(const QString &name, int width, int height, int format, int fps);
+    int setDeviceCurrentFrame(int id, const char *frame, int length, int width, int height);
+    int getFileVideoInputDevice(const QString &path, bool loop, int loopDelaySecs);
+    int getFileVideoOutputDevice(const QString &path);
+    int getFileMultimediaInputDevice(const QString &path, bool loop, int loopDelaySecs);
+    int getFileMultimediaOutputDevice(const QString &path);
+    int getVideoFrameWidth(int id);
+    int getVideoFrameHeight(int id);
+    int enableVideoResAdaptationForVideoOutputDevice(int id, bool enable);
+    int forceCodecKeyFrameOutput(int line, int flow);
+    int enableNATPinholeDTMFSend(int line, int flow, bool enable);
+    int setCheckRTPPacketsInNonRunningState(int line, int flow, bool check);
+    int getCurrentProgressiveFrameNumber(int line, int flow, unsigned long long &value);
+    int getLastSentExRTPSeqNum(int line, int flow, unsigned long long &value);
+    int getCurrentVideoFrame(int id);
+    int getCurrentFrameNumber(int id);
+    int getNetworkServerDevice(TAL::NetworkProtocolType protocol, int port, const QString &codec);
+    int getNetworkClientDevice(TAL::NetworkProtocolType protocol, int port, const QString &address);
+    int getNetworkInputDevice(int id);
+    int getNetworkOutputDevice(int id);
+    int getRawNetworkPort(int id);
+    int skipRawNetworkOutgoingMilliSecs(int id, int msecs);
+    int setNetworkDeviceAudioParams(int id, int sampleRate, int bitsPerSample, int channels, int msecsPerPacket);
     int getLastAckedExRTPSeqNum(int line, int flow, unsigned long long &value);
     int getLastSentFrameNumber(int line, int flow, unsigned long long &value);
     int setLineLastRTPExtSeqNumAckedByReceiver(int line, int flow, unsigned long long value);
@@ -376,9 +374,9 @@ public:
     int keepLineFlowAudioPlcWindowSizeEqualToFlowMillisecondsPerPacket(int line, int flow, bool keep);
     int setRttRequestViaDtmfForLineFlow(int event, int periodSecs, int line, int flow);
     int setRttResponseViaDtmfForLineFlow(int event, int pauseSecs, int line, int flow);
-    int setLineVideoJitterBufferSize(int, int, int);
-    int getLineVideoJitterBufferSize(int, int &, int &);
-    int setLinesVideoJitterBufferSize(int, int);
+    int setLineVideoJitterBufferSize(int line, int minimum, int maximum);
+    int getLineVideoJitterBufferSize(int line, int &minimum, int &maximum);
+    int setLinesVideoJitterBufferSize(int minimum, int maximum);
     int setOutputMinSendWinPkts(int line, int flow, unsigned packets);
     int setOutputMaxSendWinPkts(int line, int flow, unsigned packets);
     QString getManualSipMethods();
@@ -394,8 +392,8 @@ public:
     int disableAllAudioCodecs();
     QString getAvailableAudioCodecs();
     int setAudioCodecPriority(const QStringList &names);
-    int enableVideoCodec(const QString &);
-    int disableVideoCodec(const QString &);
+    int enableVideoCodec(const QString &name);
+    int disableVideoCodec(const QString &name);
     int enableAllVideoCodecs();
     int disableAllVideoCodecs();
     QString getAvailableVideoCodecs();
@@ -419,8 +417,8 @@ public:
     int terminateRTP(int line);
     int enableBinaryMiddleware(bool enable);
     bool isBinaryMiddlewareEnabled() const;
-    int IAXRegister(const QString &, const QString &, const QString &, const QString &);
-    int answerIaxCall(int, int, int, int);
+    int IAXRegister(const QString &user, const QString &password, const QString &host, const QString &port);
+    int answerIaxCall(int line, int audio, int video, int data);
     int answerIaxAudioCall(int line);
     MoIpLineManager *getLineManager() const
     {
