@@ -88,7 +88,9 @@ private:
     int m_expireTime = 3600;
     RemoteSipServerInfo m_proxy;
     RemoteSipServerInfo m_registrar;
-    QMutex m_mutex;
+    // Guards the identity fields, which the engine may change while the SIP stack reads them, and the
+    // registration wait.
+    mutable QMutex m_mutex;
     QWaitCondition m_registrationWait;
     bool m_registrationAnswered = false;
     QString m_defaultProxyAddress;
