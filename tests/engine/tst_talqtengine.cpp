@@ -44,194 +44,338 @@ QVariant toVariant(const TalCallOptions &options)
 } // namespace
 
 // The families of the API reference, one name per operation (the overloaded call starters follow them).
+// clang-format off
 // Life cycle, version and engine logging
-#define FAMILY_0(X)                                                                                                    \
-    X(init)                                                                                                            \
-    X(shutdown)                                                                                                        \
-    X(initDone)                                                                                                        \
-    X(getVersionInfo)                                                                                                  \
-    X(getAvailableNetworkAddresses)                                                                                    \
-    X(setModuleDebugLevel) X(setDevicesDebugLevel) X(setLogfileMaxSize) X(setLogfileRotationRange)
+#define FAMILY_0(X) \
+    X(init) \
+    X(shutdown) \
+    X(initDone) \
+    X(getVersionInfo) \
+    X(getAvailableNetworkAddresses) \
+    X(setModuleDebugLevel) \
+    X(setDevicesDebugLevel) \
+    X(setLogfileMaxSize) \
+    X(setLogfileRotationRange)
 // Error texts
-#define FAMILY_1(X) X(getErrorMessage)
+#define FAMILY_1(X) \
+    X(getErrorMessage)
 // Event callback and remote signalling
-#define FAMILY_2(X)                                                                                                    \
-    X(registerCallback) X(getRemoteSignalPort) X(enableRemoteControl) X(getRemoteControlPort) X(setJavaApplicationPath)
+#define FAMILY_2(X) \
+    X(registerCallback) \
+    X(getRemoteSignalPort) \
+    X(enableRemoteControl) \
+    X(getRemoteControlPort) \
+    X(setJavaApplicationPath)
 // SIP network configuration and accounts
-#define FAMILY_3(X)                                                                                                    \
-    X(setLocalNetworkAddress)                                                                                          \
-    X(setMediaExternalNetworkAddress)                                                                                  \
-    X(setSipPort)                                                                                                      \
-    X(setTlsPort)                                                                                                      \
-    X(setTlsCertificateDir)                                                                                            \
-    X(setDefaultSignalingTransportProtocol)                                                                            \
-    X(setStunServer)                                                                                                   \
-    X(setNatTraversalMethod) X(getNatTraversalMethod) X(setDefaultSipProxy) X(setDefaultSipRegistrar)                  \
-        X(getDefaultSipProxy) X(getDefaultSipRegistrar) X(addSipAccount) X(modifySipAccount) X(deleteSipAccount)       \
-            X(deleteAllSipAccounts) X(getSipAccountUri) X(setSipProxyForAccount) X(setSipRegistrarForAccount)          \
-                X(registerSipAccount) X(registerSipAccountBlocking) X(unregisterSipAccount)
+#define FAMILY_3(X) \
+    X(setLocalNetworkAddress) \
+    X(setMediaExternalNetworkAddress) \
+    X(setSipPort) \
+    X(setTlsPort) \
+    X(setTlsCertificateDir) \
+    X(setDefaultSignalingTransportProtocol) \
+    X(setStunServer) \
+    X(setNatTraversalMethod) \
+    X(getNatTraversalMethod) \
+    X(setDefaultSipProxy) \
+    X(setDefaultSipRegistrar) \
+    X(getDefaultSipProxy) \
+    X(getDefaultSipRegistrar) \
+    X(addSipAccount) \
+    X(modifySipAccount) \
+    X(deleteSipAccount) \
+    X(deleteAllSipAccounts) \
+    X(getSipAccountUri) \
+    X(setSipProxyForAccount) \
+    X(setSipRegistrarForAccount) \
+    X(registerSipAccount) \
+    X(registerSipAccountBlocking) \
+    X(unregisterSipAccount)
 // Engine behaviour settings, transports, active account and default call options
-#define FAMILY_4(X)                                                                                                    \
-    X(setMaxUsableLines)                                                                                               \
-    X(setInternalAudioFormat)                                                                                          \
-    X(enableSipOptionsKeepalives)                                                                                      \
-    X(enableTlsUsage)                                                                                                  \
-    X(isTlsUsageEnabled)                                                                                               \
-    X(enableTcpUsage)                                                                                                  \
-    X(isTcpUsageEnabled)                                                                                               \
-    X(setActiveSipAccount) X(getActiveSipAccount) X(setSipAccountExpirationTime) X(setSipAccountDigestUsername)        \
-        X(getRegisteredUsers) X(enableSipMethod) X(disableSipMethod) X(getEnabledSipMethods) X(enableSipDebug)         \
-            X(setSipUserAgentString) X(enableDoNotDisturb) X(isDoNotDisturbEnabled) X(disableAutomaticRinging)         \
-                X(isAutomaticRingingEnabled) X(setWarningThresholdForMissingMedia)                                     \
-                    X(hangupWhenMediaMissingOverThreshold) X(setDeviceDebugLevel) X(setLogfilePath)                    \
-                        X(getDefaultCallOptions) X(setDefaultCallOptions)
+#define FAMILY_4(X) \
+    X(setMaxUsableLines) \
+    X(setInternalAudioFormat) \
+    X(enableSipOptionsKeepalives) \
+    X(enableTlsUsage) \
+    X(isTlsUsageEnabled) \
+    X(enableTcpUsage) \
+    X(isTcpUsageEnabled) \
+    X(setActiveSipAccount) \
+    X(getActiveSipAccount) \
+    X(setSipAccountExpirationTime) \
+    X(setSipAccountDigestUsername) \
+    X(getRegisteredUsers) \
+    X(enableSipMethod) \
+    X(disableSipMethod) \
+    X(getEnabledSipMethods) \
+    X(enableSipDebug) \
+    X(setSipUserAgentString) \
+    X(enableDoNotDisturb) \
+    X(isDoNotDisturbEnabled) \
+    X(disableAutomaticRinging) \
+    X(isAutomaticRingingEnabled) \
+    X(setWarningThresholdForMissingMedia) \
+    X(hangupWhenMediaMissingOverThreshold) \
+    X(setDeviceDebugLevel) \
+    X(setLogfilePath) \
+    X(getDefaultCallOptions) \
+    X(setDefaultCallOptions)
 // Call placement and answering
-#define FAMILY_5(X)                                                                                                    \
-    X(startEncryptedAudioCall)                                                                                         \
-    X(startCall)                                                                                                       \
-    X(startIaxAudioCall)                                                                                               \
-    X(answerAudioCall)                                                                                                 \
-    X(answerVideoCall)                                                                                                 \
-    X(answerAVCall)                                                                                                    \
-    X(sendRinging) X(sendSessionProgress) X(refuseCall) X(cancelUnansweredCall) X(stopEstablishedCall) X(abortCall)
+#define FAMILY_5(X) \
+    X(startEncryptedAudioCall) \
+    X(startCall) \
+    X(startIaxAudioCall) \
+    X(answerAudioCall) \
+    X(answerVideoCall) \
+    X(answerAVCall) \
+    X(sendRinging) \
+    X(sendSessionProgress) \
+    X(refuseCall) \
+    X(cancelUnansweredCall) \
+    X(stopEstablishedCall) \
+    X(abortCall)
 // In-call operations
-#define FAMILY_6(X)                                                                                                    \
-    X(sendDtmf)                                                                                                        \
-    X(setDtmfDeliveryMode)                                                                                             \
-    X(setRtpPortRange)                                                                                                 \
-    X(setLineOnHoldStatus)                                                                                             \
-    X(getLineOnHoldStatus)                                                                                             \
-    X(getLineStatus)                                                                                                   \
-    X(pauseLineIncomingAudio)                                                                                          \
-    X(pauseLineOutgoingAudio) X(isIncomingAudioLinePaused) X(isOutgoingAudioLinePaused)                                \
-        X(redirectIncomingCallToSipAddress) X(redirectEstablishedCallToSipAddress) X(bridgeLinesRemotely)              \
-            X(sendSipInfo) X(sendSipMessage) X(sendSipNotify) X(sendNotifyUpdate) X(subscribeToService)                \
-                X(unsubscribeFromService) X(addServiceSubscriptionHandling) X(removeServiceSubscriptionHandling)
+#define FAMILY_6(X) \
+    X(sendDtmf) \
+    X(setDtmfDeliveryMode) \
+    X(setRtpPortRange) \
+    X(setLineOnHoldStatus) \
+    X(getLineOnHoldStatus) \
+    X(getLineStatus) \
+    X(pauseLineIncomingAudio) \
+    X(pauseLineOutgoingAudio) \
+    X(isIncomingAudioLinePaused) \
+    X(isOutgoingAudioLinePaused) \
+    X(redirectIncomingCallToSipAddress) \
+    X(redirectEstablishedCallToSipAddress) \
+    X(bridgeLinesRemotely) \
+    X(sendSipInfo) \
+    X(sendSipMessage) \
+    X(sendSipNotify) \
+    X(sendNotifyUpdate) \
+    X(subscribeToService) \
+    X(unsubscribeFromService) \
+    X(addServiceSubscriptionHandling) \
+    X(removeServiceSubscriptionHandling)
 // Manual SIP responses
-#define FAMILY_7(X)                                                                                                    \
-    X(getManualSipMethods)                                                                                             \
-    X(enableManualSipInfoResponse) X(enableManualSipMessageResponse) X(respondToSipInfo) X(respondToSipMessage)
+#define FAMILY_7(X) \
+    X(getManualSipMethods) \
+    X(enableManualSipInfoResponse) \
+    X(enableManualSipMessageResponse) \
+    X(respondToSipInfo) \
+    X(respondToSipMessage)
 // Call statistics and call information
-#define FAMILY_8(X)                                                                                                    \
-    X(getCallDuration)                                                                                                 \
-    X(getCallPacketLoss)                                                                                               \
-    X(getCallJitBuffPktLossPercent)                                                                                    \
-    X(getCallStats)                                                                                                    \
-    X(getCallCurrentRTTUSecs)                                                                                          \
-    X(getCallDtmfRtt)                                                                                                  \
-    X(getCallJitterUSecs)                                                                                              \
-    X(getCallRfc3550JitterMSecs) X(getCallIncominBytesPerSec) X(getCallOutgoingBytesPerSec) X(getShadowPacket)         \
-        X(injectLostPacket) X(getCallInfo) X(getDeviceProfilingStats) X(getLineIncomingProfilingStats)                 \
-            X(getLineOutgoingProfilingStats)
+#define FAMILY_8(X) \
+    X(getCallDuration) \
+    X(getCallPacketLoss) \
+    X(getCallJitBuffPktLossPercent) \
+    X(getCallStats) \
+    X(getCallCurrentRTTUSecs) \
+    X(getCallDtmfRtt) \
+    X(getCallJitterUSecs) \
+    X(getCallRfc3550JitterMSecs) \
+    X(getCallIncominBytesPerSec) \
+    X(getCallOutgoingBytesPerSec) \
+    X(getShadowPacket) \
+    X(injectLostPacket) \
+    X(getCallInfo) \
+    X(getDeviceProfilingStats) \
+    X(getLineIncomingProfilingStats) \
+    X(getLineOutgoingProfilingStats)
 // Device graph and connections
-#define FAMILY_9(X)                                                                                                    \
-    X(connectDevices)                                                                                                  \
-    X(connectDeviceToLine)                                                                                             \
-    X(connectDeviceToLineFlow)                                                                                         \
-    X(connectLineToDevice)                                                                                             \
-    X(connectLineFlowToDevice)                                                                                         \
-    X(connectLineToLine)                                                                                               \
-    X(disconnectDevice)                                                                                                \
-    X(disconnectDevices) X(disconnectDeviceFromLine) X(disconnectDeviceFromLineFlow) X(disconnectLineFromDevice)       \
-        X(disconnectLineFlowFromDevice) X(disconnectLineFromLine) X(connectLineToFilter) X(connectFilterToLine)        \
-            X(connectFilterToFilter) X(connectDeviceToFilter) X(connectFilterToDevice) X(disconnectLineFromFilter)     \
-                X(disconnectFilterFromLine) X(disconnectFilterFromFilter) X(disconnectDeviceFromFilter)                \
-                    X(disconnectFilterFromDevice) X(dumpConnections)
+#define FAMILY_9(X) \
+    X(connectDevices) \
+    X(connectDeviceToLine) \
+    X(connectDeviceToLineFlow) \
+    X(connectLineToDevice) \
+    X(connectLineFlowToDevice) \
+    X(connectLineToLine) \
+    X(disconnectDevice) \
+    X(disconnectDevices) \
+    X(disconnectDeviceFromLine) \
+    X(disconnectDeviceFromLineFlow) \
+    X(disconnectLineFromDevice) \
+    X(disconnectLineFlowFromDevice) \
+    X(disconnectLineFromLine) \
+    X(connectLineToFilter) \
+    X(connectFilterToLine) \
+    X(connectFilterToFilter) \
+    X(connectDeviceToFilter) \
+    X(connectFilterToDevice) \
+    X(disconnectLineFromFilter) \
+    X(disconnectFilterFromLine) \
+    X(disconnectFilterFromFilter) \
+    X(disconnectDeviceFromFilter) \
+    X(disconnectFilterFromDevice) \
+    X(dumpConnections)
 // Raw network connections and devices
-#define FAMILY_10(X)                                                                                                   \
-    X(connectLineToRawNetwork)                                                                                         \
-    X(connectRawNetworkToLine)                                                                                         \
-    X(connectRawNetworkToRawNetwork)                                                                                   \
-    X(connectDeviceToRawNetwork)                                                                                       \
-    X(connectRawNetworkToDevice)                                                                                       \
-    X(disconnectLineFromRawNetwork)                                                                                    \
-    X(disconnectRawNetworkFromLine)                                                                                    \
-    X(disconnectRawNetworkFromRawNetwork) X(disconnectDeviceFromRawNetwork) X(disconnectRawNetworkFromDevice)          \
-        X(setNetworkDeviceAudioParams) X(getNetworkServerDevice) X(getNetworkClientDevice) X(getRawNetworkPort)        \
-            X(skipRawNetworkOutgoingMilliSecs)
+#define FAMILY_10(X) \
+    X(connectLineToRawNetwork) \
+    X(connectRawNetworkToLine) \
+    X(connectRawNetworkToRawNetwork) \
+    X(connectDeviceToRawNetwork) \
+    X(connectRawNetworkToDevice) \
+    X(disconnectLineFromRawNetwork) \
+    X(disconnectRawNetworkFromLine) \
+    X(disconnectRawNetworkFromRawNetwork) \
+    X(disconnectDeviceFromRawNetwork) \
+    X(disconnectRawNetworkFromDevice) \
+    X(setNetworkDeviceAudioParams) \
+    X(getNetworkServerDevice) \
+    X(getNetworkClientDevice) \
+    X(getRawNetworkPort) \
+    X(skipRawNetworkOutgoingMilliSecs)
 // Audio devices, files, filters and lines
-#define FAMILY_11(X)                                                                                                   \
-    X(getAudioDeviceList)                                                                                              \
-    X(getAudioInputDeviceList)                                                                                         \
-    X(getAudioOutputDeviceList)                                                                                        \
-    X(listAudioDevices)                                                                                                \
-    X(listAudioInputDevices)                                                                                           \
-    X(listAudioOutputDevices)                                                                                          \
-    X(getDefaultAudioInputDevice)                                                                                      \
-    X(getDefaultAudioOutputDevice) X(getAudioInputDevice) X(getAudioOutputDevice) X(getFileInputDevice)                \
-        X(getFileOutputDevice) X(disposeFileInputDevice) X(disposeFileOutputDevice) X(createFilterDevice)              \
-            X(resetFilterDevice) X(disposeFilterDevice) X(pauseDevice) X(isDevicePaused) X(getNumberOfFreeLines)       \
-                X(getNumberOfBusyLines)
+#define FAMILY_11(X) \
+    X(getAudioDeviceList) \
+    X(getAudioInputDeviceList) \
+    X(getAudioOutputDeviceList) \
+    X(listAudioDevices) \
+    X(listAudioInputDevices) \
+    X(listAudioOutputDevices) \
+    X(getDefaultAudioInputDevice) \
+    X(getDefaultAudioOutputDevice) \
+    X(getAudioInputDevice) \
+    X(getAudioOutputDevice) \
+    X(getFileInputDevice) \
+    X(getFileOutputDevice) \
+    X(disposeFileInputDevice) \
+    X(disposeFileOutputDevice) \
+    X(createFilterDevice) \
+    X(resetFilterDevice) \
+    X(disposeFilterDevice) \
+    X(pauseDevice) \
+    X(isDevicePaused) \
+    X(getNumberOfFreeLines) \
+    X(getNumberOfBusyLines)
 // Video devices, frames and RTP sequence numbers
-#define FAMILY_12(X)                                                                                                   \
-    X(getVideoDeviceList)                                                                                              \
-    X(getDefaultVideoInputDevice)                                                                                      \
-    X(getDefaultVideoOutputDevice)                                                                                     \
-    X(getVideoInputDevice)                                                                                             \
-    X(getVideoOutputDevice)                                                                                            \
-    X(getGenericFrameBufferVideoInputDevice)                                                                           \
-    X(getFileVideoInputDevice)                                                                                         \
-    X(getFileVideoOutputDevice) X(getFileMultimediaInputDevice) X(getFileMultimediaOutputDevice)                       \
-        X(setDeviceCurrentFrame) X(getCurrentVideoFrame) X(getCurrentFrameNumber) X(getCurrentProgressiveFrameNumber)  \
-            X(getLastSentFrameNumber) X(getLineSendTimeOfFrame) X(getVideoFrameWidth) X(getVideoFrameHeight)           \
-                X(enableVideoResAdaptationForVideoOutputDevice) X(forceCodecKeyFrameOutput) X(pauseLineOutgoingVideo)  \
-                    X(setFlowMaxOutgoingBW) X(enableNATPinholeDTMFSend) X(getLastSentExRTPSeqNum)                      \
-                        X(getLastAckedExRTPSeqNum) X(setCheckRTPPacketsInNonRunningState)                              \
-                            X(setLineLastRTPExtSeqNumAckedByReceiver)
+#define FAMILY_12(X) \
+    X(getVideoDeviceList) \
+    X(getDefaultVideoInputDevice) \
+    X(getDefaultVideoOutputDevice) \
+    X(getVideoInputDevice) \
+    X(getVideoOutputDevice) \
+    X(getGenericFrameBufferVideoInputDevice) \
+    X(getFileVideoInputDevice) \
+    X(getFileVideoOutputDevice) \
+    X(getFileMultimediaInputDevice) \
+    X(getFileMultimediaOutputDevice) \
+    X(setDeviceCurrentFrame) \
+    X(getCurrentVideoFrame) \
+    X(getCurrentFrameNumber) \
+    X(getCurrentProgressiveFrameNumber) \
+    X(getLastSentFrameNumber) \
+    X(getLineSendTimeOfFrame) \
+    X(getVideoFrameWidth) \
+    X(getVideoFrameHeight) \
+    X(enableVideoResAdaptationForVideoOutputDevice) \
+    X(forceCodecKeyFrameOutput) \
+    X(pauseLineOutgoingVideo) \
+    X(setFlowMaxOutgoingBW) \
+    X(enableNATPinholeDTMFSend) \
+    X(getLastSentExRTPSeqNum) \
+    X(getLastAckedExRTPSeqNum) \
+    X(setCheckRTPPacketsInNonRunningState) \
+    X(setLineLastRTPExtSeqNumAckedByReceiver)
 // Device and line audio controls
-#define FAMILY_13(X)                                                                                                   \
-    X(setDeviceVolumeLevel)                                                                                            \
-    X(getDeviceVolumeLevel)                                                                                            \
-    X(getDevicePeakLevel)                                                                                              \
-    X(enableDeviceMediaCaching)                                                                                        \
-    X(dumpDeviceCachedMedia)                                                                                           \
-    X(enableEchoCancelBetweenDevices)                                                                                  \
-    X(isDeviceEchoCancelEnabled)                                                                                       \
-    X(disableDeviceEchoCancel) X(pauseDeviceEchoCancel) X(enableDeviceEchoSuppression) X(                              \
-        enableDeviceEchoCancelLmsFilter) X(setDeviceEchoSuppressionParameters) X(setInputDeviceMaxAudioTolerance)      \
-        X(getInputDeviceMaxAudioTolerance) X(enableDeviceVad) X(setDeviceVadPowerThreshold) X(                         \
-            setDeviceVadTimeThreshold) X(enableDeviceAgc) X(setOutputDeviceAgcDynamicRangePercent)                     \
-            X(setOutputDeviceAgcMaxAmplificationRate) X(setOutputDeviceAgcAmplificationIncreaseStep) X(                \
-                enableDeviceNoiseReduction) X(setLineIncomingVolumeLevel) X(getLineIncomingVolumeLevel)                \
-                X(getLineIncomingPeakLevel) X(getLineOutgoingPeakLevel) X(setLineMaxAudioToleranceForFlow) X(          \
-                    getLineMaxAudioToleranceForFlow) X(setLineDefaultMaxAudioTolerance)                                \
-                    X(getLineDefaultMaxAudioTolerance) X(setLinesAudioJitterBufferSize) X(                             \
-                        setLineAudioJitterBufferSize) X(getLineAudioJitterBufferSize) X(setLinesVideoJitterBufferSize) \
-                        X(setLineVideoJitterBufferSize) X(getLineVideoJitterBufferSize) X(enableIncomingLineVad)       \
-                            X(enableOutgoingLineVad) X(enableIncomingLineAgc) X(enableOutgoingLineAgc) X(              \
-                                setOutgoingLineAgcDynamicRangePercent) X(setOutgoingLineAgcMaxAmplificationRate)       \
-                                X(setOutgoingLineAgcAmplificationIncreaseStep) X(enableIncomingLineNoiseReduction) X(  \
-                                    setOutputMinSendWinPkts) X(setOutputMaxSendWinPkts)                                \
-                                    X(setRttRequestViaDtmfForLineFlow) X(setRttResponseViaDtmfForLineFlow) X(          \
-                                        isLineAudioPlcEnabled) X(enableLineAudioPlc) X(getLineAudioPlcType)            \
-                                        X(setLineAudioPlcType) X(isLineFlowAudioPlcEnabled) X(enableLineFlowAudioPlc)  \
-                                            X(getLineFlowAudioPlcType) X(setLineFlowAudioPlcType) X(                   \
-                                                setLineFlowAudioPlcWindowSize) X(getLineCurrentAudioPLCWindowUsecs)    \
-                                                X(isLineFlowAudioPlcWindowSizeEqualToFlowMillisecondsPerPacket)        \
-                                                    X(keepLineFlowAudioPlcWindowSizeEqualToFlowMillisecondsPerPacket)
+#define FAMILY_13(X) \
+    X(setDeviceVolumeLevel) \
+    X(getDeviceVolumeLevel) \
+    X(getDevicePeakLevel) \
+    X(enableDeviceMediaCaching) \
+    X(dumpDeviceCachedMedia) \
+    X(enableEchoCancelBetweenDevices) \
+    X(isDeviceEchoCancelEnabled) \
+    X(disableDeviceEchoCancel) \
+    X(pauseDeviceEchoCancel) \
+    X(enableDeviceEchoSuppression) \
+    X(enableDeviceEchoCancelLmsFilter) \
+    X(setDeviceEchoSuppressionParameters) \
+    X(setInputDeviceMaxAudioTolerance) \
+    X(getInputDeviceMaxAudioTolerance) \
+    X(enableDeviceVad) \
+    X(setDeviceVadPowerThreshold) \
+    X(setDeviceVadTimeThreshold) \
+    X(enableDeviceAgc) \
+    X(setOutputDeviceAgcDynamicRangePercent) \
+    X(setOutputDeviceAgcMaxAmplificationRate) \
+    X(setOutputDeviceAgcAmplificationIncreaseStep) \
+    X(enableDeviceNoiseReduction) \
+    X(setLineIncomingVolumeLevel) \
+    X(getLineIncomingVolumeLevel) \
+    X(getLineIncomingPeakLevel) \
+    X(getLineOutgoingPeakLevel) \
+    X(setLineMaxAudioToleranceForFlow) \
+    X(getLineMaxAudioToleranceForFlow) \
+    X(setLineDefaultMaxAudioTolerance) \
+    X(getLineDefaultMaxAudioTolerance) \
+    X(setLinesAudioJitterBufferSize) \
+    X(setLineAudioJitterBufferSize) \
+    X(getLineAudioJitterBufferSize) \
+    X(setLinesVideoJitterBufferSize) \
+    X(setLineVideoJitterBufferSize) \
+    X(getLineVideoJitterBufferSize) \
+    X(enableIncomingLineVad) \
+    X(enableOutgoingLineVad) \
+    X(enableIncomingLineAgc) \
+    X(enableOutgoingLineAgc) \
+    X(setOutgoingLineAgcDynamicRangePercent) \
+    X(setOutgoingLineAgcMaxAmplificationRate) \
+    X(setOutgoingLineAgcAmplificationIncreaseStep) \
+    X(enableIncomingLineNoiseReduction) \
+    X(setOutputMinSendWinPkts) \
+    X(setOutputMaxSendWinPkts) \
+    X(setRttRequestViaDtmfForLineFlow) \
+    X(setRttResponseViaDtmfForLineFlow) \
+    X(isLineAudioPlcEnabled) \
+    X(enableLineAudioPlc) \
+    X(getLineAudioPlcType) \
+    X(setLineAudioPlcType) \
+    X(isLineFlowAudioPlcEnabled) \
+    X(enableLineFlowAudioPlc) \
+    X(getLineFlowAudioPlcType) \
+    X(setLineFlowAudioPlcType) \
+    X(setLineFlowAudioPlcWindowSize) \
+    X(getLineCurrentAudioPLCWindowUsecs) \
+    X(isLineFlowAudioPlcWindowSizeEqualToFlowMillisecondsPerPacket) \
+    X(keepLineFlowAudioPlcWindowSizeEqualToFlowMillisecondsPerPacket)
 // Codecs, per-line SDP and QoS
-#define FAMILY_14(X)                                                                                                   \
-    X(enableAudioCodec)                                                                                                \
-    X(disableAudioCodec)                                                                                               \
-    X(enableAllAudioCodecs)                                                                                            \
-    X(disableAllAudioCodecs)                                                                                           \
-    X(getAvailableAudioCodecs)                                                                                         \
-    X(setAudioCodecPriority)                                                                                           \
-    X(enableVideoCodec)                                                                                                \
-    X(disableVideoCodec) X(enableAllVideoCodecs) X(disableAllVideoCodecs) X(getAvailableVideoCodecs)                   \
-        X(setSdpCustomAttributeForLine) X(removeSdpCustomAttributeForLine) X(getSdpCustomAttributeForLine)             \
-            X(setCodecParamForLine) X(removeCodecParamForLine) X(getCodecParamForLine) X(setQosDefaultValues)          \
-                X(setDscpAdjustPolicy) X(setMediaQosDscpForLine)
+#define FAMILY_14(X) \
+    X(enableAudioCodec) \
+    X(disableAudioCodec) \
+    X(enableAllAudioCodecs) \
+    X(disableAllAudioCodecs) \
+    X(getAvailableAudioCodecs) \
+    X(setAudioCodecPriority) \
+    X(enableVideoCodec) \
+    X(disableVideoCodec) \
+    X(enableAllVideoCodecs) \
+    X(disableAllVideoCodecs) \
+    X(getAvailableVideoCodecs) \
+    X(setSdpCustomAttributeForLine) \
+    X(removeSdpCustomAttributeForLine) \
+    X(getSdpCustomAttributeForLine) \
+    X(setCodecParamForLine) \
+    X(removeCodecParamForLine) \
+    X(getCodecParamForLine) \
+    X(setQosDefaultValues) \
+    X(setDscpAdjustPolicy) \
+    X(setMediaQosDscpForLine)
 // Network queries and miscellaneous
-#define FAMILY_15(X)                                                                                                   \
-    X(lookupDnsName)                                                                                                   \
-    X(getLocalSipPort)                                                                                                 \
-    X(getLocalRtpPort)                                                                                                 \
-    X(getRemoteRtpPort)                                                                                                \
-    X(getRemoteAddress)                                                                                                \
-    X(getRemoteSignalingAddress)                                                                                       \
-    X(terminateRTP)                                                                                                    \
-    X(enableBinaryMiddleware) X(isBinaryMiddlewareEnabled) X(IAXRegister) X(answerIaxCall) X(answerIaxAudioCall)
+#define FAMILY_15(X) \
+    X(lookupDnsName) \
+    X(getLocalSipPort) \
+    X(getLocalRtpPort) \
+    X(getRemoteRtpPort) \
+    X(getRemoteAddress) \
+    X(getRemoteSignalingAddress) \
+    X(terminateRTP) \
+    X(enableBinaryMiddleware) \
+    X(isBinaryMiddlewareEnabled) \
+    X(IAXRegister) \
+    X(answerIaxCall) \
+    X(answerIaxAudioCall)
+// clang-format on
 
 #define SAME_SIGNATURE(name)                                                                                           \
     static_assert(sameSignature<decltype(&TALQtEngine::name), decltype(&TALCoreEngine::name)>, #name);
@@ -277,35 +421,74 @@ SAME_OVERLOAD(startAVCall, int, const QString &, const QString &)
 SAME_OVERLOAD(startAVCall, int, const QString &, int)
 
 // What the main program calls.
-#define USED_BY_PROGRAM(X)                                                                                             \
-    X(abortCall)                                                                                                       \
-    X(addSipAccount)                                                                                                   \
-    X(answerAudioCall)                                                                                                 \
-    X(bridgeLinesRemotely)                                                                                             \
-    X(cancelUnansweredCall)                                                                                            \
-    X(connectDeviceToLine)                                                                                             \
-    X(connectDevices)                                                                                                  \
-    X(connectLineToDevice) X(disableAudioCodec) X(disableSipMethod) X(disconnectDeviceFromLine) X(disconnectDevices)   \
-        X(disconnectLineFromDevice) X(enableDeviceEchoCancelLmsFilter) X(enableDeviceEchoSuppression)                  \
-            X(enableDeviceMediaCaching) X(enableDoNotDisturb) X(enableEchoCancelBetweenDevices) X(enableSipDebug)      \
-                X(enableTlsUsage) X(getAudioInputDevice) X(getAudioInputDeviceList) X(getAudioOutputDevice)            \
-                    X(getAudioOutputDeviceList) X(getCallDuration) X(getDefaultAudioInputDevice) X(                    \
-                        getDefaultAudioOutputDevice) X(getDevicePeakLevel) X(getDeviceVolumeLevel) X(getErrorMessage)  \
-                        X(getFileInputDevice) X(getLineOnHoldStatus) X(getNumberOfBusyLines) X(getNumberOfFreeLines)   \
-                            X(getVersionInfo) X(hangupWhenMediaMissingOverThreshold) X(init) X(pauseLineIncomingAudio) \
-                                X(pauseLineOutgoingAudio) X(redirectEstablishedCallToSipAddress)                       \
-                                    X(redirectIncomingCallToSipAddress) X(refuseCall) X(registerSipAccount)            \
-                                        X(sendDtmf) X(setActiveSipAccount) X(setAudioCodecPriority)                    \
-                                            X(setDefaultSignalingTransportProtocol) X(setDefaultSipProxy)              \
-                                                X(setDefaultSipRegistrar) X(setDeviceEchoSuppressionParameters)        \
-                                                    X(setDeviceVolumeLevel) X(setDtmfDeliveryMode)                     \
-                                                        X(setLineIncomingVolumeLevel) X(setLineOnHoldStatus)           \
-                                                            X(setLinesAudioJitterBufferSize) X(setLocalNetworkAddress) \
-                                                                X(setMaxUsableLines) X(setQosDefaultValues)            \
-                                                                    X(setSipPort) X(setSipUserAgentString)             \
-                                                                        X(setTlsCertificateDir)                        \
-                                                                            X(setWarningThresholdForMissingMedia)      \
-                                                                                X(shutdown) X(unregisterSipAccount)
+// clang-format off
+#define USED_BY_PROGRAM(X) \
+    X(abortCall) \
+    X(addSipAccount) \
+    X(answerAudioCall) \
+    X(bridgeLinesRemotely) \
+    X(cancelUnansweredCall) \
+    X(connectDeviceToLine) \
+    X(connectDevices) \
+    X(connectLineToDevice) \
+    X(disableAudioCodec) \
+    X(disableSipMethod) \
+    X(disconnectDeviceFromLine) \
+    X(disconnectDevices) \
+    X(disconnectLineFromDevice) \
+    X(enableDeviceEchoCancelLmsFilter) \
+    X(enableDeviceEchoSuppression) \
+    X(enableDeviceMediaCaching) \
+    X(enableDoNotDisturb) \
+    X(enableEchoCancelBetweenDevices) \
+    X(enableSipDebug) \
+    X(enableTlsUsage) \
+    X(getAudioInputDevice) \
+    X(getAudioInputDeviceList) \
+    X(getAudioOutputDevice) \
+    X(getAudioOutputDeviceList) \
+    X(getCallDuration) \
+    X(getDefaultAudioInputDevice) \
+    X(getDefaultAudioOutputDevice) \
+    X(getDevicePeakLevel) \
+    X(getDeviceVolumeLevel) \
+    X(getErrorMessage) \
+    X(getFileInputDevice) \
+    X(getLineOnHoldStatus) \
+    X(getNumberOfBusyLines) \
+    X(getNumberOfFreeLines) \
+    X(getVersionInfo) \
+    X(hangupWhenMediaMissingOverThreshold) \
+    X(init) \
+    X(pauseLineIncomingAudio) \
+    X(pauseLineOutgoingAudio) \
+    X(redirectEstablishedCallToSipAddress) \
+    X(redirectIncomingCallToSipAddress) \
+    X(refuseCall) \
+    X(registerSipAccount) \
+    X(sendDtmf) \
+    X(setActiveSipAccount) \
+    X(setAudioCodecPriority) \
+    X(setDefaultSignalingTransportProtocol) \
+    X(setDefaultSipProxy) \
+    X(setDefaultSipRegistrar) \
+    X(setDeviceEchoSuppressionParameters) \
+    X(setDeviceVolumeLevel) \
+    X(setDtmfDeliveryMode) \
+    X(setLineIncomingVolumeLevel) \
+    X(setLineOnHoldStatus) \
+    X(setLinesAudioJitterBufferSize) \
+    X(setLocalNetworkAddress) \
+    X(setMaxUsableLines) \
+    X(setQosDefaultValues) \
+    X(setSipPort) \
+    X(setSipUserAgentString) \
+    X(setTlsCertificateDir) \
+    X(setWarningThresholdForMissingMedia) \
+    X(shutdown) \
+    X(unregisterSipAccount)
+// clang-format on
+
 USED_BY_PROGRAM(SAME_SIGNATURE)
 static_assert(0 USED_BY_PROGRAM(COUNT_ONE) + 1 == 65, "the main program uses 65 operations");
 
