@@ -52,6 +52,31 @@ TALCoreEngine::TALCoreEngine(const TALLogConfig &logConfig)
     m_lines = new MoIpLineManager(m_settings, m_codecs, m_deviceFactory);
     populateErrorStrings();
     m_holdStatus = {{0, 1}, {1, 4}, {2, 0}, {3, 4}, {4, 2}, {5, 4}, {6, 3}};
+    connect(m_lines, &MoIpLineManager::sigLineRequestsHangup, this, &TALCoreEngine::lineRequestedHangup);
+    connect(m_lines,
+            &MoIpLineManager::sigLineReportsDtmfStarted,
+            this,
+            &TALCoreEngine::rtpReceivedDtmfStart,
+            Qt::DirectConnection);
+    connect(m_lines,
+            &MoIpLineManager::sigLineReportsDtmfStopped,
+            this,
+            &TALCoreEngine::rtpReceivedDtmfStop,
+            Qt::DirectConnection);
+    connect(m_lines, &MoIpLineManager::sigLostIncomingRTPPackets, this, &TALCoreEngine::sigLostIncomingRTPPackets);
+    connect(m_lines,
+            &MoIpLineManager::sigNewDownstreamBWEstimation,
+            this,
+            &TALCoreEngine::sigNewDownstreamBWEstimation);
+    connect(m_lines, &MoIpLineManager::sigNewSeqNumAckAvailable, this, &TALCoreEngine::sigNewSeqNumAckAvailable);
+    connect(m_lines,
+            &MoIpLineManager::sigLineReportsMediaMissingOnFlow,
+            this,
+            &TALCoreEngine::lineReportedMissingMedia);
+    connect(m_lines,
+            &MoIpLineManager::sigLineReportsMediaRestartedOnFlow,
+            this,
+            &TALCoreEngine::lineReportedMediaRestarted);
 }
 
 TALCoreEngine::~TALCoreEngine()
@@ -76,6 +101,7 @@ TALCoreEngine::~TALCoreEngine()
         delete m_timeTicker;
     }
     m_settings->disposeSettings();
+    m_lines->disconnect();
     delete m_lines;
     delete m_settings;
     delete m_codecs;

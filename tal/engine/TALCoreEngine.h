@@ -14,6 +14,7 @@
 #pragma once
 
 #include "TALLogConfig.h"
+#include "TalCallOptions.h"
 #include "TalEnums.h"
 
 #include <QtCore/QByteArray>
@@ -39,7 +40,6 @@ class MvSipHandlerIface;
 class QTcpServer;
 class QTcpSocket;
 class SlotListener;
-class TalCallOptions;
 class TimeTicker;
 class VirtualAudioDevice;
 class VirtualAudioInputDevice;
@@ -49,8 +49,6 @@ class VirtualDeviceFactory;
 class VirtualDeviceGlobalConfig;
 class VirtualInputDevice;
 class VirtualOutputDevice;
-
-using TalEventCallback = void (*)(TAL::TALEventType, int, const char *);
 
 class TALCoreEngine : public QThread
 {
@@ -95,8 +93,15 @@ public:
     int modifySipAccount(int account, const QString &user, const QString &password, const QString &displayName);
     int registerSipAccount(int account);
     int unregisterSipAccount(int account);
+    int registerSipAccountBlocking(int account, int timeout);
+    void stopWaitingRegisterCompletionForAccount(int account);
 
     // Behaviour settings (TALCoreEngineBehaviour.cpp).
+    int setMaxUsableLines(int sipLines, int iaxLines);
+    int setInternalAudioFormat(int sampleRate, int bitsPerSample, int channels);
+    int enableSipDebug(bool on);
+    TalCallOptions getDefaultCallOptions();
+    void setDefaultCallOptions(const TalCallOptions &options);
     int setActiveSipAccount(int account);
     int getActiveSipAccount();
     int setSipAccountExpirationTime(int account, int seconds);
@@ -232,16 +237,16 @@ public:
     int disconnectFilterFromFilter(int sourceStage, int destinationStage);
     int disconnectDeviceFromFilter(int inputId, int stage);
     int disconnectFilterFromDevice(int stage, int outputId);
-    int connectLineToRawNetwork(int, int);
-    int connectRawNetworkToLine(int, int);
-    int connectRawNetworkToRawNetwork(int, int);
-    int connectDeviceToRawNetwork(int, int);
-    int connectRawNetworkToDevice(int, int);
-    int disconnectLineFromRawNetwork(int, int);
-    int disconnectRawNetworkFromLine(int, int);
-    int disconnectRawNetworkFromRawNetwork(int, int);
-    int disconnectDeviceFromRawNetwork(int, int);
-    int disconnectRawNetworkFromDevice(int, int);
+    int connectLineToRawNetwork(int line, int rawNet);
+    int connectRawNetworkToLine(int rawNet, int line);
+    int connectRawNetworkToRawNetwork(int sourceRawNet, int destinationRawNet);
+    int connectDeviceToRawNetwork(int inputId, int rawNet);
+    int connectRawNetworkToDevice(int rawNet, int outputId);
+    int disconnectLineFromRawNetwork(int line, int rawNet);
+    int disconnectRawNetworkFromLine(int rawNet, int line);
+    int disconnectRawNetworkFromRawNetwork(int sourceRawNet, int destinationRawNet);
+    int disconnectDeviceFromRawNetwork(int inputId, int rawNet);
+    int disconnectRawNetworkFromDevice(int rawNet, int outputId);
     VirtualInputDevice *findVidById(int id);
     VirtualOutputDevice *findVodById(int id);
     VirtualDevice *findVdById(int id);
@@ -281,31 +286,31 @@ public:
     int getNumberOfBusyLines();
     int getDefaultVideoInputDevice();
     int getDefaultVideoOutputDevice();
-    int getVideoInputDevice(const QString &);
-    int getVideoOutputDevice(const QString &, int, int);
-    int getGenericFrameBufferVideoInputDevice(const QString &, int, int, int, int);
-    int setDeviceCurrentFrame(int, const char *, int, int, int);
-    int getFileVideoInputDevice(const QString &, bool, int);
-    int getFileVideoOutputDevice(const QString &);
-    int getFileMultimediaInputDevice(const QString &, bool, int);
-    int getFileMultimediaOutputDevice(const QString &);
-    int getVideoFrameWidth(int);
-    int getVideoFrameHeight(int);
-    int enableVideoResAdaptationForVideoOutputDevice(int, bool);
-    int forceCodecKeyFrameOutput(int, int);
-    int enableNATPinholeDTMFSend(int, int, bool);
-    int setCheckRTPPacketsInNonRunningState(int, int, bool);
-    int getCurrentProgressiveFrameNumber(int, int, unsigned long long &value);
-    int getLastSentExRTPSeqNum(int, int, unsigned long long &value);
-    int getCurrentVideoFrame(int);
-    int getCurrentFrameNumber(int);
-    int getNetworkServerDevice(TAL::NetworkProtocolType, int, const QString &);
-    int getNetworkClientDevice(TAL::NetworkProtocolType, int, const QString &);
-    int getNetworkInputDevice(int);
-    int getNetworkOutputDevice(int);
-    int getRawNetworkPort(int);
-    int skipRawNetworkOutgoingMilliSecs(int, int);
-    int setNetworkDeviceAudioParams(int, int, int, int, int);
+    int getVideoInputDevice(const QString &name);
+    int getVideoOutputDevice(const QString &name, int width, int height);
+    int getGenericFrameBufferVideoInputDevice(const QString &name, int width, int height, int format, int fps);
+    int setDeviceCurrentFrame(int id, const char *frame, int length, int width, int height);
+    int getFileVideoInputDevice(const QString &path, bool loop, int loopDelaySecs);
+    int getFileVideoOutputDevice(const QString &path);
+    int getFileMultimediaInputDevice(const QString &path, bool loop, int loopDelaySecs);
+    int getFileMultimediaOutputDevice(const QString &path);
+    int getVideoFrameWidth(int id);
+    int getVideoFrameHeight(int id);
+    int enableVideoResAdaptationForVideoOutputDevice(int id, bool enable);
+    int forceCodecKeyFrameOutput(int line, int flow);
+    int enableNATPinholeDTMFSend(int line, int flow, bool enable);
+    int setCheckRTPPacketsInNonRunningState(int line, int flow, bool check);
+    int getCurrentProgressiveFrameNumber(int line, int flow, unsigned long long &value);
+    int getLastSentExRTPSeqNum(int line, int flow, unsigned long long &value);
+    int getCurrentVideoFrame(int id);
+    int getCurrentFrameNumber(int id);
+    int getNetworkServerDevice(TAL::NetworkProtocolType protocol, int port, const QString &codec);
+    int getNetworkClientDevice(TAL::NetworkProtocolType protocol, int port, const QString &address);
+    int getNetworkInputDevice(int id);
+    int getNetworkOutputDevice(int id);
+    int getRawNetworkPort(int id);
+    int skipRawNetworkOutgoingMilliSecs(int id, int msecs);
+    int setNetworkDeviceAudioParams(int id, int sampleRate, int bitsPerSample, int channels, int msecsPerPacket);
     int getLastAckedExRTPSeqNum(int line, int flow, unsigned long long &value);
     int getLastSentFrameNumber(int line, int flow, unsigned long long &value);
     int setLineLastRTPExtSeqNumAckedByReceiver(int line, int flow, unsigned long long value);
@@ -369,9 +374,9 @@ public:
     int keepLineFlowAudioPlcWindowSizeEqualToFlowMillisecondsPerPacket(int line, int flow, bool keep);
     int setRttRequestViaDtmfForLineFlow(int event, int periodSecs, int line, int flow);
     int setRttResponseViaDtmfForLineFlow(int event, int pauseSecs, int line, int flow);
-    int setLineVideoJitterBufferSize(int, int, int);
-    int getLineVideoJitterBufferSize(int, int &, int &);
-    int setLinesVideoJitterBufferSize(int, int);
+    int setLineVideoJitterBufferSize(int line, int minimum, int maximum);
+    int getLineVideoJitterBufferSize(int line, int &minimum, int &maximum);
+    int setLinesVideoJitterBufferSize(int minimum, int maximum);
     int setOutputMinSendWinPkts(int line, int flow, unsigned packets);
     int setOutputMaxSendWinPkts(int line, int flow, unsigned packets);
     QString getManualSipMethods();
@@ -387,8 +392,8 @@ public:
     int disableAllAudioCodecs();
     QString getAvailableAudioCodecs();
     int setAudioCodecPriority(const QStringList &names);
-    int enableVideoCodec(const QString &);
-    int disableVideoCodec(const QString &);
+    int enableVideoCodec(const QString &name);
+    int disableVideoCodec(const QString &name);
     int enableAllVideoCodecs();
     int disableAllVideoCodecs();
     QString getAvailableVideoCodecs();
@@ -412,8 +417,8 @@ public:
     int terminateRTP(int line);
     int enableBinaryMiddleware(bool enable);
     bool isBinaryMiddlewareEnabled() const;
-    int IAXRegister(const QString &, const QString &, const QString &, const QString &);
-    int answerIaxCall(int, int, int, int);
+    int IAXRegister(const QString &user, const QString &password, const QString &host, const QString &port);
+    int answerIaxCall(int line, int audio, int video, int data);
     int answerIaxAudioCall(int line);
     MoIpLineManager *getLineManager() const
     {
@@ -543,6 +548,7 @@ public Q_SLOTS:
     void rtpReceivedDtmfStop(int line, char digit, int duration);
     void lineReportedMissingMedia(int line, unsigned char flow);
     void lineReportedMediaRestarted(int line, unsigned char flow);
+    void lineRequestedHangup(int line);
 
 private Q_SLOTS:
     // Audio devices, files and filters (TALCoreEngineDevices.cpp).
@@ -612,6 +618,7 @@ private:
     unsigned char m_optionsKeepAliveMaxForwards = 70;
     std::atomic<TalEventCallback> m_callback{nullptr};
     QMap<int, QString> m_errorStrings;
+    TalCallOptions m_defaultCallOptions;
     QMap<int, int> m_holdStatus;
     QTcpServer *m_remoteSignalServer = nullptr;
     QTcpSocket *m_remoteSignalClient = nullptr;

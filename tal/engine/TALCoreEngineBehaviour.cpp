@@ -5,8 +5,11 @@
 
 #include "EngineSettings.h"
 #include "EngineTexts.h"
+#include "MoIpLineManager.h"
 #include "MvSipHandlerIface.h"
+#include "ReSipHandler.h"
 #include "SipAccount.h"
+#include "TalGlobals.h"
 #include "Tracewell.h"
 #include "VirtualDevice.h"
 #include "VirtualDeviceGlobalConfig.h"
@@ -272,4 +275,44 @@ int TALCoreEngine::setLogfilePath(const QString &path)
 QString TALCoreEngine::getRegisteredUsers()
 {
     return m_initialised ? QStringLiteral("NONE") : QStringLiteral("ERROR - Init Not Done");
+}
+
+int TALCoreEngine::setMaxUsableLines(int sipLines, int iaxLines)
+{
+    TAL_BEFORE_INIT("setMaxUsableLines")
+    // This engine drives no IAX lines.
+    if (iaxLines != 0)
+        return -500;
+    return m_lines->setMaxLinesLimit(sipLines, 0);
+}
+
+int TALCoreEngine::setInternalAudioFormat(int sampleRate, int bitsPerSample, int channels)
+{
+    TAL_BEFORE_INIT("setInternalAudioFormat")
+    gmws.sampleRate = sampleRate;
+    gmws.bytesPerSample = static_cast<unsigned char>(bitsPerSample / 8);
+    gmws.channels = static_cast<unsigned char>(channels);
+    return 0;
+}
+
+int TALCoreEngine::enableSipDebug(bool on)
+{
+    TAL_AFTER_INIT("enableSipDebug")
+    m_logger->log(1000, QLatin1String("Setting SIP DEBUG status to ") + QString::number(int(on)));
+    auto *handler = dynamic_cast<ReSipHandler *>(m_sipHandler);
+    if (handler)
+        inSipThread([&] {
+            return handler->enableSipDebug(on);
+        });
+    return 0;
+}
+
+TalCallOptions TALCoreEngine::getDefaultCallOptions()
+{
+    return m_defaultCallOptions;
+}
+
+void TALCoreEngine::setDefaultCallOptions(const TalCallOptions &options)
+{
+    m_defaultCallOptions = options;
 }

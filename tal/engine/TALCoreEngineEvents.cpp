@@ -3,6 +3,8 @@
 
 #include "CBlowFish.h"
 #include "EngineSettings.h"
+#include "MoIpLine.h"
+#include "MoIpLineManager.h"
 #include "SipAccount.h"
 #include "Tracewell.h"
 
@@ -371,8 +373,13 @@ void TALCoreEngine::sipReceivedErrorResponse(int line, int code, QString text)
 
 void TALCoreEngine::sipReceivedCallAccepted(int line, QString)
 {
-    // The line pool cannot tell a line's status yet, so the session-progress note is not written.
     m_logger->log(1000, lineText("Call on line %d was accepted", line));
+    MoIpLine *l = m_lines->getLine(line);
+    if (l && l->getLineStatus() == MoIpLine::LineSessionProgress)
+        m_logger->log(1000,
+                      lineText("SIP call on line %d was accepted but we are (should be) already listening to "
+                               "SessionProgress",
+                               line));
 }
 
 void TALCoreEngine::sipReceivedSubscribe(int account, QString from, QString event)
@@ -408,4 +415,11 @@ void TALCoreEngine::lineReportedMediaRestarted(int line, unsigned char flow)
                       + QString::number(flow) + QLatin1String("has started receiving RTP media again "));
     Q_EMIT sigMediaRestartedOnLineFlow(line, flow);
     emitTalSignal(TAL::EVT_MEDIA_RESTARTED, line, QString());
+}
+
+void TALCoreEngine::lineRequestedHangup(int line)
+{
+    abortCall(line);
+    Q_EMIT sigCallFinished(line);
+    emitTalSignal(TAL::EVT_CALL_FINISHED, line, QString());
 }

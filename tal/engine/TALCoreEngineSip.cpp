@@ -299,3 +299,37 @@ int TALCoreEngine::unregisterSipAccount(int account)
     });
     return 0;
 }
+
+int TALCoreEngine::registerSipAccountBlocking(int account, int timeout)
+{
+    // Armed before the REGISTER leaves, so a fast answer is not lost before the wait begins.
+    if (m_initialised && isValidAccount(account))
+        m_settings->getAccountList().at(account)->armRegistrationWait();
+    const int result = registerSipAccount(account);
+    if (result != 0) {
+        m_logger->log(50,
+                      QStringLiteral("Failed invocation to register SIP account %1 in %2")
+                          .arg(account)
+                          .arg(QLatin1String("registerSipAccountBlocking")));
+        return result;
+    }
+    if (timeout < 1) {
+        m_logger->log(100,
+                      QStringLiteral("Passed values to block for REGISTER was 0 millis, forcing to wait 32seconds"));
+        timeout = 32000;
+    }
+    SipAccount *a = m_settings->getAccountList().at(account);
+    if (a->waitForRegistrationResponse(static_cast<unsigned long>(timeout)))
+        return a->getAccountState();
+    m_logger->log(100,
+                  QLatin1String("Blocking Register timeout (") + QString::number(timeout)
+                      + QLatin1String(" ms) for account ") + QString::number(account)
+                      + QLatin1String(" expired without response"));
+    return -310;
+}
+
+void TALCoreEngine::stopWaitingRegisterCompletionForAccount(int account)
+{
+    // Any other index names no waiter.
+    wakeRegistrationWaiter(account);
+}

@@ -1,9 +1,11 @@
 // Where the voice engine writes its logs and how its main log rotates.
 #pragma once
 
+#include "tal_global.h"
+
 #include <QtCore/QString>
 
-struct TALLogConfig {
+struct TAL_EXPORT TALLogConfig {
     TALLogConfig();
 
     QString getMainLoggerFile() const;

@@ -2,12 +2,14 @@
 // signalling protocol and transport, data-call strings and extra codec parameters. A plain value.
 #pragma once
 
+#include "tal_global.h"
+
 #include "TalEnums.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
-class TalCallOptions
+class TAL_EXPORT TalCallOptions
 {
 public:
     using CodecParamMap = QMap<QString, QMap<QString, QString>>;

@@ -138,3 +138,6 @@ enum ProtocolType : qint32 { SIP = 0, IAX = 1 };
 enum DtmfDeliveryModeType : qint32 { DTMF_RFC4733 = 0, DTMF_SIP_INFO = 1 };
 
 } // namespace TAL
+
+// The client's event callback: event number, line argument, event text in Latin-1 (valid during the call).
+using TalEventCallback = void (*)(TAL::TALEventType, int, const char *);

@@ -1,5 +1,6 @@
 #include "SipAccount.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QTimer>
 
 namespace
@@ -28,16 +29,19 @@ SipAccount::~SipAccount()
 
 void SipAccount::setDisplayName(const QString &name)
 {
+    QMutexLocker lock(&m_mutex);
     m_displayName = name;
 }
 
 void SipAccount::setUserName(const QString &name)
 {
+    QMutexLocker lock(&m_mutex);
     m_userName = name;
 }
 
 void SipAccount::setPassword(const QString &password)
 {
+    QMutexLocker lock(&m_mutex);
     m_password = password;
 }
 
@@ -48,26 +52,31 @@ void SipAccount::setLocalAddress(const QString &address)
 
 QString SipAccount::getDisplayName() const
 {
+    QMutexLocker lock(&m_mutex);
     return m_displayName;
 }
 
 QString SipAccount::getUserName() const
 {
+    QMutexLocker lock(&m_mutex);
     return m_userName;
 }
 
 QString SipAccount::getPassword() const
 {
+    QMutexLocker lock(&m_mutex);
     return m_password;
 }
 
 QString SipAccount::getDigestUserName() const
 {
+    QMutexLocker lock(&m_mutex);
     return m_digestUserName;
 }
 
 void SipAccount::setDigestUserName(const QString &name)
 {
+    QMutexLocker lock(&m_mutex);
     m_digestUserName = name;
 }
 
@@ -150,7 +159,7 @@ QString SipAccount::getAccountStateString() const
 
 bool SipAccount::hasBasicData() const
 {
-    return !m_userName.isEmpty() && !m_password.isEmpty();
+    return !getUserName().isEmpty() && !getPassword().isEmpty();
 }
 
 void SipAccount::storeRegisterCallId(const QString &callId)
@@ -205,20 +214,21 @@ SipUsageHandle *SipAccount::getSubscriptionHandleForEventAndUri(const QString &e
 
 bool SipAccount::operator==(const SipAccount &other) const
 {
-    return m_password == other.m_password && m_userName == other.m_userName
+    return getPassword() == other.getPassword() && getUserName() == other.getUserName()
         && m_proxy.ipAddress() == other.m_proxy.ipAddress() && m_proxy.udpPort() == other.m_proxy.udpPort();
 }
 
 QString SipAccount::getQuotedDisplayName() const
 {
-    if (m_displayName.isEmpty())
+    const QString name = getDisplayName();
+    if (name.isEmpty())
         return QString();
-    return QLatin1Char('"') + m_displayName + QLatin1String("\" ");
+    return QLatin1Char('"') + name + QLatin1String("\" ");
 }
 
 QString SipAccount::getFromHeader(HeaderRepresentationType kind) const
 {
-    QString uri = QLatin1String("sip:") + m_userName + QLatin1Char('@');
+    QString uri = QLatin1String("sip:") + getUserName() + QLatin1Char('@');
     if (m_state != ACCOUNT_REGISTERED)
         uri += m_localAddress;
     else if (m_registrar.ipAddress().isEmpty() || m_registrar.ipAddress() == QLatin1String("0.0.0.0"))
@@ -235,17 +245,29 @@ QString SipAccount::getFromHeader(HeaderRepresentationType kind) const
 
 QString SipAccount::getContactHeader() const
 {
-    return QLatin1String("<sip:") + m_userName + QLatin1Char('@') + m_localAddress + QLatin1Char('>');
+    return QLatin1String("<sip:") + getUserName() + QLatin1Char('@') + m_localAddress + QLatin1Char('>');
+}
+
+void SipAccount::armRegistrationWait()
+{
+    QMutexLocker lock(&m_mutex);
+    m_registrationAnswered = false;
 }
 
 bool SipAccount::waitForRegistrationResponse(unsigned long ms)
 {
     QMutexLocker lock(&m_mutex);
-    return m_registrationWait.wait(&m_mutex, ms);
+    const QDeadlineTimer deadline{qint64(ms)};
+    while (!m_registrationAnswered) {
+        if (!m_registrationWait.wait(&m_mutex, deadline))
+            return m_registrationAnswered;
+    }
+    return true;
 }
 
 void SipAccount::stopWaitingForRegistrationResponse()
 {
     QMutexLocker lock(&m_mutex);
+    m_registrationAnswered = true;
     m_registrationWait.wakeAll();
 }

@@ -70,6 +70,8 @@ public:
     QString getFromHeader(HeaderRepresentationType kind) const;
     QString getContactHeader() const;
 
+    // Clears the answer flag before a REGISTER is sent, so the answer cannot come before the wait.
+    void armRegistrationWait();
     bool waitForRegistrationResponse(unsigned long ms);
     void stopWaitingForRegistrationResponse();
 
@@ -86,8 +88,11 @@ private:
     int m_expireTime = 3600;
     RemoteSipServerInfo m_proxy;
     RemoteSipServerInfo m_registrar;
-    QMutex m_mutex;
+    // Guards the identity fields, which the engine may change while the SIP stack reads them, and the
+    // registration wait.
+    mutable QMutex m_mutex;
     QWaitCondition m_registrationWait;
+    bool m_registrationAnswered = false;
     QString m_defaultProxyAddress;
     QString m_defaultRegistrarAddress;
     QString m_localAddress;

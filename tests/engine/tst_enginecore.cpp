@@ -1,6 +1,7 @@
 #include "EngineSettings.h"
 #include "SipAccount.h"
 #include "TALCoreEngine.h"
+#include "TalGlobals.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -367,6 +368,28 @@ private Q_SLOTS:
         QVERIFY(log.contains(QLatin1String("seems to be empty")));
         QVERIFY(log.contains(QLatin1String("Impossible to select TLS as transport: feature not enabled via API")));
         s->disposeSettings();
+    }
+
+    // The internal audio format is process-wide; the default call options are kept whole.
+    void formatAndDefaultOptions()
+    {
+        QCOMPARE(m_engine->setInternalAudioFormat(16000, 12, 1), 0);
+        QCOMPARE(gmws.sampleRate, 16000.0);
+        QCOMPARE(int(gmws.bytesPerSample), 1);
+        QCOMPARE(m_engine->setInternalAudioFormat(8000, 16, 1), 0);
+        QCOMPARE(int(gmws.bytesPerSample), 2);
+
+        QCOMPARE(m_engine->getDefaultCallOptions().toString(), TalCallOptions().toString());
+        TalCallOptions options;
+        options.setFlows(TAL::FLOW_AUDIO, 2);
+        options.setCallPriority(TAL::CallPriorityLevel::URGENT);
+        options.setCodecParam(QStringLiteral("OPUS"), QStringLiteral("maxplaybackrate"), QStringLiteral("16000"));
+        m_engine->setDefaultCallOptions(options);
+        options.setCodecParam(QStringLiteral("OPUS"), QStringLiteral("maxplaybackrate"), QStringLiteral("48000"));
+        const TalCallOptions kept = m_engine->getDefaultCallOptions();
+        QCOMPARE(kept.codecParam(QStringLiteral("OPUS"), QStringLiteral("maxplaybackrate")), QStringLiteral("16000"));
+        QCOMPARE(kept.getCodecParamsMap().size(), 1);
+        QVERIFY(kept.toString() != TalCallOptions().toString());
     }
 };
 

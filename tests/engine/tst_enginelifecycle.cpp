@@ -2,6 +2,7 @@
 #include "CBlowFish.h"
 #include "EngineSettings.h"
 #include "LocalPeerCredentials.h"
+#include "MoIpLineManager.h"
 #include "MvSipHandlerIface.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -81,20 +83,21 @@ class TestEngineLifecycle : public QObject
     QTemporaryDir m_dir;
     TALLogConfig m_log;
 
-    void configure(TALCoreEngine &engine, quint16 localPort = 0)
+    void configure(TALCoreEngine &engine, quint16 localPort = 0, quint16 serverPort = 0)
     {
+        if (serverPort == 0)
+            serverPort = m_kamailioPort;
         EngineSettings *s = engine.getSettings();
         s->setLocalIpAddress(QStringLiteral("127.0.0.1"));
         s->setLocalUdpPort(localPort);
         s->enableTcp(false);
-        const SipServerNetInfo server(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
+        const SipServerNetInfo server(QStringLiteral("127.0.0.1"), serverPort, serverPort, serverPort);
         s->setDefaultProxy(server);
         s->setDefaultRegistrar(server);
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("201"));
         a->setPassword(QLatin1String(password));
-        a->setRegistrar(
-            RemoteSipServerInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
+        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("127.0.0.1"), serverPort, serverPort, serverPort));
         // Keep-alives go to registered accounts only.
         a->setAccountState(SipAccount::ACCOUNT_REGISTERED);
         s->getAccountList().append(a);
@@ -591,6 +594,42 @@ private Q_SLOTS:
              },
              0,
              0},
+            {"setMaxUsableLines with IAX lines",
+             [&] {
+                 return engine.setMaxUsableLines(4, 1);
+             },
+             -500,
+             -900},
+            {"setMaxUsableLines above 100",
+             [&] {
+                 return engine.setMaxUsableLines(101, 0);
+             },
+             -3,
+             -900},
+            {"setMaxUsableLines",
+             [&] {
+                 return engine.setMaxUsableLines(4, 0);
+             },
+             0,
+             -900},
+            {"setInternalAudioFormat",
+             [&] {
+                 return engine.setInternalAudioFormat(8000, 16, 1);
+             },
+             0,
+             -900},
+            {"enableSipDebug",
+             [&] {
+                 return engine.enableSipDebug(false);
+             },
+             -1,
+             0},
+            {"registerSipAccountBlocking bad index",
+             [&] {
+                 return engine.registerSipAccountBlocking(1, 10);
+             },
+             -1,
+             -30},
         };
         for (const Row &row : rows)
             QVERIFY2(row.call() == row.before, row.name);
@@ -615,11 +654,14 @@ private Q_SLOTS:
         QVERIFY(engine.getEnabledSipMethods().contains(QLatin1String("INFO")));
         QVERIFY(!engine.getEnabledSipMethods().contains(QLatin1String("NOTIFY")));
         QCOMPARE(engine.getRegisteredUsers(), QStringLiteral("NONE"));
+        QCOMPARE(engine.getNumberOfFreeLines(), 4);
         QCOMPARE(engine.shutdown(), 0);
         const QString log = readAll(m_log.getMainLoggerFile());
         QVERIFY(log.contains(QLatin1String("Error enabling method info")));
         QVERIFY(!log.contains(QLatin1String("Enabling method \"notify\"")));
         QVERIFY(log.contains(QLatin1String("TAL init() already called before calling enableTlsUsage")));
+        QVERIFY(
+            log.contains(QLatin1String("Failed invocation to register SIP account 1 in registerSipAccountBlocking")));
     }
 
     // Each event slot writes its log line, then delivers the event with its exact text; DTMF bodies
@@ -664,6 +706,13 @@ private Q_SLOTS:
                              << "SIP call on line 5 was ended by remote party";
         QTest::newRow("rtp dtmf") << 15 << 13 << 6 << "9"
                                   << "";
+        QTest::newRow("line pool hang-up") << 16 << 3 << 5 << ""
+                                           << "Could not abort the call since line was in state: ";
+        QTest::newRow("line pool dtmf") << 17 << 13 << 6 << "4"
+                                        << "";
+        QTest::newRow("line pool missing media")
+            << 18 << 22 << 2 << ""
+            << "Line 2 reported that flow 1has not received RTP media for more than ";
     }
     void eventSlots()
     {
@@ -734,7 +783,24 @@ private Q_SLOTS:
             [&] {
                 engine.rtpReceivedDtmfStart(6, '9');
             },
+            [&] {
+                Q_EMIT engine.getLinePool()->sigLineRequestsHangup(5);
+            },
+            [&] {
+                Q_EMIT engine.getLinePool()->sigLineReportsDtmfStarted(6, '4');
+                Q_EMIT engine.getLinePool()->sigLineReportsDtmfStopped(6, '4', 120);
+            },
+            [&] {
+                Q_EMIT engine.getLinePool()->sigLineReportsMediaMissingOnFlow(2, 1);
+            },
         };
+        // A hang-up asked by the line pool tries the abort before the call is reported finished.
+        bool abortedFirst = false;
+        connect(&engine, &TALCoreEngine::sigCallFinished, this, [&] {
+            QFile f(m_log.getMainLoggerFile());
+            if (f.open(QIODevice::ReadOnly) && f.seek(logStart))
+                abortedFirst = f.readAll().contains("TAL was requested to abort call on line5");
+        });
         QSignalSpy dtmf(&engine, &TALCoreEngine::sigRecvdDTMF);
         calls[row]();
         // DTMF events carry their digit in the Qt signal too (the INFO's from its "Signal=").
@@ -759,6 +825,8 @@ private Q_SLOTS:
         f.seek(logStart);
         const QString newLog = QString::fromUtf8(f.readAll());
         QVERIFY2(newLog.contains(logged), qPrintable(newLog));
+        if (row == 16)
+            QVERIFY(abortedFirst);
         QCOMPARE(engine.shutdown(), 0);
     }
 
@@ -855,6 +923,59 @@ private Q_SLOTS:
         QCOMPARE(engine.shutdown(), 0);
         QCOMPARE(engine.getRemoteSignalPort(), -506);
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QAbstractSocket::UnconnectedState, 10000);
+    }
+
+    // A blocking registration returns the account state as soon as the registrar answers, and -310
+    // when no answer comes in time.
+    void blockingRegistration()
+    {
+        KamailioPeer registrar;
+        const quint16 port = freePort();
+        QVERIFY2(registrar.startRegistrar(port, QStringLiteral("201"), QLatin1String(password)),
+                 qPrintable(registrar.log()));
+        TALCoreEngine engine(m_log);
+        configure(engine, 0, port);
+        engine.getSettings()->getAccountList().at(0)->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
+        QCOMPARE(engine.init(), 0);
+        QSignalSpy ok(&engine, &TALCoreEngine::sigRegistrationOk);
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(engine.registerSipAccountBlocking(0, 30000), int(SipAccount::ACCOUNT_REGISTERED));
+        QVERIFY2(t.elapsed() < 25000, "the answer did not end the wait");
+        QCOMPARE(ok.size(), 1);
+
+        QCOMPARE(engine.unregisterSipAccount(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.getSettings()->getAccountList().at(0)->getAccountState(),
+                                  SipAccount::ACCOUNT_UNREGISTERED,
+                                  20000);
+
+        // The registrar stops; its port stays taken by a socket that never answers.
+        registrar.stop();
+        QUdpSocket silent;
+        bool bound = false;
+        for (int i = 0; i < 100 && !bound; ++i) {
+            bound = silent.bind(QHostAddress::LocalHost, port);
+            if (!bound)
+                QTest::qWait(100);
+        }
+        QVERIFY(bound);
+        t.restart();
+        QCOMPARE(engine.registerSipAccountBlocking(0, 1500), -310);
+        QVERIFY(t.elapsed() >= 1400);
+        QVERIFY(
+            readAll(m_log.getMainLoggerFile())
+                .contains(QLatin1String("Blocking Register timeout (1500 ms) for account 0 expired without response")));
+        // A waiter woken from another thread returns the state it finds.
+        std::thread waker([&engine] {
+            QThread::msleep(300);
+            engine.stopWaitingRegisterCompletionForAccount(0);
+        });
+        t.restart();
+        QCOMPARE(engine.registerSipAccountBlocking(0, 30000), int(SipAccount::ACCOUNT_UNREGISTERED));
+        waker.join();
+        QVERIFY(t.elapsed() < 25000);
+        QCOMPARE(engine.shutdown(), 0);
+        QVERIFY(readAll(m_log.getMainLoggerFile()).contains(QLatin1String("REGISTER SIP account with index 0")));
     }
 
     // shutdown() lets the caller's queued engine signals through while it waits; a shutdown asked for
