@@ -427,40 +427,46 @@ void TestPhoneApi::commands_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("bodies"); // C stands for the line's CSTA id
 
-    const QString num = "203";
+    const QString num = QStringLiteral("203");
     const int vendors[] = {PhoneApi::Snom, PhoneApi::Yealink, PhoneApi::Grandstream};
     for (int vendor : vendors) {
         const QByteArray v = QByteArray::number(vendor) + ": ";
         QTest::newRow(v + "dial") << vendor << Op([](PhoneApi &a, qint64) {
-            a.dialNumber("0612", "201");
+            a.dialNumber(QStringLiteral("0612"), QStringLiteral("201"));
             return true;
-        }) << true << QStringList{pc("<Peer>201</Peer><makeCall><numberToCall>0612</numberToCall></makeCall>")};
+        }) << true
+                                  << QStringList{pc(QStringLiteral(
+                                         "<Peer>201</Peer><makeCall><numberToCall>0612</numberToCall></makeCall>"))};
         QTest::newRow(v + "answer") << vendor << Op([](PhoneApi &a, qint64 l) {
             a.answerCall(l);
             return true;
-        }) << true << QStringList{pc("<answerIncomingCall><lineId>C</lineId></answerIncomingCall>")};
+        }) << true << QStringList{pc(QStringLiteral("<answerIncomingCall><lineId>C</lineId></answerIncomingCall>"))};
         QTest::newRow(v + "hang up") << vendor << Op([](PhoneApi &a, qint64 l) {
             a.hangupCall(l);
             return true;
-        }) << true << QStringList{pc("<hangupCall><lineId>C</lineId></hangupCall>")};
+        }) << true << QStringList{pc(QStringLiteral("<hangupCall><lineId>C</lineId></hangupCall>"))};
         QTest::newRow(v + "hold") << vendor << Op([](PhoneApi &a, qint64 l) {
             a.putCallOnHold(l);
             return true;
-        }) << true << QStringList{pc("<putOnHold><lineId>C</lineId></putOnHold>")};
+        }) << true << QStringList{pc(QStringLiteral("<putOnHold><lineId>C</lineId></putOnHold>"))};
         QTest::newRow(v + "retrieve") << vendor << Op([](PhoneApi &a, qint64 l) {
             a.retrieveCall(l);
             return true;
-        }) << true << QStringList{pc("<resumeFromHold><lineId>C</lineId></resumeFromHold>")};
-        QTest::newRow(v + "blind transfer") << vendor << Op([](PhoneApi &a, qint64 l) {
-            a.unattendedTransfer("203", l);
-            return true;
-        }) << true << QStringList{pc("<unattendedTransfer><lineId>C</lineId><to>203</to></unattendedTransfer>")};
+        }) << true << QStringList{pc(QStringLiteral("<resumeFromHold><lineId>C</lineId></resumeFromHold>"))};
+        QTest::newRow(v + "blind transfer")
+            << vendor << Op([](PhoneApi &a, qint64 l) {
+                   a.unattendedTransfer(QStringLiteral("203"), l);
+                   return true;
+               })
+            << true
+            << QStringList{
+                   pc(QStringLiteral("<unattendedTransfer><lineId>C</lineId><to>203</to></unattendedTransfer>"))};
         QTest::newRow(v + "complete transfer") << vendor << Op([](PhoneApi &a, qint64 l) {
             a.completeTransfer(l, l);
             return true;
         }) << true << QStringList{keys({"TRANSFER"})};
         QTest::newRow(v + "press key") << vendor << Op([](PhoneApi &a, qint64) {
-            a.pressKey("DNDOn");
+            a.pressKey(QStringLiteral("DNDOn"));
             return true;
         }) << true << QStringList{keys({"DNDOn"})};
         // Lines that are not in the table send nothing.
@@ -473,7 +479,7 @@ void TestPhoneApi::commands_data()
             return true;
         }) << true << QStringList();
         QTest::newRow(v + "redirect, unknown line") << vendor << Op([](PhoneApi &a, qint64 l) {
-            return a.redirectCall("203", l + 1);
+            return a.redirectCall(QStringLiteral("203"), l + 1);
         }) << false << QStringList();
     }
 
@@ -487,28 +493,29 @@ void TestPhoneApi::commands_data()
     });
     auto second = [](const QString &n) {
         return Op([n](PhoneApi &a, qint64 l) {
-            return a.startSecondCall(n, l, "201");
+            return a.startSecondCall(n, l, QStringLiteral("201"));
         });
     };
-    QTest::newRow("snom redirect") << int(PhoneApi::Snom) << redirect("2*05") << true
-                                   << QStringList{pc(
-                                          "<unattendedTransfer><lineId>C</lineId><to>2*05</to></unattendedTransfer>")};
+    QTest::newRow("snom redirect") << int(PhoneApi::Snom) << redirect(QStringLiteral("2*05")) << true
+                                   << QStringList{pc(QStringLiteral(
+                                          "<unattendedTransfer><lineId>C</lineId><to>2*05</to></unattendedTransfer>"))};
     QTest::newRow("snom attended") << int(PhoneApi::Snom) << attended << true
-                                   << QStringList{pc("<putOnHold><lineId>C</lineId></putOnHold>")};
+                                   << QStringList{pc(QStringLiteral("<putOnHold><lineId>C</lineId></putOnHold>"))};
     QTest::newRow("snom second call") << int(PhoneApi::Snom) << second(num) << true
-                                      << QStringList{pc(
-                                             "<Peer>201</Peer><makeCall><numberToCall>203</numberToCall></makeCall>")};
+                                      << QStringList{pc(QStringLiteral(
+                                             "<Peer>201</Peer><makeCall><numberToCall>203</numberToCall></makeCall>"))};
     QTest::newRow("yealink redirect, star and pound keyed")
-        << int(PhoneApi::Yealink) << redirect("2*05#") << true
+        << int(PhoneApi::Yealink) << redirect(QStringLiteral("2*05#")) << true
         << QStringList{keys({"TRANSFER", "2", "STAR", "0", "5", "POUND", "POUND"})};
     QTest::newRow("yealink redirect, plus refused")
-        << int(PhoneApi::Yealink) << redirect("+39203") << false << QStringList();
-    QTest::newRow("yealink redirect, empty") << int(PhoneApi::Yealink) << redirect("") << false << QStringList();
+        << int(PhoneApi::Yealink) << redirect(QStringLiteral("+39203")) << false << QStringList();
+    QTest::newRow("yealink redirect, empty")
+        << int(PhoneApi::Yealink) << redirect(QStringLiteral("")) << false << QStringList();
     QTest::newRow("yealink attended") << int(PhoneApi::Yealink) << attended << true << QStringList{keys({"TRANSFER"})};
     QTest::newRow("yealink second call") << int(PhoneApi::Yealink) << second(num) << true
                                          << QStringList{keys({"TRANSFER", "2", "0", "3", "POUND"})};
     QTest::newRow("yealink second call, plus refused")
-        << int(PhoneApi::Yealink) << second("+39203") << false << QStringList();
+        << int(PhoneApi::Yealink) << second(QStringLiteral("+39203")) << false << QStringList();
     QTest::newRow("grandstream redirect") << int(PhoneApi::Grandstream) << redirect(num) << false << QStringList();
     QTest::newRow("grandstream attended") << int(PhoneApi::Grandstream) << attended << false << QStringList();
     QTest::newRow("grandstream second call") << int(PhoneApi::Grandstream) << second(num) << false << QStringList();
@@ -529,7 +536,9 @@ void TestPhoneApi::commands()
         got = op(*m_api, line);
     });
     QCOMPARE(got, result);
-    QCOMPARE(actual, bodies.replaceInStrings(QStringLiteral("<lineId>C<"), "<lineId>" + csta + "<"));
+    QCOMPARE(
+        actual,
+        bodies.replaceInStrings(QStringLiteral("<lineId>C<"), QStringLiteral("<lineId>") + csta + QStringLiteral("<")));
     const QString log = logJoined();
     if (bodies.isEmpty() && !result)
         QVERIFY(log.contains(QLatin1String(T::callIdNotFound)) || log.contains(QLatin1String(T::notAvailableForPhone))
@@ -547,7 +556,8 @@ void TestPhoneApi::dtmfSingleDigits()
     QVERIFY(m_api->parkCall(line));
     // Typed quickly behind it: waits its turn.
     m_api->processDtmfSequence(line, {QStringLiteral("5")});
-    QCOMPARE(waitCommands(3), QStringList({dtmf("d1", {"POUND"}), dtmf("d1", {"8"}), dtmf("d1", {"5"})}));
+    QCOMPARE(waitCommands(3),
+             QStringList({dtmf(QStringLiteral("d1"), {"POUND"}), dtmf("d1", {"8"}), dtmf("d1", {"5"})}));
     const QList<QDateTime> times = logTimes(T::sendingDtmf);
     QCOMPARE(times.size(), 3);
     // 300 ms a digit; coarse timers may fire up to 5% early.
@@ -576,7 +586,7 @@ void TestPhoneApi::dtmfRuns()
     QVERIFY(m_api->recordCall(line));
     QVERIFY(!m_api->fastTransferCall(line)); // no code
     QVERIFY(!m_api->parkCall(line + 1));
-    QCOMPARE(waitCommands(2), QStringList({dtmf("r1", {"POUND", "8"}), dtmf("r1", {"STAR", "1"})}));
+    QCOMPARE(waitCommands(2), QStringList({dtmf(QStringLiteral("r1"), {"POUND", "8"}), dtmf("r1", {"STAR", "1"})}));
     const QList<QDateTime> times = logTimes(T::sendingDtmfs);
     QCOMPARE(times.size(), 2);
     // A run of two keeps the queue busy for 600 ms.
@@ -596,7 +606,7 @@ void TestPhoneApi::dtmfDropsGoneLine()
     m_api->processDtmfSequence(gone, {QStringLiteral("5"), QStringLiteral("6")});
     m_api->processDtmfSequence(kept, {QStringLiteral("7")});
     m_api->setFinishedCall(gone);
-    QCOMPARE(waitCommands(2), QStringList({dtmf("g1", {"1", "2", "3", "4"}), dtmf("g1", {"7"})}));
+    QCOMPARE(waitCommands(2), QStringList({dtmf(QStringLiteral("g1"), {"1", "2", "3", "4"}), dtmf("g1", {"7"})}));
     const QString log = logJoined();
     QCOMPARE(
         log.count(QStringLiteral("%1 %2 %3 %4").arg(T::sigNextDtmf, T::dtmfFailed).arg(gone).arg(T::removingSequence)),

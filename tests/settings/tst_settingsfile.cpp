@@ -143,80 +143,80 @@ QList<KeyRow> keyRows()
     };
     row(
         "CTI/Zaddress",
-        "pbx.example:5039",
+        QStringLiteral("pbx.example:5039"),
         [](ZSettingsDialog &d) {
             return d.getZAddress();
         },
-        "pbx.example:5039");
+        QStringLiteral("pbx.example:5039"));
     row(
         "CTI/user",
-        "alice@acme",
+        QStringLiteral("alice@acme"),
         [](ZSettingsDialog &d) {
             return d.getZUsername();
         },
-        "alice@acme");
+        QStringLiteral("alice@acme"));
     row(
         "CTI/password",
         scrambled("s3cret"),
         [](ZSettingsDialog &d) {
             return d.getZPassword();
         },
-        "s3cret");
+        QStringLiteral("s3cret"));
     row(
         "CTI/account",
-        "line-2",
+        QStringLiteral("line-2"),
         [](ZSettingsDialog &d) {
             return d.getSelectedAccount();
         },
-        "line-2");
+        QStringLiteral("line-2"));
     row(
         "CTI/License",
-        "2",
+        QStringLiteral("2"),
         [](ZSettingsDialog &d) {
             return d.getSelectedAppMode();
         },
         2);
     row("CTI/SIPProtocol",
-        "TLS",
+        QStringLiteral("TLS"),
         cfg([](const ZctiConfig &c) {
             return c.sipProtocol.value;
         }),
-        "TLS");
+        QStringLiteral("TLS"));
     row(
         "CTI/SIPRegistrarAddress",
-        "10.0.0.9:5070",
+        QStringLiteral("10.0.0.9:5070"),
         [](ZSettingsDialog &d) {
             return d.getSipRegistrarAddress();
         },
-        "10.0.0.9:5070");
+        QStringLiteral("10.0.0.9:5070"));
     row(
         "CTI/SIPProxyAddress",
-        "proxy.example",
+        QStringLiteral("proxy.example"),
         [](ZSettingsDialog &d) {
             return d.getSipProxyAddress();
         },
-        "proxy.example");
+        QStringLiteral("proxy.example"));
     row("CTI/spkdevice",
-        "Speakers",
+        QStringLiteral("Speakers"),
         cfg([](const ZctiConfig &c) {
             return c.spkDevice.value;
         }),
-        "Speakers");
+        QStringLiteral("Speakers"));
     row("CTI/ringdevice",
-        "Bell",
+        QStringLiteral("Bell"),
         cfg([](const ZctiConfig &c) {
             return c.ringDevice.value;
         }),
-        "Bell");
+        QStringLiteral("Bell"));
     row("CTI/micdevice",
-        "Mic",
+        QStringLiteral("Mic"),
         cfg([](const ZctiConfig &c) {
             return c.micDevice.value;
         }),
-        "Mic");
+        QStringLiteral("Mic"));
     row(
         "CTI/micVol",
-        "40",
+        QStringLiteral("40"),
         [](ZSettingsDialog &d) {
             int m, s;
             d.getAudioVolumes(m, s);
@@ -225,7 +225,7 @@ QList<KeyRow> keyRows()
         40);
     row(
         "CTI/spkVol",
-        "60",
+        QStringLiteral("60"),
         [](ZSettingsDialog &d) {
             int m, s;
             d.getAudioVolumes(m, s);
@@ -233,122 +233,122 @@ QList<KeyRow> keyRows()
         },
         60);
     row("CTI/SipTos",
-        "46",
+        QStringLiteral("46"),
         cfg([](const ZctiConfig &c) {
             return int(c.sipTos.value);
         }),
         46);
     row("CTI/AudioTos",
-        "184",
+        QStringLiteral("184"),
         cfg([](const ZctiConfig &c) {
             return int(c.audioTos.value);
         }),
         184);
     row(
         "CTI/cdrFilterValue",
-        "5",
+        QStringLiteral("5"),
         [](ZSettingsDialog &d) {
             return uint(d.getCdrFilterValue());
         },
         5u);
     row("CTI/MinJitterBufferMillis",
-        "40",
+        QStringLiteral("40"),
         cfg([](const ZctiConfig &c) {
             return int(c.minJitterBufferMillis);
         }),
         40);
     row("CTI/MaxJitterBufferMillis",
-        "200",
+        QStringLiteral("200"),
         cfg([](const ZctiConfig &c) {
             return int(c.maxJitterBufferMillis);
         }),
         200);
     row("CTI/SecondsWithoutMediaBeforeHangup",
-        "30",
+        QStringLiteral("30"),
         cfg([](const ZctiConfig &c) {
             return int(c.secondsWithoutMediaBeforeHangup);
         }),
         30);
     row(
         "CTI/startMinimized",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isStartMinimizedSet();
         },
         true);
     row(
         "CTI/importOutlookContacts",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isOutlookImportRequested();
         },
         true);
     row(
         "CTI/actionsToExten",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isExtenActionsEnabled();
         },
         true);
     row(
         "CTI/outboundActions",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isOutboundActionsEnabled();
         },
         true);
     row(
         "CTI/actionsOnC2c",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isC2cActionsEnabled();
         },
         true);
     row(
         "CTI/CopyToCall",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isCopyToCallEnabled();
         },
         true);
     row(
         "CTI/PopupCall",
-        "0",
+        QStringLiteral("0"),
         [](ZSettingsDialog &d) {
             return d.isPopupCallEnabled();
         },
         false);
     row(
         "CTI/checkUpdatesAtStartup",
-        "0",
+        QStringLiteral("0"),
         [](ZSettingsDialog &d) {
             return d.isCheckUpdatesAtStartupEnabled();
         },
         false);
     row(
         "CTI/checkUpdatesTimeoutMins",
-        "120",
+        QStringLiteral("120"),
         [](ZSettingsDialog &d) {
             return d.checkUpdatesTimeoutMinutes();
         },
         120);
     row(
         "CTI/maxCdrViewDays",
-        "7",
+        QStringLiteral("7"),
         [](ZSettingsDialog &d) {
             return d.getMaxCdrViewDays();
         },
         7);
     row(
         "CTI/Language",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.getLanguageId();
         },
         1);
     row(
         "CTI/PauseOnLogoff",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             d.setPauseSettingsEnabled(true);
             return d.isPauseOnLogoffRequired();
@@ -356,211 +356,211 @@ QList<KeyRow> keyRows()
         true);
     row(
         "CTI/PauseOnIncomingCall",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             d.setPauseSettingsEnabled(true);
             return d.isPauseOnInQueueCallRequired();
         },
         true);
-    row("CTI/rapidCallMods", "ALT", formText("cbRapidCallModifier"), "ALT");
-    row("CTI/rapidCallKey", "7", formText("leRapidCallKey"), "7");
-    row("CTI/useLocalSipRegistrar", "true", formChecked("cbUseLocalSIPRegistrar"), true);
+    row("CTI/rapidCallMods", QStringLiteral("ALT"), formText("cbRapidCallModifier"), QStringLiteral("ALT"));
+    row("CTI/rapidCallKey", QStringLiteral("7"), formText("leRapidCallKey"), QStringLiteral("7"));
+    row("CTI/useLocalSipRegistrar", QStringLiteral("true"), formChecked("cbUseLocalSIPRegistrar"), true);
     row("CTI/queueNames",
-        "sales,support",
+        QStringLiteral("sales,support"),
         cfg([](const ZctiConfig &c) {
             return c.queueNames;
         }),
-        "sales,support");
+        QStringLiteral("sales,support"));
     row("CTI/contactsRefreshTimeoutSecs",
-        "1200",
+        QStringLiteral("1200"),
         cfg([](const ZctiConfig &c) {
             return int(c.contactsRefreshTimeoutSecs);
         }),
         1200);
     row("CTI/cdrRefreshTimeoutSecs",
-        "45",
+        QStringLiteral("45"),
         cfg([](const ZctiConfig &c) {
             return int(c.cdrRefreshTimeoutSecs);
         }),
         45);
     row("CTI/codecOrderRefreshTimeoutSecs",
-        "60",
+        QStringLiteral("60"),
         cfg([](const ZctiConfig &c) {
             return int(c.codecOrderRefreshTimeoutSecs);
         }),
         60);
     row("CTI/identitiesRefreshTimeoutSecs",
-        "100",
+        QStringLiteral("100"),
         cfg([](const ZctiConfig &c) {
             return int(c.identitiesRefreshTimeoutSecs);
         }),
         100);
     row("CTI/queueStatsRefreshTimeoutSecs",
-        "150",
+        QStringLiteral("150"),
         cfg([](const ZctiConfig &c) {
             return int(c.queueStatsRefreshTimeoutSecs);
         }),
         150);
     row("CTI/excludedOutlookFolders",
-        "Spam;;Old",
+        QStringLiteral("Spam;;Old"),
         cfg([](const ZctiConfig &c) {
             return c.excludedOutlookFolders.join(QLatin1Char('|'));
         }),
-        "Spam||Old");
+        QStringLiteral("Spam||Old"));
     row(
         "CTI/chatKeepAliveSendIntervalSecs",
-        "60",
+        QStringLiteral("60"),
         [](ZSettingsDialog &d) {
             return d.getChatKeepAliveSendIntervalSecs();
         },
         60);
     row("CTI/echoCanceller",
-        "off",
+        QStringLiteral("off"),
         cfg([](const ZctiConfig &c) {
             return c.echoCanceller;
         }),
         false);
     row("CTI/echoCancellerLmsFilter",
-        "on",
+        QStringLiteral("on"),
         cfg([](const ZctiConfig &c) {
             return c.echoCancellerLmsFilter;
         }),
         true);
     row("CTI/echoSuppressor",
-        "off",
+        QStringLiteral("off"),
         cfg([](const ZctiConfig &c) {
             return c.echoSuppressor;
         }),
         false);
     row("CTI/suppressorLowerThreshold",
-        "12.5",
+        QStringLiteral("12.5"),
         cfg([](const ZctiConfig &c) {
             return c.suppressorLowerThreshold;
         }),
         12.5);
     row("CTI/suppressorUpperThreshold",
-        "30.5",
+        QStringLiteral("30.5"),
         cfg([](const ZctiConfig &c) {
             return c.suppressorUpperThreshold;
         }),
         30.5);
     row("CTI/suppressorDivider",
-        "10",
+        QStringLiteral("10"),
         cfg([](const ZctiConfig &c) {
             return c.suppressorDivider;
         }),
         10);
     row("CTI/suppressorConvergenceMillis",
-        "2000",
+        QStringLiteral("2000"),
         cfg([](const ZctiConfig &c) {
             return c.suppressorConvergenceMillis;
         }),
         2000);
     row(
         "DEBUG/dumpLinkoraMessages",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isLinkoraMessagesDumpEnabled();
         },
         true);
     row(
         "GUI/x",
-        "10",
+        QStringLiteral("10"),
         [](ZSettingsDialog &d) {
             return d.getSavedPosition().x();
         },
         10);
     row(
         "GUI/y",
-        "20",
+        QStringLiteral("20"),
         [](ZSettingsDialog &d) {
             return d.getSavedPosition().y();
         },
         20);
     row(
         "GUI/width",
-        "300",
+        QStringLiteral("300"),
         [](ZSettingsDialog &d) {
             return d.getSavedWidth();
         },
         300);
     row(
         "GUI/height",
-        "400",
+        QStringLiteral("400"),
         [](ZSettingsDialog &d) {
             return d.getSavedHeigth();
         },
         400);
     row(
         "GUI/slimMode",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isSlimMode();
         },
         true);
     row(
         "GUI/keypad",
-        "0",
+        QStringLiteral("0"),
         [](ZSettingsDialog &d) {
             return d.isKeyPadVisible();
         },
         false);
     row(
         "GUI/volumes",
-        "0",
+        QStringLiteral("0"),
         [](ZSettingsDialog &d) {
             return d.isVolumesFrameVisible();
         },
         false);
     row(
         "GUI/qcallsCount",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isQCallsCountVisible();
         },
         true);
     row(
         "GUI/funcButtons",
-        "0",
+        QStringLiteral("0"),
         [](ZSettingsDialog &d) {
             return d.isFuncButtonsFrameVisible();
         },
         false);
     row(
         "GUI/layoutLock",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isLayoutLocked();
         },
         true);
     row(
         "GUI/visuallyImpaired",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isVisuallyImpaired();
         },
         true);
     row(
         "GUI/playTones",
-        "1",
+        QStringLiteral("1"),
         [](ZSettingsDialog &d) {
             return d.isPlayTonesEnabled();
         },
         true);
     row(
         "CCReport/period",
-        "CURRWEEK",
+        QStringLiteral("CURRWEEK"),
         [](ZSettingsDialog &d) {
             return int(d.getLastReportPeriod());
         },
         int(LINKORA::PERIOD_CURRWEEK));
     row(
         "CCReport/outputFileName",
-        "/tmp/report.pdf",
+        QStringLiteral("/tmp/report.pdf"),
         [](ZSettingsDialog &d) {
             return d.getLastReportFileName();
         },
-        "/tmp/report.pdf");
+        QStringLiteral("/tmp/report.pdf"));
     return rows;
 }
 

@@ -187,9 +187,11 @@ void TestLinkoraCallTracking::callLife()
     const QString caller = QStringLiteral("0612345678");
 
     // Incoming on two accounts of the user: two records under one uid.
-    const QString incoming = el("LocalChannel", "SIP/201-1") + el("RemoteChannel", "SIP/trunk-1") + el("Remote", caller)
-        + el("RemoteName", "Anna") + el("CalledNum", "201");
-    QList<SignalLog::Entry> got = s.play(ev("IncomingCall", callIds("u1", "201") + incoming));
+    const QString incoming = el("LocalChannel", QStringLiteral("SIP/201-1"))
+        + el("RemoteChannel", QStringLiteral("SIP/trunk-1")) + el("Remote", caller)
+        + el("RemoteName", QStringLiteral("Anna")) + el("CalledNum", QStringLiteral("201"));
+    QList<SignalLog::Entry> got =
+        s.play(ev("IncomingCall", callIds(QStringLiteral("u1"), QStringLiteral("201")) + incoming));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigIncomingCall(QString,QString,QString,bool)"});
         QCOMPARE(got.at(0).args, (QVariantList{"u1", caller, "201", false}));
@@ -197,10 +199,10 @@ void TestLinkoraCallTracking::callLife()
         QCOMPARE(names(got), Names{"sigIncomingCall(IncomingCallEvent)"});
         QCOMPARE(arg<IncomingCallEvent>(got, 0).remoteName, QStringLiteral("Anna"));
     }
-    got = s.play(ev("IncomingCall", callIds("u1", "202") + incoming));
+    got = s.play(ev("IncomingCall", callIds(QStringLiteral("u1"), QStringLiteral("202")) + incoming));
     QCOMPARE(names(got), mobile ? Names{} : Names{"sigIncomingCall(IncomingCallEvent)"});
-    CallInfo call = s.record("u1", "201");
-    QCOMPARE(s.records("u1").size(), 2);
+    CallInfo call = s.record(QStringLiteral("u1"), QStringLiteral("201"));
+    QCOMPARE(s.records(QStringLiteral("u1")).size(), 2);
     QCOMPARE(call.callId, QStringLiteral("u1"));
     QCOMPARE(call.callerNumber, caller);
     QCOMPARE(call.callerName, QString()); // only a connected-line update names the caller
@@ -211,15 +213,17 @@ void TestLinkoraCallTracking::callLife()
     QVERIFY(!call.answered && !call.clickToCall);
 
     // The same account again is refused and changes nothing.
-    got = s.play(ev("IncomingCall", callIds("u1", "201") + el("Remote", "0699")));
+    got = s.play(ev("IncomingCall",
+                    callIds(QStringLiteral("u1"), QStringLiteral("201")) + el("Remote", QStringLiteral("0699"))));
     QCOMPARE(names(got), Names{});
-    QCOMPARE(s.record("u1", "201").callerNumber, caller);
-    QVERIFY(s.logged("Incoming call already exists: uid = u1; caller = " + Linkora::numAnonymizer("0699")
-                     + "; sipAccount = 201"));
+    QCOMPARE(s.record(QStringLiteral("u1"), QStringLiteral("201")).callerNumber, caller);
+    QVERIFY(s.logged("Incoming call already exists: uid = u1; caller = "
+                     + Linkora::numAnonymizer(QStringLiteral("0699")) + QStringLiteral("; sipAccount = 201")));
 
     // Answered here.
-    got = s.play(ev("AnsweredCall", callIds("u1", "201") + el("LocalAnswer", "1")));
-    QVERIFY(s.record("u1", "201").answered);
+    got = s.play(ev("AnsweredCall",
+                    callIds(QStringLiteral("u1"), QStringLiteral("201")) + el("LocalAnswer", QStringLiteral("1"))));
+    QVERIFY(s.record(QStringLiteral("u1"), QStringLiteral("201")).answered);
     if (mobile) {
         QCOMPARE(names(got), Names{"sigAnsweredCall(QString,QString,QString)"});
         QCOMPARE(got.at(0).args, (QVariantList{"u1", caller, "201"}));
@@ -231,44 +235,50 @@ void TestLinkoraCallTracking::callLife()
 
     // Transferred: the other party and then the local channel change.
     got = s.play(ev("ColpUpdate",
-                    callIds("u1", "201") + el("Remote", "0698") + el("RemoteName", "Bruno")
-                        + el("RemoteChannel", "SIP/trunk-2")));
+                    callIds(QStringLiteral("u1"), QStringLiteral("201")) + el("Remote", QStringLiteral("0698"))
+                        + el("RemoteName", QStringLiteral("Bruno"))
+                        + el("RemoteChannel", QStringLiteral("SIP/trunk-2"))));
     QCOMPARE(names(got), mobile ? Names{} : Names{"sigColpUpdate(ColpUpdateEvent)"});
-    call = s.record("u1", "201");
+    call = s.record(QStringLiteral("u1"), QStringLiteral("201"));
     QCOMPARE(call.callerNumber, QStringLiteral("0698"));
     QCOMPARE(call.callerName, QStringLiteral("Bruno"));
     QCOMPARE(call.peerChannel, QStringLiteral("SIP/trunk-2"));
     QCOMPARE(call.calledNumber, QStringLiteral("201"));
 
     got = s.play(ev("CallLocalInfoUpdate",
-                    callIds("u1", "201") + el("OldLocalChannel", "SIP/other") + el("NewLocalChannel", "SIP/201-9")));
+                    callIds(QStringLiteral("u1"), QStringLiteral("201"))
+                        + el("OldLocalChannel", QStringLiteral("SIP/other"))
+                        + el("NewLocalChannel", QStringLiteral("SIP/201-9"))));
     QCOMPARE(names(got), Names{});
-    QCOMPARE(s.record("u1", "201").localInfo, QStringLiteral("SIP/201-1"));
+    QCOMPARE(s.record(QStringLiteral("u1"), QStringLiteral("201")).localInfo, QStringLiteral("SIP/201-1"));
     QVERIFY(s.logged(T::localInfoMismatch));
     got = s.play(ev("CallLocalInfoUpdate",
-                    callIds("u1", "201") + el("OldLocalChannel", "SIP/201-1") + el("NewLocalChannel", "SIP/201-9")));
+                    callIds(QStringLiteral("u1"), QStringLiteral("201"))
+                        + el("OldLocalChannel", QStringLiteral("SIP/201-1"))
+                        + el("NewLocalChannel", QStringLiteral("SIP/201-9"))));
     QCOMPARE(names(got),
              mode == LINKORA::APP_MODE_ZCTI_MOBILE ? Names{}
                                                    : Names{"sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"});
-    QCOMPARE(s.record("u1", "201").localInfo, QStringLiteral("SIP/201-9"));
+    QCOMPARE(s.record(QStringLiteral("u1"), QStringLiteral("201")).localInfo, QStringLiteral("SIP/201-9"));
 
-    got = s.play(ev("InlineAtxferCanceled", el("Uid", "u1") + el("Reason", "busy")));
+    got = s.play(ev("InlineAtxferCanceled", el("Uid", QStringLiteral("u1")) + el("Reason", QStringLiteral("busy"))));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigCallTransferCanceled(QString,QString)"});
         QCOMPARE(got.at(0).args, (QVariantList{"u1", "busy"}));
     } else {
         QCOMPARE(names(got), Names{});
     }
-    QCOMPARE(s.records("u1").size(), 2);
+    QCOMPARE(s.records(QStringLiteral("u1")).size(), 2);
 
     // Finished on the first account; missed on the second while it rings.
-    got = s.play(ev("FinishedCall", callIds("u1", "201") + el("LocalHangup", "1")));
+    got = s.play(ev("FinishedCall",
+                    callIds(QStringLiteral("u1"), QStringLiteral("201")) + el("LocalHangup", QStringLiteral("1"))));
     QCOMPARE(names(got), mobile ? Names{} : Names{"sigFinishedCall(FinishedCallEvent)"});
-    QCOMPARE(s.records("u1").size(), 1);
-    got = s.play(ev("MissedCall", callIds("u1", "202") + el("Remote", caller)));
+    QCOMPARE(s.records(QStringLiteral("u1")).size(), 1);
+    got = s.play(ev("MissedCall", callIds(QStringLiteral("u1"), QStringLiteral("202")) + el("Remote", caller)));
     QCOMPARE(names(got), mobile ? Names{} : Names{"sigMissedCall(MissedCallEvent)"});
-    got = s.play(ev("FinishedCall", callIds("u1", "202")));
-    QVERIFY(s.records("u1").isEmpty());
+    got = s.play(ev("FinishedCall", callIds(QStringLiteral("u1"), QStringLiteral("202"))));
+    QVERIFY(s.records(QStringLiteral("u1")).isEmpty());
     if (mobile) {
         QCOMPARE(names(got), Names{"sigFinishedCall(QString,QString,QString,bool)"});
         QCOMPARE(got.at(0).args, (QVariantList{"u1", caller, "201", false}));
@@ -276,7 +286,7 @@ void TestLinkoraCallTracking::callLife()
         QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
     }
     // The last account gone, a mobile client hears of the missed call.
-    got = s.play(ev("MissedCall", callIds("u1", "202") + el("Remote", caller)));
+    got = s.play(ev("MissedCall", callIds(QStringLiteral("u1"), QStringLiteral("202")) + el("Remote", caller)));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigMissedCall(QString,QString)"});
         QCOMPARE(got.at(0).args, (QVariantList{"u1", caller}));
@@ -284,58 +294,64 @@ void TestLinkoraCallTracking::callLife()
         QCOMPARE(names(got), Names{"sigMissedCall(MissedCallEvent)"});
     }
     // Events of a call no longer tracked change nothing.
-    got = s.play(ev("AnsweredCall", callIds("u1", "202")));
+    got = s.play(ev("AnsweredCall", callIds(QStringLiteral("u1"), QStringLiteral("202"))));
     QCOMPARE(names(got), Names{});
-    QVERIFY(s.logged("Answered call with an invalid call UID: uid = u1; sipAccount = 202"));
+    QVERIFY(s.logged(QStringLiteral("Answered call with an invalid call UID: uid = u1; sipAccount = 202")));
 
     // An outgoing call answered by the other party.
-    got = s.play(ev("OriginateCall", callIds("u2", "201") + el("LocalChannel", "SIP/201-3") + el("CalledNum", "0455")));
+    got = s.play(ev("OriginateCall",
+                    callIds(QStringLiteral("u2"), QStringLiteral("201"))
+                        + el("LocalChannel", QStringLiteral("SIP/201-3")) + el("CalledNum", QStringLiteral("0455"))));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigStartingCall(QString,QString,QString)"});
         QCOMPARE(got.at(0).args, (QVariantList{"u2", "201", "0455"}));
     } else {
         QCOMPARE(names(got), Names{"sigOutgoingCall(OriginateCallEvent)"});
     }
-    call = s.record("u2", "201");
+    call = s.record(QStringLiteral("u2"), QStringLiteral("201"));
     QCOMPARE(call.callerNumber, QStringLiteral("201"));
     QCOMPARE(call.calledNumber, QStringLiteral("0455"));
     QCOMPARE(call.direction, 0);
     QCOMPARE(call.localInfo, QStringLiteral("SIP/201-3"));
-    got = s.play(ev("AnsweredCall", callIds("u2", "201")));
+    got = s.play(ev("AnsweredCall", callIds(QStringLiteral("u2"), QStringLiteral("201"))));
     if (!mobile) {
         QCOMPARE(names(got), Names{"sigAnsweredCall(AnsweredCallEvent)"});
         QCOMPARE(arg<AnsweredCallEvent>(got, 0).direction, 0);
         QVERIFY(!arg<AnsweredCallEvent>(got, 0).localAnswer);
     }
-    s.play(ev("ColpUpdate", callIds("u2", "201") + el("Remote", "0456") + el("RemoteName", "Carla")));
-    call = s.record("u2", "201");
+    s.play(ev("ColpUpdate",
+              callIds(QStringLiteral("u2"), QStringLiteral("201")) + el("Remote", QStringLiteral("0456"))
+                  + el("RemoteName", QStringLiteral("Carla"))));
+    call = s.record(QStringLiteral("u2"), QStringLiteral("201"));
     QCOMPARE(call.calledNumber, QStringLiteral("0456"));
     QCOMPARE(call.calledName, QStringLiteral("Carla"));
     QCOMPARE(call.callerNumber, QStringLiteral("201"));
-    got = s.play(ev("FinishedCall", callIds("u2", "201")));
+    got = s.play(ev("FinishedCall", callIds(QStringLiteral("u2"), QStringLiteral("201"))));
     QCOMPARE(names(got),
              mobile ? Names{"sigFinishedCall(QString,QString,QString,bool)"}
                     : Names{"sigFinishedCall(FinishedCallEvent)"});
-    QVERIFY(s.records("u2").isEmpty());
+    QVERIFY(s.records(QStringLiteral("u2")).isEmpty());
 
     // A click-to-call beside an ordinary record of its uid, then alone.
-    s.play(ev("OriginateCall", callIds("c1", "201") + el("CalledNum", "0699")));
+    s.play(ev("OriginateCall",
+              callIds(QStringLiteral("c1"), QStringLiteral("201")) + el("CalledNum", QStringLiteral("0699"))));
     const QString c2c = ev("C2cOriginate",
-                           el("Uid", "c1") + el("Exten", "201") + el("C2cChannel", "Local/201") + el("ToNumber", "0699")
-                               + el("Type", "web"));
+                           el("Uid", QStringLiteral("c1")) + el("Exten", QStringLiteral("201"))
+                               + el("C2cChannel", QStringLiteral("Local/201")) + el("ToNumber", QStringLiteral("0699"))
+                               + el("Type", QStringLiteral("web")));
     got = s.play(c2c);
     QCOMPARE(names(got), Names{}); // two records: not the first
-    call = s.record("c1", "c2c");
+    call = s.record(QStringLiteral("c1"), QStringLiteral("c2c"));
     QVERIFY(call.clickToCall);
     QCOMPARE(call.callerNumber, QStringLiteral("201"));
     QCOMPARE(call.calledNumber, QStringLiteral("0699"));
     QCOMPARE(call.localInfo, QStringLiteral("Local/201"));
     QCOMPARE(call.direction, 0);
-    const QString c2cEnd = ev("C2cFinished", el("Uid", "c1") + el("Exten", "201"));
+    const QString c2cEnd = ev("C2cFinished", el("Uid", QStringLiteral("c1")) + el("Exten", QStringLiteral("201")));
     got = s.play(c2cEnd);
     QCOMPARE(names(got), Names{});
-    QCOMPARE(s.records("c1").size(), 1);
-    s.play(ev("FinishedCall", callIds("c1", "201")));
+    QCOMPARE(s.records(QStringLiteral("c1")).size(), 1);
+    s.play(ev("FinishedCall", callIds(QStringLiteral("c1"), QStringLiteral("201"))));
 
     got = s.play(c2c);
     QCOMPARE(names(got), mobile ? Names{"sigC2cOriginate(QString,QString,QString)"} : Names{});
@@ -343,16 +359,18 @@ void TestLinkoraCallTracking::callLife()
         QCOMPARE(got.at(0).args, (QVariantList{"c1", "0699", "web"}));
     got = s.play(c2c);
     QCOMPARE(names(got), Names{});
-    QVERIFY(s.logged("Incoming ClickToCall already exists: uid = c1; caller = 201; sipAccount = c2c"));
+    QVERIFY(s.logged(QStringLiteral("Incoming ClickToCall already exists: uid = c1; caller = 201; sipAccount = c2c")));
     got = s.play(c2cEnd);
     QCOMPARE(names(got), mobile ? Names{"sigC2cFinished(QString)"} : Names{});
-    QVERIFY(s.records("c1").isEmpty());
+    QVERIFY(s.records(QStringLiteral("c1")).isEmpty());
     got = s.play(c2cEnd);
     QCOMPARE(names(got), Names{});
-    QVERIFY(s.logged("Finished ClickToCall with an invalid call UID: uid = c1; sipAccount = c2c"));
+    QVERIFY(s.logged(QStringLiteral("Finished ClickToCall with an invalid call UID: uid = c1; sipAccount = c2c")));
 
     // A click-to-call marked on an ordinary incoming event.
-    got = s.play(ev("IncomingCall", callIds("u3", "201") + el("Remote", "202") + el("IsC2c", "1")));
+    got = s.play(ev("IncomingCall",
+                    callIds(QStringLiteral("u3"), QStringLiteral("201")) + el("Remote", QStringLiteral("202"))
+                        + el("IsC2c", QStringLiteral("1"))));
     if (mobile)
         QCOMPARE(got.at(0).args.at(3).toBool(), true);
     else
@@ -382,19 +400,25 @@ void TestLinkoraCallTracking::versionGates()
     CallSession s;
     QVERIFY(s.start(LINKORA::APP_MODE_ZCTI_PRO, api));
 
-    const QString remote = el("Remote", "0612") + el("LocalChannel", "SIP/201-1");
-    s.play(ev("IncomingCall", callIds("a", "201") + remote + el("RemoteChannel", "SIP/trunk-1")));
-    QList<SignalLog::Entry> got = s.play(ev("AnsweredCall", callIds("a", "201") + el("RemoteChannel", "SIP/trunk-1")));
+    const QString remote = el("Remote", QStringLiteral("0612")) + el("LocalChannel", QStringLiteral("SIP/201-1"));
+    s.play(ev("IncomingCall",
+              callIds(QStringLiteral("a"), QStringLiteral("201")) + remote
+                  + el("RemoteChannel", QStringLiteral("SIP/trunk-1"))));
+    QList<SignalLog::Entry> got = s.play(
+        ev("AnsweredCall",
+           callIds(QStringLiteral("a"), QStringLiteral("201")) + el("RemoteChannel", QStringLiteral("SIP/trunk-1"))));
     QCOMPARE(names(got), Names{"sigAnsweredCall(AnsweredCallEvent)"});
     QCOMPARE(arg<AnsweredCallEvent>(got, 0).localAnswer, !remoteAnswerKnown);
     QCOMPARE(s.logged(T::incomingAnsweredRemotely), remoteAnswerKnown);
     QCOMPARE(s.server.waitForRequest(QStringLiteral("GetChannelStatus"), statusRequest ? 3000 : 200), statusRequest);
-    got = s.play(ev("FinishedCall", callIds("a", "201") + remote));
+    got = s.play(ev("FinishedCall", callIds(QStringLiteral("a"), QStringLiteral("201")) + remote));
     QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
 
     // Unanswered and not hung up here: missed, on servers that do not say so.
-    s.play(ev("IncomingCall", callIds("b", "201") + remote));
-    got = s.play(ev("FinishedCall", callIds("b", "201") + remote + el("RemoteName", "Anna")));
+    s.play(ev("IncomingCall", callIds(QStringLiteral("b"), QStringLiteral("201")) + remote));
+    got = s.play(
+        ev("FinishedCall",
+           callIds(QStringLiteral("b"), QStringLiteral("201")) + remote + el("RemoteName", QStringLiteral("Anna"))));
     if (missedEmulated) {
         QCOMPARE(names(got), (Names{"sigFinishedCall(FinishedCallEvent)", "sigMissedCall(MissedCallEvent)"}));
         const MissedCallEvent missed = arg<MissedCallEvent>(got, 1);
@@ -406,8 +430,9 @@ void TestLinkoraCallTracking::versionGates()
     } else {
         QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
     }
-    s.play(ev("IncomingCall", callIds("c", "201") + remote));
-    got = s.play(ev("FinishedCall", callIds("c", "201") + el("LocalHangup", "1")));
+    s.play(ev("IncomingCall", callIds(QStringLiteral("c"), QStringLiteral("201")) + remote));
+    got = s.play(ev("FinishedCall",
+                    callIds(QStringLiteral("c"), QStringLiteral("201")) + el("LocalHangup", QStringLiteral("1"))));
     QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
 }
 
@@ -415,17 +440,19 @@ void TestLinkoraCallTracking::loginClearsTable()
 {
     CallSession s;
     QVERIFY(s.start(LINKORA::APP_MODE_ZCTI_PRO));
-    s.play(ev("IncomingCall", callIds("old", "201") + el("Remote", "0612")));
-    QCOMPARE(s.records("old").size(), 1);
+    s.play(ev("IncomingCall",
+              callIds(QStringLiteral("old"), QStringLiteral("201")) + el("Remote", QStringLiteral("0612"))));
+    QCOMPARE(s.records(QStringLiteral("old")).size(), 1);
     QVERIFY(s.relogin());
-    QVERIFY(s.records("old").isEmpty());
+    QVERIFY(s.records(QStringLiteral("old")).isEmpty());
     // A stale call is neither controlled nor finished any more.
     s.fixture.inThread([&] {
         QVERIFY(!s.fixture.linkora->hangupCall(QStringLiteral("old")));
     });
-    const QList<SignalLog::Entry> got = s.play(ev("FinishedCall", callIds("old", "201")));
+    const QList<SignalLog::Entry> got =
+        s.play(ev("FinishedCall", callIds(QStringLiteral("old"), QStringLiteral("201"))));
     QCOMPARE(names(got), Names{});
-    QVERIFY(s.logged("Finished call with an invalid call UID: uid = old; sipAccount = 201"));
+    QVERIFY(s.logged(QStringLiteral("Finished call with an invalid call UID: uid = old; sipAccount = 201")));
 }
 
 CallSession *TestLinkoraCallTracking::phoneSession(const QString &api)
@@ -446,56 +473,69 @@ void TestLinkoraCallTracking::phoneEvents_data()
     QTest::addColumn<Names>("signalNames");
     QTest::addColumn<QVariantList>("args"); // of the last signal
 
-    const QString call = el("callId", "17") + el("remoteNum", "201") + el("remoteName", "Mario");
+    const QString call = el("callId", QStringLiteral("17")) + el("remoteNum", QStringLiteral("201"))
+        + el("remoteName", QStringLiteral("Mario"));
     const QStringList kinds =
         {"incomingCall", "outgoingCall", "establishedCall", "endedCall", "missedCall", "holdCall", "unholdCall"};
     for (const QString &kind : kinds) {
         const QByteArray signal =
             "phoneEvent" + kind.left(1).toUpper().toLatin1() + kind.mid(1).toLatin1() + "(QString,QString,QString)";
-        QTest::newRow(qPrintable("current " + kind))
+        QTest::newRow(qPrintable(QStringLiteral("current ") + kind))
             << "6.1" << el("eventType", kind) + call << Names{signal} << QVariantList{"201", "Mario", "17"};
     }
     QTest::newRow("anonymous caller") << "6.1"
-                                      << el("eventType", "incomingCall") + el("callId", "3")
-            + el("remoteNum", "xAnonyMOUSx") + el("remoteName", "Mario")
+                                      << el("eventType", QStringLiteral("incomingCall"))
+            + el("callId", QStringLiteral("3")) + el("remoteNum", QStringLiteral("xAnonyMOUSx"))
+            + el("remoteName", QStringLiteral("Mario"))
                                       << Names{"phoneEventIncomingCall(QString,QString,QString)"}
                                       << QVariantList{"anonymous", "Anonymous", "3"};
     QTest::newRow("empty values stay empty")
-        << "6.1" << el("eventType", "endedCall") << Names{"phoneEventEndedCall(QString,QString,QString)"}
-        << QVariantList{"", "", ""};
-    QTest::newRow("entities decoded") << "6.1" << el("eventType", "holdCall") + el("remoteName", "Tom &amp; Jerry")
+        << "6.1" << el("eventType", QStringLiteral("endedCall"))
+        << Names{"phoneEventEndedCall(QString,QString,QString)"} << QVariantList{"", "", ""};
+    QTest::newRow("entities decoded") << "6.1"
+                                      << el("eventType", QStringLiteral("holdCall"))
+            + el("remoteName", QStringLiteral("Tom &amp; Jerry"))
                                       << Names{"phoneEventHoldCall(QString,QString,QString)"}
                                       << QVariantList{"", "Tom & Jerry", ""};
     const Names dnd{"sigPhoneApiAutorized(bool)", "phoneEventDnd(bool)"};
-    QTest::newRow("dnd on") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "1") << dnd
-                            << QVariantList{true};
-    QTest::newRow("dnd off") << "6.1" << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "0") << dnd
-                             << QVariantList{false};
+    QTest::newRow("dnd on") << "6.1"
+                            << el("eventType", QStringLiteral("dnd")) + el("propName", QStringLiteral("dnd"))
+            + el("propValue", QStringLiteral("1"))
+                            << dnd << QVariantList{true};
+    QTest::newRow("dnd off") << "6.1"
+                             << el("eventType", QStringLiteral("dnd")) + el("propName", QStringLiteral("dnd"))
+            + el("propValue", QStringLiteral("0"))
+                             << dnd << QVariantList{false};
     QTest::newRow("dnd \"on\" is off") << "6.1"
-                                       << el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "on") << dnd
-                                       << QVariantList{false};
-    QTest::newRow("dnd of another property")
-        << "6.1" << el("eventType", "dnd") + el("propName", "x") + el("propValue", "1") << dnd << QVariantList{false};
+                                       << el("eventType", QStringLiteral("dnd")) + el("propName", QStringLiteral("dnd"))
+            + el("propValue", QStringLiteral("on"))
+                                       << dnd << QVariantList{false};
+    QTest::newRow("dnd of another property") << "6.1"
+                                             << el("eventType", QStringLiteral("dnd"))
+            + el("propName", QStringLiteral("x")) + el("propValue", QStringLiteral("1"))
+                                             << dnd << QVariantList{false};
     QTest::newRow("kind in another case")
-        << "6.1" << el("eventType", "IncomingCall") + call << Names{} << QVariantList{};
+        << "6.1" << el("eventType", QStringLiteral("IncomingCall")) + call << Names{} << QVariantList{};
     QTest::newRow("no kind") << "6.1" << call << Names{} << QVariantList{};
     QTest::newRow("4.10 reads the current form")
-        << "4.10" << el("eventType", "outgoingCall") + call << Names{"phoneEventOutgoingCall(QString,QString,QString)"}
-        << QVariantList{"201", "Mario", "17"};
+        << "4.10" << el("eventType", QStringLiteral("outgoingCall")) + call
+        << Names{"phoneEventOutgoingCall(QString,QString,QString)"} << QVariantList{"201", "Mario", "17"};
 
-    const QString uri = el("remoteSipUri", "sip:202@pbx.example") + el("remoteDisplayName", "Anna");
+    const QString uri =
+        el("remoteSipUri", QStringLiteral("sip:202@pbx.example")) + el("remoteDisplayName", QStringLiteral("Anna"));
     QTest::newRow("old hold") << "4.5"
-                              << "<holdCall/>" + QString("<holdCall>x</holdCall>") + el("callId", "9") + uri
-                              << Names{"phoneEventHoldCall(QString,QString,QString)"}
+                              << "<holdCall/>" + QString("<holdCall>x</holdCall>") + el("callId", QStringLiteral("9"))
+            + uri << Names{"phoneEventHoldCall(QString,QString,QString)"}
                               << QVariantList{"202", "Anna", "9"};
     QTest::newRow("old: test order, not text order")
         << "4.5"
-        << "<endedCall>1</endedCall><incomingCall>1</incomingCall>" + el("callId", "9") + el("eventType", "endedCall")
-            + uri
+        << "<endedCall>1</endedCall><incomingCall>1</incomingCall>" + el("callId", QStringLiteral("9"))
+            + el("eventType", QStringLiteral("endedCall")) + uri
         << Names{"phoneEventIncomingCall(QString,QString,QString)"} << QVariantList{"202", "Anna", "9"};
-    QTest::newRow("old dnd on") << "4.5" << el("dnd", "on") << dnd << QVariantList{true};
-    QTest::newRow("old dnd ON") << "4.5" << el("dnd", "ON") << dnd << QVariantList{false};
-    QTest::newRow("old, no kind") << "4.5" << el("eventType", "incomingCall") + uri << Names{} << QVariantList{};
+    QTest::newRow("old dnd on") << "4.5" << el("dnd", QStringLiteral("on")) << dnd << QVariantList{true};
+    QTest::newRow("old dnd ON") << "4.5" << el("dnd", QStringLiteral("ON")) << dnd << QVariantList{false};
+    QTest::newRow("old, no kind") << "4.5" << el("eventType", QStringLiteral("incomingCall")) + uri << Names{}
+                                  << QVariantList{};
 }
 
 void TestLinkoraCallTracking::phoneEvents()
@@ -507,7 +547,8 @@ void TestLinkoraCallTracking::phoneEvents()
     CallSession *s = phoneSession(api);
     QVERIFY(s);
     const qint64 mark = s->fixture.mainLog().size();
-    const QList<SignalLog::Entry> got = s->play("<phoneEvent>" + children + "</phoneEvent>");
+    const QList<SignalLog::Entry> got =
+        s->play(QStringLiteral("<phoneEvent>") + children + QStringLiteral("</phoneEvent>"));
     QCOMPARE(names(got), signalNames);
     if (!got.isEmpty()) {
         QCOMPARE(got.last().args, args);
@@ -529,43 +570,45 @@ void TestLinkoraCallTracking::phoneCommands_data()
     QTest::addColumn<QString>("logLine");
 
     auto pc = [](const QString &inner) {
-        return "<PhoneCommand>" + inner + "</PhoneCommand>";
+        return QStringLiteral("<PhoneCommand>") + inner + QStringLiteral("</PhoneCommand>");
     };
-    const QString sigMake = "void Linkora::phoneCommandMakeCall(QString, QString) ";
+    const QString sigMake = QStringLiteral("void Linkora::phoneCommandMakeCall(QString, QString) ");
     QTest::newRow("make call, trimmed") << Command([](Linkora &l) {
-        l.phoneCommandMakeCall(" +39 ", "201");
-    }) << pc("<Peer>201</Peer><makeCall><numberToCall>+39</numberToCall></makeCall>")
+        l.phoneCommandMakeCall(QStringLiteral(" +39 "), QStringLiteral("201"));
+    }) << pc(QStringLiteral("<Peer>201</Peer><makeCall><numberToCall>+39</numberToCall></makeCall>"))
                                         << QString();
     QTest::newRow("make call, service code, account escaped") << Command([](Linkora &l) {
-        l.phoneCommandMakeCall("*21#", "a&b");
-    }) << pc("<Peer>a&amp;b</Peer><makeCall><numberToCall>*21#</numberToCall></makeCall>")
+        l.phoneCommandMakeCall(QStringLiteral("*21#"), QStringLiteral("a&b"));
+    }) << pc(QStringLiteral("<Peer>a&amp;b</Peer><makeCall><numberToCall>*21#</numberToCall></makeCall>"))
                                                               << QString();
     QTest::newRow("make call, empty account") << Command([](Linkora &l) {
-        l.phoneCommandMakeCall("555", "");
-    }) << pc("<Peer></Peer><makeCall><numberToCall>555</numberToCall></makeCall>")
+        l.phoneCommandMakeCall(QStringLiteral("555"), QStringLiteral(""));
+    }) << pc(QStringLiteral("<Peer></Peer><makeCall><numberToCall>555</numberToCall></makeCall>"))
                                               << QString();
     const QStringList badNumbers = {"3 33", "33-3", "33a", "+", "++39", ""};
     for (const QString &bad : badNumbers) {
-        QTest::newRow(qPrintable("make call refused: " + bad)) << Command([bad](Linkora &l) {
-            l.phoneCommandMakeCall(bad, "201");
-        }) << QString() << "100 " + sigMake + "Invalid number to call: " + Linkora::numAnonymizer(bad);
+        QTest::newRow(qPrintable(QStringLiteral("make call refused: ") + bad)) << Command([bad](Linkora &l) {
+            l.phoneCommandMakeCall(bad, QStringLiteral("201"));
+        }) << QString()
+                                                                               << QStringLiteral("100 ") + sigMake
+                + QStringLiteral("Invalid number to call: ") + Linkora::numAnonymizer(bad);
     }
     QTest::newRow("dtmf, digits filtered and named")
         << Command([](Linkora &l) {
-               l.phoneCommandSendDtmfs(" 7<", {"", "1", "#", "*", "12", "a", "+", ""});
+               l.phoneCommandSendDtmfs(QStringLiteral(" 7<"), {"", "1", "#", "*", "12", "a", "+", ""});
            })
-        << pc("<sendDtmf><lineId> 7&lt;</lineId><digit>1</digit><digit>POUND</digit><digit>STAR</digit>"
-              "</sendDtmf>")
+        << pc(QStringLiteral("<sendDtmf><lineId> 7&lt;</lineId><digit>1</digit><digit>POUND</digit><digit>STAR</digit>"
+                             "</sendDtmf>"))
         << QString();
     QTest::newRow("dtmf, empty line id first") << Command([](Linkora &l) {
-        l.phoneCommandSendDtmfs("", {"x"});
+        l.phoneCommandSendDtmfs(QStringLiteral(""), {"x"});
     }) << QString() << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) Invalid line id: ";
     QTest::newRow("dtmf, no digit") << Command([](Linkora &l) {
-        l.phoneCommandSendDtmfs("7", {"", "12"});
+        l.phoneCommandSendDtmfs(QStringLiteral("7"), {"", "12"});
     }) << QString() << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) No valid digits in list";
     QTest::newRow("keys, filtered, repeats kept") << Command([](Linkora &l) {
         l.phoneCommandPressKeys({"dndon", "DNDOn", "#", "POUND", "POUND"});
-    }) << pc("<pressKey><key>DNDOn</key><key>POUND</key><key>POUND</key></pressKey>")
+    }) << pc(QStringLiteral("<pressKey><key>DNDOn</key><key>POUND</key><key>POUND</key></pressKey>"))
                                                   << QString();
     QTest::newRow("keys, none valid") << Command([](Linkora &l) {
         l.phoneCommandPressKeys({"ok", "*"});
@@ -587,45 +630,45 @@ void TestLinkoraCallTracking::phoneCommands_data()
     for (const LineCommand &c : lineCommands) {
         const auto call = c.call;
         QTest::newRow(c.name) << Command([call](Linkora &l) {
-            (l.*call)(" 12 ");
+            (l.*call)(QStringLiteral(" 12 "));
         }) << pc(QString("<%1><lineId> 12 </lineId></%1>").arg(c.element))
                               << QString();
-        QTest::newRow(qPrintable(QString(c.name) + ", empty line id")) << Command([call](Linkora &l) {
-            (l.*call)("");
+        QTest::newRow(qPrintable(QString(c.name) + QStringLiteral(", empty line id"))) << Command([call](Linkora &l) {
+            (l.*call)(QStringLiteral(""));
         }) << QString() << QString("100 void Linkora::%1(QString) Invalid line id: ").arg(c.name);
     }
     QTest::newRow("forward set") << Command([](Linkora &l) {
-        l.phoneCommandUfwdSet(" 0612 ", "201");
-    }) << pc("<Peer>201</Peer><ufwdSet>0612</ufwdSet>")
+        l.phoneCommandUfwdSet(QStringLiteral(" 0612 "), QStringLiteral("201"));
+    }) << pc(QStringLiteral("<Peer>201</Peer><ufwdSet>0612</ufwdSet>"))
                                  << QString();
     QTest::newRow("forward set refused")
         << Command([](Linkora &l) {
-               l.phoneCommandUfwdSet("06 12", "201");
+               l.phoneCommandUfwdSet(QStringLiteral("06 12"), QStringLiteral("201"));
            })
         << QString()
         << "100 void Linkora::phoneCommandUfwdSet(QString, QString) Invalid number to forward: "
-            + Linkora::numAnonymizer("06 12");
+            + Linkora::numAnonymizer(QStringLiteral("06 12"));
     QTest::newRow("forward unset") << Command([](Linkora &l) {
-        l.phoneCommandUfwdUnset("201");
-    }) << pc("<Peer>201</Peer><ufwdSet></ufwdSet>")
+        l.phoneCommandUfwdUnset(QStringLiteral("201"));
+    }) << pc(QStringLiteral("<Peer>201</Peer><ufwdSet></ufwdSet>"))
                                    << QString();
     QTest::newRow("unattended transfer") << Command([](Linkora &l) {
-        l.phoneCommandUnattendedTransfer("5", " 203 ");
-    }) << pc("<unattendedTransfer><lineId>5</lineId><to>203</to></unattendedTransfer>")
+        l.phoneCommandUnattendedTransfer(QStringLiteral("5"), QStringLiteral(" 203 "));
+    }) << pc(QStringLiteral("<unattendedTransfer><lineId>5</lineId><to>203</to></unattendedTransfer>"))
                                          << QString();
     QTest::newRow("attended transfer") << Command([](Linkora &l) {
-        l.phoneCommandAttendedTransfer("5", "+39203");
-    }) << pc("<attendedTransfer><lineId>5</lineId><to>+39203</to></attendedTransfer>")
+        l.phoneCommandAttendedTransfer(QStringLiteral("5"), QStringLiteral("+39203"));
+    }) << pc(QStringLiteral("<attendedTransfer><lineId>5</lineId><to>+39203</to></attendedTransfer>"))
                                        << QString();
     QTest::newRow("transfer, bad target")
         << Command([](Linkora &l) {
-               l.phoneCommandAttendedTransfer("5", "2 03");
+               l.phoneCommandAttendedTransfer(QStringLiteral("5"), QStringLiteral("2 03"));
            })
         << QString()
         << "100 void Linkora::phoneCommandAttendedTransfer(QString, QString) Invalid number to transfer: "
-            + Linkora::numAnonymizer("2 03");
+            + Linkora::numAnonymizer(QStringLiteral("2 03"));
     QTest::newRow("transfer, empty line id looked at first") << Command([](Linkora &l) {
-        l.phoneCommandUnattendedTransfer("", "x");
+        l.phoneCommandUnattendedTransfer(QStringLiteral(""), QStringLiteral("x"));
     }) << QString() << "100 void Linkora::phoneCommandUnattendedTransfer(QString, QString) Invalid line id: ";
     QTest::newRow("dnd status") << Command([](Linkora &l) {
         l.phoneCommandGetDndStatus();
@@ -666,7 +709,8 @@ void TestLinkoraCallTracking::phoneCommandFromAnotherThread()
     l.phoneCommandHangupCall(QStringLiteral("42"));
     QVERIFY(m_commands.server.waitForRequest(QStringLiteral("PhoneCommand")));
     QCOMPARE(withFixedEnvelope(m_commands.server.requests(QStringLiteral("PhoneCommand")).at(0).text),
-             m_commands.request("<PhoneCommand><hangupCall><lineId>42</lineId></hangupCall></PhoneCommand>"));
+             m_commands.request(
+                 QStringLiteral("<PhoneCommand><hangupCall><lineId>42</lineId></hangupCall></PhoneCommand>")));
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraCallTracking)

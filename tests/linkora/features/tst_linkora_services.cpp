@@ -42,12 +42,12 @@ PhoneBookEntry contact(const QString &uuid)
 {
     PhoneBookEntry entry;
     entry.contactUuid = uuid;
-    entry.displayName = "Anna Bianchi";
-    entry.firstName = "Anna";
-    entry.lastName = "Bianchi & C";
-    entry.company = "ACME";
-    entry.address = "Via Roma 1";
-    entry.addContact({"phone", "work", "0211", false});
+    entry.displayName = QStringLiteral("Anna Bianchi");
+    entry.firstName = QStringLiteral("Anna");
+    entry.lastName = QStringLiteral("Bianchi & C");
+    entry.company = QStringLiteral("ACME");
+    entry.address = QStringLiteral("Via Roma 1");
+    entry.addContact({QStringLiteral("phone"), QStringLiteral("work"), QStringLiteral("0211"), false});
     return entry;
 }
 
@@ -111,7 +111,7 @@ void TestLinkoraServices::requests_data()
                return l.getAllQueuePeriodicStats(LINKORA::PERIOD_TODAY, at(5), at(6));
            })
         << true << QStringList{"<GetQueuesPeriodicStats><Period>TODAY</Period></GetQueuesPeriodicStats>"}
-        << QStringList{line(1000, kAllQueuesSig, "Getting ALL Queues periodic stats.")};
+        << QStringList{line(1000, kAllQueuesSig, QStringLiteral("Getting ALL Queues periodic stats."))};
     QTest::newRow("all queues, custom period: dates only")
         << "6.1" << Operation([](Linkora &l) {
                return l.getAllQueuePeriodicStats(LINKORA::PERIOD_CUSTOM, at(5), at(6));
@@ -119,32 +119,32 @@ void TestLinkoraServices::requests_data()
         << true
         << QStringList{"<GetQueuesPeriodicStats><StartDate>2021-03-05T14:07:09.120</StartDate>"
                        "<EndDate>2021-03-06T14:07:09.120</EndDate></GetQueuesPeriodicStats>"}
-        << QStringList{line(1000, kAllQueuesSig, "Getting ALL Queues periodic stats.")};
+        << QStringList{line(1000, kAllQueuesSig, QStringLiteral("Getting ALL Queues periodic stats."))};
     QTest::newRow("all queues, custom period without dates")
         << "6.1" << Operation([](Linkora &l) {
                return l.getAllQueuePeriodicStats(LINKORA::PERIOD_CUSTOM);
            })
         << true << QStringList{"<GetQueuesPeriodicStats></GetQueuesPeriodicStats>"}
-        << QStringList{line(1000, kAllQueuesSig, "Getting ALL Queues periodic stats.")};
+        << QStringList{line(1000, kAllQueuesSig, QStringLiteral("Getting ALL Queues periodic stats."))};
     QTest::newRow("all operators, unknown period: empty element")
         << "6.1" << Operation([](Linkora &l) {
                return l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_INVALID, at(5), at(6));
            })
         << true << QStringList{"<GetOperatorsPeriodicStats><Period></Period></GetOperatorsPeriodicStats>"}
-        << QStringList{line(1000, kAllOperatorsSig, "Getting ALL Queues Operators periodic stats.")};
+        << QStringList{line(1000, kAllOperatorsSig, QStringLiteral("Getting ALL Queues Operators periodic stats."))};
     QTest::newRow("all queues refused without cumulative stats")
         << "5.1" << Operation([](Linkora &l) {
                return l.getAllQueuePeriodicStats(LINKORA::PERIOD_TODAY);
            })
         << false << QStringList()
-        << QStringList{line(1000, kAllQueuesSig, "Getting ALL Queues periodic stats."),
+        << QStringList{line(1000, kAllQueuesSig, QStringLiteral("Getting ALL Queues periodic stats.")),
                        line(10, kAllQueuesSig, "PBX doesn't support cumulative periodic stats!")};
     QTest::newRow("all operators refused without cumulative stats")
         << "5.1" << Operation([](Linkora &l) {
                return l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_TODAY, QDateTime(), QDateTime());
            })
         << false << QStringList()
-        << QStringList{line(1000, kAllOperatorsSig, "Getting ALL Queues Operators periodic stats."),
+        << QStringList{line(1000, kAllOperatorsSig, QStringLiteral("Getting ALL Queues Operators periodic stats.")),
                        line(10, kAllOperatorsSig, "PBX doesn't support cumulative periodic stats!")};
     QTest::newRow("per queue, empty name skipped, escaped")
         << "5.1" << Operation([](Linkora &l) {
@@ -155,7 +155,7 @@ void TestLinkoraServices::requests_data()
                        "</GetQueuesPeriodicStats>",
                        "<GetQueuesPeriodicStats><Queue>it&apos;s</Queue><Period>30DAYS</Period>"
                        "</GetQueuesPeriodicStats>"}
-        << QStringList{line(1000, kQueueSig, "Getting Queue periodic stats.")};
+        << QStringList{line(1000, kQueueSig, QStringLiteral("Getting Queue periodic stats."))};
     QTest::newRow("per queue with cumulative stats: still per queue")
         << "6.1" << Operation([](Linkora &l) {
                return l.getQueuePeriodicStats({"q1"}, LINKORA::PERIOD_LASTHOUR);
@@ -163,12 +163,12 @@ void TestLinkoraServices::requests_data()
         << true
         << QStringList{"<GetQueuesPeriodicStats><Queue>q1</Queue><Period>LASTHOUR</Period>"
                        "</GetQueuesPeriodicStats>"}
-        << QStringList{line(1000, kQueueSig, "Getting Queue periodic stats."),
+        << QStringList{line(1000, kQueueSig, QStringLiteral("Getting Queue periodic stats.")),
                        line(10, kQueueSig, kCumulative)};
     QTest::newRow("per operator, by queue name then list order")
         << "6.1" << Operation([](Linkora &l) {
                QMap<QString, QStringList> map;
-               map.insert("q2", {"o1"});
+               map.insert(QStringLiteral("q2"), {"o1"});
                map.insert("q1", {"o2", "", "o&3"});
                map.insert("", {"o9"});
                return l.getQueueOperatorPeriodicStats(map, LINKORA::PERIOD_CUSTOM, at(5), QDateTime());
@@ -180,35 +180,35 @@ void TestLinkoraServices::requests_data()
                        "<StartDate>2021-03-05T14:07:09.120</StartDate></GetOperatorPeriodicStats>",
                        "<GetOperatorPeriodicStats><Queue>q2</Queue><Operator>o1</Operator>"
                        "<StartDate>2021-03-05T14:07:09.120</StartDate></GetOperatorPeriodicStats>"}
-        << QStringList{line(1000, kOperatorSig, "Getting Queue operator periodic stats."),
+        << QStringList{line(1000, kOperatorSig, QStringLiteral("Getting Queue operator periodic stats.")),
                        line(10, kOperatorSig, kCumulative)};
 
     QTest::newRow("dynamic member, penalty 0")
-        << "6.1" << Operation([](Linkora &l) { return l.addQueueDynamicMember("q<1", "SIP/201", 0); })
+        << "6.1" << Operation([](Linkora &l) { return l.addQueueDynamicMember(QStringLiteral("q<1"), QStringLiteral("SIP/201"), 0); })
         << true
         << QStringList{"<QueueDynamicMemberAdd><QueueId>q&lt;1</QueueId><Operator>SIP/201</Operator>"
                        "<Penalty>0</Penalty></QueueDynamicMemberAdd>"}
         << QStringList();
     QTest::newRow("dynamic member, no penalty, empty values")
-        << "6.1" << Operation([](Linkora &l) { return l.addQueueDynamicMember("", "", -1); })
+        << "6.1" << Operation([](Linkora &l) { return l.addQueueDynamicMember(QStringLiteral(""), QStringLiteral(""), -1); })
         << true
         << QStringList{"<QueueDynamicMemberAdd><QueueId></QueueId><Operator></Operator>"
                        "</QueueDynamicMemberAdd>"}
         << QStringList();
     QTest::newRow("remove dynamic member, escaped")
-        << "6.1" << Operation([](Linkora &l) { return l.removeQueueDynamicMember("q1", "a&b"); })
+        << "6.1" << Operation([](Linkora &l) { return l.removeQueueDynamicMember(QStringLiteral("q1"), QStringLiteral("a&b")); })
         << true
         << QStringList{"<QueueDynamicMemberRemove><QueueId>q1</QueueId><Operator>a&amp;b</Operator>"
                        "</QueueDynamicMemberRemove>"}
         << QStringList();
     QTest::newRow("pause two operators, 5.2: one request")
-        << "5.2" << Operation([](Linkora &l) { return l.pauseOperators(true, {"SIP/201", "SIP/202"}, "", ""); })
+        << "5.2" << Operation([](Linkora &l) { return l.pauseOperators(true, {"SIP/201", "SIP/202"}, QStringLiteral(""), QStringLiteral("")); })
         << true
         << QStringList{"<PauseQueues><Operator>SIP/201</Operator><Operator>SIP/202</Operator>"
                        "<Status>true</Status></PauseQueues>"}
         << QStringList();
     QTest::newRow("pause two operators, 5.1: one each")
-        << "5.1" << Operation([](Linkora &l) { return l.pauseOperators(true, {"SIP/201", ""}, "lunch", "q1"); })
+        << "5.1" << Operation([](Linkora &l) { return l.pauseOperators(true, {"SIP/201", ""}, QStringLiteral("lunch"), QStringLiteral("q1")); })
         << true
         << QStringList{"<PauseQueues><Operator>SIP/201</Operator><Status>true</Status>"
                        "<Reason>lunch</Reason><Queue>q1</Queue></PauseQueues>",
@@ -216,50 +216,51 @@ void TestLinkoraServices::requests_data()
                        "<Reason>lunch</Reason><Queue>q1</Queue></PauseQueues>"}
         << QStringList();
     QTest::newRow("resume nobody, 5.2: request without operators")
-        << "5.2" << Operation([](Linkora &l) { return l.pauseOperators(false, {}, "r<1", "q1"); })
+        << "5.2" << Operation([](Linkora &l) { return l.pauseOperators(false, {}, QStringLiteral("r<1"), QStringLiteral("q1")); })
         << true
         << QStringList{"<PauseQueues><Status>false</Status><Reason>r&lt;1</Reason><Queue>q1</Queue>"
                        "</PauseQueues>"}
         << QStringList();
     QTest::newRow("resume nobody, 5.1: nothing") << "5.1" << Operation([](Linkora &l) {
-        return l.pauseOperators(false, {}, "r", "q1");
+        return l.pauseOperators(false, {}, QStringLiteral("r"), QStringLiteral("q1"));
     }) << true << QStringList() << QStringList();
     QTest::newRow("pause own queues, 5.2") << "5.2" << Operation([](Linkora &l) {
-        return l.pauseQueues(true, "", "", "");
+        return l.pauseQueues(true, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""));
     }) << true << QStringList{"<PauseQueues><Status>true</Status></PauseQueues>"}
                                            << QStringList();
     QTest::newRow("pause own extension named, 5.2") << "5.2" << Operation([](Linkora &l) {
-        return l.pauseQueues(true, "201", "", "q1");
+        return l.pauseQueues(true, QStringLiteral("201"), QStringLiteral(""), QStringLiteral("q1"));
     }) << true << QStringList{"<PauseQueues><Status>true</Status><Queue>q1</Queue></PauseQueues>"}
                                                     << QStringList();
     QTest::newRow("pause own queues, 5.1: per peer of the own extension")
         << "5.1" << Operation([](Linkora &l) {
-               return l.pauseQueues(true, "", "", "");
+               return l.pauseQueues(true, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""));
            })
         << true
         << QStringList{"<PauseQueues><Operator>SIP/201</Operator><Status>true</Status></PauseQueues>",
                        "<PauseQueues><Operator>SIP/201b</Operator><Status>true</Status></PauseQueues>"}
         << QStringList();
     QTest::newRow("pause another extension, 5.2: its peers") << "5.2" << Operation([](Linkora &l) {
-        return l.pauseQueues(false, "202", "", "");
+        return l.pauseQueues(false, QStringLiteral("202"), QStringLiteral(""), QStringLiteral(""));
     }) << true << QStringList{"<PauseQueues><Operator>SIP/202</Operator><Status>false</Status></PauseQueues>"}
                                                              << QStringList();
     QTest::newRow("pause an unknown extension: nothing") << "5.2" << Operation([](Linkora &l) {
-        return l.pauseQueues(true, "999", "", "");
+        return l.pauseQueues(true, QStringLiteral("999"), QStringLiteral(""), QStringLiteral(""));
     }) << true << QStringList() << QStringList();
 
     QTest::newRow("service status") << "6.1" << Operation([](Linkora &l) {
         return l.getServiceStatus();
     }) << true << QStringList{"<GetServiceStatus/>"}
-                                    << QStringList{
-                                           line(1000, "bool Linkora::getServiceStatus()", "Getting ServiceStatus")};
+                                    << QStringList{line(1000,
+                                                        QStringLiteral("bool Linkora::getServiceStatus()"),
+                                                        QStringLiteral("Getting ServiceStatus"))};
     QTest::newRow("CTI configuration") << "6.1" << Operation([](Linkora &l) {
         LinkoraTestAccess::getCtiConfiguration(l);
         return true;
     }) << true << QStringList{"<GetCtiConfiguration/>"}
                                        << QStringList{line(1000,
-                                                           "void Linkora::getCtiConfiguration()",
-                                                           "Getting CtiConfiguration")};
+                                                           QStringLiteral("void Linkora::getCtiConfiguration()"),
+                                                           QStringLiteral("Getting CtiConfiguration"))};
     QTest::newRow("CTI configuration of an old server: warned, sent")
         << "5.2" << Operation([](Linkora &l) {
                LinkoraTestAccess::getCtiConfiguration(l);
@@ -267,12 +268,14 @@ void TestLinkoraServices::requests_data()
            })
         << true << QStringList{"<GetCtiConfiguration/>"}
         << QStringList{line(100,
-                            "void Linkora::getCtiConfiguration()",
-                            "Asking for CtiConfiguration to a server having API < 5.3!"),
-                       line(1000, "void Linkora::getCtiConfiguration()", "Getting CtiConfiguration")};
+                            QStringLiteral("void Linkora::getCtiConfiguration()"),
+                            QStringLiteral("Asking for CtiConfiguration to a server having API < 5.3!")),
+                       line(1000,
+                            QStringLiteral("void Linkora::getCtiConfiguration()"),
+                            QStringLiteral("Getting CtiConfiguration"))};
 
     QTest::newRow("add contact: uuid, names, contacts; no full name, no address")
-        << "6.1" << Operation([](Linkora &l) { return l.addPhoneBookContact(contact("c-1")); }) << true
+        << "6.1" << Operation([](Linkora &l) { return l.addPhoneBookContact(contact(QStringLiteral("c-1"))); }) << true
         << QStringList{"<AddPhoneBookContact><UserContact><User><ContactUuid>c-1</ContactUuid>"
                        "<First>Anna</First><Last>Bianchi &amp; C</Last><Company>ACME</Company>"
                        "<Unit></Unit><Contacts><Contact><Type>WORK</Type><Value>0211</Value>"
@@ -285,37 +288,35 @@ void TestLinkoraServices::requests_data()
                        "</AddPhoneBookContact>"}
         << QStringList();
     QTest::newRow("update contact")
-        << "6.1" << Operation([](Linkora &l) { return l.updatePhoneBookContact(contact("c-2")); }) << true
+        << "6.1" << Operation([](Linkora &l) { return l.updatePhoneBookContact(contact(QStringLiteral("c-2"))); }) << true
         << QStringList{"<UpdatePhoneBookContact><UserContact><User><ContactUuid>c-2</ContactUuid>"
                        "<First>Anna</First><Last>Bianchi &amp; C</Last><Company>ACME</Company>"
                        "<Unit></Unit><Contacts><Contact><Type>WORK</Type><Value>0211</Value>"
                        "</Contact></Contacts></User></UserContact></UpdatePhoneBookContact>"}
         << QStringList();
     QTest::newRow("delete contact") << "6.1" << Operation([](Linkora &l) {
-        return l.deletePhoneBookContact(contact("c<3"));
+        return l.deletePhoneBookContact(contact(QStringLiteral("c<3")));
     }) << true << QStringList{"<DeletePhoneBookContact><ContactUuid>c&lt;3</ContactUuid></DeletePhoneBookContact>"}
                                     << QStringList();
-    const QString dump =
+    const QString dump = QStringLiteral(
         "Fullname:Anna Bianchi\nFirst:Anna\nLast:Bianchi & C\nCompany:ACME\nUnit:\n"
-        "phone(work):0211\nAddr:Via Roma 1\n-----------------------\n";
+        "phone(work):0211\nAddr:Via Roma 1\n-----------------------\n");
     QTest::newRow("update without uuid: refused with the dump")
         << "6.1" << Operation([](Linkora &l) {
-               return l.updatePhoneBookContact(contact(""));
+               return l.updatePhoneBookContact(contact(QStringLiteral("")));
            })
         << false << QStringList()
-        << QStringList{
-               "10 The contact uuid of the contact to be updated is empty, cannot complete "
-               "operation The offending contact is:  "
-               + dump};
+        << QStringList{QStringLiteral("10 The contact uuid of the contact to be updated is empty, cannot complete "
+                                      "operation The offending contact is:  ")
+                       + dump};
     QTest::newRow("delete without uuid: refused with the dump")
         << "6.1" << Operation([](Linkora &l) {
-               return l.deletePhoneBookContact(contact(""));
+               return l.deletePhoneBookContact(contact(QStringLiteral("")));
            })
         << false << QStringList()
-        << QStringList{
-               "10 The contact uuid of the contact to be deleted is empty, cannot complete "
-               "operation The offending contact is:  "
-               + dump};
+        << QStringList{QStringLiteral("10 The contact uuid of the contact to be deleted is empty, cannot complete "
+                                      "operation The offending contact is:  ")
+                       + dump};
 }
 
 void TestLinkoraServices::requests()
@@ -328,7 +329,7 @@ void TestLinkoraServices::requests()
 
     FeatureSession session;
     QVERIFY2(session.start(banner), qPrintable(session.server.errorString()));
-    const QString api = LINKORA::compareVersions(banner, "6.1") < 0 ? banner : QString("6.1");
+    const QString api = LINKORA::compareVersions(banner, QStringLiteral("6.1")) < 0 ? banner : QString("6.1");
     session.fixture.inThread([&] {
         LinkoraTestAccess::setPeers(session.linkora(), {{"201", {"SIP/201", "SIP/201b"}}, {"202", {"SIP/202"}}});
     });
@@ -389,19 +390,21 @@ void TestLinkoraServices::outboundPrefix()
     const QString none = f.linkora->getOutboundLinePrefix();
     QVERIFY(!none.isNull());
     QVERIFY(none.isEmpty());
-    LinkoraTestAccess::setOutboundPrefix(*f.linkora, "00");
+    LinkoraTestAccess::setOutboundPrefix(*f.linkora, QStringLiteral("00"));
     QCOMPARE(f.linkora->getOutboundLinePrefix(), QString("00"));
-    QTRY_VERIFY(f.mainLog().contains("QString Linkora::getOutboundLinePrefix() Getting obl prefix"));
+    QTRY_VERIFY(f.mainLog().contains(QStringLiteral("QString Linkora::getOutboundLinePrefix() Getting obl prefix")));
     // The full list of services a reply gives: 29 entries, no DISA.
     ServicesDialCodesMap all;
     for (int id = 1; id <= 30; ++id)
         if (id != 4)
             all.insert(LINKORA::ServiceDialCodeType(id), QString());
     LinkoraTestAccess::setServiceDialCodes(*f.linkora, all);
-    const QJsonArray list =
-        QJsonDocument::fromJson(f.linkora->getServicesCodes().toUtf8()).object().value("DialServicesCodes").toArray();
+    const QJsonArray list = QJsonDocument::fromJson(f.linkora->getServicesCodes().toUtf8())
+                                .object()
+                                .value(QStringLiteral("DialServicesCodes"))
+                                .toArray();
     QCOMPARE(list.size(), 29);
-    QCOMPARE(list.at(3).toObject().value("ServiceId").toInt(), 5);
+    QCOMPARE(list.at(3).toObject().value(QStringLiteral("ServiceId")).toInt(), 5);
 
     QVERIFY(f.linkora->shutdown());
     QTest::ignoreMessage(QtCriticalMsg, "QString Linkora::getServicesCodes() invoke method failed!");
@@ -416,9 +419,9 @@ void TestLinkoraServices::chatConfiguration()
 {
     FeatureSession session;
     QVERIFY2(session.start(), qPrintable(session.server.errorString()));
-    const QString received = "1000 Received a new ChatConfiguration";
-    const QString same = "1000 Received ChatConfiguration is equal to current one: nothing to do";
-    const QString empty = "100 got an empty chatID, cannot enable chat!";
+    const QString received = QStringLiteral("1000 Received a new ChatConfiguration");
+    const QString same = QStringLiteral("1000 Received ChatConfiguration is equal to current one: nothing to do");
+    const QString empty = QStringLiteral("100 got an empty chatID, cannot enable chat!");
     auto apply = [&](const QString &id, quint16 port) {
         ChatConfiguration config;
         config.chatId = id;
@@ -428,19 +431,19 @@ void TestLinkoraServices::chatConfiguration()
                 LinkoraTestAccess::onChatConfigReceived(session.linkora(), config);
                 return true;
             })
-            .log.filter(QRegularExpression("^\\d+ (Received|received|got)"));
+            .log.filter(QRegularExpression(QStringLiteral("^\\d+ (Received|received|got)")));
     };
     // The login of a 6.1 server asked for the configuration; none came: the
     // stored state is still the initial one.
-    QCOMPARE(apply("", 0), (QStringList{received, same}));
-    QCOMPARE(apply("", 5222), (QStringList{received, empty}));
-    QCOMPARE(apply("201@default", 0),
+    QCOMPARE(apply(QStringLiteral(""), 0), (QStringList{received, same}));
+    QCOMPARE(apply(QStringLiteral(""), 5222), (QStringList{received, empty}));
+    QCOMPARE(apply(QStringLiteral("201@default"), 0),
              (QStringList{received, "1000 received chat info. chatID / chatPort: 201@default  /  0"}));
-    QCOMPARE(apply("201@default", 0), (QStringList{received, same}));
-    QCOMPARE(apply("", 0), (QStringList{received, empty}));
+    QCOMPARE(apply(QStringLiteral("201@default"), 0), (QStringList{received, same}));
+    QCOMPARE(apply(QStringLiteral(""), 0), (QStringList{received, empty}));
     // Chat off cleared the stored configuration: the earlier one turns it
     // on again.
-    QCOMPARE(apply("201@default", 0),
+    QCOMPARE(apply(QStringLiteral("201@default"), 0),
              (QStringList{received, "1000 received chat info. chatID / chatPort: 201@default  /  0"}));
 }
 
@@ -501,25 +504,27 @@ void TestLinkoraServices::contactJson()
     if (body.isEmpty()) {
         QVERIFY(!out.result);
         QCOMPARE(out.requests, QStringList());
-        QCOMPARE(out.log, QStringList{"100 Could not parse the contact to be added from json string:  " + json});
+        QCOMPARE(out.log,
+                 QStringList{QStringLiteral("100 Could not parse the contact to be added from json string:  ") + json});
         return;
     }
     QVERIFY(out.result);
     QCOMPARE(out.requests,
-             QStringList{session.request("<AddPhoneBookContact><UserContact><User>" + body
-                                         + "</User></UserContact></AddPhoneBookContact>")});
+             QStringList{session.request(QStringLiteral("<AddPhoneBookContact><UserContact><User>") + body
+                                         + QStringLiteral("</User></UserContact></AddPhoneBookContact>"))});
     // Update and delete need a uuid that the JSON cannot carry.
     const FeatureSession::Outcome update = session.run([&] {
         return session.linkora().updatePhoneBookContactFromJson(json);
     });
     QVERIFY(!update.result);
     QCOMPARE(update.requests, QStringList());
-    QVERIFY(update.log.value(0).startsWith("10 The contact uuid of the contact to be updated is empty"));
+    QVERIFY(
+        update.log.value(0).startsWith(QStringLiteral("10 The contact uuid of the contact to be updated is empty")));
     const FeatureSession::Outcome del = session.run([&] {
         return session.linkora().deletePhoneBookContactFromJson(json);
     });
     QVERIFY(!del.result);
-    QVERIFY(del.log.value(0).startsWith("10 The contact uuid of the contact to be deleted is empty"));
+    QVERIFY(del.log.value(0).startsWith(QStringLiteral("10 The contact uuid of the contact to be deleted is empty")));
 }
 
 // From the test thread every operation answers true at once, the refusing
@@ -527,7 +532,7 @@ void TestLinkoraServices::contactJson()
 void TestLinkoraServices::queuedFromAnotherThread()
 {
     FeatureSession session;
-    QVERIFY2(session.start("5.1"), qPrintable(session.server.errorString()));
+    QVERIFY2(session.start(QStringLiteral("5.1")), qPrintable(session.server.errorString()));
     Linkora &l = session.linkora();
     session.server.clearRequests();
     session.fixture.hold();
@@ -537,20 +542,20 @@ void TestLinkoraServices::queuedFromAnotherThread()
     QVERIFY(l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_TODAY, QDateTime(), QDateTime()));
     QVERIFY(l.getQueuePeriodicStats({"q1"}, LINKORA::PERIOD_TODAY));
     QVERIFY(l.getQueueOperatorPeriodicStats({{"q1", {"o1"}}}, LINKORA::PERIOD_TODAY, QDateTime(), QDateTime()));
-    QVERIFY(l.addQueueDynamicMember("q1", "SIP/201", 1));
-    QVERIFY(l.removeQueueDynamicMember("q1", "SIP/201"));
-    QVERIFY(l.pauseOperators(true, {"SIP/201"}, "", ""));
+    QVERIFY(l.addQueueDynamicMember(QStringLiteral("q1"), QStringLiteral("SIP/201"), 1));
+    QVERIFY(l.removeQueueDynamicMember(QStringLiteral("q1"), QStringLiteral("SIP/201")));
+    QVERIFY(l.pauseOperators(true, {"SIP/201"}, QStringLiteral(""), QStringLiteral("")));
     QVERIFY(l.getServiceStatus());
-    QVERIFY(l.addPhoneBookContact(contact("c-1")));
-    QVERIFY(l.updatePhoneBookContact(contact("")));
-    QVERIFY(l.deletePhoneBookContact(contact("c-1")));
+    QVERIFY(l.addPhoneBookContact(contact(QStringLiteral("c-1"))));
+    QVERIFY(l.updatePhoneBookContact(contact(QStringLiteral(""))));
+    QVERIFY(l.deletePhoneBookContact(contact(QStringLiteral("c-1"))));
     QTest::qWait(50);
     QCOMPARE(session.server.requests().size(), 0);
     session.fixture.release();
-    QVERIFY(session.server.waitForRequest("DeletePhoneBookContact"));
+    QVERIFY(session.server.waitForRequest(QStringLiteral("DeletePhoneBookContact")));
     QStringList tags;
     for (const FakeCtiServer::Request &request : session.server.requests())
-        if (request.tag != "KeepAlive" && request.tag != "MsgAck")
+        if (request.tag != QStringLiteral("KeepAlive") && request.tag != QStringLiteral("MsgAck"))
             tags << request.tag;
     QCOMPARE(tags,
              (QStringList{"GetQueues",

@@ -281,15 +281,16 @@ void TestParsersCalls::everyEvent_data()
         QStringList badLog{r.invalid};
         QStringList missingLog{r.invalid};
         if (r.cls) {
-            okLog.prepend(apiLine(r.cls, "5.2"));
-            badLog.prepend(apiLine(r.cls, "5.2"));
-            missingLog.prepend(apiLine(r.cls, ""));
+            okLog.prepend(apiLine(r.cls, QStringLiteral("5.2")));
+            badLog.prepend(apiLine(r.cls, QStringLiteral("5.2")));
+            missingLog.prepend(apiLine(r.cls, QStringLiteral("")));
         }
         QTest::addRow("%s all fields", r.parser)
             << r.parser << eventText(body.arg(kAllCallFields)) << true << r.fields << okLog;
         QTest::addRow("%s empty Uid", r.parser)
-            << r.parser << eventText(body.arg(QString(kAllCallFields).replace("u1", ""))) << false << r.emptyFields
-            << badLog;
+            << r.parser
+            << eventText(body.arg(QString(kAllCallFields).replace(QStringLiteral("u1"), QStringLiteral("")))) << false
+            << r.emptyFields << badLog;
         QTest::addRow("%s nothing", r.parser) << r.parser << QString() << false << r.emptyFields << missingLog;
     }
 }
@@ -320,34 +321,41 @@ void TestParsersCalls::incomingCall_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("fields");
 
-    const QString base = "<Uid>u</Uid><SipAccount>201</SipAccount>";
+    const QString base = QStringLiteral("<Uid>u</Uid><SipAccount>201</SipAccount>");
     QTest::newRow("only Uid: internal") << "5.2"
                                         << "<Uid>u</Uid>"
                                         << "uid=u attributes=1";
     QTest::newRow("anonymous whatever RemoteType")
-        << "5.2" << base + "<Remote>Anonymous-123</Remote><RemoteName>X</RemoteName>"
-                           "<RemoteType>internal</RemoteType>"
+        << "5.2"
+        << base
+            + QStringLiteral(
+                "<Remote>Anonymous-123</Remote><RemoteName>X</RemoteName>"
+                "<RemoteType>internal</RemoteType>")
         << "uid=u account=201 remote=anonymous name=Anonymous attributes=802";
-    QTest::newRow("external in any case") << "5.2" << base + "<RemoteType>ExTeRnAl</RemoteType>"
-                                          << "uid=u account=201 attributes=2";
-    QTest::newRow("other RemoteType is internal") << "5.2" << base + "<RemoteType>pstn</RemoteType>"
-                                                  << "uid=u account=201 attributes=1";
+    QTest::newRow("external in any case")
+        << "5.2" << base + QStringLiteral("<RemoteType>ExTeRnAl</RemoteType>") << "uid=u account=201 attributes=2";
+    QTest::newRow("other RemoteType is internal")
+        << "5.2" << base + QStringLiteral("<RemoteType>pstn</RemoteType>") << "uid=u account=201 attributes=1";
     QTest::newRow("queue and group")
-        << "5.2" << base + "<RemoteType>external</RemoteType><Queue>q1</Queue><QueueName>Q"
-                           "</QueueName><Group>g1</Group><GroupName>G</GroupName>"
-                           "<CallType>normal</CallType><CalledNum>800</CalledNum>"
+        << "5.2"
+        << base
+            + QStringLiteral(
+                "<RemoteType>external</RemoteType><Queue>q1</Queue><QueueName>Q"
+                "</QueueName><Group>g1</Group><GroupName>G</GroupName>"
+                "<CallType>normal</CallType><CalledNum>800</CalledNum>")
         << "uid=u account=201 called=800 attributes=c2 type=normal queue=q1 queueName=Q group=g1 "
            "groupName=G";
-    QTest::newRow("IsC2c and IsXferReturn 1") << "6.0" << base + "<IsC2c>1</IsC2c><IsXferReturn>1</IsXferReturn>"
-                                              << "uid=u account=201 attributes=601";
+    QTest::newRow("IsC2c and IsXferReturn 1")
+        << "6.0" << base + QStringLiteral("<IsC2c>1</IsC2c><IsXferReturn>1</IsXferReturn>")
+        << "uid=u account=201 attributes=601";
     QTest::newRow("IsC2c 2 and true are no flags")
-        << "6.0" << base + "<IsC2c>2</IsC2c><IsXferReturn>true</IsXferReturn>"
+        << "6.0" << base + QStringLiteral("<IsC2c>2</IsC2c><IsXferReturn>true</IsXferReturn>")
         << "uid=u account=201 attributes=1";
 
     // Servers up to 4.5 mark click-to-call and transfer return in the name.
-    const QString c2c = base + "<RemoteName>c2c: Shop</RemoteName>";
-    const QString c2cYes = "uid=u account=201 name=c2c: Shop attributes=401";
-    const QString c2cNo = "uid=u account=201 name=c2c: Shop attributes=1";
+    const QString c2c = base + QStringLiteral("<RemoteName>c2c: Shop</RemoteName>");
+    const QString c2cYes = QStringLiteral("uid=u account=201 name=c2c: Shop attributes=401");
+    const QString c2cNo = QStringLiteral("uid=u account=201 name=c2c: Shop attributes=1");
     QTest::newRow("c2c name at 4.5") << "4.5" << c2c << c2cYes;
     QTest::newRow("c2c name at 4.5.0") << "4.5.0" << c2c << c2cYes;
     QTest::newRow("c2c name at 4.2") << "4.2" << c2c << c2cYes;
@@ -355,20 +363,21 @@ void TestParsersCalls::incomingCall_data()
     QTest::newRow("c2c name at 4.6") << "4.6" << c2c << c2cNo;
     QTest::newRow("c2c name at 4.10 (newer than 4.5)") << "4.10" << c2c << c2cNo;
     QTest::newRow("c2c name at 5.0") << "5.0" << c2c << c2cNo;
-    QTest::newRow("c2c name with IsC2c 0") << "4.5" << c2c + "<IsC2c>0</IsC2c>" << c2cNo;
-    QTest::newRow("C2C name in capitals") << "4.5" << base + "<RemoteName>C2C: Shop</RemoteName>"
+    QTest::newRow("c2c name with IsC2c 0") << "4.5" << c2c + QStringLiteral("<IsC2c>0</IsC2c>") << c2cNo;
+    QTest::newRow("C2C name in capitals") << "4.5" << base + QStringLiteral("<RemoteName>C2C: Shop</RemoteName>")
                                           << "uid=u account=201 name=C2C: Shop attributes=1";
 
-    const QString xfer = base + "<RemoteName>R:202:Bruno</RemoteName>";
+    const QString xfer = base + QStringLiteral("<RemoteName>R:202:Bruno</RemoteName>");
     QTest::newRow("transfer-return name at 4.2")
         << "4.2" << xfer << "uid=u account=201 name=R:202:Bruno attributes=201";
     QTest::newRow("transfer-return name at 4.6") << "4.6" << xfer << "uid=u account=201 name=R:202:Bruno attributes=1";
-    QTest::newRow("nothing between the colons") << "4.2" << base + "<RemoteName>R::Bruno</RemoteName>"
+    QTest::newRow("nothing between the colons") << "4.2" << base + QStringLiteral("<RemoteName>R::Bruno</RemoteName>")
                                                 << "uid=u account=201 name=R::Bruno attributes=1";
-    QTest::newRow("character before the R") << "4.2" << base + "<RemoteName> R:202:Bruno</RemoteName>"
+    QTest::newRow("character before the R") << "4.2" << base + QStringLiteral("<RemoteName> R:202:Bruno</RemoteName>")
                                             << "uid=u account=201 name= R:202:Bruno attributes=1";
-    QTest::newRow("transfer-return name with IsXferReturn 0") << "4.2" << xfer + "<IsXferReturn>0</IsXferReturn>"
-                                                              << "uid=u account=201 name=R:202:Bruno attributes=1";
+    QTest::newRow("transfer-return name with IsXferReturn 0")
+        << "4.2" << xfer + QStringLiteral("<IsXferReturn>0</IsXferReturn>")
+        << "uid=u account=201 name=R:202:Bruno attributes=1";
 }
 
 void TestParsersCalls::incomingCall()
@@ -378,8 +387,8 @@ void TestParsersCalls::incomingCall()
     QFETCH(QString, fields);
 
     LogCapture capture;
-    const IncomingCallEventMsg m =
-        IncomingCallEventMsg::parseMessage(eventText("<IncomingCall>" + body + "</IncomingCall>", api));
+    const IncomingCallEventMsg m = IncomingCallEventMsg::parseMessage(
+        eventText(QStringLiteral("<IncomingCall>") + body + QStringLiteral("</IncomingCall>"), api));
     QVERIFY(m.valid);
     QCOMPARE(fieldsOf(m.event), fields);
     QCOMPARE(m.apiVersion, api);
@@ -391,27 +400,33 @@ void TestParsersCalls::answeredCall_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("fields");
 
-    const QString base = "<Uid>u</Uid><SipAccount>201</SipAccount>";
-    const QString same = base + "<LocalChannel>SIP/201-1</LocalChannel>"
-                                "<RemoteChannel>SIP/201-1</RemoteChannel>";
-    const QString service = "uid=u account=201 local=SIP/201-1 attributes=100 direction=-1";
-    const QString plain = "uid=u account=201 local=SIP/201-1 remoteChannel=SIP/201-1 attributes=0 direction=-1";
+    const QString base = QStringLiteral("<Uid>u</Uid><SipAccount>201</SipAccount>");
+    const QString same = base
+        + QStringLiteral("<LocalChannel>SIP/201-1</LocalChannel>"
+                         "<RemoteChannel>SIP/201-1</RemoteChannel>");
+    const QString service = QStringLiteral("uid=u account=201 local=SIP/201-1 attributes=100 direction=-1");
+    const QString plain =
+        QStringLiteral("uid=u account=201 local=SIP/201-1 remoteChannel=SIP/201-1 attributes=0 direction=-1");
     QTest::newRow("same channels at 4.8: service call") << "4.8" << same << service;
     QTest::newRow("same channels at 4.9: service call") << "4.9" << same << service;
     QTest::newRow("same channels without API: service call") << "" << same << service;
     QTest::newRow("same channels at 4.10: not") << "4.10" << same << plain;
     QTest::newRow("same channels at 5.0: not") << "5.0" << same << plain;
     QTest::newRow("same channels at 4.8 with IsCallToService 0")
-        << "4.8" << same + "<IsCallToService>0</IsCallToService>" << plain;
+        << "4.8" << same + QStringLiteral("<IsCallToService>0</IsCallToService>") << plain;
     QTest::newRow("IsCallToService 1 whatever the API")
-        << "6.0" << base + "<LocalChannel>a</LocalChannel><RemoteChannel>b</RemoteChannel>"
-                           "<IsCallToService>1</IsCallToService><LocalAnswer>1</LocalAnswer>"
+        << "6.0"
+        << base
+            + QStringLiteral(
+                "<LocalChannel>a</LocalChannel><RemoteChannel>b</RemoteChannel>"
+                "<IsCallToService>1</IsCallToService><LocalAnswer>1</LocalAnswer>")
         << "uid=u account=201 local=a attributes=100 direction=-1 localAnswer=1";
-    QTest::newRow("anonymous")
-        << "6.0" << base + "<Remote>anonymous</Remote><RemoteName>who</RemoteName>"
-                           "<RemoteChannel>x</RemoteChannel>"
-        << "uid=u account=201 remoteChannel=x remote=anonymous name=Anonymous attributes=800 "
-           "direction=-1";
+    QTest::newRow("anonymous") << "6.0"
+                               << base
+            + QStringLiteral("<Remote>anonymous</Remote><RemoteName>who</RemoteName>"
+                             "<RemoteChannel>x</RemoteChannel>")
+                               << "uid=u account=201 remoteChannel=x remote=anonymous name=Anonymous attributes=800 "
+                                  "direction=-1";
 }
 
 void TestParsersCalls::answeredCall()
@@ -421,8 +436,8 @@ void TestParsersCalls::answeredCall()
     QFETCH(QString, fields);
 
     LogCapture capture;
-    const AnsweredCallEventMsg m =
-        AnsweredCallEventMsg::parseMessage(eventText("<AnsweredCall>" + body + "</AnsweredCall>", api));
+    const AnsweredCallEventMsg m = AnsweredCallEventMsg::parseMessage(
+        eventText(QStringLiteral("<AnsweredCall>") + body + QStringLiteral("</AnsweredCall>"), api));
     QVERIFY(m.valid);
     QCOMPARE(fieldsOf(m.event), fields);
 }
@@ -434,10 +449,10 @@ void TestParsersCalls::accountAndCalledNumberGates_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("fields");
 
-    const QString noAccount = "<Uid>u</Uid><LocalChannel>SIP/205-0001</LocalChannel>";
-    const QString account =
+    const QString noAccount = QStringLiteral("<Uid>u</Uid><LocalChannel>SIP/205-0001</LocalChannel>");
+    const QString account = QStringLiteral(
         "<Uid>u</Uid><SipAccount>201</SipAccount>"
-        "<LocalChannel>SIP/205-0001</LocalChannel>";
+        "<LocalChannel>SIP/205-0001</LocalChannel>");
     const struct {
         const char *parser;
         const char *more; // fields after the local channel
@@ -460,7 +475,7 @@ void TestParsersCalls::accountAndCalledNumberGates_data()
         QTest::addRow("%s no account at 4.10", r.parser) << r.parser << "4.10" << noAccount << missing;
     }
 
-    const QString to = "<Uid>u</Uid><SipAccount>201</SipAccount><To>333</To>";
+    const QString to = QStringLiteral("<Uid>u</Uid><SipAccount>201</SipAccount><To>333</To>");
     QTest::newRow("called number from To at 5.4") << "OriginateCall"
                                                   << "5.4" << to << "uid=u account=201 called=333";
     QTest::newRow("called number from To at 4.2") << "OriginateCall"
@@ -469,17 +484,18 @@ void TestParsersCalls::accountAndCalledNumberGates_data()
                                   << "5.5" << to << "uid=u account=201";
     QTest::newRow("no To at 5.10 (newer than 5.4)") << "OriginateCall"
                                                     << "5.10" << to << "uid=u account=201";
-    QTest::newRow("CalledNum wins over To") << "OriginateCall"
-                                            << "5.4" << to + "<CalledNum>444</CalledNum>"
-                                            << "uid=u account=201 called=444";
-    QTest::newRow("anonymous missed call") << "MissedCall"
-                                           << "5.2" << account + "<Remote>ANONYMOUS</Remote><RemoteName>n</RemoteName>"
-                                           << "uid=u account=201 local=SIP/205-0001 remote=anonymous name=Anonymous";
+    QTest::newRow("CalledNum wins over To")
+        << "OriginateCall"
+        << "5.4" << to + QStringLiteral("<CalledNum>444</CalledNum>") << "uid=u account=201 called=444";
+    QTest::newRow("anonymous missed call")
+        << "MissedCall"
+        << "5.2" << account + QStringLiteral("<Remote>ANONYMOUS</Remote><RemoteName>n</RemoteName>")
+        << "uid=u account=201 local=SIP/205-0001 remote=anonymous name=Anonymous";
     QTest::newRow("anonymous finished call") << "FinishedCall"
-                                             << "5.2" << account + "<Remote>xanonymousx</Remote>"
+                                             << "5.2" << account + QStringLiteral("<Remote>xanonymousx</Remote>")
                                              << "uid=u account=201 local=SIP/205-0001 remote=anonymous name=Anonymous";
     QTest::newRow("COLP applies no rule") << "ColpUpdate"
-                                          << "4.2" << noAccount + "<Remote>anonymous</Remote>"
+                                          << "4.2" << noAccount + QStringLiteral("<Remote>anonymous</Remote>")
                                           << "uid=u local=SIP/205-0001 remote=anonymous";
 }
 
@@ -517,12 +533,12 @@ void TestParsersCalls::writers_data()
                             "gn");
         return IncomingCallEventMsg(e).getXmlBody();
     };
-    const QString incomingText =
+    const QString incomingText = QStringLiteral(
         "<IncomingCall><Uid>u</Uid><SipAccount>201</SipAccount><LocalChannel>L</LocalChannel>"
         "<Remote>300</Remote><RemoteName>N&amp;</RemoteName><RemoteChannel>R</RemoteChannel>"
         "<RemoteType>%1</RemoteType><CalledNum>201</CalledNum><IsC2c>%2</IsC2c>"
         "<IsXferReturn>%3</IsXferReturn><CallType>t</CallType><Queue>q</Queue>"
-        "<QueueName>qn</QueueName><Group>g</Group><GroupName>gn</GroupName></IncomingCall>";
+        "<QueueName>qn</QueueName><Group>g</Group><GroupName>gn</GroupName></IncomingCall>");
     QTest::newRow("incoming, default")
         << IncomingCallEventMsg().getXmlBody()
         << "<IncomingCall><Uid></Uid><SipAccount></SipAccount><LocalChannel></LocalChannel>"
@@ -530,8 +546,10 @@ void TestParsersCalls::writers_data()
            "<RemoteType>internal</RemoteType><CalledNum></CalledNum><IsC2c>0</IsC2c>"
            "<IsXferReturn>0</IsXferReturn><CallType></CallType><Queue></Queue>"
            "<QueueName></QueueName><Group></Group><GroupName></GroupName></IncomingCall>";
-    QTest::newRow("incoming, anonymous 0x802") << incoming(0x802) << incomingText.arg("external", "0", "0");
-    QTest::newRow("incoming, 0x641") << incoming(0x641) << incomingText.arg("internal", "1", "1");
+    QTest::newRow("incoming, anonymous 0x802")
+        << incoming(0x802) << incomingText.arg(QStringLiteral("external"), QStringLiteral("0"), QStringLiteral("0"));
+    QTest::newRow("incoming, 0x641") << incoming(
+        0x641) << incomingText.arg(QStringLiteral("internal"), QStringLiteral("1"), QStringLiteral("1"));
 
     QTest::newRow("answered, default")
         << AnsweredCallEventMsg().getXmlBody()
@@ -540,33 +558,44 @@ void TestParsersCalls::writers_data()
            "<CalledNum></CalledNum><IsCallToService>0</IsCallToService>"
            "<LocalAnswer>0</LocalAnswer></AnsweredCall>";
     QTest::newRow("finished")
-        << FinishedCallEventMsg(FinishedCallEvent{"u", "2", "L", "r", "n", "c", "why", true}).getXmlBody()
+        << FinishedCallEventMsg(
+               FinishedCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "r", "n", "c", "why", true})
+               .getXmlBody()
         << "<FinishedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
            "<Remote>r</Remote><RemoteName>n</RemoteName><CalledNum>c</CalledNum>"
            "<Reason>why</Reason><LocalHangup>1</LocalHangup></FinishedCall>";
     QTest::newRow("originate writes To too")
-        << OriginateCallEventMsg(OriginateCallEvent{"u", "2", "L", "9"}).getXmlBody()
+        << OriginateCallEventMsg(OriginateCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "9"}).getXmlBody()
         << "<OriginateCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
            "<CalledNum>9</CalledNum><To>9</To></OriginateCall>";
-    QTest::newRow("missed") << MissedCallEventMsg(MissedCallEvent{"u", "2", "L", "r", "n"}).getXmlBody()
-                            << "<MissedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
-                               "<Remote>r</Remote><RemoteName>n</RemoteName></MissedCall>";
-    QTest::newRow("colp") << ColpUpdateEventMsg(ColpUpdateEvent{"u", "2", "L", "R", "r", "n"}).getXmlBody()
+    QTest::newRow("missed")
+        << MissedCallEventMsg(MissedCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "r", "n"}).getXmlBody()
+        << "<MissedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
+           "<Remote>r</Remote><RemoteName>n</RemoteName></MissedCall>";
+    QTest::newRow("colp") << ColpUpdateEventMsg(
+                                 ColpUpdateEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "R", "r", "n"})
+                                 .getXmlBody()
                           << "<ColpUpdate><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
                              "<Remote>r</Remote><RemoteName>n</RemoteName><RemoteChannel>R</RemoteChannel>"
                              "</ColpUpdate>";
-    QTest::newRow("local info")
-        << CallLocalInfoUpdateEventMsg(CallLocalInfoUpdateEvent{"u", "2", "o", "n"}).getXmlBody()
-        << "<CallLocalInfoUpdate><Uid>u</Uid><SipAccount>2</SipAccount>"
-           "<OldLocalChannel>o</OldLocalChannel><NewLocalChannel>n</NewLocalChannel>"
-           "</CallLocalInfoUpdate>";
+    QTest::newRow("local info") << CallLocalInfoUpdateEventMsg(
+                                       CallLocalInfoUpdateEvent{QStringLiteral("u"), QStringLiteral("2"), "o", "n"})
+                                       .getXmlBody()
+                                << "<CallLocalInfoUpdate><Uid>u</Uid><SipAccount>2</SipAccount>"
+                                   "<OldLocalChannel>o</OldLocalChannel><NewLocalChannel>n</NewLocalChannel>"
+                                   "</CallLocalInfoUpdate>";
     QTest::newRow("canceled writes TransferCanceled")
-        << TransferCanceledCallEventMsg(TransferCanceledCallEvent{"u", "r"}).getXmlBody()
+        << TransferCanceledCallEventMsg(TransferCanceledCallEvent{QStringLiteral("u"), QStringLiteral("r")})
+               .getXmlBody()
         << "<TransferCanceled><Uid>u</Uid><Reason>r</Reason></TransferCanceled>";
-    QTest::newRow("started") << TransferStartedCallEventMsg(TransferStartedCallEvent{"u", "2", "L", "9"}).getXmlBody()
+    QTest::newRow("started") << TransferStartedCallEventMsg(
+                                    TransferStartedCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "9"})
+                                    .getXmlBody()
                              << "<InlineAtxferStarted><Uid>u</Uid><LocalChannel>L</LocalChannel>"
                                 "<SipAccount>2</SipAccount><CalledNum>9</CalledNum></InlineAtxferStarted>";
-    QTest::newRow("completed") << TransferCompletedCallEventMsg(TransferCompletedCallEvent{"u", "2", "L"}).getXmlBody()
+    QTest::newRow("completed") << TransferCompletedCallEventMsg(
+                                      TransferCompletedCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L"})
+                                      .getXmlBody()
                                << "<InlineAtxferCompleted><Uid>u</Uid><LocalChannel>L</LocalChannel>"
                                   "<SipAccount>2</SipAccount></InlineAtxferCompleted>";
 }

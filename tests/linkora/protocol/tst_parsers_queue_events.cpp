@@ -29,7 +29,7 @@ QString apiLine(const char *signature, const QString &api)
 QString eventText(const QString &body, const QString &api)
 {
     if (api.isNull())
-        return reply(body).remove(QRegularExpression("<API>[^<]*</API>"));
+        return reply(body).remove(QRegularExpression(QStringLiteral("<API>[^<]*</API>")));
     return reply(body, api);
 }
 
@@ -40,7 +40,7 @@ QString memberSummary(const QueueMember &m)
                        m.operatorName,
                        QString::number(m.membership),
                        QString::number(m.penalty)}
-        .join('|');
+        .join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -74,10 +74,10 @@ void TestParsersQueueEvents::queueEvent_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("fields"); // empty: invalid
 
-    const QString current =
+    const QString current = QStringLiteral(
         "<QueueEvent><Queue>q&amp;1</Queue><EventType>enter</EventType><Uid>u1</Uid>"
         "<CallerId>0612</CallerId><CallerChannel>SIP/trunk-1</CallerChannel><CurrentCalls>4</CurrentCalls>"
-        "<Count>9</Count><LongestHoldTime>2024-02-01T10:00:00.250</LongestHoldTime></QueueEvent>";
+        "<Count>9</Count><LongestHoldTime>2024-02-01T10:00:00.250</LongestHoldTime></QueueEvent>");
     QTest::newRow("current server") << "5.7" << current << "q&1|1|u1|0612|SIP/trunk-1|4|2024-02-01T10:00:00.250";
     QTest::newRow("leave") << "6.0"
                            << "<QueueEvent><Queue>q1</Queue><EventType>leave</EventType></QueueEvent>"
@@ -130,7 +130,8 @@ void TestParsersQueueEvents::queueEvent()
     const QueueEvent &e = message.queueEvent;
     const bool valid = !fields.isEmpty();
     QCOMPARE(message.valid, valid);
-    const QString longest = e.longestHoldTime.isNull() ? "null" : e.longestHoldTime.toString(Qt::ISODateWithMs);
+    const QString longest =
+        e.longestHoldTime.isNull() ? QStringLiteral("null") : e.longestHoldTime.toString(Qt::ISODateWithMs);
     QCOMPARE(QStringList({e.queue,
                           QString::number(e.eventType),
                           e.uid,
@@ -138,13 +139,14 @@ void TestParsersQueueEvents::queueEvent()
                           e.callerChannel,
                           QString::number(e.currentCalls),
                           longest})
-                 .join('|'),
-             valid ? fields : "|0||||0|null");
+                 .join(QLatin1Char('|')),
+             valid ? fields : QStringLiteral("|0||||0|null"));
     QCOMPARE(message.errorString, QStringLiteral("Unknown error"));
     QCOMPARE(envelopeOf(message), valid ? readEnvelope(api) : untouchedEnvelope());
     QCOMPARE(capture.lines(),
              (QStringList{apiLine(kEventSig, api),
-                          valid ? "queueevent msg parsed ok" : "parsed an invalid queueevent msg"}));
+                          valid ? QStringLiteral("queueevent msg parsed ok")
+                                : QStringLiteral("parsed an invalid queueevent msg")}));
 }
 
 void TestParsersQueueEvents::holdTime_data()
@@ -177,7 +179,9 @@ void TestParsersQueueEvents::holdTime()
     QFETCH(qint64, secondsAgo);
 
     const QueueEventMsg message = QueueEventMsg::parseMessage(
-        eventText("<QueueEvent><Queue>q1</Queue><EventType>enter</EventType>" + maxHoldTime + "</QueueEvent>", api));
+        eventText(QStringLiteral("<QueueEvent><Queue>q1</Queue><EventType>enter</EventType>") + maxHoldTime
+                      + QStringLiteral("</QueueEvent>"),
+                  api));
     QVERIFY(message.valid);
     const QDateTime longest = message.queueEvent.longestHoldTime;
     QCOMPARE(longest.isNull(), isNull);
@@ -208,31 +212,32 @@ void TestParsersQueueEvents::queueEventWriter()
     QFETCH(QString, api);
     QFETCH(QString, expected);
 
-    QueueEventMsg written(QueueEvent{"q1", QueueEvent::Leave, "u1", "0612", "c", 2, QDateTime()});
+    QueueEventMsg written(
+        QueueEvent{QStringLiteral("q1"), QueueEvent::Leave, QStringLiteral("u1"), "0612", "c", 2, QDateTime()});
     QVERIFY(written.valid);
     written.apiVersion = api;
     QCOMPARE(written.getXmlBody(), expected);
 
     // An event type the writer has no text for is refused when read back.
     written.queueEvent.eventType = QueueEvent::None;
-    QVERIFY(written.getXmlBody().contains("<EventType></EventType>"));
+    QVERIFY(written.getXmlBody().contains(QStringLiteral("<EventType></EventType>")));
     QVERIFY(!QueueEventMsg::parseMessage(written.toXml(api)).valid);
 }
 
 void TestParsersQueueEvents::maxHoldTimeReadsBack()
 {
     QueueEvent e;
-    e.queue = "q1";
+    e.queue = QStringLiteral("q1");
     e.eventType = QueueEvent::Enter;
     e.longestHoldTime = QDateTime::currentDateTime().addSecs(-90);
     QueueEventMsg written(e);
-    const QString xml = written.toXml("5.6");
-    QVERIFY2(xml.contains("<MaxHoldTime>90</MaxHoldTime>"), qPrintable(xml));
+    const QString xml = written.toXml(QStringLiteral("5.6"));
+    QVERIFY2(xml.contains(QStringLiteral("<MaxHoldTime>90</MaxHoldTime>")), qPrintable(xml));
     const QueueEventMsg read = QueueEventMsg::parseMessage(xml);
     QVERIFY(read.valid);
     QVERIFY(qAbs(read.queueEvent.longestHoldTime.msecsTo(e.longestHoldTime)) <= 1000);
 
-    const QueueEventMsg current = QueueEventMsg::parseMessage(written.toXml("5.7"));
+    const QueueEventMsg current = QueueEventMsg::parseMessage(written.toXml(QStringLiteral("5.7")));
     QCOMPARE(current.queueEvent.longestHoldTime.toString(Qt::ISODateWithMs),
              e.longestHoldTime.toString(Qt::ISODateWithMs));
 }
@@ -263,15 +268,16 @@ void TestParsersQueueEvents::memberAdded()
     QFETCH(QString, member);
 
     LogCapture capture;
-    const QueueMemberAddedEventMsg message =
-        QueueMemberAddedEventMsg::parseMessage(reply("<QueueMemberAdded>" + body + "</QueueMemberAdded>"));
+    const QueueMemberAddedEventMsg message = QueueMemberAddedEventMsg::parseMessage(
+        reply(QStringLiteral("<QueueMemberAdded>") + body + QStringLiteral("</QueueMemberAdded>")));
     const bool valid = !member.isEmpty();
     QCOMPARE(message.valid, valid);
     QCOMPARE(memberSummary(message.queueMember), valid ? member : memberSummary(QueueMember()));
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
     QCOMPARE(capture.lines(),
-             (QStringList{apiLine(kAddedSig, "5.2"),
-                          valid ? "queuememberadded msg parsed ok" : "parsed an invalid queuememberadded msg"}));
+             (QStringList{apiLine(kAddedSig, QStringLiteral("5.2")),
+                          valid ? QStringLiteral("queuememberadded msg parsed ok")
+                                : QStringLiteral("parsed an invalid queuememberadded msg")}));
 }
 
 void TestParsersQueueEvents::memberRemovedAndPaused_data()
@@ -296,44 +302,46 @@ void TestParsersQueueEvents::memberRemovedAndPaused()
     QFETCH(bool, paused);
 
     // Neither event carries membership or penalty, whatever the text holds.
-    const QString member = valid ? "q1|201||-1|0" : memberSummary(QueueMember());
+    const QString member = valid ? QStringLiteral("q1|201||-1|0") : memberSummary(QueueMember());
     {
         LogCapture capture;
-        const QueueMemberRemovedEventMsg removed =
-            QueueMemberRemovedEventMsg::parseMessage(reply("<QueueMemberRemoved>" + body + "</QueueMemberRemoved>"));
+        const QueueMemberRemovedEventMsg removed = QueueMemberRemovedEventMsg::parseMessage(
+            reply(QStringLiteral("<QueueMemberRemoved>") + body + QStringLiteral("</QueueMemberRemoved>")));
         QCOMPARE(removed.valid, valid);
         QCOMPARE(memberSummary(removed.queueMember), member);
         QCOMPARE(envelopeOf(removed), valid ? readEnvelope() : untouchedEnvelope());
-        QCOMPARE(
-            capture.lines(),
-            (QStringList{apiLine(kRemovedSig, "5.2"),
-                         valid ? "queuememberremoved msg parsed ok" : "parsed an invalid queuememberremoved msg"}));
+        QCOMPARE(capture.lines(),
+                 (QStringList{apiLine(kRemovedSig, QStringLiteral("5.2")),
+                              valid ? QStringLiteral("queuememberremoved msg parsed ok")
+                                    : QStringLiteral("parsed an invalid queuememberremoved msg")}));
     }
     LogCapture capture;
-    const QueueMemberPausedEventMsg pausedMsg =
-        QueueMemberPausedEventMsg::parseMessage(reply("<QueueMemberPause>" + body + "</QueueMemberPause>"));
+    const QueueMemberPausedEventMsg pausedMsg = QueueMemberPausedEventMsg::parseMessage(
+        reply(QStringLiteral("<QueueMemberPause>") + body + QStringLiteral("</QueueMemberPause>")));
     QCOMPARE(pausedMsg.valid, valid);
     QCOMPARE(memberSummary(pausedMsg.queueMember), member);
     QCOMPARE(pausedMsg.paused, paused);
     QCOMPARE(envelopeOf(pausedMsg), valid ? readEnvelope() : untouchedEnvelope());
     QCOMPARE(capture.lines(),
-             (QStringList{apiLine(kPausedSig, "5.2"),
-                          valid ? "queuememberpaused msg parsed ok" : "parsed an invalid queuememberpaused msg"}));
+             (QStringList{apiLine(kPausedSig, QStringLiteral("5.2")),
+                          valid ? QStringLiteral("queuememberpaused msg parsed ok")
+                                : QStringLiteral("parsed an invalid queuememberpaused msg")}));
 }
 
 void TestParsersQueueEvents::memberWriters()
 {
     QueueMemberAddedEventMsg added;
-    added.queueMember = QueueMember{"201", "Rossi", "q1", LINKORA::MEMBERSHIP_DYNAMIC, 2};
+    added.queueMember =
+        QueueMember{QStringLiteral("201"), QStringLiteral("Rossi"), "q1", LINKORA::MEMBERSHIP_DYNAMIC, 2};
     QCOMPARE(added.getXmlBody(),
              QStringLiteral("<QueueMemberAdded><Queue>q1</Queue><Operator>201</Operator>"
                             "<Membership>dynamic</Membership><Penalty>2</Penalty>"
                             "</QueueMemberAdded>"));
-    QCOMPARE(memberSummary(QueueMemberAddedEventMsg::parseMessage(added.toXml("5.2")).queueMember),
+    QCOMPARE(memberSummary(QueueMemberAddedEventMsg::parseMessage(added.toXml(QStringLiteral("5.2"))).queueMember),
              QStringLiteral("q1|201||1|2"));
     added.queueMember.membership = LINKORA::MEMBERSHIP_NONE;
-    QVERIFY(added.getXmlBody().contains("<Membership></Membership>"));
-    QVERIFY(!QueueMemberAddedEventMsg::parseMessage(added.toXml("5.2")).valid);
+    QVERIFY(added.getXmlBody().contains(QStringLiteral("<Membership></Membership>")));
+    QVERIFY(!QueueMemberAddedEventMsg::parseMessage(added.toXml(QStringLiteral("5.2"))).valid);
 
     QueueMemberRemovedEventMsg removed;
     removed.queueMember = added.queueMember;
@@ -375,16 +383,18 @@ void TestParsersQueueEvents::clickToCall()
     const bool valid = !originate.isEmpty();
 
     LogCapture capture;
-    const C2COriginateEventMsg start =
-        C2COriginateEventMsg::parseMessage(reply("<C2cOriginate>" + body + "</C2cOriginate>"));
+    const C2COriginateEventMsg start = C2COriginateEventMsg::parseMessage(
+        reply(QStringLiteral("<C2cOriginate>") + body + QStringLiteral("</C2cOriginate>")));
     QCOMPARE(start.valid, valid);
-    QCOMPARE(QStringList({start.uid, start.exten, start.c2cChannel, start.toNumber, start.type}).join('|'),
-             valid ? originate : "||||");
+    QCOMPARE(QStringList({start.uid, start.exten, start.c2cChannel, start.toNumber, start.type}).join(QLatin1Char('|')),
+             valid ? originate : QStringLiteral("||||"));
     QCOMPARE(envelopeOf(start), valid ? readEnvelope() : untouchedEnvelope());
 
-    const C2CFinishedEventMsg end = C2CFinishedEventMsg::parseMessage(reply("<C2cFinished>" + body + "</C2cFinished>"));
+    const C2CFinishedEventMsg end = C2CFinishedEventMsg::parseMessage(
+        reply(QStringLiteral("<C2cFinished>") + body + QStringLiteral("</C2cFinished>")));
     QCOMPARE(end.valid, valid);
-    QCOMPARE(QStringList({end.uid, end.exten, end.c2cChannel}).join('|'), valid ? finished : "||");
+    QCOMPARE(QStringList({end.uid, end.exten, end.c2cChannel}).join(QLatin1Char('|')),
+             valid ? finished : QStringLiteral("||"));
     QCOMPARE(envelopeOf(end), valid ? readEnvelope() : untouchedEnvelope());
     QCOMPARE(capture.lines(),
              valid ? (QStringList{"c2c originate msg parsed ok", "c2c finished msg parsed ok"})
@@ -392,13 +402,15 @@ void TestParsersQueueEvents::clickToCall()
 
     C2COriginateEventMsg written = start;
     QCOMPARE(written.getXmlBody(),
-             "<C2cOriginate><Uid>" + start.uid + "</Uid><Exten>" + start.exten + "</Exten><C2cChannel>"
-                 + start.c2cChannel + "</C2cChannel><ToNumber>" + start.toNumber.toHtmlEscaped() + "</ToNumber><Type>"
-                 + start.type + "</Type></C2cOriginate>");
+             "<C2cOriginate><Uid>" + start.uid + QStringLiteral("</Uid><Exten>") + start.exten
+                 + QStringLiteral("</Exten><C2cChannel>") + start.c2cChannel + QStringLiteral("</C2cChannel><ToNumber>")
+                 + start.toNumber.toHtmlEscaped() + QStringLiteral("</ToNumber><Type>") + start.type
+                 + QStringLiteral("</Type></C2cOriginate>"));
     C2CFinishedEventMsg writtenEnd = end;
     QCOMPARE(writtenEnd.getXmlBody(),
-             "<C2cFinished><Uid>" + end.uid + "</Uid><Exten>" + end.exten + "</Exten><C2cChannel>" + end.c2cChannel
-                 + "</C2cChannel></C2cFinished>");
+             "<C2cFinished><Uid>" + end.uid + QStringLiteral("</Uid><Exten>") + end.exten
+                 + QStringLiteral("</Exten><C2cChannel>") + end.c2cChannel
+                 + QStringLiteral("</C2cChannel></C2cFinished>"));
 }
 
 QTEST_GUILESS_MAIN(TestParsersQueueEvents)

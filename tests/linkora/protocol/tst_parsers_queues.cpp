@@ -48,7 +48,7 @@ QString operatorSummary(const QueueOperatorStats &op)
                        dateText(op.lastServedCall),
                        dateText(op.lastPauseChange),
                        QString::number(op.paused)}
-        .join('|');
+        .join(QLatin1Char('|'));
 }
 
 QString queuesSummary(const QueueStatsList &list)
@@ -58,8 +58,9 @@ QString queuesSummary(const QueueStatsList &list)
         QStringList ops;
         for (const QueueOperatorStats &op : q.operatorList)
             ops << operatorSummary(op);
-        rows << QStringList{q.id, q.name, QString::number(q.currentCalls), dateText(q.longestHoldTime)}.join('|') + " ["
-                + ops.join("; ") + ']';
+        rows << QStringList{q.id, q.name, QString::number(q.currentCalls), dateText(q.longestHoldTime)}.join(
+                    QLatin1Char('|'))
+                + QStringLiteral(" [") + ops.join(QStringLiteral("; ")) + QLatin1Char(']');
     }
     return rows.join('\n');
 }
@@ -75,7 +76,7 @@ QString periodicSummary(const QueuePeriodicStats &s)
                        QString::number(s.servedAverageConversationTime),
                        QString::number(s.missedCalls),
                        QString::number(s.missedAverageWaitingTime)}
-        .join('|');
+        .join(QLatin1Char('|'));
 }
 
 QString operatorPeriodicSummary(const QueueOperatorPeriodicStats &s)
@@ -91,19 +92,21 @@ QString operatorPeriodicSummary(const QueueOperatorPeriodicStats &s)
                        QString::number(s.servedCalls),
                        QString::number(s.conversationTime),
                        dateText(s.lastServedCall)}
-        .join('|');
+        .join(QLatin1Char('|'));
 }
 
 QString operatorXml(const QString &children)
 {
-    return "<Operator>" + children + "</Operator>";
+    return QStringLiteral("<Operator>") + children + QStringLiteral("</Operator>");
 }
 
 QString queueXml(const QString &id, const QString &operators)
 {
-    return "<QueueStatus><ID>" + id + "</ID><Name>Sales &amp; Co</Name><CurrentCalls>3</CurrentCalls>"
-           "<LongestHoldTime>2024-02-01T10:00:00.250</LongestHoldTime><OperatorList>"
-        + operators + "</OperatorList></QueueStatus>";
+    return QStringLiteral("<QueueStatus><ID>") + id
+        + QStringLiteral(
+               "</ID><Name>Sales &amp; Co</Name><CurrentCalls>3</CurrentCalls>"
+               "<LongestHoldTime>2024-02-01T10:00:00.250</LongestHoldTime><OperatorList>")
+        + operators + QStringLiteral("</OperatorList></QueueStatus>");
 }
 
 } // namespace
@@ -145,42 +148,47 @@ void TestParsersQueues::queueStats_data()
     QTest::addColumn<QString>("queues");
     QTest::addColumn<QStringList>("log");
 
-    const QString ok = line(kStatsSig, "QueueStatsList msg parsed ok");
-    const QString badQueue = line(kStatsSig, "parsed an invalid QueueStats msg");
-    const QString badOperator = line(kStatsSig, "parsed an invalid QueueOperatorStats msg");
-    const QString empty = line(kStatsSig, "parsed an empty QueueStatsList msg");
-    const QString hold = "2024-02-01T10:00:00.250";
+    const QString ok = line(kStatsSig, QStringLiteral("QueueStatsList msg parsed ok"));
+    const QString badQueue = line(kStatsSig, QStringLiteral("parsed an invalid QueueStats msg"));
+    const QString badOperator = line(kStatsSig, QStringLiteral("parsed an invalid QueueOperatorStats msg"));
+    const QString empty = line(kStatsSig, QStringLiteral("parsed an empty QueueStatsList msg"));
+    const QString hold = QStringLiteral("2024-02-01T10:00:00.250");
 
-    QTest::newRow("operators")
-        << "<QueuesStatsList>"
-               + queueXml("q1",
-                          operatorXml("<Member>201</Member><DynamicMember>1</DynamicMember><Penalty>2</Penalty>"
-                                      "<LastServedCall>2024-02-01 09:00:00</LastServedCall>"
-                                      "<LastCall>2024-01-01 09:00:00</LastCall>"
-                                      "<LastPauseChange>2024-02-01 08:30:00</LastPauseChange>"
-                                      "<StatusAge>5000</StatusAge><Paused>1</Paused>")
-                              + operatorXml("<Member>202</Member><DynamicMember>2</DynamicMember>"
-                                            "<LastCall>2024-01-01 09:00:00</LastCall><Paused>true</Paused>")
-                              + operatorXml("<Member>203</Member>"
-                                            "<LastServedCall>2024-02-01T09:00:00.000</LastServedCall>"))
-               + "</QueuesStatsList>"
-        << true
-        << "q1|Sales & Co|3|" + hold
-               + " [201|||1|2|2024-02-01T09:00:00.000|2024-02-01T08:30:00.000|1; "
-                 "202|||0|0|2024-01-01T09:00:00.000|null|0; 203|||0|0|null|null|0]"
-        << QStringList{ok};
-    QTest::newRow("operator without member dropped")
-        << "<QueuesStatsList>"
-            + queueXml("q1", operatorXml("<Penalty>1</Penalty>") + operatorXml("<Member>201</Member>"))
-            + queueXml("q2", "") + "</QueuesStatsList>"
-        << true << "q1|Sales & Co|3|" + hold + " [201|||0|0|null|null|0]\nq2|Sales & Co|3|" + hold + " []"
-        << QStringList{badOperator, ok};
+    QTest::newRow("operators") << "<QueuesStatsList>"
+            + queueXml(QStringLiteral("q1"),
+                       operatorXml(
+                           QStringLiteral("<Member>201</Member><DynamicMember>1</DynamicMember><Penalty>2</Penalty>"
+                                          "<LastServedCall>2024-02-01 09:00:00</LastServedCall>"
+                                          "<LastCall>2024-01-01 09:00:00</LastCall>"
+                                          "<LastPauseChange>2024-02-01 08:30:00</LastPauseChange>"
+                                          "<StatusAge>5000</StatusAge><Paused>1</Paused>"))
+                           + operatorXml(
+                               QStringLiteral("<Member>202</Member><DynamicMember>2</DynamicMember>"
+                                              "<LastCall>2024-01-01 09:00:00</LastCall><Paused>true</Paused>"))
+                           + operatorXml(QStringLiteral("<Member>203</Member>"
+                                                        "<LastServedCall>2024-02-01T09:00:00.000</LastServedCall>")))
+            + QStringLiteral("</QueuesStatsList>")
+                               << true
+                               << QStringLiteral("q1|Sales & Co|3|") + hold
+            + QStringLiteral(" [201|||1|2|2024-02-01T09:00:00.000|2024-02-01T08:30:00.000|1; "
+                             "202|||0|0|2024-01-01T09:00:00.000|null|0; 203|||0|0|null|null|0]")
+                               << QStringList{ok};
+    QTest::newRow("operator without member dropped") << "<QueuesStatsList>"
+            + queueXml(QStringLiteral("q1"),
+                       operatorXml(QStringLiteral("<Penalty>1</Penalty>"))
+                           + operatorXml(QStringLiteral("<Member>201</Member>")))
+            + queueXml(QStringLiteral("q2"), QStringLiteral("")) + QStringLiteral("</QueuesStatsList>")
+                                                     << true
+                                                     << QStringLiteral("q1|Sales & Co|3|") + hold
+            + QStringLiteral(" [201|||0|0|null|null|0]\nq2|Sales & Co|3|") + hold + QStringLiteral(" []")
+                                                     << QStringList{badOperator, ok};
     QTest::newRow("queue without id: operators not read")
-        << "<QueuesStatsList>" + queueXml("", operatorXml("<Penalty>1</Penalty>")) + queueXml("q2", "")
-            + "</QueuesStatsList>"
-        << true << "q2|Sales & Co|3|" + hold + " []" << QStringList{badQueue, ok};
+        << "<QueuesStatsList>" + queueXml(QStringLiteral(""), operatorXml(QStringLiteral("<Penalty>1</Penalty>")))
+            + queueXml(QStringLiteral("q2"), QStringLiteral("")) + QStringLiteral("</QueuesStatsList>")
+        << true << QStringLiteral("q2|Sales & Co|3|") + hold + QStringLiteral(" []") << QStringList{badQueue, ok};
     QTest::newRow("only queue without id: invalid")
-        << "<QueuesStatsList>" + queueXml("", "") + "</QueuesStatsList>" << false << "" << QStringList{badQueue, empty};
+        << "<QueuesStatsList>" + queueXml(QStringLiteral(""), QStringLiteral("")) + QStringLiteral("</QueuesStatsList>")
+        << false << "" << QStringList{badQueue, empty};
     QTest::newRow("empty list: invalid") << "<QueuesStatsList/>" << false << "" << QStringList{empty};
     QTest::newRow("no hold time, letters for numbers")
         << "<QueuesStatsList><QueueStatus><ID>q1</ID><CurrentCalls>lots</CurrentCalls>"
@@ -227,7 +235,10 @@ void TestParsersQueues::statusAge()
     QFETCH(qint64, expectedAge);
 
     const QString body = "<QueuesStatsList>"
-        + queueXml("q1", operatorXml("<Member>201</Member><StatusAge>" + age + "</StatusAge>")) + "</QueuesStatsList>";
+        + queueXml(QStringLiteral("q1"),
+                   operatorXml(QStringLiteral("<Member>201</Member><StatusAge>") + age
+                               + QStringLiteral("</StatusAge>")))
+        + QStringLiteral("</QueuesStatsList>");
     const QueueStatsListRespMsg message = QueueStatsListRespMsg::parseMessage(reply(body));
     QVERIFY(message.valid);
     const QDateTime change = message.queueStatsList.value(0).operatorList.value(0).lastPauseChange;
@@ -274,12 +285,12 @@ void TestParsersQueues::queueStatsWriterGates()
 
     QueueStatsListRespMsg written;
     QueueStats queue;
-    queue.id = "q1";
-    queue.name = "Sales";
+    queue.id = QStringLiteral("q1");
+    queue.name = QStringLiteral("Sales");
     queue.currentCalls = 2;
     queue.longestHoldTime = QDateTime(QDate(2024, 2, 1), QTime(10, 0, 0, 250));
     QueueOperatorStats op;
-    op.operatorNum = "201";
+    op.operatorNum = QStringLiteral("201");
     op.membership = LINKORA::MEMBERSHIP_DYNAMIC;
     op.penalty = 1;
     op.lastServedCall = QDateTime(QDate(2024, 2, 1), QTime(9, 0));
@@ -290,8 +301,10 @@ void TestParsersQueues::queueStatsWriterGates()
     written.apiVersion = api;
 
     QString body = written.getXmlBody();
-    body.replace(QRegularExpression("<StatusAge>\\d+</StatusAge>"), "<StatusAge>AGE</StatusAge>");
-    const QString pauseText = pause == "StatusAge" ? "AGE" : "2024-02-01 08:30:00";
+    body.replace(QRegularExpression(QStringLiteral("<StatusAge>\\d+</StatusAge>")),
+                 QStringLiteral("<StatusAge>AGE</StatusAge>"));
+    const QString pauseText =
+        pause == QStringLiteral("StatusAge") ? QStringLiteral("AGE") : QStringLiteral("2024-02-01 08:30:00");
     QCOMPARE(body,
              QStringLiteral("<QueuesStatsList><QueueStatus><ID>q1</ID><Name>Sales</Name>"
                             "<CurrentCalls>2</CurrentCalls>"
@@ -315,14 +328,14 @@ void TestParsersQueues::statusAgeReadsBack()
 {
     QueueStatsListRespMsg written;
     QueueStats queue;
-    queue.id = "q1";
+    queue.id = QStringLiteral("q1");
     QueueOperatorStats op;
-    op.operatorNum = "201";
+    op.operatorNum = QStringLiteral("201");
     op.lastPauseChange = QDateTime::currentDateTime().addSecs(-10);
     queue.operatorList << op;
     written.queueStatsList << queue;
-    const QString xml = written.toXml("4.6");
-    const qint64 age = SimpleXmlParser::getTagValue(xml, "StatusAge").toLongLong();
+    const QString xml = written.toXml(QStringLiteral("4.6"));
+    const qint64 age = SimpleXmlParser::getTagValue(xml, QStringLiteral("StatusAge")).toLongLong();
     QVERIFY2(age >= 10000 && age < 12000, qPrintable(QString::number(age)));
     const QueueStatsListRespMsg read = QueueStatsListRespMsg::parseMessage(xml);
     QVERIFY(qAbs(read.queueStatsList.value(0).operatorList.value(0).lastPauseChange.msecsTo(op.lastPauseChange)) < 100);
@@ -335,23 +348,23 @@ void TestParsersQueues::periodicList_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("log");
 
-    const QString ok = line(kPeriodicListSig, "QueuePeriodicStatsList msg parsed ok");
-    const QString invalid = line(kPeriodicListSig, "parsed an invalid QueuePeriodicStats msg");
-    const QString empty = line(kPeriodicListSig, "parsed an empty QueuePeriodicStatsList msg");
-    const QString entry =
+    const QString ok = line(kPeriodicListSig, QStringLiteral("QueuePeriodicStatsList msg parsed ok"));
+    const QString invalid = line(kPeriodicListSig, QStringLiteral("parsed an invalid QueuePeriodicStats msg"));
+    const QString empty = line(kPeriodicListSig, QStringLiteral("parsed an empty QueuePeriodicStatsList msg"));
+    const QString entry = QStringLiteral(
         "<QueuePeriodicStats><QueueId>q1</QueueId><Period>today</Period>"
         "<StartDate>2024-02-01T00:00:00.000</StartDate><EndDate>2024-02-01T23:59:59.999</EndDate>"
         "<ServedCalls>12</ServedCalls><ServedAverageWaitingTime>7.25</ServedAverageWaitingTime>"
         "<ServedAverageConversationTime>95.5</ServedAverageConversationTime><MissedCalls>2</MissedCalls>"
-        "<MissedAverageWaitingTime>slow</MissedAverageWaitingTime></QueuePeriodicStats>";
-    const QString summary = "q1|1|2024-02-01T00:00:00.000|2024-02-01T23:59:59.999|12|7.25|95.5|2|0";
+        "<MissedAverageWaitingTime>slow</MissedAverageWaitingTime></QueuePeriodicStats>");
+    const QString summary = QStringLiteral("q1|1|2024-02-01T00:00:00.000|2024-02-01T23:59:59.999|12|7.25|95.5|2|0");
 
-    QTest::newRow("own period") << "<QueuePeriodicStatsList><Period>CURRWEEK</Period>" + entry
-            + "</QueuePeriodicStatsList>"
+    QTest::newRow("own period") << QStringLiteral("<QueuePeriodicStatsList><Period>CURRWEEK</Period>") + entry
+            + QStringLiteral("</QueuePeriodicStatsList>")
                                 << int(LINKORA::PERIOD_CURRWEEK) << QStringList{summary} << QStringList{ok};
     QTest::newRow("period of the first entry")
-        << "<QueuePeriodicStatsList>" + entry + entry + "</QueuePeriodicStatsList>" << int(LINKORA::PERIOD_TODAY)
-        << QStringList{summary, summary} << QStringList{ok};
+        << QStringLiteral("<QueuePeriodicStatsList>") + entry + entry + QStringLiteral("</QueuePeriodicStatsList>")
+        << int(LINKORA::PERIOD_TODAY) << QStringList{summary, summary} << QStringList{ok};
     QTest::newRow("entries without queue id")
         << "<QueuePeriodicStatsList><Period>weekly</Period><QueuePeriodicStats><Period>TODAY</Period>"
            "</QueuePeriodicStats><QueuePeriodicStats/><QueuePeriodicStats></QueuePeriodicStats>"
@@ -404,16 +417,16 @@ void TestParsersQueues::periodic()
     QCOMPARE(message.valid, valid);
     QCOMPARE(periodicSummary(message.queuePeriodicStats), valid ? fields : periodicSummary(QueuePeriodicStats()));
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
-    QCOMPARE(
-        capture.lines(),
-        QStringList{line(kPeriodicSig,
-                         valid ? "QueuePeriodicStats msg parsed ok" : "parsed an invalid QueuePeriodicStats msg")});
+    QCOMPARE(capture.lines(),
+             QStringList{line(kPeriodicSig,
+                              valid ? QStringLiteral("QueuePeriodicStats msg parsed ok")
+                                    : QStringLiteral("parsed an invalid QueuePeriodicStats msg"))});
 }
 
 void TestParsersQueues::periodicReadsBack()
 {
     QueuePeriodicStats stats;
-    stats.queueId = "q1";
+    stats.queueId = QStringLiteral("q1");
     stats.period = LINKORA::PERIOD_CUSTOM;
     stats.startDate = QDateTime(QDate(2024, 2, 1), QTime(0, 0));
     stats.endDate = QDateTime(QDate(2024, 2, 7), QTime(23, 59, 59, 999));
@@ -434,7 +447,8 @@ void TestParsersQueues::periodicReadsBack()
                             "<MissedCalls>4</MissedCalls>"
                             "<MissedAverageWaitingTime>1.23457e+06</MissedAverageWaitingTime>"
                             "</QueuePeriodicStats>"));
-    const QueuePeriodicStats read = QueuePeriodicStatsRespMsg::parseMessage(single.toXml("5.2")).queuePeriodicStats;
+    const QueuePeriodicStats read =
+        QueuePeriodicStatsRespMsg::parseMessage(single.toXml(QStringLiteral("5.2"))).queuePeriodicStats;
     QCOMPARE(read.queueId, stats.queueId);
     QCOMPARE(read.startDate, stats.startDate);
     QCOMPARE(read.endDate, stats.endDate);
@@ -446,7 +460,8 @@ void TestParsersQueues::periodicReadsBack()
     QCOMPARE(list.getXmlBody(), QStringLiteral("<QueuePeriodicStatsList/>"));
     list.queuePeriodicStatsList << stats;
     list.queuePeriodicStatsList.period = LINKORA::PERIOD_PREVWEEK;
-    const QueuePeriodicStatsListRespMsg readList = QueuePeriodicStatsListRespMsg::parseMessage(list.toXml("5.2"));
+    const QueuePeriodicStatsListRespMsg readList =
+        QueuePeriodicStatsListRespMsg::parseMessage(list.toXml(QStringLiteral("5.2")));
     QCOMPARE(readList.queuePeriodicStatsList.period, int(LINKORA::PERIOD_PREVWEEK));
     QCOMPARE(readList.queuePeriodicStatsList.size(), 1);
     QCOMPARE(readList.queuePeriodicStatsList.first().period, int(LINKORA::PERIOD_CUSTOM));
@@ -472,12 +487,16 @@ void TestParsersQueues::operatorList()
     QFETCH(int, expected);
 
     const QString body =
-        "<QueueOperatorPeriodicStatsList><OperatorPeriodicStats><QueueId>q1</QueueId><Operator>201</Operator>"
-        "<Period>TODAY</Period><StartDate>2024-02-01T00:00:00.000</StartDate><ServedCalls>5</ServedCalls>"
-        "<ConversationTime>" + conversationTime + "</ConversationTime>"
-        "<LastServedCall>2024-02-01T10:11:12.000+01:00</LastServedCall></OperatorPeriodicStats>"
-        "<OperatorPeriodicStats><Operator>202</Operator></OperatorPeriodicStats>"
-        "</QueueOperatorPeriodicStatsList>";
+        QStringLiteral(
+            "<QueueOperatorPeriodicStatsList><OperatorPeriodicStats><QueueId>q1</QueueId><Operator>201</Operator>"
+            "<Period>TODAY</Period><StartDate>2024-02-01T00:00:00.000</StartDate><ServedCalls>5</ServedCalls>"
+            "<ConversationTime>")
+        + conversationTime
+        + QStringLiteral(
+            "</ConversationTime>"
+            "<LastServedCall>2024-02-01T10:11:12.000+01:00</LastServedCall></OperatorPeriodicStats>"
+            "<OperatorPeriodicStats><Operator>202</Operator></OperatorPeriodicStats>"
+            "</QueueOperatorPeriodicStatsList>");
     LogCapture capture;
     const QueueOperatorPeriodicStatsListRespMsg message =
         QueueOperatorPeriodicStatsListRespMsg::parseMessage(reply(body));
@@ -488,8 +507,8 @@ void TestParsersQueues::operatorList()
         QStringLiteral("q1|201||-1|0|1|2024-02-01T00:00:00.000|null|5|%1|2024-02-01T10:11:12.000+01:00").arg(expected));
     QCOMPARE(envelopeOf(message), readEnvelope());
     QCOMPARE(capture.lines(),
-             (QStringList{line(kOperatorListSig, "parsed an invalid QueueOperatorPeriodicStats msg"),
-                          line(kOperatorListSig, "QueueOperatorPeriodicStatsList msg parsed ok")}));
+             (QStringList{line(kOperatorListSig, QStringLiteral("parsed an invalid QueueOperatorPeriodicStats msg")),
+                          line(kOperatorListSig, QStringLiteral("QueueOperatorPeriodicStatsList msg parsed ok"))}));
 }
 
 void TestParsersQueues::operatorSingle_data()
@@ -524,16 +543,16 @@ void TestParsersQueues::operatorSingle()
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
     QCOMPARE(capture.lines(),
              QStringList{line(kOperatorSig,
-                              valid ? "QueueOperatorPeriodicStats msg parsed ok"
-                                    : "parsed an invalid QueueOperatorPeriodicStats msg")});
+                              valid ? QStringLiteral("QueueOperatorPeriodicStats msg parsed ok")
+                                    : QStringLiteral("parsed an invalid QueueOperatorPeriodicStats msg"))});
 }
 
 void TestParsersQueues::operatorReadsBack()
 {
     QueueOperatorPeriodicStats stats;
-    stats.queueId = "q1";
-    stats.operatorNum = "201";
-    stats.operatorName = "not written";
+    stats.queueId = QStringLiteral("q1");
+    stats.operatorNum = QStringLiteral("201");
+    stats.operatorName = QStringLiteral("not written");
     stats.membership = LINKORA::MEMBERSHIP_STATIC;
     stats.penalty = 3;
     stats.period = LINKORA::PERIOD_YESTERDAY;
@@ -556,8 +575,8 @@ void TestParsersQueues::operatorReadsBack()
     expected.membership = LINKORA::MEMBERSHIP_NONE;
     expected.penalty = 0;
     QueueOperatorPeriodicStatsRespMsg copy = single;
-    QCOMPARE(operatorPeriodicSummary(
-                 QueueOperatorPeriodicStatsRespMsg::parseMessage(copy.toXml("5.2")).queueOperatorPeriodicStats),
+    QCOMPARE(operatorPeriodicSummary(QueueOperatorPeriodicStatsRespMsg::parseMessage(copy.toXml(QStringLiteral("5.2")))
+                                         .queueOperatorPeriodicStats),
              operatorPeriodicSummary(expected));
 
     QueueOperatorPeriodicStatsListRespMsg list;
@@ -565,7 +584,7 @@ void TestParsersQueues::operatorReadsBack()
     unkeyed.queueId.clear();
     list.queueOperatorPeriodicStatsList << stats << unkeyed << stats;
     const QueueOperatorPeriodicStatsListRespMsg read =
-        QueueOperatorPeriodicStatsListRespMsg::parseMessage(list.toXml("5.2"));
+        QueueOperatorPeriodicStatsListRespMsg::parseMessage(list.toXml(QStringLiteral("5.2")));
     QCOMPARE(read.queueOperatorPeriodicStatsList.size(), 2);
     for (const QueueOperatorPeriodicStats &entry : read.queueOperatorPeriodicStatsList) {
         QCOMPARE(entry.operatorNum, QStringLiteral("201"));
@@ -578,14 +597,20 @@ void TestParsersQueues::requestFailed_data()
     QTest::addColumn<int>("parser");
     QTest::addColumn<QString>("expectedLine");
 
-    QTest::newRow("queue stats") << 0 << line(kStatsSig, "Queue stats request failed:  \"no & queues\"");
+    QTest::newRow("queue stats") << 0
+                                 << line(kStatsSig, QStringLiteral("Queue stats request failed:  \"no & queues\""));
     QTest::newRow("periodic list") << 1
-                                   << line(kPeriodicListSig, "QueuePeriodicStatsList request failed:  \"no & queues\"");
-    QTest::newRow("periodic") << 2 << line(kPeriodicSig, "QueuePeriodicStats request failed:  \"no & queues\"");
-    QTest::newRow("operator list") << 3
-                                   << line(kOperatorListSig,
-                                           "QueueOperatorPeriodicStatsList request failed:  \"no & queues\"");
-    QTest::newRow("operator") << 4 << line(kOperatorSig, "QueueOperatorPeriodicStats request failed:  \"no & queues\"");
+                                   << line(kPeriodicListSig,
+                                           QStringLiteral("QueuePeriodicStatsList request failed:  \"no & queues\""));
+    QTest::newRow("periodic") << 2
+                              << line(kPeriodicSig,
+                                      QStringLiteral("QueuePeriodicStats request failed:  \"no & queues\""));
+    QTest::newRow("operator list")
+        << 3
+        << line(kOperatorListSig, QStringLiteral("QueueOperatorPeriodicStatsList request failed:  \"no & queues\""));
+    QTest::newRow("operator") << 4
+                              << line(kOperatorSig,
+                                      QStringLiteral("QueueOperatorPeriodicStats request failed:  \"no & queues\""));
 }
 
 void TestParsersQueues::requestFailed()
@@ -595,10 +620,12 @@ void TestParsersQueues::requestFailed()
 
     // Data next to the failure is not read.
     const QString xml = reply(
-        "<RequestFailed>no &amp; queues</RequestFailed><QueuesStatsList>" + queueXml("q1", "")
-        + "</QueuesStatsList><QueuePeriodicStatsList><Period>TODAY</Period><QueuePeriodicStats><QueueId>q1</QueueId>"
-          "</QueuePeriodicStats></QueuePeriodicStatsList><OperatorPeriodicStats><QueueId>q1</QueueId>"
-          "</OperatorPeriodicStats>");
+        "<RequestFailed>no &amp; queues</RequestFailed><QueuesStatsList>"
+        + queueXml(QStringLiteral("q1"), QStringLiteral(""))
+        + QStringLiteral(
+            "</QueuesStatsList><QueuePeriodicStatsList><Period>TODAY</Period><QueuePeriodicStats><QueueId>q1</QueueId>"
+            "</QueuePeriodicStats></QueuePeriodicStatsList><OperatorPeriodicStats><QueueId>q1</QueueId>"
+            "</OperatorPeriodicStats>"));
     LogCapture capture;
     ZXmlMessage *message = nullptr;
     QueueStatsListRespMsg stats;

@@ -58,8 +58,8 @@ Parser parserOf()
 QString report()
 {
     const QByteArray document = "<report><row/></report>";
-    return "<CDRCallCenterReport><Data>" + QString::fromLatin1(Utils::dataToBase64Compressed(document)) + "</Data><Md5>"
-        + Utils::md5sum(document) + "</Md5></CDRCallCenterReport>";
+    return QStringLiteral("<CDRCallCenterReport><Data>") + QString::fromLatin1(Utils::dataToBase64Compressed(document))
+        + QStringLiteral("</Data><Md5>") + Utils::md5sum(document) + QStringLiteral("</Md5></CDRCallCenterReport>");
 }
 
 } // namespace
@@ -174,7 +174,7 @@ void TestParsersRobustness::damagedInput()
     QFETCH(QString, body);
 
     const LogCapture quiet;
-    const QString whole = reply(body, "5.6");
+    const QString whole = reply(body, QStringLiteral("5.6"));
     QVERIFY(parse(whole).valid);
 
     QStringList damaged;
@@ -184,10 +184,11 @@ void TestParsersRobustness::damagedInput()
         QString dropped = whole;
         damaged << dropped.remove(length, 1); // one character lost
         QString swapped = whole;
-        swapped[length] = swapped.at(length) == '<' ? QChar('>') : QChar('<');
+        swapped[length] = swapped.at(length) == QLatin1Char('<') ? QLatin1Char('>') : QLatin1Char('<');
         damaged << swapped;
     }
-    damaged << QString(QChar(0xD800)) + whole + QChar(0xDC00) << QString(3, '<') << "&#x110000;&;&#;";
+    damaged << QString(QChar(0xD800)) + whole + QChar(0xDC00) << QString(3, QLatin1Char('<'))
+            << QStringLiteral("&#x110000;&;&#;");
     for (const QString &text : damaged) {
         const Outcome outcome = parse(text);
         if (!outcome.valid)
@@ -231,8 +232,9 @@ void TestParsersRobustness::hostileNesting()
     QFETCH(QString, entry);
 
     const int depth = 20000;
-    const QString body =
-        '<' + outer + '>' + QString('<' + entry + '>').repeated(depth) + QString("</" + entry + '>').repeated(depth);
+    const QString body = QLatin1Char('<') + outer + QLatin1Char('>')
+        + QString(QLatin1Char('<') + entry + QLatin1Char('>')).repeated(depth)
+        + QString(QStringLiteral("</") + entry + QLatin1Char('>')).repeated(depth);
     const LogCapture quiet;
     QElapsedTimer timer;
     timer.start();

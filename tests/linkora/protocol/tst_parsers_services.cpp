@@ -32,8 +32,8 @@ QString statusSummary(const ServiceStatusList &list)
 {
     QStringList rows;
     for (const ServiceStatus &s : list)
-        rows << QStringList{s.id, s.type, s.value, QString::number(s.status)}.join('|');
-    return rows.join(';');
+        rows << QStringList{s.id, s.type, s.value, QString::number(s.status)}.join(QLatin1Char('|'));
+    return rows.join(QLatin1Char(';'));
 }
 
 QString voicemailSummary(const VoicemailMessageList &list)
@@ -49,9 +49,9 @@ QString voicemailSummary(const VoicemailMessageList &list)
                             QString::number(m.duration),
                             QString::number(m.isNew),
                             QString::number(m.isUrgent)}
-                    .join('|');
+                    .join(QLatin1Char('|'));
     }
-    return rows.join(';');
+    return rows.join(QLatin1Char(';'));
 }
 
 // "type=code" for every entry, in type order.
@@ -59,8 +59,8 @@ QString codesOf(const ServicesDialCodesMap &codes)
 {
     QStringList pairs;
     for (auto it = codes.cbegin(); it != codes.cend(); ++it)
-        pairs << QString::number(it.key()) + '=' + it.value();
-    return pairs.join(';');
+        pairs << QString::number(it.key()) + QLatin1Char('=') + it.value();
+    return pairs.join(QLatin1Char(';'));
 }
 
 // The codes of a parse in which every code but those in `set` is empty,
@@ -70,9 +70,9 @@ QString expectedCodes(const QMap<int, QString> &set)
     QStringList pairs;
     for (int type = 1; type <= 30; ++type) {
         if (type != 4)
-            pairs << QString::number(type) + '=' + set.value(type);
+            pairs << QString::number(type) + QLatin1Char('=') + set.value(type);
     }
-    return pairs.join(';');
+    return pairs.join(QLatin1Char(';'));
 }
 
 QMap<int, QString> defaultInCall()
@@ -160,15 +160,16 @@ void TestParsersServices::serviceStatus()
 void TestParsersServices::serviceStatusReadsBack()
 {
     ServiceStatusRespMsg written;
-    written.serviceStatusList << ServiceStatus{"1", "forktomobile", "<333>", 2} << ServiceStatus{"", "ufwd", "x", 2}
-                              << ServiceStatus{"3", "ufwd", "", 0};
+    written.serviceStatusList << ServiceStatus{QStringLiteral("1"), QStringLiteral("forktomobile"), "<333>", 2}
+                              << ServiceStatus{QStringLiteral(""), QStringLiteral("ufwd"), "x", 2}
+                              << ServiceStatus{QStringLiteral("3"), QStringLiteral("ufwd"), "", 0};
     QCOMPARE(written.getXmlBody(),
              QStringLiteral("<ServiceStatusList><ServiceStatus><Id>1</Id><Type>forktomobile</Type>"
                             "<Value>&lt;333&gt;</Value><Status>2</Status></ServiceStatus>"
                             "<ServiceStatus><Id></Id><Type>ufwd</Type><Value>x</Value><Status>2</Status>"
                             "</ServiceStatus><ServiceStatus><Id>3</Id><Type>ufwd</Type><Value></Value>"
                             "<Status>0</Status></ServiceStatus></ServiceStatusList>"));
-    const ServiceStatusRespMsg read = ServiceStatusRespMsg::parseMessage(written.toXml("5.7"));
+    const ServiceStatusRespMsg read = ServiceStatusRespMsg::parseMessage(written.toXml(QStringLiteral("5.7")));
     QCOMPARE(statusSummary(read.serviceStatusList), QStringLiteral("1|forktomobile|<333>|2;3|ufwd||0"));
 }
 
@@ -179,7 +180,7 @@ void TestParsersServices::inCall_data()
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QStringList>("log");
 
-    const QString ok = "InCallServiceStatus msg parsed ok";
+    const QString ok = QStringLiteral("InCallServiceStatus msg parsed ok");
     const QString old = line(kInCallSig, "Parsing LocalChannel field (old ZCTIS implementation...)");
     const QString invalid = line(kInCallSig, "parsed an invalid InCallServiceStatus resp msg");
     QTest::newRow("current form")
@@ -215,7 +216,8 @@ void TestParsersServices::inCall()
     const InCallServiceStatusEventMsg message = InCallServiceStatusEventMsg::parseMessage(reply(body));
     const InCallServiceStatus &s = message.inCallServiceStatus;
     QCOMPARE(message.valid, valid);
-    QCOMPARE(QStringList({s.uid, s.sipAccount, s.channel, s.type, QString::number(s.status)}).join('|'), fields);
+    QCOMPARE(QStringList({s.uid, s.sipAccount, s.channel, s.type, QString::number(s.status)}).join(QLatin1Char('|')),
+             fields);
     QCOMPARE(message.errorString, QStringLiteral("Unknown error"));
     QCOMPARE(envelopeOf(message), valid ? readEnvelope() : untouchedEnvelope());
     QCOMPARE(capture.lines(), log);
@@ -249,7 +251,8 @@ void TestParsersServices::inCallWriterGate()
     QFETCH(QString, channelElement);
 
     InCallServiceStatusEventMsg written;
-    written.inCallServiceStatus = InCallServiceStatus{"u1", "201", "SIP/201-1", "rec", 1};
+    written.inCallServiceStatus =
+        InCallServiceStatus{QStringLiteral("u1"), QStringLiteral("201"), "SIP/201-1", "rec", 1};
     written.apiVersion = api;
     QCOMPARE(written.getXmlBody(),
              QStringLiteral("<InCallServiceStatus><Uid>u1</Uid><SipAccount>201</SipAccount>"
@@ -265,24 +268,29 @@ void TestParsersServices::voicemail_data()
     QTest::addColumn<QString>("entries");
     QTest::addColumn<int>("invalidLines");
 
-    const QString entry =
+    const QString entry = QStringLiteral(
         "<VoicemailMessage><ID>7</ID><MsgID>{m-7}</MsgID><isNew>1</isNew><isUrgent>true</isUrgent>"
         "<OriginMailbox>201&amp;</OriginMailbox><CallerName>Rossi &amp; C</CallerName>"
         "<CallerNum>0612</CallerNum><Date>2024-02-01T10:20:30.000Z</Date><Duration>42</Duration>"
-        "</VoicemailMessage>";
-    const QString summary = "7|{m-7}|0612|Rossi & C|2024-02-01T10:20:30Z|201&amp;|42|1|0";
+        "</VoicemailMessage>");
+    const QString summary = QStringLiteral("7|{m-7}|0612|Rossi & C|2024-02-01T10:20:30Z|201&amp;|42|1|0");
     QTest::newRow("empty box") << "<VoicemailMessageList/>"
                                << "" << 0;
-    QTest::newRow("one message") << "<VoicemailMessageList>" + entry + "</VoicemailMessageList>" << summary << 0;
+    QTest::newRow("one message") << QStringLiteral("<VoicemailMessageList>") + entry
+            + QStringLiteral("</VoicemailMessageList>")
+                                 << summary << 0;
     QTest::newRow("date with a space, no zone")
         << "<VoicemailMessageList><VoicemailMessage><ID>8</ID><Date>2024-02-01 10:20:30</Date>"
            "<Duration>x</Duration><isNew>2</isNew></VoicemailMessage></VoicemailMessageList>"
-        << "8||||" + QDateTime(QDate(2024, 2, 1), QTime(10, 20, 30)).toUTC().toString(Qt::ISODate) + "||0|0|0" << 0;
+        << "8||||" + QDateTime(QDate(2024, 2, 1), QTime(10, 20, 30)).toUTC().toString(Qt::ISODate)
+            + QStringLiteral("||0|0|0")
+        << 0;
     QTest::newRow("bad date and missing id dropped")
-        << "<VoicemailMessageList><VoicemailMessage><ID>8</ID><Date>yesterday</Date></VoicemailMessage>"
-               + entry
-               + "<VoicemailMessage><Date>2024-02-01T10:20:30Z</Date></VoicemailMessage>"
-                 "<VoicemailMessage><ID>9</ID></VoicemailMessage></VoicemailMessageList>"
+        << QStringLiteral("<VoicemailMessageList><VoicemailMessage><ID>8</ID><Date>yesterday</Date></VoicemailMessage>")
+            + entry
+            + QStringLiteral(
+                "<VoicemailMessage><Date>2024-02-01T10:20:30Z</Date></VoicemailMessage>"
+                "<VoicemailMessage><ID>9</ID></VoicemailMessage></VoicemailMessageList>")
         << summary << 3;
 }
 
@@ -368,7 +376,7 @@ void TestParsersServices::mailbox()
                           QString::number(s.newMsgCount),
                           QString::number(s.oldMsgCount),
                           QString::number(s.urgentMsgCount)})
-                 .join('|'),
+                 .join(QLatin1Char('|')),
              fields);
     QCOMPARE(envelopeOf(message), readEnvelope());
     QCOMPARE(capture.lines(), QStringList{line(kMailboxSig, "Mailbox Status resp msg parsed ok")});
@@ -444,9 +452,9 @@ void TestParsersServices::serviceListReadsBack()
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         written.servicesCodes.insert(LINKORA::ServiceDialCodeType(it.key()), it.value());
     const QString body = written.getXmlBody();
-    QVERIFY(body.startsWith("<NumberingPlan><echo>c1</echo><voicemail>c2</voicemail>"));
-    QVERIFY(body.contains("</NumberingPlan><InCall><atXfer>c22</atXfer>"));
-    QVERIFY(body.endsWith("<cancel>c30</cancel></InCall>"));
+    QVERIFY(body.startsWith(QStringLiteral("<NumberingPlan><echo>c1</echo><voicemail>c2</voicemail>")));
+    QVERIFY(body.contains(QStringLiteral("</NumberingPlan><InCall><atXfer>c22</atXfer>")));
+    QVERIFY(body.endsWith(QStringLiteral("<cancel>c30</cancel></InCall>")));
 
     // The writer's names for types 14, 15, 17 and 18 are not the ones read.
     all.remove(4);
@@ -470,7 +478,7 @@ void TestParsersServices::bodiesWithoutParser()
 
     // The dispatcher builds the rebranding event itself and reads the envelope.
     RebrandingPackChangedEventMsg event;
-    event.parseHeader(reply("<RebrandingPackChanged/>"));
+    event.parseHeader(reply(QStringLiteral("<RebrandingPackChanged/>")));
     QVERIFY(event.valid);
     QCOMPARE(envelopeOf(event), readEnvelope());
 }

@@ -73,35 +73,38 @@ QString el(const char *name, const QString &value)
 
 QString peer(const QString &name, const QString &type, const QString &exten)
 {
-    return "<Peer>" + el("Name", name) + el("Type", type) + el("Exten", exten) + "</Peer>";
+    return "<Peer>" + el("Name", name) + el("Type", type) + el("Exten", exten) + QStringLiteral("</Peer>");
 }
 
 QString ownPeer(const QString &name, const QString &status)
 {
-    return "<Peer>" + el("Name", name) + el("Type", "SIP") + el("Status", status) + "</Peer>";
+    return "<Peer>" + el("Name", name) + el("Type", QStringLiteral("SIP")) + el("Status", status)
+        + QStringLiteral("</Peer>");
 }
 
 QString extenStatus(const QString &exten, const QString &blf)
 {
-    return "<ExtenStatus>" + el("Exten", exten) + el("CtiLogged", "1") + el("BlfStatus", blf) + "</ExtenStatus>";
+    return "<ExtenStatus>" + el("Exten", exten) + el("CtiLogged", QStringLiteral("1")) + el("BlfStatus", blf)
+        + QStringLiteral("</ExtenStatus>");
 }
 
 QString extenUser(const QString &first, const QString &exten, const QString &chatId)
 {
-    return "<User>" + el("First", first) + el("ChatID", chatId) + "<Contact><Type>exten</Type><Value>" + exten
-        + "</Value></Contact></User>";
+    return "<User>" + el("First", first) + el("ChatID", chatId) + QStringLiteral("<Contact><Type>exten</Type><Value>")
+        + exten + QStringLiteral("</Value></Contact></User>");
 }
 
 QString bookUser(const QString &first, const QString &exten)
 {
-    return "<User>" + el("First", first) + "<Contacts><Contact><Type>EXTEN</Type><Value>" + exten
-        + "</Value></Contact></Contacts></User>";
+    return "<User>" + el("First", first) + QStringLiteral("<Contacts><Contact><Type>EXTEN</Type><Value>") + exten
+        + QStringLiteral("</Value></Contact></Contacts></User>");
 }
 
 QString cdrCall(const QString &uid, const QString &caller, const QString &called)
 {
-    return "<Call>" + el("EntryUid", uid) + el("Caller", caller) + el("Called", called) + el("Direction", "1")
-        + el("Status", "8") + el("Date", "2024-02-01 10:00:00") + "</Call>";
+    return "<Call>" + el("EntryUid", uid) + el("Caller", caller) + el("Called", called)
+        + el("Direction", QStringLiteral("1")) + el("Status", QStringLiteral("8"))
+        + el("Date", QStringLiteral("2024-02-01 10:00:00")) + QStringLiteral("</Call>");
 }
 
 QString callEvent(const char *name, const QString &children)
@@ -109,13 +112,15 @@ QString callEvent(const char *name, const QString &children)
     return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), children);
 }
 
-const QString kCallFields = el("Uid", "u1") + el("SipAccount", "201") + el("LocalChannel", "SIP/201-1")
-    + el("Remote", "0612") + el("RemoteName", "Anna") + el("RemoteChannel", "SIP/trunk-1") + el("CalledNum", "201");
+const QString kCallFields = el("Uid", QStringLiteral("u1")) + el("SipAccount", QStringLiteral("201"))
+    + el("LocalChannel", QStringLiteral("SIP/201-1")) + el("Remote", QStringLiteral("0612"))
+    + el("RemoteName", QStringLiteral("Anna")) + el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
+    + el("CalledNum", QStringLiteral("201"));
 
 QString service(const QString &id, const QString &type, const QString &value)
 {
-    return "<ServiceStatus>" + el("Id", id) + el("Type", type) + el("Value", value) + el("Status", "2")
-        + "</ServiceStatus>";
+    return "<ServiceStatus>" + el("Id", id) + el("Type", type) + el("Value", value) + el("Status", QStringLiteral("2"))
+        + QStringLiteral("</ServiceStatus>");
 }
 
 QString ccReport(const QByteArray &report, bool goodMd5)
@@ -123,38 +128,41 @@ QString ccReport(const QByteArray &report, bool goodMd5)
     const QByteArray md5 =
         QCryptographicHash::hash(goodMd5 ? report : QByteArray("other"), QCryptographicHash::Md5).toHex();
     return "<CDRCallCenterReport>" + el("Data", QString::fromLatin1(qCompress(report).toBase64()))
-        + el("Md5", QString::fromLatin1(md5)) + "</CDRCallCenterReport>";
+        + el("Md5", QString::fromLatin1(md5)) + QStringLiteral("</CDRCallCenterReport>");
 }
 
-const QString kPeerList = "<PeerList>" + peer("SIP/202", "SIP", "202") + peer("SIP/203", "sip", "203")
-    + peer("IAX/204", "IAX", "204") + "</PeerList>";
+const QString kPeerList = "<PeerList>" + peer(QStringLiteral("SIP/202"), QStringLiteral("SIP"), QStringLiteral("202"))
+    + peer(QStringLiteral("SIP/203"), QStringLiteral("sip"), QStringLiteral("203"))
+    + peer(QStringLiteral("IAX/204"), QStringLiteral("IAX"), QStringLiteral("204")) + QStringLiteral("</PeerList>");
 
 QString operatorStats(const QString &member)
 {
-    return "<Operator>" + el("Member", member) + el("Penalty", "1") + "</Operator>";
+    return "<Operator>" + el("Member", member) + el("Penalty", QStringLiteral("1")) + QStringLiteral("</Operator>");
 }
 
 QString queueStats(const QString &members)
 {
-    return "<QueuesStatsList><QueueStatus>" + el("ID", "q1") + el("Name", "Sales") + "<OperatorList>" + members
-        + "</OperatorList></QueueStatus></QueuesStatsList>";
+    return "<QueuesStatsList><QueueStatus>" + el("ID", QStringLiteral("q1")) + el("Name", QStringLiteral("Sales"))
+        + QStringLiteral("<OperatorList>") + members
+        + QStringLiteral("</OperatorList></QueueStatus></QueuesStatsList>");
 }
 
 QString operatorPeriodic(const QString &op)
 {
-    return "<OperatorPeriodicStats>" + el("QueueId", "q1") + el("Operator", op) + el("Period", "TODAY")
-        + el("ServedCalls", "4") + "</OperatorPeriodicStats>";
+    return "<OperatorPeriodicStats>" + el("QueueId", QStringLiteral("q1")) + el("Operator", op)
+        + el("Period", QStringLiteral("TODAY")) + el("ServedCalls", QStringLiteral("4"))
+        + QStringLiteral("</OperatorPeriodicStats>");
 }
 
 QString queueMember(const char *name, const QString &op, const QString &extra = QString())
 {
-    return QStringLiteral("<%1>").arg(QLatin1String(name)) + el("Queue", "q1") + el("Operator", op) + extra
-        + QStringLiteral("</%1>").arg(QLatin1String(name));
+    return QStringLiteral("<%1>").arg(QLatin1String(name)) + el("Queue", QStringLiteral("q1")) + el("Operator", op)
+        + extra + QStringLiteral("</%1>").arg(QLatin1String(name));
 }
 
 QString phoneEvent(const QString &children)
 {
-    return "<phoneEvent>" + children + "</phoneEvent>";
+    return QStringLiteral("<phoneEvent>") + children + QStringLiteral("</phoneEvent>");
 }
 
 } // namespace
@@ -261,10 +269,11 @@ bool TestLinkoraDispatch::send(Session &s, const QString &message, bool endsSess
     } else {
         // The sentinel follows in the same write: it is dispatched after the
         // row's message, so whatever the row emitted is logged before it.
-        s.server.send(text
-                      + FakeCtiServer::envelope("<ChannelStatus>" + el("Channel", sentinel) + "</ChannelStatus>",
-                                                QStringLiteral("6.1"),
-                                                &sentinelUuid));
+        s.server.send(
+            text
+            + FakeCtiServer::envelope("<ChannelStatus>" + el("Channel", sentinel) + QStringLiteral("</ChannelStatus>"),
+                                      QStringLiteral("6.1"),
+                                      &sentinelUuid));
         int at = -1;
         const bool seen = QTest::qWaitFor(
             [&] {
@@ -313,33 +322,37 @@ void TestLinkoraDispatch::rows_data()
 
     // 1 to 3: the session rows.
     row("1 login reply while logged in is ignored")
-        << pro << none << "<Authenticated>" + el("ExitCode", "0") + el("Exten", "999") + "</Authenticated>" << false
-        << none << RowCheck([](const RowResult &r) {
+        << pro << none
+        << "<Authenticated>" + el("ExitCode", QStringLiteral("0")) + el("Exten", QStringLiteral("999"))
+            + QStringLiteral("</Authenticated>")
+        << false << none << RowCheck([](const RowResult &r) {
                QCOMPARE(r.linkora()->getDisplayedNum(), QStringLiteral("201"));
            });
     row("1 a Login tag wins over any later row")
-        << pro << none << extenStatus("202", "1") + "<Login></Login>" << false << none << noCheck;
+        << pro << none << extenStatus(QStringLiteral("202"), QStringLiteral("1")) + QStringLiteral("<Login></Login>")
+        << false << none << noCheck;
     row("2 log-off disconnects with its reason")
-        << pro << none << "<LoggedOff>" + el("Reason", "KickedOut") + "</LoggedOff>" << false
-        << QStringList{kDisconnected} << RowCheck([](const RowResult &r) {
+        << pro << none << "<LoggedOff>" + el("Reason", QStringLiteral("KickedOut")) + QStringLiteral("</LoggedOff>")
+        << false << QStringList{kDisconnected} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("KickedOut"));
            });
     row("2 empty-element log-off is no log-off")
         << pro << none << "<LoggedOff/>" << false << none << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("UNHANDLED: "));
+               QVERIFY(r.logged(QStringLiteral("UNHANDLED: ")));
            });
     row("3 redirect to the current server trips the loop guard")
         << pro << none << QString() /* filled in rows() */ << false << QStringList{kDisconnected}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("WrongConfig"));
-               QVERIFY(r.logged("Got the same server IP:port in redirect msg"));
+               QVERIFY(r.logged(QStringLiteral("Got the same server IP:port in redirect msg")));
            });
 
     // 4 to 6: identities.
     row("4 own identities replace the list")
         << pro << none
-        << "<PeerStatusList>" + ownPeer("SIP/201", "ok") + ownPeer("SIP/201b", "ok") + "</PeerStatusList>" << true
-        << QStringList{"sigIdentitiesChanged(IdentityList)"} << RowCheck([](const RowResult &r) {
+        << "<PeerStatusList>" + ownPeer(QStringLiteral("SIP/201"), QStringLiteral("ok"))
+            + ownPeer(QStringLiteral("SIP/201b"), QStringLiteral("ok")) + QStringLiteral("</PeerStatusList>")
+        << true << QStringList{"sigIdentitiesChanged(IdentityList)"} << RowCheck([](const RowResult &r) {
                const IdentityList list = r.arg<IdentityList>(0);
                QCOMPARE(list.size(), 2);
                QCOMPARE(list.at(1).name, QStringLiteral("SIP/201b"));
@@ -352,13 +365,13 @@ void TestLinkoraDispatch::rows_data()
     row("4 a failed request carries no UUID")
         << pro << none << "<RequestFailed>no</RequestFailed><PeerStatusList></PeerStatusList>" << false << none
         << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Invalid Identity list received"));
+               QVERIFY(r.logged(QStringLiteral("Invalid Identity list received")));
            });
     row("5 SIP peers give the extensions their identity names")
         << pro << none << kPeerList << true << QStringList{"sigExtenStatusMapChanged(BuddyStatusMap)"}
         << RowCheck([](const RowResult &r) {
                const BuddyStatusMap map = r.arg<BuddyStatusMap>(0);
-               QCOMPARE(map.value("202").extraInfo, QStringList{"SIP/202"});
+               QCOMPARE(map.value(QStringLiteral("202")).extraInfo, QStringList{"SIP/202"});
                QCOMPARE(map.value("202").exten, QStringLiteral("202"));
                // Types other than exactly "SIP" are left out.
                QVERIFY(map.value("203").extraInfo.isEmpty());
@@ -366,23 +379,25 @@ void TestLinkoraDispatch::rows_data()
            });
     row("5 a peer list without peers is invalid")
         << pro << none << "<PeerList></PeerList>" << false << none << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Invalid BuddyIdentity list received"));
+               QVERIFY(r.logged(QStringLiteral("Invalid BuddyIdentity list received")));
            });
     row("6 one identity overwrites its entry")
-        << pro << QStringList{"<PeerStatusList>" + ownPeer("SIP/201", "ok") + "</PeerStatusList>"}
-        << ownPeer("SIP/201", "busy") << true << QStringList{"sigIdentitiesChanged(IdentityList)"}
-        << RowCheck([](const RowResult &r) {
+        << pro
+        << QStringList{"<PeerStatusList>" + ownPeer(QStringLiteral("SIP/201"), QStringLiteral("ok"))
+                       + "</PeerStatusList>"}
+        << ownPeer(QStringLiteral("SIP/201"), QStringLiteral("busy")) << true
+        << QStringList{"sigIdentitiesChanged(IdentityList)"} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<IdentityList>(0).size(), 1);
                QCOMPARE(r.arg<IdentityList>(0).first().status, QStringLiteral("busy"));
            });
     row("6 an unknown identity changes nothing")
-        << pro << none << ownPeer("SIP/999", "busy") << true << none << noCheck;
+        << pro << none << ownPeer(QStringLiteral("SIP/999"), QStringLiteral("busy")) << true << none << noCheck;
 
     // 7 and 8: phonebooks and the extension list, merged into the contacts book.
     row("7 PBX phonebooks without the own extension")
         << pro << none
-        << "<PhoneBookList><PhoneBook>" + bookUser("Self", "201") + bookUser("Bruno", "0612")
-            + "</PhoneBook></PhoneBookList>"
+        << "<PhoneBookList><PhoneBook>" + bookUser(QStringLiteral("Self"), QStringLiteral("201"))
+            + bookUser(QStringLiteral("Bruno"), QStringLiteral("0612")) + QStringLiteral("</PhoneBook></PhoneBookList>")
         << true << QStringList{"sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)"}
         << RowCheck([](const RowResult &r) {
                // The extension book comes first, still the empty one, then the
@@ -396,12 +411,14 @@ void TestLinkoraDispatch::rows_data()
            });
     row("7 a failed phonebook request") << pro << none << "<RequestFailed>x</RequestFailed><Phonebook></Phonebook>"
                                         << false << none << RowCheck([](const RowResult &r) {
-                                               QVERIFY(r.logged("Invalid General PhoneBook received"));
+                                               QVERIFY(r.logged(QStringLiteral("Invalid General PhoneBook received")));
                                            });
     row("8 the extension list becomes the first phonebook")
         << pro << none
-        << "<ExtenList>" + extenUser("Self", "201", "") + extenUser("Anna", "202", "anna@chat")
-            + extenUser("Bea", "205", "") + "</ExtenList>"
+        << "<ExtenList>" + extenUser(QStringLiteral("Self"), QStringLiteral("201"), QStringLiteral(""))
+            + extenUser(QStringLiteral("Anna"), QStringLiteral("202"), QStringLiteral("anna@chat"))
+            + extenUser(QStringLiteral("Bea"), QStringLiteral("205"), QStringLiteral(""))
+            + QStringLiteral("</ExtenList>")
         << true << QStringList{"sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)"}
         << RowCheck([](const RowResult &r) {
                const PhoneBook exten = r.arg<PhoneBookList>(0).first();
@@ -414,13 +431,17 @@ void TestLinkoraDispatch::rows_data()
     // 9 and 10: extension states keep what only the library knows. The
     // setup starts 202 afresh: the extension list makes it a chat contact
     // (offline), the peer list gives it its identity.
-    const QStringList freshStates{"<ExtenStatusList>" + extenStatus("299", "0") + "</ExtenStatusList>",
-                                  "<ExtenList>" + extenUser("Anna", "202", "anna@chat") + "</ExtenList>",
-                                  kPeerList};
+    const QStringList freshStates{
+        "<ExtenStatusList>" + extenStatus(QStringLiteral("299"), QStringLiteral("0"))
+            + QStringLiteral("</ExtenStatusList>"),
+        "<ExtenList>" + extenUser(QStringLiteral("Anna"), QStringLiteral("202"), QStringLiteral("anna@chat"))
+            + QStringLiteral("</ExtenList>"),
+        kPeerList};
     row("9 status list keeps presence and identity names")
         << pro << freshStates
-        << "<ExtenStatusList>" + extenStatus("202", "1") + extenStatus("206", "0") + "</ExtenStatusList>" << true
-        << QStringList{"sigExtenStatusMapChanged(BuddyStatusMap)"} << RowCheck([](const RowResult &r) {
+        << "<ExtenStatusList>" + extenStatus(QStringLiteral("202"), QStringLiteral("1"))
+            + extenStatus(QStringLiteral("206"), QStringLiteral("0")) + QStringLiteral("</ExtenStatusList>")
+        << true << QStringList{"sigExtenStatusMapChanged(BuddyStatusMap)"} << RowCheck([](const RowResult &r) {
                const BuddyStatusMap map = r.arg<BuddyStatusMap>(0);
                QCOMPARE(map.keys(), (QStringList{"202", "206"}));
                QCOMPARE(map.value("202").presence, LINKORA::PRESENCE_OFFLINE);
@@ -430,11 +451,11 @@ void TestLinkoraDispatch::rows_data()
            });
     row("9 an empty status list is invalid")
         << pro << none << "<ExtenStatusList></ExtenStatusList>" << false << none << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Invalid exten status received"));
+               QVERIFY(r.logged(QStringLiteral("Invalid exten status received")));
            });
     row("10 one status keeps presence and identity names")
-        << pro << freshStates << extenStatus("202", "8") << true << QStringList{"sigExtenStatusChanged(BuddyStatus)"}
-        << RowCheck([](const RowResult &r) {
+        << pro << freshStates << extenStatus(QStringLiteral("202"), QStringLiteral("8")) << true
+        << QStringList{"sigExtenStatusChanged(BuddyStatus)"} << RowCheck([](const RowResult &r) {
                const BuddyStatus status = r.arg<BuddyStatus>(0);
                QCOMPARE(status.exten, QStringLiteral("202"));
                QCOMPARE(status.blfStatus, LINKORA::BlfStatus(8));
@@ -442,69 +463,80 @@ void TestLinkoraDispatch::rows_data()
                QCOMPARE(status.extraInfo, QStringList{"SIP/202"});
            });
     row("10 two statuses, two signals and a warning")
-        << pro << none << extenStatus("207", "0") + extenStatus("208", "1") << true
-        << QStringList{"sigExtenStatusChanged(BuddyStatus)", "sigExtenStatusChanged(BuddyStatus)"}
+        << pro << none
+        << extenStatus(QStringLiteral("207"), QStringLiteral("0"))
+            + extenStatus(QStringLiteral("208"), QStringLiteral("1"))
+        << true << QStringList{"sigExtenStatusChanged(BuddyStatus)", "sigExtenStatusChanged(BuddyStatus)"}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<BuddyStatus>(0).exten, QStringLiteral("207"));
                QCOMPARE(r.arg<BuddyStatus>(1).exten, QStringLiteral("208"));
-               QVERIFY(r.logged("Got ExtenStatus message containing more entries!"));
+               QVERIFY(r.logged(QStringLiteral("Got ExtenStatus message containing more entries!")));
            });
 
     // 11: call history, through the store where there is one.
     row("11 call history goes through the store")
-        << pro << none << "<CallList>" + cdrCall("7", "0611", "201") + "</CallList>" << true
-        << QStringList{"sigCdrChanged(Cdr)"} << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("persisting cdr"));
+        << pro << none
+        << "<CallList>" + cdrCall(QStringLiteral("7"), QStringLiteral("0611"), QStringLiteral("201"))
+            + QStringLiteral("</CallList>")
+        << true << QStringList{"sigCdrChanged(Cdr)"} << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged(QStringLiteral("persisting cdr")));
            });
     row("11 without a store the records come as received")
-        << mobile << none << "<CallList>" + cdrCall("7", "0611", "201") + cdrCall("8", "201", "0612") + "</CallList>"
+        << mobile << none
+        << "<CallList>" + cdrCall(QStringLiteral("7"), QStringLiteral("0611"), QStringLiteral("201"))
+            + cdrCall(QStringLiteral("8"), QStringLiteral("201"), QStringLiteral("0612"))
+            + QStringLiteral("</CallList>")
         << true << QStringList{"sigCdrChanged(Cdr)"} << RowCheck([](const RowResult &r) {
                const Cdr cdr = r.arg<Cdr>(0);
                QCOMPARE(cdr.size(), 2);
                QCOMPARE(cdr.at(0).inOut, QStringLiteral("in"));
                QCOMPARE(cdr.at(1).inOut, QStringLiteral("out"));
-               QVERIFY(r.logged("emitting unpersisted cdr"));
+               QVERIFY(r.logged(QStringLiteral("emitting unpersisted cdr")));
            });
 
     // 12 to 18: replies that become signals.
     row("12 command response") << pro << none
-                               << "<CommandResponse>" + el("RequestId", "r7") + el("Command", "c") + el("IsFailed", "0")
-            + el("Message", "done") + "</CommandResponse>"
+                               << "<CommandResponse>" + el("RequestId", QStringLiteral("r7"))
+            + el("Command", QStringLiteral("c")) + el("IsFailed", QStringLiteral("0"))
+            + el("Message", QStringLiteral("done")) + QStringLiteral("</CommandResponse>")
                                << true << QStringList{"sigServerCommandResponse(ServerCommandResponse)"}
                                << RowCheck([](const RowResult &r) {
                                       QCOMPARE(r.arg<ServerCommandResponse>(0).requestId, QStringLiteral("r7"));
                                       QCOMPARE(r.arg<ServerCommandResponse>(0).message, QStringLiteral("done"));
                                   });
     row("12 command response without a command")
-        << pro << none << "<CommandResponse>" + el("RequestId", "r7") + "</CommandResponse>" << false << none
-        << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Invalid command response received"));
+        << pro << none
+        << "<CommandResponse>" + el("RequestId", QStringLiteral("r7")) + QStringLiteral("</CommandResponse>") << false
+        << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged(QStringLiteral("Invalid command response received")));
            });
     row("13 diagnostic message") << pro << none
-                                 << "<LoggerMessage>" + el("MessageId", "m1") + el("Message", "hi") + "</LoggerMessage>"
+                                 << "<LoggerMessage>" + el("MessageId", QStringLiteral("m1"))
+            + el("Message", QStringLiteral("hi")) + QStringLiteral("</LoggerMessage>")
                                  << true << QStringList{"sigDiagnosticMessageReceived(DiagnosticMessage)"}
                                  << RowCheck([](const RowResult &r) {
                                         QCOMPARE(r.arg<DiagnosticMessage>(0).message, QStringLiteral("hi"));
                                     });
     row("13 diagnostic without a message")
-        << pro << none << "<LoggerMessage>" + el("MessageId", "m1") + "</LoggerMessage>" << false << none
-        << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Invalid diagnostic msg received"));
+        << pro << none << "<LoggerMessage>" + el("MessageId", QStringLiteral("m1")) + QStringLiteral("</LoggerMessage>")
+        << false << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged(QStringLiteral("Invalid diagnostic msg received")));
            });
     row("14 tenants")
         << pro << none
-        << "<TenantList><Tenant>" + el("TenantUuid", "t1") + el("Domain", "a.example") + "</Tenant></TenantList>"
+        << "<TenantList><Tenant>" + el("TenantUuid", QStringLiteral("t1")) + el("Domain", QStringLiteral("a.example"))
+            + QStringLiteral("</Tenant></TenantList>")
         << true << QStringList{"sigTenantListReceived(QMap<QString,QString>)"} << RowCheck([](const RowResult &r) {
                QCOMPARE((r.arg<QMap<QString, QString>>(0)), (QMap<QString, QString>{{"t1", "a.example"}}));
            });
     row("14 no tenants is invalid") << pro << none << "<TenantList></TenantList>" << false << none
                                     << RowCheck([](const RowResult &r) {
-                                           QVERIFY(r.logged("Invalid tenant list msg received"));
+                                           QVERIFY(r.logged(QStringLiteral("Invalid tenant list msg received")));
                                        });
     row("15 a banner while logged in only stores the versions")
         << pro << none << "<ZCTI><API>5.0</API><MinAPI>4.0</MinAPI></ZCTI>" << false << none
         << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.requestCount("Login"), 0);
+               QCOMPARE(r.requestCount(QStringLiteral("Login")), 0);
                // The sentinel's acknowledgement still speaks the session's version.
                const QString ack = r.requests.last().text;
                QCOMPARE(SimpleXmlParser::getDecodedTagValue(ack, QStringLiteral("API")), QStringLiteral("6.1"));
@@ -520,21 +552,22 @@ void TestLinkoraDispatch::rows_data()
                QCOMPARE(r.arg<QString>(0), QStringLiteral("CallCenter report generation failed"));
            });
     row("17 channel status") << pro << none
-                             << "<ChannelStatus>" + el("Channel", "SIP/201-9") + el("Number", "0612")
-            + "</ChannelStatus>"
+                             << "<ChannelStatus>" + el("Channel", QStringLiteral("SIP/201-9"))
+            + el("Number", QStringLiteral("0612")) + QStringLiteral("</ChannelStatus>")
                              << true << QStringList{kChannelStatus} << RowCheck([](const RowResult &r) {
                                     QCOMPARE(r.arg<ChannelStatus>(0).number, QStringLiteral("0612"));
                                 });
     row("18 CTI configuration replaces the SIP settings")
         << pro << none
-        << "<CtiConfiguration>" + el("SipProtocol", "TCP") + el("SipRegistrarIp", "registrar.example")
-            + el("SipRegistrarPort", "5070") + el("SipProxyIp", "proxy.example") + el("SipProxyPort", "5080")
-            + "</CtiConfiguration>"
+        << "<CtiConfiguration>" + el("SipProtocol", QStringLiteral("TCP"))
+            + el("SipRegistrarIp", QStringLiteral("registrar.example")) + el("SipRegistrarPort", QStringLiteral("5070"))
+            + el("SipProxyIp", QStringLiteral("proxy.example")) + el("SipProxyPort", QStringLiteral("5080"))
+            + QStringLiteral("</CtiConfiguration>")
         << true << QStringList{"sigSipSettingsReceived(SipConfiguration)"} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<SipConfiguration>(0).registrarPort, quint16(5070));
                QCOMPARE(r.linkora()->getSipRegistrarAddress(), QStringLiteral("registrar.example"));
                QCOMPARE(r.linkora()->getSipProxyPort(), quint16(5080));
-               QVERIFY(r.logged("-- Registrar registrar.example:5070"));
+               QVERIFY(r.logged(QStringLiteral("-- Registrar registrar.example:5070")));
            });
 
     // 19 to 28: call events reach the call tracking; transfers only mobile clients.
@@ -543,9 +576,9 @@ void TestLinkoraDispatch::rows_data()
                                    QCOMPARE(r.arg<IncomingCallEvent>(0).remote, QStringLiteral("0612"));
                                });
     row("19 incoming call without uid is not acknowledged")
-        << pro << none << callEvent("IncomingCall", el("SipAccount", "201")) << false << none
+        << pro << none << callEvent("IncomingCall", el("SipAccount", QStringLiteral("201"))) << false << none
         << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Invalid incoming call msg received"));
+               QVERIFY(r.logged(QStringLiteral("Invalid incoming call msg received")));
            });
     row("19 incoming call, mobile form") << mobile << none << callEvent("IncomingCall", kCallFields) << true
                                          << QStringList{"sigIncomingCall(QString,QString,QString,bool)"}
@@ -555,34 +588,42 @@ void TestLinkoraDispatch::rows_data()
                                             });
     row("20 answered call") << pro << none << callEvent("AnsweredCall", kCallFields) << true
                             << QStringList{"sigAnsweredCall(AnsweredCallEvent)"} << noCheck;
-    row("21 finished call") << pro << none << callEvent("FinishedCall", kCallFields + el("Reason", "bye")) << true
+    row("21 finished call") << pro << none
+                            << callEvent("FinishedCall", kCallFields + el("Reason", QStringLiteral("bye"))) << true
                             << QStringList{"sigFinishedCall(FinishedCallEvent)"} << RowCheck([](const RowResult &r) {
                                    QCOMPARE(r.arg<FinishedCallEvent>(0).reason, QStringLiteral("bye"));
                                });
-    row("22 originated call") << pro << none << callEvent("OriginateCall", kCallFields + el("To", "0612")) << true
+    row("22 originated call") << pro << none
+                              << callEvent("OriginateCall", kCallFields + el("To", QStringLiteral("0612"))) << true
                               << QStringList{"sigOutgoingCall(OriginateCallEvent)"} << noCheck;
     row("22 originated call, mobile form")
         << mobile << none
-        << callEvent("OriginateCall", el("Uid", "u2") + el("SipAccount", "201") + el("CalledNum", "0612")) << true
-        << QStringList{"sigStartingCall(QString,QString,QString)"} << noCheck;
+        << callEvent("OriginateCall",
+                     el("Uid", QStringLiteral("u2")) + el("SipAccount", QStringLiteral("201"))
+                         + el("CalledNum", QStringLiteral("0612")))
+        << true << QStringList{"sigStartingCall(QString,QString,QString)"} << noCheck;
     row("23 missed call") << pro << none << callEvent("MissedCall", kCallFields) << true
                           << QStringList{"sigMissedCall(MissedCallEvent)"} << noCheck;
     row("24 connected line") << pro << none << callEvent("ColpUpdate", kCallFields) << true
                              << QStringList{"sigColpUpdate(ColpUpdateEvent)"} << noCheck;
     row("25 local channel") << pro << none
                             << callEvent("CallLocalInfoUpdate",
-                                         el("Uid", "u1") + el("SipAccount", "201") + el("OldLocalChannel", "SIP/201-1")
-                                             + el("NewLocalChannel", "b"))
+                                         el("Uid", QStringLiteral("u1")) + el("SipAccount", QStringLiteral("201"))
+                                             + el("OldLocalChannel", QStringLiteral("SIP/201-1"))
+                                             + el("NewLocalChannel", QStringLiteral("b")))
                             << true << QStringList{"sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"}
                             << RowCheck([](const RowResult &r) {
                                    QCOMPARE(r.arg<CallLocalInfoUpdateEvent>(0).newLocalChannel, QStringLiteral("b"));
                                });
-    const QString canceled = callEvent("InlineAtxferCanceled", el("Uid", "u1") + el("Reason", "busy"));
+    const QString canceled =
+        callEvent("InlineAtxferCanceled", el("Uid", QStringLiteral("u1")) + el("Reason", QStringLiteral("busy")));
     const QString started =
         callEvent("InlineAtxferStarted",
-                  el("Uid", "u1") + el("LocalChannel", "L") + el("SipAccount", "201") + el("CalledNum", "202"));
-    const QString completed =
-        callEvent("InlineAtxferCompleted", el("Uid", "u1") + el("LocalChannel", "L") + el("SipAccount", "201"));
+                  el("Uid", QStringLiteral("u1")) + el("LocalChannel", QStringLiteral("L"))
+                      + el("SipAccount", QStringLiteral("201")) + el("CalledNum", QStringLiteral("202")));
+    const QString completed = callEvent("InlineAtxferCompleted",
+                                        el("Uid", QStringLiteral("u1")) + el("LocalChannel", QStringLiteral("L"))
+                                            + el("SipAccount", QStringLiteral("201")));
     row("26 transfer canceled, desktop: dropped") << pro << none << canceled << true << none << noCheck;
     row("26 transfer canceled, mobile") << mobile << none << canceled << true
                                         << QStringList{"sigCallTransferCanceled(QString,QString)"}
@@ -600,16 +641,18 @@ void TestLinkoraDispatch::rows_data()
     row("28 transfer completed, mobile") << mobile << none << completed << true
                                          << QStringList{"sigCallTransferCompleted(TransferCompletedCallEvent)"}
                                          << noCheck;
-    row("28 invalid transfer") << mobile << none << callEvent("InlineAtxferCompleted", el("LocalChannel", "L")) << false
+    row("28 invalid transfer") << mobile << none
+                               << callEvent("InlineAtxferCompleted", el("LocalChannel", QStringLiteral("L"))) << false
                                << none << RowCheck([](const RowResult &r) {
-                                      QVERIFY(r.logged("Invalid TransferCompleted call msg received"));
+                                      QVERIFY(r.logged(QStringLiteral("Invalid TransferCompleted call msg received")));
                                   });
 
     // 29 to 32: services and queue events.
     row("29 service list with the mobile number")
         << pro << none
-        << "<ServiceStatusList>" + service("1", "ufwd", "300") + service("2", "forktomobile", "333")
-            + "</ServiceStatusList>"
+        << "<ServiceStatusList>" + service(QStringLiteral("1"), QStringLiteral("ufwd"), QStringLiteral("300"))
+            + service(QStringLiteral("2"), QStringLiteral("forktomobile"), QStringLiteral("333"))
+            + QStringLiteral("</ServiceStatusList>")
         << true << QStringList{"sigExtenMobileNumberRcvd(QString)", "sigServiceStatusChanged(ServiceStatusList)"}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("333"));
@@ -624,48 +667,56 @@ void TestLinkoraDispatch::rows_data()
            });
     row("29 the first fork-to-mobile decides, even when empty")
         << pro << none
-        << "<ServiceStatusList>" + service("1", "forktomobile", "") + service("2", "forktomobile", "333")
-            + "</ServiceStatusList>"
+        << "<ServiceStatusList>" + service(QStringLiteral("1"), QStringLiteral("forktomobile"), QStringLiteral(""))
+            + service(QStringLiteral("2"), QStringLiteral("forktomobile"), QStringLiteral("333"))
+            + QStringLiteral("</ServiceStatusList>")
         << true << QStringList{"sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
     row("30 one service: fork-to-mobile with a number")
-        << pro << none << service("2", "forktomobile", "333") << true
+        << pro << none << service(QStringLiteral("2"), QStringLiteral("forktomobile"), QStringLiteral("333")) << true
         << QStringList{"sigExtenMobileNumberRcvd(QString)", "sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
-    row("30 one other service: no number") << pro << none << service("1", "ufwd", "300") << true
-                                           << QStringList{"sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
+    row("30 one other service: no number")
+        << pro << none << service(QStringLiteral("1"), QStringLiteral("ufwd"), QStringLiteral("300")) << true
+        << QStringList{"sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
     row("31 in-call service") << pro << none
-                              << "<InCallServiceStatus>" + el("Uid", "u1") + el("SipAccount", "201")
-            + el("Channel", "SIP/201-1") + el("Type", "rec") + el("Status", "1") + "</InCallServiceStatus>"
+                              << "<InCallServiceStatus>" + el("Uid", QStringLiteral("u1"))
+            + el("SipAccount", QStringLiteral("201")) + el("Channel", QStringLiteral("SIP/201-1"))
+            + el("Type", QStringLiteral("rec")) + el("Status", QStringLiteral("1"))
+            + QStringLiteral("</InCallServiceStatus>")
                               << true << QStringList{"sigInCallServiceStatusReceived(InCallServiceStatus)"}
                               << RowCheck([](const RowResult &r) {
                                      QCOMPARE(r.arg<InCallServiceStatus>(0).type, QStringLiteral("rec"));
                                  });
     row("32 queue event") << pro << none
-                          << "<QueueEvent>" + el("Queue", "q1") + el("EventType", "enter") + el("Uid", "u1")
-            + el("CurrentCalls", "2") + "</QueueEvent>"
+                          << "<QueueEvent>" + el("Queue", QStringLiteral("q1"))
+            + el("EventType", QStringLiteral("enter")) + el("Uid", QStringLiteral("u1"))
+            + el("CurrentCalls", QStringLiteral("2")) + QStringLiteral("</QueueEvent>")
                           << true << QStringList{"sigQueueEvent(QueueEvent)"} << RowCheck([](const RowResult &r) {
                                  QCOMPARE(r.arg<QueueEvent>(0).currentCalls, 2);
                              });
-    row("32 queue event of an unknown type")
-        << pro << none << "<QueueEvent>" + el("Queue", "q1") + el("EventType", "Enter") + "</QueueEvent>" << false
-        << none << noCheck;
+    row("32 queue event of an unknown type") << pro << none
+                                             << "<QueueEvent>" + el("Queue", QStringLiteral("q1"))
+            + el("EventType", QStringLiteral("Enter")) + QStringLiteral("</QueueEvent>")
+                                             << false << none << noCheck;
 
     // 33 and 34: the server's probe and acknowledgement, as elements only.
     row("33 probe is answered with a keep-alive")
         << pro << none << "<Probe/>" << false << none << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.requestCount("KeepAlive"), 1);
+               QCOMPARE(r.requestCount(QStringLiteral("KeepAlive")), 1);
            });
     row("33 a caller named Probert is no probe")
         << pro << none
-        << "<VoicemailMessageList><VoicemailMessage>" + el("ID", "7") + el("MsgID", "m7") + el("CallerName", "Probert")
-            + el("Date", "2024-02-01T10:20:30.000Z") + "</VoicemailMessage></VoicemailMessageList>"
+        << "<VoicemailMessageList><VoicemailMessage>" + el("ID", QStringLiteral("7"))
+            + el("MsgID", QStringLiteral("m7")) + el("CallerName", QStringLiteral("Probert"))
+            + el("Date", QStringLiteral("2024-02-01T10:20:30.000Z"))
+            + QStringLiteral("</VoicemailMessage></VoicemailMessageList>")
         << true << QStringList{"sigVoicemailMsgList(VoicemailMessageList)"} << RowCheck([](const RowResult &r) {
-               QCOMPARE(r.requestCount("KeepAlive"), 0);
+               QCOMPARE(r.requestCount(QStringLiteral("KeepAlive")), 0);
                QCOMPARE(r.arg<VoicemailMessageList>(0).first().callerName, QStringLiteral("Probert"));
            });
     row("34 keep-alive acknowledgement") << pro << none << "<KAACK/>" << false << none << noCheck;
     row("34 KAACK inside a value is no acknowledgement")
-        << pro << none << el("Note", "KAACK") << false << none << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("UNHANDLED: "));
+        << pro << none << el("Note", QStringLiteral("KAACK")) << false << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged(QStringLiteral("UNHANDLED: ")));
            });
 
     // 35 to 39: voicemail, rebranding, tokens, mailbox and dial codes.
@@ -678,32 +729,34 @@ void TestLinkoraDispatch::rows_data()
                                          << QStringList{"sigRebrandingPackageChanged()"} << noCheck;
     row("36 only the empty-element form counts") << pro << none << "<RebrandingPackChanged></RebrandingPackChanged>"
                                                  << false << none << RowCheck([](const RowResult &r) {
-                                                        QVERIFY(r.logged("UNHANDLED: "));
+                                                        QVERIFY(r.logged(QStringLiteral("UNHANDLED: ")));
                                                     });
     row("37 access token for the host") << pro << none
-                                        << "<AuthToken>" + el("Token", "tok&amp;1")
-            + el("ValidUntil", "2024-03-01 23:05:09") + "</AuthToken>"
+                                        << "<AuthToken>" + el("Token", QStringLiteral("tok&amp;1"))
+            + el("ValidUntil", QStringLiteral("2024-03-01 23:05:09")) + QStringLiteral("</AuthToken>")
                                         << true << QStringList{"sigAuthTokenReceived(QString,QDateTime)"}
                                         << RowCheck([](const RowResult &r) {
                                                QCOMPARE(r.arg<QString>(0), QStringLiteral("tok&1"));
                                                QCOMPARE(r.arg<QDateTime>(0, 1).time(), QTime(23, 5, 9));
                                            });
-    row("37 a reply without a token") << pro << none << "<AuthToken>" + el("Token", "") + "</AuthToken>" << false
-                                      << QStringList{"sigAuthTokenError(QString)"} << RowCheck([](const RowResult &r) {
-                                             QCOMPARE(r.arg<QString>(0), QStringLiteral("Unknown error"));
-                                             QVERIFY(r.logged("Invalid authentication token message received"));
-                                         });
+    row("37 a reply without a token")
+        << pro << none << "<AuthToken>" + el("Token", QStringLiteral("")) + QStringLiteral("</AuthToken>") << false
+        << QStringList{"sigAuthTokenError(QString)"} << RowCheck([](const RowResult &r) {
+               QCOMPARE(r.arg<QString>(0), QStringLiteral("Unknown error"));
+               QVERIFY(r.logged(QStringLiteral("Invalid authentication token message received")));
+           });
     row("38 mailbox status") << pro << none
-                             << "<MailboxStatus>" + el("Mailbox", "201") + el("Waiting", "1") + el("NewMsgCount", "2")
-            + "</MailboxStatus>"
+                             << "<MailboxStatus>" + el("Mailbox", QStringLiteral("201"))
+            + el("Waiting", QStringLiteral("1")) + el("NewMsgCount", QStringLiteral("2"))
+            + QStringLiteral("</MailboxStatus>")
                              << true << QStringList{"sigMailboxStatusChanged(MailboxStatus)"}
                              << RowCheck([](const RowResult &r) {
                                     QCOMPARE(r.arg<MailboxStatus>(0).newMsgCount, 2);
                                 });
     row("39 service dial codes replace the map")
         << pro << none
-        << "<Services><NumberingPlan>" + el("outboundPrefix", "0") + el("voicemail", "*9")
-            + "</NumberingPlan></Services>"
+        << "<Services><NumberingPlan>" + el("outboundPrefix", QStringLiteral("0"))
+            + el("voicemail", QStringLiteral("*9")) + QStringLiteral("</NumberingPlan></Services>")
         << true << QStringList{"sigServicesCodesReceived(ServicesDialCodesMap)"} << RowCheck([](const RowResult &r) {
                const ServicesDialCodesMap codes = r.arg<ServicesDialCodesMap>(0);
                QCOMPARE(codes.value(LINKORA::SDC_OUTBOUND_PREFIX), QStringLiteral("0"));
@@ -712,8 +765,9 @@ void TestLinkoraDispatch::rows_data()
 
     // 40 to 47: queues; operators get the extension of their identity.
     row("40 queue statistics") << pro << QStringList{kPeerList}
-                               << queueStats(operatorStats("SIP/202") + operatorStats("SIP/299")) << true
-                               << QStringList{"sigAllQueuesStatsReceived(QueueStatsList)"}
+                               << queueStats(operatorStats(QStringLiteral("SIP/202"))
+                                             + operatorStats(QStringLiteral("SIP/299")))
+                               << true << QStringList{"sigAllQueuesStatsReceived(QueueStatsList)"}
                                << RowCheck([](const RowResult &r) {
                                       const QList<QueueOperatorStats> ops =
                                           r.arg<QueueStatsList>(0).first().operatorList;
@@ -722,18 +776,22 @@ void TestLinkoraDispatch::rows_data()
                                       QCOMPARE(ops.at(1).operatorName, QString());
                                   });
     row("40 rejected queue statistics are dropped")
-        << pro << none << "<RequestFailed>x</RequestFailed>" + queueStats(operatorStats("SIP/202")) << false << none
-        << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Invalid queues stats list msg received"));
+        << pro << none << "<RequestFailed>x</RequestFailed>" + queueStats(operatorStats(QStringLiteral("SIP/202")))
+        << false << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged(QStringLiteral("Invalid queues stats list msg received")));
            });
-    const QString periodic = "<QueuePeriodicStats>" + el("QueueId", "q1") + el("Period", "TODAY")
-        + el("ServedCalls", "3") + "</QueuePeriodicStats>";
+    const QString periodic = "<QueuePeriodicStats>" + el("QueueId", QStringLiteral("q1"))
+        + el("Period", QStringLiteral("TODAY")) + el("ServedCalls", QStringLiteral("3"))
+        + QStringLiteral("</QueuePeriodicStats>");
     row("41 periodic statistics of all queues")
-        << pro << none << "<QueuePeriodicStatsList>" + el("Period", "TODAY") + periodic + "</QueuePeriodicStatsList>"
+        << pro << none
+        << "<QueuePeriodicStatsList>" + el("Period", QStringLiteral("TODAY")) + periodic
+            + QStringLiteral("</QueuePeriodicStatsList>")
         << true << QStringList{"sigAllQueuesPeriodicStatsReceived(QueuePeriodicStatsList)"}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QueuePeriodicStatsList>(0).size(), 1);
-               QCOMPARE(r.arg<QueuePeriodicStatsList>(0).period, int(LINKORA::periodTypeFromString("TODAY")));
+               QCOMPARE(r.arg<QueuePeriodicStatsList>(0).period,
+                        int(LINKORA::periodTypeFromString(QStringLiteral("TODAY"))));
            });
     row("42 periodic statistics of one queue")
         << pro << none << periodic << true << QStringList{"sigQueuePeriodicStatsReceived(QueuePeriodicStats)"}
@@ -741,17 +799,19 @@ void TestLinkoraDispatch::rows_data()
                QCOMPARE(r.arg<QueuePeriodicStats>(0).servedCalls, 3);
            });
     row("42 rejected periodic statistics are dropped")
-        << pro << none << "<QueuePeriodicStats>" + el("Period", "TODAY") + "</QueuePeriodicStats>" << false << none
-        << noCheck;
+        << pro << none
+        << "<QueuePeriodicStats>" + el("Period", QStringLiteral("TODAY")) + QStringLiteral("</QueuePeriodicStats>")
+        << false << none << noCheck;
     row("43 operator statistics")
         << pro << QStringList{kPeerList}
-        << "<QueueOperatorPeriodicStatsList>" + operatorPeriodic("SIP/202") + "</QueueOperatorPeriodicStatsList>"
+        << "<QueueOperatorPeriodicStatsList>" + operatorPeriodic(QStringLiteral("SIP/202"))
+            + QStringLiteral("</QueueOperatorPeriodicStatsList>")
         << true << QStringList{"sigAllQueueOperatorsPeriodicStatsReceived(QueueOperatorPeriodicStatsList)"}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QueueOperatorPeriodicStatsList>(0).first().operatorName, QStringLiteral("202"));
            });
     row("44 statistics of one operator")
-        << pro << QStringList{kPeerList} << operatorPeriodic("SIP/202") << true
+        << pro << QStringList{kPeerList} << operatorPeriodic(QStringLiteral("SIP/202")) << true
         << QStringList{"sigQueueOperatorPeriodicStatsReceived(QueueOperatorPeriodicStats)"}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QueueOperatorPeriodicStats>(0).operatorName, QStringLiteral("202"));
@@ -759,8 +819,9 @@ void TestLinkoraDispatch::rows_data()
            });
     row("45 member added") << pro << QStringList{kPeerList}
                            << queueMember("QueueMemberAdded",
-                                          "SIP/202",
-                                          el("Membership", "dynamic") + el("Penalty", "2"))
+                                          QStringLiteral("SIP/202"),
+                                          el("Membership", QStringLiteral("dynamic"))
+                                              + el("Penalty", QStringLiteral("2")))
                            << true << QStringList{"sigQueueMemberAdded(QueueMember)"}
                            << RowCheck([](const RowResult &r) {
                                   const QueueMember member = r.arg<QueueMember>(0);
@@ -768,33 +829,40 @@ void TestLinkoraDispatch::rows_data()
                                   QCOMPARE(member.penalty, 2);
                               });
     row("45 member added for an unknown identity")
-        << pro << none << queueMember("QueueMemberAdded", "SIP/777", el("Membership", "static")) << true
-        << QStringList{"sigQueueMemberAdded(QueueMember)"} << RowCheck([](const RowResult &r) {
+        << pro << none
+        << queueMember("QueueMemberAdded", QStringLiteral("SIP/777"), el("Membership", QStringLiteral("static")))
+        << true << QStringList{"sigQueueMemberAdded(QueueMember)"} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QueueMember>(0).operatorName, QString());
            });
     row("45 rejected member is dropped, not emitted empty")
-        << pro << none << queueMember("QueueMemberAdded", "SIP/202", el("Membership", "temp")) << false << none
-        << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Invalid queue member added msg received"));
+        << pro << none
+        << queueMember("QueueMemberAdded", QStringLiteral("SIP/202"), el("Membership", QStringLiteral("temp"))) << false
+        << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged(QStringLiteral("Invalid queue member added msg received")));
            });
-    row("46 member removed") << pro << QStringList{kPeerList} << queueMember("QueueMemberRemoved", "SIP/202") << true
+    row("46 member removed") << pro << QStringList{kPeerList}
+                             << queueMember("QueueMemberRemoved", QStringLiteral("SIP/202")) << true
                              << QStringList{"sigQueueMemberRemoved(QueueMember)"} << RowCheck([](const RowResult &r) {
                                     QCOMPARE(r.arg<QueueMember>(0).operatorName, QStringLiteral("202"));
                                 });
     row("47 member paused") << pro << QStringList{kPeerList}
-                            << queueMember("QueueMemberPause", "SIP/202", el("Paused", "1")) << true
-                            << QStringList{"sigQueueMemberPauseChanged(QueueMember,bool)"}
+                            << queueMember("QueueMemberPause",
+                                           QStringLiteral("SIP/202"),
+                                           el("Paused", QStringLiteral("1")))
+                            << true << QStringList{"sigQueueMemberPauseChanged(QueueMember,bool)"}
                             << RowCheck([](const RowResult &r) {
                                    QCOMPARE(r.arg<QueueMember>(0).operatorName, QStringLiteral("202"));
                                    QCOMPARE(r.arg<bool>(0, 1), true);
                                });
-    row("47 rejected pause is dropped") << pro << none << queueMember("QueueMemberPause", "") << false << none
-                                        << noCheck;
+    row("47 rejected pause is dropped") << pro << none << queueMember("QueueMemberPause", QStringLiteral("")) << false
+                                        << none << noCheck;
 
     // 48 and 49: click-to-call, signalled to mobile clients only.
-    const QString c2c = "<C2cOriginate>" + el("Uid", "c1") + el("Exten", "201") + el("C2cChannel", "SIP/201-9")
-        + el("ToNumber", "0612") + el("Type", "t") + "</C2cOriginate>";
-    const QString c2cEnd = "<C2cFinished>" + el("Uid", "c1") + el("Exten", "201") + "</C2cFinished>";
+    const QString c2c = "<C2cOriginate>" + el("Uid", QStringLiteral("c1")) + el("Exten", QStringLiteral("201"))
+        + el("C2cChannel", QStringLiteral("SIP/201-9")) + el("ToNumber", QStringLiteral("0612"))
+        + el("Type", QStringLiteral("t")) + QStringLiteral("</C2cOriginate>");
+    const QString c2cEnd = "<C2cFinished>" + el("Uid", QStringLiteral("c1")) + el("Exten", QStringLiteral("201"))
+        + QStringLiteral("</C2cFinished>");
     row("48 click-to-call, desktop") << pro << none << c2c << true << none << noCheck;
     row("48 click-to-call, mobile") << mobile << none << c2c << true
                                     << QStringList{"sigC2cOriginate(QString,QString,QString)"}
@@ -803,13 +871,17 @@ void TestLinkoraDispatch::rows_data()
                                        });
     row("49 click-to-call finished, mobile")
         << mobile << none << c2cEnd << true << QStringList{"sigC2cFinished(QString)"} << noCheck;
-    row("49 invalid click-to-call end") << mobile << none << "<C2cFinished>" + el("Exten", "201") + "</C2cFinished>"
+    row("49 invalid click-to-call end") << mobile << none
+                                        << "<C2cFinished>" + el("Exten", QStringLiteral("201"))
+            + QStringLiteral("</C2cFinished>")
                                         << false << none << noCheck;
 
     // 50 and 51: desk-phone events and error reports.
     row("50 desk-phone call event") << pro << none
-                                    << phoneEvent(el("eventType", "incomingCall") + el("callId", "17")
-                                                  + el("remoteNum", "202") + el("remoteName", "Anna &amp; Co"))
+                                    << phoneEvent(el("eventType", QStringLiteral("incomingCall"))
+                                                  + el("callId", QStringLiteral("17"))
+                                                  + el("remoteNum", QStringLiteral("202"))
+                                                  + el("remoteName", QStringLiteral("Anna &amp; Co")))
                                     << false << QStringList{"phoneEventIncomingCall(QString,QString,QString)"}
                                     << RowCheck([](const RowResult &r) {
                                            QCOMPARE(r.arg<QString>(0, 0), QStringLiteral("202"));
@@ -817,38 +889,45 @@ void TestLinkoraDispatch::rows_data()
                                            QCOMPARE(r.arg<QString>(0, 2), QStringLiteral("17"));
                                        });
     row("50 do-not-disturb authorises the phone")
-        << pro << none << phoneEvent(el("eventType", "dnd") + el("propName", "dnd") + el("propValue", "1")) << false
-        << QStringList{"sigPhoneApiAutorized(bool)", "phoneEventDnd(bool)"} << RowCheck([](const RowResult &r) {
+        << pro << none
+        << phoneEvent(el("eventType", QStringLiteral("dnd")) + el("propName", QStringLiteral("dnd"))
+                      + el("propValue", QStringLiteral("1")))
+        << false << QStringList{"sigPhoneApiAutorized(bool)", "phoneEventDnd(bool)"}
+        << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<bool>(0), true);
                QCOMPARE(r.arg<bool>(1), true);
            });
     row("50 an event under another element name")
-        << pro << none << "<phoneEventMsg>" + el("eventType", "endedCall") + el("callId", "18") + "</phoneEventMsg>"
+        << pro << none
+        << "<phoneEventMsg>" + el("eventType", QStringLiteral("endedCall")) + el("callId", QStringLiteral("18"))
+            + QStringLiteral("</phoneEventMsg>")
         << false << QStringList{"phoneEventEndedCall(QString,QString,QString)"} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0, 2), QStringLiteral("18"));
            });
     row("50 an error report that names phoneEvent is a phone event")
-        << pro << none << "<Error>" + el("Reason", "phoneEvent") + "</Error>" << false << none
-        << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Unknown phone event!"));
+        << pro << none << "<Error>" + el("Reason", QStringLiteral("phoneEvent")) + QStringLiteral("</Error>") << false
+        << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged(QStringLiteral("Unknown phone event!")));
            });
     row("50 an earlier row wins over phoneEvent in a value")
-        << pro << none << "<Probe/>" + el("Note", "phoneEvent") << false << none << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Probe received!"));
+        << pro << none << "<Probe/>" + el("Note", QStringLiteral("phoneEvent")) << false << none
+        << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged(QStringLiteral("Probe received!")));
            });
     row("51 error report is only logged, the request masked")
         << pro << none
-        << "<Error>" + el("Reason", "Refused")
-            + el("OriginalMessage", "&lt;Login&gt;&lt;PWD&gt;hunter2&lt;/PWD&gt;&lt;/Login&gt;") + "</Error>"
+        << "<Error>" + el("Reason", QStringLiteral("Refused"))
+            + el("OriginalMessage", QStringLiteral("&lt;Login&gt;&lt;PWD&gt;hunter2&lt;/PWD&gt;&lt;/Login&gt;"))
+            + QStringLiteral("</Error>")
         << false << none << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("Error message received - reason: Refused - request was:"));
-               QVERIFY(!r.session->fixture.mainLog().contains("hunter2"));
+               QVERIFY(r.logged(QStringLiteral("Error message received - reason: Refused - request was:")));
+               QVERIFY(!r.session->fixture.mainLog().contains(QStringLiteral("hunter2")));
            });
     row("final: an unknown message is logged whole")
-        << pro << none << "<Whatever>" + el("PWD", "hunter3") + "</Whatever>" << false << none
-        << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged("UNHANDLED: "));
-               QVERIFY(r.logged("Whatever"));
+        << pro << none << "<Whatever>" + el("PWD", QStringLiteral("hunter3")) + QStringLiteral("</Whatever>") << false
+        << none << RowCheck([](const RowResult &r) {
+               QVERIFY(r.logged(QStringLiteral("UNHANDLED: ")));
+               QVERIFY(r.logged(QStringLiteral("Whatever")));
                QVERIFY(!r.session->fixture.mainLog().contains("hunter3"));
            });
 }
@@ -867,7 +946,7 @@ void TestLinkoraDispatch::rows()
     if (message.isEmpty()) {
         // The redirect names the server the session is on.
         message = "<RedirectConnection>" + el("ServerIp", s.server.host())
-            + el("ServerPort", QString::number(s.server.port())) + "</RedirectConnection>";
+            + el("ServerPort", QString::number(s.server.port())) + QStringLiteral("</RedirectConnection>");
     }
     for (const QString &step : qAsConst(setup)) {
         RowResult ignored;
@@ -906,12 +985,20 @@ void TestLinkoraDispatch::invalidTokenFailsTheOldestConsumer()
 
     RowResult refused;
     QString uuid;
-    QVERIFY(send(s, "<AuthToken>" + el("Token", "") + "</AuthToken>", false, refused, uuid));
+    QVERIFY(send(s,
+                 "<AuthToken>" + el("Token", QStringLiteral("")) + QStringLiteral("</AuthToken>"),
+                 false,
+                 refused,
+                 uuid));
     QVERIFY(refused.emitted.isEmpty());
-    QVERIFY(refused.logged("Download dropped, no token:"));
+    QVERIFY(refused.logged(QStringLiteral("Download dropped, no token:")));
 
     RowResult granted;
-    QVERIFY(send(s, "<AuthToken>" + el("Token", "t2") + "</AuthToken>", false, granted, uuid));
+    QVERIFY(send(s,
+                 "<AuthToken>" + el("Token", QStringLiteral("t2")) + QStringLiteral("</AuthToken>"),
+                 false,
+                 granted,
+                 uuid));
     QCOMPARE(granted.emitted.size(), 1);
     QCOMPARE(granted.emitted.first().signature, QByteArray("sigAuthTokenReceived(QString,QDateTime)"));
     QCOMPARE(granted.arg<QString>(0), QStringLiteral("t2"));
