@@ -6,6 +6,7 @@
 #include "Linkora.h"
 #include "ProsodyServer.h"
 #include "SimpleObfuscator.h"
+#include "TestTools.h"
 #include "WindowFixture.h"
 #include "ZPChatSqlite.h"
 #include "ZPGui.h"
@@ -17,6 +18,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtNetwork/QSslConfiguration>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
@@ -87,6 +90,25 @@ private:
     QProcess m_process;
     QString m_lines;
 };
+
+// Set by the Xvfb run: keys come from xdotool and the window is shot into ZCTI_SCREENS.
+bool xdotoolTyping()
+{
+    return qEnvironmentVariableIntValue("ZCTI_XDOTOOL") != 0 && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+// The window as the X server shows it, for a person to look at.
+void shoot(QWidget &window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZCTI_SCREENS");
+    if (dir.isEmpty() || !xdotoolTyping())
+        return;
+    const QRect frame = window.frameGeometry();
+    QScreen *screen = window.screen();
+    const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")))
+        qInfo("screenshot %s/%s.png", qPrintable(dir), qPrintable(name));
+}
 
 QStringList sessionTexts(wdgChat *chat)
 {
@@ -260,14 +282,34 @@ private slots:
         auto *input = bobChat(*w)->findChild<QLineEdit *>(QStringLiteral("txtChat"));
         QVERIFY(input);
         input->setFocus();
+        // Under a real X server the reply is typed by xdotool (Xvfb's keymap has no accented letters).
+        const bool x11 = xdotoolTyping();
         const QString reply = QStringLiteral("Si, arrivo fra poco");
-        QTest::keyClicks(input, reply);
+        if (x11) {
+            const QString window = QString::number(w->winId());
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+                        .ok());
+            QTRY_VERIFY_WITH_TIMEOUT(input->hasFocus(), 5000);
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), reply})
+                        .ok());
+        } else {
+            QTest::keyClicks(input, reply);
+        }
         QVERIFY2(bob.waitLine(QStringLiteral("<composing")), qPrintable(bob.output()));
-        QTest::keyClick(input, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(input->text(), reply, 10000);
+        shoot(*w, QStringLiteral("78-01-window-chat-typing"));
+        if (x11)
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}).ok());
+        else
+            QTest::keyClick(input, Qt::Key_Return);
         QVERIFY2(bob.waitLine(QStringLiteral("BODY %1 %2").arg(kAlice, reply)), qPrintable(bob.output()));
         QTRY_VERIFY_WITH_TIMEOUT(sessionTexts(bobChat(*w)).join(QLatin1Char('\n')).contains(reply), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(reply), 10000);
         QVERIFY(m_fx.tray.isEmpty());
+        QTest::qWait(300);
+        shoot(*w, QStringLiteral("78-02-window-chat-replied"));
 
         // The conversation in view with the focus: the peer learns it was seen.
         QVERIFY2(bob.waitLine(QStringLiteral("displayed"), 20000), qPrintable(bob.output()));

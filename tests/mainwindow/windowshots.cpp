@@ -1,5 +1,5 @@
 // Starts the real main window in one state for the screenshots a person looks
-// at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone|chat|voicemail
+// at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone|chat|chatunread|voicemail
 // TITLE.
 // No CTI server answers, so the window shows its disconnected look.
 #include "ZPGui.h"
@@ -122,7 +122,8 @@ int main(int argc, char **argv)
                 window.onPApiIcomingCall(QStringLiteral("0612345678"), QStringLiteral("Anna Bianchi"), 1);
             },
             Qt::QueuedConnection);
-    } else if (state == QLatin1String("chat") || state == QLatin1String("voicemail")) {
+    } else if (state == QLatin1String("chat") || state == QLatin1String("chatunread")
+               || state == QLatin1String("voicemail")) {
         // Once the failed connection has emptied both tabs: three conversations
         // with unread messages, or a voicemail box of three messages.
         QObject::connect(
@@ -134,7 +135,7 @@ int main(int argc, char **argv)
                     return;
                 done = true;
                 auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tabContactsWidget"));
-                if (state == QLatin1String("chat")) {
+                if (state != QLatin1String("voicemail")) {
                     const QDateTime now = QDateTime::currentDateTimeUtc();
                     const struct {
                         const char *exten;
@@ -155,8 +156,11 @@ int main(int argc, char **argv)
                         m.type = ChatMessageType::Normal;
                         window.onChatMessage(m);
                     }
-                    // Another tab is current, so the chat tab blinks its unread marker.
-                    tabs->setCurrentIndex(0);
+                    // With another tab current, the chat tab blinks its unread marker.
+                    if (state == QLatin1String("chatunread"))
+                        tabs->setCurrentIndex(0);
+                    else
+                        tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("chatTabWidget")));
                 } else {
                     VoicemailMessageList box;
                     const struct {
