@@ -429,6 +429,9 @@ ZPGui::~ZPGui()
     pauseAllQueues(false, QString::fromLatin1(reasonByeBye));
 
     releaseSession(m_zctic);
+    // Closing the store writes its last inserts back to the stored file.
+    delete m_chatStore;
+    m_chatStore = nullptr;
     hideAndRelease(m_trayIcon);
 
     deleteValues(m_shortcutsMap);

@@ -28,6 +28,8 @@
 //   ZPGuiServices.cpp   PBX service codes and the service buttons
 //   ZPGuiReports.cpp    the contact-centre report
 //   ZPGuiChat.cpp       chat, presence and the unread-message marker
+//   ZPGuiVoicemail.cpp  the mailbox indicator and the voicemail rows
+//   ZPGuiSms.cpp        sending an SMS and its notices
 //   ZPGuiUpdates.cpp    update checks and the rebranding package
 // Modal questions go through m_prompt and tray messages through m_trayMessages;
 // tests replace both.
@@ -113,6 +115,7 @@ class wdgBookedLine;
 class wdgCdrFilter;
 class wdgIncomingCallLine;
 class wdgOnHoldLine;
+class wdgVoicemailLine;
 struct ContactDetails;
 struct WriterConfig;
 template<typename T>
@@ -308,6 +311,11 @@ public slots:
     void sendChatIsComposing(QString peer, QString resource, bool composing);
     void sendChatMessageDisplayed(QString peer, QString messageId);
     void updateUnreadChatMessageCount(int count);
+    bool onHistoryChatMessage(const ChatMessage &message);
+    // SMS: the composer's request, and the library's answer.
+    void sendSms(QString recipient, QString text);
+    void onSmsSent(const QString &recipient);
+    void onSmsSendFailed(const QString &recipient, const QString &reason);
 
     // CTI session.
     void disconnectFromZ();
@@ -488,6 +496,8 @@ private:
     friend class WindowFixture;
     friend class TestZPGuiQueues;
     friend class TestZPGuiDirectory;
+    friend class TestZPGuiChat;
+    friend class TestZPGuiVoicemail;
 
     // How a caller is shown, looked up and passed to the actions.
     struct CallerView {
@@ -567,7 +577,17 @@ private:
     void updateQCallsCount();
     void checkGlobalPauseState();
     void loadZctiAccount();
+    // Loads the stored history into the panel off the GUI thread; the count
+    // and the newest time come with the panel's end of the load.
     void getChatHistoryDB();
+    void onChatDbRead();
+    void onChatHistoryLoaded(int accepted, const QDateTime &newest);
+    void getChatHistoryCTI(int storedCount);
+    bool openChatSession(const QString &exten, bool raise);
+    bool addChatMessage(const ChatMessage &message, const QDateTime &time);
+    void updateDisplayedPresence(LINKORA::ChatPresence presence, QString text);
+    void recvdMailBoxStatus(bool waiting, int newCount, int oldCount);
+    void clearVoiceMailMap(const QList<VoicemailMessage> &messages);
     void setupGuiLayout();
     void createIcons();
     void createActions();
@@ -772,6 +792,7 @@ private:
     QMap<QString, VoicemailMessage> voiceMailMap;
     QMap<QString, QString> queuesMap;
     ChatMessageList m_dbChatMessages;
+    QMap<QString, wdgVoicemailLine *> voicemailRows;
 
     // Session and mode state.
     int m_appMode = 0;
@@ -789,6 +810,10 @@ private:
     QString m_serverApiVersion;
     bool m_chatConnected = false;
     QDateTime m_chatHistorySince;
+    QFutureWatcher<bool> *m_chatDbWatcher = nullptr;
+    // The server's archive is asked once the stored history is shown.
+    bool m_chatAskServer = false;
+    int m_chatDbCount = 0;
     bool m_dndActive = false;
     bool m_ufwdActive = false;
     bool m_forkMobileEnabled = false;

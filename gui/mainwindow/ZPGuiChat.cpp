@@ -1,31 +1,91 @@
 #include "ZPGui.h"
 
+#include "ChatMessageTexts.h"
 #include "Linkora.h"
+#include "Tracewell.h"
+#include "ZPChatSqlite.h"
+#include "ZPGuiChatTexts.h"
+#include "ZPGuiTexts.h"
+#include "ZSettings.h"
+#include "ZctiLogger.h"
+#include "wdgChatPanel.h"
 
+#include <QtCore/QFutureWatcher>
 #include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 
-void ZPGui::setPresence(LINKORA::ChatPresence, QString)
+using namespace ZPGuiChatTexts;
+
+namespace
 {
+
+void logMessageDetail(const char *signature, const ChatMessage &m)
+{
+    if (!logger || !logger->accepts(TRWL::PRIO_DETAIL))
+        return;
+    const QString head = QStringLiteral("Chat id: ") + m.id;
+    *logger << TRWL::PRIO_DETAIL << signature << head + QStringLiteral(" Exten: ") + m.exten << TRWL::endl;
+    *logger << TRWL::PRIO_DETAIL << signature << head + QStringLiteral(" Body: ") + m.text << TRWL::endl;
+    *logger << TRWL::PRIO_DETAIL << signature
+            << head + QStringLiteral(" Direction: ") + QLatin1String(ChatMessageTexts::directionText(m.direction))
+            << TRWL::endl;
+    *logger << TRWL::PRIO_DETAIL << signature << head + QStringLiteral(" DateTime: ") + m.deliveredTime.toString()
+            << TRWL::endl;
 }
 
-void ZPGui::sendChatMessage(QString, QString, QString)
+void logStored(const char *signature, bool stored, const QString &exten)
 {
+    if (!logger)
+        return;
+    if (stored)
+        *logger << TRWL::PRIO_DETAIL << signature << QString::fromLatin1(logChatAdded).arg(exten) << TRWL::endl;
+    else
+        *logger << TRWL::PRIO_WARNING << signature << QString::fromLatin1(logChatNotAdded).arg(exten) << TRWL::endl;
 }
 
-void ZPGui::sendChatOpenConversation(QString, QString)
+} // namespace
+
+void ZPGui::setPresence(LINKORA::ChatPresence presence, QString message)
 {
+    // Without a session there is nobody to tell.
+    if (!m_zctic || int(presence) == LINKORA::PRESENCE_NONE)
+        return;
+    m_zctic->setClientPresence(presence, message);
 }
 
-void ZPGui::sendChatCloseConversation(QString, QString)
+void ZPGui::sendChatMessage(QString peer, QString, QString text)
 {
+    if (m_zctic && m_settingsDialog)
+        m_zctic->sendChatMessage(peer, text);
 }
 
-void ZPGui::sendChatIsComposing(QString, QString, bool)
+void ZPGui::sendChatOpenConversation(QString peer, QString)
 {
+    if (m_zctic && m_settingsDialog)
+        m_zctic->sendChatOpenConversation(peer);
 }
 
-void ZPGui::sendChatMessageDisplayed(QString, QString)
+void ZPGui::sendChatCloseConversation(QString peer, QString)
 {
+    if (m_zctic && m_settingsDialog)
+        m_zctic->sendChatCloseConversation(peer);
+}
+
+void ZPGui::sendChatIsComposing(QString peer, QString, bool composing)
+{
+    if (!m_zctic || !m_settingsDialog)
+        return;
+    if (composing)
+        m_zctic->sendChatStartComposing(peer);
+    else
+        m_zctic->sendChatStopComposing(peer);
+}
+
+void ZPGui::sendChatMessageDisplayed(QString peer, QString)
+{
+    if (m_zctic && m_settingsDialog)
+        m_zctic->sendChatMessageDisplayed(peer);
 }
 
 void ZPGui::updateUnreadChatMessageCount(int count)
@@ -43,42 +103,196 @@ void ZPGui::updateUnreadChatMessageCount(int count)
 
 void ZPGui::onChatConnected()
 {
+    chatPanel->deleteAllChatSession();
+    m_chatHistorySince = QDateTime::fromString(QLatin1String(chatEpoch), QLatin1String(chatEpochFormat));
+    m_chatHistorySince.setTimeSpec(Qt::UTC);
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigChatConnected << logChatConnected << TRWL::endl;
+    wdgPicture->setChatConnected(true);
+    wdgPicture->setChatPresence(LINKORA::PRESENCE_ONLINE);
+    wdgPicture->update();
+    if (!m_chatStore) {
+        getChatHistoryCTI(0);
+        return;
+    }
+    // The archive is asked once the stored history is in the panel.
+    m_chatAskServer = true;
+    getChatHistoryDB();
 }
 
 void ZPGui::onChatDisconnected(QString)
 {
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigChatDisconnected << logChatDisconnected << TRWL::endl;
+    m_chatAskServer = false;
+    wdgPicture->setChatConnected(false);
+    wdgPicture->setChatPresence(LINKORA::PRESENCE_OFFLINE);
+    wdgPicture->update();
+    for (ZctiExtenDetails &details : extenDetailsMap) {
+        details.presence = LINKORA::PRESENCE_NONE;
+        details.presenceText.clear();
+    }
 }
 
-void ZPGui::onChatMessage(const ChatMessage &)
+void ZPGui::onChatMessage(const ChatMessage &message)
 {
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << sigChatMessage << logChatReceived << TRWL::endl;
+    if (!openChatSession(message.exten, false))
+        return;
+    if (chatPanel->newMessageReceived(message)) {
+        QDateTime time = message.deliveredTime;
+        if (time.isValid())
+            time.setTimeSpec(Qt::UTC);
+        else
+            time = QDateTime::currentDateTime();
+        logStored(sigChatMessage, addChatMessage(message, time.toLocalTime()), message.exten);
+    }
+    if (message.type != ChatMessageType::Normal || message.direction != ChatMessageDirection::Received)
+        return;
+    if (!isActiveWindow() || !chatPanel->isChatVisible(message.exten)) {
+        const auto it = extenDetailsMap.constFind(message.exten);
+        const QString name = it != extenDetailsMap.cend() ? it->name : message.exten;
+        const QString body = message.text.size() > noticeBodyMax
+            ? message.text.left(noticeBodyCut) + QStringLiteral("...")
+            : message.text;
+        // The notice remembers its sender: a click opens that conversation.
+        showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix) + QStringLiteral("%1:\n%2").arg(name, body),
+                        QSystemTrayIcon::Information,
+                        3000,
+                        message.exten);
+        if (callDetailsMap.isEmpty())
+            ZSETTINGS::playSound(QLatin1String(chatSound));
+    }
+    QApplication::alert(this, 0);
 }
 
-void ZPGui::onChatContactComposing(QString, QString, bool)
+void ZPGui::onChatContactComposing(QString exten, QString threadId, bool composing)
 {
+    if (logger)
+        *logger << TRWL::PRIO_TRACE << sigChatComposing << logChatComposing << TRWL::endl;
+    chatPanel->setRemoteComposing(exten, threadId, composing);
 }
 
-void ZPGui::onChatHistoryReceived(const ChatMessageList &)
+void ZPGui::onChatHistoryReceived(const ChatMessageList &messages)
 {
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigChatHistory << logChatHistoryReceived << messages.size() << TRWL::endl;
+    for (const ChatMessage &message : messages) {
+        logMessageDetail(sigChatHistory, message);
+        if (!openChatSession(message.exten, false) || !chatPanel->newHistoryMessageReceived(message))
+            continue;
+        logStored(sigChatHistory, addChatMessage(message, message.deliveredTime), message.exten);
+    }
+}
+
+bool ZPGui::onHistoryChatMessage(const ChatMessage &message)
+{
+    return openChatSession(message.exten, false) && chatPanel->newHistoryMessageReceived(message);
 }
 
 void ZPGui::getChatHistoryDB()
 {
+    if (!m_chatStore) {
+        onChatHistoryLoaded(0, QDateTime());
+        return;
+    }
+    connect(chatPanel, &wdgChatPanel::sigHistoryLoaded, this, &ZPGui::onChatHistoryLoaded, Qt::UniqueConnection);
+    if (!m_chatDbWatcher) {
+        m_chatDbWatcher = new QFutureWatcher<bool>(this);
+        connect(m_chatDbWatcher, &QFutureWatcher<bool>::finished, this, &ZPGui::onChatDbRead);
+    }
+    // A read under way serves this request too.
+    if (m_chatDbWatcher->isRunning())
+        return;
+    m_chatDbWatcher->setFuture(m_chatStore->readDBChatInBackground());
 }
 
-void ZPGui::onVoicemailMsgListReceived(const VoicemailMessageList &)
+void ZPGui::onChatDbRead()
 {
+    if (!m_chatStore)
+        return;
+    m_chatStore->finishBackgroundRead();
+    const ChatMessageList &messages = m_chatStore->getChatMessageList();
+    m_chatDbCount = messages.size();
+    for (const ChatMessage &message : messages)
+        logMessageDetail(sigChatHistoryDb, message);
+    if (messages.isEmpty()) {
+        onChatHistoryLoaded(0, QDateTime());
+        return;
+    }
+    // The panel takes it in slices, so the GUI thread stays responsive.
+    chatPanel->loadHistoryMessages(messages, [this](const QString &exten) {
+        return openChatSession(exten, false);
+    });
 }
 
-void ZPGui::refreshVoicemailStatus()
+void ZPGui::onChatHistoryLoaded(int, const QDateTime &newest)
 {
-    if (m_zctic && m_loggedIn)
-        m_zctic->getMailboxStatus();
+    if (newest.isValid() && m_chatHistorySince < newest)
+        m_chatHistorySince = newest;
+    const int count = m_chatStore ? m_chatDbCount : 0;
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigChatHistoryDb << logChatDbSize << count << TRWL::endl;
+    if (!m_chatAskServer)
+        return;
+    m_chatAskServer = false;
+    getChatHistoryCTI(count);
 }
 
-void ZPGui::onMailboxStatusChanged(const MailboxStatus &)
+void ZPGui::getChatHistoryCTI(int storedCount)
 {
+    if (!m_zctic)
+        return;
+    if (storedCount == 0) {
+        m_zctic->getChatHistory(QDateTime::currentDateTime().addDays(-1));
+        return;
+    }
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigChatHistoryCti << logChatHistoryAsked << m_chatHistorySince.toString()
+                << TRWL::endl;
+    m_zctic->getChatHistory(m_chatHistorySince.addSecs(1));
 }
 
-void ZPGui::onVoicemailDownloadCompleted(const QString &, const QString &, const QString &)
+bool ZPGui::openChatSession(const QString &exten, bool raise)
 {
+    if (!chatPanel->hasChatSession(exten)) {
+        QString name = exten;
+        int presence = LINKORA::PRESENCE_OFFLINE;
+        QString text = QLatin1String(offLineText);
+        const auto it = extenDetailsMap.constFind(exten);
+        if (it != extenDetailsMap.cend()) {
+            name = it->name;
+            presence = it->presence;
+            text = it->presenceText;
+        } else if (logger) {
+            *logger << TRWL::PRIO_WARNING << sigOpenChatSession << QString::fromLatin1(logChatExtenNotFound) + exten
+                    << TRWL::endl;
+        }
+        if (!chatPanel->addChatSession(exten, name, QString()))
+            return false;
+        chatPanel->setRemotePresence(exten, LINKORA::ChatPresence(presence), text);
+    }
+    if (raise) {
+        tabContactsWidget->setCurrentWidget(chatTabWidget);
+        chatPanel->putOnTop(exten);
+    }
+    return true;
+}
+
+bool ZPGui::addChatMessage(const ChatMessage &message, const QDateTime &time)
+{
+    return m_chatStore && m_chatStore->insertChatMessage(message, time);
+}
+
+void ZPGui::updateDisplayedPresence(LINKORA::ChatPresence presence, QString text)
+{
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigDisplayedPresence << logChatPresence << LINKORA::chatPresenceToString(presence)
+                << TRWL::endl;
+    wdgPicture->setStatusMessage(text);
+    if (wdgPicture->chatPresence() != presence) {
+        wdgPicture->setChatPresence(presence);
+        wdgPicture->update();
+    }
 }

@@ -102,6 +102,8 @@ const SessionRow sessionRows[] = {
     {SIGNAL(sigVoicemailDownloadCompleted(QString, QString, QString)),
      SLOT(onVoicemailDownloadCompleted(QString, QString, QString))},
     {SIGNAL(sigPhoneApiAutorized(bool)), SLOT(onPApiAuthorized(bool))},
+    {SIGNAL(sigSmsSent(QString)), SLOT(onSmsSent(QString))},
+    {SIGNAL(sigSmsSendFailed(QString, QString)), SLOT(onSmsSendFailed(QString, QString))},
 };
 
 // A repeating refresh below this would flood the server.

@@ -393,8 +393,7 @@ void ZPGui::chatFromCtxMenu()
 {
     const QString exten = actionData(sender());
     if (!exten.isEmpty())
-        peerCommandDone(QMetaObject::invokeMethod(this, "openChatSession", Q_ARG(QString, exten), Q_ARG(bool, true)),
-                        "openChatSession");
+        openChatSession(exten, true);
 }
 
 void ZPGui::pickupFromCtxMenu()

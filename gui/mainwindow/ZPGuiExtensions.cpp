@@ -378,11 +378,7 @@ void ZPGui::updateRingingStatus()
 void ZPGui::onExtenPresenceUpdate(const BuddyStatus &status)
 {
     if (m_zctic && status.exten == m_zctic->getDisplayedNum()) {
-        peerCommandDone(QMetaObject::invokeMethod(this,
-                                                  "updateDisplayedPresence",
-                                                  Q_ARG(LINKORA::ChatPresence, status.presence),
-                                                  Q_ARG(QString, status.presenceMsg)),
-                        "updateDisplayedPresence");
+        updateDisplayedPresence(status.presence, status.presenceMsg);
         return;
     }
     const auto it = extenDetailsMap.find(status.exten);

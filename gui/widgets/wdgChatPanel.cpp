@@ -1,5 +1,6 @@
 #include "wdgChatPanel.h"
 
+#include "ChatMessageTexts.h"
 #include "Tracewell.h"
 #include "ZctiLogger.h"
 #include "chatContactItemDelegate.h"
@@ -30,34 +31,6 @@ void logLine(int priority, const Parts &...parts)
     LogRecord record = *logger << priority;
     (void)std::initializer_list<int>{((record << parts), 0)...};
     record << TRWL::endl;
-}
-
-const char *typeText(int type)
-{
-    switch (type) {
-    case ChatMessageType::Normal:
-        return "normal";
-    case ChatMessageType::Copy:
-        return "copy";
-    case ChatMessageType::History:
-        return "history";
-    case ChatMessageType::Feedback:
-        return "feedback";
-    default:
-        return "invalid";
-    }
-}
-
-const char *directionText(int direction)
-{
-    switch (direction) {
-    case ChatMessageDirection::Received:
-        return "received";
-    case ChatMessageDirection::Sent:
-        return "sent";
-    default:
-        return "invalid";
-    }
 }
 
 } // namespace
@@ -291,8 +264,8 @@ ChatSession *wdgChatPanel::admit(const ChatMessage &message)
         logLine(TRWL::PRIO_ERROR,
                 kSigAdmit,
                 "Message",
-                typeText(message.type),
-                directionText(message.direction),
+                ChatMessageTexts::typeText(message.type),
+                ChatMessageTexts::directionText(message.direction),
                 "with party",
                 message.exten,
                 ", but no chat session for it was found... Maybe you forgot to add a chat session?");

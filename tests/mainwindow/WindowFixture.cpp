@@ -122,7 +122,7 @@ std::unique_ptr<ZPGui> WindowFixture::loggedIn(int mode, const QString &api, con
     ZctiConfig c;
     c.ctiAddress = server->address();
     c.user = QStringLiteral("201@tenant.example");
-    c.password = QStringLiteral("secret");
+    c.password = password;
     c.requestedMode = mode;
     auto w = std::make_unique<ZPGui>(c);
     auto recording = std::make_unique<RecordingPrompt>(&prompts);

@@ -82,6 +82,9 @@ public:
     // The prompt of the last window made by loggedIn.
     RecordingPrompt *prompt = nullptr;
     ActionLog actions;
+    // The CTI password of the windows made by loggedIn, in the form the
+    // window's configuration carries it.
+    QString password = QStringLiteral("secret");
 
     // Once per test program: the action URLs reach `actions` and the test CA is trusted.
     bool startSuite();

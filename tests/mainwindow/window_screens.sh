@@ -2,7 +2,9 @@
 # The real main window under Xvfb in its slim and extended views, with the tray
 # menu open, with the chat badge on its icon, with three notification
 # balloons stacked at the bottom right, with the account-choice notice over it,
-# and in mode 1 with a bound desk phone and its lines; xdotool finds each window and
+# in mode 1 with a bound desk phone and its lines, with unread chat
+# conversations (the chat tab, and its marker behind another tab), and with
+# a voicemail box of three messages; xdotool finds each window and
 # ffmpeg takes the screen's picture into SCREENS_DIR.
 #
 #   window_screens.sh BUILD_DIR SCREENS_DIR
@@ -27,7 +29,7 @@ shoot_screen() {
   echo "screenshot $SCREENS/$1.png (1280x900)"
 }
 
-for state in slim extended traymenu badge balloons accountchoice deskphone; do
+for state in slim extended traymenu badge balloons accountchoice deskphone chat chatunread voicemail; do
   title="window-$state"
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
     "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >/dev/null 2>&1 &
@@ -45,7 +47,8 @@ for state in slim extended traymenu badge balloons accountchoice deskphone; do
       || fail "no account-choice notice" ;;
   esac
   sleep 1.5
-  if [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ]; then
+  if [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ] || [ "$state" = chat ] \
+    || [ "$state" = chatunread ] || [ "$state" = voicemail ]; then
     shoot "$window" "20-window-$state"
   else
     shoot_screen "20-window-$state"

@@ -1,5 +1,6 @@
 // Starts the real main window in one state for the screenshots a person looks
-// at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone TITLE.
+// at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone|chat|chatunread|voicemail
+// TITLE.
 // No CTI server answers, so the window shows its disconnected look.
 #include "ZPGui.h"
 #include "ZSettings.h"
@@ -11,6 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
 
 int main(int argc, char **argv)
 {
@@ -118,6 +120,74 @@ int main(int argc, char **argv)
                 window.onPApiAuthorized(true);
                 window.onPApiCallEstablished(QStringLiteral("0455123456"), QStringLiteral("Bruno Verdi"), 0);
                 window.onPApiIcomingCall(QStringLiteral("0612345678"), QStringLiteral("Anna Bianchi"), 1);
+            },
+            Qt::QueuedConnection);
+    } else if (state == QLatin1String("chat") || state == QLatin1String("chatunread")
+               || state == QLatin1String("voicemail")) {
+        // Once the failed connection has emptied both tabs: three conversations
+        // with unread messages, or a voicemail box of three messages.
+        QObject::connect(
+            &window,
+            &ZPGui::sigDisconnected,
+            &window,
+            [&window, state, done = false]() mutable {
+                if (done)
+                    return;
+                done = true;
+                auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tabContactsWidget"));
+                if (state != QLatin1String("voicemail")) {
+                    const QDateTime now = QDateTime::currentDateTimeUtc();
+                    const struct {
+                        const char *exten;
+                        const char *text;
+                        int minutesAgo;
+                    } rows[] = {{"202", "Ciao Mario, è pronto il preventivo?", 30},
+                                {"203", "Richiamami quando puoi", 12},
+                                {"202", "Ti aspetto in sala riunioni", 5},
+                                {"204", "Grazie!", 1}};
+                    int n = 0;
+                    for (const auto &row : rows) {
+                        ChatMessage m;
+                        m.id = QStringLiteral("shot-%1").arg(++n);
+                        m.exten = QLatin1String(row.exten);
+                        m.text = QString::fromUtf8(row.text);
+                        m.deliveredTime = now.addSecs(-60 * row.minutesAgo);
+                        m.direction = ChatMessageDirection::Received;
+                        m.type = ChatMessageType::Normal;
+                        window.onChatMessage(m);
+                    }
+                    // With another tab current, the chat tab blinks its unread marker.
+                    if (state == QLatin1String("chatunread"))
+                        tabs->setCurrentIndex(0);
+                    else
+                        tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("chatTabWidget")));
+                } else {
+                    VoicemailMessageList box;
+                    const struct {
+                        const char *name;
+                        const char *number;
+                        int duration;
+                        bool isNew;
+                        bool urgent;
+                    } rows[] = {{"Anna Bianchi", "0612345678", 14, true, false},
+                                {"", "3331234567", 75, false, true},
+                                {"Bruno Verdi", "0455123456", 128, false, false}};
+                    int n = 0;
+                    for (const auto &row : rows) {
+                        VoicemailMessage m;
+                        m.id = QString::number(++n);
+                        m.msgId = QStringLiteral("shot-%1").arg(n);
+                        m.callerName = QString::fromUtf8(row.name);
+                        m.callerNum = QLatin1String(row.number);
+                        m.date = QDateTime::currentDateTime().addSecs(-3600 * n * 5);
+                        m.duration = row.duration;
+                        m.isNew = row.isNew;
+                        m.isUrgent = row.urgent;
+                        box << m;
+                    }
+                    window.onVoicemailMsgListReceived(box);
+                    tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("voiceMailTabWidget")));
+                }
             },
             Qt::QueuedConnection);
     }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+// Exact texts of the window's chat, voicemail and SMS handling: log lines and
+// user-visible strings, in one place so tests can use them.
+namespace ZPGuiChatTexts
+{
+constexpr char sigChatConnected[] = "void ZPGui::onChatConnected()";
+constexpr char sigChatDisconnected[] = "void ZPGui::onChatDisconnected(QString)";
+constexpr char sigChatMessage[] = "void ZPGui::onChatMessage(const ChatMessage &)";
+constexpr char sigChatHistory[] = "void ZPGui::onChatHistoryReceived(const ChatMessageList &)";
+constexpr char sigChatHistoryDb[] = "void ZPGui::getChatHistoryDB()";
+constexpr char sigChatHistoryCti[] = "void ZPGui::getChatHistoryCTI(int)";
+constexpr char sigChatComposing[] = "void ZPGui::onChatContactComposing(QString, QString, bool)";
+constexpr char sigOpenChatSession[] = "bool ZPGui::openChatSession(const QString &, bool)";
+constexpr char sigDisplayedPresence[] = "void ZPGui::updateDisplayedPresence(LINKORA::ChatPresence, QString)";
+constexpr char sigRefreshVoicemail[] = "void ZPGui::refreshVoicemailStatus()";
+constexpr char sigSendSms[] = "void ZPGui::sendSms(QString, QString)";
+
+// The oldest time from which the server's archive is asked.
+constexpr char chatEpoch[] = "2019-01-01T00:00:00.000Z";
+constexpr char chatEpochFormat[] = "yyyy-MM-ddThh:mm:ss.zzzZ";
+
+constexpr char logChatConnected[] = "Chat correctly connected";
+constexpr char logChatDisconnected[] = "Chat disconnected";
+constexpr char logChatReceived[] = "Chat message received";
+constexpr char logChatAdded[] = "Chat message with exten %1 added to chat table";
+constexpr char logChatNotAdded[] = "Chat message with exten %1 not added to chat table";
+constexpr char logChatDbSize[] = "Chat History DB size: ";
+constexpr char logChatHistoryAsked[] = "Chat History requested to Zeltrona starting from ";
+constexpr char logChatHistoryReceived[] = "Chat History received from Zeltrona: size ";
+constexpr char logChatComposing[] = "Chat event composing received";
+constexpr char logChatExtenNotFound[] = "Chat exten not found, session opened with number: ";
+constexpr char logChatPresence[] = "Chat presence changed to";
+constexpr char offLineText[] = "Off line";
+constexpr char chatSound[] = "pling.wav";
+// Longer bodies are cut in the notice.
+constexpr int noticeBodyMax = 40;
+constexpr int noticeBodyCut = 37;
+
+constexpr char logVoicemailRefresh[] = "Asking for voicemail status refresh";
+constexpr char mailInIcon[] = ":/images/mailIn.png";
+constexpr char mailEmptyIcon[] = ":/images/mailEmpty.png";
+constexpr char tipMailNew[] = QT_TRANSLATE_NOOP("ZPGui", "Sono presenti %1 nuovi messaggi in segreteria");
+constexpr char tipMailNone[] = QT_TRANSLATE_NOOP("ZPGui", "Nessun nuovo messaggio in segreteria");
+constexpr char descMailNew[] = QT_TRANSLATE_NOOP("ZPGui", "Casella vocale - %1 nuovi messaggi in segreteria");
+constexpr char descMailNone[] = QT_TRANSLATE_NOOP("ZPGui", "Casella vocale - Nessun nuovo messaggio in segreteria");
+
+constexpr char smsSent[] = QT_TRANSLATE_NOOP("ZPGui", "SMS correttamente inviato");
+constexpr char smsFailed[] = QT_TRANSLATE_NOOP("ZPGui", "SMS a %1 non inviato: %2");
+constexpr char smsNoSession[] = QT_TRANSLATE_NOOP("ZPGui", "nessuna connessione al server CTI");
+constexpr char logSmsFailed[] = "SMS not sent:";
+} // namespace ZPGuiChatTexts

@@ -1,0 +1,81 @@
+# An independent chat client for the window's chat tests, driven line by line
+# on stdin:  send JID TEXT | composing JID | paused JID | quit
+# and writing one line per event on stdout: READY, BODY <from> <text>,
+# STANZA <the message stanza as XML on one line>.
+# Usage: chat_peer.py JID PASSWORD PORT CAFILE
+import os
+import ssl
+import sys
+import uuid
+from xml.etree import ElementTree as ET
+
+import slixmpp
+from slixmpp.xmlstream.handler import Callback
+from slixmpp.xmlstream.matcher import MatchXPath
+
+jid, password, port, cafile = sys.argv[1:5]
+
+
+class Peer(slixmpp.ClientXMPP):
+    def __init__(self):
+        super().__init__(jid, password)
+        self.ssl_context = ssl.create_default_context(cafile=cafile)
+        self.register_plugin('xep_0030')
+        self.register_plugin('xep_0085')
+        self.add_event_handler("session_start", self.start)
+        self.add_event_handler("message", self.on_message)
+        # The "message" event comes only with a body: chat states and message events come here.
+        self.register_handler(Callback('Any message', MatchXPath('{jabber:client}message'), self.on_stanza))
+        self.add_event_handler("disconnected", lambda _e: self.loop.stop())
+        self.pending = b''
+
+    def say(self, line):
+        print(line.replace('\n', ' '), flush=True)
+
+    async def start(self, _event):
+        self.send_presence()
+        await self.get_roster()
+        self.loop.add_reader(sys.stdin.fileno(), self.on_command)
+        self.say("READY")
+
+    def on_stanza(self, msg):
+        self.say("STANZA " + str(msg))
+
+    def on_message(self, msg):
+        self.say("BODY %s %s" % (msg['from'].bare, msg['body']))
+
+    def on_command(self):
+        # Every whole line read so far: one readable event may bring several.
+        chunk = os.read(sys.stdin.fileno(), 65536)
+        if not chunk:
+            self.quit()
+            return
+        self.pending += chunk
+        while b'\n' in self.pending:
+            line, self.pending = self.pending.split(b'\n', 1)
+            self.run(line.decode('utf-8'))
+
+    def quit(self):
+        self.loop.remove_reader(sys.stdin.fileno())
+        self.disconnect()
+
+    def run(self, line):
+        if line.strip() == 'quit':
+            self.quit()
+            return
+        verb, to, *rest = line.split(' ', 2)
+        if verb == 'send':
+            m = self.make_message(mto=to, mbody=rest[0] if rest else '', mtype='chat')
+            m['chat_state'] = 'active'
+            m['id'] = uuid.uuid4().hex
+            # Asks for the delivered and displayed events of the message.
+            m.xml.append(ET.fromstring("<x xmlns='jabber:x:event'><delivered/><displayed/></x>"))
+            m.send()
+        elif verb in ('composing', 'paused'):
+            m = self.make_message(mto=to, mtype='chat')
+            m['chat_state'] = verb
+            m.send()
+
+peer = Peer()
+peer.connect(('127.0.0.1', int(port)))
+peer.loop.run_forever()

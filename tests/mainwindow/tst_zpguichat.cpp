@@ -1,0 +1,369 @@
+// The window's chat end to end: logged in to the fake CTI server, whose chat
+// configuration points at a prosody on loopback; an independent client
+// (slixmpp) is the peer extension. Messages both ways, the notice and the
+// unread marker, typing and seen states, the store, and the history rebuilt
+// after a restart of the window.
+#include "Linkora.h"
+#include "ProsodyServer.h"
+#include "SimpleObfuscator.h"
+#include "TestTools.h"
+#include "WindowFixture.h"
+#include "ZPChatSqlite.h"
+#include "ZPGui.h"
+#include "ZPGuiChatTexts.h"
+#include "wdgChat.h"
+#include "wdgChatPanel.h"
+#include "wdgProfileImage.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+#include <QtNetwork/QSslConfiguration>
+#include <QtTest/QtTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+#include <memory>
+
+namespace
+{
+const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kPassword = QStringLiteral("secret"); // the window's CTI password, also the chat one
+const QString kAlice = QStringLiteral("alice@localhost"); // the user, extension 201
+const QString kBob = QStringLiteral("bob@localhost"); // extension 202
+
+QString extenUser(const QString &first, const QString &last, const QString &exten, const QString &chatId)
+{
+    return QStringLiteral("<User>") + el("First", first) + el("Last", last) + el("ChatID", chatId)
+        + QStringLiteral("<Contact><Type>exten</Type><Value>") + exten + QStringLiteral("</Value></Contact></User>");
+}
+
+// The slixmpp client, driven on its standard input.
+class ChatPeer
+{
+public:
+    bool start(const QString &jid, quint16 port, const QString &ca)
+    {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(
+            kPython,
+            {QString::fromUtf8(qgetenv("ZCTI_SOURCE_DIR")) + QStringLiteral("/tests/mainwindow/chat_peer.py"),
+             jid,
+             kPassword,
+             QString::number(port),
+             ca});
+        return m_process.waitForStarted(10000) && waitLine(QStringLiteral("READY"), 30000);
+    }
+    ~ChatPeer()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    void command(const QString &line)
+    {
+        m_process.write(line.toUtf8() + '\n');
+    }
+    // Waits for an output line that holds `text`.
+    bool waitLine(const QString &text, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
+                return m_lines.contains(text);
+            },
+            timeoutMs);
+    }
+    QString output()
+    {
+        m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_lines + QString::fromUtf8(m_process.readAllStandardError());
+    }
+
+private:
+    QProcess m_process;
+    QString m_lines;
+};
+
+// Set by the Xvfb run: keys come from xdotool and the window is shot into ZCTI_SCREENS.
+bool xdotoolTyping()
+{
+    return qEnvironmentVariableIntValue("ZCTI_XDOTOOL") != 0 && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+// The window as the X server shows it, for a person to look at.
+void shoot(QWidget &window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZCTI_SCREENS");
+    if (dir.isEmpty() || !xdotoolTyping())
+        return;
+    const QRect frame = window.frameGeometry();
+    QScreen *screen = window.screen();
+    const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")))
+        qInfo("screenshot %s/%s.png", qPrintable(dir), qPrintable(name));
+}
+
+QStringList sessionTexts(wdgChat *chat)
+{
+    QStringList out;
+    if (chat)
+        out = chat->conversationText().split(QLatin1Char('\n'));
+    return out;
+}
+
+} // namespace
+
+class TestZPGuiChat : public QObject
+{
+    Q_OBJECT
+
+    WindowFixture m_fx;
+    ProsodyServer m_server;
+    int m_logins = 0;
+
+    // A logged-in window whose chat is connected; the peer 202 is in the extension list.
+    std::unique_ptr<ZPGui> chatWindow()
+    {
+        auto w = m_fx.loggedIn();
+        if (!w)
+            return nullptr;
+        ++m_logins;
+        if (!m_fx.server->waitForRequest(QStringLiteral("GetCtiConfiguration"), 10000, m_logins))
+            return nullptr;
+        m_fx.server->send(FakeCtiServer::envelope(QStringLiteral("<CtiConfiguration>") + el("ChatID", kAlice)
+                                                  + el("ChatPort", QString::number(m_server.port()))
+                                                  + QStringLiteral("</CtiConfiguration>")));
+        m_fx.server->send(FakeCtiServer::envelope(
+            QStringLiteral("<ExtenList>") + extenUser(QStringLiteral("Mario"), QStringLiteral("Rossi"), "201", kAlice)
+            + extenUser(QStringLiteral("Bruno"), QStringLiteral("Bianchi"), "202", kBob)
+            + QStringLiteral("</ExtenList>")));
+        if (!QTest::qWaitFor(
+                [&] {
+                    return w->wdgPicture->isChatConnected();
+                },
+                30000))
+            return nullptr;
+        return w;
+    }
+
+    static wdgChat *bobChat(ZPGui &w)
+    {
+        return w.chatPanel->chatWindow(QStringLiteral("202"));
+    }
+
+    // The store's messages of extension 202, read as the next start reads them.
+    static QStringList storedTexts(ZPGui &w)
+    {
+        QStringList out;
+        if (!w.m_chatStore || !w.m_chatStore->readDBChat())
+            return out;
+        for (const ChatMessage &m : w.m_chatStore->getChatMessageList()) {
+            if (m.exten == QLatin1String("202"))
+                out << m.text;
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!ProsodyServer::available())
+            QSKIP("prosody is not installed");
+        if (!QFileInfo::exists(kPython)
+            || QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import slixmpp")}) != 0)
+            QSKIP("python3-slixmpp is not installed");
+        QVERIFY2(m_fx.startSuite(), qPrintable(FakeCtiServer::certificateError()));
+        QVERIFY2(m_server.setUp({QStringLiteral("alice"), QStringLiteral("bob")}, kPassword),
+                 qPrintable(m_server.errorString()));
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        // The PBX's chat server is vouched for by the CAs the program trusts.
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setCaCertificates(conf.caCertificates() + QSslCertificate::fromPath(m_server.caPath()));
+        QSslConfiguration::setDefaultConfiguration(conf);
+    }
+
+    void cleanupTestCase()
+    {
+        m_fx.endSuite();
+        m_server.stop();
+    }
+
+    void init()
+    {
+        m_logins = 0;
+        // The configuration carries the password scrambled; the chat account uses it in the clear.
+        m_fx.password = SimpleObfuscator::hide(kPassword);
+        QVERIFY2(m_fx.setUp(), qPrintable(m_fx.server->errorString()));
+    }
+
+    void cleanup()
+    {
+        m_fx.tearDown();
+    }
+
+    // A message from the peer opens its session, is stored, raises the notice
+    // with the sender's name and a cut body, and marks the chat tab unread; a
+    // click on the notice opens that conversation.
+    void receivedMessageNoticeAndMarker()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        ChatPeer bob;
+        QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+        w->tabContactsWidget->setCurrentIndex(0);
+
+        const QString first = QString::fromUtf8("Ciao Mario, è pronto il preventivo?");
+        bob.command(QStringLiteral("send %1 %2").arg(kAlice, first));
+        QTRY_VERIFY_WITH_TIMEOUT(sessionTexts(bobChat(*w)).join(QLatin1Char('\n')).contains(first), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.tray.size(), 1, 10000);
+        const QString name = w->extenDetailsMap.contains(QStringLiteral("202"))
+            ? w->extenDetailsMap.value(QStringLiteral("202")).name
+            : QStringLiteral("202");
+        QCOMPARE(m_fx.tray.at(0), QStringLiteral("Nuovo messaggio da %1:\n%2").arg(name, first));
+        QCOMPARE(w->chatPanel->totalUnreadCount(), 1);
+        QVERIFY(w->m_notificationFlags & 2);
+        QVERIFY(w->m_tabAnimTimer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(first), 10000);
+
+        // A 41-character body is cut to 37 and "..."; 40 characters are shown whole.
+        const QString forty = QString(40, QLatin1Char('a'));
+        const QString fortyOne = QString(40, QLatin1Char('b')) + QLatin1Char('c');
+        bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyOne));
+        bob.command(QStringLiteral("send %1 %2").arg(kAlice, forty));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 3, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
+        QVERIFY(m_fx.tray.at(1).endsWith(QLatin1String(":\n") + QString(37, QLatin1Char('b')) + QLatin1String("...")));
+        QVERIFY(m_fx.tray.at(2).endsWith(QLatin1String(":\n") + forty));
+        QCOMPARE(w->chatPanel->totalUnreadCount(), 3);
+
+        // The blinking tab alternates the notice icon with its own.
+        const int chatTab = w->tabContactsWidget->indexOf(w->chatTabWidget);
+        w->updateChatIcon();
+        const qint64 a = w->tabContactsWidget->tabIcon(chatTab).cacheKey();
+        w->updateChatIcon();
+        QVERIFY(a != w->tabContactsWidget->tabIcon(chatTab).cacheKey());
+
+        // The typing notice shows in the conversation.
+        bob.command(QStringLiteral("composing %1").arg(kAlice));
+        auto *event = bobChat(*w)->findChild<QLabel *>(QStringLiteral("lblEvent"));
+        QTRY_COMPARE_WITH_TIMEOUT(event->text(), QStringLiteral("sta scrivendo..."), 10000);
+        bob.command(QStringLiteral("paused %1").arg(kAlice));
+        QTRY_COMPARE_WITH_TIMEOUT(event->text(), QString(), 10000);
+
+        // The notice's click selects the sender's conversation.
+        w->onSystemTrayMessageClicked();
+        QCOMPARE(w->chatPanel->sessionItem(QStringLiteral("202"))->isSelected(), true);
+    }
+
+    // The reply typed in the conversation reaches the peer with the typing
+    // state before it; it is shown and stored once the engine reports it sent,
+    // with no notice; a read conversation is reported seen.
+    void replyReachesPeerAndIsSeen()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        ChatPeer bob;
+        QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+        const QString question = QStringLiteral("Sei in ufficio?");
+        bob.command(QStringLiteral("send %1 %2").arg(kAlice, question));
+        QTRY_VERIFY_WITH_TIMEOUT(sessionTexts(bobChat(*w)).join(QLatin1Char('\n')).contains(question), 20000);
+        m_fx.tray.clear();
+
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        w->openChatSession(QStringLiteral("202"), true);
+        auto *input = bobChat(*w)->findChild<QLineEdit *>(QStringLiteral("txtChat"));
+        QVERIFY(input);
+        input->setFocus();
+        // Under a real X server the reply is typed by xdotool (Xvfb's keymap has no accented letters).
+        const bool x11 = xdotoolTyping();
+        const QString reply = QStringLiteral("Si, arrivo fra poco");
+        if (x11) {
+            const QString window = QString::number(w->winId());
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+                        .ok());
+            QTRY_VERIFY_WITH_TIMEOUT(input->hasFocus(), 5000);
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), reply})
+                        .ok());
+        } else {
+            QTest::keyClicks(input, reply);
+        }
+        QVERIFY2(bob.waitLine(QStringLiteral("<composing")), qPrintable(bob.output()));
+        QTRY_COMPARE_WITH_TIMEOUT(input->text(), reply, 10000);
+        shoot(*w, QStringLiteral("78-01-window-chat-typing"));
+        if (x11)
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}).ok());
+        else
+            QTest::keyClick(input, Qt::Key_Return);
+        QVERIFY2(bob.waitLine(QStringLiteral("BODY %1 %2").arg(kAlice, reply)), qPrintable(bob.output()));
+        QTRY_VERIFY_WITH_TIMEOUT(sessionTexts(bobChat(*w)).join(QLatin1Char('\n')).contains(reply), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(reply), 10000);
+        QVERIFY(m_fx.tray.isEmpty());
+        QTest::qWait(300);
+        shoot(*w, QStringLiteral("78-02-window-chat-replied"));
+
+        // The conversation in view with the focus: the peer learns it was seen.
+        QVERIFY2(bob.waitLine(QStringLiteral("displayed"), 20000), qPrintable(bob.output()));
+    }
+
+    // After a restart the panel is rebuilt from the store, completed from the
+    // server's archive without doubles.
+    void historyRebuiltAfterRestart()
+    {
+        const QString before = QStringLiteral("Prima del riavvio");
+        const QString reply = QStringLiteral("Ricevuto");
+        {
+            auto w = chatWindow();
+            QVERIFY(w);
+            ChatPeer bob;
+            QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+            bob.command(QStringLiteral("send %1 %2").arg(kAlice, before));
+            QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(before), 20000);
+            w->sendChatMessage(QStringLiteral("202"), QString(), reply);
+            QVERIFY2(bob.waitLine(QStringLiteral("BODY %1 %2").arg(kAlice, reply)), qPrintable(bob.output()));
+            QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(reply), 20000);
+        }
+        QVERIFY(m_fx.server->waitForDisconnection(10000));
+
+        auto w = chatWindow();
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory() && bobChat(*w), 20000);
+        // The archive's answer is merged in too: wait for it, then count.
+        QTest::qWait(2000);
+        const QStringList shown = sessionTexts(bobChat(*w));
+        QCOMPARE(shown.filter(before).size(), 1);
+        QCOMPARE(shown.filter(reply).size(), 1);
+        // History raises no notice and no unread mark.
+        QVERIFY(m_fx.tray.isEmpty());
+        QCOMPARE(w->chatPanel->totalUnreadCount(), 0);
+        QVERIFY(w->m_chatHistorySince > QDateTime::currentDateTimeUtc().addSecs(-600));
+    }
+
+    // A lost chat connection turns every presence off and the own picture offline.
+    void disconnectionClearsPresences()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        w->extenDetailsMap[QStringLiteral("202")].presence = LINKORA::PRESENCE_ONLINE;
+        w->extenDetailsMap[QStringLiteral("202")].presenceText = QStringLiteral("In ufficio");
+        w->onChatDisconnected(QStringLiteral("ServerRefused"));
+        QCOMPARE(w->wdgPicture->isChatConnected(), false);
+        QCOMPARE(int(w->wdgPicture->chatPresence()), int(LINKORA::PRESENCE_OFFLINE));
+        for (const ZctiExtenDetails &d : qAsConst(w->extenDetailsMap)) {
+            QCOMPARE(d.presence, int(LINKORA::PRESENCE_NONE));
+            QVERIFY(d.presenceText.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestZPGuiChat)
+#include "tst_zpguichat.moc"
