@@ -3,6 +3,7 @@
 #include "ZSettingsDialog.h"
 #include "dlgAuthentication.h"
 
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -43,4 +44,11 @@ void ZPGuiPrompt::notice(QWidget *parent, QMessageBox::Icon kind, const QString 
 void ZPGuiPrompt::chooseAccount(ZSettingsDialog *settings)
 {
     settings->chooseAccount();
+}
+
+bool ZPGuiPrompt::askText(QWidget *parent, const QString &title, const QString &label, QString *text)
+{
+    bool ok = false;
+    *text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
+    return ok;
 }

@@ -24,4 +24,6 @@ public:
     virtual void notice(QWidget *parent, QMessageBox::Icon kind, const QString &title, const QString &text);
     // The settings dialog on its account list, modal.
     virtual void chooseAccount(ZSettingsDialog *settings);
+    // A one-line text input, empty at first; false when cancelled.
+    virtual bool askText(QWidget *parent, const QString &title, const QString &label, QString *text);
 };
