@@ -2,7 +2,9 @@
 # The real main window under Xvfb in its slim and extended views, with the tray
 # menu open, with the chat badge on its icon, with three notification
 # balloons stacked at the bottom right, with the account-choice notice over it,
-# and in mode 1 with a bound desk phone and its lines; xdotool finds each window and
+# in mode 1 with a bound desk phone and its lines, with a stack of six lines
+# (before and after End hangs up the shown one), and with the redirect prompt
+# that xdotool types a number into; xdotool finds each window and
 # ffmpeg takes the screen's picture into SCREENS_DIR.
 #
 #   window_screens.sh BUILD_DIR SCREENS_DIR
@@ -27,10 +29,11 @@ shoot_screen() {
   echo "screenshot $SCREENS/$1.png (1280x900)"
 }
 
-for state in slim extended traymenu badge balloons accountchoice deskphone; do
+OUT=$(mktemp)
+for state in slim extended traymenu badge balloons accountchoice deskphone linestack redirect; do
   title="window-$state"
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
-    "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >/dev/null 2>&1 &
+    "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >"$OUT" 2>&1 &
   APP_PID=$!
   window=$(find_window 30 "^$title\$") \
     || fail "no window $title"
@@ -43,9 +46,32 @@ for state in slim extended traymenu badge balloons accountchoice deskphone; do
       || fail "no badge window" ;;
     accountchoice) find_window 30 " - Selezione account\$" >/dev/null \
       || fail "no account-choice notice" ;;
+    linestack)
+      for _ in $(seq 1 150); do grep -q "^lines ready" "$OUT" && break; sleep 0.1; done
+      grep -q "^lines ready" "$OUT" || fail "the lines were not opened"
+      sleep 1.5
+      shoot "$window" "20-window-linestack"
+      # End hangs up the shown line: the page before it is shown.
+      xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+      xdotool key End
+      ;;
+    redirect)
+      prompt=$(find_window 30 "^Inserire il numero di redirezione\$") || fail "no redirect prompt"
+      xdotool windowactivate --sync "$prompt" 2>/dev/null || xdotool windowfocus --sync "$prompt"
+      xdotool type --delay 50 "04x99*"
+      sleep 0.5
+      shoot_screen "20-window-redirect"
+      xdotool key Return
+      for _ in $(seq 1 50); do grep -q "^redirect " "$OUT" && break; sleep 0.1; done
+      grep -q "^redirect 0499\*\$" "$OUT" || fail "redirect prompt gave: $(grep '^redirect' "$OUT")"
+      ;;
   esac
   sleep 1.5
-  if [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ]; then
+  if [ "$state" = redirect ]; then
+    :
+  elif [ "$state" = linestack ]; then
+    shoot "$window" "20-window-linestack-after-end"
+  elif [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ]; then
     shoot "$window" "20-window-$state"
   else
     shoot_screen "20-window-$state"
@@ -54,4 +80,5 @@ for state in slim extended traymenu badge balloons accountchoice deskphone; do
   wait "$APP_PID" 2>/dev/null || true
   APP_PID=""
 done
+rm -f "$OUT"
 echo "PASS"
