@@ -540,6 +540,8 @@ private:
     void setupActiveLine(wdgActiveLine *line, int index);
     // Removes a page, keeping the shown one unless it was that page; its former index or -1.
     int removeLineWdg(QWidget *page);
+    // Removes the page the same way and deletes it later.
+    int discardLineWdg(QWidget *page);
     void activateLineWdg(QWidget *page);
     void logOpenedLine(qint64 lineId,
                        const QString &callId,

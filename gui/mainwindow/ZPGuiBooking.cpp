@@ -28,9 +28,7 @@ void ZPGui::cancelCallBooking(const QString &number)
     wdgBookedLine *line = bookedCallsMap.take(number);
     if (!line)
         return;
-    removeLineWdg(line);
-    line->setParent(nullptr);
-    line->deleteLater();
+    discardLineWdg(line);
     if (logger)
         *logger << TRWL::PRIO_INFO << logCallBookingTo << number << logBookingCanceled << TRWL::endl;
 }

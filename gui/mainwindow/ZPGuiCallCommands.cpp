@@ -372,9 +372,7 @@ void ZPGui::onLineOnHoldChanged(qlonglong lineId, bool active)
         if (wdgOnHoldLine *old = onHoldLinesMap.take(lineId)) {
             if (logger)
                 *logger << TRWL::PRIO_WARNING << logHoldLineAlready << lineId << logHoldLineAlreadyTail << TRWL::endl;
-            removeLineWdg(old);
-            old->setParent(nullptr);
-            old->deleteLater();
+            discardLineWdg(old);
             onHoldLinesOrder.removeOne(lineId);
         }
         auto *held = new wdgOnHoldLine(lineId, line->getCallId(), line->getRemoteChannel(), false, nullptr);

@@ -66,14 +66,18 @@ void ZPGui::removeAllLines()
     // A held line's widget went with its active line; what is left has no line.
     for (wdgOnHoldLine *held : qAsConst(onHoldLinesMap)) {
         if (held)
-            removeLineWdg(held);
-        if (held) {
-            held->setParent(nullptr);
-            held->deleteLater();
-        }
+            discardLineWdg(held);
     }
     onHoldLinesMap.clear();
     onHoldLinesOrder.clear();
+}
+
+int ZPGui::discardLineWdg(QWidget *page)
+{
+    const int index = removeLineWdg(page);
+    page->setParent(nullptr);
+    page->deleteLater();
+    return index;
 }
 
 int ZPGui::removeLineWdg(QWidget *page)
@@ -276,9 +280,7 @@ void ZPGui::closeWdgIncomingLine(qint64 lineId)
     if (!line)
         return;
     const LINKORA::CallAttributeFlags callType = line->getCallType();
-    removeLineWdg(line);
-    line->setParent(nullptr);
-    line->deleteLater();
+    discardLineWdg(line);
     resetCallNotificationToOperator(callType);
 }
 
@@ -306,15 +308,12 @@ wdgActiveLine *ZPGui::openActiveLineWdg(qint64 lineId,
                 pauseAllQueues(true, QLatin1String(pauseOnQueueCallReason));
             const LINKORA::CallAttributeFlags callType = ringing->getCallType();
             queue = ringing->getQueueInfo();
-            index = vLineLayout->indexOf(ringing);
-            removeLineWdg(ringing);
-            ringing->setParent(nullptr);
-            ringing->deleteLater();
+            index = discardLineWdg(ringing);
             resetCallNotificationToOperator(callType);
         }
     }
 
-    if (wdgActiveLine *line = activeLinesMap.value(lineId)) {
+    const auto fill = [&](wdgActiveLine *line) {
         line->setCallId(callId);
         line->setQueueInfo(queue);
         line->setGroupInfo(groupName);
@@ -322,6 +321,9 @@ wdgActiveLine *ZPGui::openActiveLineWdg(qint64 lineId,
         line->setRemoteNum(remoteNum);
         line->setLocalChannel(localChannel);
         line->setRemoteChannel(remoteChannel);
+    };
+    if (wdgActiveLine *line = activeLinesMap.value(lineId)) {
+        fill(line);
         if (line->getCallStatus() == 0)
             line->setCallStatus(callStatus);
         return line;
@@ -335,13 +337,7 @@ wdgActiveLine *ZPGui::openActiveLineWdg(qint64 lineId,
                                    false,
                                    this);
     line->setLineId(lineId);
-    line->setCallId(callId);
-    line->setQueueInfo(queue);
-    line->setGroupInfo(groupName);
-    line->setRemoteName(party.name);
-    line->setRemoteNum(remoteNum);
-    line->setLocalChannel(localChannel);
-    line->setRemoteChannel(remoteChannel);
+    fill(line);
     // Older servers record through the in-call code only; newer ones announce the feature.
     if (m_zctic && LINKORA::compareVersions(m_serverApiVersion, QLatin1String(recordingMarkMaxApi)) <= 0
         && !(m_serverFeatures & recordingFeatureBit))
@@ -403,17 +399,13 @@ void ZPGui::closeWdgActiveLine(qint64 lineId, bool removeActiveWdg)
     if (removeActiveWdg) {
         if (wdgActiveLine *line = activeLinesMap.take(lineId)) {
             line->hide();
-            removeLineWdg(line);
-            line->setParent(nullptr);
-            line->deleteLater();
+            discardLineWdg(line);
         }
     } else {
         activeLinesMap.remove(lineId);
     }
     if (wdgOnHoldLine *held = onHoldLinesMap.take(lineId)) {
-        removeLineWdg(held);
-        held->setParent(nullptr);
-        held->deleteLater();
+        discardLineWdg(held);
         onHoldLinesOrder.removeOne(lineId);
     }
     if (activeLinesMap.isEmpty()) {

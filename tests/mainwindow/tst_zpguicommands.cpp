@@ -635,18 +635,32 @@ private slots:
         w->quitApplication(false, false);
     }
 
-    // The desk phone completes an answered consultation call itself.
-    void deskPhoneCompletion()
+    // Mode 1: the prompted start holds through the desk phone's transfer keys,
+    // and the desk phone completes an answered consultation call itself.
+    void deskPhoneTransfer()
     {
         auto w = window(1);
         QVERIFY(w && w->m_phoneApi);
-        active(*w, 1);
-        w->m_atransferline = 1;
-        w->m_lineToTransferTo = 2;
-        active(*w, 2, 1);
+        for (const char *csta : {"csta-1", "csta-2"})
+            QVERIFY(QMetaObject::invokeMethod(w->m_phoneApi,
+                                              "onPhoneEventEstablishedCall",
+                                              Q_ARG(QString, QStringLiteral("0612")),
+                                              Q_ARG(QString, QString()),
+                                              Q_ARG(QString, QString::fromLatin1(csta))));
+        QTRY_COMPARE(w->activeLinesMap.size(), 2);
+        const qint64 held = w->activeLinesMap.firstKey();
+        const qint64 leg = w->activeLinesMap.lastKey();
+        m_fx.server->clearRequests();
+        w->requestTransferEstablishedCall(held);
+        QCOMPARE(w->m_atransferline, held);
+        QCOMPARE(w->activeLinesMap.value(held)->getCallStatus(), 2);
+        const int afterStart = requests(QStringLiteral("PhoneCommand")).size();
+        QVERIFY(afterStart >= 1);
+        w->m_lineToTransferTo = leg;
+        w->m_currentCallLine = leg;
         w->triggerATransfer();
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("PhoneCommand"), 5000, afterStart + 1));
         QCOMPARE(m_asked, QStringList());
-        QCOMPARE(w->m_atransferline, qint64(1));
         w->quitApplication(false, false);
     }
 
