@@ -18,8 +18,12 @@
 //   ZPGuiExtensions.cpp the extension model, lamps, presence and favourites
 //   ZPGuiHistory.cpp    the call-history model, its panel and filter window
 //   ZPGuiDirectoryMenus.cpp the directory trees' context menus and their actions
-//   ZPGuiLines.cpp      call lines, line buttons, dial pad, drops on the window
-//   ZPGuiCallCommands.cpp  dialling, hang-up, hold, park, record, transfers
+//   ZPGuiLines.cpp      the line registry: line pages, line buttons
+//   ZPGuiCallCommands.cpp  dialling, dial pad, hang-up, hold, park, record
+//   ZPGuiRingingCommands.cpp answer, refuse, ignore and forward of ringing calls
+//   ZPGuiTransfers.cpp  blind and attended transfers, fast transfer
+//   ZPGuiBooking.cpp    call bookings on busy extensions
+//   ZPGuiCopyToCall.cpp copy-to-call, rapid call, drops on the window
 //   ZPGuiIdentities.cpp the identity list, the account choice, the user shown
 //   ZPGuiDeskPhone.cpp  the desk-phone driver: binding and its call events
 //   ZPGuiSoftphone.cpp  the softphone driver, registration, audio devices and volumes
@@ -224,6 +228,43 @@ public slots:
     void requestCancelTransfer();
     void holdActiveCall();
     void retrieveHoldCall();
+    bool checkForActiveCalls();
+    void onCallDurationRequested(int lineId);
+    void onOutgoingPeakLevelRequested(int lineId);
+    bool isExtenNum(const QString &number) const;
+    void startCallOrTransfer(QString number);
+    void startAudioCall(QString number);
+    void onActionNumberToneChanged(bool on);
+    void answerQExtCall();
+    void answerDExtCall();
+    void answerLocalCall();
+    void answerRetCall();
+    void askForHoldCall(qlonglong lineId);
+    void onRestartHoldLineRequested(qlonglong lineId);
+    void askForParkCall(qlonglong lineId);
+    void askForRecordCall(qlonglong lineId);
+    void onDisconnectedCall(qlonglong lineId, bool keepActive);
+    void requestTransferEstablishedCall(qlonglong lineId);
+    void requestUnTransferEstablishedCall(qlonglong lineId);
+    void askForUnTransferEstablishedCall(qlonglong lineId);
+    void askForTransferEstablishedCall(qlonglong lineId);
+    void resetAllTransferFlags();
+    void handleFastTransfer();
+    void triggerATransfer();
+    void cancelCallTranfer(qlonglong lineId, bool retrieve);
+    void joinLines(qlonglong first, qlonglong second);
+    void bookCall(const QString &number);
+    void cancelCallBooking(const QString &number);
+    void onLineBookingCanceled();
+    // A booked extension that became free (BLF 0) loses its booking, then the user is offered the call.
+    void onBookedExtensionStatus(const QString &extension, int blfStatus);
+    void onClipboardChanged();
+    void startRapidCall();
+    void enableSystemShortcuts(bool on);
+    void globalCopyForRapidCall();
+    void onClipboardInactivity();
+    void onDropCallToCallList(QDropEvent *event);
+    void onDropCallToContactTable(QDropEvent *event);
 
     // PBX services and queues.
     void toggleDnd();
@@ -493,6 +534,8 @@ private:
     friend class TestZPGuiCalls;
     friend class TestZPGuiCallEvents;
     friend class TestZPGuiPhones;
+    friend class TestZPGuiLines;
+    friend class TestZPGuiCommands;
     friend class WindowFixture;
     friend class TestZPGuiQueues;
     friend class TestZPGuiDirectory;
@@ -559,6 +602,33 @@ private:
                                      const QString &groupName);
     void closeWdgActiveLine(qint64 lineId, bool removeActiveWdg);
     void setupActiveLine(wdgActiveLine *line, int index);
+    // Removes a page, keeping the shown one unless it was that page; its former index or -1.
+    int removeLineWdg(QWidget *page);
+    // Removes the page the same way and deletes it later.
+    int discardLineWdg(QWidget *page);
+    void activateLineWdg(QWidget *page);
+    void logOpenedLine(qint64 lineId,
+                       const QString &callId,
+                       const QString &remoteNum,
+                       const QString &localChannel,
+                       const QString &remoteChannel,
+                       bool extension) const;
+    // 0: go on with the new or retrieved call; -1: the user declined.
+    int anotherCallAlert(bool askUser, bool includeTransferring);
+    void retrieveLine(qint64 lineId);
+    // Tells the user that the desk phone could not do what was asked.
+    void reportDeskPhoneRefusal(const char *what);
+    void resetTransferFlags(qint64 lineId);
+    static bool isPhoneNumber(const QString &text);
+    // Copies the foreground program's selection; false where the platform cannot.
+    bool globalCopy();
+    // The start of a transfer: prompted in the number field, or asked in a dialog.
+    void requestTransfer(qint64 lineId, bool attended);
+    void askForTransfer(qint64 lineId, bool attended);
+    // The active line of a transfer that is in progress or in transfer; null, logged, otherwise.
+    wdgActiveLine *transferableLine(qint64 lineId, const char *refusal);
+    // False when the active line is missing; then a window without lines forgets its transfer.
+    bool findLineForTransfer(qint64 lineId);
     bool isZServiceCode(const QString &number) const;
     // Below API 4.5 the server sends no missed-call event: the client makes the notice.
     bool needEmulateMissingNotification() const;
@@ -708,9 +778,6 @@ private:
     // Runs a built menu modally at the position; tests set m_execMenu instead.
     void showContextMenu(QMenu *menu, const QPoint &globalPos);
     std::function<void(QMenu *, const QPoint &)> m_execMenu;
-    // Commands of the call-line and chat concerns are reached by name; a
-    // command this build lacks is logged.
-    bool peerCommandDone(bool invoked, const char *command) const;
 
     std::unique_ptr<ZPGuiPrompt> m_prompt;
     std::unique_ptr<ZPGuiTrayMessages> m_trayMessages;

@@ -257,7 +257,3 @@ void ZPGui::onLanguageChangeRequested(int language)
     if (m_settingsDialog)
         m_settingsDialog->retranslateUi();
 }
-
-void ZPGui::onCopy2CallToggled(bool)
-{
-}

@@ -37,13 +37,6 @@ QString actionData(QObject *sender)
 }
 } // namespace
 
-bool ZPGui::peerCommandDone(bool invoked, const char *command) const
-{
-    if (!invoked && logger)
-        *logger << TRWL::PRIO_WARNING << T::logPeerMissing << command << TRWL::endl;
-    return invoked;
-}
-
 void ZPGui::showContextMenu(QMenu *menu, const QPoint &globalPos)
 {
     if (m_execMenu)
@@ -65,12 +58,7 @@ QString ZPGui::currentRemoteNumber() const
 
 bool ZPGui::transferPossible()
 {
-    bool active = false;
-    if (!QMetaObject::invokeMethod(this, "checkForActiveCalls", Q_RETURN_ARG(bool, active))) {
-        peerCommandDone(false, "checkForActiveCalls");
-        active = !activeLinesMap.isEmpty();
-    }
-    return active && m_currentCallLine != -1 && m_atransferline == -1 && m_utransferline == -1;
+    return checkForActiveCalls() && m_currentCallLine != -1 && m_atransferline == -1 && m_utransferline == -1;
 }
 
 ZPGui::CtxMenuAction ZPGui::menuAction(QTreeView *view,
@@ -409,22 +397,21 @@ void ZPGui::pickupFromCtxMenu()
             *logger << TRWL::PRIO_WARNING << T::sigPickup << T::logNoPickupCode << TRWL::endl;
         return;
     }
-    peerCommandDone(QMetaObject::invokeMethod(this, "startAudioCall", Q_ARG(QString, code + exten)), "startAudioCall");
+    startAudioCall(code + exten);
 }
 
 void ZPGui::onBookingFromCtxMenu()
 {
     const QString exten = actionData(sender());
     if (!exten.isEmpty())
-        peerCommandDone(QMetaObject::invokeMethod(this, "bookCall", Q_ARG(QString, exten)), "bookCall");
+        bookCall(exten);
 }
 
 void ZPGui::onCancelBookingFromCtxMenu()
 {
     const QString exten = actionData(sender());
     if (!exten.isEmpty())
-        peerCommandDone(QMetaObject::invokeMethod(this, "cancelCallBooking", Q_ARG(QString, exten)),
-                        "cancelCallBooking");
+        cancelCallBooking(exten);
 }
 
 void ZPGui::updateContactFromCtxMenu()

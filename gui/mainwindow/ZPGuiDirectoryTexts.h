@@ -58,7 +58,6 @@ constexpr const char *extenHeaderTips[] =
 constexpr char extenLabel[] = "Interno %1 %2";
 constexpr char favouriteTip[] = "Preferito";
 constexpr char ownExtenName[] = "IO";
-constexpr char extenFreed[] = "L'utente %1 si è liberato.\nClicca sul pulsante per chiamarlo.";
 
 constexpr char logReceivedExtenList[] = "Received a new ExtenList w/";
 constexpr char logCreateExten[] = "Create new ExtenList model...";
@@ -119,6 +118,5 @@ constexpr char logEraseSent[] = "Erasing contact command sent for contactUuid ";
 constexpr char logNotErased[] = " not erased";
 constexpr char logPickup[] = "Call pickup from";
 constexpr char logNoPickupCode[] = "Pickup service code not found!";
-constexpr char logPeerMissing[] = "Command not available in this build:";
 constexpr char logMailRefused[] = "Refused an e-mail address that is not plain:";
 } // namespace ZPGuiDirectoryText

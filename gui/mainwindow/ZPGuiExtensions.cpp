@@ -324,13 +324,7 @@ void ZPGui::refreshExtenStatus(const BuddyStatus &status, bool &ringingChanged)
             }
             updateAccessibleText(first, lamp);
         }
-        if (bookedCallsMap.contains(status.exten) && status.blfStatus == LINKORA::BLF_IDLE) {
-            peerCommandDone(QMetaObject::invokeMethod(this, "cancelCallBooking", Q_ARG(QString, status.exten)),
-                            "cancelCallBooking");
-            Balloon::OutgoingCallBaloonInfo info(Balloon::InternalCallBalloon);
-            info.number = status.exten;
-            openBalloon(trText(T::extenFreed).arg(status.exten), info);
-        }
+        onBookedExtensionStatus(status.exten, status.blfStatus);
     }
     if ((lampChanged || listChanged) && m_supervisorPanel)
         m_supervisorPanel->onQueueOperatorStatusChanged(status.exten);

@@ -4,6 +4,7 @@
 #include "dlgAuthentication.h"
 
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -49,4 +50,11 @@ void ZPGuiPrompt::chooseAccount(ZSettingsDialog *settings)
 int ZPGuiPrompt::runDialog(QDialog *dialog)
 {
     return dialog->exec();
+}
+
+bool ZPGuiPrompt::askText(QWidget *parent, const QString &title, const QString &label, QString *text)
+{
+    bool ok = false;
+    *text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
+    return ok;
 }

@@ -27,4 +27,6 @@ public:
     virtual void chooseAccount(ZSettingsDialog *settings);
     // Any other dialog of the window, modal; its result.
     virtual int runDialog(QDialog *dialog);
+    // A one-line text input, empty at first; false when cancelled.
+    virtual bool askText(QWidget *parent, const QString &title, const QString &label, QString *text);
 };

@@ -111,9 +111,99 @@ void ZPEngine::changeAudioDevices(const ZctiConfig &config)
     m_config.ringDevice = config.ringDevice;
 }
 
-void ZPEngine::hangupAudioCall(int line)
+bool ZPEngine::hangupAudioCall(int line)
 {
     m_hungUp << line;
+    return true;
+}
+
+bool ZPEngine::startAudioCall(QString number)
+{
+    m_callRequests << QStringLiteral("startAudioCall:") + number;
+    return false;
+}
+
+bool ZPEngine::answerAudioCall(int line)
+{
+    m_callRequests << QStringLiteral("answerAudioCall:%1").arg(line);
+    return false;
+}
+
+bool ZPEngine::transferIncomingCall(int line, QString number)
+{
+    m_callRequests << QStringLiteral("transferIncomingCall:%1,%2").arg(line).arg(number);
+    return false;
+}
+
+bool ZPEngine::transferEstablishedCall(int line, QString number)
+{
+    m_callRequests << QStringLiteral("transferEstablishedCall:%1,%2").arg(line).arg(number);
+    return false;
+}
+
+bool ZPEngine::bridgeLinesRemotely(int lineA, int lineB)
+{
+    m_callRequests << QStringLiteral("bridgeLinesRemotely:%1,%2").arg(lineA).arg(lineB);
+    return false;
+}
+
+bool ZPEngine::holdCall(int line, bool active)
+{
+    m_callRequests << QStringLiteral("holdCall:%1,%2").arg(line).arg(active ? 1 : 0);
+    return false;
+}
+
+bool ZPEngine::isActive(int) const
+{
+    return false;
+}
+
+bool ZPEngine::isSessionProgress(int) const
+{
+    return false;
+}
+
+bool ZPEngine::parkCall(int line)
+{
+    m_callRequests << QStringLiteral("parkCall:%1").arg(line);
+    return false;
+}
+
+bool ZPEngine::recordCall(int line)
+{
+    m_callRequests << QStringLiteral("recordCall:%1").arg(line);
+    return false;
+}
+
+bool ZPEngine::fastTransferCall(int line)
+{
+    m_callRequests << QStringLiteral("fastTransferCall:%1").arg(line);
+    return false;
+}
+
+void ZPEngine::processDtmfSequence(int line, QStringList digits)
+{
+    m_callRequests << QStringLiteral("processDtmfSequence:%1,%2").arg(line).arg(digits.join(QString()));
+}
+
+void ZPEngine::stopRinging(int line)
+{
+    m_callRequests << QStringLiteral("stopRinging:%1").arg(line);
+}
+
+void ZPEngine::requestCallDuration(int line)
+{
+    m_callRequests << QStringLiteral("requestCallDuration:%1").arg(line);
+}
+
+void ZPEngine::requestOutgoingPeakLevel(int line)
+{
+    m_callRequests << QStringLiteral("requestOutgoingPeakLevel:%1").arg(line);
+}
+
+QStringList ZPEngine::callRequests() const
+{
+    return m_callRequests;
 }
 
 void ZPEngine::enableDoNotDisturb(bool on)

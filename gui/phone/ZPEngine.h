@@ -44,7 +44,24 @@ public:
     void setOutputAudioValue(int value);
     void changeAudioDevices(const ZctiConfig &config);
 
-    void hangupAudioCall(int line);
+    bool hangupAudioCall(int line);
+    // Call commands of the voice engine: until it drives them they are only
+    // recorded and fail.
+    bool startAudioCall(QString number);
+    bool answerAudioCall(int line);
+    bool transferIncomingCall(int line, QString number);
+    bool transferEstablishedCall(int line, QString number);
+    bool bridgeLinesRemotely(int lineA, int lineB);
+    bool holdCall(int line, bool active);
+    bool isActive(int line) const;
+    bool isSessionProgress(int line) const;
+    bool parkCall(int line);
+    bool recordCall(int line);
+    bool fastTransferCall(int line);
+    void processDtmfSequence(int line, QStringList digits);
+    void stopRinging(int line);
+    void requestCallDuration(int line);
+    void requestOutgoingPeakLevel(int line);
     void startBusyTone();
     void startCongestionTone();
     void stopBusyTone();
@@ -64,6 +81,8 @@ public:
     // "busy", "congestion" or empty.
     QString playingTone() const;
     QList<int> hungUpLines() const;
+    // The call commands asked for, as "name:arguments".
+    QStringList callRequests() const;
 
 signals:
     void sigRegistrationOk();
@@ -101,4 +120,5 @@ private:
     QString m_tone;
     QList<int> m_hungUp;
     bool m_doNotDisturb = false;
+    QStringList m_callRequests;
 };

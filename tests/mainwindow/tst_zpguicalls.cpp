@@ -475,17 +475,18 @@ private slots:
                                                    << "Chiamata in arrivo da:\n777"
                                                    << ""
                                                    << "n=777&c=";
+        // The ringing line names the returning party on the balloon too.
         QTest::newRow("returning call") << "0699"
                                         << "R:201:Reception" << int(LINKORA::XFER_RETURN) << ""
                                         << ""
                                         << "Chiamata in arrivo da:\nReception (699)"
-                                        << ""
+                                        << "Ritorno da: 201"
                                         << "n=699&c=Reception";
         QTest::newRow("returning call, contact") << "0612"
                                                  << "R:201:Reception" << int(LINKORA::XFER_RETURN) << ""
                                                  << ""
                                                  << "Chiamata in arrivo da:\nLaura Bianchi (612)"
-                                                 << ""
+                                                 << "Ritorno da: 201"
                                                  << "n=612&c=Laura%20Bianchi";
         QTest::newRow("queue wins over group") << "0699"
                                                << "Anna" << 0 << "Vendite"

@@ -3,8 +3,10 @@
 # menu open, with the chat badge on its icon, with three notification
 # balloons stacked at the bottom right, with the account-choice notice over it,
 # in mode 1 with a bound desk phone and its lines, with unread chat
-# conversations (the chat tab, and its marker behind another tab), and with
-# a voicemail box of three messages; xdotool finds each window and
+# conversations (the chat tab, and its marker behind another tab), with
+# a voicemail box of three messages, with a stack of six lines (before and
+# after End hangs up the shown one), and with the redirect prompt that
+# xdotool types a number into; xdotool finds each window and
 # ffmpeg takes the screen's picture into SCREENS_DIR.
 #
 #   window_screens.sh BUILD_DIR SCREENS_DIR
@@ -29,10 +31,11 @@ shoot_screen() {
   echo "screenshot $SCREENS/$1.png (1280x900)"
 }
 
-for state in slim extended traymenu badge balloons accountchoice deskphone chat chatunread voicemail; do
+OUT=$(mktemp)
+for state in slim extended traymenu badge balloons accountchoice deskphone chat chatunread voicemail linestack redirect; do
   title="window-$state"
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
-    "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >/dev/null 2>&1 &
+    "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >"$OUT" 2>&1 &
   APP_PID=$!
   window=$(find_window 30 "^$title\$") \
     || fail "no window $title"
@@ -45,9 +48,32 @@ for state in slim extended traymenu badge balloons accountchoice deskphone chat 
       || fail "no badge window" ;;
     accountchoice) find_window 30 " - Selezione account\$" >/dev/null \
       || fail "no account-choice notice" ;;
+    linestack)
+      for _ in $(seq 1 150); do grep -q "^lines ready" "$OUT" && break; sleep 0.1; done
+      grep -q "^lines ready" "$OUT" || fail "the lines were not opened"
+      sleep 1.5
+      shoot "$window" "20-window-linestack"
+      # End hangs up the shown line: the page before it is shown.
+      xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+      xdotool key End
+      ;;
+    redirect)
+      prompt=$(find_window 30 "^Inserire il numero di redirezione\$") || fail "no redirect prompt"
+      xdotool windowactivate --sync "$prompt" 2>/dev/null || xdotool windowfocus --sync "$prompt"
+      xdotool type --delay 50 "04x99*"
+      sleep 0.5
+      shoot_screen "20-window-redirect"
+      xdotool key Return
+      for _ in $(seq 1 50); do grep -q "^redirect " "$OUT" && break; sleep 0.1; done
+      grep -q "^redirect 0499\*\$" "$OUT" || fail "redirect prompt gave: $(grep '^redirect' "$OUT")"
+      ;;
   esac
   sleep 1.5
-  if [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ] || [ "$state" = chat ] \
+  if [ "$state" = redirect ]; then
+    :
+  elif [ "$state" = linestack ]; then
+    shoot "$window" "20-window-linestack-after-end"
+  elif [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ] || [ "$state" = chat ] \
     || [ "$state" = chatunread ] || [ "$state" = voicemail ]; then
     shoot "$window" "20-window-$state"
   else
@@ -57,4 +83,5 @@ for state in slim extended traymenu badge balloons accountchoice deskphone chat 
   wait "$APP_PID" 2>/dev/null || true
   APP_PID=""
 done
+rm -f "$OUT"
 echo "PASS"

@@ -1,18 +1,23 @@
 // Starts the real main window in one state for the screenshots a person looks
-// at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone|chat|chatunread|voicemail
-// TITLE.
+// at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone|chat|chatunread|voicemail|
+// linestack|redirect TITLE.
 // No CTI server answers, so the window shows its disconnected look.
+#include "DlgRedirect.h"
 #include "ZPGui.h"
 #include "ZSettings.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -29,13 +34,14 @@ int main(int argc, char **argv)
         QSettings ini(ZSETTINGS::getSettingsConfigFile(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("CTI/Language"), 0);
         ini.setValue(QStringLiteral("GUI/slimMode"), state == QLatin1String("slim") ? 1 : 0);
-        if (state == QLatin1String("deskphone"))
+        if (state == QLatin1String("deskphone") || state == QLatin1String("linestack"))
             ini.setValue(QStringLiteral("CTI/account"), QStringLiteral("201"));
     }
     ZctiConfig config;
     config.ctiAddress = QStringLiteral("127.0.0.1:1");
     config.user = QStringLiteral("201@tenant.example");
-    config.requestedMode = state == QLatin1String("deskphone") ? 1 : 2;
+    const bool deskPhone = state == QLatin1String("deskphone") || state == QLatin1String("linestack");
+    config.requestedMode = deskPhone ? 1 : 2;
     ZPGui window(config);
     window.start();
     window.setWindowTitle(title);
@@ -98,14 +104,14 @@ int main(int argc, char **argv)
             b.appAccount = true;
             window.onIdentitiesReceived({a, b});
         });
-    } else if (state == QLatin1String("deskphone")) {
+    } else if (deskPhone) {
         // Once the failed connection has settled: the Snom of identity 201 is
         // recognised, answers the probe, and carries a ringing and an answered call.
         QObject::connect(
             &window,
             &ZPGui::sigDisconnected,
             &window,
-            [&window, done = false]() mutable {
+            [&window, state, done = false]() mutable {
                 if (done)
                     return;
                 done = true;
@@ -120,6 +126,16 @@ int main(int argc, char **argv)
                 window.onPApiAuthorized(true);
                 window.onPApiCallEstablished(QStringLiteral("0455123456"), QStringLiteral("Bruno Verdi"), 0);
                 window.onPApiIcomingCall(QStringLiteral("0612345678"), QStringLiteral("Anna Bianchi"), 1);
+                if (state != QLatin1String("linestack"))
+                    return;
+                // Six pages: in progress, ringing, held, in progress, starting, booked.
+                window.onPApiCallEstablished(QStringLiteral("0233445566"), QStringLiteral("Carla Neri"), 2);
+                window.onLineOnHoldChanged(2, false);
+                window.onPApiCallEstablished(QStringLiteral("305"), QString(), 3);
+                window.onPApiOutgoingCall(QStringLiteral("0499887766"), QString(), 4);
+                window.bookCall(QStringLiteral("306"));
+                std::printf("lines ready\n");
+                std::fflush(stdout);
             },
             Qt::QueuedConnection);
     } else if (state == QLatin1String("chat") || state == QLatin1String("chatunread")
@@ -190,6 +206,19 @@ int main(int argc, char **argv)
                 }
             },
             Qt::QueuedConnection);
+    }
+    DlgRedirect redirect(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    if (state == QLatin1String("redirect")) {
+        // The number prompt of a forward, beside the window; what is confirmed is printed.
+        redirect.setupUi();
+        redirect.edtTxt->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9#*]*$")), redirect.edtTxt));
+        QObject::connect(&redirect, &QDialog::accepted, &redirect, [&redirect] {
+            std::printf("redirect %s\n", qPrintable(redirect.edtTxt->text()));
+            std::fflush(stdout);
+        });
+        redirect.move(window.frameGeometry().right() + 30, 60);
+        redirect.show();
     }
     return app.exec();
 }

@@ -1,0 +1,350 @@
+// The line registry of a logged-in window: pages of the line stack, the line
+// buttons' properties, display names, closing rules and bookings.
+#include "FakeCtiServer.h"
+#include "WindowFixture.h"
+#include "ZPGui.h"
+#include "wdgActiveLine.h"
+#include "wdgBalloonMessage.h"
+#include "wdgBookedLine.h"
+#include "wdgIncomingCallLine.h"
+#include "wdgOnHoldLine.h"
+
+#include <QtTest/QtTest>
+
+class TestZPGuiLines : public WindowTestCase
+{
+    Q_OBJECT
+
+private:
+    // "a0".."a3" active line in that status, "r" ringing, "h" held, "b" booked;
+    // line ids count from 1 in page order.
+    static void addPages(ZPGui &w, const QStringList &kinds)
+    {
+        qint64 id = 0;
+        for (const QString &kind : kinds) {
+            ++id;
+            const QString num = QStringLiteral("06%1").arg(id);
+            if (kind.startsWith(QLatin1Char('a'))) {
+                w.openActiveLineWdg(id, QString(), num, QString(), 1, {}, {}, {}, {})
+                    ->setCallStatus(kind.midRef(1).toInt());
+            } else if (kind == QLatin1String("r")) {
+                w.openIncomingLineWdg(id, QString(), QString(), num, {}, {}, {}, {}, {});
+            } else if (kind == QLatin1String("h")) {
+                w.openActiveLineWdg(id, QString(), num, QString(), 1, {}, {}, {}, {});
+                w.onLineOnHoldChanged(id, false);
+            } else {
+                w.bookCall(num);
+            }
+        }
+    }
+    static QString buttons(ZPGui &w)
+    {
+        QStringList out;
+        for (QPushButton *b : {w.btnLine1, w.btnLine2, w.btnLine3, w.btnLine4})
+            out << b->property("status").toString() + QLatin1Char('/') + b->property("current").toString();
+        return out.join(QLatin1Char(' '));
+    }
+    static QString pages(ZPGui &w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.vLineLayout->count(); ++i) {
+            QWidget *page = w.vLineLayout->widget(i);
+            QString name;
+            if (auto *a = qobject_cast<wdgActiveLine *>(page))
+                name = QStringLiteral("a%1").arg(a->getLineId());
+            else if (auto *r = qobject_cast<wdgIncomingCallLine *>(page))
+                name = QStringLiteral("r%1").arg(r->getLineId());
+            else if (auto *h = qobject_cast<wdgOnHoldLine *>(page))
+                name = QStringLiteral("h%1").arg(h->getLineId());
+            else
+                name = QStringLiteral("b");
+            out << (i == w.vLineLayout->currentIndex() ? QLatin1Char('*') + name : name);
+        }
+        return out.join(QLatin1Char(' '));
+    }
+
+private slots:
+    void lineButtons_data()
+    {
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QStringList() << -1 << QStringLiteral("/1 /0 /0 /0");
+        QTest::newRow("one starting") << QStringList{QStringLiteral("a0")} << 0
+                                      << QStringLiteral("starting/1 /0 /0 /0");
+        QTest::newRow("two, second shown") << QStringList{QStringLiteral("a1"), QStringLiteral("a2")} << 1
+                                           << QStringLiteral("inprogress/0 transfer/1 /0 /0");
+        QTest::newRow("three kinds") << QStringList{QStringLiteral("a3"), QStringLiteral("r"), QStringLiteral("b")} << 0
+                                     << QStringLiteral("finished/1 ringing0/0 booking/0 /0");
+        QTest::newRow("four, error and held")
+            << QStringList{QStringLiteral("a1"), QStringLiteral("h"), QStringLiteral("a-1"), QStringLiteral("a5")} << 3
+            << QStringLiteral("inprogress/0 onhold/0 error/0 error/1");
+        QTest::newRow("five, fifth shown")
+            << QStringList{QStringLiteral("a1"),
+                           QStringLiteral("a1"),
+                           QStringLiteral("a1"),
+                           QStringLiteral("a1"),
+                           QStringLiteral("a0")}
+            << 4 << QStringLiteral("inprogress/1 inprogress/0 inprogress/0 inprogress/0");
+        QTest::newRow("six, third shown") << QStringList{QStringLiteral("r"),
+                                                         QStringLiteral("r"),
+                                                         QStringLiteral("a1"),
+                                                         QStringLiteral("b"),
+                                                         QStringLiteral("b"),
+                                                         QStringLiteral("a1")}
+                                          << 2 << QStringLiteral("ringing0/0 ringing0/0 inprogress/1 booking/0");
+    }
+    void lineButtons()
+    {
+        QFETCH(QStringList, kinds);
+        QFETCH(int, shown);
+        QFETCH(QString, expected);
+        auto w = m_fx.loggedIn(2);
+        QVERIFY(w);
+        addPages(*w, kinds);
+        QCOMPARE(w->vLineLayout->count(), kinds.size());
+        if (shown >= 0)
+            w->vLineLayout->setCurrentIndex(shown);
+        w->updateLinesButtonStatus();
+        QCOMPARE(buttons(*w), expected);
+        w->quitApplication(false, false);
+    }
+
+    // The ringing button follows the widget's blink phase.
+    void ringingBlink()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        wdgIncomingCallLine *r =
+            w->openIncomingLineWdg(7, QStringLiteral("u7"), {}, QStringLiteral("0612"), {}, {}, {}, {}, {});
+        QCOMPARE(w->btnLine1->property("status").toString(), QStringLiteral("ringing0"));
+        r->blinkWidget();
+        QCOMPARE(w->btnLine1->property("status").toString(), QStringLiteral("ringing1"));
+        r->blinkWidget();
+        QCOMPARE(w->btnLine1->property("status").toString(), QStringLiteral("ringing0"));
+        w->quitApplication(false, false);
+    }
+
+    // Closing the shown page shows the one before it (or the new first); another page leaves the view alone.
+    void pageRemoval_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<qint64>("closed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("shown middle") << 1 << qint64(2) << QStringLiteral("*a1 a3");
+        QTest::newRow("shown last") << 2 << qint64(3) << QStringLiteral("a1 *a2");
+        QTest::newRow("shown first") << 0 << qint64(1) << QStringLiteral("*a2 a3");
+        QTest::newRow("other before") << 2 << qint64(1) << QStringLiteral("a2 *a3");
+        QTest::newRow("other after") << 0 << qint64(3) << QStringLiteral("*a1 a2");
+        QTest::newRow("unknown") << 1 << qint64(9) << QStringLiteral("a1 *a2 a3");
+    }
+    void pageRemoval()
+    {
+        QFETCH(int, shown);
+        QFETCH(qint64, closed);
+        QFETCH(QString, expected);
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        addPages(*w, {QStringLiteral("a1"), QStringLiteral("a1"), QStringLiteral("a1")});
+        w->vLineLayout->setCurrentIndex(shown);
+        w->closeWdgActiveLine(closed, true);
+        QCOMPARE(pages(*w), expected);
+        w->quitApplication(false, false);
+    }
+
+    // A ringing call does not take the view; answering it puts the active line
+    // on its page, shown. An outgoing line is appended and shown.
+    void answeredTakesRingingPage()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        w->m_ringingExternalCalls = 1;
+        addPages(*w, {QStringLiteral("a1")});
+        w->openIncomingLineWdg(2, QStringLiteral("u2"), {}, QStringLiteral("0612"), LINKORA::FROM_IBL, {}, {}, {}, {});
+        w->openIncomingLineWdg(3, QStringLiteral("u3"), {}, QStringLiteral("0613"), {}, {}, {}, {}, {});
+        QCOMPARE(pages(*w), QStringLiteral("*a1 r2 r3"));
+        w->openActiveLineWdg(2, QStringLiteral("u2"), QStringLiteral("0612"), {}, 1, {}, {}, {}, {});
+        QCOMPARE(pages(*w), QStringLiteral("a1 *a2 r3"));
+        QCOMPARE(w->m_ringingExternalCalls, 0);
+        QCOMPARE(w->m_currentCallLine, qint64(2));
+        w->openActiveLineWdg(4, QStringLiteral("u4"), QStringLiteral("0614"), {}, 0, {}, {}, {}, {});
+        QCOMPARE(pages(*w), QStringLiteral("a1 a2 r3 *a4"));
+
+        // A second open refills; the status moves only from starting.
+        wdgActiveLine *a4 = w->activeLinesMap.value(4);
+        w->openActiveLineWdg(4,
+                             QStringLiteral("u4b"),
+                             QStringLiteral("0614"),
+                             QStringLiteral("Bea"),
+                             1,
+                             {},
+                             {},
+                             {},
+                             {});
+        QCOMPARE(w->activeLinesMap.value(4), a4);
+        QCOMPARE(a4->getCallStatus(), 1);
+        QCOMPARE(a4->getCallId(), QStringLiteral("u4b"));
+        w->openActiveLineWdg(4,
+                             QStringLiteral("u4b"),
+                             QStringLiteral("0614"),
+                             QStringLiteral("Bea"),
+                             0,
+                             {},
+                             {},
+                             {},
+                             {});
+        QCOMPARE(a4->getCallStatus(), 1);
+        QCOMPARE(w->vLineLayout->count(), 4);
+
+        // A button without a page shows the first page.
+        QSignalSpy clicked(w->btnLine4, &QPushButton::clicked);
+        w->vLineLayout->setCurrentIndex(2);
+        w->btnLine4->click();
+        QCOMPARE(w->vLineLayout->currentIndex(), 3);
+        w->closeWdgIncomingLine(3);
+        w->btnLine4->click();
+        QCOMPARE(w->vLineLayout->currentIndex(), 0);
+        w->quitApplication(false, false);
+    }
+
+    void displayNames_data()
+    {
+        QTest::addColumn<bool>("ringing");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("attributes");
+        QTest::addColumn<QString>("shown");
+        // Extensions: 605 "Paola"; 612345 "Rubrica" (reached through the outbound prefix 0).
+        QTest::newRow("ringing extension")
+            << true << QStringLiteral("605") << QStringLiteral("x") << 0x1 << QStringLiteral("Paola");
+        QTest::newRow("prefix cut for the lookup")
+            << true << QStringLiteral("0612345") << QStringLiteral("x") << 0x2 << QStringLiteral("Rubrica");
+        QTest::newRow("return, party and name")
+            << true << QStringLiteral("0455") << QStringLiteral("R:605:Anna") << 0x200 << QStringLiteral("Anna");
+        QTest::newRow("return, too few colons")
+            << true << QStringLiteral("0455") << QStringLiteral("R:605") << 0x200 << QStringLiteral("0455");
+        QTest::newRow("empty name") << true << QStringLiteral("0455") << QString() << 0 << QStringLiteral("0455");
+        QTest::newRow("click to call") << true << QStringLiteral("0455") << QStringLiteral("Bob") << 0x400
+                                       << QStringLiteral("c2c: Bob");
+        QTest::newRow("click to call, prefixed")
+            << true << QStringLiteral("0455") << QStringLiteral("c2c: Bob") << 0x400 << QStringLiteral("c2c: Bob");
+        QTest::newRow("html stays text") << true << QStringLiteral("0455") << QStringLiteral("<b>Eve</b>") << 0
+                                         << QStringLiteral("<b>Eve</b>");
+        QTest::newRow("active extension")
+            << false << QStringLiteral("605") << QStringLiteral("x") << 0 << QStringLiteral("Paola");
+        QTest::newRow("active return") << false << QStringLiteral("0455") << QStringLiteral("R:605:Anna") << 0
+                                       << QStringLiteral("Anna");
+        QTest::newRow("active, no return form")
+            << false << QStringLiteral("0455") << QStringLiteral("r:605:Anna") << 0 << QStringLiteral("r:605:Anna");
+    }
+    void displayNames()
+    {
+        QFETCH(bool, ringing);
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(int, attributes);
+        QFETCH(QString, shown);
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        w->extenDetailsMap[QStringLiteral("605")].name = QStringLiteral("Paola");
+        w->extenDetailsMap[QStringLiteral("612345")].name = QStringLiteral("Rubrica");
+        w->m_servicesCodes.insert(21, QStringLiteral("0"));
+        wdgInfoLineBase *line = nullptr;
+        if (ringing)
+            line = w->openIncomingLineWdg(5,
+                                          QStringLiteral("u5"),
+                                          name,
+                                          number,
+                                          LINKORA::CallAttributeFlags(attributes),
+                                          {},
+                                          {},
+                                          {},
+                                          {});
+        else
+            line = w->openActiveLineWdg(5, QStringLiteral("u5"), number, name, 1, {}, {}, {}, {});
+        QCOMPARE(line->findChild<QLabel *>(QStringLiteral("lblSpeaker"))->text(), shown);
+        QCOMPARE(line->findChild<QLabel *>(QStringLiteral("lblSpeaker"))->textFormat(), Qt::PlainText);
+        QCOMPARE(line->getRemoteNum(), number);
+        if (attributes & 0x200)
+            QCOMPARE(line->getXferReturnInfo(), name.section(QLatin1Char(':'), 1, 1));
+        w->quitApplication(false, false);
+    }
+
+    // A line only held is not closed by its active close; everything but bookings
+    // and call records goes with removeAllLines, and mode 0 asks the server nothing.
+    void closingAndRemoval()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        addPages(*w, {QStringLiteral("a1"), QStringLiteral("r"), QStringLiteral("b")});
+        w->callDetailsMap.insert(1, new ZctiCallDetails);
+        wdgOnHoldLine *stray = new wdgOnHoldLine(9, QString(), QString(), false);
+        w->onHoldLinesMap.insert(9, stray);
+        w->vLineLayout->addWidget(stray);
+        w->closeWdgActiveLine(9, true);
+        QCOMPARE(w->onHoldLinesMap.value(9), stray);
+
+        m_fx.server->clearRequests();
+        w->m_atransferline = 1;
+        w->hangupAllCalls(true);
+        QCOMPARE(pages(*w), QStringLiteral("*b"));
+        QVERIFY(w->activeLinesMap.isEmpty() && w->incomingLinesMap.isEmpty() && w->onHoldLinesMap.isEmpty());
+        QCOMPARE(w->bookedCallsMap.size(), 1);
+        QCOMPARE(w->callDetailsMap.size(), 1);
+        QCOMPARE(w->m_atransferline, qint64(-1));
+        QCOMPARE(w->m_currentCallLine, qint64(-1));
+        QTest::qWait(200);
+        QCOMPARE(m_fx.server->requestCount(QStringLiteral("Hangup")), 0);
+        QVERIFY(!w->checkForActiveCalls());
+        w->quitApplication(false, false);
+    }
+
+    // Booking twice makes one page; a freed extension loses its page before its
+    // balloon opens, and a second free report opens none.
+    void bookings()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        w->extenDetailsMap[QStringLiteral("605")].name = QStringLiteral("Paola");
+        addPages(*w, {QStringLiteral("a1")});
+        w->bookCall(QStringLiteral("605"));
+        w->bookCall(QStringLiteral("605"));
+        w->bookCall(QStringLiteral("0455"));
+        QCOMPARE(pages(*w), QStringLiteral("*a1 b b"));
+        QCOMPARE(w->btnLine2->property("status").toString(), QStringLiteral("booking"));
+        QCOMPARE(w->bookedCallsMap.value(QStringLiteral("605"))->getRemoteName(), QStringLiteral("Paola"));
+        QCOMPARE(w->bookedCallsMap.value(QStringLiteral("0455"))->getRemoteName(), QString());
+
+        const int before = w->balloonsMap.size();
+        w->vLineLayout->setCurrentIndex(1);
+        w->onBookedExtensionStatus(QStringLiteral("605"), 1);
+        QCOMPARE(w->bookedCallsMap.size(), 2);
+        // The balloon opens on a window whose booking is already gone.
+        bool pageGoneFirst = false;
+        auto *spy = new QObject(w.get());
+        connect(w->vLineLayout, &QStackedWidget::widgetRemoved, spy, [&] {
+            pageGoneFirst =
+                !w->balloonsMap.contains(Balloon::KeyPair(Balloon::InternalCallBalloon, QStringLiteral("605")));
+        });
+        w->onBookedExtensionStatus(QStringLiteral("605"), 0);
+        QVERIFY(pageGoneFirst);
+        QCOMPARE(pages(*w), QStringLiteral("*a1 b"));
+        const Balloon::KeyPair key(Balloon::InternalCallBalloon, QStringLiteral("605"));
+        QVERIFY(w->balloonsMap.contains(key));
+        QCOMPARE(w->balloonsMap.size(), before + 1);
+        w->onBaloonMsgClosing(key);
+        QVERIFY(!w->balloonsMap.contains(key));
+        w->onBookedExtensionStatus(QStringLiteral("605"), 0);
+        QVERIFY(!w->balloonsMap.contains(key));
+
+        // The widget's own cancel ends its booking once.
+        wdgBookedLine *other = w->bookedCallsMap.value(QStringLiteral("0455"));
+        other->findChild<QPushButton *>(QStringLiteral("btBookingCancel"))->click();
+        QVERIFY(w->bookedCallsMap.isEmpty());
+        QCOMPARE(pages(*w), QStringLiteral("*a1"));
+        w->quitApplication(false, false);
+    }
+};
+
+QTEST_MAIN(TestZPGuiLines)
+#include "tst_zpguilines.moc"
