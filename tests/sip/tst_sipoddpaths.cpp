@@ -377,6 +377,9 @@ private Q_SLOTS:
             QVERIFY(message.first().at(2).toString().startsWith(QLatin1String("sip:alice@")));
             // Decoded by the charset the message names.
             QCOMPARE(message.first().at(3).toString().trimmed(), QStringLiteral("caff\u00e8 pi\u00f9 tard"));
+            // Logged by type and length, never the text.
+            QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QLatin1String("Body: (text/plain, ")), kTimeout);
+            QVERIFY(!logs().contains(QLatin1String("caff")));
         }
     }
 
@@ -516,6 +519,18 @@ private Q_SLOTS:
     }
 
 private:
+    // Every log file the handler wrote so far.
+    QString logs() const
+    {
+        QString all;
+        QDirIterator it(m_dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                all += QString::fromUtf8(f.readAll());
+        }
+        return all;
+    }
     // A direct call to a SIPp far end, up and running.
     MoIpLine *callSipp(Sipp &sipp, const QString &scenario, const QStringList &variables = QStringList())
     {
