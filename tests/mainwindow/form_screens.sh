@@ -35,4 +35,17 @@ for language in it en es; do
     APP_PID=""
   done
 done
+# Line buttons in four states; Tab twice from the number field puts the keyboard
+# focus on the dial pad's second key, which shows no focus frame.
+title="form-it-lines"
+LC_ALL=C "$BUILD/tests/mainwindow/formshots" it 0 "$title" lines &
+APP_PID=$!
+window=$(find_window 30 "^$title\$") || fail "no window $title"
+sleep 0.5
+xdotool windowfocus --sync "$window" key Tab Tab
+sleep 0.3
+shoot "$window" "10-form-it-lines-focus"
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=""
 echo "PASS"

@@ -1,5 +1,6 @@
 // Shows the main window form on a bare window in one language and text size,
-// for the screenshots a person looks at: formshots it|en|es 0|1 TITLE
+// for the screenshots a person looks at: formshots it|en|es 0|1 TITLE [lines]
+// ("lines" colours the line buttons as four lines in different states would).
 #include "ui_wdgZeltronaPhone.h"
 
 #include <QtCore/QTranslator>
@@ -9,7 +10,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 4)
+    if (argc != 4 && !(argc == 5 && qstrcmp(argv[4], "lines") == 0))
         return 2;
     for (const char *font : {":/fonts/roboto", ":/fonts/roboto-light", ":/fonts/roboto-bold"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(font));
@@ -28,6 +29,16 @@ int main(int argc, char **argv)
     Ui::wdgZeltronaPhone ui;
     ui.setupUi(&window);
     window.setWindowTitle(QString::fromLocal8Bit(argv[3]));
+    if (argc == 5) {
+        const char *const states[] = {"inprogress", "ringing0", "onhold", ""};
+        QPushButton *const buttons[] = {ui.btnLine1, ui.btnLine2, ui.btnLine3, ui.btnLine4};
+        for (int i = 0; i < 4; ++i) {
+            if (*states[i])
+                buttons[i]->setProperty("status", QLatin1String(states[i]));
+            buttons[i]->setProperty("current", QLatin1String(i == 0 ? "1" : "0"));
+        }
+        ui.wdgLines->setStyleSheet(ui.wdgLines->styleSheet());
+    }
     window.show();
     return app.exec();
 }

@@ -446,6 +446,32 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), m_ui->bt1);
     }
 
+    // Keyboard focus draws no focus rectangle on the window's buttons; without the
+    // sheet's outline rule the same key press draws one.
+    void noFocusRectangle()
+    {
+        m_ui->btnSendSMS->setEnabled(true);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const QImage unfocused = m_ui->bt1->grab().toImage();
+        m_ui->btnSendSMS->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), m_ui->btnSendSMS);
+        QTest::keyClick(m_ui->btnSendSMS, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_ui->bt1);
+        QCOMPARE(m_ui->bt1->grab().toImage(), unfocused);
+
+        QString sheet = m_window->styleSheet();
+        QVERIFY(sheet.contains(QLatin1String("outline: 0;")));
+        sheet.replace(QLatin1String("outline: 0;"), QString());
+        m_window->setStyleSheet(sheet);
+        m_ui->bt1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_ui->bt1, Qt::Key_Tab);
+        QTest::keyClick(m_ui->bt2, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), m_ui->bt1);
+        QVERIFY(m_ui->bt1->grab().toImage() != unfocused);
+    }
+
     void enlargedTextFollowsIncrsize_data()
     {
         QTest::addColumn<QVariant>("incrsize");
@@ -483,9 +509,13 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QColor>("background");
         QTest::addColumn<QColor>("text");
+        QTest::newRow("empty, not current")
+            << QString() << QStringLiteral("0") << QColor(0xe6e6e6) << QColor(Qt::black);
         QTest::newRow("starting") << QStringLiteral("starting") << QStringLiteral("0") << QColor(0xfeff92)
                                   << QColor(Qt::black);
         QTest::newRow("ringing0") << QStringLiteral("ringing0") << QStringLiteral("1") << QColor(0xffff4d)
+                                  << QColor(Qt::black);
+        QTest::newRow("ringing1") << QStringLiteral("ringing1") << QStringLiteral("0") << QColor(255, 255, 255, 50)
                                   << QColor(Qt::black);
         QTest::newRow("inprogress") << QStringLiteral("inprogress") << QStringLiteral("1") << QColor(0x59e9a4)
                                     << QColor(Qt::white);
@@ -506,6 +536,10 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QColor, background);
         QFETCH(QColor, text);
+        // A dark window, as under the background picture, so a faint colour stands out.
+        QPalette dark = m_window->palette();
+        dark.setColor(QPalette::Window, Qt::black);
+        m_window->setPalette(dark);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         for (QPushButton *b : {m_ui->btnLine1, m_ui->btnLine2}) {
@@ -513,13 +547,31 @@ private slots:
             b->setProperty("current", current);
         }
         reapply(m_ui->wdgLines);
-        const QImage first = m_ui->btnLine1->grab().toImage();
-        const QImage second = m_ui->btnLine2->grab().toImage();
-        QCOMPARE(QColor(second.pixel(4, second.height() - 4)), background);
-        QCOMPARE(m_ui->btnLine2->palette().color(QPalette::ButtonText), text);
+        // Read from the whole window: a see-through colour shows over what lies below it.
+        const QImage shot = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto at = [&](QWidget *w, const QPoint &p) {
+            return QColor(shot.pixel(w->mapTo(m_window.get(), p)));
+        };
+        const QColor under = at(m_ui->vLineLayout, m_ui->vLineLayout->rect().center());
+        const qreal a = background.alphaF();
+        const QColor shown = QColor::fromRgbF(background.redF() * a + under.redF() * (1 - a),
+                                              background.greenF() * a + under.greenF() * (1 - a),
+                                              background.blueF() * a + under.blueF() * (1 - a));
+        const auto near = [](const QColor &seen, const QColor &expected) {
+            return qAbs(seen.red() - expected.red()) <= 2 && qAbs(seen.green() - expected.green()) <= 2
+                && qAbs(seen.blue() - expected.blue()) <= 2;
+        };
+        QPushButton *first = m_ui->btnLine1;
+        QPushButton *second = m_ui->btnLine2;
+        const QColor inside = at(second, QPoint(4, second->height() - 4));
+        QVERIFY2(near(inside, shown), qPrintable(inside.name() + QLatin1String(" != ") + shown.name()));
+        QCOMPARE(second->palette().color(QPalette::ButtonText), text);
         // Only the lower buttons draw the white top border.
-        QCOMPARE(QColor(first.pixel(4, 0)), background);
-        QCOMPARE(QColor(second.pixel(4, 0)), QColor(Qt::white));
+        QVERIFY(near(at(first, QPoint(4, 0)), shown));
+        QCOMPARE(at(second, QPoint(4, 0)), QColor(Qt::white));
+        // The current line's button opens onto its line: no right border.
+        const QColor right = at(second, QPoint(second->width() - 1, second->height() / 2));
+        QVERIFY2(near(right, current == QLatin1String("1") ? shown : QColor(Qt::white)), qPrintable(right.name()));
     }
 
     void currentEmptyLineIsTransparent()

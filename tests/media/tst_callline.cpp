@@ -49,6 +49,8 @@ class TestCallLine : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void freshLine();
+    void stateNames_data();
+    void stateNames();
     void lateCancelAckTimer();
     void callDuration();
     void holdStates();
@@ -96,6 +98,51 @@ void TestCallLine::freshLine()
     QVERIFY(line.isMediaNotConnected());
     line.setLineStatus(MoIpLine::LineStatusType(9));
     QCOMPARE(line.getLineStatusString(), QString());
+}
+
+// Every line state and hold state has its name; values outside the tables have none.
+void TestCallLine::stateNames_data()
+{
+    QTest::addColumn<bool>("hold");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("name");
+    const char *lineNames[] = {"LineAvailable",
+                               "LineReserved",
+                               "LineSessionProgress",
+                               "LineToBeFreed",
+                               "CallInProgress",
+                               "CancelSent",
+                               "CancelSentSessionProgress"};
+    const char *holdNames[] =
+        {"LocalOnHold", "ReqRemoteOnHold", "RemoteOnHold", "ReqFullDuplex", "FullDuplex", "ReqInactive", "Inactive"};
+    for (int v = 0; v < 7; ++v) {
+        QTest::addRow("line %d", v) << false << v << QString::fromLatin1(lineNames[v]);
+        QTest::addRow("hold %d", v) << true << v << QString::fromLatin1(holdNames[v]);
+    }
+    for (int v : {-1, 7}) {
+        QTest::addRow("line %d", v) << false << v << QString();
+        QTest::addRow("hold %d", v) << true << v << QString();
+    }
+}
+
+void TestCallLine::stateNames()
+{
+    QFETCH(bool, hold);
+    QFETCH(int, value);
+    QFETCH(QString, name);
+    LineTestEnv env;
+    MoIpLine line(0, &env.codecs, &env.settings, &env.factory);
+    if (hold) {
+        line.setLineOnHoldStatus(MoIpLine::LineOnHoldStatusType(value));
+        QCOMPARE(int(line.getLineOnHoldStatus()), value);
+        QCOMPARE(line.getLineOnHoldStatusString(), name);
+    } else {
+        line.setLineStatus(MoIpLine::LineStatusType(value));
+        QCOMPARE(int(line.getLineStatus()), value);
+        QCOMPARE(line.getLineStatusString(), name);
+        QCOMPARE(line.isLineAvailable(), value == 0);
+        line.setLineStatus(MoIpLine::LineAvailable);
+    }
 }
 
 void TestCallLine::lateCancelAckTimer()

@@ -89,6 +89,8 @@ bool KamailioPeer::startRegistrar(quint16 port, const QString &user, const QStri
                "request_route {\n"
                "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn) ru=$ru ct=$hdr(Contact) "
                "auth=$au\\n\");\n"
+               // A text message's body, to compare what reached the PBX.
+               "  if (is_method(\"MESSAGE\")) xlog(\"L_ERR\", \"BODY $rb\\n\");\n"
                "  if (!mf_process_maxfwd_header(\"10\")) { sl_send_reply(\"483\", \"Too Many Hops\"); exit; }\n"
                "  if (has_totag()) { t_relay(); exit; }\n"
                "  if (is_method(\"CANCEL\")) { if (t_check_trans()) t_relay(); exit; }\n"

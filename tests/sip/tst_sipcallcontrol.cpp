@@ -166,6 +166,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m_kamailio.requests().filter(QStringLiteral("REQ MESSAGE")).isEmpty(), kTimeout);
         QVERIFY(
             m_kamailio.requests().filter(QStringLiteral("REQ MESSAGE")).first().contains(QLatin1String("ru=sip:bob@")));
+        // The text as the PBX passed it on to bob (baresip answers it but does not print it).
+        QTRY_VERIFY2_WITH_TIMEOUT(m_kamailio.log().contains(QStringLiteral("BODY ") + toBob),
+                                  qPrintable(m_kamailio.log().right(600)),
+                                  kTimeout);
 
         const QString toAlice = QStringLiteral("Grazie, arrivo gi\u00f9 \u2615");
         QVERIFY(m_bob.command(QStringLiteral("message"), toAlice));

@@ -12,6 +12,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtNetwork/QNetworkDatagram>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
@@ -376,6 +377,9 @@ private Q_SLOTS:
             QVERIFY(message.first().at(2).toString().startsWith(QLatin1String("sip:alice@")));
             // Decoded by the charset the message names.
             QCOMPARE(message.first().at(3).toString().trimmed(), QStringLiteral("caff\u00e8 pi\u00f9 tard"));
+            // Logged by type and length, never the text.
+            QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QLatin1String("Body: (text/plain, ")), kTimeout);
+            QVERIFY(!logs().contains(QLatin1String("caff")));
         }
     }
 
@@ -408,6 +412,58 @@ private Q_SLOTS:
         QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, event), -3);
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
         QCOMPARE(notify.size(), 1);
+    }
+
+    // A refused subscription is tried again only after the time its refusal names, if at all;
+    // unsubscribing then forgets it.
+    void refusedSubscriptionWaitsForRetryAfter()
+    {
+        const QString mailbox = QStringLiteral("sip:alice-mailbox@127.0.0.1");
+        const QString event = QStringLiteral("message-summary");
+        QUdpSocket pbx;
+        QVERIFY(pbx.bind(QHostAddress(QStringLiteral("127.0.0.1")), m_pbxPort));
+        QByteArray firstCSeq;
+        QElapsedTimer sinceRefusal;
+        QList<qint64> retries;
+        connect(&pbx, &QUdpSocket::readyRead, this, [&] {
+            while (pbx.hasPendingDatagrams()) {
+                const QNetworkDatagram d = pbx.receiveDatagram();
+                // Requests of earlier cases' subscriptions may still arrive here.
+                if (!d.data().startsWith("SUBSCRIBE " + mailbox.toUtf8() + ' '))
+                    continue;
+                QByteArray reply("SIP/2.0 503 Service Unavailable\r\n");
+                QByteArray cseq;
+                for (const QByteArray &line : d.data().split('\n')) {
+                    const QByteArray h = line.trimmed();
+                    if (h.startsWith("Via:") || h.startsWith("From:") || h.startsWith("Call-ID:"))
+                        reply += h + "\r\n";
+                    else if (h.startsWith("To:"))
+                        reply += h + ";tag=pbx1\r\n";
+                    else if (h.startsWith("CSeq:"))
+                        reply += (cseq = h) + "\r\n";
+                }
+                if (firstCSeq.isEmpty()) {
+                    firstCSeq = cseq;
+                    sinceRefusal.start();
+                }
+                // Only the first refusal names a time; a retransmission is not a new try.
+                if (cseq == firstCSeq)
+                    reply += "Retry-After: 2\r\n";
+                else
+                    retries << sinceRefusal.elapsed();
+                pbx.writeDatagram(reply + "Content-Length: 0\r\n\r\n", d.senderAddress(), quint16(d.senderPort()));
+            }
+        });
+        QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("application/simple-message-summary"), 120),
+                 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!firstCSeq.isEmpty(), kTimeout);
+        QTest::qWait(5000);
+        for (qint64 ms : qAsConst(retries))
+            QVERIFY2(ms >= 1900, qPrintable(QStringLiteral("tried again after %1 ms").arg(ms)));
+        QVERIFY(retries.size() <= 1);
+        QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, event), 0);
+        QVERIFY(m_handler->getSubscriptions().isEmpty());
+        qInfo("tries after the refusal: %s ms", qPrintable(QString::number(retries.value(0, -1))));
     }
 
     void registrars_data()
@@ -463,6 +519,18 @@ private Q_SLOTS:
     }
 
 private:
+    // Every log file the handler wrote so far.
+    QString logs() const
+    {
+        QString all;
+        QDirIterator it(m_dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                all += QString::fromUtf8(f.readAll());
+        }
+        return all;
+    }
     // A direct call to a SIPp far end, up and running.
     MoIpLine *callSipp(Sipp &sipp, const QString &scenario, const QStringList &variables = QStringList())
     {

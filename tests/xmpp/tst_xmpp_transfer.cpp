@@ -278,6 +278,35 @@ private slots:
         QVERIFY(m_alice->ftStart.isEmpty());
     }
 
+    // With every numbered name taken the offer is refused and no file is touched.
+    void noFreeNameRefuses()
+    {
+        const QString in = freshDir(QStringLiteral("taken"));
+        QVERIFY(TestTools::writeFile(in + QStringLiteral("/data.txt"), "0"));
+        for (int n = 1; n <= 999; ++n)
+            QVERIFY(TestTools::writeFile(in + QStringLiteral("/data(%1).txt").arg(n), "x"));
+        const QString source = m_work.filePath(QStringLiteral("fresh.txt"));
+        QVERIFY(TestTools::writeFile(source, "nuovo"));
+        Peer peer;
+        QVERIFY(startPeer(peer,
+                          {QStringLiteral("send"),
+                           kAlice + QStringLiteral("/desk"),
+                           source,
+                           QStringLiteral("data.txt"),
+                           QStringLiteral("text/plain")}));
+        answerOffers(1, [&](const QString &sid, const QString &) {
+            m_alice->client->acceptFT(sid, in);
+        });
+        QVERIFY2(peer.waitForLine(QStringLiteral("DECLINED data.txt")),
+                 qPrintable(peer.lines().join(QLatin1Char('|'))));
+        QTRY_COMPARE(m_alice->ftError.count(), 1);
+        QVERIFY(m_alice->ftStart.isEmpty());
+        QVERIFY(m_alice->ftComplete.isEmpty());
+        QCOMPARE(QDir(in).entryList(QDir::Files | QDir::Hidden).size(), 1000);
+        QCOMPARE(TestTools::readFile(in + QStringLiteral("/data.txt")), QByteArray("0"));
+        QCOMPARE(TestTools::readFile(in + QStringLiteral("/data(999).txt")), QByteArray("x"));
+    }
+
     // A write that fails (file size limit) ends as an error with nothing left behind.
     void fullDisk()
     {
