@@ -139,6 +139,18 @@ private slots:
         colp.sipAccount = QStringLiteral("201");
         w->onCtisColpUpdate(colp);
         QCOMPARE(w->callDetailsMap.value(9)->remoteNum, QStringLiteral("0613"));
+
+        // Nor does a local-info update without an account; with one, the line moves to its new channel.
+        CallLocalInfoUpdateEvent local;
+        local.uid = QStringLiteral("u9");
+        local.oldLocalChannel = QStringLiteral("SIP/201-00000009");
+        local.newLocalChannel = QStringLiteral("SIP/201-0000002b");
+        w->onCtisCallLocalInfoUpdate(local);
+        QCOMPARE(w->callDetailsMap.keys(), QList<qint64>{9});
+        local.sipAccount = QStringLiteral("201");
+        w->onCtisCallLocalInfoUpdate(local);
+        QCOMPARE(w->callDetailsMap.keys(), QList<qint64>{43});
+        QCOMPARE(w->callDetailsMap.value(43)->localChannel, QStringLiteral("SIP/201-0000002b"));
         QVERIFY(w->quitApplication(false, false));
     }
 
