@@ -155,13 +155,18 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
                            &m_cdrSearchTimer,
                            &m_cdrDateTimer,
                            &m_checkUpdatesTimer,
-                           &m_tabAnimTimer})
+                           &m_tabAnimTimer,
+                           &m_clipboardInactivityTimer})
         *timer = new QTimer();
     m_reconnectTimer->setSingleShot(true);
     m_cdrDateTimer->setSingleShot(true);
     m_checkUpdatesTimer->setSingleShot(true);
     m_tabAnimTimer->setInterval(750);
     m_tabAnimTimer->setSingleShot(false);
+    // Made with the window, but nothing starts it yet.
+    m_clipboardInactivityTimer->setSingleShot(true);
+    m_clipboardInactivityTimer->setInterval(1500);
+    connect(m_clipboardInactivityTimer, &QTimer::timeout, this, &ZPGui::onClipboardInactivity);
 
     m_loaderMovie = new QMovie(QString::fromUtf8(loaderMovie), QByteArray());
 
@@ -404,7 +409,8 @@ ZPGui::~ZPGui()
                            &m_cdrSearchTimer,
                            &m_cdrDateTimer,
                            &m_checkUpdatesTimer,
-                           &m_tabAnimTimer})
+                           &m_tabAnimTimer,
+                           &m_clipboardInactivityTimer})
         stopAndRelease(*timer);
 
     if (QFutureWatcher<QStandardItemModel *> *watcher = m_contactsModelWatcher) {

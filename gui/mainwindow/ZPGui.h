@@ -830,6 +830,7 @@ private:
     QTimer *m_cdrDateTimer = nullptr;
     QTimer *m_checkUpdatesTimer = nullptr;
     QTimer *m_tabAnimTimer = nullptr;
+    QTimer *m_clipboardInactivityTimer = nullptr;
 
     // Call lines and call records; the maps own their values.
     QMap<qint64, wdgActiveLine *> activeLinesMap;

@@ -700,6 +700,13 @@ private slots:
         // Rapid call cannot copy here: it fails and disarms.
         w->globalCopyForRapidCall();
         QVERIFY(!w->m_rapidCallArmed);
+        // The inactivity timer exists, idle; its time-out disarms a rapid call and drops the clipboard link.
+        QVERIFY(w->m_clipboardInactivityTimer && !w->m_clipboardInactivityTimer->isActive());
+        QVERIFY(w->m_clipboardInactivityTimer->isSingleShot());
+        QCOMPARE(w->m_clipboardInactivityTimer->interval(), 1500);
+        w->m_rapidCallArmed = true;
+        w->m_clipboardInactivityTimer->start(10);
+        QTRY_VERIFY(!w->m_rapidCallArmed);
         logger->flush();
         QFile log(logPath);
         QVERIFY(log.open(QIODevice::ReadOnly));
