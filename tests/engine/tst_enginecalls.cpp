@@ -655,7 +655,10 @@ private Q_SLOTS:
         startMedia(line);
         QVERIFY(mediaArrives(line));
         QCOMPARE(m_engine->setLineOnHoldStatus(line, TAL::LINE_LOCAL_ON_HOLD), 0);
-        QCOMPARE(m_engine->getLineOnHoldStatus(line), int(TAL::LINE_CHANGE_REQUESTED));
+        // A quick answer may have settled the request already.
+        const int pending = m_engine->getLineOnHoldStatus(line);
+        QVERIFY2(pending == int(TAL::LINE_CHANGE_REQUESTED) || pending == int(TAL::LINE_LOCAL_ON_HOLD),
+                 qPrintable(QString::number(pending)));
         QVERIFY(waitFor("holdOk", line, 1));
         QCOMPARE(m_engine->getLineOnHoldStatus(line), int(TAL::LINE_LOCAL_ON_HOLD));
         QTest::qWait(500);
