@@ -32,6 +32,17 @@ struct Pki {
     QString error;
 };
 
+struct CaFiles {
+    QString certificate;
+    QString key;
+};
+
+CaFiles &caFiles()
+{
+    static CaFiles files;
+    return files;
+}
+
 QMutex &pkiMutex()
 {
     static QMutex mutex;
@@ -106,7 +117,7 @@ Pki &pki()
         instance.error = QStringLiteral("openssl is not installed");
         return instance;
     }
-    instance.ok = instance.certificates.generate()
+    instance.ok = instance.certificates.generate(caFiles().certificate, caFiles().key)
         && instance.certificates.makeSigned(QStringLiteral("untrusted-server"),
                                             QStringLiteral("localhost"),
                                             QStringLiteral("untrusted-ca"),
@@ -209,6 +220,12 @@ FakeCtiServer::FakeCtiServer(QObject *parent)
 FakeCtiServer::~FakeCtiServer()
 {
     stop();
+}
+
+void FakeCtiServer::useCa(const QString &certificateFile, const QString &keyFile)
+{
+    QMutexLocker lock(&pkiMutex());
+    caFiles() = {certificateFile, keyFile};
 }
 
 QString FakeCtiServer::caCertificatePath()

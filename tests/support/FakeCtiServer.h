@@ -102,6 +102,9 @@ public:
     // "127.0.0.1:port", as the client's server address setting holds it.
     QString address() const;
 
+    // Signs the server certificates with this CA (certificate and key files)
+    // instead of a fresh one; only before the first server or CA query.
+    static void useCa(const QString &certificateFile, const QString &keyFile);
     // The test CA, and a process-wide switch that adds it to the default
     // CA list, as the host program adds the PBX's CAs at start. Call it
     // before the client creates its socket.

@@ -2,6 +2,7 @@
 
 #include "TestTools.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 
 namespace
@@ -27,11 +28,18 @@ bool TestCertificates::opensslAvailable()
 
 bool TestCertificates::generate()
 {
+    return generate(QString(), QString());
+}
+
+bool TestCertificates::generate(const QString &caCertificate, const QString &caKey)
+{
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return false;
     }
-    return makeCa(QStringLiteral("ca"), QStringLiteral("zcti test CA"))
+    const bool ca = caCertificate.isEmpty() ? makeCa(QStringLiteral("ca"), QStringLiteral("zcti test CA"))
+                                            : adoptCa(QStringLiteral("ca"), caCertificate, caKey);
+    return ca
         && makeSigned(QStringLiteral("server"), QStringLiteral("localhost"), QStringLiteral("ca"), ServerAuth)
         && makeSigned(QStringLiteral("client"), QStringLiteral("zcti test client"), QStringLiteral("ca"), ClientAuth)
         && makeCa(QStringLiteral("untrusted-ca"), QStringLiteral("zcti untrusted CA"))
@@ -48,6 +56,20 @@ bool TestCertificates::makeCa(const QString &name, const QString &commonName)
                           {QStringLiteral("basicConstraints=critical,CA:TRUE"),
                            QStringLiteral("keyUsage=critical,keyCertSign,cRLSign"),
                            QStringLiteral("subjectKeyIdentifier=hash")});
+}
+
+bool TestCertificates::adoptCa(const QString &name, const QString &certificateFile, const QString &keyFile)
+{
+    const QString certificate = certificatePath(name);
+    const QString key = keyPath(name);
+    QFile::remove(certificate);
+    QFile::remove(key);
+    if (!QFile::copy(certificateFile, certificate) || !QFile::copy(keyFile, key)) {
+        m_error = QStringLiteral("cannot copy the CA %1 and its key %2").arg(certificateFile, keyFile);
+        return false;
+    }
+    QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 bool TestCertificates::makeSigned(const QString &name,

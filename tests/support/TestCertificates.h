@@ -23,6 +23,8 @@ public:
 
     // False when openssl is missing or fails; errorString() says why.
     bool generate();
+    // As generate(), with "ca" copied from an existing CA instead of made.
+    bool generate(const QString &caCertificate, const QString &caKey);
     QString errorString() const
     {
         return m_error;
@@ -33,6 +35,8 @@ public:
     }
 
     bool makeCa(const QString &name, const QString &commonName);
+    // Takes a CA made elsewhere (its certificate and key) as <name>.
+    bool adoptCa(const QString &name, const QString &certificateFile, const QString &keyFile);
     bool makeSigned(const QString &name, const QString &commonName, const QString &issuer, Purpose purpose);
     // Extra x509v3 lines go into the certificate, e.g. "extendedKeyUsage=serverAuth".
     bool makeSelfSigned(const QString &name,

@@ -69,6 +69,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption record(QStringLiteral("record"),
                                     QStringLiteral("Write every byte the clients send to this file."),
                                     QStringLiteral("file"));
+    const QCommandLineOption caCertificate(QStringLiteral("ca-cert"),
+                                           QStringLiteral("Sign the server certificate with this CA (PEM)."),
+                                           QStringLiteral("file"));
+    const QCommandLineOption caKey(QStringLiteral("ca-key"), QStringLiteral("The key of --ca-cert (PEM)."), QStringLiteral("file"));
+    options.addOption(caCertificate);
+    options.addOption(caKey);
     options.addOption(port);
     options.addOption(script);
     options.addOption(record);
@@ -94,6 +100,12 @@ int main(int argc, char *argv[])
         err << "fakecti: " << recording.errorString() << "\n";
         return 2;
     }
+    if (options.isSet(caCertificate) != options.isSet(caKey)) {
+        err << "fakecti: --ca-cert and --ca-key go together\n";
+        return 2;
+    }
+    if (options.isSet(caCertificate))
+        FakeCtiServer::useCa(options.value(caCertificate), options.value(caKey));
     FakeCtiServer server;
     session.apply(server);
     if (!server.start(options.value(port).toUShort())) {
