@@ -65,8 +65,8 @@ function(zcti_built_images out)
     DEPENDS ${dir}/frames/background.png VERBATIM)
   add_custom_command(OUTPUT ${dir}/zeltronaCTI.icns
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/make_icns.py
-            ${PROJECT_SOURCE_DIR}/resources/images/zeltronaCTI.png ${dir}/zeltronaCTI.icns
-    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/make_icns.py ${PROJECT_SOURCE_DIR}/resources/images/zeltronaCTI.png VERBATIM)
+            ${dir}/zeltronaCTI.png ${dir}/zeltronaCTI.icns
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/make_icns.py ${dir}/zeltronaCTI.png VERBATIM)
   list(APPEND files ${dir}/loader.gif ${dir}/m_blinking_animation_15.gif ${dir}/background.jpg ${dir}/zeltronaCTI.icns)
 
   zcti_rcc(images_cpp images /images FILES ${files} RCC_ARGS -no-compress)
