@@ -49,8 +49,8 @@ void ZPGui::startCall(QString number, LINKORA::NumberOutgoingPrefix kind)
         return;
     const bool extension = isExtenNum(number);
     if (logger)
-        *logger << TRWL::PRIO_INFO << logStartingCall << (extension ? number : Linkora::numAnonymizer(number))
-                << logCallType << int(kind) << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << logStartingCall << Linkora::numAnonymizer(number) << logCallType << int(kind)
+                << TRWL::endl;
     if (m_appMode == 2 || (m_appMode == 1 && m_phoneApi)) {
         if (kind == LINKORA::OUTGOING_PREFIX_EXTERNAL || (kind == LINKORA::OUTGOING_PREFIX_AUTO && !extension))
             number.prepend(m_servicesCodes.value(outboundPrefixCode));
@@ -75,8 +75,7 @@ void ZPGui::startCallOrTransfer(QString number)
     if (number.isEmpty())
         return;
     if (logger)
-        *logger << TRWL::PRIO_INFO << logStartingCallOrTransfer
-                << (isExtenNum(number) ? number : Linkora::numAnonymizer(number)) << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << logStartingCallOrTransfer << Linkora::numAnonymizer(number) << TRWL::endl;
     if (m_utransferline != -1)
         unattendedTransferCall(number, m_utransferline);
     else if (m_atransferline != -1)
@@ -90,8 +89,7 @@ void ZPGui::startAudioCall(QString number)
     if (number.isEmpty())
         return;
     if (logger)
-        *logger << TRWL::PRIO_INFO << logStartingAudioCall
-                << (isExtenNum(number) ? number : Linkora::numAnonymizer(number)) << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << logStartingAudioCall << Linkora::numAnonymizer(number) << TRWL::endl;
     if (m_utransferline != -1) {
         if (logger)
             *logger << TRWL::PRIO_WARNING << logUtransferSet << TRWL::endl;

@@ -142,8 +142,7 @@ void ZPGui::unattendedTransferCall(const QString &number, qlonglong lineId)
         return;
     const bool extension = isExtenNum(number);
     if (logger)
-        *logger << TRWL::PRIO_INFO << logUTransferTo << (extension ? number : Linkora::numAnonymizer(number))
-                << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << logUTransferTo << Linkora::numAnonymizer(number) << TRWL::endl;
     if (extension && extenDetailsMap.value(number).blfStatus == blfBusy
         && !m_prompt->confirm(this, tr(busyTitle), tr(busyText).arg(number), tr(yesText))) {
         cancelCallTranfer(lineId, true);
@@ -176,8 +175,7 @@ void ZPGui::attendedTransferCall(const QString &number, qlonglong lineId)
     if (!line)
         return;
     if (logger)
-        *logger << TRWL::PRIO_INFO << logATransferTo << (isExtenNum(number) ? number : Linkora::numAnonymizer(number))
-                << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << logATransferTo << Linkora::numAnonymizer(number) << TRWL::endl;
     edtCallerNumber->setPlaceholderText(QString());
     if (!(m_appMode == 2 || (m_appMode == 1 && m_phoneApi)))
         return;

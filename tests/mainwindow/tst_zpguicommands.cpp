@@ -9,6 +9,7 @@
 #include "WindowFixture.h"
 #include "ZPEngine.h"
 #include "ZPGui.h"
+#include "ZPGuiCallTexts.h"
 #include "ZPGuiPrompt.h"
 #include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
@@ -234,6 +235,33 @@ private slots:
             QVERIFY(type == QLatin1String("*")
                     || sent.first().contains(QStringLiteral("<NumberType>%1</NumberType>").arg(type)));
         }
+        w->quitApplication(false, false);
+    }
+
+    // Dialled numbers reach the log masked, extensions included.
+    void dialledNumbersMasked()
+    {
+        auto w = window(0);
+        QVERIFY(w);
+        static QTemporaryDir dir;
+        const QString logPath = dir.filePath(QStringLiteral("zphone-masked.log"));
+        QVERIFY(logger);
+        logger->addWriter(Tracewell::instance(QStringLiteral("zcti"))->createFileWriter(logPath));
+        w->extenDetailsMap[QStringLiteral("605")].name = QStringLiteral("Paola");
+        w->startCall(QStringLiteral("605"), LINKORA::OUTGOING_PREFIX_AUTO);
+        w->startCall(QStringLiteral("0455123456"), LINKORA::OUTGOING_PREFIX_AUTO);
+        QCOMPARE(requests(QStringLiteral("C2C"), 2).size(), 2);
+        logger->flush();
+        QFile log(logPath);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(log.readAll());
+        const QString starting = QRegularExpression::escape(QLatin1String(ZPGuiCallTexts::logStartingCall));
+        QVERIFY2(written.contains(
+                     QRegularExpression(starting + QStringLiteral("\\s+")
+                                        + QRegularExpression::escape(Linkora::numAnonymizer(QStringLiteral("605"))))),
+                 qPrintable(written.right(2000)));
+        QVERIFY(!written.contains(QRegularExpression(starting + QStringLiteral("\\s+605"))));
+        QVERIFY(!written.contains(QStringLiteral("0455123456")));
         w->quitApplication(false, false);
     }
 

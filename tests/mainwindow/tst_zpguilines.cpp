@@ -110,6 +110,35 @@ private slots:
         w->quitApplication(false, false);
     }
 
+    // Servers up to API 4.6 without the recording feature get the recording
+    // mark on every new line; versions compare part by part ("4.10" is newer).
+    void recordingMarkByApiVersion_data()
+    {
+        QTest::addColumn<QString>("api");
+        QTest::addColumn<int>("features");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("4.5") << QStringLiteral("4.5") << 0 << true;
+        QTest::newRow("4.6") << QStringLiteral("4.6") << 0 << true;
+        QTest::newRow("4.6.1") << QStringLiteral("4.6.1") << 0 << false;
+        QTest::newRow("4.10") << QStringLiteral("4.10") << 0 << false;
+        QTest::newRow("10.0") << QStringLiteral("10.0") << 0 << false;
+        QTest::newRow("4.5, feature announced") << QStringLiteral("4.5") << -1 << false;
+    }
+    void recordingMarkByApiVersion()
+    {
+        QFETCH(QString, api);
+        QFETCH(int, features);
+        QFETCH(bool, marked);
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        w->m_serverApiVersion = api;
+        w->m_serverFeatures = features;
+        wdgActiveLine *line = w->openActiveLineWdg(1, QString(), QStringLiteral("061"), QString(), 1, {}, {}, {}, {});
+        QVERIFY(line);
+        QCOMPARE(line->isRecordingAvailable(), marked);
+        w->quitApplication(false, false);
+    }
+
     // The ringing button follows the widget's blink phase.
     void ringingBlink()
     {
