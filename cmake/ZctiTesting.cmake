@@ -1,6 +1,6 @@
 # Tests whose sources still lean on implicit char* <-> QString conversions.
 set(ZCTI_ASCII_CAST_TESTS
-  tst_linkora_calltracking tst_linkora_dispatch tst_linkora_services tst_parsers_calls tst_parsers_queue_events
+  tst_linkora_calltracking tst_linkora_dispatch tst_linkora_services tst_parsers_calls
   tst_parsers_queues tst_parsers_services tst_phoneapi tst_queuespanel tst_settingsfile tst_supervisorpanel
   tst_zpguicallevents tst_zpguichat tst_zpguidirectory tst_zpguiphones tst_zpguivoicemail)
 

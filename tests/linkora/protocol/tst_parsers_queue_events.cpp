@@ -212,8 +212,13 @@ void TestParsersQueueEvents::queueEventWriter()
     QFETCH(QString, api);
     QFETCH(QString, expected);
 
-    QueueEventMsg written(
-        QueueEvent{QStringLiteral("q1"), QueueEvent::Leave, QStringLiteral("u1"), "0612", "c", 2, QDateTime()});
+    QueueEventMsg written(QueueEvent{QStringLiteral("q1"),
+                                     QueueEvent::Leave,
+                                     QStringLiteral("u1"),
+                                     QStringLiteral("0612"),
+                                     QStringLiteral("c"),
+                                     2,
+                                     QDateTime()});
     QVERIFY(written.valid);
     written.apiVersion = api;
     QCOMPARE(written.getXmlBody(), expected);
@@ -331,8 +336,11 @@ void TestParsersQueueEvents::memberRemovedAndPaused()
 void TestParsersQueueEvents::memberWriters()
 {
     QueueMemberAddedEventMsg added;
-    added.queueMember =
-        QueueMember{QStringLiteral("201"), QStringLiteral("Rossi"), "q1", LINKORA::MEMBERSHIP_DYNAMIC, 2};
+    added.queueMember = QueueMember{QStringLiteral("201"),
+                                    QStringLiteral("Rossi"),
+                                    QStringLiteral("q1"),
+                                    LINKORA::MEMBERSHIP_DYNAMIC,
+                                    2};
     QCOMPARE(added.getXmlBody(),
              QStringLiteral("<QueueMemberAdded><Queue>q1</Queue><Operator>201</Operator>"
                             "<Membership>dynamic</Membership><Penalty>2</Penalty>"
@@ -397,18 +405,20 @@ void TestParsersQueueEvents::clickToCall()
              valid ? finished : QStringLiteral("||"));
     QCOMPARE(envelopeOf(end), valid ? readEnvelope() : untouchedEnvelope());
     QCOMPARE(capture.lines(),
-             valid ? (QStringList{"c2c originate msg parsed ok", "c2c finished msg parsed ok"})
-                   : (QStringList{"parsed an invalid c2c originate msg", "parsed an invalid c2c finished msg"}));
+             valid ? (QStringList{QStringLiteral("c2c originate msg parsed ok"),
+                                  QStringLiteral("c2c finished msg parsed ok")})
+                   : (QStringList{QStringLiteral("parsed an invalid c2c originate msg"),
+                                  QStringLiteral("parsed an invalid c2c finished msg")}));
 
     C2COriginateEventMsg written = start;
     QCOMPARE(written.getXmlBody(),
-             "<C2cOriginate><Uid>" + start.uid + QStringLiteral("</Uid><Exten>") + start.exten
+             QStringLiteral("<C2cOriginate><Uid>") + start.uid + QStringLiteral("</Uid><Exten>") + start.exten
                  + QStringLiteral("</Exten><C2cChannel>") + start.c2cChannel + QStringLiteral("</C2cChannel><ToNumber>")
                  + start.toNumber.toHtmlEscaped() + QStringLiteral("</ToNumber><Type>") + start.type
                  + QStringLiteral("</Type></C2cOriginate>"));
     C2CFinishedEventMsg writtenEnd = end;
     QCOMPARE(writtenEnd.getXmlBody(),
-             "<C2cFinished><Uid>" + end.uid + QStringLiteral("</Uid><Exten>") + end.exten
+             QStringLiteral("<C2cFinished><Uid>") + end.uid + QStringLiteral("</Uid><Exten>") + end.exten
                  + QStringLiteral("</Exten><C2cChannel>") + end.c2cChannel
                  + QStringLiteral("</C2cChannel></C2cFinished>"));
 }
