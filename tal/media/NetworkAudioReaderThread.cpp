@@ -267,6 +267,8 @@ void NetworkAudioReaderThread::read()
             m_currentPacket = m_rtpSession->GetNextPacket();
             if (m_currentPacket) {
                 m_currentPacketLength = m_currentPacket->GetPacketLength();
+                const talrtp::RTPTime received = m_currentPacket->GetReceiveTime();
+                m_currentArrivalUsecs = quint64(received.seconds) * 1000000u + received.microseconds;
                 m_networkMonitor->addIncomingBytes(m_currentPacketLength + 28);
                 if (m_ring && m_ring->isDynamicRingManagementEnabled())
                     m_networkMonitor->CalculateMaxDeltaTime(m_currentPacket->GetReceiveTime().GetDouble());
@@ -598,6 +600,10 @@ void NetworkAudioReaderThread::decode()
     ++m_decodedPackets;
     const quint64 samples = quint64(produced) / sizeof(short);
     appendMediaToRing(reinterpret_cast<const char *>(m_pcm.data()), samples * 1000000 / sampleRate());
+    if (m_ring) {
+        if (ArrivalTrace *trace = m_ring->arrivalTrace())
+            trace->noteWritten(m_ring->getCurrentElement_W(), m_currentArrivalUsecs);
+    }
 }
 
 int NetworkAudioReaderThread::appendMediaToRing(const char *pcm, quint64 usecs)
