@@ -155,11 +155,12 @@ void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
             20000);
         if (!trace) {
             sipp.finish(holdMs + 10000);
+            std::fprintf(stderr, "SIPp:\n%s\n", qPrintable(sipp.output().right(3000)));
             ::close(audio);
             state.SkipWithError("the call did not come up");
             return;
         }
-        double p50 = 0, p99 = 0, counted = 0, sent = 0;
+        double p50 = 0, p99 = 0, counted = 0, sent = 0, fill = 0;
         {
             PacedSender sender(audio, quint16(e->getLocalRtpPort(line)), jitterMs);
             VoiceBenchEnv::waitFor(
@@ -178,6 +179,8 @@ void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
             p99 = trace->percentileMs(0.99);
             counted = double(trace->count());
             sent = double(sender.sent() - sent0);
+            auto *reader = dynamic_cast<NetworkAudioReaderThread *>(e->getLinePool()->getLine(line)->getNRT(0));
+            fill = reader && reader->getRing() ? double(reader->getRing()->getAvailableUsecs()) / 1000.0 : 0;
         }
         sipp.finish(holdMs + 10000);
         env->hangUpAll();
@@ -186,6 +189,8 @@ void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
         state.counters["p99_ms"] = p99;
         // Packets that reached the speaker, as a share of those sent in the window.
         state.counters["played_pct"] = sent > 0 ? 100.0 * counted / sent : 0;
+        // Audio waiting in the de-jitter ring for the speaker at the end of the window.
+        state.counters["ring_fill_ms"] = fill;
         state.counters["late_pct"] = e->getLinePool()->getLine(line) ? e->getCallJitBuffPktLossPercent(line) : 0;
     }
 }

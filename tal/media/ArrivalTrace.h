@@ -11,7 +11,7 @@
 class ArrivalTrace
 {
 public:
-    static constexpr int Slots = 64;
+    static constexpr int Slots = 256; // five seconds of 20 ms packets
     static constexpr int Bins = 2000;
     static constexpr quint64 BinUsecs = 250; // 0 to 500 ms, later ones in the last bin
 

@@ -46,6 +46,8 @@ NetworkAudioReaderThread::NetworkAudioReaderThread(const QString &name, VirtualD
 NetworkAudioReaderThread::~NetworkAudioReaderThread()
 {
     returnCurrentPacket();
+    QMutexLocker lock(getRingMutex());
+    m_inputRing = nullptr; // the ring goes with this object, before the input device's part
 }
 
 int NetworkAudioReaderThread::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs)
@@ -158,13 +160,19 @@ quint32 NetworkAudioReaderThread::getSSRCFromRtpPacket(const unsigned char *pack
 void NetworkAudioReaderThread::startOfThread()
 {
     const quint32 rate = sampleRate() ? sampleRate() : 8000;
-    m_ring = std::make_unique<RawMediaNetworkAudioDevRingBuffer>(getName(),
-                                                                 double(rate),
-                                                                 2,
-                                                                 1,
-                                                                 2000,
-                                                                 m_networkMonitor,
-                                                                 getLogger());
+    auto ring = std::make_unique<RawMediaNetworkAudioDevRingBuffer>(getName(),
+                                                                    double(rate),
+                                                                    2,
+                                                                    1,
+                                                                    2000,
+                                                                    m_networkMonitor,
+                                                                    getLogger());
+    {
+        // The de-jitter ring is what the output devices joined to this reader read from.
+        QMutexLocker lock(getRingMutex());
+        m_ring = std::move(ring);
+        m_inputRing = m_ring.get();
+    }
     m_ring->setMinBufferUsecs(quint64(m_minJitterMs) * 1000);
     m_ring->setMaxBufferUsecs(quint64(m_maxJitterMs) * 1000);
     m_ring->disableSkipping(true);
@@ -603,6 +611,8 @@ void NetworkAudioReaderThread::decode()
     if (m_ring) {
         if (ArrivalTrace *trace = m_ring->arrivalTrace())
             trace->noteWritten(m_ring->getCurrentElement_W(), m_currentArrivalUsecs);
+        // As every input device's tick after its append: releases a refilled ring to its readers.
+        m_ring->manageRing(true);
     }
 }
 
