@@ -3,7 +3,8 @@
 // that delays each packet by a random 0..J ms (J = 0 or 20), keeping their order, as a jittery
 // network would. The engine's own arrival trace gives, per packet, the time from its arrival in the
 // engine to the moment the speaker device took its last sample; p50 and p99 over the window.
-//   --window=<seconds> (default 12)   --repetitions=<n> (default 3)
+// The de-jitter buffer is the engine's default unless --jb-min/--jb-max (ms) set every line's.
+//   --window=<seconds> (default 12)   --repetitions=<n> (default 3)   --jb-min=<ms>   --jb-max=<ms>
 #include "BenchReport.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
@@ -201,6 +202,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     gWindowSeconds = std::max(2, VoiceBenchEnv::takeArgument(argc, argv, "window", 12));
     const int repetitions = VoiceBenchEnv::takeArgument(argc, argv, "repetitions", 3);
+    const int jitterMin = VoiceBenchEnv::takeArgument(argc, argv, "jb-min", -1);
+    const int jitterMax = VoiceBenchEnv::takeArgument(argc, argv, "jb-max", -1);
     if (!SippRun::available()) {
         std::fprintf(stderr, "sipp is not installed\n");
         return 1;
@@ -213,6 +216,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no speaker device (%d)\n", env.output);
         return 1;
     }
+    int minimum = 0, maximum = 0;
+    if ((jitterMin >= 0 || jitterMax >= 0) && env.engine()->getLineAudioJitterBufferSize(0, minimum, maximum) == 0
+        && env.engine()->setLinesAudioJitterBufferSize(jitterMin >= 0 ? jitterMin : minimum,
+                                                       jitterMax >= 0 ? jitterMax : maximum)
+               != 0) {
+        std::fprintf(stderr, "the jitter buffer size was refused\n");
+        return 1;
+    }
+    env.engine()->getLineAudioJitterBufferSize(0, minimum, maximum);
+    std::printf("de-jitter buffer of the lines: %d to %d ms\n", minimum, maximum);
     benchmark::RegisterBenchmark("BM_RxLatency", rxLatency, &env)
         ->Arg(0)
         ->Arg(20)
