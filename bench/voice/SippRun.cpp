@@ -31,10 +31,13 @@ bool SippRun::start(const QString &scenario,
                     int holdMs,
                     const QStringList &variables)
 {
-    QUdpSocket probe;
+    QUdpSocket probe, media;
     probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    media.bind(QHostAddress(QHostAddress::LocalHost), 0);
     const quint16 port = probe.localPort();
+    const quint16 mediaPort = media.localPort();
     probe.close();
+    media.close();
     QStringList args{QStringLiteral("-sf"),
                      QStringLiteral(VOICE_BENCH_SIPP_DIR "/") + scenario,
                      QStringLiteral("-i"),
@@ -43,6 +46,8 @@ bool SippRun::start(const QString &scenario,
                      QStringLiteral("127.0.0.1"),
                      QStringLiteral("-p"),
                      QString::number(port),
+                     QStringLiteral("-mp"),
+                     QString::number(mediaPort),
                      QStringLiteral("-m"),
                      QString::number(calls),
                      QStringLiteral("-l"),

@@ -69,12 +69,14 @@ void capacity(benchmark::State &state, VoiceBenchEnv *env)
         cpu.sample();
         const int endedEarly = env->terminated() - terminatedBefore;
         std::vector<double> loss, late, rate;
+        int withMedia = 0;
         for (int line : env->liveLines()) {
             bool ok = true;
             loss.push_back(e->getCallPacketLoss(line));
             late.push_back(e->getCallJitBuffPktLossPercent(line));
             const double rx = e->getCallStats(TAL::STAT_RTP_PKT_RX, line, 0, TAL::VAL_LAST, ok).toDouble();
             rate.push_back(rx);
+            withMedia += rx > 0 ? 1 : 0;
         }
         const int exitCode = sipp.finish(60000 + 1000 * calls / kRate);
         env->hangUpAll();
@@ -91,6 +93,7 @@ void capacity(benchmark::State &state, VoiceBenchEnv *env)
         state.counters["late_pct_median"] = BenchReport::median(late);
         state.counters["late_pct_worst"] = worst(late);
         state.counters["rx_pkts_median"] = BenchReport::median(rate);
+        state.counters["calls_with_media"] = withMedia;
         state.counters["join_failures"] = env->joinFailures();
         state.counters["engine_cpu_pct"] = cpu.percentOfCore();
     }
@@ -131,6 +134,7 @@ int main(int argc, char **argv)
         std::printf("  %-44s %12d\n", "calls placed", gCalls);
         std::printf("  %-44s %12d s\n", "hold", gHoldSeconds);
         r.figure("calls up at once", r.counter("BM_Capacity", "calls_up_at_once"), "calls");
+        r.figure("calls whose RTP reached the engine", r.counter("BM_Capacity", "calls_with_media"), "calls");
         std::printf("  %-44s %12.0f\n", "calls dropped", r.counter("BM_Capacity", "dropped"));
         std::printf("  %-44s %12.3f %%\n", "packet loss per call, median", r.counter("BM_Capacity", "loss_pct_median"));
         std::printf("  %-44s %12.3f %%\n", "packet loss per call, worst", r.counter("BM_Capacity", "loss_pct_worst"));

@@ -12,8 +12,8 @@ class ArrivalTrace
 {
 public:
     static constexpr int Slots = 256; // five seconds of 20 ms packets
-    static constexpr int Bins = 2000;
-    static constexpr quint64 BinUsecs = 250; // 0 to 500 ms, later ones in the last bin
+    static constexpr int Bins = 4000;
+    static constexpr quint64 BinUsecs = 500; // 0 to 2 s, later ones in the last bin
 
     // The time base of the packets' receive stamps, in microseconds.
     static quint64 nowUsecs();
