@@ -154,6 +154,16 @@ bool VoiceBenchEnv::start(bool withSound)
     return ok;
 }
 
+void VoiceBenchEnv::recordEachLine()
+{
+    outputForLine = [this](int line) {
+        if (!m_recorders.contains(line))
+            m_recorders.insert(line,
+                               m_engine->getFileOutputDevice(m_dir.filePath(QStringLiteral("line%1.wav").arg(line))));
+        return m_recorders.value(line);
+    };
+}
+
 quint16 VoiceBenchEnv::sipPort()
 {
     return quint16(m_engine->getLocalSipPort());

@@ -44,6 +44,9 @@ public:
     int microphone = -1;
     int output = -1;
     std::function<int(int line)> outputForLine;
+    // Joins every line to a WAV recorder of its own (made at the line's first call, then reused):
+    // an output device mixes at most 25 inputs, so a hundred lines cannot share one.
+    void recordEachLine();
 
     // Lines whose call is established and not yet terminated; counters since the start.
     const QSet<int> &liveLines() const
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<TALCoreEngine> m_engine;
     QSet<int> m_live;
     QHash<int, int> m_outputs;
+    QHash<int, int> m_recorders;
     int m_established = 0;
     int m_terminated = 0;
     int m_joinFailures = 0;

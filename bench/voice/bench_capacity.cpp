@@ -1,6 +1,6 @@
 // Capacity: as many simultaneous calls as the line pool holds (100), placed by SIPp, each streaming
-// a G.711 file, answered by the engine and joined to the speaker of the test sound server and to a
-// looping tone as the microphone; held for --hold seconds (60 by default). Figures: calls up at once,
+// a G.711 file, answered by the engine and joined to a looping tone as the microphone and to a WAV
+// recorder of its own (one output device mixes at most 25 lines); held for --hold seconds (60 by default). Figures: calls up at once,
 // calls dropped (SIPp's failed calls and calls the engine ended early), and per call, from the
 // engine's own statistics near the end of the hold, packet loss and the share of packets the jitter
 // buffer discarded as late (median and worst call); the engine's CPU over the hold.
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
         return 1;
     }
     VoiceBenchEnv env;
-    if (!env.start(true))
+    if (!env.start(false))
         return 1;
     TALCoreEngine *e = env.engine();
     if (gCalls <= 0)
@@ -120,11 +120,11 @@ int main(int argc, char **argv)
         || !VoiceBenchEnv::makeTone(env.tempPath(QStringLiteral("tone-ulaw.wav")), 10, QStringLiteral("u-law")))
         return 1;
     env.microphone = e->getFileInputDevice(tone, true, 0);
-    env.output = e->getAudioOutputDevice(QStringLiteral("zspk"), 8000, 16, 1);
-    if (env.microphone < 0 || env.output < 0) {
-        std::fprintf(stderr, "no microphone file or speaker device (%d, %d)\n", env.microphone, env.output);
+    if (env.microphone < 0) {
+        std::fprintf(stderr, "no microphone file (%d)\n", env.microphone);
         return 1;
     }
+    env.recordEachLine();
     benchmark::RegisterBenchmark("BM_Capacity", capacity, &env)
         ->Iterations(1)
         ->UseRealTime()

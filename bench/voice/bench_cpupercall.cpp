@@ -13,7 +13,6 @@
 #include "MoIpLineManager.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QHash>
 #include <QtCore/QThread>
 
 #include <cstdio>
@@ -131,13 +130,7 @@ int main(int argc, char **argv)
     if (!VoiceBenchEnv::makeTone(tone, 10))
         return 1;
     env.microphone = e->getFileInputDevice(tone, true, 0);
-    // One recording per line, made once and reused by the line's later calls.
-    QHash<int, int> recorders;
-    env.outputForLine = [&](int line) {
-        if (!recorders.contains(line))
-            recorders.insert(line, e->getFileOutputDevice(env.tempPath(QStringLiteral("line%1.wav").arg(line))));
-        return recorders.value(line);
-    };
+    env.recordEachLine();
     benchmark::RegisterBenchmark("BM_CpuPerCall", cpuPerCall, &env)
         ->Arg(1)
         ->Arg(10)
