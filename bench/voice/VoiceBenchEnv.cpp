@@ -6,7 +6,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
-#include <QtCore/QProcess>
 #include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
@@ -31,7 +30,14 @@ quint16 freePort()
 }
 } // namespace
 
-VoiceBenchEnv::VoiceBenchEnv() = default;
+VoiceBenchEnv::VoiceBenchEnv()
+{
+    // VOICE_BENCH_KEEP=1 keeps the engine's logs and recordings for a look after the run.
+    if (qEnvironmentVariableIsSet("VOICE_BENCH_KEEP")) {
+        m_dir.setAutoRemove(false);
+        std::fprintf(stderr, "logs and recordings kept in %s\n", qPrintable(m_dir.path()));
+    }
+}
 
 VoiceBenchEnv::~VoiceBenchEnv()
 {
@@ -71,29 +77,6 @@ int VoiceBenchEnv::takeArgument(int &argc, char **argv, const char *name, int fa
     }
     argc = kept;
     return value;
-}
-
-bool VoiceBenchEnv::makeTone(const QString &path, int seconds, const QString &encoding)
-{
-    const bool ulaw = encoding == QLatin1String("u-law");
-    return QProcess::execute(QStringLiteral("sox"),
-                             {QStringLiteral("-n"),
-                              QStringLiteral("-r"),
-                              QStringLiteral("8000"),
-                              QStringLiteral("-b"),
-                              ulaw ? QStringLiteral("8") : QStringLiteral("16"),
-                              QStringLiteral("-e"),
-                              encoding,
-                              QStringLiteral("-c"),
-                              QStringLiteral("1"),
-                              path,
-                              QStringLiteral("synth"),
-                              QString::number(seconds),
-                              QStringLiteral("sine"),
-                              QStringLiteral("440"),
-                              QStringLiteral("vol"),
-                              QStringLiteral("0.5")})
-        == 0;
 }
 
 bool VoiceBenchEnv::start(bool withSound)

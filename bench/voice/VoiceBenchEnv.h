@@ -68,8 +68,6 @@ public:
     // Removes "--<name>=<value>" from the command line (the benchmark library refuses arguments it
     // does not know) and returns the value, `fallback` when absent.
     static int takeArgument(int &argc, char **argv, const char *name, int fallback);
-    // A 16-bit mono WAV tone made by sox; encoding "u-law" for a G.711 file. False when sox fails.
-    static bool makeTone(const QString &path, int seconds, const QString &encoding = QStringLiteral("signed-integer"));
     // Waits, running the event loop, until `done` holds; false on time-out.
     static bool waitFor(const std::function<bool()> &done, int timeoutMs);
     // Ends every live call and waits until the pool is free again.

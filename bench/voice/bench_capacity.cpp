@@ -6,6 +6,7 @@
 // buffer discarded as late (median and worst call); the engine's CPU over the hold.
 //   --hold=<seconds> (default 60)   --calls=<n> (default: the pool's size)
 #include "BenchReport.h"
+#include "MediaTestFiles.h"
 #include "ProcCpu.h"
 #include "SippRun.h"
 #include "VoiceBenchEnv.h"
@@ -116,8 +117,7 @@ int main(int argc, char **argv)
     if (gCalls <= 0)
         gCalls = e->getLinePool()->getTotalLines();
     const QString tone = env.tempPath(QStringLiteral("tone.wav"));
-    if (!VoiceBenchEnv::makeTone(tone, 10)
-        || !VoiceBenchEnv::makeTone(env.tempPath(QStringLiteral("tone-ulaw.wav")), 10, QStringLiteral("u-law")))
+    if (!makeTone(tone, 440, 10) || !makeTone(env.tempPath(QStringLiteral("tone-ulaw.wav")), 440, 10, true))
         return 1;
     env.microphone = e->getFileInputDevice(tone, true, 0);
     if (env.microphone < 0) {

@@ -7,6 +7,7 @@
 //   --repetitions=<n> (default 3)
 #include "BaresipPeer.h"
 #include "BenchReport.h"
+#include "MediaTestFiles.h"
 #include "ProcCpu.h"
 #include "VoiceBenchEnv.h"
 
@@ -127,7 +128,7 @@ int main(int argc, char **argv)
         return 1;
     TALCoreEngine *e = env.engine();
     const QString tone = env.tempPath(QStringLiteral("tone.wav"));
-    if (!VoiceBenchEnv::makeTone(tone, 10))
+    if (!makeTone(tone, 440, 10))
         return 1;
     env.microphone = e->getFileInputDevice(tone, true, 0);
     env.recordEachLine();

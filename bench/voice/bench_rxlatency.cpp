@@ -3,7 +3,9 @@
 // that delays each packet by a random 0..J ms (J = 0 or 20), keeping their order, as a jittery
 // network would. The engine's own arrival trace gives, per packet, the time from its arrival in the
 // engine to the moment the speaker device took its last sample; p50 and p99 over the window.
-// The de-jitter buffer is the engine's default unless --jb-min/--jb-max (ms) set every line's.
+// The de-jitter buffer is the engine's default unless --jb-min/--jb-max (ms) set every line's;
+// --file-output=1 joins the line to a WAV recorder instead of the speaker, which leaves the sound
+// server's own buffering out of the figures.
 //   --window=<seconds> (default 12)   --repetitions=<n> (default 3)   --jb-min=<ms>   --jb-max=<ms>
 #include "BenchReport.h"
 #include "MoIpLine.h"
@@ -204,16 +206,18 @@ int main(int argc, char **argv)
     const int repetitions = VoiceBenchEnv::takeArgument(argc, argv, "repetitions", 3);
     const int jitterMin = VoiceBenchEnv::takeArgument(argc, argv, "jb-min", -1);
     const int jitterMax = VoiceBenchEnv::takeArgument(argc, argv, "jb-max", -1);
+    const bool fileOutput = VoiceBenchEnv::takeArgument(argc, argv, "file-output", 0) != 0;
     if (!SippRun::available()) {
         std::fprintf(stderr, "sipp is not installed\n");
         return 1;
     }
     VoiceBenchEnv env;
-    if (!env.start(true))
+    if (!env.start(!fileOutput))
         return 1;
-    env.output = env.engine()->getAudioOutputDevice(QStringLiteral("zspk"), 8000, 16, 1);
+    env.output = fileOutput ? env.engine()->getFileOutputDevice(env.tempPath(QStringLiteral("heard.wav")))
+                            : env.engine()->getAudioOutputDevice(QStringLiteral("zspk"), 8000, 16, 1);
     if (env.output < 0) {
-        std::fprintf(stderr, "no speaker device (%d)\n", env.output);
+        std::fprintf(stderr, "no output device (%d)\n", env.output);
         return 1;
     }
     int minimum = 0, maximum = 0;
@@ -225,7 +229,10 @@ int main(int argc, char **argv)
         return 1;
     }
     env.engine()->getLineAudioJitterBufferSize(0, minimum, maximum);
-    std::printf("de-jitter buffer of the lines: %d to %d ms\n", minimum, maximum);
+    std::printf("de-jitter buffer of the lines: %d to %d ms; output: %s\n",
+                minimum,
+                maximum,
+                fileOutput ? "WAV recorder" : "speaker of the test sound server");
     benchmark::RegisterBenchmark("BM_RxLatency", rxLatency, &env)
         ->Arg(0)
         ->Arg(20)
@@ -234,7 +241,7 @@ int main(int argc, char **argv)
         ->UseRealTime()
         ->Unit(benchmark::kSecond);
     return BenchReport::run(argc, argv, [](const BenchReport &r) {
-        r.heading("Receive path latency, packet arrival to the speaker device");
+        r.heading("Receive path latency, packet arrival to the output device's read");
         r.figure("p50 at 0 ms jitter", r.counter("BM_RxLatency/0", "p50_ms"), "ms");
         r.figure("p99 at 0 ms jitter", r.counter("BM_RxLatency/0", "p99_ms"), "ms");
         r.figure("p50 at 20 ms jitter", r.counter("BM_RxLatency/20", "p50_ms"), "ms");
