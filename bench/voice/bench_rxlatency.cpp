@@ -163,7 +163,7 @@ void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
             state.SkipWithError("the call did not come up");
             return;
         }
-        double p50 = 0, p99 = 0, counted = 0, sent = 0, fill = 0;
+        double p50 = 0, p99 = 0, counted = 0, sent = 0, fill = 0, late = 0;
         {
             PacedSender sender(audio, quint16(e->getLocalRtpPort(line)), jitterMs);
             VoiceBenchEnv::waitFor(
@@ -184,6 +184,7 @@ void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
             sent = double(sender.sent() - sent0);
             auto *reader = dynamic_cast<NetworkAudioReaderThread *>(e->getLinePool()->getLine(line)->getNRT(0));
             fill = reader && reader->getRing() ? double(reader->getRing()->getAvailableUsecs()) / 1000.0 : 0;
+            late = e->getCallJitBuffPktLossPercent(line);
         }
         sipp.finish(holdMs + 10000);
         env->hangUpAll();
@@ -194,7 +195,7 @@ void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
         state.counters["played_pct"] = sent > 0 ? 100.0 * counted / sent : 0;
         // Audio waiting in the de-jitter ring for the speaker at the end of the window.
         state.counters["ring_fill_ms"] = fill;
-        state.counters["late_pct"] = e->getLinePool()->getLine(line) ? e->getCallJitBuffPktLossPercent(line) : 0;
+        state.counters["late_pct"] = late;
     }
 }
 } // namespace
