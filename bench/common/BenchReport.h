@@ -41,6 +41,9 @@ public:
     void ratio(const std::string &label, double value, double anchor) const;
     void ratio(const std::string &label, double value, double anchor, Goal goal, double limit) const;
 
+    // Median of a list of figures (0 for none): for figures a program gathers itself.
+    static double median(std::vector<double> values);
+
 private:
     struct Figures {
         bool fromAggregate = false;
@@ -50,7 +53,6 @@ private:
     };
 
     static std::string keyOf(const Run &run);
-    static double median(std::vector<double> values);
     const Figures *find(const std::string &name) const;
 
     std::map<std::string, Figures> m_figures;

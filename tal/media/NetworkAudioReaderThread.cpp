@@ -46,6 +46,8 @@ NetworkAudioReaderThread::NetworkAudioReaderThread(const QString &name, VirtualD
 NetworkAudioReaderThread::~NetworkAudioReaderThread()
 {
     returnCurrentPacket();
+    QMutexLocker lock(getRingMutex());
+    m_inputRing = nullptr; // the ring goes with this object, before the input device's part
 }
 
 int NetworkAudioReaderThread::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs)
@@ -158,13 +160,19 @@ quint32 NetworkAudioReaderThread::getSSRCFromRtpPacket(const unsigned char *pack
 void NetworkAudioReaderThread::startOfThread()
 {
     const quint32 rate = sampleRate() ? sampleRate() : 8000;
-    m_ring = std::make_unique<RawMediaNetworkAudioDevRingBuffer>(getName(),
-                                                                 double(rate),
-                                                                 2,
-                                                                 1,
-                                                                 2000,
-                                                                 m_networkMonitor,
-                                                                 getLogger());
+    auto ring = std::make_unique<RawMediaNetworkAudioDevRingBuffer>(getName(),
+                                                                    double(rate),
+                                                                    2,
+                                                                    1,
+                                                                    2000,
+                                                                    m_networkMonitor,
+                                                                    getLogger());
+    {
+        // The de-jitter ring is what the output devices joined to this reader read from.
+        QMutexLocker lock(getRingMutex());
+        m_ring = std::move(ring);
+        m_inputRing = m_ring.get();
+    }
     m_ring->setMinBufferUsecs(quint64(m_minJitterMs) * 1000);
     m_ring->setMaxBufferUsecs(quint64(m_maxJitterMs) * 1000);
     m_ring->disableSkipping(true);
@@ -267,6 +275,8 @@ void NetworkAudioReaderThread::read()
             m_currentPacket = m_rtpSession->GetNextPacket();
             if (m_currentPacket) {
                 m_currentPacketLength = m_currentPacket->GetPacketLength();
+                const talrtp::RTPTime received = m_currentPacket->GetReceiveTime();
+                m_currentArrivalUsecs = quint64(received.seconds) * 1000000u + received.microseconds;
                 m_networkMonitor->addIncomingBytes(m_currentPacketLength + 28);
                 if (m_ring && m_ring->isDynamicRingManagementEnabled())
                     m_networkMonitor->CalculateMaxDeltaTime(m_currentPacket->GetReceiveTime().GetDouble());
@@ -598,6 +608,12 @@ void NetworkAudioReaderThread::decode()
     ++m_decodedPackets;
     const quint64 samples = quint64(produced) / sizeof(short);
     appendMediaToRing(reinterpret_cast<const char *>(m_pcm.data()), samples * 1000000 / sampleRate());
+    if (m_ring) {
+        if (ArrivalTrace *trace = m_ring->arrivalTrace())
+            trace->noteWritten(m_ring->getCurrentElement_W(), m_currentArrivalUsecs);
+        // As every input device's tick after its append: releases a refilled ring to its readers.
+        m_ring->manageRing(true);
+    }
 }
 
 int NetworkAudioReaderThread::appendMediaToRing(const char *pcm, quint64 usecs)

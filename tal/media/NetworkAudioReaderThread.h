@@ -228,6 +228,7 @@ private:
     quint64 m_numberOfReceivedRTPPkts = 0;
     talrtp::RTPSourceData *m_currentSourceInfo = nullptr;
     quint64 m_currentPacketLength = 0;
+    quint64 m_currentArrivalUsecs = 0; // receive stamp of the current packet, for the arrival trace
     TrackedPair<quint32> m_ssrc;
     quint64 m_ringDiscardedPkts = 0;
     std::atomic<bool> m_audioPlcEnabled{true};

@@ -263,6 +263,8 @@ bool RawMediaRingBuffer::getSamples(char *dst, quint64 n, quint64 *out_device_re
     if (p + n > R)
         m_R.store(p + n, std::memory_order_release);
     *out_device_read_index = p + n;
+    if (ArrivalTrace *trace = m_trace.load(std::memory_order_acquire))
+        trace->noteRead(p + n + S, ArrivalTrace::nowUsecs());
     return true;
 }
 
@@ -275,8 +277,19 @@ void RawMediaRingBuffer::skipUsecs(quint64 usecs)
     m_S.store(S + std::min(lag, truncatedSamples(usecs)), std::memory_order_release);
 }
 
+ArrivalTrace *RawMediaRingBuffer::enableArrivalTrace()
+{
+    if (!m_traceStorage) {
+        m_traceStorage = std::make_unique<ArrivalTrace>();
+        m_trace.store(m_traceStorage.get(), std::memory_order_release);
+    }
+    return m_traceStorage.get();
+}
+
 void RawMediaRingBuffer::reset()
 {
+    if (ArrivalTrace *trace = m_trace.load(std::memory_order_acquire))
+        trace->clear();
     bufferEmpty.store(true);
     waitingForMinBuffer.store(true);
     MediaLog::printf(logger, 100000, RingTexts::reset, static_cast<void *>(this));

@@ -3,6 +3,7 @@
 // several readers, each with its own read index. Durations in microseconds.
 #pragma once
 
+#include "ArrivalTrace.h"
 #include "BinaryFrame.h"
 
 #include <QtCore/QMap>
@@ -10,6 +11,7 @@
 #include <QtCore/QString>
 
 #include <atomic>
+#include <memory>
 
 class Logger;
 
@@ -146,6 +148,13 @@ public:
         return name;
     }
 
+    // Diagnostics: once enabled, the trace of packet arrival to read (see ArrivalTrace); null while off.
+    ArrivalTrace *enableArrivalTrace();
+    ArrivalTrace *arrivalTrace() const
+    {
+        return m_trace.load(std::memory_order_acquire);
+    }
+
     // Binary frame queue for frame-based media.
     bool binaryFrameAppend(const char *data, quint32 length, quint64 frameNumber, bool keyFrame);
     int binaryFrameGet(char *dst, quint32 &length, quint64 &frameNumber, bool &keyFrame);
@@ -195,6 +204,8 @@ protected:
     float frequency;
     bool skippingDisabled = true;
 
+    std::unique_ptr<ArrivalTrace> m_traceStorage;
+    std::atomic<ArrivalTrace *> m_trace{nullptr};
     QMap<quint64, BinaryFrame> binaryFrames;
     quint64 mostRecentKeyFrame = 0;
     QMutex binaryMutex;

@@ -20,23 +20,17 @@ inline NetMediaFlowInfo pcmuTo(int port)
     return info;
 }
 
-// A mono 16-bit 8 kHz sine tone as a WAV file.
-inline bool makeTone(const QString &path, int hz, double seconds)
+// A mono 8 kHz sine tone as a WAV file: 16-bit linear, or G.711 u-law (8-bit) for RTP streams.
+inline bool makeTone(const QString &path, int hz, double seconds, bool ulaw = false)
 {
     QProcess sox;
     sox.setProcessChannelMode(QProcess::MergedChannels);
-    sox.start(QStringLiteral("sox"),
-              {QStringLiteral("-n"),
-               QStringLiteral("-r"),
-               QStringLiteral("8000"),
-               QStringLiteral("-b"),
-               QStringLiteral("16"),
-               QStringLiteral("-c"),
-               QStringLiteral("1"),
-               path,
-               QStringLiteral("synth"),
-               QString::number(seconds),
-               QStringLiteral("sine"),
-               QString::number(hz)});
+    QStringList args{QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000")};
+    if (ulaw)
+        args << QStringLiteral("-e") << QStringLiteral("u-law");
+    args << QStringLiteral("-b") << (ulaw ? QStringLiteral("8") : QStringLiteral("16")) << QStringLiteral("-c")
+         << QStringLiteral("1") << path << QStringLiteral("synth") << QString::number(seconds)
+         << QStringLiteral("sine") << QString::number(hz);
+    sox.start(QStringLiteral("sox"), args);
     return sox.waitForFinished(30000) && sox.exitCode() == 0;
 }

@@ -9,6 +9,7 @@
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
 #include <PCMU_Codec.h>
+#include <RawMediaNetworkAudioDevRingBuffer.h>
 #include <TALNetworkEngine.h>
 #include <TALRtpSession.h>
 #include <TracewellWriter.h>
@@ -149,6 +150,7 @@ private Q_SLOTS:
     void telephoneEvents();
     void payloadHandling();
     void settersAndStart();
+    void decodedAudioReachesItsReaders();
     void missingMediaRelayed();
     void jitterAndLossAgainstTshark();
     void writerPackets();
@@ -366,6 +368,52 @@ void TestNetworkDevices::settersAndStart()
                  reinterpret_cast<const unsigned char *>(encode({1, 2, 0xA1B2C3D4}).constData()),
                  12),
              0xA1B2C3D4u);
+}
+
+// A running reader hands the audio it decodes to the devices that read it, as a speaker joined
+// to a line does, and its arrival trace times each packet from the socket to that read.
+void TestNetworkDevices::decodedAudioReachesItsReaders()
+{
+    MediaFixture fixture;
+    fixture.startClock(1);
+    TALRtpSession session(QStringLiteral("1"), fixture.dir.filePath(QStringLiteral("rtp.log")));
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    session.createNewRtpSession(0, 20000, 30000, false, QHostAddress::LocalHost);
+    session.addRtpDestination(QStringLiteral("127.0.0.1"), peer.localPort(), 0, 160);
+    NetworkAudioReaderThread reader(QStringLiteral("reader"), &fixture.registry);
+    reader.getLogger()->setVerbosityAcceptedLevel(10);
+    reader.setRtpFlowPointer(&session);
+    QCOMPARE(reader.bindCodec(pcmu(), nullptr, 20000), 0);
+    reader.start();
+    QTRY_VERIFY(reader.getRing() && reader.isRunning());
+    QCOMPARE(reader.startStream(), 0);
+    ArrivalTrace *trace = reader.getRing()->enableArrivalTrace();
+    QCOMPARE(reader.getInputRing(), static_cast<RawMediaRingBuffer *>(reader.getRing()));
+
+    // u-law 0x80 decodes to the largest positive sample: nothing else in the ring is that loud.
+    const QByteArray loud(160, '\x80');
+    std::vector<short> speaker(160);
+    quint64 position = 0;
+    int deliveries = 0, loudDeliveries = 0;
+    for (quint16 seq = 0; seq < 40; ++seq) {
+        Rtp packet{seq, quint32(seq) * 160};
+        packet.payload = loud;
+        peer.writeDatagram(encode(packet), QHostAddress::LocalHost, quint16(session.getLocalRtpPort()));
+        QTest::qWait(20);
+        if (reader.giveData(reinterpret_cast<char *>(speaker.data()), &position, 20000, QStringLiteral("speaker"))) {
+            ++deliveries;
+            loudDeliveries += speaker[80] > 8000 ? 1 : 0;
+        }
+    }
+    reader.stopStream();
+    reader.stopThreadWithNoConnectedDevices();
+    QVERIFY(reader.wait(5000));
+    QVERIFY2(loudDeliveries >= 10, qPrintable(QStringLiteral("%1 of %2 reads").arg(loudDeliveries).arg(deliveries)));
+    QVERIFY(trace->count() >= 10);
+    // The de-jitter buffer holds 40 ms at least; a loaded machine adds, but not seconds.
+    QVERIFY2(trace->percentileMs(0.5) >= 20 && trace->percentileMs(0.99) < 1000,
+             qPrintable(QString::number(trace->percentileMs(0.5))));
 }
 
 void TestNetworkDevices::missingMediaRelayed()

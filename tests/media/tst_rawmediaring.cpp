@@ -78,6 +78,7 @@ private Q_SLOTS:
     void networkRingConcealsAGap();
     void rtpInfoFollowsTheSamples();
     void rtpInfoCoversARoundedUpRing();
+    void arrivalTraceCountsEachPacketOnce();
 };
 
 void TestRawMediaRing::construction_data()
@@ -558,4 +559,43 @@ void TestRawMediaRing::rtpInfoCoversARoundedUpRing()
 }
 
 QTEST_GUILESS_MAIN(TestRawMediaRing)
+// Packets end at absolute sample indexes; the first read past an index counts the packet once, at
+// that read's time, whichever reader makes it; a ring reset forgets packets and figures.
+void TestRawMediaRing::arrivalTraceCountsEachPacketOnce()
+{
+    ArrivalTrace trace;
+    QCOMPARE(trace.percentileMs(0.5), -1.0);
+    const quint64 t0 = 1000000;
+    trace.noteWritten(160, t0);
+    trace.noteWritten(320, t0 + 20000);
+    trace.noteWritten(480, t0 + 40000);
+    trace.noteRead(100, t0 + 30000); // inside the first packet: not all of it out yet
+    QCOMPARE(trace.count(), quint64(0));
+    trace.noteRead(160, t0 + 50000);
+    trace.noteRead(160, t0 + 90000); // a slower reader at the same place
+    QCOMPARE(trace.count(), quint64(1));
+    trace.noteRead(480, t0 + 120000); // two packets in one read
+    QCOMPARE(trace.count(), quint64(3));
+    // 50, 100 and 80 ms, in half-millisecond bins reported by their upper edge.
+    QCOMPARE(trace.percentileMs(0.34), 80.5);
+    QCOMPARE(trace.percentileMs(0.3), 50.5);
+    QCOMPARE(trace.percentileMs(0.99), 100.5);
+    trace.noteWritten(640, t0 + 60000);
+    trace.noteRead(640, t0 + 60000 + 5000000); // beyond the range: in the last bin
+    QCOMPARE(trace.percentileMs(1.0), double(ArrivalTrace::Bins) * ArrivalTrace::BinUsecs / 1000.0);
+
+    RawMediaNetworkAudioDevRingBuffer ring(QStringLiteral("n"), 8000, 2, 1, 2000, nullptr, nullptr);
+    QVERIFY(!ring.arrivalTrace());
+    ArrivalTrace *onRing = ring.enableArrivalTrace();
+    QCOMPARE(ring.enableArrivalTrace(), onRing);
+    std::vector<char> pcm(320);
+    ring.append(pcm.data(), 20000);
+    onRing->noteWritten(ring.getCurrentElement_W(), ArrivalTrace::nowUsecs());
+    quint64 position = 0;
+    QVERIFY(ring.get(pcm.data(), 20000, &position, QStringLiteral("out")));
+    QCOMPARE(onRing->count(), quint64(1));
+    ring.reset();
+    QCOMPARE(onRing->count(), quint64(0));
+}
+
 #include "tst_rawmediaring.moc"

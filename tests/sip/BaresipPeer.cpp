@@ -71,11 +71,13 @@ bool BaresipPeer::startOnce(const QString &user, bool autoAnswer, const QString 
                            QStringLiteral("1"),
                            tone,
                            QStringLiteral("synth"),
-                           QStringLiteral("30"),
+                           QString::number(m_options.toneSeconds),
                            QStringLiteral("sine"),
                            QStringLiteral("440")})
         != 0)
         return false;
+    const QString soundDump =
+        m_options.dumpAudio ? QStringLiteral("module sndfile.so\nsnd_path %1\n").arg(m_dir.path()) : QString();
     const QString config = QStringLiteral(
                                "poll_method epoll\n"
                                "sip_listen 127.0.0.1:%1\n"
@@ -83,8 +85,7 @@ bool BaresipPeer::startOnce(const QString &user, bool autoAnswer, const QString 
                                "module_path /usr/lib/baresip/modules\n"
                                "module g711.so\n"
                                "module aufile.so\n"
-                               "module sndfile.so\n"
-                               "snd_path %2\n"
+                               "%2"
                                "module_app account.so\n"
                                "module_app menu.so\n"
                                "module_app ctrl_tcp.so\n"
@@ -93,16 +94,18 @@ bool BaresipPeer::startOnce(const QString &user, bool autoAnswer, const QString 
                                "audio_source aufile,%4\n"
                                "audio_player aufile,%5\n")
                                .arg(m_sipPort)
-                               .arg(m_dir.path())
+                               .arg(soundDump)
                                .arg(m_ctrlPort)
                                .arg(tone,
                                     m_dir.filePath(QStringLiteral("played.wav")),
                                     contact.isEmpty() ? QString() : QStringLiteral("module_app contact.so\n"));
+    const QString fullConfig =
+        m_options.extraConfig.isEmpty() ? config : config + m_options.extraConfig + QLatin1Char('\n');
     const QString account = QStringLiteral("<sip:%1@127.0.0.1:%2>;regint=0;answermode=%3\n")
                                 .arg(user)
                                 .arg(m_sipPort)
                                 .arg(QLatin1String(autoAnswer ? "auto" : "manual"));
-    if (!writeFile(m_dir.filePath(QStringLiteral("config")), config.toUtf8())
+    if (!writeFile(m_dir.filePath(QStringLiteral("config")), fullConfig.toUtf8())
         || !writeFile(m_dir.filePath(QStringLiteral("accounts")), account.toUtf8()))
         return false;
     if (!contact.isEmpty()
@@ -161,6 +164,23 @@ bool BaresipPeer::command(const QString &name, const QString &params)
     s.waitForReadyRead(2000);
     s.disconnectFromHost();
     return true;
+}
+
+bool BaresipPeer::repeatCommand(const QString &name, const QString &params, int times)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, m_ctrlPort);
+    if (!s.waitForConnected(3000))
+        return false;
+    for (int i = 0; i < times; ++i) {
+        const QByteArray json =
+            QStringLiteral("{\"command\":\"%1\",\"params\":\"%2\",\"token\":\"t%3\"}").arg(name, params).arg(i).toUtf8();
+        s.write(QByteArray::number(json.size()) + ':' + json + ',');
+    }
+    const bool written = s.waitForBytesWritten(3000) || s.bytesToWrite() == 0;
+    s.waitForReadyRead(2000);
+    s.disconnectFromHost();
+    return written;
 }
 
 QString BaresipPeer::output()

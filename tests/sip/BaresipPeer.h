@@ -11,6 +11,18 @@ public:
     BaresipPeer();
     ~BaresipPeer();
 
+    // Set before start(): the tone's length, whether the sndfile module dumps each call's audio,
+    // and lines added to the generated configuration (e.g. "call_max_calls 100").
+    struct Options {
+        int toneSeconds = 30;
+        bool dumpAudio = true;
+        QString extraConfig;
+    };
+    void setOptions(const Options &options)
+    {
+        m_options = options;
+    }
+
     static bool available();
     // autoAnswer false: incoming calls ring until accept or hangup. contact: the one entry of
     // its address book, the target of the "message" command.
@@ -18,6 +30,12 @@ public:
     void stop();
     // A control command ("dial", "accept", "hangup", ...) with its parameter.
     bool command(const QString &name, const QString &params = QString());
+    // The same command `times` times over one control connection, without waiting for answers.
+    bool repeatCommand(const QString &name, const QString &params, int times);
+    qint64 pid() const
+    {
+        return m_process.processId();
+    }
     // Waits until the console output holds text (counted from the start).
     bool waitForOutput(const QString &text, int timeoutMs = 15000);
     QString output();
@@ -30,6 +48,7 @@ public:
 private:
     bool startOnce(const QString &user, bool autoAnswer, const QString &contact);
 
+    Options m_options;
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_output;

@@ -1,0 +1,156 @@
+// CPU per call: N simultaneous G.711 calls placed by the voice engine to one baresip, and in the
+// same run the same N calls placed by a second baresip to a third. Every caller mixes a looping
+// 440 Hz tone file into its calls and writes what it hears to a file per call, so both callers do
+// the same work. CPU comes from /proc/<pid>/stat of each process over a window once all calls are
+// up; the figure is percent of one core per call, and the engine's as a ratio to baresip's.
+//   --window=<seconds> (default 6) the measuring window of each repetition
+//   --repetitions=<n> (default 3)
+#include "BaresipPeer.h"
+#include "BenchReport.h"
+#include "MediaTestFiles.h"
+#include "ProcCpu.h"
+#include "VoiceBenchEnv.h"
+
+#include "MoIpLineManager.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace
+{
+int gWindowSeconds = 6;
+
+struct Callers {
+    BaresipPeer bob; // answers the engine
+    BaresipPeer carl; // calls dora
+    BaresipPeer dora;
+    bool start()
+    {
+        BaresipPeer::Options options;
+        options.toneSeconds = 180;
+        options.dumpAudio = false;
+        options.extraConfig = QStringLiteral("call_max_calls 128");
+        for (BaresipPeer *p : {&bob, &carl, &dora})
+            p->setOptions(options);
+        return bob.start(QStringLiteral("bob"), true) && dora.start(QStringLiteral("dora"), true)
+            && carl.start(QStringLiteral("carl"), true);
+    }
+};
+
+void cpuPerCall(benchmark::State &state, VoiceBenchEnv *env)
+{
+    const int calls = int(state.range(0));
+    TALCoreEngine *e = env->engine();
+    for (auto _ : state) {
+        auto peers = std::make_unique<Callers>();
+        if (!peers->start()) {
+            state.SkipWithError("baresip did not start");
+            return;
+        }
+        for (int i = 0; i < calls; ++i) {
+            if (e->startAudioCall(peers->bob.uri()) < 0) {
+                state.SkipWithError("the engine refused a call");
+                return;
+            }
+        }
+        peers->carl.repeatCommand(QStringLiteral("dial"), peers->dora.uri(), calls);
+        const bool up = VoiceBenchEnv::waitFor(
+            [&] {
+                return env->liveLines().size() == calls
+                    && peers->dora.output().count(QLatin1String("Call established")) >= calls;
+            },
+            20000 + 500 * calls);
+        if (!up) {
+            std::fprintf(stderr,
+                         "calls up: engine %d, baresip %d of %d\n",
+                         int(env->liveLines().size()),
+                         int(peers->dora.output().count(QLatin1String("Call established"))),
+                         calls);
+            state.SkipWithError("not every call was established");
+            env->hangUpAll();
+            return;
+        }
+        VoiceBenchEnv::waitFor(
+            [] {
+                return false;
+            },
+            1500);
+        ProcCpu engine(getpid()), bob(peers->bob.pid()), carl(peers->carl.pid()), dora(peers->dora.pid());
+        const auto received = [&] {
+            quint64 n = 0;
+            for (int line : env->liveLines()) {
+                bool ok = true;
+                n += e->getCallStats(TAL::STAT_RTP_PKT_RX, line, 0, TAL::VAL_LAST, ok).toULongLong();
+            }
+            return n;
+        };
+        const quint64 received0 = received();
+        bool ok = engine.sample() && bob.sample() && carl.sample() && dora.sample();
+        VoiceBenchEnv::waitFor(
+            [] {
+                return false;
+            },
+            gWindowSeconds * 1000);
+        ok = ok && engine.sample() && bob.sample() && carl.sample() && dora.sample();
+        const quint64 received1 = received();
+        const bool allStillUp = env->liveLines().size() == calls;
+        env->hangUpAll();
+        if (!ok || !allStillUp) {
+            state.SkipWithError(ok ? "a call ended during the window" : "a process ended during the window");
+            return;
+        }
+        state.counters["libtal_pct_per_call"] = engine.percentOfCore() / calls;
+        state.counters["baresip_pct_per_call"] = carl.percentOfCore() / calls;
+        state.counters["bob_pct_per_call"] = bob.percentOfCore() / calls;
+        state.counters["dora_pct_per_call"] = dora.percentOfCore() / calls;
+        state.counters["ratio"] = carl.percentOfCore() > 0 ? engine.percentOfCore() / carl.percentOfCore() : 0;
+        // Packets the engine received per call and second: 50 when the far end's audio flows.
+        state.counters["rx_pkts_per_call_s"] = double(received1 - received0) / calls / gWindowSeconds;
+    }
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    gWindowSeconds = VoiceBenchEnv::takeArgument(argc, argv, "window", 6);
+    const int repetitions = VoiceBenchEnv::takeArgument(argc, argv, "repetitions", 3);
+    if (!BaresipPeer::available()) {
+        std::fprintf(stderr, "baresip or sox is not installed\n");
+        return 1;
+    }
+    VoiceBenchEnv env;
+    if (!env.start(false))
+        return 1;
+    TALCoreEngine *e = env.engine();
+    const QString tone = env.tempPath(QStringLiteral("tone.wav"));
+    if (!makeTone(tone, 440, 10))
+        return 1;
+    env.microphone = e->getFileInputDevice(tone, true, 0);
+    env.recordEachLine();
+    benchmark::RegisterBenchmark("BM_CpuPerCall", cpuPerCall, &env)
+        ->Arg(1)
+        ->Arg(10)
+        ->Arg(50)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond);
+    return BenchReport::run(argc, argv, [](const BenchReport &r) {
+        r.heading("CPU per G.711 call (percent of one core), engine and baresip as callers");
+        for (const char *n : {"1", "10", "50"}) {
+            const std::string name = std::string("BM_CpuPerCall/") + n;
+            r.figure(std::string("engine, ") + n + " calls", r.counter(name, "libtal_pct_per_call"), "% per call");
+            r.figure(std::string("baresip, ") + n + " calls", r.counter(name, "baresip_pct_per_call"), "% per call");
+            r.ratio(std::string("engine / baresip, ") + n + " calls",
+                    r.counter(name, "libtal_pct_per_call"),
+                    r.counter(name, "baresip_pct_per_call"),
+                    BenchReport::AtMost,
+                    1.0);
+        }
+    });
+}
