@@ -118,6 +118,17 @@ private:
                                      {},
                                      {});
     }
+    // The window's logger also writes into this file; its folder outlives the
+    // test's logger. Empty without a logger.
+    static QString logToFile(const QString &name)
+    {
+        static QTemporaryDir dir;
+        if (!logger)
+            return QString();
+        const QString path = dir.filePath(name);
+        logger->addWriter(Tracewell::instance(QStringLiteral("zcti"))->createFileWriter(path));
+        return path;
+    }
     static QStringList engine(ZPGui &w)
     {
         return w.m_zpEngine ? w.m_zpEngine->callRequests() : QStringList();
@@ -243,10 +254,8 @@ private slots:
     {
         auto w = window(0);
         QVERIFY(w);
-        static QTemporaryDir dir;
-        const QString logPath = dir.filePath(QStringLiteral("zphone-masked.log"));
-        QVERIFY(logger);
-        logger->addWriter(Tracewell::instance(QStringLiteral("zcti"))->createFileWriter(logPath));
+        const QString logPath = logToFile(QStringLiteral("zphone-masked.log"));
+        QVERIFY(!logPath.isEmpty());
         w->extenDetailsMap[QStringLiteral("605")].name = QStringLiteral("Paola");
         w->startCall(QStringLiteral("605"), LINKORA::OUTGOING_PREFIX_AUTO);
         w->startCall(QStringLiteral("0455123456"), LINKORA::OUTGOING_PREFIX_AUTO);
@@ -697,11 +706,8 @@ private slots:
         m_fx.setIni(QStringLiteral("CTI/CopyToCall"), 1);
         auto w = window(0);
         QVERIFY(w);
-        // The window's logger also writes a zphone.log here; the folder outlives the test's logger.
-        static QTemporaryDir dir;
-        const QString logPath = dir.filePath(QStringLiteral("zphone.log"));
-        QVERIFY(logger);
-        logger->addWriter(Tracewell::instance(QStringLiteral("zcti"))->createFileWriter(logPath));
+        const QString logPath = logToFile(QStringLiteral("zphone.log"));
+        QVERIFY(!logPath.isEmpty());
         QVERIFY(w->m_settingsDialog->isCopyToCallEnabled());
         w->extenDetailsMap[QStringLiteral("605")].name = QStringLiteral("Paola");
         w->onCopy2CallToggled(true);
