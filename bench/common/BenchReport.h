@@ -41,6 +41,9 @@ public:
     void ratio(const std::string &label, double value, double anchor) const;
     void ratio(const std::string &label, double value, double anchor, Goal goal, double limit) const;
 
+    // VmRSS of a process (0: this one) in MB; 0 when it cannot be read.
+    static double residentMegabytes(long pid = 0);
+
 private:
     struct Figures {
         bool fromAggregate = false;
