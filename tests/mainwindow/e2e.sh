@@ -103,7 +103,7 @@ click() {
 requested() { # text [count]
   local want=${2:-1} n
   for _ in $(seq 100); do
-    n=$(grep -oF -- "$1" "$ROOT/requests" 2>/dev/null | wc -l)
+    n=$( (grep -oF -- "$1" "$ROOT/requests" 2>/dev/null || true) | wc -l)
     [ "$n" -ge "$want" ] && return 0
     sleep 0.1
   done
