@@ -1,5 +1,6 @@
 #include "GuiDiagnostics.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -62,10 +63,15 @@ void GuiDiagnostics::onStallTick()
     const qint64 now = m_clock.elapsed();
     const qint64 gap = now - m_lastTick;
     m_lastTick = now;
-    if (gap <= m_longestGap)
+    const bool longest = gap > m_longestGap;
+    if (longest)
+        m_longestGap = gap;
+    if (!longest && gap < stallReportMs)
         return;
-    m_longestGap = gap;
-    write(QStringLiteral("GUI stall: longest gap %1 ms at %2 ms").arg(gap).arg(now));
+    write(QStringLiteral("GUI stall: gap %1 ms ending %2%3")
+              .arg(gap)
+              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+                   longest ? QStringLiteral(" (longest)") : QString()));
 }
 
 void GuiDiagnostics::reportWidgets()

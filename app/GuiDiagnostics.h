@@ -2,9 +2,10 @@
 // environment variable ZCTI_DIAGNOSTICS names them (comma-separated):
 //
 //   stalls   a timer of the GUI thread ticks every 10 ms from the first turn
-//            of the event loop; each new longest gap between two ticks is
-//            written to stderr as "GUI stall: longest gap <ms> ms at <ms> ms"
-//            (the time since the first tick).
+//            of the event loop; every gap between two ticks of 50 ms or more,
+//            and each new longest one, is written to stderr as "GUI stall: gap
+//            <ms> ms ending <yyyy-MM-dd hh:mm:ss.zzz>", with " (longest)" after
+//            a new longest (the time is the log files' local time).
 //   widgets  every 200 ms, the centre of each named, visible button and line
 //            edit of the visible top-level windows, in screen coordinates, when
 //            it appeared or moved: "AT <name> <x> <y>". Inside a call line the
@@ -46,6 +47,7 @@ public:
     void reportWidgets();
 
     static constexpr int stallTickMs = 10;
+    static constexpr int stallReportMs = 50;
     static constexpr int widgetPollMs = 200;
 
 private:

@@ -3,14 +3,16 @@
 // time until the window's log says it is connected (aim below 1.5 s), the
 // resident memory of the program a second after login, and the longest gap
 // between the ticks of the program's own GUI-thread watchdog (ZCTI_DIAGNOSTICS=
-// stalls) until then. The anchor is the same start until the window's start
-// line, before any network traffic.
+// stalls) from the connection request to a second after login (and, apart,
+// before it). Times come from the window's own log time stamps. The anchor is
+// the same start until the window's start line, before any network traffic.
 //
 // Under a display (DISPLAY set, e.g. xvfb-run) the program runs on xcb,
 // otherwise offscreen.
 #include "BenchReport.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -19,6 +21,7 @@
 #include <QtCore/QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -26,12 +29,47 @@ namespace
 
 constexpr char connectedLine[] = "Successfully Connected to ZedaraziZID with username 201";
 constexpr char startLine[] = "void ZPGui::start()";
+constexpr char connectLine[] = "void ZPGui::connectToZ() Connect to ZPBX requested";
 
 QString fakeAddress;
 
 QString binary(const char *relative)
 {
     return QStringLiteral(ZCTI_BINARY_DIR "/") + QLatin1String(relative);
+}
+
+// The local time of the first log line that holds `text`, or an invalid time.
+QDateTime logTime(const QString &path, const char *text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QDateTime();
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.contains(text) && line.startsWith('['))
+            return QDateTime::fromString(QString::fromLatin1(line.mid(1, 23)), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    }
+    return QDateTime();
+}
+
+// The longest gap of the program's watchdog that ended within (from, to]; a
+// gap ending within a tick of `from` still belongs to what came before.
+qint64 longestGap(const QString &errors, const QDateTime &from, const QDateTime &to)
+{
+    QFile file(errors);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression gap(QStringLiteral("^GUI stall: gap (\\d+) ms ending (\\S+ \\S+)"),
+                                        QRegularExpression::MultilineOption);
+    qint64 longest = 0;
+    auto it = gap.globalMatch(QString::fromUtf8(file.readAll()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const qint64 ms = m.captured(1).toLongLong();
+        const QDateTime end = QDateTime::fromString(m.captured(2), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        if (end > from.addMSecs(10) && end <= to)
+            longest = std::max(longest, ms);
+    }
+    return longest;
 }
 
 bool contains(const QString &path, const char *text)
@@ -89,38 +127,37 @@ void BM_StartToLoggedIn(benchmark::State &state)
         program.setStandardErrorFile(errors);
         QElapsedTimer clock;
         clock.start();
+        const QDateTime launched = QDateTime::currentDateTime();
         program.start(binary("zcti4_testpbx"),
                       {QStringLiteral("-o"), settings, QStringLiteral("-s"), QStringLiteral("-p"), QStringLiteral("secret")});
         if (!program.waitForStarted(10000)) {
             state.SkipWithError("zcti4_testpbx did not start");
             return;
         }
-        const double started = secondsUntil(clock, [&] { return contains(log, startLine); }, 30000);
-        const double loggedIn = secondsUntil(clock, [&] { return contains(log, connectedLine); }, 30000);
-        if (started < 0 || loggedIn < 0) {
+        const bool loggedIn = secondsUntil(clock, [&] { return contains(log, connectedLine); }, 30000) >= 0;
+        if (!loggedIn) {
             program.kill();
             program.waitForFinished(5000);
             state.SkipWithError("the window did not log in");
             return;
         }
         QThread::msleep(1000);
-        state.SetIterationTime(loggedIn);
-        state.counters["window_start_s"] = started;
         state.counters["rss_mb"] = BenchReport::residentMegabytes(long(program.processId()));
         program.terminate();
         program.waitForFinished(10000);
 
-        // The longest gap the watchdog wrote (each line is a new longest).
-        QFile err(errors);
-        qint64 longest = 0;
-        if (err.open(QIODevice::ReadOnly)) {
-            static const QRegularExpression gap(QStringLiteral("^GUI stall: longest gap (\\d+) ms"),
-                                                QRegularExpression::MultilineOption);
-            auto it = gap.globalMatch(QString::fromUtf8(err.readAll()));
-            while (it.hasNext())
-                longest = std::max(longest, it.next().captured(1).toLongLong());
+        // The window's own time stamps, so that polling adds nothing.
+        const QDateTime started = logTime(log, startLine);
+        const QDateTime connecting = logTime(log, connectLine);
+        const QDateTime connected = logTime(log, connectedLine);
+        if (!started.isValid() || !connecting.isValid() || !connected.isValid()) {
+            state.SkipWithError("the window's log lacks its start or login lines");
+            return;
         }
-        state.counters["gui_stall_ms"] = double(longest);
+        state.SetIterationTime(launched.msecsTo(connected) / 1000.0);
+        state.counters["window_start_s"] = launched.msecsTo(started) / 1000.0;
+        state.counters["gui_stall_ms"] = double(longestGap(errors, connecting, connected.addMSecs(1000)));
+        state.counters["gui_stall_startup_ms"] = double(longestGap(errors, launched, connecting));
     }
 }
 
@@ -133,7 +170,13 @@ void summary(const BenchReport &r)
     r.figure("process start to logged in (median)", loggedIn * 1000, "ms");
     r.figure("process start to the window's start (anchor)", started * 1000, "ms");
     r.figure("resident memory 1 s after login", r.counter(name, "rss_mb"), "MB");
-    r.figure("longest GUI-thread gap until then", r.counter(name, "gui_stall_ms"), "ms");
+    // The watchdog writes gaps from 50 ms only: none means all were shorter.
+    const double loginGap = r.counter(name, "gui_stall_ms");
+    if (loginGap > 0)
+        r.figure("longest GUI-thread gap, login to 1 s after", loginGap, "ms");
+    else
+        std::printf("  %-44s %12s\n", "longest GUI-thread gap, login to 1 s after", "< 50 ms");
+    r.figure("longest GUI-thread gap before the login", r.counter(name, "gui_stall_startup_ms"), "ms");
     r.ratio("logged in / window start", loggedIn, started);
     r.ratio("logged in / 1.5 s", loggedIn, 1.5, BenchReport::AtMost, 1.0);
 }

@@ -8,6 +8,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 class TestGuiDiagnostics : public QObject
 {
     Q_OBJECT
@@ -36,7 +38,8 @@ private slots:
         qunsetenv("ZCTI_DIAGNOSTICS");
     }
 
-    // A blocked GUI thread shows as a new longest gap; only ever longer gaps are written.
+    // A blocked GUI thread shows as a gap with the time it ended; only gaps
+    // from 50 ms, or a new longest one, are written.
     void stalls()
     {
         QStringList lines;
@@ -45,18 +48,26 @@ private slots:
         QTest::qWait(100);
         QThread::msleep(300);
         QTest::qWait(100);
-        QThread::msleep(60);
+        QThread::msleep(120);
         QTest::qWait(50);
         QVERIFY2(diagnostics.longestGapMs() >= 300, qPrintable(lines.join(QLatin1Char('\n'))));
-        const QRegularExpression pattern(QStringLiteral("^GUI stall: longest gap (\\d+) ms at (\\d+) ms$"));
-        qint64 previous = 0;
+        const QRegularExpression pattern(
+            QStringLiteral("^GUI stall: gap (\\d+) ms ending (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})( \\(longest\\))?$"));
+        qint64 longest = 0;
+        QList<qint64> gaps;
         for (const QString &line : qAsConst(lines)) {
             const QRegularExpressionMatch m = pattern.match(line);
             QVERIFY2(m.hasMatch(), qPrintable(line));
-            QVERIFY2(m.captured(1).toLongLong() > previous, qPrintable(lines.join(QLatin1Char('\n'))));
-            previous = m.captured(1).toLongLong();
+            const qint64 gap = m.captured(1).toLongLong();
+            QCOMPARE(!m.captured(3).isEmpty(), gap > longest);
+            QVERIFY2(gap >= 50 || gap > longest, qPrintable(line));
+            longest = std::max(longest, gap);
+            gaps << gap;
         }
-        QCOMPARE(previous, diagnostics.longestGapMs());
+        QCOMPARE(longest, diagnostics.longestGapMs());
+        // The shorter block after the longest is written too.
+        QVERIFY2(std::count_if(gaps.cbegin(), gaps.cend(), [](qint64 g) { return g >= 120; }) >= 2,
+                 qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
     // Named buttons of visible windows, once when they appear, again when they

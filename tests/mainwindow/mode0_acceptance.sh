@@ -38,7 +38,7 @@ log_has "$CALLER_NAME"
 sleep 0.3
 shoot "$MAIN" 36-02-mode0-ringing
 mark
-push "$(event AnsweredCall u1 SIP/201-0000001a "$RING")"
+push "$(event AnsweredCall u1 SIP/201-0000001a "$RING<LocalAnswer>1</LocalAnswer>")"
 shown wdgActiveLine.btnHangup
 sleep 0.3
 shoot "$MAIN" 36-03-mode0-answered
