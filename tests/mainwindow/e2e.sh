@@ -26,7 +26,7 @@ e2e_cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
   [ -n "$FAKE_PID" ] && kill "$FAKE_PID" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$ROOT"
+  [ -n "${E2E_KEEP:-}" ] && echo "kept $ROOT" || rm -rf "$ROOT"
 }
 trap e2e_cleanup EXIT
 

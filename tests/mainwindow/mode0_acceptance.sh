@@ -34,7 +34,8 @@ shoot "$MAIN" 36-01-mode0-logged-in
 mark
 push "$(event IncomingCall u1 SIP/201-0000001a "$RING")"
 shown wdgIncomingCallLine.btnRefuseCall
-log_has "$CALLER_NAME"
+log_has 'Opening line - lineId: 26 callId: u1 localChannel: SIP/201-0000001a'
+log_has "remoteName: $CALLER_NAME"
 sleep 0.3
 shoot "$MAIN" 36-02-mode0-ringing
 mark
@@ -45,6 +46,7 @@ shoot "$MAIN" 36-03-mode0-answered
 mark
 push "$(event FinishedCall u1 SIP/201-0000001a "$RING")"
 gone wdgActiveLine.btnHangup
+log_has 'Closing call with 0612XXX - lineId: 26'
 shoot "$MAIN" 36-04-mode0-finished
 
 # 2. Refused from its line: the PBX is told busy; the line rings until the call ends.
@@ -52,11 +54,13 @@ mark
 push "$(event IncomingCall u2 SIP/201-0000001b "$RING")"
 click wdgIncomingCallLine.btnRefuseCall
 requested '<Hangup><Channel>SIP/201-0000001b</Channel><Reason>busy</Reason></Hangup>'
+log_has 'Refuse incoming call on line 27'
 sleep 0.3
 shoot "$MAIN" 36-05-mode0-refused
 mark
 push "$(event FinishedCall u2 SIP/201-0000001b "$RING<LocalHangup>1</LocalHangup>")"
 gone wdgIncomingCallLine.btnRefuseCall
+log_has 'Closing incoming line - lineId: 27'
 
 # 3. Dialled from the number field; the originated call is hung up from its line.
 mark
@@ -65,12 +69,14 @@ click edtCallerNumber
 xdotool type --delay 50 '0455123'
 xdotool key Return
 requested '<C2C><ToNumber>0455123</ToNumber><FromNumber>201</FromNumber>'
+log_has 'Opening line - lineId: 48 callId: u3 localChannel: SIP/201-00000030'
 shown wdgActiveLine.btnHangup
 sleep 0.3
 shoot "$MAIN" 36-06-mode0-dialled
 mark
 click wdgActiveLine.btnHangup
 requested '<Hangup><Channel>SIP/201-00000030</Channel></Hangup>'
+log_has 'Hangup call on line 48'
 gone wdgActiveLine.btnHangup
 push "$(event FinishedCall u3 SIP/201-00000030 '<Remote>0455123</Remote>')"
 sleep 0.5

@@ -26,7 +26,8 @@ e2e_start "$SOURCE/tests/support/fakecti/mode1.script" 1 'account=201'
 # Recognised from its user agent, probed, bound by its answer.
 requested '<PhoneCommand><getDndStatus></getDndStatus></PhoneCommand>'
 log_has 'PApi authorized: YES'
-log_has 'Phone API available for'
+log_has 'PhoneAPI initialization for brand 1'
+log_has 'Phone API available for Snom D785'
 shown btnDnd
 sleep 0.5
 shoot "$MAIN" 41-01-mode1-phone-bound
@@ -36,12 +37,14 @@ mark
 push "<IncomingCall><Uid>u1</Uid><SipAccount>201</SipAccount><LocalChannel>SIP/201-0000001a</LocalChannel><RemoteChannel>SIP/trunk-1</RemoteChannel><Remote>0612345</Remote><RemoteName>$CALLER_NAME</RemoteName><CalledNum>201</CalledNum></IncomingCall>"
 push "<phoneEvent><eventType>incomingCall</eventType><callId>csta-1</callId><remoteNum>0612345</remoteNum><remoteName>$CALLER_NAME</remoteName></phoneEvent>"
 shown wdgIncomingCallLine.btnAnswerCall
+log_has 'PApi incoming call - lineId: 0 remoteNum: 0612XXX'
 sleep 0.3
 shoot "$MAIN" 41-02-mode1-ringing
 
 mark
 click wdgIncomingCallLine.btnAnswerCall
 requested "$(command_of answerIncomingCall csta-1)"
+log_has "PApi call established - lineId: 0 remoteNum: 0612XXX remoteName: $CALLER_NAME"
 shown wdgActiveLine.btnHold
 gone wdgIncomingCallLine.btnAnswerCall
 sleep 0.3
@@ -50,6 +53,7 @@ shoot "$MAIN" 41-03-mode1-answered
 mark
 click wdgActiveLine.btnHold
 requested "$(command_of putOnHold csta-1)"
+log_has 'Set line on hold - line: 0'
 shown wdgOnHoldLine.btnHold
 sleep 0.3
 shoot "$MAIN" 41-04-mode1-held
@@ -57,6 +61,7 @@ shoot "$MAIN" 41-04-mode1-held
 mark
 click wdgOnHoldLine.btnHold
 requested "$(command_of resumeFromHold csta-1)"
+log_has 'Reactivating line from hold - line: 0'
 shown wdgActiveLine.btnUnattendTransfer
 sleep 0.3
 shoot "$MAIN" 41-05-mode1-retrieved
@@ -65,12 +70,14 @@ shoot "$MAIN" 41-05-mode1-retrieved
 mark
 click wdgActiveLine.btnUnattendTransfer
 requested "$(command_of putOnHold csta-1)" 2
+log_has 'Request utransfer call on line 0'
 sleep 0.3
 shoot "$MAIN" 41-06-mode1-transfer-asked
 xdotool type --delay 50 '0499'
 xdotool key Return
 requested "$(command_of unattendedTransfer csta-1 '<to>0499</to>')"
 gone wdgActiveLine.btnUnattendTransfer
+log_has 'PApi call finished - lineId: 0'
 shoot "$MAIN" 41-07-mode1-transferred
 
 # Dialled from the window on the desk phone, hung up from its line.
@@ -80,12 +87,14 @@ click edtCallerNumber
 xdotool type --delay 50 '0455123'
 xdotool key Return
 requested '<PhoneCommand><Peer>201</Peer><makeCall><numberToCall>0455123</numberToCall></makeCall></PhoneCommand>'
+log_has 'PApi call established - lineId: 1 remoteNum: 0455XXX'
 shown wdgActiveLine.btnHangup
 sleep 0.3
 shoot "$MAIN" 41-08-mode1-dialled
 mark
 click wdgActiveLine.btnHangup
 requested "$(command_of hangupCall csta-2)"
+log_has 'PApi call finished - lineId: 1'
 gone wdgActiveLine.btnHangup
 shoot "$MAIN" 41-09-mode1-hung-up
 
