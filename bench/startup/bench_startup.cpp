@@ -51,8 +51,7 @@ QDateTime logTime(const QString &path, const char *text)
     return QDateTime();
 }
 
-// The longest gap of the program's watchdog that ended within (from, to]; a
-// gap ending within a tick of `from` still belongs to what came before.
+// The longest gap of the program's watchdog that began within [from, to).
 qint64 longestGap(const QString &errors, const QDateTime &from, const QDateTime &to)
 {
     QFile file(errors);
@@ -66,7 +65,8 @@ qint64 longestGap(const QString &errors, const QDateTime &from, const QDateTime 
         const QRegularExpressionMatch m = it.next();
         const qint64 ms = m.captured(1).toLongLong();
         const QDateTime end = QDateTime::fromString(m.captured(2), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-        if (end > from.addMSecs(10) && end <= to)
+        const QDateTime begin = end.addMSecs(-ms);
+        if (begin >= from && begin < to)
             longest = std::max(longest, ms);
     }
     return longest;
@@ -171,12 +171,14 @@ void summary(const BenchReport &r)
     r.figure("process start to the window's start (anchor)", started * 1000, "ms");
     r.figure("resident memory 1 s after login", r.counter(name, "rss_mb"), "MB");
     // The watchdog writes gaps from 50 ms only: none means all were shorter.
-    const double loginGap = r.counter(name, "gui_stall_ms");
-    if (loginGap > 0)
-        r.figure("longest GUI-thread gap, login to 1 s after", loginGap, "ms");
-    else
-        std::printf("  %-44s %12s\n", "longest GUI-thread gap, login to 1 s after", "< 50 ms");
-    r.figure("longest GUI-thread gap before the login", r.counter(name, "gui_stall_startup_ms"), "ms");
+    const auto gap = [&r, name](const char *label, const char *counter) {
+        if (r.counter(name, counter) > 0)
+            r.figure(label, r.counter(name, counter), "ms");
+        else
+            std::printf("  %-44s %12s\n", label, "< 50 ms");
+    };
+    gap("longest GUI-thread gap, login to 1 s after", "gui_stall_ms");
+    gap("longest GUI-thread gap before the login", "gui_stall_startup_ms");
     r.ratio("logged in / window start", loggedIn, started);
     r.ratio("logged in / 1.5 s", loggedIn, 1.5, BenchReport::AtMost, 1.0);
 }
