@@ -46,7 +46,8 @@ QDateTime logTime(const QString &path, const char *text)
         return QDateTime();
     for (const QByteArray &line : file.readAll().split('\n')) {
         if (line.contains(text) && line.startsWith('['))
-            return QDateTime::fromString(QString::fromLatin1(line.mid(1, 23)), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+            return QDateTime::fromString(QString::fromLatin1(line.mid(1, 23)),
+                                         QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     }
     return QDateTime();
 }
@@ -97,8 +98,8 @@ void BM_StartToLoggedIn(benchmark::State &state)
         const QString settings = root.filePath(QStringLiteral("settings"));
         QDir().mkpath(settings);
         QDir().mkpath(root.filePath(QStringLiteral("run")));
-        QFile::setPermissions(root.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                        | QFileDevice::ExeOwner);
+        QFile::setPermissions(root.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile ini(settings + QStringLiteral("/zcti.ini"));
         if (!ini.open(QIODevice::WriteOnly)) {
             state.SkipWithError("cannot write the settings");
@@ -128,13 +129,20 @@ void BM_StartToLoggedIn(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         const QDateTime launched = QDateTime::currentDateTime();
-        program.start(binary("zcti4_testpbx"),
-                      {QStringLiteral("-o"), settings, QStringLiteral("-s"), QStringLiteral("-p"), QStringLiteral("secret")});
+        program.start(
+            binary("zcti4_testpbx"),
+            {QStringLiteral("-o"), settings, QStringLiteral("-s"), QStringLiteral("-p"), QStringLiteral("secret")});
         if (!program.waitForStarted(10000)) {
             state.SkipWithError("zcti4_testpbx did not start");
             return;
         }
-        const bool loggedIn = secondsUntil(clock, [&] { return contains(log, connectedLine); }, 30000) >= 0;
+        const bool loggedIn = secondsUntil(
+                                  clock,
+                                  [&] {
+                                      return contains(log, connectedLine);
+                                  },
+                                  30000)
+            >= 0;
         if (!loggedIn) {
             program.kill();
             program.waitForFinished(5000);

@@ -44,15 +44,17 @@ private slots:
     {
         QStringList lines;
         GuiDiagnostics diagnostics({QStringLiteral("stalls")}, nullptr);
-        diagnostics.setSink([&lines](const QString &line) { lines << line; });
+        diagnostics.setSink([&lines](const QString &line) {
+            lines << line;
+        });
         QTest::qWait(100);
         QThread::msleep(300);
         QTest::qWait(100);
         QThread::msleep(120);
         QTest::qWait(50);
         QVERIFY2(diagnostics.longestGapMs() >= 300, qPrintable(lines.join(QLatin1Char('\n'))));
-        const QRegularExpression pattern(
-            QStringLiteral("^GUI stall: gap (\\d+) ms ending (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})( \\(longest\\))?$"));
+        const QRegularExpression pattern(QStringLiteral(
+            "^GUI stall: gap (\\d+) ms ending (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})( \\(longest\\))?$"));
         qint64 longest = 0;
         QList<qint64> gaps;
         for (const QString &line : qAsConst(lines)) {
@@ -66,7 +68,12 @@ private slots:
         }
         QCOMPARE(longest, diagnostics.longestGapMs());
         // The shorter block after the longest is written too.
-        QVERIFY2(std::count_if(gaps.cbegin(), gaps.cend(), [](qint64 g) { return g >= 120; }) >= 2,
+        QVERIFY2(std::count_if(gaps.cbegin(),
+                               gaps.cend(),
+                               [](qint64 g) {
+                                   return g >= 120;
+                               })
+                     >= 2,
                  qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
@@ -91,7 +98,9 @@ private slots:
 
         QStringList lines;
         GuiDiagnostics diagnostics({}, nullptr);
-        diagnostics.setSink([&lines](const QString &line) { lines << line; });
+        diagnostics.setSink([&lines](const QString &line) {
+            lines << line;
+        });
         diagnostics.reportWidgets();
         const QPoint centre = plain->mapToGlobal(plain->rect().center());
         QVERIFY(lines.contains(QStringLiteral("AT btnPlain %1 %2").arg(centre.x()).arg(centre.y())));

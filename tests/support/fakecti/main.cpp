@@ -106,7 +106,8 @@ int main(int argc, char *argv[])
     options.addOption(port);
     options.addOption(script);
     options.addOption(record);
-    const QCommandLineOption commands(QStringLiteral("commands"), QStringLiteral("Run the command lines of standard input."));
+    const QCommandLineOption commands(QStringLiteral("commands"),
+                                      QStringLiteral("Run the command lines of standard input."));
     options.addOption(commands);
     options.process(app);
 
