@@ -2,7 +2,8 @@
 # Mode 0 end to end: the real program (zcti4_testpbx) in a real X server,
 # logged in to fakecti, driven with xdotool. A call with a non-ASCII caller
 # name rings, is answered and finished; a second one is refused from its
-# line; a number typed in the dial field is called and hung up from its line.
+# line; forwarding is switched on through the window's dialog and off; a
+# number typed in the dial field is called and hung up from its line.
 # The requests are checked on the fake's record, the window's state on its
 # log; a screenshot of each step goes into SCREENS_DIR.
 #
@@ -62,7 +63,25 @@ push "$(event FinishedCall u2 SIP/201-0000001b "$RING<LocalHangup>1</LocalHangup
 gone wdgIncomingCallLine.btnRefuseCall
 log_has 'Closing incoming line - lineId: 27'
 
-# 3. Dialled from the number field; the originated call is hung up from its line.
+# 3. Forwarding of every call: the number goes in the window's own dialog;
+# the button and the title follow the PBX's report, on and off again.
+mark
+click btnRedirect
+ASK=$(find_window 20 '^Inserire il numero di redirezione$') || fail "no forwarding dialog"
+sleep 0.3
+shoot "$ASK" 36-06-mode0-forward-asked
+xdotool windowfocus --sync "$ASK" type --delay 50 '0499'
+xdotool key Return
+requested '<UFWDSet><Exten>0499</Exten></UFWDSet>'
+find_window 20 '0499' >/dev/null || fail "the title does not show the forwarding"
+xdotool mousemove 0 0
+sleep 0.3
+shoot "$MAIN" 36-07-mode0-forwarding-on
+click btnRedirect
+requested '<UFWDDel/>'
+find_window 20 '^Zeltrona CTI 4( (Free|Pro|Phone))?$' >/dev/null || fail "the title still shows the forwarding"
+
+# 4. Dialled from the number field; the originated call is hung up from its line.
 mark
 xdotool windowfocus --sync "$MAIN"
 click edtCallerNumber
@@ -72,7 +91,7 @@ requested '<C2C><ToNumber>0455123</ToNumber><FromNumber>201</FromNumber>'
 log_has 'Opening line - lineId: 48 callId: u3 localChannel: SIP/201-00000030'
 shown wdgActiveLine.btnHangup
 sleep 0.3
-shoot "$MAIN" 36-06-mode0-dialled
+shoot "$MAIN" 36-08-mode0-dialled
 mark
 click wdgActiveLine.btnHangup
 requested '<Hangup><Channel>SIP/201-00000030</Channel></Hangup>'
@@ -80,7 +99,7 @@ log_has 'Hangup call on line 48'
 gone wdgActiveLine.btnHangup
 push "$(event FinishedCall u3 SIP/201-00000030 '<Remote>0455123</Remote>')"
 sleep 0.5
-shoot "$MAIN" 36-07-mode0-hung-up
+shoot "$MAIN" 36-09-mode0-hung-up
 
 e2e_stop
 echo "PASS"
