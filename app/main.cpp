@@ -1,4 +1,5 @@
 #include "BaseUpdaterUtils.h"
+#include "GuiDiagnostics.h"
 #include "LicenseAcceptanceDialog.h"
 #include "MVParamParser.h"
 #include "MainWindowLoop.h"
@@ -117,6 +118,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 
     MvApplication app(argc, argv, appConfig);
+    GuiDiagnostics::fromEnvironment(&app);
     QDir().mkpath(MvBaseApplication::applicationDataPath);
     SignalHandler::openCrashRecord(crashRecordPath(), QStringLiteral("%1 v. %2").arg(longName, version));
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 int BenchReport::run(int argc, char **argv, const std::function<void(const BenchReport &)> &summary)
 {
@@ -129,4 +131,15 @@ void BenchReport::ratio(const std::string &label, double value, double anchor, G
                 goal == AtLeast ? ">=" : "<=",
                 limit,
                 met ? "met" : "NOT met");
+}
+
+double BenchReport::residentMegabytes(long pid)
+{
+    std::ifstream status(pid > 0 ? "/proc/" + std::to_string(pid) + "/status" : std::string("/proc/self/status"));
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024;
+    }
+    return 0;
 }

@@ -43,6 +43,8 @@ public:
 
     // Median of a list of figures (0 for none): for figures a program gathers itself.
     static double median(std::vector<double> values);
+    // VmRSS of a process (0: this one) in MB; 0 when it cannot be read.
+    static double residentMegabytes(long pid = 0);
 
 private:
     struct Figures {

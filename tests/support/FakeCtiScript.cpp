@@ -123,7 +123,9 @@ bool FakeCtiScript::parse(const QString &text, QString *error)
             continue;
         QString why;
         bool ok = true;
-        if (line.startsWith(QLatin1String("on "))) {
+        if (line.startsWith(QLatin1String("on ")) && parseFilteredReply(line)) {
+            continue;
+        } else if (line.startsWith(QLatin1String("on "))) {
             const QStringList w = words(line, 4);
             ok = w.size() == 4 && w.at(2) == QLatin1String("send");
             if (ok)
@@ -173,7 +175,7 @@ void FakeCtiScript::apply(FakeCtiServer &server) const
     for (const Step &step : m_steps) {
         if (step.kind == Step::OnRequest) {
             QObject::connect(s, &FakeCtiServer::requestReceived, s, [s, step](const FakeCtiServer::Request &request) {
-                if (request.tag == step.tag)
+                if (request.tag == step.tag && (step.contains.isEmpty() || request.text.contains(step.contains)))
                     s->send(step.xml);
             });
             continue;
@@ -187,4 +189,31 @@ void FakeCtiScript::apply(FakeCtiServer &server) const
             });
         });
     }
+}
+
+bool FakeCtiScript::parseFilteredReply(const QString &line)
+{
+    const QStringList w = words(line, 6);
+    if (w.size() != 6 || w.at(2) != QLatin1String("with") || w.at(4) != QLatin1String("send"))
+        return false;
+    Step step{Step::OnRequest, w.at(1), 0, wrapped(w.at(5))};
+    step.contains = w.at(3);
+    m_steps.append(step);
+    return true;
+}
+
+bool FakeCtiScript::runCommand(FakeCtiServer &server, const QString &line, QString *error)
+{
+    const QStringList w = words(line, 2);
+    if (w.value(0) == QLatin1String("send") && w.size() == 2) {
+        server.send(wrapped(w.at(1)));
+        return true;
+    }
+    if (w.value(0) == QLatin1String("drop") && w.size() == 1) {
+        server.dropConnection();
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("send <xml> | drop");
+    return false;
 }

@@ -21,6 +21,7 @@ private slots:
     void scriptErrors_data();
     void scriptErrors();
     void scriptedSession();
+    void filteredRepliesAndCommands();
     void programServesScript();
 
 private:
@@ -142,6 +143,39 @@ void TestFakeCti::scriptedSession()
     QCOMPARE(f.logins.first().apiVersion, QStringLiteral("5.1"));
     QVERIFY(f.waitDisconnected());
     QCOMPARE(f.reasons, QStringList{QStringLiteral("Unkown")});
+}
+
+// A reply for requests whose text holds a word; commands run on a live server.
+void TestFakeCti::filteredRepliesAndCommands()
+{
+    FakeCtiScript script;
+    QString error;
+    QVERIFY2(script.parse(QStringLiteral("on PhoneCommand with <lineId>b</lineId> send <Held/>\n"), &error),
+             qPrintable(error));
+    FakeCtiServer server;
+    script.apply(server);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    auto socket = connectRaw(server);
+    QVERIFY(socket);
+    readFor(*socket, 100);
+    const auto command = [&](const char *line) {
+        socket->write(QByteArray("<ZCTI><Request><PhoneCommand><putOnHold><lineId>") + line
+                      + "</lineId></putOnHold></PhoneCommand></Request></ZCTI>");
+    };
+    command("a");
+    QVERIFY(server.waitForRequest(QStringLiteral("PhoneCommand")));
+    QVERIFY(!readFor(*socket, 200).contains(QStringLiteral("<Held/>")));
+    command("b");
+    QVERIFY(server.waitForRequest(QStringLiteral("PhoneCommand"), 5000, 2));
+    QVERIFY(readFor(*socket, 200).contains(QStringLiteral("<Response><Held/></Response>")));
+
+    QVERIFY(FakeCtiScript::runCommand(server, QStringLiteral("send <Pushed>Zoë</Pushed>")));
+    QVERIFY(readFor(*socket, 200).contains(QStringLiteral("<Response><Pushed>Zoë</Pushed></Response>")));
+    QVERIFY(!FakeCtiScript::runCommand(server, QStringLiteral("push <Pushed/>"), &error));
+    QCOMPARE(error, QStringLiteral("send <xml> | drop"));
+    QVERIFY(!FakeCtiScript::runCommand(server, QStringLiteral("send"), &error));
+    QVERIFY(FakeCtiScript::runCommand(server, QStringLiteral("drop")));
+    QVERIFY(server.waitForDisconnection());
 }
 
 void TestFakeCti::programServesScript()

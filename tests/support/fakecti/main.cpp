@@ -1,12 +1,14 @@
 // fakecti: the test double of the CTI server as a program, serving a scripted
 // session (see FakeCtiScript.h) on 127.0.0.1 until it is stopped.
 //
-//   fakecti [--port N] [--script FILE] [--record FILE]
+//   fakecti [--port N] [--script FILE] [--record FILE] [--ca-cert FILE --ca-key FILE] [--commands]
 //
 // It prints the address to connect to and the path of the test CA that
 // signed its certificate: the client must trust that CA (or ignore TLS
 // errors for this server). With --record, every byte the clients send is
-// appended to FILE as it arrives. SIGINT, SIGTERM and SIGHUP end it cleanly,
+// appended to FILE as it arrives. With --commands, it runs the command lines
+// of FakeCtiScript::runCommand that arrive on its standard input, so a test
+// script can push events when it wants. SIGINT, SIGTERM and SIGHUP end it cleanly,
 // so its temporary CA and keys are removed.
 #include "FakeCtiScript.h"
 #include "FakeCtiServer.h"
@@ -18,6 +20,7 @@
 #include <QtCore/QTextStream>
 
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,6 +53,31 @@ bool quitOnSignals(QCoreApplication &app)
     return true;
 }
 
+// Runs each line of standard input as a command as it arrives; a bad line is
+// said on stderr and skipped; the end of the input ends nothing but this.
+void runCommandsFromStdin(QCoreApplication &app, FakeCtiServer &server)
+{
+    auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    auto pending = std::make_shared<QByteArray>();
+    QObject::connect(notifier, &QSocketNotifier::activated, &server, [notifier, pending, &server] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            notifier->setEnabled(false);
+            return;
+        }
+        pending->append(buffer, int(n));
+        int end;
+        while ((end = pending->indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending->left(end)).trimmed();
+            pending->remove(0, end + 1);
+            QString error;
+            if (!line.isEmpty() && !FakeCtiScript::runCommand(server, line, &error))
+                QTextStream(stderr) << "fakecti: bad command: " << error << "\n";
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,6 +106,9 @@ int main(int argc, char *argv[])
     options.addOption(port);
     options.addOption(script);
     options.addOption(record);
+    const QCommandLineOption commands(QStringLiteral("commands"),
+                                      QStringLiteral("Run the command lines of standard input."));
+    options.addOption(commands);
     options.process(app);
 
     QTextStream out(stdout);
@@ -122,6 +153,8 @@ int main(int argc, char *argv[])
             recording.flush();
         });
     }
+    if (options.isSet(commands))
+        runCommandsFromStdin(app, server);
     out << "listening " << server.address() << "\n"
         << "ca " << FakeCtiServer::caCertificatePath() << "\n";
     out.flush();
