@@ -15,8 +15,9 @@ function(zcti_add_qtest name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # Qt's GLib dispatcher can abort at exit once other threads have run; the unit tests need none of it.
-  if(T_LABEL STREQUAL "unit")
+  # Qt's GLib dispatcher can abort at exit once other threads have run; the unit
+  # tests, and the folders that set ZCTI_TESTS_WITHOUT_GLIB, need none of it.
+  if(T_LABEL STREQUAL "unit" OR ZCTI_TESTS_WITHOUT_GLIB)
     list(APPEND T_ENV QT_NO_GLIB=1)
   endif()
   add_executable(${name} ${T_SOURCES})
