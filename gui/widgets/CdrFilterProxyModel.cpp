@@ -1,6 +1,7 @@
 #include "CdrFilterProxyModel.h"
 
 #include "CallAttribute.h"
+#include "CdrDateText.h"
 #include "DirectoryItemRole.h"
 #include "DirectorySearch.h"
 
@@ -118,7 +119,7 @@ bool CdrFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sou
 
     if (minimumDate.isValid() || maximumDate.isValid()) {
         const QString text = sourceModel()->index(sourceRow, 3, sourceParent).data().toString();
-        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate date = CdrDateText::dayOf(text);
         if (minimumDate.isValid() && (!date.isValid() || date < minimumDate))
             return false;
         if (maximumDate.isValid() && date.isValid() && date > maximumDate)

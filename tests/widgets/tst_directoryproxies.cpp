@@ -1,4 +1,5 @@
 #include "CallAttribute.h"
+#include "CdrDateText.h"
 #include "CdrFilterProxyModel.h"
 #include "ContactFilterProxyModel.h"
 #include "DirectoryItemRole.h"
@@ -328,6 +329,36 @@ private slots:
         QCOMPARE(proxy.rowCount(), 0);
         QCOMPARE(proxy.filterDateFrom(), QDate(2026, 3, 15));
         QCOMPARE(proxy.filterDateTo(), QDate(2026, 3, 14));
+    }
+
+    // Record dates read by hand give what Qt's parser gives, on well-formed and odd texts.
+    void cdrDateTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"2026-03-12 10:20:30",
+                                 "2026-03-11 23:59:59",
+                                 "2026-03-12 00:00:00",
+                                 "2026-02-30 10:00:00",
+                                 "2026-03-12 24:00:00",
+                                 "2026-13-01 10:00:00",
+                                 "2026-03-12T10:20:30",
+                                 "2026-03-12 10:20",
+                                 "2026-3-12 10:20:30",
+                                 "1999-12-31 23:59:59",
+                                 "abcd-ef-gh ij:kl:mn",
+                                 "",
+                                 "2026-03-12 10:20:30 extra"})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void cdrDateTexts()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(CdrDateText::dayOf(text), QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")));
+        const QDateTime parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        for (const QDate &day : {QDate(2026, 3, 12), QDate(2026, 3, 13), QDate(2000, 1, 1)}) {
+            const QDateTime limit(day, QTime(0, 0));
+            QCOMPARE(CdrDateText::isBefore(text, limit), parsed.isValid() && parsed < limit);
+        }
     }
 };
 
