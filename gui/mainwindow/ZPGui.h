@@ -48,6 +48,7 @@
 #include "ChatMessage.h"
 #include "ColpUpdateEvent.h"
 #include "ContactNumberIndex.h"
+#include "PresortedOrder.h"
 #include "FinishedCallEvent.h"
 #include "IdentityEntry.h"
 #include "InCallServiceStatus.h"
@@ -741,7 +742,8 @@ private:
     struct CdrBuild;
     static QStandardItemModel *buildCdrModel(const CdrBuild &in);
     // Runs in a worker; the finished model is handed to `owner`.
-    static QStandardItemModel *buildContactsModel(PhoneBookList phonebooks, QThread *owner);
+    static QStandardItemModel *
+    buildContactsModel(PhoneBookList phonebooks, PresortedOrder::Sorting sorting, QThread *owner);
     void initContactTables(CustomTreeView *view, bool restoreHeaders);
     void initExtensionsTables(CustomTreeView *view, bool restoreHeaders);
     void initCdrTables(CustomTreeView *view, bool restoreHeaders);

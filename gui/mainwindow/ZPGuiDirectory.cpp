@@ -159,7 +159,7 @@ QStandardItemModel *ZPGui::initContactsBookModel()
     return model;
 }
 
-QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, QThread *owner)
+QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, PresortedOrder::Sorting sorting, QThread *owner)
 {
     int total = 0;
     for (const PhoneBook &book : qAsConst(phonebooks))
@@ -181,6 +181,7 @@ QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, QThread 
     if (logger)
         *logger << TRWL::PRIO_INFO << T::sigBuildContacts << T::logContactsHas << model->rowCount() << T::logRows
                 << T::logEndTs << QDateTime::currentDateTime().toString() << TRWL::endl;
+    PresortedOrder::attach(model, sorting);
     // The GUI thread owns the model from now on: its deferred deletion needs that thread's event loop.
     model->moveToThread(owner);
     return model;
@@ -282,7 +283,7 @@ void ZPGui::recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags
         connect(watcher, SIGNAL(finished()), this, SLOT(onContactsModelReady()));
         connect(watcher, SIGNAL(finished()), watcher, SLOT(deleteLater()));
         m_contactsModelWatcher = watcher;
-        watcher->setFuture(QtConcurrent::run(&ZPGui::buildContactsModel, contacts, thread()));
+        watcher->setFuture(QtConcurrent::run(&ZPGui::buildContactsModel, contacts, m_contactsProxy ? PresortedOrder::sortingOf(*m_contactsProxy) : PresortedOrder::Sorting(), thread()));
     }
     if (types & LINKORA::PB_TYPE_EXTEN)
         recvdExtenList(extensions);

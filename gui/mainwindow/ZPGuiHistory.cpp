@@ -153,6 +153,7 @@ struct ZPGui::CdrBuild {
     QMap<QString, ZctiExtenDetails> extens;
     ContactNumberIndex contacts;
     QHash<QString, QIcon> icons; // by call type code, loaded in the GUI thread
+    PresortedOrder::Sorting sorting; // the view's, for the first sort of the new model
     QThread *owner = nullptr;
 };
 
@@ -218,6 +219,7 @@ QStandardItemModel *ZPGui::buildCdrModel(const CdrBuild &in)
     if (logger)
         *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logCdrHas << model->rowCount() << T::logRows << T::logEndTs
                 << QDateTime::currentDateTime().toString() << TRWL::endl;
+    PresortedOrder::attach(model, in.sorting);
     model->moveToThread(in.owner);
     return model;
 }
@@ -241,6 +243,8 @@ void ZPGui::recvdCdr(const Cdr &cdr)
     build.contacts = m_contactNumberIndex;
     for (const CallType &type : callTypes)
         build.icons.insert(QLatin1String(type.code), icon(type.icon));
+    if (m_cdrProxy)
+        build.sorting = PresortedOrder::sortingOf(*m_cdrProxy);
     build.owner = thread();
     auto *watcher = new QFutureWatcher<QStandardItemModel *>;
     connect(watcher, SIGNAL(finished()), this, SLOT(onCdrModelReady()));
