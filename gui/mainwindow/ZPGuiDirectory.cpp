@@ -10,6 +10,7 @@
 #include "ExtenFilterProxyModel.h"
 #include "GuiUtils.h"
 #include "Linkora.h"
+#include "ModelRelease.h"
 #include "Tracewell.h"
 #include "ZPGuiDirectoryTexts.h"
 #include "ZSettingsDialog.h"
@@ -295,22 +296,16 @@ void ZPGui::onContactsModelReady()
     auto *watcher = dynamic_cast<QFutureWatcher<QStandardItemModel *> *>(sender());
     if (!watcher || !m_zctic || !m_settingsDialog)
         return;
-    QStandardItemModel *model = watcher->result();
+    QStandardItemModel *model = ModelRelease::takeLatest(watcher, m_contactsModelWatcher);
     if (!model)
         return;
-    if (watcher != m_contactsModelWatcher) {
-        model->deleteLater();
-        return;
-    }
-    m_contactsModelWatcher = nullptr;
     QStandardItemModel *previous = m_contactsModel;
     m_contactsModel = model;
     m_contactNumberIndex = model->property(kNumberIndex).value<ContactNumberIndex>();
     model->setProperty(kNumberIndex, QVariant());
     m_contactsProxy->setSourceModel(model);
     if (previous) {
-        previous->setParent(nullptr);
-        previous->deleteLater();
+        ModelRelease::deleteLater(previous);
     }
     stackedContacts->setCurrentWidget(pageContacts);
 }

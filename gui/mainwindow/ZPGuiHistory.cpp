@@ -8,6 +8,7 @@
 #include "DirectoryItemRole.h"
 #include "GuiUtils.h"
 #include "Linkora.h"
+#include "ModelRelease.h"
 #include "Tracewell.h"
 #include "ZPGuiDirectoryTexts.h"
 #include "ZSettingsDialog.h"
@@ -258,21 +259,15 @@ void ZPGui::onCdrModelReady()
     auto *watcher = dynamic_cast<QFutureWatcher<QStandardItemModel *> *>(sender());
     if (!watcher)
         return;
-    QStandardItemModel *model = watcher->result();
+    QStandardItemModel *model = ModelRelease::takeLatest(watcher, m_cdrModelWatcher);
     if (!model)
         return;
-    if (watcher != m_cdrModelWatcher) {
-        model->deleteLater();
-        return;
-    }
-    m_cdrModelWatcher = nullptr;
     QStandardItemModel *previous = m_cdrModel;
     m_cdrModel = model;
     if (m_cdrProxy)
         m_cdrProxy->setSourceModel(model);
     if (previous) {
-        previous->setParent(nullptr);
-        previous->deleteLater();
+        ModelRelease::deleteLater(previous);
     }
     onCdrResultCountChanged();
 }

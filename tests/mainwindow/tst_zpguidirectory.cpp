@@ -22,6 +22,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFutureWatcher>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
@@ -627,6 +628,7 @@ private slots:
             }
             return cdr;
         };
+        const QPointer<QStandardItemModel> replaced = w->m_cdrModel;
         w->recvdCdr(records(firstSize, "0111"));
         receiveCdr(*w, records(secondSize, "0222"));
         QTest::qWait(200); // a stale build that ends now must not replace the model
@@ -636,6 +638,7 @@ private slots:
         QCOMPARE(w->m_cdrProxy->sourceModel(), w->m_cdrModel);
         QCOMPARE(w->m_cdrModel->thread(), w->thread());
         QCOMPARE(w->tvCdr->model()->rowCount(), secondSize);
+        QTRY_VERIFY(replaced.isNull()); // the model it replaced is freed
         QVERIFY(w->quitApplication(false, false));
     }
 
