@@ -364,9 +364,10 @@ void ZPGui::openMailTo(const QString &address)
 
 QSharedPointer<ContactDetails> ZPGui::resolveContactNumber(const QString &number) const
 {
-    if (!m_contactsModel && !extenDetailsMap.contains(number))
-        return {};
-    return ContactNumberIndex::resolve(extenDetailsMap, m_contactNumberIndex, number);
+    // An emptied model (after a disconnection) names nobody, whatever its index still holds.
+    static const ContactNumberIndex none;
+    const bool contacts = m_contactsModel && m_contactsModel->rowCount() > 0;
+    return ContactNumberIndex::resolve(extenDetailsMap, contacts ? m_contactNumberIndex : none, number);
 }
 
 void ZPGui::onAddNewContactRequested(QString number)

@@ -241,7 +241,8 @@ void ZPGui::recvdCdr(const Cdr &cdr)
     build.cdr = cdr;
     build.limit = limit;
     build.extens = extenDetailsMap;
-    build.contacts = m_contactNumberIndex;
+    if (m_contactsModel && m_contactsModel->rowCount() > 0)
+        build.contacts = m_contactNumberIndex;
     for (const CallType &type : callTypes)
         build.icons.insert(QLatin1String(type.code), icon(type.icon));
     if (m_cdrProxy)
