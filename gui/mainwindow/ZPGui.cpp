@@ -413,10 +413,15 @@ ZPGui::~ZPGui()
                            &m_clipboardInactivityTimer})
         stopAndRelease(*timer);
 
-    if (QFutureWatcher<QStandardItemModel *> *watcher = m_contactsModelWatcher) {
-        // Null first: the finishing build must see that nobody waits for its model.
-        m_contactsModelWatcher = nullptr;
-        watcher->waitForFinished();
+    for (QFutureWatcher<QStandardItemModel *> **latest : {&m_contactsModelWatcher, &m_cdrModelWatcher}) {
+        if (QFutureWatcher<QStandardItemModel *> *watcher = *latest) {
+            // Null first: the finishing build must see that nobody waits for its model.
+            *latest = nullptr;
+            watcher->waitForFinished();
+            // Its finished() has not been delivered yet, so nobody else takes the model.
+            delete watcher->result();
+            delete watcher;
+        }
     }
 
     closeAndRelease(m_contactEditDialog);

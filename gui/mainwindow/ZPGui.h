@@ -47,6 +47,8 @@
 #include "ChannelStatus.h"
 #include "ChatMessage.h"
 #include "ColpUpdateEvent.h"
+#include "ContactNumberIndex.h"
+#include "PresortedOrder.h"
 #include "FinishedCallEvent.h"
 #include "IdentityEntry.h"
 #include "InCallServiceStatus.h"
@@ -69,6 +71,7 @@
 #include "ui_wdgZeltronaPhone.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QSharedPointer>
@@ -97,6 +100,7 @@ class QCompleter;
 class QMenu;
 class QMovie;
 class QStandardItem;
+class QThread;
 class QStandardItemModel;
 class QTreeView;
 class QAction;
@@ -325,6 +329,7 @@ public slots:
     void onCdrSettingsChanged();
     void onSmsSendRequest();
     void onContactsModelReady();
+    void onCdrModelReady();
     void onContactAdded(const PhoneBookEntry &contact);
     void onContactEdited(const PhoneBookEntry &contact);
     void onContactDeleted(const PhoneBookEntry &contact);
@@ -734,7 +739,11 @@ private:
     static QStandardItemModel *initContactsBookModel();
     static QStandardItemModel *initExtenModel();
     static QStandardItemModel *initCdrModel();
-    static QStandardItemModel *buildContactsModel(PhoneBookList phonebooks);
+    struct CdrBuild;
+    static QStandardItemModel *buildCdrModel(const CdrBuild &in);
+    // Runs in a worker; the finished model is handed to `owner`.
+    static QStandardItemModel *
+    buildContactsModel(PhoneBookList phonebooks, PresortedOrder::Sorting sorting, QThread *owner);
     void initContactTables(CustomTreeView *view, bool restoreHeaders);
     void initExtensionsTables(CustomTreeView *view, bool restoreHeaders);
     void initCdrTables(CustomTreeView *view, bool restoreHeaders);
@@ -746,7 +755,6 @@ private:
     void updateRingingStatus();
     void onExtenPresenceUpdate(const BuddyStatus &status);
     QStandardItem *findExtenRow(const QString &exten) const;
-    static QVariantHash indexContactNumbers(const QStandardItemModel *model);
     struct CtxMenuAction {
         QAction *action = nullptr;
         bool enabled = true;
@@ -802,8 +810,10 @@ private:
     QMenu *m_extenContextMenu = nullptr;
     QMenu *m_contactContextMenu = nullptr;
     QFutureWatcher<QStandardItemModel *> *m_contactsModelWatcher = nullptr;
+    // The call-history build whose model is shown when it ends; older ones are dropped.
+    QFutureWatcher<QStandardItemModel *> *m_cdrModelWatcher = nullptr;
     // The contact model's numbers, case-folded, to the first top-level row holding them.
-    QVariantHash m_contactNumberIndex;
+    ContactNumberIndex m_contactNumberIndex;
 
     // Models and views.
     QStandardItemModel *m_contactsModel = nullptr;
@@ -857,6 +867,8 @@ private:
     QMap<QString, customShortcut *> m_shortcutsMap;
     QMap<int, QString> m_servicesCodes;
     QMap<QString, ZctiExtenDetails> extenDetailsMap;
+    // Row of each extension in extenModel (the first that carries it), so statuses need no search.
+    QHash<QString, int> m_extenRows;
     QMap<QString, VoicemailMessage> voiceMailMap;
     QMap<QString, QString> queuesMap;
     ChatMessageList m_dbChatMessages;

@@ -2,6 +2,7 @@
 
 #include "ContactDetails.h"
 #include "ContactFilterProxyModel.h"
+#include "ContactNumberIndex.h"
 #include "CustomTreeView.h"
 #include "DirectoryItemRole.h"
 #include "DirectoryViewTexts.h"
@@ -9,6 +10,7 @@
 #include "ExtenFilterProxyModel.h"
 #include "GuiUtils.h"
 #include "Linkora.h"
+#include "ModelRelease.h"
 #include "Tracewell.h"
 #include "ZPGuiDirectoryTexts.h"
 #include "ZSettingsDialog.h"
@@ -102,15 +104,6 @@ QStandardItem *contactNumberRow(const ContactEntry &contact, QString *searchWord
 
 constexpr char kNumberIndex[] = "zctiNumberIndex";
 
-void indexRow(QVariantHash &index, const QStandardItem *first, int row)
-{
-    for (int c = 0; c < first->rowCount(); ++c) {
-        const QString key = first->child(c)->data(NumberRole).toString().toCaseFolded();
-        if (!key.isEmpty() && !index.contains(key))
-            index.insert(key, row);
-    }
-}
-
 bool isPlainMailAddress(const QString &address)
 {
     static const QRegExp forbidden(QStringLiteral("[?&%\\s]"));
@@ -156,14 +149,6 @@ QList<QStandardItem *> makeContactRow(const PhoneBookEntry &entry, const QString
     return row;
 }
 
-QVariantHash ZPGui::indexContactNumbers(const QStandardItemModel *model)
-{
-    QVariantHash index;
-    for (int r = 0; r < model->rowCount(); ++r)
-        indexRow(index, model->item(r, 0), r);
-    return index;
-}
-
 QStandardItemModel *ZPGui::initContactsBookModel()
 {
     auto *model = new QStandardItemModel;
@@ -175,7 +160,7 @@ QStandardItemModel *ZPGui::initContactsBookModel()
     return model;
 }
 
-QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks)
+QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, PresortedOrder::Sorting sorting, QThread *owner)
 {
     int total = 0;
     for (const PhoneBook &book : qAsConst(phonebooks))
@@ -193,10 +178,13 @@ QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks)
             model->appendRow(makeContactRow(entry, book.type, book.folder));
     }
     // Callers are named once per call record: the lookup must not search the model.
-    model->setProperty(kNumberIndex, indexContactNumbers(model));
+    model->setProperty(kNumberIndex, QVariant::fromValue(ContactNumberIndex::of(model)));
     if (logger)
         *logger << TRWL::PRIO_INFO << T::sigBuildContacts << T::logContactsHas << model->rowCount() << T::logRows
                 << T::logEndTs << QDateTime::currentDateTime().toString() << TRWL::endl;
+    PresortedOrder::attach(model, sorting);
+    // The GUI thread owns the model from now on: its deferred deletion needs that thread's event loop.
+    model->moveToThread(owner);
     return model;
 }
 
@@ -296,7 +284,7 @@ void ZPGui::recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags
         connect(watcher, SIGNAL(finished()), this, SLOT(onContactsModelReady()));
         connect(watcher, SIGNAL(finished()), watcher, SLOT(deleteLater()));
         m_contactsModelWatcher = watcher;
-        watcher->setFuture(QtConcurrent::run(&ZPGui::buildContactsModel, contacts));
+        watcher->setFuture(QtConcurrent::run(&ZPGui::buildContactsModel, contacts, m_contactsProxy ? PresortedOrder::sortingOf(*m_contactsProxy) : PresortedOrder::Sorting(), thread()));
     }
     if (types & LINKORA::PB_TYPE_EXTEN)
         recvdExtenList(extensions);
@@ -308,21 +296,16 @@ void ZPGui::onContactsModelReady()
     auto *watcher = dynamic_cast<QFutureWatcher<QStandardItemModel *> *>(sender());
     if (!watcher || !m_zctic || !m_settingsDialog)
         return;
-    QStandardItemModel *model = watcher->result();
+    QStandardItemModel *model = ModelRelease::takeLatest(watcher, m_contactsModelWatcher);
     if (!model)
         return;
-    if (watcher != m_contactsModelWatcher) {
-        model->deleteLater();
-        return;
-    }
-    m_contactsModelWatcher = nullptr;
     QStandardItemModel *previous = m_contactsModel;
     m_contactsModel = model;
-    m_contactNumberIndex = model->property(kNumberIndex).toHash();
+    m_contactNumberIndex = model->property(kNumberIndex).value<ContactNumberIndex>();
+    model->setProperty(kNumberIndex, QVariant());
     m_contactsProxy->setSourceModel(model);
     if (previous) {
-        previous->setParent(nullptr);
-        previous->deleteLater();
+        ModelRelease::deleteLater(previous);
     }
     stackedContacts->setCurrentWidget(pageContacts);
 }
@@ -381,36 +364,10 @@ void ZPGui::openMailTo(const QString &address)
 
 QSharedPointer<ContactDetails> ZPGui::resolveContactNumber(const QString &number) const
 {
-    const auto exten = extenDetailsMap.constFind(number);
-    if (exten != extenDetailsMap.cend()) {
-        auto contact = QSharedPointer<ContactDetails>::create();
-        contact->name = exten->name;
-        contact->company = exten->company;
-        contact->department = exten->department;
-        return contact;
-    }
-    if (!m_contactsModel || number.isEmpty())
-        return {};
-    // The first number row in model order that equals the number, any case.
-    const auto hit = m_contactNumberIndex.constFind(number.toCaseFolded());
-    if (hit == m_contactNumberIndex.cend())
-        return {};
-    const QStandardItem *first = m_contactsModel->item(hit->toInt(), 0);
-    if (!first) {
-        if (logger)
-            *logger << TRWL::PRIO_ERROR << T::sigResolve
-                    << QLatin1String(T::logUnresolved) + Linkora::numAnonymizer(number) << TRWL::endl;
-        return {};
-    }
-    const QModelIndex parent = first->index();
-    const PhoneBookEntry entry = parent.data(EntryRole).value<PhoneBookEntry>();
-    if (entry.contactUuid.isEmpty())
-        return {};
-    auto contact = QSharedPointer<ContactDetails>::create();
-    contact->name = QStringLiteral("%1 %2").arg(entry.firstName, entry.lastName);
-    contact->company = entry.company;
-    contact->department = entry.unit;
-    return contact;
+    // An emptied model (after a disconnection) names nobody, whatever its index still holds.
+    static const ContactNumberIndex none;
+    const bool contacts = m_contactsModel && m_contactsModel->rowCount() > 0;
+    return ContactNumberIndex::resolve(extenDetailsMap, contacts ? m_contactNumberIndex : none, number);
 }
 
 void ZPGui::onAddNewContactRequested(QString number)
@@ -444,7 +401,7 @@ void ZPGui::onContactAdded(const PhoneBookEntry &contact)
     first->setToolTip(first->toolTip() + QLatin1String(" - ") + tr(T::notSynced) + QLatin1Char('\n')
                       + tr(T::notEditableUntil).arg(QLatin1String(T::serverName)));
     m_contactsModel->appendRow(row);
-    indexRow(m_contactNumberIndex, first, m_contactsModel->rowCount() - 1);
+    m_contactNumberIndex.addRow(first);
 }
 
 namespace
@@ -470,7 +427,7 @@ void ZPGui::onContactEdited(const PhoneBookEntry &contact)
     const QString visibility = old.first()->data(KindRole).toString();
     qDeleteAll(old);
     m_contactsModel->insertRow(row, makeContactRow(contact, type, visibility));
-    m_contactNumberIndex = indexContactNumbers(m_contactsModel);
+    m_contactNumberIndex = ContactNumberIndex::of(m_contactsModel);
 }
 
 void ZPGui::onContactDeleted(const PhoneBookEntry &contact)
@@ -479,5 +436,5 @@ void ZPGui::onContactDeleted(const PhoneBookEntry &contact)
     if (row < 0)
         return;
     qDeleteAll(m_contactsModel->takeRow(row));
-    m_contactNumberIndex = indexContactNumbers(m_contactsModel);
+    m_contactNumberIndex = ContactNumberIndex::of(m_contactsModel);
 }

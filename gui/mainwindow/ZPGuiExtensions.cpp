@@ -158,6 +158,8 @@ void ZPGui::recvdExtenList(const PhoneBookList &phonebooks)
         *logger << TRWL::PRIO_DETAIL << T::sigRecvdExtenList << T::logCreateExten << T::logStartTs
                 << QDateTime::currentDateTime().toString() << TRWL::endl;
     QStandardItemModel *model = initExtenModel();
+    QHash<QString, int> rows;
+    rows.reserve(total);
 
     for (const PhoneBook &book : phonebooks) {
         for (const PhoneBookEntry &entry : book.entries) {
@@ -219,6 +221,8 @@ void ZPGui::recvdExtenList(const PhoneBookList &phonebooks)
             favourite->setData(mark, FavouriteRole);
             favourite->setToolTip(details.favourite ? trText(T::favouriteTip) : QString());
             updateAccessibleText(first.get(), lamp);
+            if (!rows.contains(exten))
+                rows.insert(exten, model->rowCount());
             model->appendRow({first.release(),
                               lamp,
                               new QStandardItem(exten),
@@ -235,6 +239,7 @@ void ZPGui::recvdExtenList(const PhoneBookList &phonebooks)
 
     QStandardItemModel *previous = m_extenModel;
     m_extenModel = model;
+    m_extenRows = rows;
     m_extenProxy->setSourceModel(model);
     m_favouritesProxy->setSourceModel(model);
     if (previous) {
@@ -265,6 +270,12 @@ QStandardItem *ZPGui::findExtenRow(const QString &exten) const
 {
     if (!m_extenModel || m_extenModel->rowCount() == 0)
         return nullptr;
+    const auto known = m_extenRows.constFind(exten);
+    if (known != m_extenRows.cend() && *known < m_extenModel->rowCount()) {
+        QStandardItem *first = m_extenModel->item(*known, 0);
+        if (first && first->data(ExtenRole).toString() == exten)
+            return first;
+    }
     const QModelIndexList hits = m_extenModel->match(m_extenModel->index(0, 0),
                                                      ExtenRole,
                                                      exten,
@@ -343,6 +354,10 @@ void ZPGui::updateExtenListStatus(const BuddyStatusMap &statuses)
 {
     if (!m_extenModel)
         return;
+    // The whole list makes one change notice: one per item would have the proxies and the
+    // views handle thousands of them in a row. Only data of columns 0 and 1 changes here.
+    QStandardItemModel *model = m_extenModel;
+    const bool wasBlocked = model->blockSignals(true);
     bool anyRinging = false;
     for (const BuddyStatus &status : statuses) {
         bool ringingChanged = false;
@@ -350,6 +365,9 @@ void ZPGui::updateExtenListStatus(const BuddyStatusMap &statuses)
         onExtenPresenceUpdate(status);
         anyRinging = anyRinging || ringingChanged;
     }
+    model->blockSignals(wasBlocked);
+    if (model == m_extenModel && model->rowCount() > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, 1));
     if (anyRinging)
         updateRingingStatus();
 }

@@ -1,11 +1,14 @@
 #include "ZPGui.h"
 
+#include "CdrDateText.h"
 #include "CdrFilterProxyModel.h"
 #include "ContactDetails.h"
+#include "ContactNumberIndex.h"
 #include "CustomTreeView.h"
 #include "DirectoryItemRole.h"
 #include "GuiUtils.h"
 #include "Linkora.h"
+#include "ModelRelease.h"
 #include "Tracewell.h"
 #include "ZPGuiDirectoryTexts.h"
 #include "ZSettingsDialog.h"
@@ -13,7 +16,9 @@
 #include "cdrItemDelegate.h"
 #include "wdgCdrFilter.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDateTime>
+#include <QtCore/QFutureWatcher>
 #include <QtCore/QRegExp>
 #include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
@@ -141,6 +146,85 @@ void ZPGui::refreshCdr(bool fromCache)
         m_zctic->getCDR(fromCache, QString());
 }
 
+// What a call-history build reads: the records and copies of the lookup data
+// taken in the GUI thread when they arrived.
+struct ZPGui::CdrBuild {
+    Cdr cdr;
+    QDateTime limit;
+    QMap<QString, ZctiExtenDetails> extens;
+    ContactNumberIndex contacts;
+    QHash<QString, QIcon> icons; // by call type code, loaded in the GUI thread
+    PresortedOrder::Sorting sorting; // the view's, for the first sort of the new model
+    QThread *owner = nullptr;
+};
+
+namespace
+{
+// Names, icons, texts and search words of the rows, before any view sees the model.
+void decorateCdrRows(QStandardItemModel *model,
+                     const QMap<QString, ZctiExtenDetails> &extens,
+                     const ContactNumberIndex &contacts,
+                     const QHash<QString, QIcon> &icons)
+{
+    const QString invalidNumber = trText(T::invalidNumber);
+    const QString summary = trText(T::cdrSummary);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStandardItem *first = model->item(r, 0);
+        const QString type = first->data(EntryRole).toString();
+        QString name = model->item(r, 1)->text();
+        QString number = model->item(r, 2)->text();
+        const QString date = model->item(r, 3)->text();
+        QStandardItem *duration = model->item(r, 4);
+        if (number.isEmpty()) {
+            number = invalidNumber;
+            model->item(r, 2)->setText(number);
+        }
+        model->item(r, 2)->setData(type.contains(QLatin1String("_LOCAL_")) ? 1 : 0, KindRole);
+        const QSharedPointer<ContactDetails> contact = ContactNumberIndex::resolve(extens, contacts, number);
+        if (contact && !contact->name.isEmpty()) {
+            name = contact->name;
+            model->item(r, 1)->setText(name);
+        }
+        const CallType *known = findCallType(type);
+        if (!known && logger)
+            *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logNoIcon << type << TRWL::endl;
+        const QString description = known ? trText(known->description) : QString();
+        first->setData(known ? icons.value(type) : QIcon(), Qt::DecorationRole);
+        first->setToolTip(description);
+        bool ok = false;
+        const qint64 seconds = duration->text().toLongLong(&ok, 10);
+        if (ok)
+            duration->setText(durationText(seconds));
+        first->setData(summary.arg(description, name, number, date, duration->text()), Qt::AccessibleTextRole);
+        first->setData(name.isEmpty() || name == number ? number : name + QLatin1Char(' ') + number, SearchTextRole);
+    }
+}
+
+} // namespace
+
+// Runs in a worker: the whole model, handed to the GUI thread when done.
+QStandardItemModel *ZPGui::buildCdrModel(const CdrBuild &in)
+{
+    QStandardItemModel *model = initCdrModel();
+    for (const CdrEntry &entry : in.cdr) {
+        if (CdrDateText::isBefore(entry.date, in.limit))
+            continue;
+        const QList<QStandardItem *> row = cdrEntryToModelRow(entry);
+        if (!row.isEmpty())
+            model->appendRow(row);
+    }
+    if (logger)
+        *logger << TRWL::PRIO_DETAIL << T::sigRecvdCdr << T::logUpdateCdr << T::logStartTs
+                << QDateTime::currentDateTime().toString() << TRWL::endl;
+    decorateCdrRows(model, in.extens, in.contacts, in.icons);
+    if (logger)
+        *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logCdrHas << model->rowCount() << T::logRows << T::logEndTs
+                << QDateTime::currentDateTime().toString() << TRWL::endl;
+    PresortedOrder::attach(model, in.sorting);
+    model->moveToThread(in.owner);
+    return model;
+}
+
 void ZPGui::recvdCdr(const Cdr &cdr)
 {
     if (logger)
@@ -151,63 +235,41 @@ void ZPGui::recvdCdr(const Cdr &cdr)
     if (logger)
         *logger << TRWL::PRIO_DETAIL << T::sigRecvdCdr << T::logCdrCutoff << limit.toString() << T::logCdrCutoffDays
                 << maxDays << T::logDays << TRWL::endl;
-    QStandardItemModel *model = initCdrModel();
-    const QString format = QString::fromLatin1(T::cdrDateFormat);
-    for (const CdrEntry &entry : cdr) {
-        const QDateTime when = QDateTime::fromString(entry.date, format);
-        if (when.isValid() && when < limit)
-            continue;
-        const QList<QStandardItem *> row = cdrEntryToModelRow(entry);
-        if (!row.isEmpty())
-            model->appendRow(row);
-    }
 
+    // The model is built and decorated off the GUI thread; the view gets it whole.
+    CdrBuild build;
+    build.cdr = cdr;
+    build.limit = limit;
+    build.extens = extenDetailsMap;
+    if (m_contactsModel && m_contactsModel->rowCount() > 0)
+        build.contacts = m_contactNumberIndex;
+    for (const CallType &type : callTypes)
+        build.icons.insert(QLatin1String(type.code), icon(type.icon));
+    if (m_cdrProxy)
+        build.sorting = PresortedOrder::sortingOf(*m_cdrProxy);
+    build.owner = thread();
+    auto *watcher = new QFutureWatcher<QStandardItemModel *>;
+    connect(watcher, SIGNAL(finished()), this, SLOT(onCdrModelReady()));
+    connect(watcher, SIGNAL(finished()), watcher, SLOT(deleteLater()));
+    m_cdrModelWatcher = watcher;
+    watcher->setFuture(QtConcurrent::run(&ZPGui::buildCdrModel, build));
+}
+
+void ZPGui::onCdrModelReady()
+{
+    auto *watcher = dynamic_cast<QFutureWatcher<QStandardItemModel *> *>(sender());
+    if (!watcher)
+        return;
+    QStandardItemModel *model = ModelRelease::takeLatest(watcher, m_cdrModelWatcher);
+    if (!model)
+        return;
     QStandardItemModel *previous = m_cdrModel;
     m_cdrModel = model;
     if (m_cdrProxy)
         m_cdrProxy->setSourceModel(model);
     if (previous) {
-        previous->setParent(nullptr);
-        previous->deleteLater();
+        ModelRelease::deleteLater(previous);
     }
-
-    if (logger)
-        *logger << TRWL::PRIO_DETAIL << T::sigRecvdCdr << T::logUpdateCdr << T::logStartTs
-                << QDateTime::currentDateTime().toString() << TRWL::endl;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStandardItem *first = model->item(r, 0);
-        const QString type = first->data(EntryRole).toString();
-        QString name = model->item(r, 1)->text();
-        QString number = model->item(r, 2)->text();
-        const QString date = model->item(r, 3)->text();
-        QStandardItem *duration = model->item(r, 4);
-        if (number.isEmpty()) {
-            number = trText(T::invalidNumber);
-            model->item(r, 2)->setText(number);
-        }
-        model->item(r, 2)->setData(type.contains(QLatin1String("_LOCAL_")) ? 1 : 0, KindRole);
-        const QSharedPointer<ContactDetails> contact = resolveContactNumber(number);
-        if (contact && !contact->name.isEmpty()) {
-            name = contact->name;
-            model->item(r, 1)->setText(name);
-        }
-        const CallType *known = findCallType(type);
-        if (!known && logger)
-            *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logNoIcon << type << TRWL::endl;
-        const QString description = known ? trText(known->description) : QString();
-        first->setData(known ? icon(known->icon) : QIcon(), Qt::DecorationRole);
-        first->setToolTip(description);
-        bool ok = false;
-        const qint64 seconds = duration->text().toLongLong(&ok, 10);
-        if (ok)
-            duration->setText(durationText(seconds));
-        first->setData(trText(T::cdrSummary).arg(description, name, number, date, duration->text()),
-                       Qt::AccessibleTextRole);
-        first->setData(name.isEmpty() || name == number ? number : name + QLatin1Char(' ') + number, SearchTextRole);
-    }
-    if (logger)
-        *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logCdrHas << model->rowCount() << T::logRows << T::logEndTs
-                << QDateTime::currentDateTime().toString() << TRWL::endl;
     onCdrResultCountChanged();
 }
 

@@ -1,8 +1,12 @@
 #include "CdrFilterProxyModel.h"
 
 #include "CallAttribute.h"
+#include "CdrDateText.h"
 #include "DirectoryItemRole.h"
 #include "DirectorySearch.h"
+
+#include <QtCore/QPair>
+#include <QtCore/QVector>
 
 namespace
 {
@@ -69,16 +73,66 @@ bool CdrFilterProxyModel::dateInRange(const QDate &date) const
     return (!minimumDate.isValid() || date >= minimumDate) && (!maximumDate.isValid() || date <= maximumDate);
 }
 
+namespace
+{
+struct TypeBits {
+    bool missedIn;
+    bool missedOut;
+    bool incoming;
+    bool outgoing;
+};
+
+TypeBits bitsOf(const QString &callType)
+{
+    return {containsAny(callType, {"NOANSWER_LOCAL_IN", "NOANSWER_IN"}),
+            containsAny(callType, {"NOANSWER_LOCAL_OUT", "NOANSWER_OUT"}),
+            containsAny(callType,
+                        {"ANSWER_LOCAL_IN",
+                         "ANSWER_IN",
+                         "NOANSWER_LOCAL_IN",
+                         "NOANSWER_IN",
+                         "VOICEMAIL_LOCAL_IN",
+                         "VOICEMAIL_IN"}),
+            containsAny(callType,
+                        {"ANSWER_LOCAL_OUT", "ANSWER_OUT", "NOANSWER_LOCAL_OUT", "NOANSWER_OUT", "VOICEMAIL_LOCAL_OUT"})};
+}
+
+// The codes the PBX sends, worked out once: filtering a long history asks for every row.
+TypeBits typeBits(const QString &callType)
+{
+    static const QVector<QPair<QString, TypeBits>> known = [] {
+        QVector<QPair<QString, TypeBits>> table;
+        for (const char *code : {"NOANSWER_IN",
+                                 "ANSWER_IN",
+                                 "NOANSWER_OUT",
+                                 "ANSWER_OUT",
+                                 "NOANSWER_LOCAL_IN",
+                                 "ANSWER_LOCAL_IN",
+                                 "NOANSWER_LOCAL_OUT",
+                                 "ANSWER_LOCAL_OUT",
+                                 "VOICEMAIL_LOCAL_IN",
+                                 "VOICEMAIL_IN",
+                                 "VOICEMAIL_LOCAL_OUT"}) {
+            const QString text = QString::fromLatin1(code);
+            table.append({text, bitsOf(text)});
+        }
+        return table;
+    }();
+    for (const auto &entry : known) {
+        if (entry.first == callType)
+            return entry.second;
+    }
+    return bitsOf(callType);
+}
+} // namespace
+
 ZctiConfig::ZCdrFilterFlags CdrFilterProxyModel::categoriesOf(const QString &callType, int attributes)
 {
-    const bool missedIn = containsAny(callType, {"NOANSWER_LOCAL_IN", "NOANSWER_IN"});
-    const bool missedOut = containsAny(callType, {"NOANSWER_LOCAL_OUT", "NOANSWER_OUT"});
-    const bool incoming = containsAny(
-        callType,
-        {"ANSWER_LOCAL_IN", "ANSWER_IN", "NOANSWER_LOCAL_IN", "NOANSWER_IN", "VOICEMAIL_LOCAL_IN", "VOICEMAIL_IN"});
-    const bool outgoing =
-        containsAny(callType,
-                    {"ANSWER_LOCAL_OUT", "ANSWER_OUT", "NOANSWER_LOCAL_OUT", "NOANSWER_OUT", "VOICEMAIL_LOCAL_OUT"});
+    const TypeBits bits = typeBits(callType);
+    const bool missedIn = bits.missedIn;
+    const bool missedOut = bits.missedOut;
+    const bool incoming = bits.incoming;
+    const bool outgoing = bits.outgoing;
 
     ZctiConfig::ZCdrFilterFlags categories;
     if (incoming) {
@@ -118,11 +172,25 @@ bool CdrFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sou
 
     if (minimumDate.isValid() || maximumDate.isValid()) {
         const QString text = sourceModel()->index(sourceRow, 3, sourceParent).data().toString();
-        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate date = CdrDateText::dayOf(text);
         if (minimumDate.isValid() && (!date.isValid() || date < minimumDate))
             return false;
         if (maximumDate.isValid() && date.isValid() && date > maximumDate)
             return false;
     }
     return DirectorySearch::proxyAcceptsRow(*this, sourceRow, sourceParent);
+}
+
+void CdrFilterProxyModel::setSourceModel(QAbstractItemModel *model)
+{
+    presorted.take(this, model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+bool CdrFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    bool less = false;
+    if (presorted.compare(*this, left, right, &less))
+        return less;
+    return QSortFilterProxyModel::lessThan(left, right);
 }

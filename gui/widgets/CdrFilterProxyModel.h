@@ -3,6 +3,8 @@
 #include "ZctiConfig.h"
 
 #include <QtCore/QDate>
+#include "PresortedOrder.h"
+
 #include <QtCore/QSortFilterProxyModel>
 
 // Filter of the call history: the categories of the filter window's flags,
@@ -36,10 +38,15 @@ public:
     // only for calls that have a direction.
     static ZctiConfig::ZCdrFilterFlags categoriesOf(const QString &callType, int attributes);
 
+    // Takes the row order a model's builder worked out, if any.
+    void setSourceModel(QAbstractItemModel *model) override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    PresortedOrder presorted;
     QDate minimumDate;
     QDate maximumDate;
     ZctiConfig::ZCdrFilterFlags cdrFilter;

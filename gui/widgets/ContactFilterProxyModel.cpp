@@ -14,3 +14,17 @@ bool ContactFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex 
 {
     return DirectorySearch::proxyAcceptsRow(*this, sourceRow, sourceParent);
 }
+
+void ContactFilterProxyModel::setSourceModel(QAbstractItemModel *model)
+{
+    presorted.take(this, model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+bool ContactFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    bool less = false;
+    if (presorted.compare(*this, left, right, &less))
+        return less;
+    return QSortFilterProxyModel::lessThan(left, right);
+}

@@ -22,6 +22,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFutureWatcher>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
@@ -159,6 +160,12 @@ private:
     {
         QTRY_VERIFY_WITH_TIMEOUT(!w.m_contactsModelWatcher, 20000);
         QCoreApplication::processEvents();
+    }
+    // The call history is built in a worker: the records, then the model once it is shown.
+    static void receiveCdr(ZPGui &w, const Cdr &cdr)
+    {
+        w.recvdCdr(cdr);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.m_cdrModelWatcher, 20000);
     }
 
 public:
@@ -460,6 +467,8 @@ private slots:
         QCOMPARE(w->m_contactsModel->rowCount(), secondSize);
         QCOMPARE(w->m_contactsModel->item(0, 1)->text(), QStringLiteral("Two"));
         QCOMPARE(w->m_contactsProxy->sourceModel(), w->m_contactsModel);
+        // Built in a worker, owned by the GUI thread, whose event loop deletes it later.
+        QCOMPARE(w->m_contactsModel->thread(), w->thread());
         // Only the extension list: the contacts stay.
         w->recvdPhonebook(PhoneBookList{book("exten", "", {})}, LINKORA::PB_TYPE_EXTEN);
         QVERIFY(!w->m_contactsModelWatcher);
@@ -586,9 +595,50 @@ private slots:
             e.callType = QStringLiteral("ANSWER_OUT");
             cdr << e;
         }
-        w->recvdCdr(cdr);
+        receiveCdr(*w, cdr);
         for (int i = 0; i < int(std::size(cases)); ++i)
             QCOMPARE(w->m_cdrModel->item(i, 4)->text(), QLatin1String(cases[i].text));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // The history is built off the GUI thread too: the delivery received last is shown.
+    void cdrLatestDeliveryWins_data()
+    {
+        QTest::addColumn<int>("firstSize");
+        QTest::addColumn<int>("secondSize");
+        QTest::newRow("large then small") << 30000 << 2;
+        QTest::newRow("small then large") << 2 << 5000;
+    }
+    void cdrLatestDeliveryWins()
+    {
+        QFETCH(int, firstSize);
+        QFETCH(int, secondSize);
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        auto records = [](int n, const char *number) {
+            Cdr cdr;
+            CdrEntry e;
+            e.inOut = QStringLiteral("out");
+            e.called = QLatin1String(number);
+            e.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            e.callType = QStringLiteral("ANSWER_OUT");
+            for (int i = 0; i < n; ++i) {
+                e.entryUid = QString::number(i);
+                cdr << e;
+            }
+            return cdr;
+        };
+        const QPointer<QStandardItemModel> replaced = w->m_cdrModel;
+        w->recvdCdr(records(firstSize, "0111"));
+        receiveCdr(*w, records(secondSize, "0222"));
+        QTest::qWait(200); // a stale build that ends now must not replace the model
+        QCoreApplication::processEvents();
+        QCOMPARE(w->m_cdrModel->rowCount(), secondSize);
+        QCOMPARE(w->m_cdrModel->item(0, 2)->text(), QStringLiteral("0222"));
+        QCOMPARE(w->m_cdrProxy->sourceModel(), w->m_cdrModel);
+        QCOMPARE(w->m_cdrModel->thread(), w->thread());
+        QCOMPARE(w->tvCdr->model()->rowCount(), secondSize);
+        QTRY_VERIFY(replaced.isNull()); // the model it replaced is freed
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -625,7 +675,7 @@ private slots:
             << record("invalid", "", "ANSWER_OUT", today) << record("local", "in", "NOANSWER_LOCAL_IN", today)
             << record("odd", "in", "VOICEMAIL_LOCAL_OUT", today);
         cdr[0].called.clear();
-        w->recvdCdr(cdr);
+        receiveCdr(*w, cdr);
         QStandardItemModel *m = w->m_cdrModel;
         QCOMPARE(m->rowCount(), 3);
         // Outgoing without a called number or name: "num. non valido" for both columns' lookup.
@@ -746,7 +796,7 @@ private slots:
         e.callType = QStringLiteral("ANSWER_LOCAL_IN");
         Cdr one;
         one << e;
-        w->recvdCdr(one);
+        receiveCdr(*w, one);
         QCOMPARE(menuOf(*w, w->tvCdr, w->tvCdr->model()->index(0, 1)),
                  (QStringList{QStringLiteral("&Chiama: 203|203|on"),
                               QStringLiteral("Copia &numero: 203|203|on"),
@@ -847,7 +897,7 @@ private slots:
             e.callType = QLatin1String(type);
             cdr << e;
         }
-        w->recvdCdr(cdr);
+        receiveCdr(*w, cdr);
         w->resize(1000, 740);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

@@ -1,9 +1,11 @@
 #include "CallAttribute.h"
+#include "CdrDateText.h"
 #include "CdrFilterProxyModel.h"
 #include "ContactFilterProxyModel.h"
 #include "DirectoryItemRole.h"
 #include "ExtenFavouriteFilterProxyModel.h"
 #include "ExtenFilterProxyModel.h"
+#include "PresortedOrder.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QStandardItemModel>
@@ -328,6 +330,80 @@ private slots:
         QCOMPARE(proxy.rowCount(), 0);
         QCOMPARE(proxy.filterDateFrom(), QDate(2026, 3, 15));
         QCOMPARE(proxy.filterDateTo(), QDate(2026, 3, 14));
+    }
+
+    // A row order worked out with the model gives the order the proxy's own
+    // comparison gives (ties in model order), and is dropped when it no longer holds.
+    void presortedOrder_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("viewColumn");
+        QTest::newRow("ascending") << int(Qt::AscendingOrder) << 1;
+        QTest::newRow("descending") << int(Qt::DescendingOrder) << 1;
+        QTest::newRow("the view sorts by another column") << int(Qt::AscendingOrder) << 2;
+    }
+    void presortedOrder()
+    {
+        QFETCH(int, order);
+        QFETCH(int, viewColumn);
+        const Qt::SortOrder sortOrder = Qt::SortOrder(order);
+        QStandardItemModel model(0, 3);
+        const char *keys[] = {"b", "a", "c", "a", "B", "b", "", "a"};
+        for (int i = 0; i < int(std::size(keys)); ++i)
+            model.appendRow({new QStandardItem(QString::number(i)),
+                             new QStandardItem(QLatin1String(keys[i])),
+                             new QStandardItem(QString::number(i % 3))});
+        PresortedOrder::Sorting sorting;
+        sorting.column = 1;
+        sorting.order = sortOrder;
+        PresortedOrder::attach(&model, sorting);
+
+        QSortFilterProxyModel reference;
+        reference.setSourceModel(&model);
+        reference.sort(viewColumn, sortOrder);
+        ContactFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        proxy.sort(viewColumn, sortOrder);
+        QCOMPARE(visibleTop(proxy), visibleTop(reference));
+        QVERIFY(model.property("zctiPresortedPositions").isNull()); // taken by the proxy
+
+        // Changes after the hand-over: a new row and a changed key sort by their texts.
+        model.appendRow({new QStandardItem(QStringLiteral("8")),
+                         new QStandardItem(QStringLiteral("a")),
+                         new QStandardItem(QStringLiteral("0"))});
+        model.item(2, 1)->setText(QStringLiteral("0"));
+        model.item(0, viewColumn)->setText(QStringLiteral("zz"));
+        QCOMPARE(visibleTop(proxy), visibleTop(reference));
+    }
+
+    // Record dates read by hand give what Qt's parser gives, on well-formed and odd texts.
+    void cdrDateTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"2026-03-12 10:20:30",
+                                 "2026-03-11 23:59:59",
+                                 "2026-03-12 00:00:00",
+                                 "2026-02-30 10:00:00",
+                                 "2026-03-12 24:00:00",
+                                 "2026-13-01 10:00:00",
+                                 "2026-03-12T10:20:30",
+                                 "2026-03-12 10:20",
+                                 "2026-3-12 10:20:30",
+                                 "1999-12-31 23:59:59",
+                                 "abcd-ef-gh ij:kl:mn",
+                                 "",
+                                 "2026-03-12 10:20:30 extra"})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void cdrDateTexts()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(CdrDateText::dayOf(text), QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")));
+        const QDateTime parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        for (const QDate &day : {QDate(2026, 3, 12), QDate(2026, 3, 13), QDate(2000, 1, 1)}) {
+            const QDateTime limit(day, QTime(0, 0));
+            QCOMPARE(CdrDateText::isBefore(text, limit), parsed.isValid() && parsed < limit);
+        }
     }
 };
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ContactDetails.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QMetaType>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+
+class QStandardItem;
+class QStandardItemModel;
+class ZctiExtenDetails;
+
+// Caller names by number, taken from the contact model: the first number row
+// in model order whose text equals the number in any letter case names it.
+// Built with the model in its worker; a copy is cheap and may be read in
+// another thread, so the call history can name its callers off the GUI thread.
+class ContactNumberIndex
+{
+public:
+    static ContactNumberIndex of(const QStandardItemModel *model);
+
+    // Adds the number rows of one contact row; numbers already known keep their first contact.
+    void addRow(const QStandardItem *first);
+
+    // Null when the number is unknown or its contact is not synchronised yet.
+    QSharedPointer<ContactDetails> find(const QString &number) const;
+
+    // The caller lookup: an extension record with exactly that number first, then the contacts.
+    static QSharedPointer<ContactDetails>
+    resolve(const QMap<QString, ZctiExtenDetails> &extens, const ContactNumberIndex &contacts, const QString &number);
+
+private:
+    struct Hit {
+        bool synced = false;
+        ContactDetails details;
+    };
+    QHash<QString, Hit> m_hits;
+};
+
+Q_DECLARE_METATYPE(ContactNumberIndex)

@@ -1,0 +1,45 @@
+#include "ModelRelease.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QAbstractItemModel>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtGui/QStandardItemModel>
+
+namespace ModelRelease
+{
+void deleteLater(QAbstractItemModel *model)
+{
+    if (!model)
+        return;
+    model->setParent(nullptr);
+    QPointer<QAbstractItemModel> guard(model);
+    // Back in the event loop first, as a deferred deletion would be.
+    QTimer::singleShot(0, model, [guard] {
+        if (!guard)
+            return;
+        QAbstractItemModel *m = guard.data();
+        // Without a thread until the worker takes it: an object may be moved from no thread to the current one.
+        m->moveToThread(nullptr);
+        QtConcurrent::run([m] {
+            m->moveToThread(QThread::currentThread());
+            delete m;
+        });
+    });
+}
+
+QStandardItemModel *takeLatest(BuildWatcher *watcher, BuildWatcher *&latest)
+{
+    QStandardItemModel *model = watcher->result();
+    if (!model)
+        return nullptr;
+    if (watcher != latest) {
+        deleteLater(model);
+        return nullptr;
+    }
+    latest = nullptr;
+    return model;
+}
+} // namespace ModelRelease

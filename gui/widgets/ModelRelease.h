@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtCore/QFutureWatcher>
+
+class QAbstractItemModel;
+class QStandardItemModel;
+
+namespace ModelRelease
+{
+// Deletes a model that no view or proxy shows any more, later and in a worker
+// thread: tearing down a phonebook or a call history of tens of thousands of
+// rows would hold the GUI thread for a long moment. Called in the model's thread.
+void deleteLater(QAbstractItemModel *model);
+
+using BuildWatcher = QFutureWatcher<QStandardItemModel *>;
+
+// The model of a finished build when `watcher` is the latest one, which is
+// then cleared; null for an empty result, and for a stale one, whose model is
+// deleted later.
+QStandardItemModel *takeLatest(BuildWatcher *watcher, BuildWatcher *&latest);
+} // namespace ModelRelease

@@ -1,0 +1,105 @@
+#include "PresortedOrder.h"
+
+#include <QtCore/QSortFilterProxyModel>
+#include <QtCore/QVariant>
+
+Q_DECLARE_METATYPE(QVector<int>)
+
+namespace
+{
+constexpr char kPositions[] = "zctiPresortedPositions";
+constexpr char kSorting[] = "zctiPresortedSorting";
+
+QVariantList sortingValue(const PresortedOrder::Sorting &s)
+{
+    return {s.column, int(s.order), s.role, int(s.caseSensitivity), s.localeAware};
+}
+} // namespace
+
+PresortedOrder::Sorting PresortedOrder::sortingOf(const QSortFilterProxyModel &proxy)
+{
+    Sorting s;
+    s.column = proxy.sortColumn();
+    s.order = proxy.sortOrder();
+    s.role = proxy.sortRole();
+    s.caseSensitivity = proxy.sortCaseSensitivity();
+    s.localeAware = proxy.isSortLocaleAware();
+    return s;
+}
+
+void PresortedOrder::attach(QAbstractItemModel *model, const Sorting &sorting)
+{
+    if (sorting.column < 0 || sorting.column >= model->columnCount())
+        return;
+    // The same comparison the proxy in the GUI thread would make, done here.
+    QSortFilterProxyModel sorter;
+    sorter.setSortRole(sorting.role);
+    sorter.setSortCaseSensitivity(sorting.caseSensitivity);
+    sorter.setSortLocaleAware(sorting.localeAware);
+    sorter.setSourceModel(model);
+    sorter.sort(sorting.column, sorting.order);
+    const int rows = model->rowCount();
+    QVector<int> position(rows, 0);
+    for (int p = 0; p < rows; ++p)
+        position[sorter.mapToSource(sorter.index(p, 0)).row()] = p;
+    sorter.setSourceModel(nullptr);
+    model->setProperty(kPositions, QVariant::fromValue(position));
+    model->setProperty(kSorting, sortingValue(sorting));
+}
+
+void PresortedOrder::take(QSortFilterProxyModel *proxy, QAbstractItemModel *model)
+{
+    drop();
+    if (!model)
+        return;
+    const QVariant positions = model->property(kPositions);
+    const QVariantList sorting = model->property(kSorting).toList();
+    if (!positions.isValid() || sorting.size() != 5)
+        return;
+    model->setProperty(kPositions, QVariant());
+    model->setProperty(kSorting, QVariant());
+    m_position = positions.value<QVector<int>>();
+    m_sorting.column = sorting[0].toInt();
+    m_sorting.order = Qt::SortOrder(sorting[1].toInt());
+    m_sorting.role = sorting[2].toInt();
+    m_sorting.caseSensitivity = Qt::CaseSensitivity(sorting[3].toInt());
+    m_sorting.localeAware = sorting[4].toBool();
+    if (m_position.size() != model->rowCount()) {
+        drop();
+        return;
+    }
+    // Connected before the proxy connects itself, so the order is gone before the proxy reacts.
+    auto forget = [this] { drop(); };
+    m_watch << QObject::connect(model, &QAbstractItemModel::dataChanged, proxy, forget)
+            << QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, proxy, forget)
+            << QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, proxy, forget)
+            << QObject::connect(model, &QAbstractItemModel::rowsAboutToBeMoved, proxy, forget)
+            << QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, proxy, forget)
+            << QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, proxy, forget);
+}
+
+bool PresortedOrder::compare(const QSortFilterProxyModel &proxy, const QModelIndex &left, const QModelIndex &right,
+                             bool *less) const
+{
+    if (m_position.isEmpty() || left.parent().isValid() || right.parent().isValid())
+        return false;
+    const Sorting now = sortingOf(proxy);
+    if (now.column != m_sorting.column || now.order != m_sorting.order || now.role != m_sorting.role
+        || now.caseSensitivity != m_sorting.caseSensitivity || now.localeAware != m_sorting.localeAware)
+        return false;
+    const int l = left.row();
+    const int r = right.row();
+    if (l < 0 || r < 0 || l >= m_position.size() || r >= m_position.size())
+        return false;
+    // A descending sort asks whether right comes before left.
+    *less = m_sorting.order == Qt::AscendingOrder ? m_position[l] < m_position[r] : m_position[l] > m_position[r];
+    return true;
+}
+
+void PresortedOrder::drop()
+{
+    for (const QMetaObject::Connection &c : qAsConst(m_watch))
+        QObject::disconnect(c);
+    m_watch.clear();
+    m_position.clear();
+}
