@@ -40,3 +40,12 @@ position() {
   grep "^AT $1 " "$OUT" | tail -n 1 | cut -d' ' -f3,4
 }
 expect() { timeout 30 bash -c "until grep -q -- '$1' '$OUT'; do sleep 0.2; done" || fail "not seen: $1"; }
+
+# wait_for FILE TEXT SECONDS: until a line of FILE matches TEXT; false on time-out.
+wait_for() { # file text seconds
+  for _ in $(seq $(($3 * 10))); do
+    grep -q -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -35,14 +35,6 @@ fail() {
 }
 
 
-wait_for() { # file text seconds
-  for _ in $(seq $(($3 * 10))); do
-    grep -q -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # The CTI side.
 "$BUILD/tests/support/fakecti/fakecti" --port 0 --script "$SOURCE/tests/support/fakecti/session.script" \
   >"$ROOT/fakecti.out" 2>&1 &
