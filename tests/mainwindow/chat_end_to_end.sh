@@ -120,6 +120,27 @@ wait_log() { # text seconds
 }
 peer() { echo "$*" >&6; }
 
+# notice_balloon sets BALLOON to the notice: a window of the program's beside
+# the main window and the tray icon, shown for 3 s.
+notice_balloon() {
+  BALLOON=""
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+      [ "$id" = "$MAIN" ] && continue
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+      [ "${WIDTH:-0}" -gt 100 ] && BALLOON=$id
+    done
+    [ -n "$BALLOON" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+click_balloon() {
+  eval "$(xdotool getwindowgeometry --shell "$BALLOON")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  sleep 1
+}
+
 MARK=0
 start_program
 wait_log 'Chat correctly connected' 60 || fail "the chat did not connect"
@@ -137,24 +158,11 @@ mark
 QUESTION="Ciao Mario, sei in ufficio?"
 peer send alice@localhost "$QUESTION"
 wait_log 'Chat message with exten 202 added to chat table' 20 || fail "the message was not stored"
-# The balloon: a window of the program's beside the main window and the tray icon.
-BALLOON=""
-for _ in $(seq 100); do
-  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
-    [ "$id" = "$MAIN" ] && continue
-    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-    [ "${WIDTH:-0}" -gt 100 ] && BALLOON=$id
-  done
-  [ -n "$BALLOON" ] && break
-  sleep 0.1
-done
-[ -n "$BALLOON" ] || fail "no notice balloon"
+notice_balloon || fail "no notice balloon"
 shoot_screen 79-01-chat-notice
 
 # A click on the notice opens the sender's conversation, the input ready.
-eval "$(xdotool getwindowgeometry --shell "$BALLOON")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-sleep 1
+click_balloon
 
 # The peer types: the conversation says so; then it stops.
 peer composing alice@localhost
@@ -184,16 +192,48 @@ wait_for "$ROOT/zcti4.err" 'message event displayed - from: "\?bob@localhost' 20
 sleep 0.5
 shoot "$MAIN" 79-04-chat-conversation
 
+# The presence menu, from a click on the badge at the picture's lower right;
+# "Occupato" picked there reaches the peer, and the server's answer the badge.
+xdotool mousemove --window "$MAIN" 104 143 click 1
+sleep 1
+shoot_screen 79-05-chat-presence-menu
+mark
+xdotool key --clearmodifiers Down Down Down Return
+wait_for "$ROOT/peer.out" '^PRESENCE alice@localhost dnd' 20 || fail "the peer did not see the new presence"
+wait_log 'Chat presence changed to BUSY' 20 || fail "the own presence did not come back"
+sleep 0.5
+shoot "$MAIN" 79-06-chat-presence-busy
+
 stop_program
 # Meanwhile the peer writes again: the server keeps it for the archive.
 LATER="Allora ti aspetto"
 peer send alice@localhost "$LATER"
 sleep 1
 
+# After the restart the conversation comes back from the store, and what
+# came in meanwhile from the server; each message once.
 MARK=$(wc -l <"$LOG")
 start_program
 wait_log 'Chat correctly connected' 60 || fail "the chat did not connect after the restart"
 wait_log 'Chat History DB size: *2$' 20 || fail "the store did not give back both messages"
 wait_log 'Chat History requested to Zeltrona starting from ' 20 || fail "the archive was not asked"
 wait_log 'Chat History received from Zeltrona: size ' 20 || fail "no archive answer"
+wait_log 'Chat Message with id .* already present' 20 || fail "the archive's copy was not recognised"
+# The message of meanwhile came with a notice too: its click opens the conversation.
+notice_balloon || fail "no notice of the message of meanwhile"
+click_balloon
+shoot "$MAIN" 79-07-chat-panel-after-restart
+
+# Saved to a file from the conversation's button (reached with Tab from the
+# input): the three messages, each once, in their order.
+xdotool key Tab Tab Tab space
+DIALOG=$(find_window 20 '^Salva la chat su file$') || fail "no save dialog"
+xdotool type --delay 30 "$ROOT/conversation.txt"
+xdotool key Return
+wait_for "$ROOT/conversation.txt" "$LATER" 20 || fail "the conversation was not saved"
+SAVED=$(grep -x -e "$QUESTION" -e "$REPLY" -e "$LATER" "$ROOT/conversation.txt" | tr '\n' '|')
+[ "$SAVED" = "$QUESTION|$REPLY|$LATER|" ] || fail "the rebuilt conversation holds: $SAVED"
+grep -q $'^Bruno Bianchi\t\t\t\t' "$ROOT/conversation.txt" || fail "no sender line in the saved conversation"
+
+stop_program
 echo "PASS"
