@@ -14,7 +14,7 @@
 
 #include <cstdio>
 #include <iostream>
-#include <string>
+#include <limits>
 
 int main(int argc, char **argv)
 {
@@ -39,8 +39,8 @@ int main(int argc, char **argv)
                 qPrintable(server.directory()),
                 qPrintable(SimpleObfuscator::hide(args.at(3))));
     std::fflush(stdout);
-    for (std::string line; std::getline(std::cin, line);) {
-    }
+    // Until the script closes the pipe.
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max());
     server.stop();
     return 0;
 }
