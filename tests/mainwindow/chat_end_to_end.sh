@@ -30,9 +30,16 @@ done
 ROOT=$(mktemp -d)
 PIDS=()
 APP_PID=""
+CHAT_PID=""
 cleanup() {
-  exec 5>&- 6>&- 2>/dev/null || true
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  # The peer and the chat server end with their input; the chat server stops
+  # its prosody on the way, which a signal would leave running.
+  exec 5>&- 6>&-
+  for _ in $(seq 150); do
+    { [ -z "$CHAT_PID" ] || ! kill -0 "$CHAT_PID" 2>/dev/null; } && break
+    sleep 0.1
+  done
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$ROOT"
@@ -63,7 +70,7 @@ PIDS+=($!)
 # The chat server, up while descriptor 5 is open.
 mkfifo "$ROOT/chat.in" "$ROOT/peer.in"
 "$BUILD/tests/mainwindow/chat_server" "$CA" "$CA.key" secret alice bob <"$ROOT/chat.in" >"$ROOT/chat.out" 2>&1 &
-PIDS+=($!)
+CHAT_PID=$!
 exec 5>"$ROOT/chat.in"
 wait_for "$ROOT/chat.out" '^ready' 60 || fail "no chat server: $(cat "$ROOT/chat.out")"
 PORT=$(sed -n 's/^port //p' "$ROOT/chat.out")
@@ -194,6 +201,7 @@ shoot "$MAIN" 79-04-chat-conversation
 
 # The presence menu, from a click on the badge at the picture's lower right;
 # "Occupato" picked there reaches the peer, and the server's answer the badge.
+# (The 90x90 picture lies at 28,67 of the window, its badge is its lower right 27x27.)
 xdotool mousemove --window "$MAIN" 104 143 click 1
 sleep 1
 shoot_screen 79-05-chat-presence-menu

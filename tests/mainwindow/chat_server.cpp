@@ -5,16 +5,24 @@
 //
 // Prints "port <c2s port>", "dir <its folder, with prosody.log>",
 // "password-ini <PASSWORD as the settings file keeps it>" and "ready", then serves until its standard input ends, and
-// stops prosody.
+// stops prosody; SIGTERM, SIGINT and SIGHUP end the wait as well.
 #include "ProsodyServer.h"
 #include "SimpleObfuscator.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <limits>
+
+namespace
+{
+void interrupted(int)
+{
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -39,7 +47,13 @@ int main(int argc, char **argv)
                 qPrintable(server.directory()),
                 qPrintable(SimpleObfuscator::hide(args.at(3))));
     std::fflush(stdout);
-    // Until the script closes the pipe.
+    // Until the script closes the pipe, or a signal breaks the read (no
+    // SA_RESTART), so that prosody is stopped either way.
+    struct sigaction action = {};
+    action.sa_handler = interrupted;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
     std::cin.ignore(std::numeric_limits<std::streamsize>::max());
     server.stop();
     return 0;
