@@ -422,11 +422,14 @@ void wdgChatPanel::onSelectedContactClosed(QListWidgetItem *item)
         stkChats->setCurrentWidget(pgEmpty);
 }
 
-void wdgChatPanel::loadHistoryMessages(const ChatMessageList &messages, const SessionOpener &openSession)
+void wdgChatPanel::loadHistoryMessages(const ChatMessageList &messages,
+                                       const SessionOpener &openSession,
+                                       const MessageHook &beforeEach)
 {
     const bool idle = m_historyQueue.isEmpty();
     m_historyQueue.append(messages);
     m_openSession = openSession;
+    m_beforeEach = beforeEach;
     if (idle) {
         m_historyNext = 0;
         m_historyAccepted = 0;
@@ -443,6 +446,8 @@ void wdgChatPanel::loadHistorySlice()
     slice.start();
     while (m_historyNext < m_historyQueue.size() && slice.elapsed() < historySliceMs) {
         const ChatMessage message = m_historyQueue.at(m_historyNext++);
+        if (m_beforeEach)
+            m_beforeEach(message);
         if (!hasChatSession(message.exten) && !(m_openSession && m_openSession(message.exten)))
             continue;
         if (addHistory(message)) {
@@ -466,5 +471,6 @@ void wdgChatPanel::loadHistorySlice()
     m_historyQueue.clear();
     m_historyNext = 0;
     m_openSession = nullptr;
+    m_beforeEach = nullptr;
     emit sigHistoryLoaded(m_historyAccepted, m_historyNewest);
 }

@@ -46,12 +46,16 @@ public:
 
     // Feeds a history to newHistoryMessageReceived a slice at a time, each
     // slice under historySliceMs, so a long history never holds up the GUI
-    // thread. openSession makes the session of an extension that has none
+    // thread. beforeEach, when given, sees every message first, in the same
+    // slice; openSession makes the session of an extension that has none
     // (false skips the message). Ends with sigHistoryLoaded; emptying the panel
     // drops what is still waiting.
     using SessionOpener = std::function<bool(const QString &exten)>;
+    using MessageHook = std::function<void(const ChatMessage &message)>;
     static constexpr int historySliceMs = 6;
-    void loadHistoryMessages(const ChatMessageList &messages, const SessionOpener &openSession);
+    void loadHistoryMessages(const ChatMessageList &messages,
+                             const SessionOpener &openSession,
+                             const MessageHook &beforeEach = nullptr);
     bool isLoadingHistory() const
     {
         return !m_historyQueue.isEmpty();
@@ -107,6 +111,7 @@ private:
     int m_historyNext = 0;
     QStringList m_historyTouched;
     SessionOpener m_openSession;
+    MessageHook m_beforeEach;
     int m_historyAccepted = 0;
     QDateTime m_historyNewest;
 };

@@ -224,6 +224,7 @@ MARK=$(wc -l <"$LOG")
 start_program
 wait_log 'Chat correctly connected' 60 || fail "the chat did not connect after the restart"
 wait_log 'Chat History DB size: *2$' 20 || fail "the store did not give back both messages"
+wait_log "getChatHistoryDB() Chat id: .* Body: $QUESTION\$" 20 || fail "no detail lines of the stored messages"
 wait_log 'Chat History requested to Zeltrona starting from ' 20 || fail "the archive was not asked"
 wait_log 'Chat History received from Zeltrona: size ' 20 || fail "no archive answer"
 wait_log 'Chat Message with id .* already present' 20 || fail "the archive's copy was not recognised"
