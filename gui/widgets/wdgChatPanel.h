@@ -6,7 +6,9 @@
 #include "ui_wdgChatPanel.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QMap>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -93,6 +95,7 @@ private slots:
     void onSelectedContactChangedTimeout();
     void onSelectedContactClosed(QListWidgetItem *item);
     void loadHistorySlice();
+    void deleteRetiredChats();
 
 private:
     ChatSession *senderSession() const;
@@ -102,6 +105,9 @@ private:
     void moveToTop(ChatSession *session);
     void updateListVisibility();
     void updateDecoration(ChatSession *session);
+    // A conversation with a long history is costly to destroy: the windows of
+    // deleted sessions go a slice at a time.
+    void retireChat(wdgChat *chat);
 
     QMap<QString, ChatSession *> m_sessions;
     int m_totalUnread = 0;
@@ -114,4 +120,5 @@ private:
     MessageHook m_beforeEach;
     int m_historyAccepted = 0;
     QDateTime m_historyNewest;
+    QList<QPointer<wdgChat>> m_retiredChats;
 };

@@ -164,6 +164,24 @@ void TestChatLoad::loadsWithoutStall()
     QVERIFY(store.readDBChat());
     QCOMPARE(store.getChatMessageList().size(), kMessages + 1);
     QCOMPARE(store.getChatMessageList().last().id, live.id);
+
+    // A reconnection: the panel is emptied and the whole history loaded again.
+    Watchdog again;
+    again.start();
+    total.restart();
+    panel.deleteAllChatSession();
+    reading.setFuture(store.readDBChatInBackground());
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 280000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.chatWindow(QStringLiteral("200"))->hasPendingBubbles(), 30000);
+    // The emptied panel's windows are gone by now too.
+    QTRY_COMPARE_WITH_TIMEOUT(panel.findChildren<wdgChat *>().size(), kPeers, 30000);
+    again.timer.stop();
+    qInfo("reload after emptying the panel: %lld ms; longest gap %lld ms wall clock, %lld ms of GUI-thread time",
+          total.elapsed(),
+          again.maxWallMs,
+          again.maxCpuMs);
+    QCOMPARE(loaded.last().at(0).toInt(), kMessages + 1);
+    QVERIFY2(again.maxCpuMs < kStallLimitMs, qPrintable(QString::number(again.maxCpuMs)));
 }
 
 QTEST_MAIN(TestChatLoad)
