@@ -54,7 +54,6 @@ fail() {
   echo "--- zcti4 stderr (last lines)"; tail -n 30 "$ROOT/zcti4.err" 2>/dev/null || true
   exit 1
 }
-count() { grep -c -- "$2" "$1" 2>/dev/null || true; }
 
 shoot_screen() {
   ffmpeg -loglevel error -y -f x11grab -video_size 1280x1024 -i "${DISPLAY}+0,0" -frames:v 1 "$SCREENS/$1.png" \
@@ -236,7 +235,7 @@ shoot "$MAIN" 79-07-chat-panel-after-restart
 # Saved to a file from the conversation's button (reached with Tab from the
 # input): the three messages, each once, in their order.
 xdotool key Tab Tab Tab space
-DIALOG=$(find_window 20 '^Salva la chat su file$') || fail "no save dialog"
+find_window 20 '^Salva la chat su file$' >/dev/null || fail "no save dialog"
 xdotool type --delay 30 "$ROOT/conversation.txt"
 xdotool key Return
 wait_for "$ROOT/conversation.txt" "$LATER" 20 || fail "the conversation was not saved"
