@@ -215,16 +215,21 @@ void ZPGui::onChatDbRead()
     m_chatStore->finishBackgroundRead();
     const ChatMessageList &messages = m_chatStore->getChatMessageList();
     m_chatDbCount = messages.size();
-    for (const ChatMessage &message : messages)
-        logMessageDetail(sigChatHistoryDb, message);
     if (messages.isEmpty()) {
         onChatHistoryLoaded(0, QDateTime());
         return;
     }
-    // The panel takes it in slices, so the GUI thread stays responsive.
-    chatPanel->loadHistoryMessages(messages, [this](const QString &exten) {
-        return openChatSession(exten, false);
-    });
+    // The panel takes it in slices, so the GUI thread stays responsive; the
+    // detail lines of each message go with its slice (four lines a message
+    // in one go would hold a long history up for seconds).
+    chatPanel->loadHistoryMessages(
+        messages,
+        [this](const QString &exten) {
+            return openChatSession(exten, false);
+        },
+        [](const ChatMessage &message) {
+            logMessageDetail(sigChatHistoryDb, message);
+        });
 }
 
 void ZPGui::onChatHistoryLoaded(int, const QDateTime &newest)

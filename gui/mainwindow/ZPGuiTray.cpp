@@ -190,8 +190,11 @@ void ZPGui::onSystemTrayMessageClicked()
     activateWindow();
     setFocus(Qt::OtherFocusReason);
     setWindowState(windowState() | Qt::WindowActive);
+    // The conversation is on another tab than the one in view as a rule: the
+    // chat tab comes to the front with it, or the input that takes the focus
+    // would be hidden and the messages reported seen unseen.
     if (chatPanel)
-        chatPanel->putOnTop(peer);
+        openChatSession(peer, true);
 }
 
 void ZPGui::showTrayMessage(const QString &text,

@@ -253,7 +253,10 @@ bool ZPChatSqlite::finishBackgroundRead()
     const bool ok = m_backgroundRead.result();
     if (ok)
         m_messages.swap(*m_backgroundList);
-    m_backgroundList.reset();
+    // What it replaced may be a long history: freed on a worker.
+    QtConcurrent::run([old = std::move(m_backgroundList)]() mutable {
+        old.reset();
+    });
     const auto waiting = std::exchange(m_waitingInserts, {});
     for (const auto &insert : waiting)
         insertChatMessage(insert.first, insert.second);

@@ -7,6 +7,7 @@
 #include "wdgChat.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidgetItem>
@@ -60,6 +61,26 @@ wdgChatPanel::~wdgChatPanel()
     const QStringList extens = m_sessions.keys();
     for (const QString &exten : extens)
         deleteChatSession(exten);
+    // Detached ones have no parent to take them along.
+    for (const QPointer<wdgChat> &chat : qAsConst(m_retiredChats))
+        delete chat.data();
+}
+
+void wdgChatPanel::retireChat(wdgChat *chat)
+{
+    m_retiredChats.append(chat);
+    if (m_retiredChats.size() == 1)
+        QTimer::singleShot(0, this, SLOT(deleteRetiredChats()));
+}
+
+void wdgChatPanel::deleteRetiredChats()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_retiredChats.isEmpty() && slice.elapsed() < historySliceMs)
+        delete m_retiredChats.takeFirst().data();
+    if (!m_retiredChats.isEmpty())
+        QTimer::singleShot(0, this, SLOT(deleteRetiredChats()));
 }
 
 QString wdgChatPanel::rowText(const QString &exten, const QString &name)
@@ -112,7 +133,7 @@ void wdgChatPanel::deleteChatSession(const QString &exten)
     if (!chat->isDetached())
         stkChats->removeWidget(chat);
     chat->disconnect();
-    chat->deleteLater();
+    retireChat(chat);
     if (m_clickedItem == session->item)
         m_clickedItem = nullptr;
     delete lstContacts->takeItem(lstContacts->row(session->item));
@@ -131,9 +152,15 @@ void wdgChatPanel::deleteAllChatSession()
     m_historyQueue.clear();
     m_historyTouched.clear();
     m_historyNext = 0;
-    const QStringList extens = m_sessions.keys();
-    for (const QString &exten : extens)
-        deleteChatSession(exten);
+    // Each removed row or page would bring up the next conversation, which
+    // builds its bubbles only to go the next moment.
+    stkChats->setCurrentWidget(pgEmpty);
+    {
+        const QSignalBlocker quiet(lstContacts);
+        const QStringList extens = m_sessions.keys();
+        for (const QString &exten : extens)
+            deleteChatSession(exten);
+    }
     m_sessions.clear();
 }
 
@@ -422,11 +449,14 @@ void wdgChatPanel::onSelectedContactClosed(QListWidgetItem *item)
         stkChats->setCurrentWidget(pgEmpty);
 }
 
-void wdgChatPanel::loadHistoryMessages(const ChatMessageList &messages, const SessionOpener &openSession)
+void wdgChatPanel::loadHistoryMessages(const ChatMessageList &messages,
+                                       const SessionOpener &openSession,
+                                       const MessageHook &beforeEach)
 {
     const bool idle = m_historyQueue.isEmpty();
     m_historyQueue.append(messages);
     m_openSession = openSession;
+    m_beforeEach = beforeEach;
     if (idle) {
         m_historyNext = 0;
         m_historyAccepted = 0;
@@ -443,6 +473,8 @@ void wdgChatPanel::loadHistorySlice()
     slice.start();
     while (m_historyNext < m_historyQueue.size() && slice.elapsed() < historySliceMs) {
         const ChatMessage message = m_historyQueue.at(m_historyNext++);
+        if (m_beforeEach)
+            m_beforeEach(message);
         if (!hasChatSession(message.exten) && !(m_openSession && m_openSession(message.exten)))
             continue;
         if (addHistory(message)) {
@@ -466,5 +498,6 @@ void wdgChatPanel::loadHistorySlice()
     m_historyQueue.clear();
     m_historyNext = 0;
     m_openSession = nullptr;
+    m_beforeEach = nullptr;
     emit sigHistoryLoaded(m_historyAccepted, m_historyNewest);
 }

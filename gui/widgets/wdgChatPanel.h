@@ -6,7 +6,9 @@
 #include "ui_wdgChatPanel.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QMap>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -46,12 +48,16 @@ public:
 
     // Feeds a history to newHistoryMessageReceived a slice at a time, each
     // slice under historySliceMs, so a long history never holds up the GUI
-    // thread. openSession makes the session of an extension that has none
+    // thread. beforeEach, when given, sees every message first, in the same
+    // slice; openSession makes the session of an extension that has none
     // (false skips the message). Ends with sigHistoryLoaded; emptying the panel
     // drops what is still waiting.
     using SessionOpener = std::function<bool(const QString &exten)>;
+    using MessageHook = std::function<void(const ChatMessage &message)>;
     static constexpr int historySliceMs = 6;
-    void loadHistoryMessages(const ChatMessageList &messages, const SessionOpener &openSession);
+    void loadHistoryMessages(const ChatMessageList &messages,
+                             const SessionOpener &openSession,
+                             const MessageHook &beforeEach = nullptr);
     bool isLoadingHistory() const
     {
         return !m_historyQueue.isEmpty();
@@ -89,6 +95,7 @@ private slots:
     void onSelectedContactChangedTimeout();
     void onSelectedContactClosed(QListWidgetItem *item);
     void loadHistorySlice();
+    void deleteRetiredChats();
 
 private:
     ChatSession *senderSession() const;
@@ -98,6 +105,9 @@ private:
     void moveToTop(ChatSession *session);
     void updateListVisibility();
     void updateDecoration(ChatSession *session);
+    // A conversation with a long history is costly to destroy: the windows of
+    // deleted sessions go a slice at a time.
+    void retireChat(wdgChat *chat);
 
     QMap<QString, ChatSession *> m_sessions;
     int m_totalUnread = 0;
@@ -107,6 +117,8 @@ private:
     int m_historyNext = 0;
     QStringList m_historyTouched;
     SessionOpener m_openSession;
+    MessageHook m_beforeEach;
     int m_historyAccepted = 0;
     QDateTime m_historyNewest;
+    QList<QPointer<wdgChat>> m_retiredChats;
 };

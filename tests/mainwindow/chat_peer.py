@@ -1,7 +1,9 @@
 # An independent chat client for the window's chat tests, driven line by line
-# on stdin:  send JID TEXT | composing JID | paused JID | quit
+# on stdin:  send JID TEXT | composing JID | paused JID | displayed JID | quit
+# (displayed: the seen notices of the last message from JID, the message
+# event displayed and the chat state active)
 # and writing one line per event on stdout: READY, BODY <from> <text>,
-# STANZA <the message stanza as XML on one line>.
+# STANZA <the message stanza as XML on one line>, PRESENCE <from> <show> <status>.
 # Usage: chat_peer.py JID PASSWORD PORT CAFILE
 import os
 import ssl
@@ -24,10 +26,12 @@ class Peer(slixmpp.ClientXMPP):
         self.register_plugin('xep_0085')
         self.add_event_handler("session_start", self.start)
         self.add_event_handler("message", self.on_message)
+        self.add_event_handler("changed_status", self.on_presence)
         # The "message" event comes only with a body: chat states and message events come here.
         self.register_handler(Callback('Any message', MatchXPath('{jabber:client}message'), self.on_stanza))
         self.add_event_handler("disconnected", lambda _e: self.loop.stop())
         self.pending = b''
+        self.last_id = {}
 
     def say(self, line):
         print(line.replace('\n', ' '), flush=True)
@@ -41,7 +45,12 @@ class Peer(slixmpp.ClientXMPP):
     def on_stanza(self, msg):
         self.say("STANZA " + str(msg))
 
+    def on_presence(self, presence):
+        self.say("PRESENCE %s %s %s" % (presence['from'].bare, presence['show'] or presence['type'],
+                                        presence['status']))
+
     def on_message(self, msg):
+        self.last_id[msg['from'].bare] = msg['id']
         self.say("BODY %s %s" % (msg['from'].bare, msg['body']))
 
     def on_command(self):
@@ -70,6 +79,13 @@ class Peer(slixmpp.ClientXMPP):
             m['id'] = uuid.uuid4().hex
             # Asks for the delivered and displayed events of the message.
             m.xml.append(ET.fromstring("<x xmlns='jabber:x:event'><delivered/><displayed/></x>"))
+            m.send()
+        elif verb == 'displayed':
+            m = self.make_message(mto=to, mtype='chat')
+            m['chat_state'] = 'active'
+            event = ET.fromstring("<x xmlns='jabber:x:event'><displayed/><id/></x>")
+            event.find('{jabber:x:event}id').text = self.last_id.get(to, '')
+            m.xml.append(event)
             m.send()
         elif verb in ('composing', 'paused'):
             m = self.make_message(mto=to, mtype='chat')

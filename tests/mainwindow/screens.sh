@@ -41,7 +41,7 @@ position() {
 }
 expect() { timeout 30 bash -c "until grep -q -- '$1' '$OUT'; do sleep 0.2; done" || fail "not seen: $1"; }
 
-# wait_for FILE TEXT SECONDS: true once FILE holds a line matching TEXT.
+# wait_for FILE TEXT SECONDS: until a line of FILE matches TEXT; false on time-out.
 wait_for() { # file text seconds
   for _ in $(seq $(($3 * 10))); do
     grep -q -- "$2" "$1" 2>/dev/null && return 0

@@ -256,9 +256,11 @@ private slots:
         bob.command(QStringLiteral("paused %1").arg(kAlice));
         QTRY_COMPARE_WITH_TIMEOUT(event->text(), QString(), 10000);
 
-        // The notice's click selects the sender's conversation.
+        // The notice's click selects the sender's conversation and brings the
+        // chat tab, which was not in view, to the front.
         w->onSystemTrayMessageClicked();
         QCOMPARE(w->chatPanel->sessionItem(QStringLiteral("202"))->isSelected(), true);
+        QCOMPARE(w->tabContactsWidget->currentWidget(), w->chatTabWidget);
     }
 
     // The reply typed in the conversation reaches the peer with the typing

@@ -2,8 +2,10 @@
 // shown chat panel, while a watchdog timer in the GUI thread measures the
 // longest time between two of its ticks: the wall-clock gap, and the GUI
 // thread's own processor time in it (what the load itself held the thread
-// for, whatever else the machine runs).
+// for, whatever else the machine runs). Each message also gets the program's
+// four detail lines in a real log file on the way, as the window writes them.
 #include "ChatLoadFixture.h"
+#include "Tracewell.h"
 #include "wdgChat.h"
 #include "wdgChatPanel.h"
 
@@ -15,6 +17,7 @@
 #include <QtTest/QtTest>
 
 #include <ctime>
+#include <memory>
 
 using namespace ChatStoreTest;
 
@@ -95,6 +98,22 @@ void TestChatLoad::loadsWithoutStall()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QSignalSpy loaded(&panel, &wdgChatPanel::sigHistoryLoaded);
 
+    Tracewell *tracewell = Tracewell::instance(QStringLiteral("tst_chatload"));
+    std::unique_ptr<Logger> log(tracewell->createFileLogger(QStringLiteral("ZPHONE"),
+                                                            m_dir.filePath(QStringLiteral("zphone.log")),
+                                                            WriterConfig(),
+                                                            Tracewell::FAIL_ON_ERROR));
+    QVERIFY(log);
+    log->setVerbosityAcceptedLevel(TRWL::PRIO_DETAIL);
+    int logged = 0;
+    const auto detailLines = [&](const ChatMessage &m) {
+        ++logged;
+        for (const char *field : {" Exten: ", " Body: ", " Direction: ", " DateTime: "}) {
+            *log << TRWL::PRIO_DETAIL << "void ZPGui::getChatHistoryDB()"
+                 << QStringLiteral("Chat id: ") + m.id + QLatin1String(field) + m.text << TRWL::endl;
+        }
+    };
+
     Watchdog watchdog;
     watchdog.start();
     QElapsedTimer total;
@@ -102,13 +121,16 @@ void TestChatLoad::loadsWithoutStall()
     QFutureWatcher<bool> reading;
     connect(&reading, &QFutureWatcher<bool>::finished, &panel, [&] {
         QVERIFY(store.finishBackgroundRead());
-        panel.loadHistoryMessages(store.getChatMessageList(), [&](const QString &exten) {
-            const bool made = panel.addChatSession(exten, QStringLiteral("Peer ") + exten, QString());
-            // The first one is on show, as a user would have it.
-            if (made && exten == QLatin1String("200"))
-                panel.putOnTop(exten);
-            return made;
-        });
+        panel.loadHistoryMessages(
+            store.getChatMessageList(),
+            [&](const QString &exten) {
+                const bool made = panel.addChatSession(exten, QStringLiteral("Peer ") + exten, QString());
+                // The first one is on show, as a user would have it.
+                if (made && exten == QLatin1String("200"))
+                    panel.putOnTop(exten);
+                return made;
+            },
+            detailLines);
     });
     reading.setFuture(store.readDBChatInBackground());
     // A message that arrives during the read is kept and stored after it.
@@ -127,6 +149,7 @@ void TestChatLoad::loadsWithoutStall()
           watchdog.maxCpuMs);
 
     QCOMPARE(loaded.first().at(0).toInt(), kMessages);
+    QCOMPARE(logged, kMessages);
     int total_ = 0;
     for (int p = 0; p < kPeers; ++p) {
         wdgChat *chat = panel.chatWindow(QString::number(200 + p));
@@ -141,6 +164,24 @@ void TestChatLoad::loadsWithoutStall()
     QVERIFY(store.readDBChat());
     QCOMPARE(store.getChatMessageList().size(), kMessages + 1);
     QCOMPARE(store.getChatMessageList().last().id, live.id);
+
+    // A reconnection: the panel is emptied and the whole history loaded again.
+    Watchdog again;
+    again.start();
+    total.restart();
+    panel.deleteAllChatSession();
+    reading.setFuture(store.readDBChatInBackground());
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 280000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.chatWindow(QStringLiteral("200"))->hasPendingBubbles(), 30000);
+    // The emptied panel's windows are gone by now too.
+    QTRY_COMPARE_WITH_TIMEOUT(panel.findChildren<wdgChat *>().size(), kPeers, 30000);
+    again.timer.stop();
+    qInfo("reload after emptying the panel: %lld ms; longest gap %lld ms wall clock, %lld ms of GUI-thread time",
+          total.elapsed(),
+          again.maxWallMs,
+          again.maxCpuMs);
+    QCOMPARE(loaded.last().at(0).toInt(), kMessages + 1);
+    QVERIFY2(again.maxCpuMs < kStallLimitMs, qPrintable(QString::number(again.maxCpuMs)));
 }
 
 QTEST_MAIN(TestChatLoad)

@@ -44,7 +44,7 @@ bool ProsodyServer::setUp(const QStringList &localhostUsers, const QString &pass
         m_error = QStringLiteral("no temporary folder");
         return false;
     }
-    if (!m_certs.generate()
+    if (!m_certs.generate(m_caCertificate, m_caKey)
         || !m_certs.makeSigned(QStringLiteral("untrusted-server"),
                                QStringLiteral("untrusted.test"),
                                QStringLiteral("untrusted-ca"),

@@ -22,6 +22,14 @@ public:
 
     static bool available();
 
+    // Signs the server certificates with this CA (certificate and key files)
+    // instead of a fresh one; before setUp().
+    void useCa(const QString &certificateFile, const QString &keyFile)
+    {
+        m_caCertificate = certificateFile;
+        m_caKey = keyFile;
+    }
+
     // Certificates, configuration, accounts; false with errorString() on failure.
     bool setUp(const QStringList &localhostUsers, const QString &password);
     bool registerUser(const QString &user, const QString &host, const QString &password);
@@ -53,4 +61,6 @@ private:
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
     QString m_error;
+    QString m_caCertificate;
+    QString m_caKey;
 };
