@@ -377,8 +377,9 @@ private Q_SLOTS:
         QCOMPARE(engine.getRingDevice(), engine.getSpkDevice());
         for (int id : engine.toneFileDevices())
             QVERIFY2(id >= 0, qPrintable(m_env->allText()));
-        QVERIFY(!engine.getAudioInputDeviceList().isEmpty());
+        // The engine lists the test server's duplex devices as outputs only.
         QVERIFY(!engine.getAudioOutputDeviceList().isEmpty());
+        QCOMPARE(engine.getAudioInputDeviceList().size(), engine.getInputDevices().size());
         QCOMPARE(m_env->priority(QStringLiteral("fallback to default input device with ID")), 100);
     }
 
@@ -388,13 +389,9 @@ private Q_SLOTS:
     {
         ZPEngine engine(m_codes, config());
         QVERIFY(engine.init());
-        QVERIFY(!engine.getInputDevices().isEmpty());
-        const AudioDeviceEntry *mic = engine.getInputDevices().last();
+        QVERIFY(engine.getOutputDevices().size() >= 2);
         const AudioDeviceEntry *spk = engine.getOutputDevices().last();
-        const int micId = mic->id;
-        const int spkId = spk->id;
         ZctiConfig chosen = config();
-        chosen.micDevice = mic->longName;
         chosen.spkDevice = spk->longName;
         chosen.ringDevice = spk->longName;
         const QList<int> oldTones = engine.toneFileDevices();
@@ -403,10 +400,10 @@ private Q_SLOTS:
         // A first choice counts as a change, although the settings were never set.
         engine.changeAudioDevices(chosen);
         QCOMPARE(m_env->count(QStringLiteral("Looking for the audio devices in config")), setups + 1);
-        if (micId >= 0)
-            QCOMPARE(engine.getMicDevice(), engine.getInputDevices().last()->id);
-        QVERIFY(engine.getSpkDevice() >= 0);
-        Q_UNUSED(spkId)
+        QCOMPARE(engine.getSpkDevice(), engine.getOutputDevices().last()->id);
+        QCOMPARE(engine.getRingDevice(), engine.getSpkDevice());
+        // Only the microphone still falls back.
+        QCOMPARE(notices.count(), 1);
         const QList<int> newTones = engine.toneFileDevices();
         for (int i = 0; i < newTones.size(); ++i)
             QVERIFY(newTones.at(i) >= 0);
@@ -417,13 +414,20 @@ private Q_SLOTS:
         engine.changeAudioDevices(chosen);
         QCOMPARE(m_env->count(QStringLiteral("Looking for the audio devices in config")), setups + 1);
 
+        // Only the ring device changes while the ringing sound plays: the whole set-up runs, the
+        // old ringing device is released and the ringing goes on from the new one.
         ZctiConfig ringOnly = chosen;
         ringOnly.ringDevice = engine.getOutputDevices().first()->longName;
-        if (ringOnly.ringDevice.value != chosen.ringDevice.value) {
-            engine.changeAudioDevices(ringOnly);
-            QCOMPARE(m_env->count(QStringLiteral("Looking for the audio devices in config")), setups + 2);
-            QVERIFY(engine.toneFileDevices() != newTones);
-        }
+        QVERIFY(ringOnly.ringDevice.value != chosen.ringDevice.value);
+        QVERIFY(engine.startRingingSound());
+        engine.changeAudioDevices(ringOnly);
+        QCOMPARE(m_env->count(QStringLiteral("Looking for the audio devices in config")), setups + 2);
+        QCOMPARE(engine.getRingDevice(), engine.getOutputDevices().first()->id);
+        QVERIFY(engine.isRingingSoundPlaying());
+        QVERIFY(engine.getEngine()->disposeFileInputDevice(newTones.first()) < 0);
+        QVERIFY(engine.toneFileDevices().first() != newTones.first());
+        engine.stopRingingSound();
+        QVERIFY(!engine.isRingingSoundPlaying());
     }
 
     // Echo set-up chain: off makes no echo call; on enables it between microphone and speaker,
