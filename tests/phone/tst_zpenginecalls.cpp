@@ -364,13 +364,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("farEndSees");
         QTest::newRow("ringing here: refused") << QStringLiteral("incoming") << QStringLiteral("486");
         QTest::newRow("ringing there: cancelled") << QStringLiteral("outgoing") << QStringLiteral("CANCEL");
-        QTest::newRow("established: BYE") << QStringLiteral("established") << QStringLiteral("terminated (duration");
+        QTest::newRow("established: BYE") << QStringLiteral("established") << QStringLiteral("session closed");
     }
     void hangupCases()
     {
         QFETCH(QString, state);
         QFETCH(QString, farEndSees);
         const int requestsBefore = m_kamailio.requests().size();
+        const int outputBefore = m_dave.output().size();
         int line = -1;
         if (state == QLatin1String("incoming")) {
             line = incomingFrom(m_dave);
@@ -390,9 +391,10 @@ private Q_SLOTS:
         const int terminated = countOf("terminated", line) + countOf("sipError", line);
         QVERIFY(m_phone->hangupAudioCall(line));
         QTRY_VERIFY_WITH_TIMEOUT(countOf("terminated", line) + countOf("sipError", line) > terminated, kTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT(m_dave.output().contains(farEndSees) ||
-                                     m_kamailio.requests().mid(requestsBefore).join(QLatin1Char(' ')).contains(farEndSees),
-                                 kTimeout);
+        const auto seen = [&] {
+            return m_dave.output().mid(outputBefore) + m_kamailio.requests().mid(requestsBefore).join(QLatin1Char(' '));
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return seen().contains(farEndSees); }, kTimeout), qPrintable(seen()));
         QVERIFY(!m_phone->isRemoteRingingPlaying());
         QCOMPARE(m_env->count(QStringLiteral("Error occurred trying to")), 0);
     }
