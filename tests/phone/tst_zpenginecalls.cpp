@@ -3,6 +3,7 @@
 // server, whose speaker is recorded and measured with sox.
 #include "../sip/BaresipPeer.h"
 #include "../sip/KamailioPeer.h"
+#include "../sip/SippRun.h"
 #include "TALQtEngine.h"
 #include "ZPEngine.h"
 #include "ZPEngineTestEnv.h"
@@ -42,54 +43,6 @@ double toneSeconds(const QString &file)
     return soxFigure(file, QStringLiteral("Length (seconds)"));
 }
 
-// One SIPp far end; the event loop keeps running while it works.
-class Sipp
-{
-public:
-    ~Sipp()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-    void start(const QString &scenario, quint16 port)
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral("sipp"),
-                        {QStringLiteral("-sf"), QFINDTESTDATA(QStringLiteral("sipp/") + scenario), QStringLiteral("-i"),
-                         QStringLiteral("127.0.0.1"), QStringLiteral("-mi"), QStringLiteral("127.0.0.1"),
-                         QStringLiteral("-p"), QString::number(port), QStringLiteral("-m"), QStringLiteral("1"),
-                         QStringLiteral("-timeout"), QStringLiteral("30"), QStringLiteral("-nostdin")});
-        m_process.waitForStarted(5000);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 15000) {
-            QUdpSocket probe;
-            if (!probe.bind(QHostAddress::LocalHost, port))
-                return;
-            probe.close();
-            QTest::qWait(50);
-        }
-    }
-    int finish()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (m_process.state() != QProcess::NotRunning && t.elapsed() < 40000)
-            QTest::qWait(20);
-        m_output += QString::fromLocal8Bit(m_process.readAll());
-        return m_process.state() == QProcess::NotRunning ? m_process.exitCode() : -1;
-    }
-    QString output() const
-    {
-        return m_output;
-    }
-
-private:
-    QProcess m_process;
-    QString m_output;
-};
 } // namespace
 
 class TestZPEngineCalls : public QObject
@@ -545,7 +498,9 @@ private Q_SLOTS:
     {
         const quint16 farPort = ZPEngineTestEnv::freePort();
         Sipp sipp;
-        sipp.start(QStringLiteral("early-media-then-answer.xml"), farPort);
+        sipp.start(QFINDTESTDATA(QStringLiteral("sipp/early-media-then-answer.xml")), QStringLiteral("127.0.0.1"), farPort,
+                   QString());
+        QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), farPort));
         const int line = placeTo(QStringLiteral("far@127.0.0.1:%1").arg(farPort), false);
         QVERIFY(line >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(m_phone->isSessionProgress(line), kTimeout);
