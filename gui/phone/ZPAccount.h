@@ -2,36 +2,58 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 
-// The softphone's SIP account; its registration comes with the phone drivers.
+// The softphone's view of its SIP account: who it registers as, where, whether the last
+// REGISTER succeeded, and when the registration must be renewed. The SIP work itself is the
+// voice engine's; this object only times the renewals.
 class ZPAccount : public QObject
 {
     Q_OBJECT
 public:
-    explicit ZPAccount(const QString &user, QObject *parent = nullptr)
-        : QObject(parent)
-        , m_user(user)
-    {
-    }
+    ZPAccount();
+    ~ZPAccount() override;
 
-    QString getUserName() const
-    {
-        return m_user;
-    }
-    void sipRegister()
-    {
-        m_registered = true;
-    }
-    void sipUnregister()
-    {
-        m_registered = false;
-    }
+    void sipRegister();
+    void sipUnregister();
+
     bool isRegistered() const
     {
-        return m_registered;
+        return registered;
+    }
+    QString getUserName() const
+    {
+        return userName;
+    }
+    QString getAccountName() const
+    {
+        return accountName;
+    }
+    // Test seam: the renewal interval in milliseconds (2,400,000 by default).
+    void setRefreshInterval(int msecs)
+    {
+        refreshTimer.setInterval(msecs);
+    }
+    int refreshInterval() const
+    {
+        return refreshTimer.interval();
+    }
+    bool isRefreshPending() const
+    {
+        return refreshTimer.isActive();
     }
 
-private:
-    QString m_user;
-    bool m_registered = false;
+    bool registered = false;
+    QString accountName;
+    QTimer refreshTimer;
+    int registerExpirationSecs = 3600;
+    QString userName;
+    QString registrar;
+    int registrarPort = 5060;
+
+signals:
+    void sigRegisterRefreshNeeded();
+
+protected slots:
+    void refreshSipRegister();
 };

@@ -1,269 +1,387 @@
 #include "ZPEngine.h"
 
-#include "ZPAccount.h"
+#include "TALLogConfig.h"
+#include "TALQtEngine.h"
+#include "ZPEngineLog.h"
+#include "ZPEngineTexts.h"
+#include "ZSettings.h"
 
-ZPEngine::ZPEngine(const QMap<int, QString> &servicesCodes, const ZctiConfig &config, QObject *parent)
-    : QObject(parent)
-    , m_servicesCodes(servicesCodes)
-    , m_config(config)
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+
+namespace T = ZPEngineTexts;
+using ZPEngineLog::tr;
+using ZPEngineLog::zlog;
+
+namespace
 {
+
+// The PBX's codec names to the engine's.
+const QMap<QString, QString> &codecNameMap()
+{
+    static const QMap<QString, QString> map{
+        {QStringLiteral("gsm"), QStringLiteral("GSM")},
+        {QStringLiteral("alaw"), QStringLiteral("PCMA")},
+        {QStringLiteral("ulaw"), QStringLiteral("PCMU")},
+        {QStringLiteral("g726"), QStringLiteral("G726")},
+        {QStringLiteral("g722"), QStringLiteral("G7221")},
+        {QStringLiteral("g729"), QStringLiteral("G729")},
+    };
+    return map;
 }
 
-ZPEngine::~ZPEngine() = default;
-
-bool ZPEngine::isStarted() const
+const QMap<int, TAL::DtmfDeliveryModeType> &dtmfModeMap()
 {
+    static const QMap<int, TAL::DtmfDeliveryModeType> map{
+        {LINKORA::DTMF_RFC2833, TAL::DTMF_RFC4733},
+        {LINKORA::DTMF_SIPINFO, TAL::DTMF_SIP_INFO},
+    };
+    return map;
+}
+
+
+
+} // namespace
+
+ZPEngine::ZPEngine(const QMap<int, QString> &serviceCodes, const ZctiConfig &config, QObject *parent)
+    : QObject(parent)
+    , config(config)
+    , serviceCodes(&serviceCodes)
+{
+    busyToneTimer = new QTimer();
+    busyToneTimer->setInterval(3000);
+    busyToneTimer->setSingleShot(true);
+    congestionToneTimer = new QTimer();
+    congestionToneTimer->setInterval(3000);
+    congestionToneTimer->setSingleShot(true);
+    connect(busyToneTimer, &QTimer::timeout, this, &ZPEngine::stopBusyTone);
+    connect(congestionToneTimer, &QTimer::timeout, this, &ZPEngine::stopCongestionTone);
+    if (!start())
+        zlog(10, T::ctorSig, T::failedToStart);
+}
+
+ZPEngine::~ZPEngine()
+{
+    shutdown();
+    if (account) {
+        account->disconnect();
+        account->sipUnregister();
+        account->deleteLater();
+        account = nullptr;
+    }
+    for (QTimer *timer : {busyToneTimer, congestionToneTimer}) {
+        timer->disconnect();
+        timer->stop();
+        timer->deleteLater();
+    }
+    releaseDeviceEntries(inputDevices);
+    releaseDeviceEntries(outputDevices);
+}
+
+QString ZPEngine::errorText(int code) const
+{
+    return engine ? engine->getErrorMessage(code) : QString();
+}
+
+bool ZPEngine::start()
+{
+    static const char *sig = T::startSig;
+    zlog(1000, sig, "Initializing ZPhoneLib...");
+
+    TALLogConfig log;
+    log.logDirectory = ZSETTINGS::getSettingsDirPath();
+    log.maxLogFileSize = 10;
+    log.logFileCount = 3;
+    engine = new TALQtEngine(log);
+
+    const QStringList parts = config.sipRegistrarAddress.value.split(QLatin1Char(':'));
+    const QString host = parts.value(0);
+    const int port = parts.size() >= 2 ? parts.at(1).toInt() : 5060;
+    engine->setDefaultSipProxy(host, port, 5061);
+    engine->setDefaultSipRegistrar(host, port, 5061);
+    engine->setLocalNetworkAddress(QStringLiteral("0.0.0.0"));
+    const uint sipTos = config.sipTos.value != 0 ? config.sipTos.value : 40;
+    const uint audioTos = config.audioTos.value != 0 ? config.audioTos.value : 56;
+    engine->setQosDefaultValues(sipTos, audioTos, 0);
+
+    // The transport setting is read case-insensitively; a value the engine cannot use, or a
+    // transport it refuses, stops the start rather than falling back to another transport.
+    if (config.sipProtocol.isSet) {
+        const QString transport = config.sipProtocol.value.trimmed().toUpper();
+        int rc = 0;
+        if (transport == QLatin1String("TLS")) {
+            rc = engine->enableTlsUsage(true);
+            if (rc >= 0)
+                rc = engine->setDefaultSignalingTransportProtocol(2);
+            if (rc >= 0)
+                rc = engine->setTlsCertificateDir(ZSETTINGS::getCertsDirPath());
+        } else if (transport == QLatin1String("TCP")) {
+            rc = engine->setDefaultSignalingTransportProtocol(1);
+        } else if (transport != QLatin1String("UDP") && !transport.isEmpty()) {
+            zlog(10, sig, T::unknownTransport, config.sipProtocol.value);
+            delete engine;
+            engine = nullptr;
+            emit sigError(3, tr(T::unknownTransportText).arg(config.sipProtocol.value));
+            return false;
+        }
+        if (rc < 0) {
+            zlog(10, sig, T::transportFailed, transport, errorText(rc));
+            const QString text = tr(T::transportFailedText).arg(transport, errorText(rc));
+            delete engine;
+            engine = nullptr;
+            emit sigError(3, text);
+            return false;
+        }
+    }
+
+    engine->setSipPort(0);
+    engine->addSipAccount(config.sipUser, config.sipPassword, config.sipDisplayName);
+
+    const int missing = config.secondsWithoutMediaBeforeHangup;
+    if (missing != 0) {
+        zlog(1000, nullptr, "Setting TAL warning threshold for missing media to ", missing, " seconds ");
+        int rc = engine->setWarningThresholdForMissingMedia(missing);
+        if (rc != 0)
+            zlog(50, nullptr, "There was an error setting the warning threshold on missing media: ", errorText(rc));
+        zlog(1000, nullptr, "Enabling auto-hangup on TAL when missing media threshold is overdue");
+        rc = engine->hangupWhenMediaMissingOverThreshold(true);
+        if (rc != 0)
+            zlog(50, nullptr, "There was an error enabling the auto-hangup on missing media: ", errorText(rc));
+    }
+
+    engine->setMaxUsableLines(4, 0);
+
+    const int r = engine->init();
+    if (r < 0) {
+        delete engine;
+        engine = nullptr;
+        zlog(100, sig, "TAL initialization failed with error", r);
+        emit sigError(3, tr(T::initFailedText).arg(r));
+        return false;
+    }
+    zlog(1000, sig, "TAL initialized - version:", engine->getVersionInfo());
+
+    for (const char *method : {"PRACK", "SUBSCRIBE", "NOTIFY", "UPDATE"})
+        engine->disableSipMethod(QLatin1String(method));
+    engine->enableSipDebug(true);
+    engine->setSipUserAgentString(
+        QStringLiteral("%1 v%2").arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
+
+    const int minJitter = config.minJitterBufferMillis;
+    const int maxJitter = config.maxJitterBufferMillis;
+    if (minJitter > 0 && maxJitter > 0 && minJitter + 20 < maxJitter) {
+        const int rc = engine->setLinesAudioJitterBufferSize(minJitter, maxJitter);
+        if (rc == 0)
+            zlog(1000, nullptr, "Changed TAL Audio JitterBuffer dimensions for all lines to: ", minJitter, " <-> ", maxJitter);
+        else
+            zlog(100, nullptr, "TAL failed settings jitter buffer dimensions: ", errorText(rc));
+    } else {
+        zlog(100, nullptr, T::jitterValuesNotOk);
+    }
+
+    updateDtmfMode(LINKORA::DtmfMode(config.dtmfMode));
+    updateCodecsOrder(config.codecOrder);
     return true;
 }
 
 bool ZPEngine::init()
 {
-    if (!m_account) {
-        m_account = new ZPAccount(m_config.sipUser, this);
-        registerSipAccount();
-    }
+    if (!engine || !setupDevices())
+        return false;
+    loadAccounts();
+    const auto q = Qt::QueuedConnection;
+    connect(engine, SIGNAL(sigCallEstablished(int)), this, SLOT(onCallEstablished(int)), q);
+    connect(engine, SIGNAL(sigCallCanceled(int)), this, SLOT(onCallCanceled(int)), q);
+    connect(engine, SIGNAL(sigRinging(int)), this, SLOT(onRemoteRinging(int)), q);
+    connect(engine, SIGNAL(sigOnHoldOk(int)), this, SLOT(onHoldOk(int)), q);
+    connect(engine, SIGNAL(sigOnHoldFail(int)), this, SLOT(onHoldFailed(int)), q);
+    connect(engine, SIGNAL(sigSessionProgress(int)), this, SLOT(onSessionProgress(int)), q);
+    connect(engine, SIGNAL(sigFileReadingFinished(int)), this, SLOT(onFileReadingFinished(int)), q);
+    connect(engine, SIGNAL(sigCallTerminated(int)), this, SLOT(onCallTerminated(int)), q);
+    connect(engine, SIGNAL(sigRegistrationFail(int, int, QString)), this, SLOT(onRegisterAccountFailed()), q);
+    connect(engine, SIGNAL(sigSecureHandshakeRegistrationFail(int, int, QString)), this,
+            SLOT(onTlsRegisterAccountFailed()), q);
+    connect(engine, SIGNAL(sigIncomingCall(int, QString, QString)), this, SLOT(onIncomingCall(int, QString, QString)), q);
+    connect(engine, SIGNAL(sigSipError(int, int, QString)), this, SLOT(onSipErrorReceived(int, int, QString)), q);
+    connect(engine, &TALQtEngine::sigRegistrationOk, this, &ZPEngine::onRegisterAccountOk, q);
     return true;
 }
 
-ZPAccount *ZPEngine::getAccount() const
+int ZPEngine::shutdown()
 {
-    return m_account;
+    static const char *sig = T::shutdownSig;
+    if (!engine)
+        return 0;
+    if (shutdownInProgress) {
+        zlog(10, sig, "ZPhoneLib shutdown requested when it's already in progress!!! Bad things may happen...");
+        return -1;
+    }
+    zlog(1000, sig, "Shutting down ZPhoneLib...");
+    const QList<int> lines = spkLines;
+    for (int line : lines)
+        disconnectLineAudio(line);
+    // Lines fed by the microphone only (early media gone) are disconnected too.
+    const QList<int> micOnly = micLines;
+    for (int line : micOnly)
+        disconnectLineAudio(line);
+    micLines.clear();
+    spkLines.clear();
+    stopRingingSound();
+    stopCallNotice();
+    ringSoundDevices.clear();
+    ringingLines.clear();
+    stopRemoteRinging();
+    remoteRingingLines.clear();
+    busyToneTimer->stop();
+    stopBusyTone();
+    congestionToneTimer->stop();
+    stopCongestionTone();
+    if (account)
+        account->sipUnregister();
+    shutdownInProgress = true;
+    engine->disconnect();
+    const int r = engine->shutdown();
+    if (r < 0)
+        zlog(10, sig, "Failed to shutdown ZPhoneLib - errorNo:", r);
+    delete engine;
+    engine = nullptr;
+    shutdownInProgress = false;
+    return r;
 }
 
-void ZPEngine::shutdown()
+bool ZPEngine::isStarted() const
 {
-    if (m_shuttingDown)
-        return;
-    m_shuttingDown = true;
-    if (m_account)
-        m_account->sipUnregister();
-    m_tone.clear();
+    return engine != nullptr;
 }
 
 bool ZPEngine::isShutdownInProgress() const
 {
-    return m_shuttingDown;
+    return engine && shutdownInProgress;
 }
 
-const ZctiConfig &ZPEngine::getConfig() const
+void ZPEngine::updateCodecsOrder(QStringList codecsList)
 {
-    return m_config;
+    if (!engine)
+        return;
+    // Names the engine's catalogue does not hold are dropped before the order is applied.
+    QStringList known;
+    static const QRegularExpression nameRx(QStringLiteral("<Name>([^<]*)</Name>"));
+    auto it = nameRx.globalMatch(engine->getAvailableAudioCodecs());
+    while (it.hasNext())
+        known << it.next().captured(1).toUpper();
+    QStringList engineList;
+    for (const QString &name : codecsList) {
+        const QString mapped = codecNameMap().value(name);
+        if (!mapped.isEmpty() && known.contains(mapped.toUpper()))
+            engineList << mapped;
+    }
+    engine->disableAudioCodec(QStringLiteral("SPEEX"));
+    engine->disableAudioCodec(QStringLiteral("ILBC"));
+    const int r = engine->setAudioCodecPriority(engineList);
+    if (r < 0) {
+        zlog(100, T::codecsSig, "Got error setting audio codec priority -", errorText(r));
+        return;
+    }
+    config.codecOrder = codecsList;
 }
 
-void ZPEngine::updateCodecsOrder(const QStringList &codecs)
+void ZPEngine::updateDtmfMode(LINKORA::DtmfMode dtmfMode)
 {
-    m_config.codecOrder = codecs;
+    if (!engine)
+        return;
+    const auto it = dtmfModeMap().constFind(int(dtmfMode));
+    if (it == dtmfModeMap().constEnd()) {
+        zlog(100, T::dtmfSig, "TAL doesn't support DTMF mode", LINKORA::dtmfModeToString(dtmfMode));
+        return;
+    }
+    engine->setDtmfDeliveryMode(it.value());
+    config.dtmfMode = int(dtmfMode);
 }
 
-void ZPEngine::updateDtmfMode(LINKORA::DtmfMode mode)
+bool ZPEngine::loadAccounts()
 {
-    m_config.dtmfMode = mode;
-}
-
-// No SIP stack answers yet: the account's flag follows the request, no result signal comes.
-void ZPEngine::registerSipAccount()
-{
-    ++m_registrationRequests;
-    if (m_account)
-        m_account->sipRegister();
-}
-
-void ZPEngine::unregisterSipAccount()
-{
-    if (m_account)
-        m_account->sipUnregister();
-}
-
-bool ZPEngine::isInputDevicePlantronics() const
-{
-    return m_config.micDevice.value.contains(QLatin1String("Plantronics"), Qt::CaseInsensitive);
-}
-
-bool ZPEngine::isOutputDevicePlantronics() const
-{
-    return m_config.spkDevice.value.contains(QLatin1String("Plantronics"), Qt::CaseInsensitive);
-}
-
-QStringList ZPEngine::getAudioInputDeviceList() const
-{
-    return {};
-}
-
-QStringList ZPEngine::getAudioOutputDeviceList() const
-{
-    return {};
-}
-
-void ZPEngine::setInputAudioValue(int value)
-{
-    m_inputVolume = value;
-}
-
-void ZPEngine::setOutputAudioValue(int value)
-{
-    m_outputVolume = value;
-}
-
-void ZPEngine::changeAudioDevices(const ZctiConfig &config)
-{
-    m_config.micDevice = config.micDevice;
-    m_config.spkDevice = config.spkDevice;
-    m_config.ringDevice = config.ringDevice;
-}
-
-bool ZPEngine::hangupAudioCall(int line)
-{
-    m_hungUp << line;
+    if (account) {
+        account->disconnect();
+        account->deleteLater();
+        account = nullptr;
+    }
+    account = new ZPAccount();
+    account->userName = config.sipUser;
+    account->registrar = config.sipRegistrarAddress.value;
+    connect(account, &ZPAccount::sigRegisterRefreshNeeded, this, &ZPEngine::registerSipAccount);
+    registerSipAccount();
+    if (engine)
+        engine->setActiveSipAccount(0);
     return true;
 }
 
-bool ZPEngine::startAudioCall(QString number)
+int ZPEngine::registerSipAccount()
 {
-    m_callRequests << QStringLiteral("startAudioCall:") + number;
-    return false;
+    static const char *sig = T::registerSig;
+    ++registrationCount;
+    if (!engine)
+        return -1;
+    const QString user = account ? account->userName : config.sipUser;
+    const int r = engine->registerSipAccount(0);
+    if (r < 0)
+        zlog(10, sig, "Failed to register account", user, "- Error Details:", errorText(r));
+    else
+        zlog(1000, sig, "Account", user, "registration requested");
+    return r;
 }
 
-bool ZPEngine::answerAudioCall(int line)
+int ZPEngine::unregisterSipAccount()
 {
-    m_callRequests << QStringLiteral("answerAudioCall:%1").arg(line);
-    return false;
+    static const char *sig = T::unregisterSig;
+    if (!engine || !account || !account->registered)
+        return -1;
+    const int r = engine->unregisterSipAccount(0);
+    if (r >= 0) {
+        zlog(1000, sig, "Account", account->userName, "unregistration succeded");
+        account->sipUnregister();
+        emit sigUnregistrationOk();
+    } else {
+        zlog(100, sig, "Failed to unregister account", account->userName, "- Error Details:", errorText(r));
+    }
+    return r;
 }
 
-bool ZPEngine::transferIncomingCall(int line, QString number)
+ZPAccount *ZPEngine::getAccount() const
 {
-    m_callRequests << QStringLiteral("transferIncomingCall:%1,%2").arg(line).arg(number);
-    return false;
+    return account;
 }
 
-bool ZPEngine::transferEstablishedCall(int line, QString number)
+void ZPEngine::onRegisterAccountOk()
 {
-    m_callRequests << QStringLiteral("transferEstablishedCall:%1,%2").arg(line).arg(number);
-    return false;
+    zlog(1000, "void ZPEngine::onRegisterAccountOk()", "SIP account has been registered successfully");
+    if (account)
+        account->sipRegister();
+    emit sigRegistrationOk();
 }
 
-bool ZPEngine::bridgeLinesRemotely(int lineA, int lineB)
+void ZPEngine::onRegisterAccountFailed()
 {
-    m_callRequests << QStringLiteral("bridgeLinesRemotely:%1,%2").arg(lineA).arg(lineB);
-    return false;
+    zlog(10, "void ZPEngine::onRegisterAccountFailed()", "SIP account registration failed");
+    if (account)
+        account->sipUnregister();
+    emit sigRegistrationFail();
 }
 
-bool ZPEngine::holdCall(int line, bool active)
+void ZPEngine::onTlsRegisterAccountFailed()
 {
-    m_callRequests << QStringLiteral("holdCall:%1,%2").arg(line).arg(active ? 1 : 0);
-    return false;
-}
-
-bool ZPEngine::isActive(int) const
-{
-    return false;
-}
-
-bool ZPEngine::isSessionProgress(int) const
-{
-    return false;
-}
-
-bool ZPEngine::parkCall(int line)
-{
-    m_callRequests << QStringLiteral("parkCall:%1").arg(line);
-    return false;
-}
-
-bool ZPEngine::recordCall(int line)
-{
-    m_callRequests << QStringLiteral("recordCall:%1").arg(line);
-    return false;
-}
-
-bool ZPEngine::fastTransferCall(int line)
-{
-    m_callRequests << QStringLiteral("fastTransferCall:%1").arg(line);
-    return false;
-}
-
-void ZPEngine::processDtmfSequence(int line, QStringList digits)
-{
-    m_callRequests << QStringLiteral("processDtmfSequence:%1,%2").arg(line).arg(digits.join(QString()));
-}
-
-void ZPEngine::stopRinging(int line)
-{
-    m_callRequests << QStringLiteral("stopRinging:%1").arg(line);
-}
-
-void ZPEngine::requestCallDuration(int line)
-{
-    m_callRequests << QStringLiteral("requestCallDuration:%1").arg(line);
-}
-
-void ZPEngine::requestOutgoingPeakLevel(int line)
-{
-    m_callRequests << QStringLiteral("requestOutgoingPeakLevel:%1").arg(line);
-}
-
-QStringList ZPEngine::callRequests() const
-{
-    return m_callRequests;
-}
-
-void ZPEngine::enableDoNotDisturb(bool on)
-{
-    m_doNotDisturb = on;
-}
-
-void ZPEngine::startBusyTone()
-{
-    m_tone = QStringLiteral("busy");
-}
-
-void ZPEngine::startCongestionTone()
-{
-    m_tone = QStringLiteral("congestion");
-}
-
-void ZPEngine::stopBusyTone()
-{
-    if (m_tone == QLatin1String("busy"))
-        m_tone.clear();
-}
-
-void ZPEngine::stopCongestionTone()
-{
-    if (m_tone == QLatin1String("congestion"))
-        m_tone.clear();
-}
-
-QStringList ZPEngine::codecsOrder() const
-{
-    return m_config.codecOrder;
-}
-
-LINKORA::DtmfMode ZPEngine::dtmfMode() const
-{
-    return LINKORA::DtmfMode(m_config.dtmfMode);
-}
-
-int ZPEngine::inputAudioValue() const
-{
-    return m_inputVolume;
-}
-
-int ZPEngine::outputAudioValue() const
-{
-    return m_outputVolume;
-}
-
-int ZPEngine::registrationRequests() const
-{
-    return m_registrationRequests;
+    zlog(10, "void ZPEngine::onTlsRegisterAccountFailed()", "SIP account TLS negotiation failed");
+    if (account)
+        account->sipUnregister();
+    emit sigRegistrationTlsFail();
 }
 
 QString ZPEngine::playingTone() const
 {
-    return m_tone;
-}
-
-QList<int> ZPEngine::hungUpLines() const
-{
-    return m_hungUp;
+    if (remoteBusy)
+        return QStringLiteral("busy");
+    if (remoteCongestion)
+        return QStringLiteral("congestion");
+    return QString();
 }

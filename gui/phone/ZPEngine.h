@@ -10,115 +10,302 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-// Softphone driver of mode 2. Lives in the GUI thread and emits its signals
-// there. Until the voice engine drives it, it keeps what it is asked to do
-// (codecs, volumes, tones, hang-ups) and reports no registration result or call.
+class QTimer;
+class TALQtEngine;
+
+// One usable sound device: the engine's id and name, and the operating system's longer name
+// that is shown to the user and stored in the settings.
+struct AudioDeviceEntry {
+    int id = -1;
+    QString engineName;
+    QString longName;
+};
+
+// Softphone driver of mode 2: owns the voice engine, configures it, keeps the SIP account
+// registered, plays the call-progress tones and routes each call's audio. Lives in the GUI
+// thread; the engine's events reach it through queued connections.
 class ZPEngine : public QObject
 {
     Q_OBJECT
 public:
-    ZPEngine(const QMap<int, QString> &servicesCodes, const ZctiConfig &config, QObject *parent = nullptr);
+    ZPEngine(const QMap<int, QString> &serviceCodes, const ZctiConfig &config, QObject *parent = nullptr);
     ~ZPEngine() override;
 
-    bool isStarted() const;
-    // Second start step: devices, then the SIP account, which registers it.
-    bool init();
-    // Null before init.
-    ZPAccount *getAccount() const;
-    void shutdown();
-    bool isShutdownInProgress() const;
+    bool start();
+    int shutdown();
+    bool loadAccounts();
 
-    // The configuration the driver was built with.
-    const ZctiConfig &getConfig() const;
-
-    void updateCodecsOrder(const QStringList &codecs);
-    void updateDtmfMode(LINKORA::DtmfMode mode);
-    void registerSipAccount();
-    void unregisterSipAccount();
-
-    bool isInputDevicePlantronics() const;
-    bool isOutputDevicePlantronics() const;
-    QStringList getAudioInputDeviceList() const;
-    QStringList getAudioOutputDeviceList() const;
-    void setInputAudioValue(int value);
-    void setOutputAudioValue(int value);
-    void changeAudioDevices(const ZctiConfig &config);
-
-    bool hangupAudioCall(int line);
-    // Call commands of the voice engine: until it drives them they are only
-    // recorded and fail.
-    bool startAudioCall(QString number);
-    bool answerAudioCall(int line);
-    bool transferIncomingCall(int line, QString number);
-    bool transferEstablishedCall(int line, QString number);
-    bool bridgeLinesRemotely(int lineA, int lineB);
-    bool holdCall(int line, bool active);
-    bool isActive(int line) const;
-    bool isSessionProgress(int line) const;
-    bool parkCall(int line);
-    bool recordCall(int line);
-    bool fastTransferCall(int line);
-    void processDtmfSequence(int line, QStringList digits);
-    void stopRinging(int line);
-    void requestCallDuration(int line);
-    void requestOutgoingPeakLevel(int line);
-    void startBusyTone();
-    void startCongestionTone();
-    void stopBusyTone();
-    void stopCongestionTone();
-    void enableDoNotDisturb(bool on);
-    bool isDoNotDisturbEnabled() const
+    // The configuration the driver runs with (codec order, DTMF mode and devices as applied).
+    const ZctiConfig &getConfig() const
     {
-        return m_doNotDisturb;
+        return config;
+    }
+    // The voice engine, null without one; for tests and diagnostics.
+    TALQtEngine *getEngine() const
+    {
+        return engine;
     }
 
-    // What the driver holds now: read by the window's tests.
-    QStringList codecsOrder() const;
-    LINKORA::DtmfMode dtmfMode() const;
-    int inputAudioValue() const;
-    int outputAudioValue() const;
-    int registrationRequests() const;
+    // Devices and volumes.
+    bool setupDevices();
+    bool populateInputAudioDeviceList();
+    bool populateOutputAudioDeviceList();
+    void changeAudioDevices(const ZctiConfig &config);
+    bool setInputAudioValue(int level);
+    bool setOutputAudioValue(int level);
+    void muteInputAudio(bool mute);
+    bool isInputDevicePlantronics() const;
+    bool isOutputDevicePlantronics() const;
+    // The first system device name that contains the engine's name, else the engine's name.
+    static QString longNameFor(const QString &engineName, const QStringList &systemNames);
+    // The id of the first entry with that long name; -1 when none has it.
+    static int deviceIdFor(const QList<AudioDeviceEntry *> &list, const QString &longName);
+    const QList<AudioDeviceEntry *> &getInputDevices() const
+    {
+        return inputDevices;
+    }
+    const QList<AudioDeviceEntry *> &getOutputDevices() const
+    {
+        return outputDevices;
+    }
+    int getMicDevice() const
+    {
+        return micDevice;
+    }
+    int getSpkDevice() const
+    {
+        return spkDevice;
+    }
+    int getRingDevice() const
+    {
+        return ringDevice;
+    }
+    // Engine ids of the tone files, in the order ringing, busy, remote ringing, call notice,
+    // congestion, silence.
+    QList<int> toneFileDevices() const;
+
+    // Call control.
+    bool startAudioCall(QString number);
+    QString getSipAddress(QString number) const;
+    bool transferEstablishedCall(int line, QString number);
+    bool transferIncomingCall(int line, QString number);
+    bool isActive(int line) const;
+    bool parkCall(int line);
+    bool fastTransferCall(int line);
+    bool recordCall(int line);
+    bool bridgeLinesRemotely(int line, int otherLine);
+
+    // Tones and line audio.
+    bool startRinging(int line);
+    void stopRinging(int line);
+    void checkRinging();
+    bool startRingingSound();
+    void stopRingingSound();
+    bool startCallNotice();
+    void stopCallNotice();
+    bool startRemoteRinging(int line);
+    void stopRemoteRinging(int line);
+    bool startRemoteRinging();
+    void stopRemoteRinging();
+    bool startBusyTone();
+    bool startCongestionTone();
+    bool startSessionProgress(int line);
+    void stopSessionProgress(int line, bool keepSpeaker);
+    bool connectLineAudio(int line);
+    void disconnectLineAudio(int line);
+    bool isSessionProgress(int line) const;
+    bool isLineAudioConnected() const;
+
+    // Read-only views of the tone and line state.
+    bool isRingingSoundPlaying() const
+    {
+        return !ringSoundDevices.isEmpty();
+    }
+    bool isCallNoticePlaying() const
+    {
+        return callNoticePlaying;
+    }
+    bool isRemoteRingingPlaying() const
+    {
+        return remoteRinging;
+    }
+    bool isBusyTonePlaying() const
+    {
+        return remoteBusy;
+    }
+    bool isCongestionTonePlaying() const
+    {
+        return remoteCongestion;
+    }
+    QList<int> getRingingLines() const
+    {
+        return ringingLines;
+    }
+    QList<int> getRemoteRingingLines() const
+    {
+        return remoteRingingLines;
+    }
+    QList<int> getSessionProgressLines() const
+    {
+        return sessionProgressLines;
+    }
+    QList<int> getMicLines() const
+    {
+        return micLines;
+    }
+    QList<int> getSpkLines() const
+    {
+        return spkLines;
+    }
+
+    // What the driver was asked to do; read by the window's tests.
+    QStringList codecsOrder() const
+    {
+        return config.codecOrder;
+    }
+    LINKORA::DtmfMode dtmfMode() const
+    {
+        return LINKORA::DtmfMode(config.dtmfMode);
+    }
+    int inputAudioValue() const
+    {
+        return lastInputLevel;
+    }
+    int outputAudioValue() const
+    {
+        return lastOutputLevel;
+    }
+    int registrationRequests() const
+    {
+        return registrationCount;
+    }
+    bool isDoNotDisturbEnabled() const
+    {
+        return doNotDisturb;
+    }
     // "busy", "congestion" or empty.
     QString playingTone() const;
-    QList<int> hungUpLines() const;
+    // Lines given to hangupAudioCall, in order.
+    QList<int> hungUpLines() const
+    {
+        return hangupRequests;
+    }
     // The call commands asked for, as "name:arguments".
-    QStringList callRequests() const;
+    QStringList callRequests() const
+    {
+        return commandLog;
+    }
+
+public slots:
+    bool init();
+    bool isStarted() const;
+    bool isShutdownInProgress() const;
+    void updateCodecsOrder(QStringList codecsList);
+    void updateDtmfMode(LINKORA::DtmfMode dtmfMode);
+    int registerSipAccount();
+    int unregisterSipAccount();
+    ZPAccount *getAccount() const;
+
+    QStringList getAudioInputDeviceList() const;
+    QStringList getAudioOutputDeviceList() const;
+    void enableDoNotDisturb(bool on);
+
+    bool answerAudioCall(int lineId);
+    bool hangupAudioCall(int lineId);
+    void onCallOriginate(int lineId, QString calledNum);
+    void onCallEstablished(int lineId);
+    void onCallTerminated(int lineId);
+    void onRemoteRinging(int lineId);
+    void requestCallDuration(int lineId);
+    void requestOutgoingPeakLevel(int lineId);
+    bool holdCall(int lineId, bool active);
+    void onHoldOk(int lineId);
+    void onSessionProgress(int lineId);
+    void onHoldFailed(int lineId);
+    void onSipErrorReceived(int lineId, int errcode, QString msg);
+    void onIncomingCall(int lineId, QString caller, QString callee);
+    void onCallCanceled(int lineId);
+    int processDtmfSequence(int lineId, QStringList dtmfSequenceList);
+    void stopBusyTone();
+    void stopCongestionTone();
+    void onFileReadingFinished(int device);
+
+protected slots:
+    void onRegisterAccountOk();
+    void onRegisterAccountFailed();
+    void onTlsRegisterAccountFailed();
 
 signals:
     void sigRegistrationOk();
     void sigUnregistrationOk();
     void sigRegistrationFail();
     void sigRegistrationTlsFail();
-    void sigCallOriginate(int line, QString number);
-    void sigCallEstablished(int line);
-    void sigCallTerminated(int line);
-    void sigCallDuration(int line, int seconds);
-    void sigOutgoingPeakLevel(int line, int level);
-    void sigOnHoldOk(qlonglong line, bool held);
-    void sigOnHoldFailed(qlonglong line);
-    void sigIncomingAudioCall(qlonglong line, QString number, QString name);
-    void sigCallCanceled(int line);
-    void sigSipErrorReceived(int line, int code, QString text);
-    void sigError(int type, QString text);
-    void sigNotify(QString text);
-    void sigPlantronicsHeadsetDetached(QString name);
-    void sigPlantronicsHeadsetAttached(QString name, QString vendor, QString product);
-    void sigUpdatedOutputDevVolume(int value);
-    void sigUpdatedInputDevVolume(int value);
-    void sigPlantronicsHangupRequest(qlonglong line);
-    void sigPlantronicsAnswerRequest(qlonglong line);
-    void sigPlantronicsMuteChanged(bool muted);
+    void sigCallEstablished(int);
+    void sigCallTerminated(int);
+    void sigCallDuration(int, int);
+    void sigOutgoingPeakLevel(int, int);
+    void sigIngoingPeakLevel(int, int);
+    void sigOnHoldOk(qlonglong, bool);
+    void sigOnHoldFailed(qlonglong);
+    void sigCallOriginate(int, QString);
+    void sigIncomingAudioCall(qlonglong, QString, QString);
+    void sigCallCanceled(int);
+    void sigSipErrorReceived(int, int, QString);
+    void sigUpdatedOutputDevVolume(int);
+    void sigUpdatedInputDevVolume(int);
+    void sigPlantronicsHeadsetAttached(QString, QString, QString);
+    void sigPlantronicsHeadsetDetached(QString);
+    void sigPlantronicsHangupRequest(qlonglong);
+    void sigPlantronicsAnswerRequest(qlonglong);
+    void sigPlantronicsMuteChanged(bool);
+    void sigError(int, QString);
+    void sigNotify(QString);
 
 private:
-    const QMap<int, QString> &m_servicesCodes;
-    ZctiConfig m_config;
-    ZPAccount *m_account = nullptr;
-    bool m_shuttingDown = false;
-    int m_inputVolume = 0;
-    int m_outputVolume = 0;
-    int m_registrationRequests = 0;
-    QString m_tone;
-    QList<int> m_hungUp;
-    bool m_doNotDisturb = false;
-    QStringList m_callRequests;
+    QString errorText(int code) const;
+    bool serviceCodeDtmf(int line, int key, const char *signature, const char *firstLog, const char *missingLog);
+    void releaseToneDevices();
+    bool populateAudioDeviceList(bool input);
+    bool startSpeakerTone(bool &flag, int device, const char *sig, int priority, const char *failText);
+    void stopSpeakerTone(bool &flag, int device, const char *sig, const char *failText);
+    void releaseDeviceEntries(QList<AudioDeviceEntry *> &list);
+
+    ZPAccount *account = nullptr;
+    TALQtEngine *engine = nullptr;
+    ZctiConfig config;
+    bool shutdownInProgress = false;
+    int micDevice = -1;
+    int spkDevice = -1;
+    int ringDevice = -1;
+    int callNoticeFileDevice = -1;
+    int ringingFileDevice = -1;
+    int busyToneFileDevice = -1;
+    int congestionToneFileDevice = -1;
+    int remoteRingingFileDevice = -1;
+    int silenceFileDevice = -1;
+    QList<int> ringingLines;
+    QList<int> remoteRingingLines;
+    QList<int> micLines;
+    QList<int> ringSoundDevices;
+    QList<int> spkLines;
+    QList<int> sessionProgressLines;
+    bool remoteRinging = false;
+    bool remoteBusy = false;
+    bool remoteCongestion = false;
+    bool callNoticePlaying = false;
+    QTimer *busyToneTimer = nullptr;
+    QTimer *congestionToneTimer = nullptr;
+    QList<AudioDeviceEntry *> inputDevices;
+    QList<AudioDeviceEntry *> outputDevices;
+    bool inputDevicePlantronics = false;
+    bool outputDevicePlantronics = false;
+    const QMap<int, QString> *serviceCodes = nullptr;
+
+    // Records for the read-only views above.
+    int lastInputLevel = 0;
+    int lastOutputLevel = 0;
+    int registrationCount = 0;
+    bool doNotDisturb = false;
+    QList<int> hangupRequests;
+    QStringList commandLog;
 };

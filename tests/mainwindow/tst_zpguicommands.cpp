@@ -379,8 +379,9 @@ private slots:
         QCOMPARE(m_asked.size(), 1);
         QVERIFY2(m_asked.first().contains(asked), qPrintable(m_asked.first()));
         QCOMPARE(engine(*w).join(QLatin1Char(' ')), expected);
-        // The starting line was hung up and is gone, unless the user said no or it was the leg.
-        QCOMPARE(w->activeLinesMap.contains(5), !answer || transferLeg);
+        // The starting line was hung up unless the user said no or it was the leg; the test's
+        // driver has no voice engine and refuses the hang-up, so the line stays.
+        QVERIFY(w->activeLinesMap.contains(5));
         QCOMPARE(w->m_zpEngine->hungUpLines(), answer && !transferLeg ? QList<int>{5} : QList<int>{});
         w->quitApplication(false, false);
     }
@@ -393,10 +394,11 @@ private slots:
         QTest::addColumn<QString>("engineCalls");
         QTest::addColumn<bool>("stillRinging");
         QTest::addColumn<bool>("balloonShown");
-        // The softphone driver of these tests fails every call command but the hang-up.
+        // The softphone driver of these tests has no voice engine: it refuses every call command,
+        // the hang-up too, so a refused call keeps ringing.
         QTest::newRow("soft answer fails")
             << 2 << true << QStringLiteral("answer") << QStringLiteral("answerAudioCall:9") << true << true;
-        QTest::newRow("soft refuse") << 2 << true << QStringLiteral("refuse") << QStringLiteral("") << true << false;
+        QTest::newRow("soft refuse") << 2 << true << QStringLiteral("refuse") << QStringLiteral("") << true << true;
         QTest::newRow("soft forward fails")
             << 2 << true << QStringLiteral("forward") << QStringLiteral("transferIncomingCall:9,0499") << true << true;
         QTest::newRow("soft forward cancelled")
@@ -623,6 +625,9 @@ private slots:
         QCOMPARE(engine(*w).last(), QStringLiteral("transferEstablishedCall:1,0499"));
         QCOMPARE(w->m_zpEngine->hungUpLines().last(), 2);
         QCOMPARE(w->m_lineToTransferTo, qint64(-1));
+        // A driver without voice engine refuses the hang-up: the leg's line stays until it is closed.
+        QVERIFY(w->activeLinesMap.contains(2));
+        w->closeWdgActiveLine(2, true);
         QVERIFY(!w->activeLinesMap.contains(2));
 
         // Cancel with and without retrieve; both reset.

@@ -399,10 +399,12 @@ private slots:
         if (tip.startsWith(QLatin1String(" - ")))
             tip.prepend(w->m_trayIcon->toolTip());
         if (engine) {
+            // A driver without voice engine still holds its account; the tray reads its flag, which
+            // a successful registration would set.
             w->m_zpEngine = new ZPEngine(w->m_servicesCodes, ZctiConfig());
-            QVERIFY(w->m_zpEngine->init());
-            if (engine == 2)
-                w->m_zpEngine->getAccount()->sipUnregister();
+            QVERIFY(w->m_zpEngine->loadAccounts());
+            if (engine == 1)
+                w->m_zpEngine->getAccount()->sipRegister();
         }
         w->m_dndActive = flags & 1;
         w->m_ufwdActive = flags & 2;

@@ -5,6 +5,7 @@
 #include "IdentityLists.h"
 #include "Linkora.h"
 #include "PhoneApi.h"
+#include "TestPulseServer.h"
 #include "WindowFixture.h"
 #include "ZPEngine.h"
 #include "ZPGui.h"
@@ -84,7 +85,16 @@ class TestZPGuiPhones : public WindowTestCase
 {
     Q_OBJECT
 
+public:
+    // The softphone drives the real voice engine, which needs sound devices.
+    TestZPGuiPhones()
+    {
+        if (TestPulseServer::available())
+            m_pulse.start();
+    }
+
 private:
+    TestPulseServer m_pulse;
     QString state(ZPGui &w)
     {
         return m_fx.state(w);
@@ -257,6 +267,8 @@ private slots:
         QVERIFY(sendIdentities(*w, changed));
         QVERIFY(identityListsEqual(w->m_settingsDialog->getAccountList(), list));
         w->m_settingsDialog->hide();
+        // No registrar answers here: the driver reports the registration as the engine would.
+        emit engine->sigRegistrationOk();
         QVERIFY(sendIdentities(*w, changed));
         // The same user and registrar: updated in place, no new registration while registered.
         QCOMPARE(w->m_zpEngine, engine);
@@ -552,7 +564,8 @@ private slots:
         QCOMPARE(w->lblAccountInfo->text(), QStringLiteral("Telefono registrato"));
         QVERIFY(w->btnStartAudioCall->isEnabled());
 
-        // Other DSCP values: the same driver, one notice.
+        // Other DSCP values: the same driver, one notice (after the device notices of the start).
+        m_fx.tray.clear();
         id.audioTos = 34;
         w->initOrUpdatePhoneEngine(id, registrar);
         id.sipTos = 26;
@@ -573,7 +586,7 @@ private slots:
         QCOMPARE(registrar2, QStringLiteral("10.9.9.9:5060"));
         w->initOrUpdatePhoneEngine(id, registrar2);
         QVERIFY(w->m_zpEngine && w->m_zpEngine != engine);
-        QVERIFY(old->isShutdownInProgress());
+        QVERIFY(!old->isStarted());
         engine = w->m_zpEngine;
         id.user = QStringLiteral("301");
         w->initOrUpdatePhoneEngine(id, registrar2);
