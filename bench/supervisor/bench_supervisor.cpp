@@ -1,14 +1,16 @@
 // How long the GUI thread is busy with one refresh of the supervisor panel
 // for 100 queues and 500 operators (each in three queues: 1500 cards): the
 // live-statistics reply, the period replies of queues and operators, and a
-// clock tick, each followed by the events it posts (painting, deferred
-// deletes). The anchor is the first build of the same tables; the goal is
+// clock tick (the panel's clock and every card's elapsed pause, a second
+// after the reply so that every card's text moves), each followed by the
+// events it posts (painting, deferred deletes, layouts). The anchor is the first build of the same tables; the goal is
 // below 50 ms per refresh. The panel is logged in as a supervisor to the
 // fake CTI server, shown offscreen.
 #include "BenchReport.h"
 #include "SupervisorSession.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -151,6 +153,8 @@ void BM_Refresh(benchmark::State &state)
     int round = 0;
     double worst = 0;
     for (auto _ : state) {
+        QElapsedTimer sinceReply;
+        sinceReply.start();
         const QueueStatsList live = liveReply(++round);
         const QueuePeriodicStatsList today = queueStats(LINKORA::PERIOD_TODAY);
         const QueuePeriodicStatsList lastHour = queueStats(LINKORA::PERIOD_LASTHOUR);
@@ -174,12 +178,15 @@ void BM_Refresh(benchmark::State &state)
              }},
             {"clock_ms",
              [&] {
-                 fixture->panel()->onUpdateDateTime();
+                 // The timer's own signal: the cards listen to it too.
+                 QMetaObject::invokeMethod(fixture->panel()->clockTimer(), "timeout");
              }},
         };
         double busiest = 0;
         double total = 0;
         for (const auto &step : steps) {
+            if (&step == &steps[4] && sinceReply.elapsed() < 1100)
+                QTest::qSleep(int(1100 - sinceReply.elapsed()));
             const double s = timed(step.second);
             busiest = std::max(busiest, s);
             total += s;
