@@ -70,8 +70,14 @@ QString ageText(const QDateTime &oldest)
 {
     if (oldest.isNull())
         return QString();
-    const qint64 s = qMax<qint64>(0, oldest.secsTo(QDateTime::currentDateTime()));
+    // The clock asks this of every queue each second: one time-zone look-up, not three.
+    const qint64 s = qMax<qint64>(0, (QDateTime::currentMSecsSinceEpoch() - oldest.toMSecsSinceEpoch()) / 1000);
     return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString cardKey(const QString &queueId, const QString &member)
+{
+    return queueId + QChar(0) + member;
 }
 
 void setTextIfChanged(QTableWidgetItem *item, const QString &text)
@@ -807,8 +813,10 @@ void ZspMainWidget::clearOperatorTable()
         if (tbOperators->cellWidget(row, 1))
             tbOperators->removeCellWidget(row, 1);
     }
-    for (wdgOperatorInfo *card : qAsConst(m_cards))
-        QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
+    for (const QPointer<wdgOperatorInfo> &card : qAsConst(m_cards)) {
+        if (card)
+            QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
+    }
     for (int row = 0; row < last; ++row) {
         for (int column = 2; column < tbOperators->columnCount(); ++column) {
             if (tbOperators->cellWidget(row, column))
@@ -886,15 +894,17 @@ void ZspMainWidget::refreshOperatorsView()
     }
     if (inPlace) {
         // Cards of memberships that are gone.
-        const QSet<wdgOperatorInfo *> cards = m_cards;
+        const QList<QPointer<wdgOperatorInfo>> cards = m_cards.values();
         for (wdgOperatorInfo *card : cards) {
+            if (!card)
+                continue;
             const auto q = m_queues.constFind(card->queueId());
             if (q != m_queues.cend() && q->members.contains(card->member()) && q->column >= 0)
                 continue;
             const int row = m_memberRow.value(card->member(), -1);
             const int column = m_builtColumns.indexOf(m_queues.value(card->queueId()).queueName) + 2;
             QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
-            m_cards.remove(card);
+            m_cards.remove(cardKey(card->queueId(), card->member()));
             if (row >= 0 && column >= 2 && tbOperators->cellWidget(row, column) == card)
                 tbOperators->removeCellWidget(row, column);
             else
@@ -963,8 +973,9 @@ ZspMainWidget::getOperatorWidget(const QString &queueId, const QString &member, 
         r = m_memberRow.value(member, -1);
         if (r >= 0) {
             c = q->column >= 0 ? q->column + 2 : -1;
+            // The card of a membership is the one its cell holds.
             if (c >= 0)
-                card = qobject_cast<wdgOperatorInfo *>(tbOperators->cellWidget(r, c));
+                card = m_cards.value(cardKey(queueId, member));
         }
     }
     if (row)
@@ -985,7 +996,7 @@ void ZspMainWidget::addOperatorInfoWdg(const QueueUserStatus &status, const QStr
         connect(m_clockTimer, &QTimer::timeout, card, &wdgOperatorInfo::updatePauseStatusLastChange);
         connect(card, &wdgOperatorInfo::sigPauseTrigger, this, &ZspMainWidget::onOperatorPausedRequest);
         tbOperators->setCellWidget(row, column, card);
-        m_cards.insert(card);
+        m_cards.insert(cardKey(queueId, status.member), card);
     }
     if (card) {
         card->setOperatorStatus(status.dynamicMember);
@@ -1026,7 +1037,7 @@ void ZspMainWidget::removeOperatorInfoWdg(const QString &member, const QString &
     }
     if (card) {
         QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
-        m_cards.remove(card);
+        m_cards.remove(cardKey(queueId, member));
         tbOperators->removeCellWidget(row, column);
     }
     delete tbOperators->takeItem(row, column);
@@ -1331,8 +1342,10 @@ void ZspMainWidget::onAllOperatorPeriodicStatsRcvd(const QueueOperatorPeriodicSt
 
 void ZspMainWidget::resetOperatorTablePeriodicStats()
 {
-    for (wdgOperatorInfo *card : qAsConst(m_cards))
-        card->resetStats();
+    for (const QPointer<wdgOperatorInfo> &card : qAsConst(m_cards)) {
+        if (card)
+            card->resetStats();
+    }
     for (auto it = m_ownQueues.cbegin(); it != m_ownQueues.cend(); ++it)
         emit sigResetOperatorStats(it.key());
     resetUpdating();

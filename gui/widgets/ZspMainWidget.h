@@ -279,7 +279,8 @@ private:
     // Row of each member in tbOperators, and the layout the table was last
     // built for (a refresh with the same rows and columns updates in place).
     QHash<QString, int> m_memberRow;
-    QSet<wdgOperatorInfo *> m_cards;
+    // The card of each membership, by queue id and member.
+    QHash<QString, QPointer<wdgOperatorInfo>> m_cards;
     QStringList m_builtRows;
     QStringList m_builtColumns;
 };

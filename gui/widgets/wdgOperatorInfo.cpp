@@ -16,6 +16,9 @@ using namespace SupervisorTexts;
 
 namespace
 {
+// Below the -1 that stands for no valid time.
+const qint64 kNotConverted = -2;
+
 QLabel *cardLabel(QWidget *parent, const char *name, const char *tip, int pointSize)
 {
     auto *l = new QLabel(parent);
@@ -91,7 +94,8 @@ void wdgOperatorInfo::setPaused(bool paused, QDateTime since)
 {
     if (!PauseElapsed::sameAsWritten(since, m_lastPauseChange)) {
         m_lastPauseChange = since;
-        m_lastPauseChangeMs = PauseElapsed::epochMs(since);
+        // Converted when first shown: a local time costs a time-zone look-up.
+        m_lastPauseChangeMs = kNotConverted;
     }
     if (!m_statusSet || paused != m_paused) {
         m_statusSet = true;
@@ -129,6 +133,8 @@ bool wdgOperatorInfo::outOfView() const
 
 void wdgOperatorInfo::writeStateTime()
 {
+    if (m_lastPauseChangeMs == kNotConverted)
+        m_lastPauseChangeMs = PauseElapsed::epochMs(m_lastPauseChange);
     const QString text = PauseElapsed::text(m_lastPauseChangeMs, QDateTime::currentMSecsSinceEpoch());
     if (lblStateTime->text() != text)
         lblStateTime->setText(text);
