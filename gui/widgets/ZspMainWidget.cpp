@@ -230,6 +230,7 @@ void ZspMainWidget::setupGuiLayout()
     tbOperators->horizontalHeader()->setMinimumSectionSize(35);
     tbOperators->horizontalHeader()->setStretchLastSection(true);
     tbOperators->verticalHeader()->setVisible(false);
+    tbOperators->viewport()->installEventFilter(this);
     grid->addWidget(splitter, 2, 0, 1, 9);
     lblBottomStatus = new QLabel(this);
     lblBottomStatus->setObjectName(QStringLiteral("lblBottomStatus"));
@@ -454,6 +455,17 @@ void ZspMainWidget::hideEvent(QHideEvent *event)
 {
     m_clockTimer->stop();
     QWidget::hideEvent(event);
+}
+
+bool ZspMainWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == tbOperators->viewport()) {
+        for (const QPointer<wdgOperatorInfo> &card : qAsConst(m_cards)) {
+            if (card)
+                card->showPending();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ZspMainWidget::onUpdateDateTime()

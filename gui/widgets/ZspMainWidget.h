@@ -179,6 +179,8 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // A grown viewport brings cards into view without moving them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void init(Linkora *linkora, QMap<QString, ZctiExtenDetails> *directory, const ZctiConfig *config);

@@ -146,9 +146,17 @@ void wdgOperatorInfo::writeLabels()
     writeStateTime();
     btPause->setText(m_paused ? ui(resumeText) : ui(pauseText));
     lblCalls->setText(m_callsText);
-    lblLastCall->setText(m_lastCallText);
+    lblLastCall->setText(lastCallText());
     lblMembership->setText(m_membershipText);
     lblPenalty->setText(m_penaltyText);
+}
+
+const QString &wdgOperatorInfo::lastCallText()
+{
+    if (m_lastCallText.isNull())
+        m_lastCallText =
+            m_lastCall.isValid() ? m_lastCall.toString(QLatin1String(lastCallFormat)) : QStringLiteral("-");
+    return m_lastCallText;
 }
 
 void wdgOperatorInfo::showPending()
@@ -225,13 +233,12 @@ void wdgOperatorInfo::setLastCall(QDateTime lastCall)
 {
     if (!PauseElapsed::sameAsWritten(lastCall, m_lastCall)) {
         m_lastCall = lastCall;
-        m_lastCallText =
-            lastCall.isValid() ? lastCall.toString(QLatin1String(lastCallFormat)) : QStringLiteral("-");
+        m_lastCallText.clear(); // formatted when shown
     }
     if (outOfView())
         m_labelsPending = true;
     else
-        lblLastCall->setText(m_lastCallText);
+        lblLastCall->setText(lastCallText());
 }
 
 void wdgOperatorInfo::setStats(int calls, const QDateTime &lastCall, int convTime, int waitTime)

@@ -87,6 +87,7 @@ private:
     bool outOfView() const;
     void writeLabels();
     void writeStateTime();
+    const QString &lastCallText();
     void applyStatus();
 
     QString m_member;

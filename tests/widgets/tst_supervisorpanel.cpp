@@ -22,7 +22,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QSplitter>
 
 #include <memory>
 
@@ -144,6 +146,7 @@ private slots:
     void periodChoiceChangesTheRequests_data();
     void periodChoiceChangesTheRequests();
     void cardPausesOneMembership();
+    void cardsBelowTheViewCatchUpWhenItGrows();
     void contextMenuAddsAndRemovesDynamicMembers();
     void addFormSendsTheChosenAccount();
     void memberEventsChangeCardsAndRows();
@@ -355,6 +358,31 @@ void TestSupervisorPanel::cardPausesOneMembership()
     s.send(memberEvent("QueueMemberPause", "q2", "202", el("Paused", "0")));
     QTRY_COMPARE_WITH_TIMEOUT(card(*s.panel, "q2", "202")->btPause->text(), QStringLiteral("Pausa"), kWait);
     QCOMPARE(own.size(), 1);
+}
+
+// A pause that reaches a card below the operators table's view shows once the
+// view grows over it, though the card itself does not move.
+void TestSupervisorPanel::cardsBelowTheViewCatchUpWhenItGrows()
+{
+    Session &s = *m_sv;
+    s.panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.panel.get()));
+    const QList<int> sizes = s.panel->splitter->sizes();
+    QWidget *viewport = s.panel->tbOperators->viewport();
+    s.panel->splitter->setSizes({sizes.value(0) + sizes.value(1) - 60, 60});
+    wdgOperatorInfo *c = card(*s.panel, "q2", "203");
+    QVERIFY(c);
+    QTRY_VERIFY(!c->geometry().intersects(viewport->rect()));
+    const bool paused = !c->isPaused();
+    s.send(memberEvent("QueueMemberPause", "q2", "203", el("Paused", paused ? "1" : "0")));
+    QTRY_COMPARE_WITH_TIMEOUT(c->isPaused(), paused, kWait);
+    // Still too short for every row: the scroll bar stays, the columns keep their width.
+    s.panel->splitter->setSizes({sizes.value(0) + sizes.value(1) - 230, 230});
+    QTRY_VERIFY(c->geometry().intersects(viewport->rect()));
+    QVERIFY(s.panel->tbOperators->verticalScrollBar()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(c->btPause->text(), paused ? QStringLiteral("Riattiva") : QStringLiteral("Pausa"), 2000);
+    s.panel->splitter->setSizes(sizes);
+    s.panel->hide();
 }
 
 void TestSupervisorPanel::contextMenuAddsAndRemovesDynamicMembers()
