@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include <map>
 #include <memory>
 
 namespace
@@ -149,9 +150,15 @@ void BM_Refresh(benchmark::State &state)
         return;
     }
     fixture->open();
-    fixture->panel()->onQueueStatsRcvd(liveReply(0));
+    // The first build and what it posted (first layouts and paints) are the
+    // anchor's, not a refresh's.
+    timed([] {
+        fixture->panel()->onQueueStatsRcvd(liveReply(0));
+    });
     int round = 0;
     double worst = 0;
+    double refreshSum = 0;
+    std::map<std::string, double> stepSums;
     for (auto _ : state) {
         QElapsedTimer sinceReply;
         sinceReply.start();
@@ -190,12 +197,16 @@ void BM_Refresh(benchmark::State &state)
             const double s = timed(step.second);
             busiest = std::max(busiest, s);
             total += s;
-            state.counters[step.first] = s * 1000;
+            stepSums[step.first] += s * 1000;
         }
         worst = std::max(worst, busiest);
         state.SetIterationTime(busiest);
-        state.counters["refresh_total_ms"] = total * 1000;
+        refreshSum += total * 1000;
     }
+    // Per step and for the whole refresh: the mean over the iterations.
+    for (const auto &sum : stepSums)
+        state.counters[sum.first] = benchmark::Counter(sum.second, benchmark::Counter::kAvgIterations);
+    state.counters["refresh_total_ms"] = benchmark::Counter(refreshSum, benchmark::Counter::kAvgIterations);
     state.counters["worst_stall_ms"] = worst * 1000;
     state.counters["cards"] = double(kOperators * kQueuesPerOperator);
 }
@@ -208,6 +219,8 @@ void summary(const BenchReport &r)
     r.figure("longest GUI-thread step of a refresh (median)", refresh, "ms");
     r.figure("whole refresh, all steps (median)", r.counter("BM_Refresh", "refresh_total_ms"), "ms");
     r.figure("worst step seen", r.counter("BM_Refresh", "worst_stall_ms"), "ms");
+    for (const char *step : {"live_ms", "queues_today_ms", "queues_last_hour_ms", "operators_ms", "clock_ms"})
+        r.figure(std::string("  step ") + step + " (median of means)", r.counter("BM_Refresh", step), "ms");
     r.figure("first build of the tables (anchor)", first, "ms");
     r.ratio("refresh step / first build", refresh, first);
     r.ratio("refresh step / 50 ms", refresh, 50, BenchReport::AtMost, 1.0);
