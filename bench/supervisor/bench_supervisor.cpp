@@ -143,7 +143,9 @@ void BM_FirstBuild(benchmark::State &state)
     }
 }
 
-void BM_Refresh(benchmark::State &state)
+// Refreshes of the panel shown, or hidden (its refresh timer runs on while
+// the window is closed; its clock does not).
+void refreshes(benchmark::State &state, bool shown)
 {
     if (!fixture->ready) {
         state.SkipWithError("no session with the fake CTI server");
@@ -155,6 +157,8 @@ void BM_Refresh(benchmark::State &state)
     timed([] {
         fixture->panel()->onQueueStatsRcvd(liveReply(0));
     });
+    if (!shown)
+        fixture->panel()->hide();
     int round = 0;
     double worst = 0;
     double refreshSum = 0;
@@ -192,7 +196,10 @@ void BM_Refresh(benchmark::State &state)
         double busiest = 0;
         double total = 0;
         for (const auto &step : steps) {
-            if (&step == &steps[4] && sinceReply.elapsed() < 1100)
+            const bool clock = &step == &steps[4];
+            if (clock && !shown)
+                continue;
+            if (clock && sinceReply.elapsed() < 1100)
                 QTest::qSleep(int(1100 - sinceReply.elapsed()));
             const double s = timed(step.second);
             busiest = std::max(busiest, s);
@@ -211,6 +218,16 @@ void BM_Refresh(benchmark::State &state)
     state.counters["cards"] = double(kOperators * kQueuesPerOperator);
 }
 
+void BM_Refresh(benchmark::State &state)
+{
+    refreshes(state, true);
+}
+
+void BM_RefreshHidden(benchmark::State &state)
+{
+    refreshes(state, false);
+}
+
 void summary(const BenchReport &r)
 {
     r.heading("Supervisor panel: 100 queues, 500 operators, 1500 cards");
@@ -221,6 +238,9 @@ void summary(const BenchReport &r)
     r.figure("worst step seen", r.counter("BM_Refresh", "worst_stall_ms"), "ms");
     for (const char *step : {"live_ms", "queues_today_ms", "queues_last_hour_ms", "operators_ms", "clock_ms"})
         r.figure(std::string("  step ") + step + " (median of means)", r.counter("BM_Refresh", step), "ms");
+    r.figure("panel hidden: longest step of a refresh (median)", r.seconds("BM_RefreshHidden") * 1000, "ms");
+    for (const char *step : {"live_ms", "queues_today_ms", "queues_last_hour_ms", "operators_ms"})
+        r.figure(std::string("  step ") + step + " (median of means)", r.counter("BM_RefreshHidden", step), "ms");
     r.figure("first build of the tables (anchor)", first, "ms");
     r.ratio("refresh step / first build", refresh, first);
     r.ratio("refresh step / 50 ms", refresh, 50, BenchReport::AtMost, 1.0);
@@ -230,6 +250,7 @@ void summary(const BenchReport &r)
 
 BENCHMARK(BM_FirstBuild)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Refresh)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshHidden)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

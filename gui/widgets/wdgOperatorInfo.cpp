@@ -115,7 +115,8 @@ void wdgOperatorInfo::setPaused(bool paused, QDateTime since)
 
 void wdgOperatorInfo::applyStatus()
 {
-    if (!m_stylePending)
+    // Nobody sees the colour of a hidden card: it is applied when it shows.
+    if (!m_stylePending || !isVisible())
         return;
     m_stylePending = false;
     // The colour follows the property only once the frame is polished again

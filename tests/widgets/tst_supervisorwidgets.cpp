@@ -162,6 +162,14 @@ void TestSupervisorWidgets::cardOutOfViewCatchesUpWhenSeen()
     QCOMPARE(card->lblLastCall->text(), QStringLiteral("-"));
     QCOMPARE(card->lblStateTime->text(), QStringLiteral("-"));
     QCOMPARE(frameColour(card), QColor(144, 238, 144));
+
+    // A pause while the whole table is hidden colours the card when it shows again.
+    table.hide();
+    card->setPaused(true, QDateTime::currentDateTime());
+    QCOMPARE(card->btPause->text(), QStringLiteral("Riattiva"));
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(frameColour(card), QColor(255, 170, 0));
 }
 
 void TestSupervisorWidgets::formListsAccountsOfTheTypedExtension()
