@@ -879,8 +879,12 @@ void ZspMainWidget::writeOperatorRow(int row, const QString &member)
 void ZspMainWidget::refreshOperatorsView()
 {
     const QStringList rows = m_memberToQueues.keys();
-    const bool inPlace = !m_builtColumns.isEmpty() && m_builtRows == rows && m_builtColumns == m_displayedQueues
-        && tbOperators->rowCount() == rows.size() + 1;
+    // With the same queue columns the table is updated in place, rows of
+    // members that came or went included; other columns build it anew.
+    const bool inPlace = !m_builtColumns.isEmpty() && m_builtColumns == m_displayedQueues
+        && tbOperators->rowCount() == m_builtRows.size() + 1;
+    if (inPlace && m_builtRows != rows)
+        alignOperatorRows(rows);
     if (!inPlace) {
         clearOperatorTable();
         QStringList headers{ui(colOperators), ui(colLamp)};
@@ -946,6 +950,33 @@ void ZspMainWidget::refreshOperatorsView()
         m_builtColumns = m_displayedQueues;
     }
     adjustTbOperatorColumns();
+}
+
+void ZspMainWidget::alignOperatorRows(const QStringList &rows)
+{
+    // Both lists are in member order, so the rows kept are in the new order too.
+    const QSet<QString> wanted(rows.cbegin(), rows.cend());
+    for (int r = m_builtRows.size() - 1; r >= 0; --r) {
+        const QString member = m_builtRows.at(r);
+        if (wanted.contains(member))
+            continue;
+        for (auto q = m_queues.cbegin(); q != m_queues.cend(); ++q) {
+            const QPointer<wdgOperatorInfo> card = m_cards.take(cardKey(q.key(), member));
+            if (card)
+                QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
+        }
+        // The table deletes the row's cards and lamp animation with it.
+        tbOperators->removeRow(r);
+        m_builtRows.removeAt(r);
+    }
+    for (int i = 0, kept = 0; i < rows.size(); ++i) {
+        if (kept < m_builtRows.size() && m_builtRows.at(kept) == rows.at(i))
+            ++kept;
+        else
+            tbOperators->insertRow(i);
+    }
+    m_builtRows = rows;
+    m_memberRow.clear();
 }
 
 void ZspMainWidget::fillAddForm(wdgAddDynamicOperator *form) const

@@ -226,6 +226,9 @@ private:
                              int servedCalls,
                              int convTime,
                              QDateTime lastServedCall);
+    // Removes the rows of members that are gone and inserts empty rows for
+    // new ones, keeping every other row with its cards.
+    void alignOperatorRows(const QStringList &rows);
     void fillAddForm(wdgAddDynamicOperator *form) const;
     void reindexOperatorRows();
     QString queueIdByName(const QString &name) const;

@@ -152,6 +152,7 @@ private slots:
     void memberEventsChangeCardsAndRows();
     void queueEventsAndLookups();
     void repeatedIdentitiesAskNothing();
+    void membersComingAndGoingKeepTheOtherRows();
     void hidingStopsTheClockNotTheRefresh();
     void operatorSeesOnlyHisMembershipsToday();
 
@@ -530,6 +531,50 @@ void TestSupervisorPanel::repeatedIdentitiesAskNothing()
         "</Peer></PeerStatusList>");
     QVERIFY(s.server.waitForRequest("GetQueuesStats", kWait, live + 1));
     QTRY_VERIFY_WITH_TIMEOUT(s.panel->ownQueues().contains("q2"), kWait);
+}
+
+// A reply with the same queues but other members changes only their rows:
+// the other cards stay as they are.
+void TestSupervisorPanel::membersComingAndGoingKeepTheOtherRows()
+{
+    Session &s = *m_sv;
+    QTableWidget *ops = s.panel->tbOperators;
+    const auto reply = [this, &s](const QList<Op> &support) {
+        s.send("<QueuesStatsList>" + queueEntry("q1", "Sales", 3, m_oldest, {{"201", false, false}, {"202", true, true}})
+               + queueEntry("q2", "Support", 1, m_oldest, support) + queueEntry("q3", "Billing", 0, QDateTime(), {})
+               + "</QueuesStatsList>");
+    };
+    reply({{"202", true, true}, {"203", false, false}, {"204", false, false}});
+    QTRY_VERIFY_WITH_TIMEOUT(card(*s.panel, "q2", "204") && ops->rowCount() == 5, kWait);
+    const QPointer<wdgOperatorInfo> kept = card(*s.panel, "q1", "201");
+    const QPointer<wdgOperatorInfo> gone = card(*s.panel, "q2", "204");
+    QVERIFY(kept && gone);
+
+    // 204 leaves, 200 and 206 come: one row goes, two come, in member order.
+    reply({{"200", false, true}, {"202", true, true}, {"203", false, false}, {"206", true, false}});
+    QTRY_VERIFY_WITH_TIMEOUT(card(*s.panel, "q2", "206"), kWait);
+    QCOMPARE(ops->rowCount(), 6);
+    QStringList members;
+    for (int r = 0; r < ops->rowCount() - 1; ++r)
+        members << ops->item(r, 0)->data(Qt::UserRole).toString();
+    QCOMPARE(members, (QStringList{"200", "201", "202", "203", "206"}));
+    QCOMPARE(ops->item(0, 1)->toolTip(), QStringLiteral("Stato dell'interno non disponibile"));
+    QCOMPARE(card(*s.panel, "q1", "201"), kept.data()); // the same card, not a new one
+    QVERIFY(!card(*s.panel, "q2", "204"));
+    QTRY_VERIFY(!gone);
+    QCOMPARE(card(*s.panel, "q2", "200")->btPause->text(), QStringLiteral("Riattiva"));
+    QCOMPARE(card(*s.panel, "q2", "206")->lblMembership->text(), QStringLiteral("D"));
+    const int support = columnOf(ops, QStringLiteral("Support"));
+    QCOMPARE(ops->cellWidget(0, support), card(*s.panel, "q2", "200"));
+    QCOMPARE(ops->cellWidget(4, support), card(*s.panel, "q2", "206"));
+    QCOMPARE(ops->cellWidget(1, columnOf(ops, QStringLiteral("Sales"))), kept.data());
+    QVERIFY(qobject_cast<wdgNewOperator *>(ops->cellWidget(5, support)));
+    for (int r = 0; r < 5; ++r)
+        QCOMPARE(ops->rowHeight(r), 48);
+    QCOMPARE(ops->rowHeight(5), 130);
+    // Its cards are found where they stand, and keep answering.
+    s.send(memberEvent("QueueMemberPause", "q2", "206", el("Paused", "1")));
+    QTRY_COMPARE_WITH_TIMEOUT(card(*s.panel, "q2", "206")->isPaused(), true, kWait);
 }
 
 void TestSupervisorPanel::hidingStopsTheClockNotTheRefresh()
