@@ -52,8 +52,9 @@ struct Fixture {
 
 Fixture *fixture = nullptr;
 
-// The live reply; `round` moves pauses and waiting calls so each refresh changes something.
-QueueStatsList liveReply(int round)
+// The live reply; `round` moves pauses and waiting calls so each refresh
+// changes something; `newcomer` adds one more operator in three queues.
+QueueStatsList liveReply(int round, bool newcomer = false)
 {
     QueueStatsList list;
     const QDateTime now = QDateTime::currentDateTime();
@@ -76,6 +77,14 @@ QueueStatsList liveReply(int round)
             op.lastPauseChange = now.addSecs(-o);
             op.lastServedCall = now.addSecs(-10 * o);
             list[(o * 7 + k * 31) % kQueues].operatorList << op;
+        }
+    }
+    if (newcomer) {
+        for (int k = 0; k < kQueuesPerOperator; ++k) {
+            QueueOperatorStats op;
+            op.operatorNum = op.operatorName = QStringLiteral("0999");
+            op.membership = LINKORA::MEMBERSHIP_DYNAMIC;
+            list[k * 31].operatorList << op;
         }
     }
     return list;
@@ -223,6 +232,27 @@ void BM_Refresh(benchmark::State &state)
     refreshes(state, true);
 }
 
+// A live reply in which an operator joins (first row) or leaves three queues.
+void BM_MemberComesAndGoes(benchmark::State &state)
+{
+    if (!fixture->ready) {
+        state.SkipWithError("no session with the fake CTI server");
+        return;
+    }
+    fixture->open();
+    timed([] {
+        fixture->panel()->onQueueStatsRcvd(liveReply(0));
+    });
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        const QueueStatsList live = liveReply(round, round % 2);
+        state.SetIterationTime(timed([&] {
+            fixture->panel()->onQueueStatsRcvd(live);
+        }));
+    }
+}
+
 void BM_RefreshHidden(benchmark::State &state)
 {
     refreshes(state, false);
@@ -241,6 +271,9 @@ void summary(const BenchReport &r)
     r.figure("panel hidden: longest step of a refresh (median)", r.seconds("BM_RefreshHidden") * 1000, "ms");
     for (const char *step : {"live_ms", "queues_today_ms", "queues_last_hour_ms", "operators_ms"})
         r.figure(std::string("  step ") + step + " (median of means)", r.counter("BM_RefreshHidden", step), "ms");
+    r.figure("live reply with an operator joining or leaving (median)",
+             r.seconds("BM_MemberComesAndGoes") * 1000,
+             "ms");
     r.figure("first build of the tables (anchor)", first, "ms");
     r.ratio("refresh step / first build", refresh, first);
     r.ratio("refresh step / 50 ms", refresh, 50, BenchReport::AtMost, 1.0);
@@ -250,6 +283,7 @@ void summary(const BenchReport &r)
 
 BENCHMARK(BM_FirstBuild)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Refresh)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberComesAndGoes)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshHidden)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
