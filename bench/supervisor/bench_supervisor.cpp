@@ -152,20 +152,27 @@ void BM_FirstBuild(benchmark::State &state)
     }
 }
 
+// A new panel, shown, with its tables built. The first build and what it
+// posted (first layouts and paints) are the anchor's, not a refresh's.
+bool openBuilt(benchmark::State &state)
+{
+    if (!fixture->ready) {
+        state.SkipWithError("no session with the fake CTI server");
+        return false;
+    }
+    fixture->open();
+    timed([] {
+        fixture->panel()->onQueueStatsRcvd(liveReply(0));
+    });
+    return true;
+}
+
 // Refreshes of the panel shown, or hidden (its refresh timer runs on while
 // the window is closed; its clock does not).
 void refreshes(benchmark::State &state, bool shown)
 {
-    if (!fixture->ready) {
-        state.SkipWithError("no session with the fake CTI server");
+    if (!openBuilt(state))
         return;
-    }
-    fixture->open();
-    // The first build and what it posted (first layouts and paints) are the
-    // anchor's, not a refresh's.
-    timed([] {
-        fixture->panel()->onQueueStatsRcvd(liveReply(0));
-    });
     if (!shown)
         fixture->panel()->hide();
     int round = 0;
@@ -235,14 +242,8 @@ void BM_Refresh(benchmark::State &state)
 // A live reply in which an operator joins (first row) or leaves three queues.
 void BM_MemberComesAndGoes(benchmark::State &state)
 {
-    if (!fixture->ready) {
-        state.SkipWithError("no session with the fake CTI server");
+    if (!openBuilt(state))
         return;
-    }
-    fixture->open();
-    timed([] {
-        fixture->panel()->onQueueStatsRcvd(liveReply(0));
-    });
     int round = 0;
     for (auto _ : state) {
         ++round;
