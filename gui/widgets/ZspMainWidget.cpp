@@ -956,6 +956,11 @@ void ZspMainWidget::alignOperatorRows(const QStringList &rows)
 {
     // Both lists are in member order, so the rows kept are in the new order too.
     const QSet<QString> wanted(rows.cbegin(), rows.cend());
+    int firstMoved = -1;
+    for (int r = 0; r < m_builtRows.size() && firstMoved < 0; ++r) {
+        if (!wanted.contains(m_builtRows.at(r)))
+            firstMoved = r;
+    }
     for (int r = m_builtRows.size() - 1; r >= 0; --r) {
         const QString member = m_builtRows.at(r);
         if (wanted.contains(member))
@@ -970,13 +975,31 @@ void ZspMainWidget::alignOperatorRows(const QStringList &rows)
         m_builtRows.removeAt(r);
     }
     for (int i = 0, kept = 0; i < rows.size(); ++i) {
-        if (kept < m_builtRows.size() && m_builtRows.at(kept) == rows.at(i))
+        if (kept < m_builtRows.size() && m_builtRows.at(kept) == rows.at(i)) {
             ++kept;
-        else
+        } else {
             tbOperators->insertRow(i);
+            if (firstMoved < 0 || i < firstMoved)
+                firstMoved = i;
+        }
     }
     m_builtRows = rows;
     m_memberRow.clear();
+    if (firstMoved >= 0)
+        reseatOperatorItems(firstMoved);
+}
+
+void ZspMainWidget::reseatOperatorItems(int fromRow)
+{
+    // After rows were inserted or removed, the table finds each moved item
+    // by a search over all its cells, for every row() and every change of
+    // the item; placing the items again makes that direct.
+    for (int r = fromRow; r < tbOperators->rowCount(); ++r) {
+        for (int c = 0; c < tbOperators->columnCount(); ++c) {
+            if (QTableWidgetItem *item = tbOperators->takeItem(r, c))
+                tbOperators->setItem(r, c, item);
+        }
+    }
 }
 
 void ZspMainWidget::fillAddForm(wdgAddDynamicOperator *form) const
@@ -1091,6 +1114,7 @@ void ZspMainWidget::removeOperatorInfoWdg(const QString &member, const QString &
     if (tbOperators->cellWidget(row, 1))
         tbOperators->removeCellWidget(row, 1);
     tbOperators->removeRow(row);
+    reseatOperatorItems(row);
     reindexOperatorRows();
 }
 
@@ -1112,15 +1136,20 @@ void ZspMainWidget::changeBlfStatusOnItem(QTableWidgetItem *item, LINKORA::BlfSt
     if (!item)
         return;
     const bool ringing = status == LINKORA::BLF_RINGING || status == LINKORA::BLF_INUSE_RINGING;
-    QTableWidget *view = table ? table : item->tableWidget();
-    const bool animated = view && view->cellWidget(item->row(), item->column());
-    // Nothing changes for a lamp that already shows this state.
+    // Nothing changes for a lamp that already shows this state (asked first:
+    // an item's row and column are searched for).
     const QVariant shown = item->data(kBlfRole);
-    if (shown.isValid() && shown.toInt() == int(status)
-        && (!ringing || animated || m_ringMovie->state() != QMovie::Running))
+    const bool same = shown.isValid() && shown.toInt() == int(status);
+    if (same && !ringing)
+        return;
+    QTableWidget *view = table ? table : item->tableWidget();
+    const int row = item->row();
+    const int column = item->column();
+    const bool animated = view && view->cellWidget(row, column);
+    if (same && (animated || m_ringMovie->state() != QMovie::Running))
         return;
     if (animated)
-        view->removeCellWidget(item->row(), item->column());
+        view->removeCellWidget(row, column);
     const QPixmap *led = nullptr;
     const char *tip = nullptr;
     switch (status) {
@@ -1158,7 +1187,7 @@ void ZspMainWidget::changeBlfStatusOnItem(QTableWidgetItem *item, LINKORA::BlfSt
     item->setIcon(QIcon(*led));
     item->setToolTip(ui(tip));
     if (ringing && view)
-        setBlfItemRingingAnimation(view, item->row(), item->column());
+        setBlfItemRingingAnimation(view, row, column);
 }
 
 void ZspMainWidget::onQueueOperatorStatusChanged(const QString &extension)

@@ -229,6 +229,7 @@ private:
     // Removes the rows of members that are gone and inserts empty rows for
     // new ones, keeping every other row with its cards.
     void alignOperatorRows(const QStringList &rows);
+    void reseatOperatorItems(int fromRow);
     void fillAddForm(wdgAddDynamicOperator *form) const;
     void reindexOperatorRows();
     QString queueIdByName(const QString &name) const;
