@@ -1,17 +1,20 @@
 // How long the GUI thread is busy with one refresh of the supervisor panel
 // for 100 queues and 500 operators (each in three queues: 1500 cards): the
 // live-statistics reply, the period replies of queues and operators, and a
-// clock tick, each followed by the events it posts (painting, deferred
-// deletes). The anchor is the first build of the same tables; the goal is
+// clock tick (the panel's clock and every card's elapsed pause, a second
+// after the reply so that every card's text moves), each followed by the
+// events it posts (painting, deferred deletes, layouts). The anchor is the first build of the same tables; the goal is
 // below 50 ms per refresh. The panel is logged in as a supervisor to the
 // fake CTI server, shown offscreen.
 #include "BenchReport.h"
 #include "SupervisorSession.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include <map>
 #include <memory>
 
 namespace
@@ -49,8 +52,9 @@ struct Fixture {
 
 Fixture *fixture = nullptr;
 
-// The live reply; `round` moves pauses and waiting calls so each refresh changes something.
-QueueStatsList liveReply(int round)
+// The live reply; `round` moves pauses and waiting calls so each refresh
+// changes something; `newcomer` adds one more operator in three queues.
+QueueStatsList liveReply(int round, bool newcomer = false)
 {
     QueueStatsList list;
     const QDateTime now = QDateTime::currentDateTime();
@@ -73,6 +77,14 @@ QueueStatsList liveReply(int round)
             op.lastPauseChange = now.addSecs(-o);
             op.lastServedCall = now.addSecs(-10 * o);
             list[(o * 7 + k * 31) % kQueues].operatorList << op;
+        }
+    }
+    if (newcomer) {
+        for (int k = 0; k < kQueuesPerOperator; ++k) {
+            QueueOperatorStats op;
+            op.operatorNum = op.operatorName = QStringLiteral("0999");
+            op.membership = LINKORA::MEMBERSHIP_DYNAMIC;
+            list[k * 31].operatorList << op;
         }
     }
     return list;
@@ -140,17 +152,36 @@ void BM_FirstBuild(benchmark::State &state)
     }
 }
 
-void BM_Refresh(benchmark::State &state)
+// A new panel, shown, with its tables built. The first build and what it
+// posted (first layouts and paints) are the anchor's, not a refresh's.
+bool openBuilt(benchmark::State &state)
 {
     if (!fixture->ready) {
         state.SkipWithError("no session with the fake CTI server");
-        return;
+        return false;
     }
     fixture->open();
-    fixture->panel()->onQueueStatsRcvd(liveReply(0));
+    timed([] {
+        fixture->panel()->onQueueStatsRcvd(liveReply(0));
+    });
+    return true;
+}
+
+// Refreshes of the panel shown, or hidden (its refresh timer runs on while
+// the window is closed; its clock does not).
+void refreshes(benchmark::State &state, bool shown)
+{
+    if (!openBuilt(state))
+        return;
+    if (!shown)
+        fixture->panel()->hide();
     int round = 0;
     double worst = 0;
+    double refreshSum = 0;
+    std::map<std::string, double> stepSums;
     for (auto _ : state) {
+        QElapsedTimer sinceReply;
+        sinceReply.start();
         const QueueStatsList live = liveReply(++round);
         const QueuePeriodicStatsList today = queueStats(LINKORA::PERIOD_TODAY);
         const QueuePeriodicStatsList lastHour = queueStats(LINKORA::PERIOD_LASTHOUR);
@@ -174,23 +205,58 @@ void BM_Refresh(benchmark::State &state)
              }},
             {"clock_ms",
              [&] {
-                 fixture->panel()->onUpdateDateTime();
+                 // The timer's own signal: the cards listen to it too.
+                 QMetaObject::invokeMethod(fixture->panel()->clockTimer(), "timeout");
              }},
         };
         double busiest = 0;
         double total = 0;
         for (const auto &step : steps) {
+            const bool clock = &step == &steps[4];
+            if (clock && !shown)
+                continue;
+            if (clock && sinceReply.elapsed() < 1100)
+                QTest::qSleep(int(1100 - sinceReply.elapsed()));
             const double s = timed(step.second);
             busiest = std::max(busiest, s);
             total += s;
-            state.counters[step.first] = s * 1000;
+            stepSums[step.first] += s * 1000;
         }
         worst = std::max(worst, busiest);
         state.SetIterationTime(busiest);
-        state.counters["refresh_total_ms"] = total * 1000;
+        refreshSum += total * 1000;
     }
+    // Per step and for the whole refresh: the mean over the iterations.
+    for (const auto &sum : stepSums)
+        state.counters[sum.first] = benchmark::Counter(sum.second, benchmark::Counter::kAvgIterations);
+    state.counters["refresh_total_ms"] = benchmark::Counter(refreshSum, benchmark::Counter::kAvgIterations);
     state.counters["worst_stall_ms"] = worst * 1000;
     state.counters["cards"] = double(kOperators * kQueuesPerOperator);
+}
+
+void BM_Refresh(benchmark::State &state)
+{
+    refreshes(state, true);
+}
+
+// A live reply in which an operator joins (first row) or leaves three queues.
+void BM_MemberComesAndGoes(benchmark::State &state)
+{
+    if (!openBuilt(state))
+        return;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        const QueueStatsList live = liveReply(round, round % 2);
+        state.SetIterationTime(timed([&] {
+            fixture->panel()->onQueueStatsRcvd(live);
+        }));
+    }
+}
+
+void BM_RefreshHidden(benchmark::State &state)
+{
+    refreshes(state, false);
 }
 
 void summary(const BenchReport &r)
@@ -201,6 +267,14 @@ void summary(const BenchReport &r)
     r.figure("longest GUI-thread step of a refresh (median)", refresh, "ms");
     r.figure("whole refresh, all steps (median)", r.counter("BM_Refresh", "refresh_total_ms"), "ms");
     r.figure("worst step seen", r.counter("BM_Refresh", "worst_stall_ms"), "ms");
+    for (const char *step : {"live_ms", "queues_today_ms", "queues_last_hour_ms", "operators_ms", "clock_ms"})
+        r.figure(std::string("  step ") + step + " (median of means)", r.counter("BM_Refresh", step), "ms");
+    r.figure("panel hidden: longest step of a refresh (median)", r.seconds("BM_RefreshHidden") * 1000, "ms");
+    for (const char *step : {"live_ms", "queues_today_ms", "queues_last_hour_ms", "operators_ms"})
+        r.figure(std::string("  step ") + step + " (median of means)", r.counter("BM_RefreshHidden", step), "ms");
+    r.figure("live reply with an operator joining or leaving (median)",
+             r.seconds("BM_MemberComesAndGoes") * 1000,
+             "ms");
     r.figure("first build of the tables (anchor)", first, "ms");
     r.ratio("refresh step / first build", refresh, first);
     r.ratio("refresh step / 50 ms", refresh, 50, BenchReport::AtMost, 1.0);
@@ -210,6 +284,8 @@ void summary(const BenchReport &r)
 
 BENCHMARK(BM_FirstBuild)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Refresh)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberComesAndGoes)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshHidden)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -70,8 +70,14 @@ QString ageText(const QDateTime &oldest)
 {
     if (oldest.isNull())
         return QString();
-    const qint64 s = qMax<qint64>(0, oldest.secsTo(QDateTime::currentDateTime()));
+    // The clock asks this of every queue each second: one time-zone look-up, not three.
+    const qint64 s = qMax<qint64>(0, (QDateTime::currentMSecsSinceEpoch() - oldest.toMSecsSinceEpoch()) / 1000);
     return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString cardKey(const QString &queueId, const QString &member)
+{
+    return queueId + QChar(0) + member;
 }
 
 void setTextIfChanged(QTableWidgetItem *item, const QString &text)
@@ -224,6 +230,7 @@ void ZspMainWidget::setupGuiLayout()
     tbOperators->horizontalHeader()->setMinimumSectionSize(35);
     tbOperators->horizontalHeader()->setStretchLastSection(true);
     tbOperators->verticalHeader()->setVisible(false);
+    tbOperators->viewport()->installEventFilter(this);
     grid->addWidget(splitter, 2, 0, 1, 9);
     lblBottomStatus = new QLabel(this);
     lblBottomStatus->setObjectName(QStringLiteral("lblBottomStatus"));
@@ -448,6 +455,17 @@ void ZspMainWidget::hideEvent(QHideEvent *event)
 {
     m_clockTimer->stop();
     QWidget::hideEvent(event);
+}
+
+bool ZspMainWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == tbOperators->viewport()) {
+        for (const QPointer<wdgOperatorInfo> &card : qAsConst(m_cards)) {
+            if (card)
+                card->showPending();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ZspMainWidget::onUpdateDateTime()
@@ -807,8 +825,10 @@ void ZspMainWidget::clearOperatorTable()
         if (tbOperators->cellWidget(row, 1))
             tbOperators->removeCellWidget(row, 1);
     }
-    for (wdgOperatorInfo *card : qAsConst(m_cards))
-        QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
+    for (const QPointer<wdgOperatorInfo> &card : qAsConst(m_cards)) {
+        if (card)
+            QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
+    }
     for (int row = 0; row < last; ++row) {
         for (int column = 2; column < tbOperators->columnCount(); ++column) {
             if (tbOperators->cellWidget(row, column))
@@ -859,8 +879,12 @@ void ZspMainWidget::writeOperatorRow(int row, const QString &member)
 void ZspMainWidget::refreshOperatorsView()
 {
     const QStringList rows = m_memberToQueues.keys();
-    const bool inPlace = !m_builtColumns.isEmpty() && m_builtRows == rows && m_builtColumns == m_displayedQueues
-        && tbOperators->rowCount() == rows.size() + 1;
+    // With the same queue columns the table is updated in place, rows of
+    // members that came or went included; other columns build it anew.
+    const bool inPlace = !m_builtColumns.isEmpty() && m_builtColumns == m_displayedQueues
+        && tbOperators->rowCount() == m_builtRows.size() + 1;
+    if (inPlace && m_builtRows != rows)
+        alignOperatorRows(rows);
     if (!inPlace) {
         clearOperatorTable();
         QStringList headers{ui(colOperators), ui(colLamp)};
@@ -886,15 +910,17 @@ void ZspMainWidget::refreshOperatorsView()
     }
     if (inPlace) {
         // Cards of memberships that are gone.
-        const QSet<wdgOperatorInfo *> cards = m_cards;
+        const QList<QPointer<wdgOperatorInfo>> cards = m_cards.values();
         for (wdgOperatorInfo *card : cards) {
+            if (!card)
+                continue;
             const auto q = m_queues.constFind(card->queueId());
             if (q != m_queues.cend() && q->members.contains(card->member()) && q->column >= 0)
                 continue;
             const int row = m_memberRow.value(card->member(), -1);
             const int column = m_builtColumns.indexOf(m_queues.value(card->queueId()).queueName) + 2;
             QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
-            m_cards.remove(card);
+            m_cards.remove(cardKey(card->queueId(), card->member()));
             if (row >= 0 && column >= 2 && tbOperators->cellWidget(row, column) == card)
                 tbOperators->removeCellWidget(row, column);
             else
@@ -924,6 +950,56 @@ void ZspMainWidget::refreshOperatorsView()
         m_builtColumns = m_displayedQueues;
     }
     adjustTbOperatorColumns();
+}
+
+void ZspMainWidget::alignOperatorRows(const QStringList &rows)
+{
+    // Both lists are in member order, so the rows kept are in the new order too.
+    const QSet<QString> wanted(rows.cbegin(), rows.cend());
+    int firstMoved = -1;
+    for (int r = 0; r < m_builtRows.size() && firstMoved < 0; ++r) {
+        if (!wanted.contains(m_builtRows.at(r)))
+            firstMoved = r;
+    }
+    for (int r = m_builtRows.size() - 1; r >= 0; --r) {
+        const QString member = m_builtRows.at(r);
+        if (wanted.contains(member))
+            continue;
+        for (auto q = m_queues.cbegin(); q != m_queues.cend(); ++q) {
+            const QPointer<wdgOperatorInfo> card = m_cards.take(cardKey(q.key(), member));
+            if (card)
+                QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
+        }
+        // The table deletes the row's cards and lamp animation with it.
+        tbOperators->removeRow(r);
+        m_builtRows.removeAt(r);
+    }
+    for (int i = 0, kept = 0; i < rows.size(); ++i) {
+        if (kept < m_builtRows.size() && m_builtRows.at(kept) == rows.at(i)) {
+            ++kept;
+        } else {
+            tbOperators->insertRow(i);
+            if (firstMoved < 0 || i < firstMoved)
+                firstMoved = i;
+        }
+    }
+    m_builtRows = rows;
+    m_memberRow.clear();
+    if (firstMoved >= 0)
+        reseatOperatorItems(firstMoved);
+}
+
+void ZspMainWidget::reseatOperatorItems(int fromRow)
+{
+    // After rows were inserted or removed, the table finds each moved item
+    // by a search over all its cells, for every row() and every change of
+    // the item; placing the items again makes that direct.
+    for (int r = fromRow; r < tbOperators->rowCount(); ++r) {
+        for (int c = 0; c < tbOperators->columnCount(); ++c) {
+            if (QTableWidgetItem *item = tbOperators->takeItem(r, c))
+                tbOperators->setItem(r, c, item);
+        }
+    }
 }
 
 void ZspMainWidget::fillAddForm(wdgAddDynamicOperator *form) const
@@ -963,8 +1039,9 @@ ZspMainWidget::getOperatorWidget(const QString &queueId, const QString &member, 
         r = m_memberRow.value(member, -1);
         if (r >= 0) {
             c = q->column >= 0 ? q->column + 2 : -1;
+            // The card of a membership is the one its cell holds.
             if (c >= 0)
-                card = qobject_cast<wdgOperatorInfo *>(tbOperators->cellWidget(r, c));
+                card = m_cards.value(cardKey(queueId, member));
         }
     }
     if (row)
@@ -985,7 +1062,7 @@ void ZspMainWidget::addOperatorInfoWdg(const QueueUserStatus &status, const QStr
         connect(m_clockTimer, &QTimer::timeout, card, &wdgOperatorInfo::updatePauseStatusLastChange);
         connect(card, &wdgOperatorInfo::sigPauseTrigger, this, &ZspMainWidget::onOperatorPausedRequest);
         tbOperators->setCellWidget(row, column, card);
-        m_cards.insert(card);
+        m_cards.insert(cardKey(queueId, status.member), card);
     }
     if (card) {
         card->setOperatorStatus(status.dynamicMember);
@@ -1026,7 +1103,7 @@ void ZspMainWidget::removeOperatorInfoWdg(const QString &member, const QString &
     }
     if (card) {
         QObject::disconnect(m_clockTimer, nullptr, card, nullptr);
-        m_cards.remove(card);
+        m_cards.remove(cardKey(queueId, member));
         tbOperators->removeCellWidget(row, column);
     }
     delete tbOperators->takeItem(row, column);
@@ -1037,6 +1114,7 @@ void ZspMainWidget::removeOperatorInfoWdg(const QString &member, const QString &
     if (tbOperators->cellWidget(row, 1))
         tbOperators->removeCellWidget(row, 1);
     tbOperators->removeRow(row);
+    reseatOperatorItems(row);
     reindexOperatorRows();
 }
 
@@ -1058,15 +1136,20 @@ void ZspMainWidget::changeBlfStatusOnItem(QTableWidgetItem *item, LINKORA::BlfSt
     if (!item)
         return;
     const bool ringing = status == LINKORA::BLF_RINGING || status == LINKORA::BLF_INUSE_RINGING;
-    QTableWidget *view = table ? table : item->tableWidget();
-    const bool animated = view && view->cellWidget(item->row(), item->column());
-    // Nothing changes for a lamp that already shows this state.
+    // Nothing changes for a lamp that already shows this state (asked first:
+    // an item's row and column are searched for).
     const QVariant shown = item->data(kBlfRole);
-    if (shown.isValid() && shown.toInt() == int(status)
-        && (!ringing || animated || m_ringMovie->state() != QMovie::Running))
+    const bool same = shown.isValid() && shown.toInt() == int(status);
+    if (same && !ringing)
+        return;
+    QTableWidget *view = table ? table : item->tableWidget();
+    const int row = item->row();
+    const int column = item->column();
+    const bool animated = view && view->cellWidget(row, column);
+    if (same && (animated || m_ringMovie->state() != QMovie::Running))
         return;
     if (animated)
-        view->removeCellWidget(item->row(), item->column());
+        view->removeCellWidget(row, column);
     const QPixmap *led = nullptr;
     const char *tip = nullptr;
     switch (status) {
@@ -1104,7 +1187,7 @@ void ZspMainWidget::changeBlfStatusOnItem(QTableWidgetItem *item, LINKORA::BlfSt
     item->setIcon(QIcon(*led));
     item->setToolTip(ui(tip));
     if (ringing && view)
-        setBlfItemRingingAnimation(view, item->row(), item->column());
+        setBlfItemRingingAnimation(view, row, column);
 }
 
 void ZspMainWidget::onQueueOperatorStatusChanged(const QString &extension)
@@ -1331,8 +1414,10 @@ void ZspMainWidget::onAllOperatorPeriodicStatsRcvd(const QueueOperatorPeriodicSt
 
 void ZspMainWidget::resetOperatorTablePeriodicStats()
 {
-    for (wdgOperatorInfo *card : qAsConst(m_cards))
-        card->resetStats();
+    for (const QPointer<wdgOperatorInfo> &card : qAsConst(m_cards)) {
+        if (card)
+            card->resetStats();
+    }
     for (auto it = m_ownQueues.cbegin(); it != m_ownQueues.cend(); ++it)
         emit sigResetOperatorStats(it.key());
     resetUpdating();

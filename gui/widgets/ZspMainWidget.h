@@ -179,6 +179,8 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // A grown viewport brings cards into view without moving them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void init(Linkora *linkora, QMap<QString, ZctiExtenDetails> *directory, const ZctiConfig *config);
@@ -224,6 +226,10 @@ private:
                              int servedCalls,
                              int convTime,
                              QDateTime lastServedCall);
+    // Removes the rows of members that are gone and inserts empty rows for
+    // new ones, keeping every other row with its cards.
+    void alignOperatorRows(const QStringList &rows);
+    void reseatOperatorItems(int fromRow);
     void fillAddForm(wdgAddDynamicOperator *form) const;
     void reindexOperatorRows();
     QString queueIdByName(const QString &name) const;
@@ -279,7 +285,8 @@ private:
     // Row of each member in tbOperators, and the layout the table was last
     // built for (a refresh with the same rows and columns updates in place).
     QHash<QString, int> m_memberRow;
-    QSet<wdgOperatorInfo *> m_cards;
+    // The card of each membership, by queue id and member.
+    QHash<QString, QPointer<wdgOperatorInfo>> m_cards;
     QStringList m_builtRows;
     QStringList m_builtColumns;
 };

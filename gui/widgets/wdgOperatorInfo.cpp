@@ -16,6 +16,9 @@ using namespace SupervisorTexts;
 
 namespace
 {
+// Below the -1 that stands for no valid time.
+const qint64 kNotConverted = -2;
+
 QLabel *cardLabel(QWidget *parent, const char *name, const char *tip, int pointSize)
 {
     auto *l = new QLabel(parent);
@@ -83,23 +86,39 @@ wdgOperatorInfo::wdgOperatorInfo(QString member, QString queueId, int penalty, Q
 
     connect(btPause, &QPushButton::clicked, this, &wdgOperatorInfo::onPauseChangeRequest);
     setPaused(false, QDateTime());
-    lblLastCall->setText(QStringLiteral("-"));
-    lblCalls->setText(QStringLiteral("-"));
+    lblLastCall->setText(m_lastCallText);
+    lblCalls->setText(m_callsText);
 }
 
 void wdgOperatorInfo::setPaused(bool paused, QDateTime since)
 {
-    if (since != m_lastPauseChange || since.isValid() != m_lastPauseChange.isValid()) {
+    if (!PauseElapsed::sameAsWritten(since, m_lastPauseChange)) {
         m_lastPauseChange = since;
-        m_lastPauseChangeMs = PauseElapsed::epochMs(since);
+        // Converted when first shown: a local time costs a time-zone look-up.
+        m_lastPauseChangeMs = kNotConverted;
     }
-    updatePauseStatusLastChange();
+    if (!m_statusSet || paused != m_paused) {
+        m_statusSet = true;
+        mainFrame->setProperty("status", QLatin1String(paused ? "paused" : "active"));
+        // A frame not polished yet takes the colour when it first shows.
+        m_stylePending = mainFrame->testAttribute(Qt::WA_WState_Polished);
+    }
     m_paused = paused;
-    btPause->setText(paused ? ui(resumeText) : ui(pauseText));
-    const QLatin1String status(paused ? "paused" : "active");
-    if (mainFrame->property("status").toString() == status)
+    if (outOfView()) {
+        m_labelsPending = true;
         return;
-    mainFrame->setProperty("status", status);
+    }
+    writeStateTime();
+    btPause->setText(m_paused ? ui(resumeText) : ui(pauseText));
+    applyStatus();
+}
+
+void wdgOperatorInfo::applyStatus()
+{
+    // Nobody sees the colour of a hidden card: it is applied when it shows.
+    if (!m_stylePending || !isVisible())
+        return;
+    m_stylePending = false;
     // The colour follows the property only once the frame is polished again
     // (cheaper than setting the card's sheet again, with the same result).
     mainFrame->style()->unpolish(mainFrame);
@@ -107,11 +126,73 @@ void wdgOperatorInfo::setPaused(bool paused, QDateTime since)
     mainFrame->update();
 }
 
-void wdgOperatorInfo::updatePauseStatusLastChange()
+bool wdgOperatorInfo::outOfView() const
 {
+    const QWidget *view = parentWidget();
+    return view && isVisible() && !geometry().intersects(view->rect());
+}
+
+void wdgOperatorInfo::writeStateTime()
+{
+    if (m_lastPauseChangeMs == kNotConverted)
+        m_lastPauseChangeMs = PauseElapsed::epochMs(m_lastPauseChange);
     const QString text = PauseElapsed::text(m_lastPauseChangeMs, QDateTime::currentMSecsSinceEpoch());
     if (lblStateTime->text() != text)
         lblStateTime->setText(text);
+}
+
+void wdgOperatorInfo::writeLabels()
+{
+    m_labelsPending = false;
+    writeStateTime();
+    btPause->setText(m_paused ? ui(resumeText) : ui(pauseText));
+    lblCalls->setText(m_callsText);
+    lblLastCall->setText(lastCallText());
+    lblMembership->setText(m_membershipText);
+    lblPenalty->setText(m_penaltyText);
+}
+
+const QString &wdgOperatorInfo::lastCallText()
+{
+    if (m_lastCallText.isNull())
+        m_lastCallText =
+            m_lastCall.isValid() ? m_lastCall.toString(QLatin1String(lastCallFormat)) : QStringLiteral("-");
+    return m_lastCallText;
+}
+
+void wdgOperatorInfo::showPending()
+{
+    if ((!m_labelsPending && !m_stylePending) || outOfView())
+        return;
+    if (m_labelsPending)
+        writeLabels();
+    applyStatus();
+}
+
+void wdgOperatorInfo::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    showPending();
+}
+
+void wdgOperatorInfo::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showPending();
+}
+
+void wdgOperatorInfo::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showPending();
+}
+
+void wdgOperatorInfo::updatePauseStatusLastChange()
+{
+    if (outOfView())
+        m_labelsPending = true;
+    else
+        writeStateTime();
 }
 
 void wdgOperatorInfo::onPauseChangeRequest()
@@ -122,25 +203,43 @@ void wdgOperatorInfo::onPauseChangeRequest()
 void wdgOperatorInfo::setOperatorStatus(int status)
 {
     m_status = status;
-    lblMembership->setText(status == 1 ? QLatin1String(dynamicMark) : QString());
+    m_membershipText = status == 1 ? QLatin1String(dynamicMark) : QString();
+    if (outOfView())
+        m_labelsPending = true;
+    else
+        lblMembership->setText(m_membershipText);
 }
 
 void wdgOperatorInfo::setPenalty(int penalty)
 {
     m_penalty = penalty;
-    lblPenalty->setText(penalty < 0 ? QString() : QLatin1Char('/') + QString::number(penalty));
+    m_penaltyText = penalty < 0 ? QString() : QLatin1Char('/') + QString::number(penalty);
+    if (outOfView())
+        m_labelsPending = true;
+    else
+        lblPenalty->setText(m_penaltyText);
 }
 
 void wdgOperatorInfo::setCalls(int calls)
 {
     m_calls = calls;
-    lblCalls->setText(calls < 0 ? QStringLiteral("-") : QString::number(calls));
+    m_callsText = calls < 0 ? QStringLiteral("-") : QString::number(calls);
+    if (outOfView())
+        m_labelsPending = true;
+    else
+        lblCalls->setText(m_callsText);
 }
 
 void wdgOperatorInfo::setLastCall(QDateTime lastCall)
 {
-    m_lastCall = lastCall;
-    lblLastCall->setText(lastCall.isValid() ? lastCall.toString(QLatin1String(lastCallFormat)) : QStringLiteral("-"));
+    if (!PauseElapsed::sameAsWritten(lastCall, m_lastCall)) {
+        m_lastCall = lastCall;
+        m_lastCallText.clear(); // formatted when shown
+    }
+    if (outOfView())
+        m_labelsPending = true;
+    else
+        lblLastCall->setText(lastCallText());
 }
 
 void wdgOperatorInfo::setStats(int calls, const QDateTime &lastCall, int convTime, int waitTime)

@@ -37,6 +37,11 @@ public:
     {
         return m_mct;
     }
+    // Writes what changed while the card was out of its table's view; the
+    // card does so itself when it moves, resizes or shows, and the table
+    // asks it when its viewport grows.
+    void showPending();
+
     QString member() const
     {
         return m_member;
@@ -69,7 +74,22 @@ public slots:
 signals:
     void sigPauseTrigger(QString member, QString queueId, bool pause);
 
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // A card shown in a cell that lies outside the table's viewport keeps
+    // its values and writes them when it comes into view: a panel holds
+    // hundreds of cards, of which a few dozen can be seen, and writing a
+    // label costs a relayout of its card.
+    bool outOfView() const;
+    void writeLabels();
+    void writeStateTime();
+    const QString &lastCallText();
+    void applyStatus();
+
     QString m_member;
     QString m_queueId;
     bool m_paused = false;
@@ -81,4 +101,12 @@ private:
     float m_mwt = 0;
     int m_status = 0;
     int m_penalty = 0;
+    // What the labels show, or will show once the card is in view.
+    QString m_callsText = QStringLiteral("-");
+    QString m_lastCallText = QStringLiteral("-");
+    QString m_membershipText;
+    QString m_penaltyText;
+    bool m_labelsPending = false;
+    bool m_statusSet = false;
+    bool m_stylePending = false;
 };

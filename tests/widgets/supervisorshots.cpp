@@ -1,6 +1,8 @@
 // Shows the supervisor panel or the queues panel filled with several queues
 // and operators in several states, for the screenshots a person looks at and
-// for the Xvfb test that clicks them: supervisorshots panel|queues TITLE.
+// for the Xvfb test that clicks them: supervisorshots panel|large|queues TITLE.
+// "large" is the panel with 100 queues and 500 operators after two replies,
+// scrolled to the middle of its operators once the second is shown.
 // The supervisor panel is logged in as a supervisor to the fake CTI server;
 // every request the server gets is printed as "REQUEST <tag> <text>", and the
 // screen position of the controls the script clicks as "AT <name> <x> <y>".
@@ -18,6 +20,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableWidget>
 
 #include <cstdio>
@@ -196,6 +199,51 @@ int supervisorPanel(const QString &title)
     return qApp->exec();
 }
 
+// 100 queues, 500 operators in three queues each; `round` moves the pauses.
+QueueStatsList largeReply(int round)
+{
+    QueueStatsList list;
+    for (int q = 0; q < 100; ++q)
+        list << queue(QStringLiteral("q%1").arg(q, 3, 10, QLatin1Char('0')),
+                      QStringLiteral("Coda %1").arg(q, 3, 10, QLatin1Char('0')),
+                      q % 5,
+                      60 * (q % 7) + 5,
+                      {});
+    for (int o = 0; o < 500; ++o) {
+        for (int k = 0; k < 3; ++k)
+            list[(o * 7 + k * 31) % 100].operatorList
+                << op(QString::number(1000 + o), (o + k) % 2, (o + k + round) % 3 == 0, o % 90);
+    }
+    return list;
+}
+
+int largePanel(const QString &title)
+{
+    SupervisorSession session;
+    if (!session.start(QStringLiteral("SUPERVISOR"), QStringLiteral("6.1"), QStringLiteral("1000")))
+        return 4;
+    const int states[] = {LINKORA::BLF_IDLE, LINKORA::BLF_INUSE, LINKORA::BLF_RINGING, LINKORA::BLF_ONHOLD};
+    for (int i = 0; i < 500; ++i)
+        session.addExten(QString::number(1000 + i), QStringLiteral("Operatore %1").arg(i), states[i % 4]);
+    session.openPanel(3600);
+    ZspMainWidget &panel = *session.panel;
+    panel.setWindowTitle(title);
+    panel.resize(1400, 890);
+    panel.show();
+    panel.onQueueStatsRcvd(largeReply(0));
+    // The second reply reaches cards far out of view; they show it once scrolled to.
+    QTimer::singleShot(500, [&panel] {
+        panel.onQueueStatsRcvd(largeReply(1));
+        QTableWidget *table = panel.tbOperators;
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum() / 2);
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum() / 2);
+        QTimer::singleShot(500, [table] {
+            at("scrolled", table);
+        });
+    });
+    return qApp->exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -208,5 +256,7 @@ int main(int argc, char **argv)
         return queuesPanel(title);
     if (qstrcmp(argv[1], "panel") == 0)
         return supervisorPanel(title);
+    if (qstrcmp(argv[1], "large") == 0)
+        return largePanel(title);
     return 2;
 }

@@ -22,7 +22,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QSplitter>
 
 #include <memory>
 
@@ -144,11 +146,13 @@ private slots:
     void periodChoiceChangesTheRequests_data();
     void periodChoiceChangesTheRequests();
     void cardPausesOneMembership();
+    void cardsBelowTheViewCatchUpWhenItGrows();
     void contextMenuAddsAndRemovesDynamicMembers();
     void addFormSendsTheChosenAccount();
     void memberEventsChangeCardsAndRows();
     void queueEventsAndLookups();
     void repeatedIdentitiesAskNothing();
+    void membersComingAndGoingKeepTheOtherRows();
     void hidingStopsTheClockNotTheRefresh();
     void operatorSeesOnlyHisMembershipsToday();
 
@@ -357,6 +361,31 @@ void TestSupervisorPanel::cardPausesOneMembership()
     QCOMPARE(own.size(), 1);
 }
 
+// A pause that reaches a card below the operators table's view shows once the
+// view grows over it, though the card itself does not move.
+void TestSupervisorPanel::cardsBelowTheViewCatchUpWhenItGrows()
+{
+    Session &s = *m_sv;
+    s.panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.panel.get()));
+    const QList<int> sizes = s.panel->splitter->sizes();
+    QWidget *viewport = s.panel->tbOperators->viewport();
+    s.panel->splitter->setSizes({sizes.value(0) + sizes.value(1) - 60, 60});
+    wdgOperatorInfo *c = card(*s.panel, "q2", "203");
+    QVERIFY(c);
+    QTRY_VERIFY(!c->geometry().intersects(viewport->rect()));
+    const bool paused = !c->isPaused();
+    s.send(memberEvent("QueueMemberPause", "q2", "203", el("Paused", paused ? "1" : "0")));
+    QTRY_COMPARE_WITH_TIMEOUT(c->isPaused(), paused, kWait);
+    // Still too short for every row: the scroll bar stays, the columns keep their width.
+    s.panel->splitter->setSizes({sizes.value(0) + sizes.value(1) - 230, 230});
+    QTRY_VERIFY(c->geometry().intersects(viewport->rect()));
+    QVERIFY(s.panel->tbOperators->verticalScrollBar()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(c->btPause->text(), paused ? QStringLiteral("Riattiva") : QStringLiteral("Pausa"), 2000);
+    s.panel->splitter->setSizes(sizes);
+    s.panel->hide();
+}
+
 void TestSupervisorPanel::contextMenuAddsAndRemovesDynamicMembers()
 {
     Session &s = *m_sv;
@@ -502,6 +531,50 @@ void TestSupervisorPanel::repeatedIdentitiesAskNothing()
         "</Peer></PeerStatusList>");
     QVERIFY(s.server.waitForRequest("GetQueuesStats", kWait, live + 1));
     QTRY_VERIFY_WITH_TIMEOUT(s.panel->ownQueues().contains("q2"), kWait);
+}
+
+// A reply with the same queues but other members changes only their rows:
+// the other cards stay as they are.
+void TestSupervisorPanel::membersComingAndGoingKeepTheOtherRows()
+{
+    Session &s = *m_sv;
+    QTableWidget *ops = s.panel->tbOperators;
+    const auto reply = [this, &s](const QList<Op> &support) {
+        s.send("<QueuesStatsList>" + queueEntry("q1", "Sales", 3, m_oldest, {{"201", false, false}, {"202", true, true}})
+               + queueEntry("q2", "Support", 1, m_oldest, support) + queueEntry("q3", "Billing", 0, QDateTime(), {})
+               + "</QueuesStatsList>");
+    };
+    reply({{"202", true, true}, {"203", false, false}, {"204", false, false}});
+    QTRY_VERIFY_WITH_TIMEOUT(card(*s.panel, "q2", "204") && ops->rowCount() == 5, kWait);
+    const QPointer<wdgOperatorInfo> kept = card(*s.panel, "q1", "201");
+    const QPointer<wdgOperatorInfo> gone = card(*s.panel, "q2", "204");
+    QVERIFY(kept && gone);
+
+    // 204 leaves, 200 and 206 come: one row goes, two come, in member order.
+    reply({{"200", false, true}, {"202", true, true}, {"203", false, false}, {"206", true, false}});
+    QTRY_VERIFY_WITH_TIMEOUT(card(*s.panel, "q2", "206"), kWait);
+    QCOMPARE(ops->rowCount(), 6);
+    QStringList members;
+    for (int r = 0; r < ops->rowCount() - 1; ++r)
+        members << ops->item(r, 0)->data(Qt::UserRole).toString();
+    QCOMPARE(members, (QStringList{"200", "201", "202", "203", "206"}));
+    QCOMPARE(ops->item(0, 1)->toolTip(), QStringLiteral("Stato dell'interno non disponibile"));
+    QCOMPARE(card(*s.panel, "q1", "201"), kept.data()); // the same card, not a new one
+    QVERIFY(!card(*s.panel, "q2", "204"));
+    QTRY_VERIFY(!gone);
+    QCOMPARE(card(*s.panel, "q2", "200")->btPause->text(), QStringLiteral("Riattiva"));
+    QCOMPARE(card(*s.panel, "q2", "206")->lblMembership->text(), QStringLiteral("D"));
+    const int support = columnOf(ops, QStringLiteral("Support"));
+    QCOMPARE(ops->cellWidget(0, support), card(*s.panel, "q2", "200"));
+    QCOMPARE(ops->cellWidget(4, support), card(*s.panel, "q2", "206"));
+    QCOMPARE(ops->cellWidget(1, columnOf(ops, QStringLiteral("Sales"))), kept.data());
+    QVERIFY(qobject_cast<wdgNewOperator *>(ops->cellWidget(5, support)));
+    for (int r = 0; r < 5; ++r)
+        QCOMPARE(ops->rowHeight(r), 48);
+    QCOMPARE(ops->rowHeight(5), 130);
+    // Its cards are found where they stand, and keep answering.
+    s.send(memberEvent("QueueMemberPause", "q2", "206", el("Paused", "1")));
+    QTRY_COMPARE_WITH_TIMEOUT(card(*s.panel, "q2", "206")->isPaused(), true, kWait);
 }
 
 void TestSupervisorPanel::hidingStopsTheClockNotTheRefresh()

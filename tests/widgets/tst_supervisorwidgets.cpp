@@ -11,10 +11,12 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableWidget>
 
 namespace
 {
@@ -24,6 +26,12 @@ QStringList entries(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         out << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
     return out;
+}
+
+// The colour of a card's frame, inside its one-pixel border.
+QColor frameColour(wdgOperatorInfo *card)
+{
+    return card->mainFrame->grab().toImage().pixelColor(card->mainFrame->width() / 2, 1);
 }
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0, int ms = 0)
@@ -40,6 +48,7 @@ private slots:
     void cardShowsOneMembership();
     void cardElapsedPause_data();
     void cardElapsedPause();
+    void cardOutOfViewCatchesUpWhenSeen();
     void formListsAccountsOfTheTypedExtension();
     void formSendsOnlyAFullChoice_data();
     void formSendsOnlyAFullChoice();
@@ -107,6 +116,60 @@ void TestSupervisorWidgets::cardElapsedPause()
     wdgOperatorInfo card(QStringLiteral("201"), QStringLiteral("q1"), 0);
     card.setPaused(true, seconds < 0 ? QDateTime() : QDateTime::currentDateTime().addSecs(-seconds));
     QCOMPARE(card.lblStateTime->text(), text);
+}
+
+// A card in a cell below the table's view learns its values there and shows
+// them, colour included, once scrolled into view.
+void TestSupervisorWidgets::cardOutOfViewCatchesUpWhenSeen()
+{
+    QTableWidget table(40, 1);
+    table.resize(400, 200);
+    table.verticalHeader()->setDefaultSectionSize(48);
+    table.horizontalHeader()->setStretchLastSection(true);
+    auto *card = new wdgOperatorInfo(QStringLiteral("201"), QStringLiteral("q1"), 0);
+    table.setCellWidget(30, 0, card);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QTRY_VERIFY(card->isVisible());
+    QVERIFY(!card->geometry().intersects(table.viewport()->rect()));
+    QCOMPARE(frameColour(card), QColor(144, 238, 144)); // lightgreen
+
+    card->setPenalty(3);
+    card->setOperatorStatus(1);
+    card->setStats(4, at(2024, 3, 5, 9, 7), 400, 0);
+    card->setPaused(true, QDateTime::currentDateTime().addSecs(-3661));
+    QCOMPARE(card->mainFrame->property("status").toString(), QStringLiteral("paused"));
+    QCOMPARE(card->getCalls(), 4);
+
+    table.scrollTo(table.model()->index(30, 0));
+    QTRY_VERIFY(card->geometry().intersects(table.viewport()->rect()));
+    QCOMPARE(card->lblCalls->text(), QStringLiteral("4"));
+    QCOMPARE(card->lblLastCall->text(), QStringLiteral("05.03.2024 09:07"));
+    QCOMPARE(card->lblPenalty->text(), QStringLiteral("/3"));
+    QCOMPARE(card->lblMembership->text(), QStringLiteral("D"));
+    QCOMPARE(card->btPause->text(), QStringLiteral("Riattiva"));
+    QVERIFY2(card->lblStateTime->text().startsWith(QLatin1String("1:01:0")), qPrintable(card->lblStateTime->text()));
+    QCOMPARE(frameColour(card), QColor(255, 170, 0));
+
+    // Out of view again, then back: a statistics reset is seen too.
+    table.scrollToTop();
+    QTRY_VERIFY(!card->geometry().intersects(table.viewport()->rect()));
+    card->resetStats();
+    card->setPaused(false, QDateTime());
+    table.scrollTo(table.model()->index(30, 0));
+    QTRY_VERIFY(card->geometry().intersects(table.viewport()->rect()));
+    QCOMPARE(card->lblCalls->text(), QStringLiteral("0"));
+    QCOMPARE(card->lblLastCall->text(), QStringLiteral("-"));
+    QCOMPARE(card->lblStateTime->text(), QStringLiteral("-"));
+    QCOMPARE(frameColour(card), QColor(144, 238, 144));
+
+    // A pause while the whole table is hidden colours the card when it shows again.
+    table.hide();
+    card->setPaused(true, QDateTime::currentDateTime());
+    QCOMPARE(card->btPause->text(), QStringLiteral("Riattiva"));
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(frameColour(card), QColor(255, 170, 0));
 }
 
 void TestSupervisorWidgets::formListsAccountsOfTheTypedExtension()
