@@ -9,6 +9,9 @@
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
 #include <PCMU_Codec.h>
+#include <DeviceInfo.h>
+#include <RawMediaNetworkAudioDevRingBuffer.h>
+#include <RawMediaRingBuffer.h>
 #include <TALNetworkEngine.h>
 #include <TALRtpSession.h>
 #include <TracewellWriter.h>
@@ -148,6 +151,7 @@ private Q_SLOTS:
     void telephoneEvents_data();
     void telephoneEvents();
     void payloadHandling();
+    void decodedAudioFeedsTheInputRing();
     void settersAndStart();
     void missingMediaRelayed();
     void jitterAndLossAgainstTshark();
@@ -328,6 +332,25 @@ void TestNetworkDevices::payloadHandling()
     g729.reader.bindCodec(codec, nullptr, 20000);
     QVERIFY(g729.feed(encode({1, 160, 0x1234, 18, false, QByteArray(2, 0)})));
     QVERIFY(g729.reader.appended.isEmpty());
+}
+
+// Output devices read a reader through its input ring: the decoded audio must land there, and the
+// ring must be the device's registered adapted-audio element ring.
+void TestNetworkDevices::decodedAudioFeedsTheInputRing()
+{
+    ReaderRig rig;
+    RawMediaRingBuffer *ring = rig.reader.getInputRing();
+    QVERIFY(ring);
+    QCOMPARE(ring, static_cast<RawMediaRingBuffer *>(rig.reader.getRing()));
+    QVERIFY(rig.reader.getDeviceInfo()->ringManager.getRing(VdRingBuffer::AdaptedAudioRingType));
+    // PCMU 0x80 is close to full scale.
+    for (quint16 i = 0; i < 5; ++i)
+        QVERIFY(rig.feed(encode({quint16(10 + i), quint32(160 * i), 0x1234, 0, false, QByteArray(160, '\x80')})));
+    QByteArray out(320, 0);
+    quint64 position = 0;
+    QVERIFY(ring->get(out.data(), 20000, &position, QStringLiteral("speaker")));
+    const qint16 sample = qint16(quint8(out[0]) | (quint8(out[1]) << 8));
+    QVERIFY2(qAbs(int(sample)) > 30000, qPrintable(QString::number(sample)));
 }
 
 void TestNetworkDevices::settersAndStart()
