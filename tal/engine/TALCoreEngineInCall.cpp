@@ -146,7 +146,7 @@ int TALCoreEngine::sendSipMessage(int account, const QString &destination, const
         return -30;
     }
     if (target.isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badMessageDestination, account, qUtf8Printable(destination)));
+        m_logger->log(10, QString::asprintf(T::badMessageDestination, account, qUtf8Printable(TalLogMask::address(destination))));
         return -32;
     }
     m_sipHandler->sendMessage(account, target, text);
@@ -162,7 +162,7 @@ int TALCoreEngine::sendSipNotify(int account, const QString &destination, const 
         return -30;
     }
     if (target.isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badNotifyDestination, account, qUtf8Printable(destination)));
+        m_logger->log(10, QString::asprintf(T::badNotifyDestination, account, qUtf8Printable(TalLogMask::address(destination))));
         return -32;
     }
     m_sipHandler->sendNotify(account, target, QString(), QString(), body);

@@ -552,7 +552,7 @@ private Q_SLOTS:
         QFile log(logConfig().getMainLoggerFile());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains(
-            "Trying to send a SIP MESSAGE (using account 0) to malformed destination: bob-without-host"));
+            "Trying to send a SIP MESSAGE (using account 0) to malformed destination: bob-without-hXXX"));
         // A MESSAGE that goes is carried to bob through the proxy.
         QCOMPARE(m_engine->sendSipMessage(0, m_bob.uri(), QStringLiteral("ciao")), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!m_kamailio.requests().filter(QStringLiteral("REQ MESSAGE")).isEmpty(), kTimeout);
