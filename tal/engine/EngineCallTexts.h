@@ -28,7 +28,9 @@ inline constexpr char cannotAbort[] = "Could not abort the call since line was i
 inline constexpr char byeFailed[] = "The BYE on line %1 could not be sent (%2): the line goes back to the pool";
 
 // In-call operations
-inline constexpr char sendingDtmf[] = "Sending DTMF \"%c\" on line %d";
+// The digit itself is not logged.
+inline constexpr char sendingDtmf[] = "Sending DTMF (1 tone) on line %d";
+inline constexpr char badDtmfTone[] = "Refusing an unknown DTMF tone on line %d";
 inline constexpr char badDtmfStatus[] = "Invalid line status (%d) to send dtmf";
 inline constexpr char badDtmfDuration[] = "Invalid duration (%d) for the dtmf";
 inline constexpr char dtmfError[] = "Invalid error (%d) trying to send dtmf";

@@ -299,6 +299,16 @@ void EngineSettings::setRemoteSignalKey(const QString &key)
     m_remoteSignalKey = key;
 }
 
+int EngineSettings::getRemoteSignalIdleMs() const
+{
+    return m_remoteSignalIdleMs;
+}
+
+void EngineSettings::setRemoteSignalIdleMs(int ms)
+{
+    m_remoteSignalIdleMs = qMax(ms, 1);
+}
+
 QList<SipAccount *> &EngineSettings::getAccountList()
 {
     return m_accounts;

@@ -80,6 +80,9 @@ public:
     // Key of the remote-signal channel; its client must use the same.
     QString getRemoteSignalKey() const;
     void setRemoteSignalKey(const QString &key);
+    // A channel client with no traffic either way for this long is closed.
+    int getRemoteSignalIdleMs() const;
+    void setRemoteSignalIdleMs(int ms);
 
     QList<SipAccount *> &getAccountList();
     int getNumberOfAccounts() const;
@@ -149,5 +152,6 @@ private:
     quint32 m_missingMediaMs = 10000;
     bool m_missingMediaHangup = false;
     QString m_remoteSignalKey = QStringLiteral("QMWPTZOXHB");
+    int m_remoteSignalIdleMs = 10 * 60 * 1000;
     NetworkUtils *m_networkUtils;
 };

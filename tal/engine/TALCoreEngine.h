@@ -577,6 +577,7 @@ private:
     void emitTalSignal(TAL::TALEventType event, int line, const QString &text);
     void sendRemoteSignal(TAL::TALEventType event, int line, const QString &text);
     void writeRemoteSignal(const QByteArray &line);
+    void restartRemoteSignalIdleTimer(QTcpSocket *client);
     // A line event without text: its log line, its Qt signal and its engine event.
     void reportLineEvent(const char *format, int line, void (TALCoreEngine::*signal)(int), TAL::TALEventType event);
     void startMediaClock();

@@ -1,6 +1,7 @@
 // Behaviour settings: active account, account expiry and authentication name, SIP methods,
 // do-not-disturb, automatic ringing, transports, missing media, User-Agent, device log level, log folder.
 #include "TALCoreEngine.h"
+#include "TalLogMask.h"
 #include "TALCoreEngineInternal.h"
 
 #include "EngineSettings.h"
@@ -76,7 +77,7 @@ int TALCoreEngine::setSipAccountDigestUsername(int account, const QString &name)
     m_logger->log(
         1000,
         QString::asprintf("Set username to be used during authentication for account with index %d to ", account)
-            + QString::fromLatin1(name.toLatin1()));
+            + TalLogMask::number(QString::fromLatin1(name.toLatin1())));
     m_settings->getAccountList().at(account)->setDigestUserName(name);
     return 0;
 }

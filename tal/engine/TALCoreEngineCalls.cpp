@@ -1,6 +1,7 @@
 // Calls: placement on a line of the pool, answering, provisional responses, refusal, cancel,
 // stop and abort.
 #include "TALCoreEngine.h"
+#include "TalLogMask.h"
 #include "TALCoreEngineInternal.h"
 
 #include "EngineCallTexts.h"
@@ -44,7 +45,7 @@ int TALCoreEngine::placeCall(const QString &destination, int line, const QString
 int TALCoreEngine::startAudioCall(const QString &destination)
 {
     TAL_AFTER_INIT("startAudioCall")
-    m_logger->log(100000, QString::asprintf("TALCoreEngine::startAudioCall(%s)", qUtf8Printable(destination)));
+    m_logger->log(100000, QString::asprintf("TALCoreEngine::startAudioCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
     return placeCall(destination, -1, QString(), 1, 0);
 }
 
@@ -76,8 +77,8 @@ int TALCoreEngine::startEncryptedAudioCall(const QString &encodedDestination)
 int TALCoreEngine::startVideoCall(const QString &destination)
 {
     TAL_AFTER_INIT("startVideoCall")
-    qDebug() << QString::asprintf(T::callingString, qUtf8Printable(destination));
-    m_logger->log(100000, QString::asprintf("TALCoreEngine::startVideoCall(%s)", qUtf8Printable(destination)));
+    qDebug() << QString::asprintf(T::callingString, qUtf8Printable(TalLogMask::address(destination)));
+    m_logger->log(100000, QString::asprintf("TALCoreEngine::startVideoCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
     return placeCall(destination, -1, QString(), 0, 1);
 }
 
@@ -100,8 +101,8 @@ int TALCoreEngine::startVideoCall(const QString &destination, int line)
 int TALCoreEngine::startAVCall(const QString &destination)
 {
     TAL_AFTER_INIT("startAVCall")
-    qDebug() << QString::asprintf(T::callingString, qUtf8Printable(destination));
-    m_logger->log(100000, QString::asprintf("TALCoreEngine::startAVCall(%s)", qUtf8Printable(destination)));
+    qDebug() << QString::asprintf(T::callingString, qUtf8Printable(TalLogMask::address(destination)));
+    m_logger->log(100000, QString::asprintf("TALCoreEngine::startAVCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
     return placeCall(destination, -1, QString(), 1, 1);
 }
 
@@ -155,16 +156,17 @@ int TALCoreEngine::placeSipCall(MoIpLine *line, const QString &destination, cons
     const QString from = m_sipHandler->parseSipAddress(options.specifiedFromAddress(), false);
     const QString target = m_sipHandler->parseSipAddress(destination, false);
     m_logger->log(1000,
-                  QLatin1String(T::requestedToPlace) + target + QLatin1String(" (") + destination + QLatin1Char(')'));
+                  QLatin1String(T::requestedToPlace) + TalLogMask::address(target) + QLatin1String(" (")
+                      + TalLogMask::address(destination) + QLatin1Char(')'));
     m_logger->log(1000,
                   QLatin1String(T::callWillBeDone) + QString::number(line->getLineId()) + QLatin1String(T::withOptions)
                       + options.toString());
     if (target.isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badDestination, qUtf8Printable(destination)));
+        m_logger->log(10, QString::asprintf(T::badDestination, qUtf8Printable(TalLogMask::address(destination))));
         return -32;
     }
     if (from.isEmpty() && !options.specifiedFromAddress().isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badFrom, qUtf8Printable(options.specifiedFromAddress())));
+        m_logger->log(10, QString::asprintf(T::badFrom, qUtf8Printable(TalLogMask::address(options.specifiedFromAddress()))));
         return -32;
     }
     TalCallOptions used = options;

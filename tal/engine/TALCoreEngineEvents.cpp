@@ -1,14 +1,17 @@
 // The SIP layer's events as engine log lines, Qt signals and engine events.
 #include "TALCoreEngine.h"
+#include "TalLogMask.h"
 
 #include "CBlowFish.h"
 #include "EngineSettings.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
+#include "MvSipHandlerIface.h"
 #include "SipAccount.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
@@ -23,6 +26,11 @@ QString latin1(const QString &text)
 QString lineText(const char *format, int line)
 {
     return QString::asprintf(format, line);
+}
+
+QString lengthText(const char *format, int line, const QString &text)
+{
+    return QString::asprintf(format, line, int(text.size()));
 }
 
 char latin1Char(QChar c)
@@ -126,7 +134,14 @@ void TALCoreEngine::writeRemoteSignal(const QByteArray &line)
     if (m_remoteSignalClient && m_remoteSignalClient->isValid()) {
         m_remoteSignalClient->write(line);
         m_remoteSignalClient->flush();
+        restartRemoteSignalIdleTimer(m_remoteSignalClient);
     }
+}
+
+void TALCoreEngine::restartRemoteSignalIdleTimer(QTcpSocket *client)
+{
+    if (auto *idle = client->findChild<QTimer *>(QStringLiteral("remoteSignalIdle"), Qt::FindDirectChildrenOnly))
+        idle->start();
 }
 
 void TALCoreEngine::reportLineEvent(const char *format,
@@ -199,14 +214,16 @@ void TALCoreEngine::sipReceivedSessionProgress(int line, QString sdp)
 
 void TALCoreEngine::sipReceivedReferTo(int line, QString target)
 {
-    m_logger->log(1000, lineText("On line %d arrived a request to redirect call to: ", line) + latin1(target));
+    m_logger->log(1000, lineText("On line %d arrived a request to redirect call to: ", line)
+                            + TalLogMask::address(latin1(target)));
     Q_EMIT sigRecvdRedirectRequest(line, target);
     emitTalSignal(TAL::EVT_REDIRECT_REQUEST, line, target);
 }
 
 void TALCoreEngine::sipReceivedMessage(int line, QString from, QString to, QString body)
 {
-    m_logger->log(1000, lineText("On line %d arrived the following SIP MESSAGE:\n", line) + latin1(body));
+    // Bodies are the peers' texts: logged by length only.
+    m_logger->log(1000, lengthText("On line %d arrived a SIP MESSAGE of %d characters", line, body));
     Q_EMIT sigRecvdSipMessage(line, from, to, body);
     emitTalSignal(TAL::EVT_SIP_MESSAGE, line, body);
 }
@@ -214,13 +231,30 @@ void TALCoreEngine::sipReceivedMessage(int line, QString from, QString to, QStri
 void TALCoreEngine::sipReceivedNegotiationError(int line)
 {
     m_logger->log(10, QStringLiteral("Received a negotiation error, aborting the call"));
+    // An early answer is cancelled; a final one (the line is still reserved until the call is
+    // ready, or already in progress) is ended with a BYE. Either way the line goes back to the pool.
+    MoIpLine *l = m_lines ? m_lines->getLine(line) : nullptr;
+    if (l) {
+        switch (l->getLineStatus()) {
+        case MoIpLine::LineSessionProgress:
+            if (m_sipHandler->sendCancel(l) != 0)
+                endEstablishedCall(l);
+            break;
+        case MoIpLine::LineReserved:
+        case MoIpLine::CallInProgress:
+            endEstablishedCall(l);
+            break;
+        default:
+            break;
+        }
+    }
     Q_EMIT sigCallFinished(line);
     emitTalSignal(TAL::EVT_CALL_FINISHED, line, QString());
 }
 
 void TALCoreEngine::sipReceivedUserRegistration(QString contact)
 {
-    m_logger->log(1000, QLatin1String("A new user registered: ") + latin1(contact));
+    m_logger->log(1000, QLatin1String("A new user registered: ") + TalLogMask::address(latin1(contact)));
     Q_EMIT sigNewRegisteredUser(contact);
     emitTalSignal(TAL::EVT_NEW_REGISTERED_USER, -1, contact);
 }
@@ -244,7 +278,8 @@ void TALCoreEngine::sipReceivedOnHoldRequestFail(int line)
 void TALCoreEngine::sipReceivedInvite(int line, QString caller, QString callee)
 {
     m_logger->log(1000,
-                  QLatin1String("Incoming call on line") + QString::number(line) + QLatin1String(" from ") + caller);
+                  QLatin1String("Incoming call on line") + QString::number(line) + QLatin1String(" from ")
+                      + TalLogMask::address(caller));
     Q_EMIT sigIncomingCall(line, caller, callee);
     emitTalSignal(TAL::EVT_INCOMING_CALL, line, caller + m_separator + callee);
 }
@@ -257,7 +292,7 @@ void TALCoreEngine::sipReceivedInfo(int line, QString text)
         emitTalSignal(TAL::EVT_SIP_INFO, line, text);
         return;
     }
-    m_logger->log(1000, lineText("On line %d arrived the following SIP INFO:\n", line) + latin1(text));
+    m_logger->log(1000, lengthText("On line %d arrived a SIP INFO of %d characters", line, text));
     if (text.contains(QLatin1String("dtmf-relay"))) {
         // The digit is read as in a DTMF body, not taken from the text's first character.
         Q_EMIT sigRecvdDTMF(line, signalDigit(text));
@@ -273,7 +308,7 @@ void TALCoreEngine::sipReceivedInfoResponse(int line, QString text)
     if (text.isEmpty())
         m_logger->log(1000, lineText("On line %d arrived a SIP INFO Response without payload", line));
     else
-        m_logger->log(1000, lineText("On line %d arrived the following SIP INFO Response:\n", line) + latin1(text));
+        m_logger->log(1000, lengthText("On line %d arrived a SIP INFO Response of %d characters", line, text));
     Q_EMIT sigRecvdSipInfoResponse(line, text);
     emitTalSignal(TAL::EVT_SIP_INFO_RESPONSE, line, text);
 }
@@ -284,7 +319,8 @@ void TALCoreEngine::sipReceivedDtmf(int line, QString text)
         m_logger->log(100, lineText("On line %d arrived a SIP DTMF without payload", line));
         return;
     }
-    m_logger->log(1000, lineText("On line %d arrived the following DTMF on a SIP INFO:\n", line) + latin1(text));
+    // The digit is not logged.
+    m_logger->log(1000, lengthText("On line %d arrived a DTMF on a SIP INFO of %d characters", line, text));
     char digit = 0;
     if (text.contains(QLatin1String("Signal="))) {
         digit = signalDigit(text);
@@ -293,7 +329,7 @@ void TALCoreEngine::sipReceivedDtmf(int line, QString text)
         const int code = text.trimmed().toInt(&ok);
         if (!ok || code < 0) {
             m_logger->log(100, lineText("On line %d arrived a MALFORMED DTMF within a SIP INFO", line));
-            m_logger->log(10000, QLatin1String("The MALFORMED DTMF was:\n") + text);
+            m_logger->log(10000, QString::asprintf("The MALFORMED DTMF was %d characters long", int(text.size())));
             return;
         }
         if (code > 16) {
@@ -385,7 +421,8 @@ void TALCoreEngine::sipReceivedCallAccepted(int line, QString)
 void TALCoreEngine::sipReceivedSubscribe(int account, QString from, QString event)
 {
     m_logger->log(1000, QString::asprintf("Arrived a SUBSCRIBE for account %d and event ", account) + latin1(event));
-    qDebug().noquote() << QLatin1String("Arrived subscribe from ") + from + QLatin1String(" for event ") + event;
+    qDebug().noquote() << QLatin1String("Arrived subscribe from ") + TalLogMask::address(from)
+                            + QLatin1String(" for event ") + event;
 }
 
 void TALCoreEngine::rtpReceivedDtmfStart(int line, char digit)

@@ -1,6 +1,7 @@
 // Calls: in-call operations (DTMF, INFO, MESSAGE, NOTIFY, subscriptions, redirect, REFER, bridge,
 // pause, hold) and their configuration.
 #include "TALCoreEngine.h"
+#include "TalLogMask.h"
 #include "TALCoreEngineInternal.h"
 
 #include "DtmfTone.h"
@@ -48,7 +49,7 @@ int TALCoreEngine::setRtpPortRange(int lowest, int highest)
 int TALCoreEngine::sendDtmf(int line, char digit, int durationMs)
 {
     TAL_AFTER_INIT("sendDtmf")
-    m_logger->log(1000, QString::asprintf(T::sendingDtmf, digit, line));
+    m_logger->log(1000, QString::asprintf(T::sendingDtmf, line));
     MoIpLine *l = validLine(line, "sendDtmf");
     if (!l)
         return -41;
@@ -62,6 +63,11 @@ int TALCoreEngine::sendDtmf(int line, char digit, int durationMs)
         return -3;
     }
     const DtmfTone tone(digit, durationMs);
+    // A character the keypad does not know would go out as the event of digit 0.
+    if (!tone.valid) {
+        m_logger->log(100, QString::asprintf(T::badDtmfTone, line));
+        return -3;
+    }
     if (m_dtmfDeliveryMode == TAL::DTMF_SIP_INFO) {
         // An INFO that cannot go is reported, not taken for a sent digit.
         return m_sipHandler->sendInfo(l, tone.getSipInfoPayload(), QLatin1String(T::dtmfContentType));
@@ -140,7 +146,7 @@ int TALCoreEngine::sendSipMessage(int account, const QString &destination, const
         return -30;
     }
     if (target.isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badMessageDestination, account, qUtf8Printable(destination)));
+        m_logger->log(10, QString::asprintf(T::badMessageDestination, account, qUtf8Printable(TalLogMask::address(destination))));
         return -32;
     }
     m_sipHandler->sendMessage(account, target, text);
@@ -156,7 +162,7 @@ int TALCoreEngine::sendSipNotify(int account, const QString &destination, const 
         return -30;
     }
     if (target.isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badNotifyDestination, account, qUtf8Printable(destination)));
+        m_logger->log(10, QString::asprintf(T::badNotifyDestination, account, qUtf8Printable(TalLogMask::address(destination))));
         return -32;
     }
     m_sipHandler->sendNotify(account, target, QString(), QString(), body);
@@ -209,7 +215,7 @@ int TALCoreEngine::redirectIncomingCallToSipAddress(int line, const QString &add
 {
     TAL_AFTER_INIT("redirectIncomingCallToSipAddress")
     const QString target = m_sipHandler->parseSipAddress(address, false);
-    m_logger->log(1000, QString::asprintf(T::sendingRedirect, line, qUtf8Printable(target)));
+    m_logger->log(1000, QString::asprintf(T::sendingRedirect, line, qUtf8Printable(TalLogMask::address(target))));
     MoIpLine *l = validLine(line, "redirectIncomingCallToSipAddress");
     if (!l)
         return -41;
@@ -225,7 +231,7 @@ int TALCoreEngine::redirectEstablishedCallToSipAddress(int line, const QString &
 {
     TAL_AFTER_INIT("redirectEstablishedCallToSipAddress")
     const QString target = m_sipHandler->parseSipAddress(address, false);
-    m_logger->log(1000, QString::asprintf(T::sendingRefer, line, qUtf8Printable(target)));
+    m_logger->log(1000, QString::asprintf(T::sendingRefer, line, qUtf8Printable(TalLogMask::address(target))));
     MoIpLine *l = validLine(line, "redirectEstablishedCallToSipAddress");
     if (!l)
         return -41;

@@ -19,6 +19,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+#include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
@@ -265,6 +266,27 @@ void TALCoreEngine::handleIncomingRemoteSignalConnection()
         m_remoteSignalClient = socket;
         m_remoteSignalInput = 0;
         m_hasRemoteSignalClient = true;
+        // A client with no traffic either way for too long is closed; events and input restart the timer.
+        auto *idle = new QTimer(socket);
+        idle->setObjectName(QStringLiteral("remoteSignalIdle"));
+        idle->setSingleShot(true);
+        idle->setInterval(m_settings->getRemoteSignalIdleMs());
+        connect(
+            idle,
+            &QTimer::timeout,
+            this,
+            [this, socket] {
+                m_logger->log(100, QStringLiteral("Remote signaling client idle for too long: closing it"));
+                if (socket == m_remoteSignalClient) {
+                    m_remoteSignalClient = nullptr;
+                    m_hasRemoteSignalClient = false;
+                }
+                socket->disconnect(this);
+                socket->abort();
+                socket->deleteLater();
+            },
+            Qt::DirectConnection);
+        idle->start();
         connect(socket,
                 &QTcpSocket::disconnected,
                 this,
@@ -276,8 +298,12 @@ void TALCoreEngine::handleIncomingRemoteSignalConnection()
             this,
             [this, socket] {
                 m_remoteSignalInput += socket->readAll().size();
-                if (m_remoteSignalInput > maxRemoteSignalInput)
+                if (m_remoteSignalInput > maxRemoteSignalInput) {
+                    m_logger->log(100, QStringLiteral("Remote signaling client sent too much: closing it"));
                     socket->abort();
+                    return;
+                }
+                restartRemoteSignalIdleTimer(socket);
             },
             Qt::DirectConnection);
     }

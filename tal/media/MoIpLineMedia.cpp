@@ -337,6 +337,8 @@ int MoIpLine::setDTMFPayloadType(int payloadType, int index)
 
 int MoIpLine::sendDtmf(const DtmfTone &tone, int index)
 {
+    if (!tone.valid)
+        return -3;
     NetMediaFlow *flow = nullptr;
     const int r = resolveFlow(index, flow);
     if (r != 0)

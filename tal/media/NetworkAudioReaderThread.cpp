@@ -46,8 +46,6 @@ NetworkAudioReaderThread::NetworkAudioReaderThread(const QString &name, VirtualD
 NetworkAudioReaderThread::~NetworkAudioReaderThread()
 {
     returnCurrentPacket();
-    QMutexLocker lock(getRingMutex());
-    m_inputRing = nullptr; // the ring goes with this object, before the input device's part
 }
 
 int NetworkAudioReaderThread::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs)
@@ -109,6 +107,8 @@ void NetworkAudioReaderThread::setWarningThresholdForMissingMedia(unsigned ms)
 void NetworkAudioReaderThread::SetDynamicRingManagementeEnabled(bool enabled)
 {
     MediaLog::text(getLogger(), 1000, QLatin1String(enabled ? enablingDynamic : disablingDynamic));
+    // The ring goes when the thread ends.
+    QMutexLocker lock(&m_ringMutex);
     if (m_ring)
         m_ring->setDynamicRingManagementeEnabled(enabled);
 }
@@ -159,27 +159,27 @@ quint32 NetworkAudioReaderThread::getSSRCFromRtpPacket(const unsigned char *pack
 
 void NetworkAudioReaderThread::startOfThread()
 {
-    const quint32 rate = sampleRate() ? sampleRate() : 8000;
-    auto ring = std::make_unique<RawMediaNetworkAudioDevRingBuffer>(getName(),
-                                                                    double(rate),
-                                                                    2,
-                                                                    1,
-                                                                    2000,
-                                                                    m_networkMonitor,
-                                                                    getLogger());
     {
-        // The de-jitter ring is what the output devices joined to this reader read from.
-        QMutexLocker lock(getRingMutex());
-        m_ring = std::move(ring);
-        m_inputRing = m_ring.get();
+        // The ring holds the engine's internal format: it is the input ring the joined output
+        // devices read, and the device's adapted-audio element ring stores it.
+        QMutexLocker lock(&m_ringMutex);
+        auto *ring = new RawMediaNetworkAudioDevRingBuffer(getName(),
+                                                           double(format().sampleRate),
+                                                           format().bytesPerSample,
+                                                           format().channels,
+                                                           2000,
+                                                           m_networkMonitor,
+                                                           getLogger());
+        ring->setMinBufferUsecs(quint64(m_minJitterMs) * 1000);
+        ring->setMaxBufferUsecs(quint64(m_maxJitterMs) * 1000);
+        ring->disableSkipping(true);
+        ring->setUsecsSkipQuantum(1000);
+        ring->setMaxMsTolerance(40);
+        ring->setMaxMsRingUsageTolerance(5000);
+        ring->setUsecsSkipQuantum(150);
+        installAdaptedRing(ring);
+        m_ring = ring;
     }
-    m_ring->setMinBufferUsecs(quint64(m_minJitterMs) * 1000);
-    m_ring->setMaxBufferUsecs(quint64(m_maxJitterMs) * 1000);
-    m_ring->disableSkipping(true);
-    m_ring->setUsecsSkipQuantum(1000);
-    m_ring->setMaxMsTolerance(40);
-    m_ring->setMaxMsRingUsageTolerance(5000);
-    m_ring->setUsecsSkipQuantum(150);
 
     m_restartPending = true;
     m_firstJRTPLIBSeqNum = 0;
@@ -223,6 +223,11 @@ void NetworkAudioReaderThread::startOfThread()
 void NetworkAudioReaderThread::endOfThread()
 {
     returnCurrentPacket();
+    {
+        QMutexLocker lock(&m_ringMutex);
+        m_ring = nullptr;
+    }
+    removeAdaptedRing();
     MediaLog::text(getLogger(), 10000, QStringLiteral("End of Network Reader Thread"));
 }
 
@@ -606,8 +611,28 @@ void NetworkAudioReaderThread::decode()
     if (produced <= 0 || !sampleRate())
         return;
     ++m_decodedPackets;
-    const quint64 samples = quint64(produced) / sizeof(short);
-    appendMediaToRing(reinterpret_cast<const char *>(m_pcm.data()), samples * 1000000 / sampleRate());
+    const int channels = qMax<int>(m_codec->info.channels, 1);
+    const quint64 frames = quint64(produced) / sizeof(short) / quint64(channels);
+    const quint64 usecs = frames * 1000000 / sampleRate();
+    const AudioMediaInfo &own = format();
+    if (own.sampleRate == double(sampleRate()) && own.bytesPerSample == 2 && own.channels == channels) {
+        appendMediaToRing(reinterpret_cast<const char *>(m_pcm.data()), usecs);
+    } else {
+        // Another internal format: the decoded packet is converted as the other input devices do.
+        quint32 bytes = 0;
+        std::unique_ptr<char[]> converted(convert(reinterpret_cast<const char *>(m_pcm.data()),
+                                                  quint32(produced),
+                                                  double(sampleRate()),
+                                                  2,
+                                                  channels,
+                                                  double(own.sampleRate),
+                                                  own.bytesPerSample,
+                                                  own.channels,
+                                                  &bytes));
+        if (!converted)
+            return;
+        appendMediaToRing(converted.get(), usecs);
+    }
     if (m_ring) {
         if (ArrivalTrace *trace = m_ring->arrivalTrace())
             trace->noteWritten(m_ring->getCurrentElement_W(), m_currentArrivalUsecs);

@@ -122,7 +122,7 @@ public:
     }
     RawMediaNetworkAudioDevRingBuffer *getRing() const
     {
-        return m_ring.get();
+        return m_ring;
     }
     // Figures of the analysis, read by the line and by tests once the device has stopped.
     const NetMediaFlowStats &getNetStats() const
@@ -247,7 +247,8 @@ private:
     quint64 m_decodedPackets = 0;
 
     NetMediaFlowStats m_netStats;
-    std::unique_ptr<RawMediaNetworkAudioDevRingBuffer> m_ring;
+    // The input ring output devices read; owned by the adapted-audio element ring it is installed in.
+    RawMediaNetworkAudioDevRingBuffer *m_ring = nullptr;
     QSharedPointer<MediaCodec> m_codec;
     CodecParams m_codecParams;
     unsigned long m_deviceUsecsPerPkt = 20000;

@@ -52,6 +52,11 @@ int NetworkAudioWriterThread::getClockIncrement() const
 
 void NetworkAudioWriterThread::sendDtmf(const DtmfTone &tone)
 {
+    // An unknown character keeps event code 0: it would be sent as the digit 0.
+    if (!tone.valid) {
+        MediaLog::text(getLogger(), 100, QStringLiteral("Refusing to queue an unknown DTMF tone"));
+        return;
+    }
     QMutexLocker lock(&m_dtmfQueueMutex);
     m_dtmfQueue.append(tone);
 }

@@ -211,6 +211,9 @@ private:
     void onAnswer(ResipCallData *record, MoIpLine *line, const void *sip);
     void onReInviteResponse(int status, ResipCallData *record, MoIpLine *line, const void *sip);
     void judgeHoldAnswer(MoIpLine *line, const QString &answer);
+    // An answer whose media could not be set up (`result`): logged and reported to the engine,
+    // which ends the call.
+    void reportNegotiationError(MoIpLine *line, const char *answer, int result);
 
     // Transfers, INFO, MESSAGE and subscriptions
     void onIncomingRefer(nua_handle_s *nh);

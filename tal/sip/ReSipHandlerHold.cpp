@@ -122,16 +122,31 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
     const SdpSession remote = SdpSession::parse(answer.toLatin1());
     int telephoneEvent = 101;
     const QVector<NetMediaFlowInfo> flows = m_sdpNegotiator.negotiateSdp(local, remote, telephoneEvent);
-    // An answer without a usable medium leaves the call without media rather than with a
-    // flow of no codec.
+    // An answer without a usable medium, or whose media cannot be set up, ends the call: the
+    // engine is told of the failed negotiation.
     if (flows.isEmpty() || flows.first().codecs.isEmpty()) {
         m_logger->log(50,
                       QLatin1String("No medium could be negotiated with the answer on line ")
                           + QString::number(line->getLineId()));
+        Q_EMIT m_notifier->receivedNegotiationError(line->getLineId());
         return;
     }
-    line->setupRtpMediaForMediaFlow(flows.first());
+    const int r = line->setupRtpMediaForMediaFlow(flows.first());
+    if (r != 0) {
+        reportNegotiationError(line, "answer", r);
+        return;
+    }
     line->setDTMFPayloadType(telephoneEvent, -1);
+}
+
+void ReSipHandler::reportNegotiationError(MoIpLine *line, const char *answer, int result)
+{
+    m_logger->log(50,
+                  QString::asprintf("The media of the %s on line %d could not be set up (%d)",
+                                    answer,
+                                    line->getLineId(),
+                                    result));
+    Q_EMIT m_notifier->receivedNegotiationError(line->getLineId());
 }
 
 // The answer to our re-INVITE decides the hold state; the media are not renegotiated.

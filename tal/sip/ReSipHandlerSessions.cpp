@@ -348,11 +348,16 @@ void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const voi
         remote = SdpSession::parse(body.toLatin1());
         int telephoneEvent = 101;
         const QVector<NetMediaFlowInfo> flows = m_sdpNegotiator.negotiateSdp(local, remote, telephoneEvent);
-        // An early answer without a usable medium brings no early media.
-        if (!flows.isEmpty() && !flows.first().codecs.isEmpty()) {
-            line->setupRtpMediaForMediaFlow(flows.first());
-            line->setDTMFPayloadType(telephoneEvent, -1);
+        // The early answer fixes the call's media: without a usable medium, or when its media
+        // cannot be set up, the negotiation failed and the engine ends the call.
+        const int r = !flows.isEmpty() && !flows.first().codecs.isEmpty()
+            ? line->setupRtpMediaForMediaFlow(flows.first())
+            : -21;
+        if (r != 0) {
+            reportNegotiationError(line, "early answer", r);
+            return;
         }
+        line->setDTMFPayloadType(telephoneEvent, -1);
         Q_EMIT m_notifier->received183(line->getLineId(), body);
     } else if (status >= 300) {
         line->setCallInfo(QString::fromLatin1(sip && sip->sip_call_id ? sip->sip_call_id->i_id : ""),
@@ -377,6 +382,11 @@ void ReSipHandler::handleCallEstablishedEvent(ResipCallData *record)
     }
     if (line->getLineStatus() == MoIpLine::CallInProgress) {
         m_logger->log(100, QString::asprintf("Line %d status was already CallInProgress!", line->getLineId()));
+        return;
+    }
+    // The engine already ends this call (a failed negotiation): it is not reported as established.
+    if (line->getLineStatus() == MoIpLine::LineToBeFreed) {
+        m_logger->log(100, QString::asprintf("Line %d is being freed: not setting it CallInProgress", line->getLineId()));
         return;
     }
     m_logger->log(1000, QString::asprintf("Setting line %d status to CallInProgress", line->getLineId()));

@@ -10,6 +10,7 @@
 #include "NetworkAudioReaderThread.h"
 #include "NetworkAudioWriterThread.h"
 #include "PathUtil.h"
+#include "ResipCallData.h"
 #include "SipAccount.h"
 #include "TALCoreEngine.h"
 #include "TalCallOptions.h"
@@ -551,7 +552,7 @@ private Q_SLOTS:
         QFile log(logConfig().getMainLoggerFile());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains(
-            "Trying to send a SIP MESSAGE (using account 0) to malformed destination: bob-without-host"));
+            "Trying to send a SIP MESSAGE (using account 0) to malformed destination: bob-without-hXXX"));
         // A MESSAGE that goes is carried to bob through the proxy.
         QCOMPARE(m_engine->sendSipMessage(0, m_bob.uri(), QStringLiteral("ciao")), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!m_kamailio.requests().filter(QStringLiteral("REQ MESSAGE")).isEmpty(), kTimeout);
@@ -638,14 +639,109 @@ private Q_SLOTS:
         QVERIFY2(m_bob.waitForOutput(QStringLiteral("received DTMF: '7' (duration=160)")), qPrintable(m_bob.output()));
         m_engine->setDtmfDeliveryMode(TAL::DTMF_RFC4733);
         QCOMPARE(m_engine->sendDtmf(line, '4', 120), 0);
+        // A character the keypad does not know is refused: it would go out as the event of "0".
+        auto *writer = dynamic_cast<NetworkAudioWriterThread *>(lineOf(line)->getNWT(0));
+        QVERIFY(writer);
+        const int queued = writer->queuedTones();
+        QCOMPARE(m_engine->sendDtmf(line, 'x', 120), -3);
+        QVERIFY(writer->queuedTones() <= queued);
         QCOMPARE(m_engine->sendDtmf(line, '#', 120), 0);
         // baresip reports a tone's end once the next one starts.
         QVERIFY2(m_bob.waitForOutput(QStringLiteral("received event: '#'")), qPrintable(m_bob.output().right(2000)));
         QVERIFY(m_bob.output().contains(QLatin1String("received event: '4' (end=1)")));
+        QVERIFY(!m_bob.output().contains(QLatin1String("received event: '0'")));
         m_engine->setDtmfDeliveryMode(TAL::DTMF_SIP_INFO);
+        QCOMPARE(m_engine->sendDtmf(line, 'x', 120), -3);
         QCOMPARE(m_engine->sendSipInfo(line, QStringLiteral("x"), QStringLiteral("application")), -3);
         stopMedia(line);
         endCall(line);
+
+        // The engine's log names the tones by count and masks the far end's user name.
+        QFile file(logConfig().getMainLoggerFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(file.readAll());
+        QVERIFY(log.contains(QStringLiteral("Sending DTMF (1 tone) on line %1").arg(line)));
+        QVERIFY(log.contains(QStringLiteral("Refusing an unknown DTMF tone on line %1").arg(line)));
+        QVERIFY(!log.contains(QLatin1String("Sending DTMF \"")));
+        QVERIFY(log.contains(QLatin1String("Requested to place a sip call to sip:XXX@127.0.0.1")));
+        QVERIFY(!log.contains(QLatin1String("Requested to place a sip call to sip:bob@")));
+    }
+
+    // An answer (final or early) without a codec the phone has ends the call: BYE or CANCEL goes
+    // out, the call is reported finished and never established, and the line goes back to the pool.
+    void unusableAnswerEndsTheCall_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::newRow("200 OK") << QStringLiteral("unusable-answer.xml");
+        QTest::newRow("183") << QStringLiteral("unusable-early-answer.xml");
+    }
+    void unusableAnswerEndsTheCall()
+    {
+        QFETCH(QString, scenario);
+        if (QStandardPaths::findExecutable(QStringLiteral("sipp")).isEmpty())
+            QSKIP("sipp is not installed");
+        const quint16 port = freePort();
+        QProcess sipp;
+        sipp.setProcessChannelMode(QProcess::MergedChannels);
+        sipp.start(QStringLiteral("sipp"),
+                   {QStringLiteral("-sf"),
+                    QFINDTESTDATA(QStringLiteral("../sip/sipp/") + scenario),
+                    QStringLiteral("-i"),
+                    QStringLiteral("127.0.0.1"),
+                    QStringLiteral("-p"),
+                    QString::number(port),
+                    QStringLiteral("-m"),
+                    QStringLiteral("1"),
+                    QStringLiteral("-timeout"),
+                    QStringLiteral("30"),
+                    QStringLiteral("-timeout_error"),
+                    QStringLiteral("-nostdin")});
+        QVERIFY(sipp.waitForStarted(5000));
+        // SIPp holds its port once it is ready.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QUdpSocket probe;
+                return !probe.bind(QHostAddress::LocalHost, port);
+            },
+            kTimeout));
+        const int line = m_engine->startAudioCall(QStringLiteral("sip:far@127.0.0.1:%1").arg(port));
+        QVERIFY(line >= 0);
+        const int established = countOf("established", line);
+        QVERIFY(waitFor("finished", line, countOf("finished", line) + 1));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return sipp.state() == QProcess::NotRunning;
+            },
+            40000));
+        const QString output = QString::fromLocal8Bit(sipp.readAll());
+        QVERIFY2(sipp.exitCode() == 0, qPrintable(output.right(3000)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->getLineStatus(line), int(MoIpLine::LineAvailable), kTimeout);
+        QCOMPARE(countOf("established", line), established);
+        QFile file(logConfig().getMainLoggerFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Received a negotiation error, aborting the call"));
+    }
+
+    // A BYE the SIP layer cannot send (the line's dialog is one the stack no longer knows, as when the
+    // far end's termination crossed ours) is reported and gives the line back.
+    void failedByeGivesTheLineBack()
+    {
+        MoIpLineManager *pool = m_engine->getLinePool();
+        const int free = pool->getNumberOfFreeLines();
+        MoIpLine *line = pool->getFreeLine(9);
+        QVERIFY(line);
+        ResipCallData stale;
+        stale.lineId = 9;
+        QVERIFY(line->addSipSessionHandle(&stale));
+        line->setLineStatus(MoIpLine::CallInProgress);
+        QCOMPARE(pool->getNumberOfFreeLines(), free - 1);
+        QVERIFY(m_engine->stopEstablishedCall(9) < 0);
+        QCOMPARE(m_engine->getLineStatus(9), int(MoIpLine::LineAvailable));
+        QCOMPARE(line->getSipSessionHandle(), nullptr);
+        QCOMPARE(pool->getNumberOfFreeLines(), free);
+        QFile file(logConfig().getMainLoggerFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("The BYE on line 9 could not be sent"));
     }
 
     void holdAndResumeOnTheRtpStream()

@@ -2,6 +2,7 @@
 #include "SipAccount.h"
 #include "TALCoreEngine.h"
 #include "TalGlobals.h"
+#include "TalLogMask.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -198,6 +199,34 @@ private Q_SLOTS:
         QCOMPARE(TALCoreEngine::xmlEscaped(value), escaped);
     }
 
+    // Numbers lose their last three characters; in addresses only the user part is masked.
+    void logMask_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("empty") << QString() << "XXX" << QString();
+        QTest::newRow("short") << "201" << "XXX" << "XXX";
+        QTest::newRow("number") << "+390612345678" << "+390612345XXX" << "+390612345XXX";
+        QTest::newRow("sip uri") << "sip:0612345678@pbx.example:5060" << "sip:0612345678@pbx.example:5XXX"
+                                 << "sip:0612345XXX@pbx.example:5060";
+        QTest::newRow("short user") << "sip:bob@127.0.0.1" << "sip:bob@127.0.XXX" << "sip:XXX@127.0.0.1";
+        QTest::newRow("display name, sips") << "\"Ann\" <sips:ann.smith@h>;tag=1" << "\"Ann\" <sips:ann.smith@h>;taXXX"
+                                            << "\"Ann\" <sips:ann.smXXX@h>;tag=1";
+        QTest::newRow("tel") << "tel:+3906123;phone-context=x" << "tel:+3906123;phone-contexXXX"
+                             << "tel:+3906XXX;phone-context=x";
+        QTest::newRow("two addresses") << "sip:alice@a -> sip:carol@b" << "sip:alice@a -> sip:caroXXX"
+                                       << "sip:alXXX@a -> sip:caXXX@b";
+    }
+    void logMask()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, number);
+        QFETCH(QString, address);
+        QCOMPARE(TalLogMask::number(value), number);
+        QCOMPARE(TalLogMask::address(value), address);
+    }
+
     void version()
     {
         QCOMPARE(TALCoreEngine::getVersionInfo(), QStringLiteral("TAL Internal MV Version 2.13.3 (245185e)"));
@@ -363,7 +392,8 @@ private Q_SLOTS:
         QCOMPARE(s->getNumberOfAccounts(), 0);
 
         const QString log = readAll(m_log.getMainLoggerFile());
-        QVERIFY(log.contains(QLatin1String("Adding SIP account (user / pass / displayname): (201/*****/Ann)")));
+        // The user name is masked like a number.
+        QVERIFY(log.contains(QLatin1String("Adding SIP account (user / pass / displayname): (XXX/*****/Ann)")));
         QVERIFY(!log.contains(QLatin1String("pw-9d2e-secret")));
         QVERIFY(log.contains(QLatin1String("seems to be empty")));
         QVERIFY(log.contains(QLatin1String("Impossible to select TLS as transport: feature not enabled via API")));

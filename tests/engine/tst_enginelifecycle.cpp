@@ -674,13 +674,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("logged");
         QTest::newRow("invite") << 0 << 0 << 2 << "A-#*#-B"
-                                << "Incoming call on line2 from A";
+                                << "Incoming call on line2 from XXX";
         QTest::newRow("empty info") << 1 << 10 << 1 << ""
                                     << "On line 1 arrived a SIP INFO without payload";
         QTest::newRow("dtmf-relay info") << 2 << 13 << 1 << "application/dtmf-relay\r\nSignal=7\r\nDuration=100"
-                                         << "On line 1 arrived the following SIP INFO:\napplication/dtmf-relay";
+                                         << "On line 1 arrived a SIP INFO of 46 characters";
         QTest::newRow("dtmf signal") << 3 << 13 << 1 << "5"
-                                     << "On line 1 arrived the following DTMF on a SIP INFO:\nSignal=5\r\nDuration=160";
+                                     << "On line 1 arrived a DTMF on a SIP INFO of 22 characters";
         QTest::newRow("dtmf 10") << 4 << 13 << 1 << "*"
                                  << "";
         QTest::newRow("dtmf 11") << 5 << 13 << 1 << "#"
@@ -825,6 +825,8 @@ private Q_SLOTS:
         f.seek(logStart);
         const QString newLog = QString::fromUtf8(f.readAll());
         QVERIFY2(newLog.contains(logged), qPrintable(newLog));
+        // DTMF digits are not logged.
+        QVERIFY2(!newLog.contains(QLatin1String("Signal=")), qPrintable(newLog));
         if (row == 16)
             QVERIFY(abortedFirst);
         QCOMPARE(engine.shutdown(), 0);
@@ -923,6 +925,53 @@ private Q_SLOTS:
         QCOMPARE(engine.shutdown(), 0);
         QCOMPARE(engine.getRemoteSignalPort(), -506);
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QAbstractSocket::UnconnectedState, 10000);
+    }
+
+    // The channel bounds what a client may send and how long it may stay silent both ways; events
+    // written to it count as traffic.
+    void remoteSignalChannelBounds()
+    {
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        const int idleMs = 1500;
+        engine.getSettings()->setRemoteSignalIdleMs(idleMs);
+        QCOMPARE(engine.init(), 0);
+        const quint16 port = quint16(engine.getRemoteSignalPort());
+        const auto logText = [&] {
+            return readAll(m_log.getMainLoggerFile());
+        };
+        const auto connected = [](QTcpSocket &client) {
+            return client.state() == QAbstractSocket::ConnectedState;
+        };
+
+        QTcpSocket talker;
+        talker.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(talker.waitForConnected(5000));
+        talker.write(QByteArray(60 * 1024, 'x'));
+        QTest::qWait(300);
+        QVERIFY(connected(talker));
+        talker.write(QByteArray(8 * 1024, 'x'));
+        QTRY_VERIFY_WITH_TIMEOUT(!connected(talker), 10000);
+        QVERIFY(logText().contains(QLatin1String("Remote signaling client sent too much: closing it")));
+        QVERIFY(!logText().contains(QLatin1String("idle for too long")));
+
+        // Events keep a listening client open past the idle time.
+        QTcpSocket listener;
+        listener.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(listener.waitForConnected(5000));
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 3 * idleMs) {
+            engine.sipReceivedErrorResponse(3, 486, QStringLiteral("Busy Here"));
+            QTest::qWait(idleMs / 5);
+            listener.readAll();
+        }
+        QVERIFY(connected(listener));
+        QVERIFY(!logText().contains(QLatin1String("idle for too long")));
+        // Silence both ways closes it.
+        QTRY_VERIFY_WITH_TIMEOUT(!connected(listener), 10 * idleMs);
+        QVERIFY(logText().contains(QLatin1String("Remote signaling client idle for too long: closing it")));
+        QCOMPARE(engine.shutdown(), 0);
     }
 
     // A blocking registration returns the account state as soon as the registrar answers, and -310

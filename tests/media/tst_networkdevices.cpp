@@ -9,9 +9,12 @@
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
 #include <PCMU_Codec.h>
+#include <DeviceInfo.h>
 #include <RawMediaNetworkAudioDevRingBuffer.h>
+#include <RawMediaRingBuffer.h>
 #include <TALNetworkEngine.h>
 #include <TALRtpSession.h>
+#include <TalGlobals.h>
 #include <TracewellWriter.h>
 
 #include <QtCore/QElapsedTimer>
@@ -149,6 +152,8 @@ private Q_SLOTS:
     void telephoneEvents_data();
     void telephoneEvents();
     void payloadHandling();
+    void decodedAudioFeedsTheInputRing();
+    void inputRingHoldsTheInternalFormat();
     void settersAndStart();
     void decodedAudioReachesItsReaders();
     void missingMediaRelayed();
@@ -330,6 +335,59 @@ void TestNetworkDevices::payloadHandling()
     g729.reader.bindCodec(codec, nullptr, 20000);
     QVERIFY(g729.feed(encode({1, 160, 0x1234, 18, false, QByteArray(2, 0)})));
     QVERIFY(g729.reader.appended.isEmpty());
+}
+
+// Output devices read a reader through its input ring: the decoded audio must land there, and the
+// ring must be the device's registered adapted-audio element ring.
+void TestNetworkDevices::decodedAudioFeedsTheInputRing()
+{
+    ReaderRig rig;
+    RawMediaRingBuffer *ring = rig.reader.getInputRing();
+    QVERIFY(ring);
+    QCOMPARE(ring, static_cast<RawMediaRingBuffer *>(rig.reader.getRing()));
+    QVERIFY(rig.reader.getDeviceInfo()->ringManager.getRing(VdRingBuffer::AdaptedAudioRingType));
+    // PCMU 0x80 is close to full scale.
+    for (quint16 i = 0; i < 5; ++i)
+        QVERIFY(rig.feed(encode({quint16(10 + i), quint32(160 * i), 0x1234, 0, false, QByteArray(160, '\x80')})));
+    QByteArray out(320, 0);
+    quint64 position = 0;
+    QVERIFY(ring->get(out.data(), 20000, &position, QStringLiteral("speaker")));
+    const qint16 sample = qint16(quint8(out[0]) | (quint8(out[1]) << 8));
+    QVERIFY2(qAbs(int(sample)) > 30000, qPrintable(QString::number(sample)));
+}
+
+// With another internal format the decoded packets are converted to it before they reach the ring.
+void TestNetworkDevices::inputRingHoldsTheInternalFormat()
+{
+    const AudioMediaInfo saved = gmws;
+    gmws = AudioMediaInfo(16000, 2, 1);
+    ReaderRig rig;
+    gmws = saved;
+    // A 1000 Hz PCMU tone: 8 samples per period.
+    QByteArray tone(160, 0);
+    static const char period[8] = {'\xff', '\xa2', '\x9e', '\xa2', '\x7f', '\x22', '\x1e', '\x22'};
+    for (int i = 0; i < tone.size(); ++i)
+        tone[i] = period[i % 8];
+    for (quint16 i = 0; i < 6; ++i)
+        QVERIFY(rig.feed(encode({quint16(10 + i), quint32(160 * i), 0x1234, 0, false, tone})));
+    QByteArray out(640, 0);
+    quint64 position = 0;
+    // 20 ms at 16000 Hz are 320 samples: all of them filled by the conversion.
+    QVERIFY(rig.reader.getInputRing()->get(out.data(), 20000, &position, QStringLiteral("speaker")));
+    // Still 1000 Hz in both halves: about 20 sign changes in each 10 ms (an unconverted packet fills
+    // the first half at 2000 Hz and leaves the second silent).
+    for (int half = 0; half < 2; ++half) {
+        int changes = 0;
+        int last = 0;
+        for (int i = half * 320; i + 1 < (half + 1) * 320; i += 2) {
+            const int v = qint16(quint8(out[i]) | (quint8(out[i + 1]) << 8));
+            if (qAbs(v) > 1000) {
+                changes += last != 0 && (v > 0) != (last > 0);
+                last = v;
+            }
+        }
+        QVERIFY2(changes >= 15 && changes <= 25, qPrintable(QStringLiteral("%1: %2").arg(half).arg(changes)));
+    }
 }
 
 void TestNetworkDevices::settersAndStart()

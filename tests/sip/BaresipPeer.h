@@ -44,6 +44,11 @@ public:
         return m_sipPort;
     }
     QString uri() const;
+    // Its configuration folder, where sndfile dumps each call's audio (dump-*-dec.wav: received).
+    QString folder() const
+    {
+        return m_dir.path();
+    }
 
 private:
     bool startOnce(const QString &user, bool autoAnswer, const QString &contact);

@@ -2,6 +2,7 @@
 // early media, a delayed offer, a re-INVITE from the peer, a challenge under another realm,
 // hold answers and a refused re-INVITE, NOTIFYs after a REFER, MESSAGEs from the PBX and from
 // a stranger, a message-summary subscription.
+#include "CodecFactory.h"
 #include "EngineSettings.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
@@ -10,6 +11,8 @@
 #include "SipQtNotifier.h"
 #include "SippRun.h"
 #include "TalCallOptions.h"
+#include "VirtualDeviceFactory.h"
+#include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -476,11 +479,22 @@ private:
         return line;
     }
 
+    TALLogConfig lineLog() const
+    {
+        TALLogConfig log;
+        log.logDirectory = m_dir.path();
+        return log;
+    }
+
     QTemporaryDir m_dir;
     quint16 m_pbxPort = 0;
     QString m_phone;
     QScopedPointer<EngineSettings> m_settings;
-    MoIpLineManager m_lines;
+    // The lines set up the media of an answer as in the engine: a failed set-up ends the call.
+    CodecFactory m_codecs{lineLog()};
+    VirtualDeviceGlobalConfig m_registry{lineLog()};
+    VirtualDeviceFactory m_factory{&m_registry, nullptr};
+    MoIpLineManager m_lines{nullptr, &m_codecs, &m_factory};
     QScopedPointer<ReSipHandler> m_handler;
     SipQtNotifier *m_notifier = nullptr;
 };
