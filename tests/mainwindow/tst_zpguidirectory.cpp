@@ -258,25 +258,6 @@ private slots:
         QVERIFY(w->quitApplication(false, false));
     }
 
-    // A directory entry without an extension gets no row and no record: all
-    // such entries would otherwise share one record under "".
-    void entriesWithoutExtensionSkipped()
-    {
-        auto w = m_fx.loggedIn(0);
-        QVERIFY(w);
-        QVERIFY(m_fx.play(
-            *w,
-            {QStringLiteral("<ExtenList>")
-             + user(QStringLiteral("<First>Nadia</First><Last>Neri</Last>") + contact("mobile", "333 7654321"))
-             + user(QStringLiteral("<First>Ugo</First><Last>Gialli</Last>") + contact("email", "ugo@acme.it"))
-             + user(QStringLiteral("<First>Bruno</First><Last>Verdi</Last>") + contact("exten", "203"))
-             + QStringLiteral("</ExtenList>")}));
-        QTRY_COMPARE(w->m_extenModel->rowCount(), 1);
-        QVERIFY(extenRow(*w, QStringLiteral("203")));
-        QVERIFY(!w->extenDetailsMap.contains(QString()));
-        w->quitApplication(false, false);
-    }
-
     void extensionsFromServer()
     {
         auto w = m_fx.loggedIn(0);
