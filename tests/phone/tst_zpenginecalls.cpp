@@ -280,9 +280,6 @@ private Q_SLOTS:
         QVERIFY(m_phone->getSpkLines().contains(line));
         QTest::qWait(1000);
         const QString heard = record("outgoing.wav", 3000);
-        // The engine receives the far end's RTP but its line reader hands silence to the
-        // connected output devices (a file device records the same silence).
-        QEXPECT_FAIL("", "the voice engine's line audio is silent", Continue);
         QVERIFY2(qAbs(toneFrequency(heard) - 440) < 30, qPrintable(QString::number(toneFrequency(heard))));
         QVERIFY(hangUpAndWait(line));
     }
