@@ -1,7 +1,7 @@
 // Capacity: as many simultaneous calls as the line pool holds (100), placed by SIPp, each streaming
 // a G.711 file, answered by the engine and joined to a looping tone as the microphone and to a WAV
-// recorder of its own (one output device mixes at most 25 lines); held for --hold seconds (60 by default). Figures: calls up at once,
-// calls dropped (SIPp's failed calls and calls the engine ended early), and per call, from the
+// recorder of its own (one output device mixes at most 25 lines); held for --hold seconds (60 by default). Figures:
+// calls up at once, calls dropped (SIPp's failed calls and calls the engine ended early), and per call, from the
 // engine's own statistics near the end of the hold, packet loss and the share of packets the jitter
 // buffer discarded as late (median and worst call); the engine's CPU over the hold.
 //   --hold=<seconds> (default 60)   --calls=<n> (default: the pool's size)
@@ -125,10 +125,7 @@ int main(int argc, char **argv)
         return 1;
     }
     env.recordEachLine();
-    benchmark::RegisterBenchmark("BM_Capacity", capacity, &env)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("BM_Capacity", capacity, &env)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
     return BenchReport::run(argc, argv, [](const BenchReport &r) {
         r.heading("Capacity: simultaneous G.711 calls from SIPp answered by the engine");
         std::printf("  %-44s %12d\n", "calls placed", gCalls);
@@ -138,7 +135,9 @@ int main(int argc, char **argv)
         std::printf("  %-44s %12.0f\n", "calls dropped", r.counter("BM_Capacity", "dropped"));
         std::printf("  %-44s %12.3f %%\n", "packet loss per call, median", r.counter("BM_Capacity", "loss_pct_median"));
         std::printf("  %-44s %12.3f %%\n", "packet loss per call, worst", r.counter("BM_Capacity", "loss_pct_worst"));
-        std::printf("  %-44s %12.3f %%\n", "late packets per call, median", r.counter("BM_Capacity", "late_pct_median"));
+        std::printf("  %-44s %12.3f %%\n",
+                    "late packets per call, median",
+                    r.counter("BM_Capacity", "late_pct_median"));
         std::printf("  %-44s %12.3f %%\n", "late packets per call, worst", r.counter("BM_Capacity", "late_pct_worst"));
         r.figure("engine CPU over the hold", r.counter("BM_Capacity", "engine_cpu_pct"), "% of a core");
     });

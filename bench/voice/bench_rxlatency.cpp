@@ -225,7 +225,7 @@ int main(int argc, char **argv)
     if ((jitterMin >= 0 || jitterMax >= 0) && env.engine()->getLineAudioJitterBufferSize(0, minimum, maximum) == 0
         && env.engine()->setLinesAudioJitterBufferSize(jitterMin >= 0 ? jitterMin : minimum,
                                                        jitterMax >= 0 ? jitterMax : maximum)
-               != 0) {
+            != 0) {
         std::fprintf(stderr, "the jitter buffer size was refused\n");
         return 1;
     }

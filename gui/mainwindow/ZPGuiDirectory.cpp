@@ -284,7 +284,11 @@ void ZPGui::recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags
         connect(watcher, SIGNAL(finished()), this, SLOT(onContactsModelReady()));
         connect(watcher, SIGNAL(finished()), watcher, SLOT(deleteLater()));
         m_contactsModelWatcher = watcher;
-        watcher->setFuture(QtConcurrent::run(&ZPGui::buildContactsModel, contacts, m_contactsProxy ? PresortedOrder::sortingOf(*m_contactsProxy) : PresortedOrder::Sorting(), thread()));
+        watcher->setFuture(
+            QtConcurrent::run(&ZPGui::buildContactsModel,
+                              contacts,
+                              m_contactsProxy ? PresortedOrder::sortingOf(*m_contactsProxy) : PresortedOrder::Sorting(),
+                              thread()));
     }
     if (types & LINKORA::PB_TYPE_EXTEN)
         recvdExtenList(extensions);

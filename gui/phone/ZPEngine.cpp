@@ -41,8 +41,6 @@ const QMap<int, TAL::DtmfDeliveryModeType> &dtmfModeMap()
     return map;
 }
 
-
-
 } // namespace
 
 ZPEngine::ZPEngine(const QMap<int, QString> &serviceCodes, const ZctiConfig &config, QObject *parent)
@@ -174,7 +172,12 @@ bool ZPEngine::start()
     if (minJitter > 0 && maxJitter > 0 && minJitter + 20 < maxJitter) {
         const int rc = engine->setLinesAudioJitterBufferSize(minJitter, maxJitter);
         if (rc == 0)
-            zlog(1000, nullptr, "Changed TAL Audio JitterBuffer dimensions for all lines to: ", minJitter, " <-> ", maxJitter);
+            zlog(1000,
+                 nullptr,
+                 "Changed TAL Audio JitterBuffer dimensions for all lines to: ",
+                 minJitter,
+                 " <-> ",
+                 maxJitter);
         else
             zlog(100, nullptr, "TAL failed settings jitter buffer dimensions: ", errorText(rc));
     } else {
@@ -201,9 +204,16 @@ bool ZPEngine::init()
     connect(engine, SIGNAL(sigFileReadingFinished(int)), this, SLOT(onFileReadingFinished(int)), q);
     connect(engine, SIGNAL(sigCallTerminated(int)), this, SLOT(onCallTerminated(int)), q);
     connect(engine, SIGNAL(sigRegistrationFail(int, int, QString)), this, SLOT(onRegisterAccountFailed()), q);
-    connect(engine, SIGNAL(sigSecureHandshakeRegistrationFail(int, int, QString)), this,
-            SLOT(onTlsRegisterAccountFailed()), q);
-    connect(engine, SIGNAL(sigIncomingCall(int, QString, QString)), this, SLOT(onIncomingCall(int, QString, QString)), q);
+    connect(engine,
+            SIGNAL(sigSecureHandshakeRegistrationFail(int, int, QString)),
+            this,
+            SLOT(onTlsRegisterAccountFailed()),
+            q);
+    connect(engine,
+            SIGNAL(sigIncomingCall(int, QString, QString)),
+            this,
+            SLOT(onIncomingCall(int, QString, QString)),
+            q);
     connect(engine, SIGNAL(sigSipError(int, int, QString)), this, SLOT(onSipErrorReceived(int, int, QString)), q);
     connect(engine, &TALQtEngine::sigRegistrationOk, this, &ZPEngine::onRegisterAccountOk, q);
     return true;

@@ -52,7 +52,10 @@ bool ZPEngine::startAudioCall(QString number)
         return false;
     const int line = engine->startAudioCall(getSipAddress(number));
     if (line >= 0) {
-        QMetaObject::invokeMethod(this, "onCallOriginate", Qt::QueuedConnection, Q_ARG(int, line),
+        QMetaObject::invokeMethod(this,
+                                  "onCallOriginate",
+                                  Qt::QueuedConnection,
+                                  Q_ARG(int, line),
                                   Q_ARG(QString, number));
         return true;
     }
@@ -64,8 +67,12 @@ bool ZPEngine::startAudioCall(QString number)
 
 void ZPEngine::onCallOriginate(int lineId, QString calledNum)
 {
-    zlog(10000, "void ZPEngine::onCallOriginate(int, QString)", "Call originate - line:", lineId, "calledNum:",
-             anon(calledNum));
+    zlog(10000,
+         "void ZPEngine::onCallOriginate(int, QString)",
+         "Call originate - line:",
+         lineId,
+         "calledNum:",
+         anon(calledNum));
     checkRinging();
     emit sigCallOriginate(lineId, calledNum);
 }
@@ -103,8 +110,7 @@ bool ZPEngine::hangupAudioCall(int lineId)
     } else {
         rc = engine->abortCall(lineId);
         if (rc < 0)
-            zlog(10, sig, "Error occurred trying to stop established call on line", lineId, " - error:",
-                     errorText(rc));
+            zlog(10, sig, "Error occurred trying to stop established call on line", lineId, " - error:", errorText(rc));
     }
     return rc >= 0;
 }
@@ -229,21 +235,30 @@ bool ZPEngine::serviceCodeDtmf(int line, int key, const char *signature, const c
 bool ZPEngine::parkCall(int line)
 {
     commandLog << QStringLiteral("parkCall:%1").arg(line);
-    return serviceCodeDtmf(line, 29, "bool ZPEngine::parkCall(int)", "Parking call on line",
+    return serviceCodeDtmf(line,
+                           29,
+                           "bool ZPEngine::parkCall(int)",
+                           "Parking call on line",
                            "Park service code not found...");
 }
 
 bool ZPEngine::fastTransferCall(int line)
 {
     commandLog << QStringLiteral("fastTransferCall:%1").arg(line);
-    return serviceCodeDtmf(line, 27, "bool ZPEngine::fastTransferCall(int)", "Fast transfer call on line",
+    return serviceCodeDtmf(line,
+                           27,
+                           "bool ZPEngine::fastTransferCall(int)",
+                           "Fast transfer call on line",
                            "Fast transfer service code not found...");
 }
 
 bool ZPEngine::recordCall(int line)
 {
     commandLog << QStringLiteral("recordCall:%1").arg(line);
-    return serviceCodeDtmf(line, 28, "bool ZPEngine::recordCall(int)", "Start recording call on line",
+    return serviceCodeDtmf(line,
+                           28,
+                           "bool ZPEngine::recordCall(int)",
+                           "Start recording call on line",
                            "Recording service code not found...");
 }
 
@@ -294,8 +309,14 @@ void ZPEngine::requestOutgoingPeakLevel(int lineId)
 
 void ZPEngine::onIncomingCall(int lineId, QString caller, QString callee)
 {
-    zlog(10000, "void ZPEngine::onIncomingCall(int, QString, QString)", "Incoming audio call - line:", lineId,
-             "from:", anonUri(caller), "to:", anonUri(callee));
+    zlog(10000,
+         "void ZPEngine::onIncomingCall(int, QString, QString)",
+         "Incoming audio call - line:",
+         lineId,
+         "from:",
+         anonUri(caller),
+         "to:",
+         anonUri(callee));
     const QPair<QString, QString> nameNum = LINKORA::getNameNumPairFromUri(caller);
     startRinging(lineId);
     checkRinging();
@@ -348,8 +369,14 @@ void ZPEngine::onCallCanceled(int lineId)
 
 void ZPEngine::onSipErrorReceived(int lineId, int errcode, QString msg)
 {
-    zlog(10000, "void ZPEngine::onSipErrorReceived(int, int, QString)", "Sip error - line:", lineId, "errcode:",
-             errcode, "msg:", msg);
+    zlog(10000,
+         "void ZPEngine::onSipErrorReceived(int, int, QString)",
+         "Sip error - line:",
+         lineId,
+         "errcode:",
+         errcode,
+         "msg:",
+         msg);
     stopRinging(lineId);
     stopRemoteRinging(lineId);
     disconnectLineAudio(lineId);

@@ -51,8 +51,12 @@ void ZPEngine::releaseDeviceEntries(QList<AudioDeviceEntry *> &list)
 
 QList<int> ZPEngine::toneFileDevices() const
 {
-    return {ringingFileDevice,      busyToneFileDevice,       remoteRingingFileDevice,
-            callNoticeFileDevice,   congestionToneFileDevice, silenceFileDevice};
+    return {ringingFileDevice,
+            busyToneFileDevice,
+            remoteRingingFileDevice,
+            callNoticeFileDevice,
+            congestionToneFileDevice,
+            silenceFileDevice};
 }
 
 // The tone devices of an earlier set-up are stopped, disconnected and released, so no tone is
@@ -66,8 +70,12 @@ void ZPEngine::releaseToneDevices()
     stopCongestionTone();
     for (int line : qAsConst(sessionProgressLines))
         engine->disconnectDeviceFromLine(silenceFileDevice, line);
-    for (int *id : {&ringingFileDevice, &busyToneFileDevice, &remoteRingingFileDevice, &callNoticeFileDevice,
-                    &congestionToneFileDevice, &silenceFileDevice}) {
+    for (int *id : {&ringingFileDevice,
+                    &busyToneFileDevice,
+                    &remoteRingingFileDevice,
+                    &callNoticeFileDevice,
+                    &congestionToneFileDevice,
+                    &silenceFileDevice}) {
         if (*id >= 0)
             engine->disposeFileInputDevice(*id);
         *id = -1;
@@ -79,8 +87,15 @@ bool ZPEngine::setupDevices()
     static const char *sig = T::setupSig;
     if (!engine)
         return false;
-    zlog(10000, sig, "Looking for the audio devices in config =>\n", "Microphone:", config.micDevice.value,
-             "- Speaker:", config.spkDevice.value, "- RingDev:", config.ringDevice.value);
+    zlog(10000,
+         sig,
+         "Looking for the audio devices in config =>\n",
+         "Microphone:",
+         config.micDevice.value,
+         "- Speaker:",
+         config.spkDevice.value,
+         "- RingDev:",
+         config.ringDevice.value);
     const int oldMic = micDevice;
     const int oldSpk = spkDevice;
     const int oldRing = ringDevice;
@@ -126,8 +141,15 @@ bool ZPEngine::setupDevices()
     micDevice = deviceIdFor(inputDevices, config.micDevice.value);
     spkDevice = deviceIdFor(outputDevices, config.spkDevice.value);
     ringDevice = deviceIdFor(outputDevices, config.ringDevice.value);
-    zlog(10000, sig, "Audio devices in config have the following IDs =>\n", "MicrophoneId:", micDevice,
-             "- SpeakerId:", spkDevice, "- RingDevId:", ringDevice);
+    zlog(10000,
+         sig,
+         "Audio devices in config have the following IDs =>\n",
+         "MicrophoneId:",
+         micDevice,
+         "- SpeakerId:",
+         spkDevice,
+         "- RingDevId:",
+         ringDevice);
 
     if (micDevice < 0) {
         micDevice = engine->getDefaultAudioInputDevice();
@@ -136,8 +158,12 @@ bool ZPEngine::setupDevices()
             emit sigError(3, tr(T::noMicText));
             return false;
         }
-        zlog(100, sig, "The chosen Mic device", config.micDevice.value,
-                 "was not found in TAL audio input device list, fallback to default input device with ID", micDevice);
+        zlog(100,
+             sig,
+             "The chosen Mic device",
+             config.micDevice.value,
+             "was not found in TAL audio input device list, fallback to default input device with ID",
+             micDevice);
         emit sigNotify(tr(T::micFallbackText));
     }
     if (spkDevice < 0) {
@@ -147,8 +173,12 @@ bool ZPEngine::setupDevices()
             emit sigError(3, tr(T::noSpkText));
             return false;
         }
-        zlog(100, sig, "The chosen Speaker device", config.spkDevice.value,
-                 "was not found in TAL audio output device list, fallback to default output device with ID", spkDevice);
+        zlog(100,
+             sig,
+             "The chosen Speaker device",
+             config.spkDevice.value,
+             "was not found in TAL audio output device list, fallback to default output device with ID",
+             spkDevice);
         emit sigNotify(tr(T::spkFallbackText));
     }
     if (ringDevice < 0) {
@@ -158,12 +188,23 @@ bool ZPEngine::setupDevices()
             emit sigError(2, tr(T::noRingText));
             return false;
         }
-        zlog(100, sig, "The chosen Ring device", config.ringDevice.value,
-                 "was not found in TAL audio output device list, fallback to default output device with ID", ringDevice);
+        zlog(100,
+             sig,
+             "The chosen Ring device",
+             config.ringDevice.value,
+             "was not found in TAL audio output device list, fallback to default output device with ID",
+             ringDevice);
         emit sigNotify(tr(T::ringFallbackText));
     }
-    zlog(1000, sig, "IDs of audio devices that will be used =>\n", "MicrophoneId:", micDevice, "- SpeakerId:",
-             spkDevice, "- RingDevId:", ringDevice);
+    zlog(1000,
+         sig,
+         "IDs of audio devices that will be used =>\n",
+         "MicrophoneId:",
+         micDevice,
+         "- SpeakerId:",
+         spkDevice,
+         "- RingDevId:",
+         ringDevice);
 
     if (oldMic != micDevice) {
         const QList<int> lines = micLines;
@@ -216,41 +257,90 @@ bool ZPEngine::setupDevices()
         }
         r = engine->enableEchoCancelBetweenDevices(micDevice, spkDevice);
         if (r != 0) {
-            zlog(50, sig, "Error enabling the echo cancel between devices", micDevice, "and", spkDevice, ". Error", r,
-                     ":", errorText(r));
+            zlog(50,
+                 sig,
+                 "Error enabling the echo cancel between devices",
+                 micDevice,
+                 "and",
+                 spkDevice,
+                 ". Error",
+                 r,
+                 ":",
+                 errorText(r));
             return true;
         }
-        zlog(1000, sig, "Echo cancel enabled between devices", micDevice, "and", spkDevice,
-                 ". Enabling echo cancel LMS filter:", config.echoCancellerLmsFilter,
-                 ", enabling echo suppressor:", config.echoSuppressor,
-                 ", setting suppressor lower threshold (%):", int(config.suppressorLowerThreshold),
-                 ", upper threshold (%):", int(config.suppressorUpperThreshold),
-                 ", convergence (millis):", config.suppressorConvergenceMillis,
-                 ", divider:", config.suppressorDivider);
+        zlog(1000,
+             sig,
+             "Echo cancel enabled between devices",
+             micDevice,
+             "and",
+             spkDevice,
+             ". Enabling echo cancel LMS filter:",
+             config.echoCancellerLmsFilter,
+             ", enabling echo suppressor:",
+             config.echoSuppressor,
+             ", setting suppressor lower threshold (%):",
+             int(config.suppressorLowerThreshold),
+             ", upper threshold (%):",
+             int(config.suppressorUpperThreshold),
+             ", convergence (millis):",
+             config.suppressorConvergenceMillis,
+             ", divider:",
+             config.suppressorDivider);
         r = engine->enableDeviceEchoCancelLmsFilter(config.echoCancellerLmsFilter, micDevice);
         if (r != 0)
-            zlog(50, sig, "Error", config.echoCancellerLmsFilter ? "enabling" : "disabling",
-                     "echo cancel LMS filter for device", micDevice, ". Error", r, ":", errorText(r));
+            zlog(50,
+                 sig,
+                 "Error",
+                 config.echoCancellerLmsFilter ? "enabling" : "disabling",
+                 "echo cancel LMS filter for device",
+                 micDevice,
+                 ". Error",
+                 r,
+                 ":",
+                 errorText(r));
         r = engine->enableDeviceEchoSuppression(config.echoSuppressor, micDevice);
         if (r != 0)
-            zlog(50, sig, "Error", config.echoSuppressor ? "enabling" : "disabling", "echo suppressor for device",
-                     micDevice, ". Error", r, ":", errorText(r));
+            zlog(50,
+                 sig,
+                 "Error",
+                 config.echoSuppressor ? "enabling" : "disabling",
+                 "echo suppressor for device",
+                 micDevice,
+                 ". Error",
+                 r,
+                 ":",
+                 errorText(r));
 
         double lower = config.suppressorLowerThreshold;
         double upper = config.suppressorUpperThreshold;
         int convergence = config.suppressorConvergenceMillis;
         int divider = config.suppressorDivider;
         if (lower < 0 || lower > 100) {
-            zlog(100, sig, "Invalid value for suppressor lower threshold:", lower, ". Setting it to default value:", 10);
+            zlog(100,
+                 sig,
+                 "Invalid value for suppressor lower threshold:",
+                 lower,
+                 ". Setting it to default value:",
+                 10);
             lower = 10;
         }
         if (upper < 0 || upper > 100) {
-            zlog(100, sig, "Invalid value for suppressor upper threshold:", upper, ". Setting it to default value:", 40);
+            zlog(100,
+                 sig,
+                 "Invalid value for suppressor upper threshold:",
+                 upper,
+                 ". Setting it to default value:",
+                 40);
             upper = 40;
         }
         if (convergence < 1000 || convergence > 120000) {
-            zlog(100, sig, "Invalid value for suppressor convergence (millis):", convergence,
-                     ". Setting it to default value:", 4000);
+            zlog(100,
+                 sig,
+                 "Invalid value for suppressor convergence (millis):",
+                 convergence,
+                 ". Setting it to default value:",
+                 4000);
             convergence = 4000;
         }
         if (divider < 2 || divider > 50) {
@@ -277,8 +367,8 @@ bool ZPEngine::populateOutputAudioDeviceList()
 // Every engine device gets an entry, named after the first system device that holds its name.
 bool ZPEngine::populateAudioDeviceList(bool input)
 {
-    const char *sig = input ? "bool ZPEngine::populateInputAudioDeviceList()"
-                            : "bool ZPEngine::populateOutputAudioDeviceList()";
+    const char *sig =
+        input ? "bool ZPEngine::populateInputAudioDeviceList()" : "bool ZPEngine::populateOutputAudioDeviceList()";
     QList<AudioDeviceEntry *> &list = input ? inputDevices : outputDevices;
     releaseDeviceEntries(list);
     if (!engine)
@@ -323,8 +413,7 @@ void ZPEngine::changeAudioDevices(const ZctiConfig &newConfig)
 {
     // Compared with the names in use before the assignment, so a first choice counts too.
     const bool changed = newConfig.micDevice.value != config.micDevice.value
-        || newConfig.spkDevice.value != config.spkDevice.value
-        || newConfig.ringDevice.value != config.ringDevice.value;
+        || newConfig.spkDevice.value != config.spkDevice.value || newConfig.ringDevice.value != config.ringDevice.value;
     config.micDevice = newConfig.micDevice.value;
     config.spkDevice = newConfig.spkDevice.value;
     config.ringDevice = newConfig.ringDevice.value;

@@ -16,21 +16,25 @@ constexpr const char *unregisterSig = "int ZPEngine::unregisterSipAccount()";
 constexpr const char *setupSig = "bool ZPEngine::setupDevices()";
 
 constexpr const char *failedToStart = "ZPEngine failed to start!";
-constexpr const char *jitterValuesNotOk = "Values passed for min and max jitterbuffer milliseconds dimensions are not ok "
-                                          "(should be both >0 and their difference more than 20)";
+constexpr const char *jitterValuesNotOk =
+    "Values passed for min and max jitterbuffer milliseconds dimensions are not ok "
+    "(should be both >0 and their difference more than 20)";
 constexpr const char *unknownTransport = "Unknown SIP transport setting, the softphone is not started:";
 constexpr const char *transportFailed = "The SIP transport could not be set up, the softphone is not started:";
 
-constexpr const char *initFailedText = QT_TRANSLATE_NOOP("ZPEngine", "Il motore SIP ha restituito il seguente errore: %1");
+constexpr const char *initFailedText =
+    QT_TRANSLATE_NOOP("ZPEngine", "Il motore SIP ha restituito il seguente errore: %1");
 constexpr const char *unknownTransportText =
-    QT_TRANSLATE_NOOP("ZPEngine", "Il protocollo di trasporto SIP \"%1\" non è supportato.\nIl softphone non è stato avviato.");
+    QT_TRANSLATE_NOOP("ZPEngine",
+                      "Il protocollo di trasporto SIP \"%1\" non è supportato.\nIl softphone non è stato avviato.");
 constexpr const char *transportFailedText =
-    QT_TRANSLATE_NOOP("ZPEngine", "Non è stato possibile attivare il trasporto SIP %1: %2\nIl softphone non è stato avviato.");
+    QT_TRANSLATE_NOOP("ZPEngine",
+                      "Non è stato possibile attivare il trasporto SIP %1: %2\nIl softphone non è stato avviato.");
 
-constexpr const char *noMicText = QT_TRANSLATE_NOOP(
-    "ZPEngine",
-    "Non è stato trovato un device audio per il microfono valido.\nContattare l'amministratore di sistema per correggere "
-    "il problema.");
+constexpr const char *noMicText = QT_TRANSLATE_NOOP("ZPEngine",
+                                                    "Non è stato trovato un device audio per il microfono "
+                                                    "valido.\nContattare l'amministratore di sistema per correggere "
+                                                    "il problema.");
 constexpr const char *micFallbackText = QT_TRANSLATE_NOOP(
     "ZPEngine",
     "Il device audio per il microfono indicato nelle impostazioni non ha risposto correttamente.\nVerrà utilizzato il "

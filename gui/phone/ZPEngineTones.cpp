@@ -132,32 +132,45 @@ void ZPEngine::stopSpeakerTone(bool &flag, int device, const char *sig, const ch
 
 bool ZPEngine::startCallNotice()
 {
-    return startSpeakerTone(callNoticePlaying, callNoticeFileDevice, "bool ZPEngine::startCallNotice()", 100,
+    return startSpeakerTone(callNoticePlaying,
+                            callNoticeFileDevice,
+                            "bool ZPEngine::startCallNotice()",
+                            100,
                             "Error occurred trying to play the additional call notice tone - ");
 }
 
 void ZPEngine::stopCallNotice()
 {
-    stopSpeakerTone(callNoticePlaying, callNoticeFileDevice, "void ZPEngine::stopCallNotice()",
+    stopSpeakerTone(callNoticePlaying,
+                    callNoticeFileDevice,
+                    "void ZPEngine::stopCallNotice()",
                     "Error occurred trying to stop playing the additional call notice tone - ");
 }
 
 bool ZPEngine::startRemoteRinging()
 {
-    return startSpeakerTone(remoteRinging, remoteRingingFileDevice, "bool ZPEngine::startRemoteRinging()", 10,
+    return startSpeakerTone(remoteRinging,
+                            remoteRingingFileDevice,
+                            "bool ZPEngine::startRemoteRinging()",
+                            10,
                             "Error occurred trying to play the remote ringing tone - ");
 }
 
 void ZPEngine::stopRemoteRinging()
 {
-    stopSpeakerTone(remoteRinging, remoteRingingFileDevice, "void ZPEngine::stopRemoteRinging()",
+    stopSpeakerTone(remoteRinging,
+                    remoteRingingFileDevice,
+                    "void ZPEngine::stopRemoteRinging()",
                     "Error occurred trying to stop playing the remote ringing tone - ");
 }
 
 // Busy and congestion tones end 3000 ms after their latest start.
 bool ZPEngine::startBusyTone()
 {
-    if (!startSpeakerTone(remoteBusy, busyToneFileDevice, "bool ZPEngine::startBusyTone()", 10,
+    if (!startSpeakerTone(remoteBusy,
+                          busyToneFileDevice,
+                          "bool ZPEngine::startBusyTone()",
+                          10,
                           "Error occurred trying to play the busy tone - "))
         return false;
     busyToneTimer->start();
@@ -167,13 +180,18 @@ bool ZPEngine::startBusyTone()
 void ZPEngine::stopBusyTone()
 {
     busyToneTimer->stop();
-    stopSpeakerTone(remoteBusy, busyToneFileDevice, "void ZPEngine::stopBusyTone()",
+    stopSpeakerTone(remoteBusy,
+                    busyToneFileDevice,
+                    "void ZPEngine::stopBusyTone()",
                     "Error occurred trying to stop playing the busy tone - ");
 }
 
 bool ZPEngine::startCongestionTone()
 {
-    if (!startSpeakerTone(remoteCongestion, congestionToneFileDevice, "bool ZPEngine::startCongestionTone()", 10,
+    if (!startSpeakerTone(remoteCongestion,
+                          congestionToneFileDevice,
+                          "bool ZPEngine::startCongestionTone()",
+                          10,
                           "Error occurred trying to play the congestion tone - "))
         return false;
     congestionToneTimer->start();
@@ -183,7 +201,9 @@ bool ZPEngine::startCongestionTone()
 void ZPEngine::stopCongestionTone()
 {
     congestionToneTimer->stop();
-    stopSpeakerTone(remoteCongestion, congestionToneFileDevice, "void ZPEngine::stopCongestionTone()",
+    stopSpeakerTone(remoteCongestion,
+                    congestionToneFileDevice,
+                    "void ZPEngine::stopCongestionTone()",
                     "Error occurred trying to stop playing the congestion tone - ");
 }
 
@@ -193,8 +213,12 @@ void ZPEngine::onFileReadingFinished(int device)
         return;
     const int rc = engine->disconnectDevices(device, spkDevice);
     if (rc < 0) {
-        zlog(10, "void ZPEngine::onFileReadingFinished(int)", "Error occurred trying to disconnect the File device ",
-                 device, " - ", errorText(rc));
+        zlog(10,
+             "void ZPEngine::onFileReadingFinished(int)",
+             "Error occurred trying to disconnect the File device ",
+             device,
+             " - ",
+             errorText(rc));
         return;
     }
     if (device == congestionToneFileDevice)

@@ -84,17 +84,14 @@ struct TypeBits {
 
 TypeBits bitsOf(const QString &callType)
 {
-    return {containsAny(callType, {"NOANSWER_LOCAL_IN", "NOANSWER_IN"}),
-            containsAny(callType, {"NOANSWER_LOCAL_OUT", "NOANSWER_OUT"}),
-            containsAny(callType,
-                        {"ANSWER_LOCAL_IN",
-                         "ANSWER_IN",
-                         "NOANSWER_LOCAL_IN",
-                         "NOANSWER_IN",
-                         "VOICEMAIL_LOCAL_IN",
-                         "VOICEMAIL_IN"}),
-            containsAny(callType,
-                        {"ANSWER_LOCAL_OUT", "ANSWER_OUT", "NOANSWER_LOCAL_OUT", "NOANSWER_OUT", "VOICEMAIL_LOCAL_OUT"})};
+    return {
+        containsAny(callType, {"NOANSWER_LOCAL_IN", "NOANSWER_IN"}),
+        containsAny(callType, {"NOANSWER_LOCAL_OUT", "NOANSWER_OUT"}),
+        containsAny(
+            callType,
+            {"ANSWER_LOCAL_IN", "ANSWER_IN", "NOANSWER_LOCAL_IN", "NOANSWER_IN", "VOICEMAIL_LOCAL_IN", "VOICEMAIL_IN"}),
+        containsAny(callType,
+                    {"ANSWER_LOCAL_OUT", "ANSWER_OUT", "NOANSWER_LOCAL_OUT", "NOANSWER_OUT", "VOICEMAIL_LOCAL_OUT"})};
 }
 
 // The codes the PBX sends, worked out once: filtering a long history asks for every row.

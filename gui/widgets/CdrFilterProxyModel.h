@@ -2,8 +2,8 @@
 
 #include "ZctiConfig.h"
 
-#include <QtCore/QDate>
 #include "PresortedOrder.h"
+#include <QtCore/QDate>
 
 #include <QtCore/QSortFilterProxyModel>
 

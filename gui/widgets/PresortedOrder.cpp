@@ -69,7 +69,9 @@ void PresortedOrder::take(QSortFilterProxyModel *proxy, QAbstractItemModel *mode
         return;
     }
     // Connected before the proxy connects itself, so the order is gone before the proxy reacts.
-    auto forget = [this] { drop(); };
+    auto forget = [this] {
+        drop();
+    };
     m_watch << QObject::connect(model, &QAbstractItemModel::dataChanged, proxy, forget)
             << QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, proxy, forget)
             << QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, proxy, forget)
@@ -78,7 +80,9 @@ void PresortedOrder::take(QSortFilterProxyModel *proxy, QAbstractItemModel *mode
             << QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, proxy, forget);
 }
 
-bool PresortedOrder::compare(const QSortFilterProxyModel &proxy, const QModelIndex &left, const QModelIndex &right,
+bool PresortedOrder::compare(const QSortFilterProxyModel &proxy,
+                             const QModelIndex &left,
+                             const QModelIndex &right,
                              bool *less) const
 {
     if (m_position.isEmpty() || left.parent().isValid() || right.parent().isValid())

@@ -34,8 +34,8 @@ public:
     void take(QSortFilterProxyModel *proxy, QAbstractItemModel *model);
 
     // Whether the order decides the comparison of two top-level rows; `less` is its answer.
-    bool compare(const QSortFilterProxyModel &proxy, const QModelIndex &left, const QModelIndex &right,
-                 bool *less) const;
+    bool
+    compare(const QSortFilterProxyModel &proxy, const QModelIndex &left, const QModelIndex &right, bool *less) const;
 
 private:
     void drop();

@@ -1,8 +1,8 @@
 // Behaviour settings: active account, account expiry and authentication name, SIP methods,
 // do-not-disturb, automatic ringing, transports, missing media, User-Agent, device log level, log folder.
 #include "TALCoreEngine.h"
-#include "TalLogMask.h"
 #include "TALCoreEngineInternal.h"
+#include "TalLogMask.h"
 
 #include "EngineSettings.h"
 #include "EngineTexts.h"

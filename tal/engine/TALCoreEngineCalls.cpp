@@ -1,8 +1,8 @@
 // Calls: placement on a line of the pool, answering, provisional responses, refusal, cancel,
 // stop and abort.
 #include "TALCoreEngine.h"
-#include "TalLogMask.h"
 #include "TALCoreEngineInternal.h"
+#include "TalLogMask.h"
 
 #include "EngineCallTexts.h"
 #include "EngineSettings.h"
@@ -45,7 +45,9 @@ int TALCoreEngine::placeCall(const QString &destination, int line, const QString
 int TALCoreEngine::startAudioCall(const QString &destination)
 {
     TAL_AFTER_INIT("startAudioCall")
-    m_logger->log(100000, QString::asprintf("TALCoreEngine::startAudioCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
+    m_logger->log(
+        100000,
+        QString::asprintf("TALCoreEngine::startAudioCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
     return placeCall(destination, -1, QString(), 1, 0);
 }
 
@@ -78,7 +80,9 @@ int TALCoreEngine::startVideoCall(const QString &destination)
 {
     TAL_AFTER_INIT("startVideoCall")
     qDebug() << QString::asprintf(T::callingString, qUtf8Printable(TalLogMask::address(destination)));
-    m_logger->log(100000, QString::asprintf("TALCoreEngine::startVideoCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
+    m_logger->log(
+        100000,
+        QString::asprintf("TALCoreEngine::startVideoCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
     return placeCall(destination, -1, QString(), 0, 1);
 }
 
@@ -102,7 +106,9 @@ int TALCoreEngine::startAVCall(const QString &destination)
 {
     TAL_AFTER_INIT("startAVCall")
     qDebug() << QString::asprintf(T::callingString, qUtf8Printable(TalLogMask::address(destination)));
-    m_logger->log(100000, QString::asprintf("TALCoreEngine::startAVCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
+    m_logger->log(
+        100000,
+        QString::asprintf("TALCoreEngine::startAVCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
     return placeCall(destination, -1, QString(), 1, 1);
 }
 
@@ -166,7 +172,9 @@ int TALCoreEngine::placeSipCall(MoIpLine *line, const QString &destination, cons
         return -32;
     }
     if (from.isEmpty() && !options.specifiedFromAddress().isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badFrom, qUtf8Printable(TalLogMask::address(options.specifiedFromAddress()))));
+        m_logger->log(
+            10,
+            QString::asprintf(T::badFrom, qUtf8Printable(TalLogMask::address(options.specifiedFromAddress()))));
         return -32;
     }
     TalCallOptions used = options;

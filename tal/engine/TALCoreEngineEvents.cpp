@@ -214,8 +214,9 @@ void TALCoreEngine::sipReceivedSessionProgress(int line, QString sdp)
 
 void TALCoreEngine::sipReceivedReferTo(int line, QString target)
 {
-    m_logger->log(1000, lineText("On line %d arrived a request to redirect call to: ", line)
-                            + TalLogMask::address(latin1(target)));
+    m_logger->log(1000,
+                  lineText("On line %d arrived a request to redirect call to: ", line)
+                      + TalLogMask::address(latin1(target)));
     Q_EMIT sigRecvdRedirectRequest(line, target);
     emitTalSignal(TAL::EVT_REDIRECT_REQUEST, line, target);
 }
@@ -422,7 +423,7 @@ void TALCoreEngine::sipReceivedSubscribe(int account, QString from, QString even
 {
     m_logger->log(1000, QString::asprintf("Arrived a SUBSCRIBE for account %d and event ", account) + latin1(event));
     qDebug().noquote() << QLatin1String("Arrived subscribe from ") + TalLogMask::address(from)
-                            + QLatin1String(" for event ") + event;
+            + QLatin1String(" for event ") + event;
 }
 
 void TALCoreEngine::rtpReceivedDtmfStart(int line, char digit)

@@ -1,8 +1,8 @@
 // Calls: in-call operations (DTMF, INFO, MESSAGE, NOTIFY, subscriptions, redirect, REFER, bridge,
 // pause, hold) and their configuration.
 #include "TALCoreEngine.h"
-#include "TalLogMask.h"
 #include "TALCoreEngineInternal.h"
+#include "TalLogMask.h"
 
 #include "DtmfTone.h"
 #include "EngineCallTexts.h"
@@ -146,7 +146,9 @@ int TALCoreEngine::sendSipMessage(int account, const QString &destination, const
         return -30;
     }
     if (target.isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badMessageDestination, account, qUtf8Printable(TalLogMask::address(destination))));
+        m_logger->log(
+            10,
+            QString::asprintf(T::badMessageDestination, account, qUtf8Printable(TalLogMask::address(destination))));
         return -32;
     }
     m_sipHandler->sendMessage(account, target, text);
@@ -162,7 +164,9 @@ int TALCoreEngine::sendSipNotify(int account, const QString &destination, const 
         return -30;
     }
     if (target.isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badNotifyDestination, account, qUtf8Printable(TalLogMask::address(destination))));
+        m_logger->log(
+            10,
+            QString::asprintf(T::badNotifyDestination, account, qUtf8Printable(TalLogMask::address(destination))));
         return -32;
     }
     m_sipHandler->sendNotify(account, target, QString(), QString(), body);

@@ -1,8 +1,8 @@
 // SIP configuration and accounts: local address and ports, CA folder, transports, STUN, NAT traversal,
 // default proxy and registrar, and the account list.
 #include "TALCoreEngine.h"
-#include "TalLogMask.h"
 #include "TALCoreEngineInternal.h"
+#include "TalLogMask.h"
 
 #include "EngineSettings.h"
 #include "EngineTexts.h"
@@ -174,8 +174,7 @@ int TALCoreEngine::addSipAccount(const QString &user, const QString &password, c
     // The password is never logged.
     m_logger->log(1000,
                   QLatin1String("Adding SIP account (user / pass / displayname): (") + TalLogMask::number(user)
-                      + QLatin1String("/*****/")
-                      + displayName + QLatin1Char(')'));
+                      + QLatin1String("/*****/") + displayName + QLatin1Char(')'));
     if (m_initialised) {
         m_logger->log(50, QStringLiteral("Adding SIP account failed, init() done"));
         return -900;
@@ -197,11 +196,11 @@ int TALCoreEngine::addSipAccount(const QString &user, const QString &password, c
     const int index = accounts.size() - 1;
     m_logger->log(1000,
                   QLatin1String("Sip account added with: index ") + QString::number(index) + QLatin1String(" -- ")
-                      + QLatin1String("Username: ") + TalLogMask::number(user) + QLatin1String(" -- ") + QLatin1String("Displayname: ")
-                      + displayName + QLatin1String(" -- ") + QLatin1String("Registrar: ") + registrar
-                      + QString::number(registrarPort) + QLatin1String(" -- ") + QLatin1String("Proxy: ") + proxy
-                      + QString::number(proxyPort) + QLatin1String(" -- ") + QLatin1String("Local Address: ") + local
-                      + QLatin1String(" -- "));
+                      + QLatin1String("Username: ") + TalLogMask::number(user) + QLatin1String(" -- ")
+                      + QLatin1String("Displayname: ") + displayName + QLatin1String(" -- ")
+                      + QLatin1String("Registrar: ") + registrar + QString::number(registrarPort)
+                      + QLatin1String(" -- ") + QLatin1String("Proxy: ") + proxy + QString::number(proxyPort)
+                      + QLatin1String(" -- ") + QLatin1String("Local Address: ") + local + QLatin1String(" -- "));
     return index;
 }
 

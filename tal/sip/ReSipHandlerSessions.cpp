@@ -350,9 +350,8 @@ void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const voi
         const QVector<NetMediaFlowInfo> flows = m_sdpNegotiator.negotiateSdp(local, remote, telephoneEvent);
         // The early answer fixes the call's media: without a usable medium, or when its media
         // cannot be set up, the negotiation failed and the engine ends the call.
-        const int r = !flows.isEmpty() && !flows.first().codecs.isEmpty()
-            ? line->setupRtpMediaForMediaFlow(flows.first())
-            : -21;
+        const int r =
+            !flows.isEmpty() && !flows.first().codecs.isEmpty() ? line->setupRtpMediaForMediaFlow(flows.first()) : -21;
         if (r != 0) {
             reportNegotiationError(line, "early answer", r);
             return;
@@ -386,7 +385,8 @@ void ReSipHandler::handleCallEstablishedEvent(ResipCallData *record)
     }
     // The engine already ends this call (a failed negotiation): it is not reported as established.
     if (line->getLineStatus() == MoIpLine::LineToBeFreed) {
-        m_logger->log(100, QString::asprintf("Line %d is being freed: not setting it CallInProgress", line->getLineId()));
+        m_logger->log(100,
+                      QString::asprintf("Line %d is being freed: not setting it CallInProgress", line->getLineId()));
         return;
     }
     m_logger->log(1000, QString::asprintf("Setting line %d status to CallInProgress", line->getLineId()));

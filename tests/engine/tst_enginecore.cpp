@@ -206,16 +206,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("address");
         QTest::newRow("empty") << QString() << "XXX" << QString();
-        QTest::newRow("short") << "201" << "XXX" << "XXX";
-        QTest::newRow("number") << "+390612345678" << "+390612345XXX" << "+390612345XXX";
-        QTest::newRow("sip uri") << "sip:0612345678@pbx.example:5060" << "sip:0612345678@pbx.example:5XXX"
+        QTest::newRow("short") << "201"
+                               << "XXX"
+                               << "XXX";
+        QTest::newRow("number") << "+390612345678"
+                                << "+390612345XXX"
+                                << "+390612345XXX";
+        QTest::newRow("sip uri") << "sip:0612345678@pbx.example:5060"
+                                 << "sip:0612345678@pbx.example:5XXX"
                                  << "sip:0612345XXX@pbx.example:5060";
-        QTest::newRow("short user") << "sip:bob@127.0.0.1" << "sip:bob@127.0.XXX" << "sip:XXX@127.0.0.1";
-        QTest::newRow("display name, sips") << "\"Ann\" <sips:ann.smith@h>;tag=1" << "\"Ann\" <sips:ann.smith@h>;taXXX"
+        QTest::newRow("short user") << "sip:bob@127.0.0.1"
+                                    << "sip:bob@127.0.XXX"
+                                    << "sip:XXX@127.0.0.1";
+        QTest::newRow("display name, sips") << "\"Ann\" <sips:ann.smith@h>;tag=1"
+                                            << "\"Ann\" <sips:ann.smith@h>;taXXX"
                                             << "\"Ann\" <sips:ann.smXXX@h>;tag=1";
-        QTest::newRow("tel") << "tel:+3906123;phone-context=x" << "tel:+3906123;phone-contexXXX"
+        QTest::newRow("tel") << "tel:+3906123;phone-context=x"
+                             << "tel:+3906123;phone-contexXXX"
                              << "tel:+3906XXX;phone-context=x";
-        QTest::newRow("two addresses") << "sip:alice@a -> sip:carol@b" << "sip:alice@a -> sip:caroXXX"
+        QTest::newRow("two addresses") << "sip:alice@a -> sip:carol@b"
+                                       << "sip:alice@a -> sip:caroXXX"
                                        << "sip:alXXX@a -> sip:caXXX@b";
     }
     void logMask()

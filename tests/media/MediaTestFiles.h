@@ -29,8 +29,8 @@ inline bool makeTone(const QString &path, int hz, double seconds, bool ulaw = fa
     if (ulaw)
         args << QStringLiteral("-e") << QStringLiteral("u-law");
     args << QStringLiteral("-b") << (ulaw ? QStringLiteral("8") : QStringLiteral("16")) << QStringLiteral("-c")
-         << QStringLiteral("1") << path << QStringLiteral("synth") << QString::number(seconds)
-         << QStringLiteral("sine") << QString::number(hz);
+         << QStringLiteral("1") << path << QStringLiteral("synth") << QString::number(seconds) << QStringLiteral("sine")
+         << QString::number(hz);
     sox.start(QStringLiteral("sox"), args);
     return sox.waitForFinished(30000) && sox.exitCode() == 0;
 }

@@ -5,11 +5,11 @@
 
 #include <FileReaderThread.h>
 
+#include <DeviceInfo.h>
 #include <NetMediaFlow.h>
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
 #include <PCMU_Codec.h>
-#include <DeviceInfo.h>
 #include <RawMediaNetworkAudioDevRingBuffer.h>
 #include <RawMediaRingBuffer.h>
 #include <TALNetworkEngine.h>

@@ -91,7 +91,8 @@ private Q_SLOTS:
                                         << QStringLiteral("sip:127.0.0.1:5070") << true << QString();
         QTest::newRow("unknown transport")
             << QStringLiteral("127.0.0.1") << QStringLiteral("SCTP") << false << QString() << false
-            << QStringLiteral("Il protocollo di trasporto SIP \"SCTP\" non è supportato.\nIl softphone non è stato avviato.");
+            << QStringLiteral(
+                   "Il protocollo di trasporto SIP \"SCTP\" non è supportato.\nIl softphone non è stato avviato.");
         QTest::newRow("empty registrar: init fails")
             << QString() << QStringLiteral("UDP") << false << QString() << false
             << QStringLiteral("Il motore SIP ha restituito il seguente errore: -10");
@@ -161,11 +162,13 @@ private Q_SLOTS:
                  missingMedia ? 1 : 0);
         QCOMPARE(m_env->count(QStringLiteral("There was an error")), 0);
         const QString refused = QStringLiteral(
-            "Values passed for min and max jitterbuffer milliseconds dimensions are not ok (should be both >0 and their "
+            "Values passed for min and max jitterbuffer milliseconds dimensions are not ok (should be both >0 and "
+            "their "
             "difference more than 20)");
         QCOMPARE(m_env->count(refused), jitterApplied ? 0 : 1);
-        QCOMPARE(m_env->records({QStringLiteral("Changed TAL Audio JitterBuffer dimensions for all lines to: ")}).size(),
-                 jitterApplied ? 1 : 0);
+        QCOMPARE(
+            m_env->records({QStringLiteral("Changed TAL Audio JitterBuffer dimensions for all lines to: ")}).size(),
+            jitterApplied ? 1 : 0);
         if (!jitterApplied)
             QCOMPARE(m_env->priority(refused), 100);
     }
@@ -175,14 +178,18 @@ private Q_SLOTS:
     void codecOrderAndDtmfMode()
     {
         ZctiConfig c = config();
-        c.codecOrder = QStringList{QStringLiteral("alaw"), QStringLiteral("g729"), QStringLiteral("ulaw"),
-                                   QStringLiteral("h264"), QStringLiteral("ALAW")};
+        c.codecOrder = QStringList{QStringLiteral("alaw"),
+                                   QStringLiteral("g729"),
+                                   QStringLiteral("ulaw"),
+                                   QStringLiteral("h264"),
+                                   QStringLiteral("ALAW")};
         c.dtmfMode = LINKORA::DTMF_SIPINFO;
         ZPEngine engine(m_codes, c);
         QVERIFY(engine.isStarted());
         QCOMPARE(engine.getConfig().codecOrder, c.codecOrder);
         const QStringList order = codecNames(engine.getEngine());
-        QVERIFY2(order.mid(0, 3) == (QStringList{QStringLiteral("PCMA"), QStringLiteral("G729"), QStringLiteral("PCMU")}),
+        QVERIFY2(order.mid(0, 3)
+                     == (QStringList{QStringLiteral("PCMA"), QStringLiteral("G729"), QStringLiteral("PCMU")}),
                  qPrintable(order.join(QLatin1Char(','))));
         QCOMPARE(m_env->count(QStringLiteral("Got error setting audio codec priority")), 0);
         QCOMPARE(engine.dtmfMode(), LINKORA::DTMF_SIPINFO);
@@ -442,12 +449,16 @@ private Q_SLOTS:
         QTest::newRow("limits used as they are") << true << 2 << 120000 << QStringList();
         QTest::newRow("below the ranges")
             << true << 1 << 999
-            << QStringList{QStringLiteral("Invalid value for suppressor convergence (millis): 999 . Setting it to default value: 4000"),
-                           QStringLiteral("Invalid value for suppressor divider: 1 . Setting it to default value: 15")};
+            << QStringList{
+                   QStringLiteral(
+                       "Invalid value for suppressor convergence (millis): 999 . Setting it to default value: 4000"),
+                   QStringLiteral("Invalid value for suppressor divider: 1 . Setting it to default value: 15")};
         QTest::newRow("above the ranges")
             << true << 51 << 120001
-            << QStringList{QStringLiteral("Invalid value for suppressor convergence (millis): 120001 . Setting it to default value: 4000"),
-                           QStringLiteral("Invalid value for suppressor divider: 51 . Setting it to default value: 15")};
+            << QStringList{
+                   QStringLiteral(
+                       "Invalid value for suppressor convergence (millis): 120001 . Setting it to default value: 4000"),
+                   QStringLiteral("Invalid value for suppressor divider: 51 . Setting it to default value: 15")};
     }
     void echoCanceller()
     {

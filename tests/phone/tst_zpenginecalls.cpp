@@ -26,8 +26,15 @@ double soxFigure(const QString &file, const QString &label)
     QProcess sox;
     sox.setProcessChannelMode(QProcess::MergedChannels);
     sox.start(QStringLiteral("sox"),
-              {file, QStringLiteral("-n"), QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.02"),
-               QStringLiteral("1%"), QStringLiteral("-1"), QStringLiteral("0.02"), QStringLiteral("1%"),
+              {file,
+               QStringLiteral("-n"),
+               QStringLiteral("silence"),
+               QStringLiteral("1"),
+               QStringLiteral("0.02"),
+               QStringLiteral("1%"),
+               QStringLiteral("-1"),
+               QStringLiteral("0.02"),
+               QStringLiteral("1%"),
                QStringLiteral("stat")});
     sox.waitForFinished(10000);
     const auto m = QRegularExpression(QRegularExpression::escape(label) + QStringLiteral(":\\s+(-?[0-9.]+)"))
@@ -52,9 +59,9 @@ class TestZPEngineCalls : public QObject
     std::unique_ptr<ZPEngineTestEnv> m_env;
     TestPulseServer m_pulse;
     KamailioPeer m_kamailio;
-    BaresipPeer m_bob;   // answers at once
+    BaresipPeer m_bob; // answers at once
     BaresipPeer m_carol; // answers at once
-    BaresipPeer m_dave;  // rings until told
+    BaresipPeer m_dave; // rings until told
     quint16 m_port = 0;
     QMap<int, QString> m_codes;
     std::unique_ptr<ZPEngine> m_phone;
@@ -84,14 +91,22 @@ class TestZPEngineCalls : public QObject
     }
     bool waitFor(const char *kind, int line, int count = 1, int timeout = kTimeout)
     {
-        return QTest::qWaitFor([&] { return countOf(kind, line) >= count; }, timeout);
+        return QTest::qWaitFor(
+            [&] {
+                return countOf(kind, line) >= count;
+            },
+            timeout);
     }
     int placeTo(const QString &number, bool waitEstablished = true)
     {
         const int before = m_originateLines.size();
         if (!m_phone->startAudioCall(number))
             return -1;
-        if (!QTest::qWaitFor([&] { return m_originateLines.size() > before; }, kTimeout))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return m_originateLines.size() > before;
+                },
+                kTimeout))
             return -1;
         const int line = m_originateLines.last();
         if (waitEstablished && !waitFor("established", line, countOf("established", line) + 1))
@@ -103,7 +118,11 @@ class TestZPEngineCalls : public QObject
         const int before = countOf("incoming");
         if (!peer.command(QStringLiteral("dial"), aliceAtProxy()))
             return -1;
-        if (!QTest::qWaitFor([&] { return countOf("incoming") > before; }, kTimeout))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return countOf("incoming") > before;
+                },
+                kTimeout))
             return -1;
         for (int i = m_events.size() - 1; i >= 0; --i)
             if (m_events.at(i).first == QLatin1String("incoming"))
@@ -115,8 +134,11 @@ class TestZPEngineCalls : public QObject
         // A cancelled call ends with the engine's error event for its 487.
         const int before = countOf("terminated", line) + countOf("sipError", line);
         return m_phone->hangupAudioCall(line)
-            && QTest::qWaitFor([&] { return countOf("terminated", line) + countOf("sipError", line) > before; },
-                               kTimeout);
+            && QTest::qWaitFor(
+                   [&] {
+                       return countOf("terminated", line) + countOf("sipError", line) > before;
+                   },
+                   kTimeout);
     }
     QString recordingPath(const char *name) const
     {
@@ -152,12 +174,16 @@ private Q_SLOTS:
         QVERIFY(m_phone->isStarted());
         ZPEngine *p = m_phone.get();
         auto on = [this](const char *kind) {
-            return [this, kind](int line) { m_events.append({QLatin1String(kind), line}); };
+            return [this, kind](int line) {
+                m_events.append({QLatin1String(kind), line});
+            };
         };
         connect(p, &ZPEngine::sigCallEstablished, this, on("established"));
         connect(p, &ZPEngine::sigCallTerminated, this, on("terminated"));
         connect(p, &ZPEngine::sigCallCanceled, this, on("canceled"));
-        connect(p, &ZPEngine::sigRegistrationOk, this, [this] { m_events.append({QStringLiteral("registered"), 0}); });
+        connect(p, &ZPEngine::sigRegistrationOk, this, [this] {
+            m_events.append({QStringLiteral("registered"), 0});
+        });
         connect(p, &ZPEngine::sigSipErrorReceived, this, [this](int line, int, QString) {
             m_events.append({QStringLiteral("sipError"), line});
         });
@@ -174,7 +200,9 @@ private Q_SLOTS:
             m_events.append({QStringLiteral("holdOk"), int(line)});
         });
         connect(p, &ZPEngine::sigOnHoldFailed, this, on("holdFailed"));
-        connect(p, &ZPEngine::sigError, this, [this](int severity, QString text) { m_errors.append({severity, text}); });
+        connect(p, &ZPEngine::sigError, this, [this](int severity, QString text) {
+            m_errors.append({severity, text});
+        });
         QVERIFY(m_phone->init());
         QVERIFY(waitFor("registered", 0));
         QVERIFY(m_phone->setInputAudioValue(100));
@@ -344,7 +372,12 @@ private Q_SLOTS:
         const auto seen = [&] {
             return m_dave.output().mid(outputBefore) + m_kamailio.requests().mid(requestsBefore).join(QLatin1Char(' '));
         };
-        QVERIFY2(QTest::qWaitFor([&] { return seen().contains(farEndSees); }, kTimeout), qPrintable(seen()));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return seen().contains(farEndSees);
+                     },
+                     kTimeout),
+                 qPrintable(seen()));
         QVERIFY(!m_phone->isRemoteRingingPlaying());
         QCOMPARE(m_env->count(QStringLiteral("Error occurred trying to")), 0);
     }
@@ -495,7 +528,9 @@ private Q_SLOTS:
     {
         const quint16 farPort = ZPEngineTestEnv::freePort();
         Sipp sipp;
-        sipp.start(QFINDTESTDATA(QStringLiteral("sipp/early-media-then-answer.xml")), QStringLiteral("127.0.0.1"), farPort,
+        sipp.start(QFINDTESTDATA(QStringLiteral("sipp/early-media-then-answer.xml")),
+                   QStringLiteral("127.0.0.1"),
+                   farPort,
                    QString());
         QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), farPort));
         const int line = placeTo(QStringLiteral("far@127.0.0.1:%1").arg(farPort), false);

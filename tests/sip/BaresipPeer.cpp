@@ -173,8 +173,10 @@ bool BaresipPeer::repeatCommand(const QString &name, const QString &params, int 
     if (!s.waitForConnected(3000))
         return false;
     for (int i = 0; i < times; ++i) {
-        const QByteArray json =
-            QStringLiteral("{\"command\":\"%1\",\"params\":\"%2\",\"token\":\"t%3\"}").arg(name, params).arg(i).toUtf8();
+        const QByteArray json = QStringLiteral("{\"command\":\"%1\",\"params\":\"%2\",\"token\":\"t%3\"}")
+                                    .arg(name, params)
+                                    .arg(i)
+                                    .toUtf8();
         s.write(QByteArray::number(json.size()) + ':' + json + ',');
     }
     const bool written = s.waitForBytesWritten(3000) || s.bytesToWrite() == 0;

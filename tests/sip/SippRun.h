@@ -33,7 +33,8 @@ public:
                int calls = 1)
     {
         QStringList args{QStringLiteral("-sf"),
-                         QFileInfo(scenario).isAbsolute() ? scenario : QFINDTESTDATA(QStringLiteral("sipp/") + scenario),
+                         QFileInfo(scenario).isAbsolute() ? scenario
+                                                          : QFINDTESTDATA(QStringLiteral("sipp/") + scenario),
                          QStringLiteral("-i"),
                          localIp,
                          QStringLiteral("-mi"),

@@ -39,8 +39,7 @@ bool TestCertificates::generate(const QString &caCertificate, const QString &caK
     }
     const bool ca = caCertificate.isEmpty() ? makeCa(QStringLiteral("ca"), QStringLiteral("zcti test CA"))
                                             : adoptCa(QStringLiteral("ca"), caCertificate, caKey);
-    return ca
-        && makeSigned(QStringLiteral("server"), QStringLiteral("localhost"), QStringLiteral("ca"), ServerAuth)
+    return ca && makeSigned(QStringLiteral("server"), QStringLiteral("localhost"), QStringLiteral("ca"), ServerAuth)
         && makeSigned(QStringLiteral("client"), QStringLiteral("zcti test client"), QStringLiteral("ca"), ClientAuth)
         && makeCa(QStringLiteral("untrusted-ca"), QStringLiteral("zcti untrusted CA"))
         && makeSigned(QStringLiteral("untrusted-client"),

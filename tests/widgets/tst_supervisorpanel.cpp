@@ -540,7 +540,8 @@ void TestSupervisorPanel::membersComingAndGoingKeepTheOtherRows()
     Session &s = *m_sv;
     QTableWidget *ops = s.panel->tbOperators;
     const auto reply = [this, &s](const QList<Op> &support) {
-        s.send("<QueuesStatsList>" + queueEntry("q1", "Sales", 3, m_oldest, {{"201", false, false}, {"202", true, true}})
+        s.send("<QueuesStatsList>"
+               + queueEntry("q1", "Sales", 3, m_oldest, {{"201", false, false}, {"202", true, true}})
                + queueEntry("q2", "Support", 1, m_oldest, support) + queueEntry("q3", "Billing", 0, QDateTime(), {})
                + "</QueuesStatsList>");
     };

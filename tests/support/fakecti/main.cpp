@@ -100,7 +100,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption caCertificate(QStringLiteral("ca-cert"),
                                            QStringLiteral("Sign the server certificate with this CA (PEM)."),
                                            QStringLiteral("file"));
-    const QCommandLineOption caKey(QStringLiteral("ca-key"), QStringLiteral("The key of --ca-cert (PEM)."), QStringLiteral("file"));
+    const QCommandLineOption caKey(QStringLiteral("ca-key"),
+                                   QStringLiteral("The key of --ca-cert (PEM)."),
+                                   QStringLiteral("file"));
     options.addOption(caCertificate);
     options.addOption(caKey);
     options.addOption(port);
