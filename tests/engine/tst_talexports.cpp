@@ -39,10 +39,15 @@ private Q_SLOTS:
         QVERIFY(symbols.contains(QLatin1String("T TALQtEngine::startAudioCall(QString const&)")));
         QVERIFY(symbols.contains(QLatin1String("T TALLogConfig::TALLogConfig()")));
         QVERIFY(symbols.filter(QLatin1String("TALQtEngine::sigRegistrationOk(")).size() == 1);
-        // Besides the three public classes only the standard library's own template copies remain.
+        // Besides the three public classes only the standard library's own template copies remain,
+        // and, in an unoptimised build, weak copies of Qt's and the standard library's inline
+        // functions that the compiler did not inline.
         static const QRegularExpression allowed(QStringLiteral(
             "^[A-Za-z] ((typeinfo|typeinfo name|vtable) for )?(TALQtEngine|TALLogConfig|TalCallOptions)(::|$)|"
-            "^[A-Za-z] std::|^[A-Za-z] _(init|fini)$"));
+            "^[A-Za-z] std::|^[A-Za-z] _(init|fini)$|^[WVu] [Qq]|^[WVu] [^(]*\\bstd::|"
+            "^[WVu] (typeinfo|typeinfo name|vtable) for [Qq]|"
+            // the linker's section marks and AddressSanitizer's one-definition markers
+            "^[A-Za-z] (__bss_start|_edata|_end)$|^[A-Za-z] __odr_asan\\."));
         QStringList leaked;
         for (const QString &symbol : symbols)
             if (!allowed.match(symbol).hasMatch())

@@ -464,14 +464,17 @@ void TestNetworkDevices::decodedAudioReachesItsReaders()
             loudDeliveries += speaker[80] > 8000 ? 1 : 0;
         }
     }
+    // The trace goes with the ring, which the thread's end releases: read it first.
+    const int traced = int(trace->count());
+    const double p50 = trace->percentileMs(0.5);
+    const double p99 = trace->percentileMs(0.99);
     reader.stopStream();
     reader.stopThreadWithNoConnectedDevices();
     QVERIFY(reader.wait(5000));
     QVERIFY2(loudDeliveries >= 10, qPrintable(QStringLiteral("%1 of %2 reads").arg(loudDeliveries).arg(deliveries)));
-    QVERIFY(trace->count() >= 10);
+    QVERIFY(traced >= 10);
     // The de-jitter buffer holds 40 ms at least; a loaded machine adds, but not seconds.
-    QVERIFY2(trace->percentileMs(0.5) >= 20 && trace->percentileMs(0.99) < 1000,
-             qPrintable(QString::number(trace->percentileMs(0.5))));
+    QVERIFY2(p50 >= 20 && p99 < 1000, qPrintable(QString::number(p50)));
 }
 
 void TestNetworkDevices::missingMediaRelayed()
