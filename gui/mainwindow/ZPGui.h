@@ -426,6 +426,8 @@ public slots:
     void onSipAccountNotRegistered();
     void onZPengineError(int type, QString text);
     void onZPEngineWarning(QString text);
+    // Nothing feeds this one yet: a critical notice with the engine's code.
+    void sipEngineErrorMessageReceived(int code);
     void onPlantronicsHeadsetAttached(QString name, QString vendor, QString product);
     void onPlantronicsHeadsetDetached(QString name);
     void onPlantronicsHeadsetMuteInput(bool isMute);
@@ -448,6 +450,8 @@ public slots:
     void onPApiOutgoingCall(QString remoteNum, QString remoteName, qlonglong lineId);
     void onPApiCallFinished(QString remoteNum, QString remoteName, qlonglong lineId);
     void onPApiMissedCall(QString remoteNum, QString remoteName, qlonglong lineId);
+    // Nothing feeds this one yet: a tray warning and a log line with the text.
+    void onApiRestErrorReceived(QString text);
     void updateDndStatus(bool on);
 
     // The drivers' line reports and requests.
@@ -660,6 +664,8 @@ private:
     void getChatHistoryCTI(int storedCount);
     bool openChatSession(const QString &exten, bool raise);
     bool addChatMessage(const ChatMessage &message, const QDateTime &time);
+    // The stored messages, read at once; empty without a store.
+    ChatMessageList getDBChat();
     void updateDisplayedPresence(LINKORA::ChatPresence presence, QString text);
     void recvdMailBoxStatus(bool waiting, int newCount, int oldCount);
     void clearVoiceMailMap(const QList<VoicemailMessage> &messages);

@@ -290,6 +290,13 @@ bool ZPGui::addChatMessage(const ChatMessage &message, const QDateTime &time)
     return m_chatStore && m_chatStore->insertChatMessage(message, time);
 }
 
+ChatMessageList ZPGui::getDBChat()
+{
+    if (!m_chatStore || !m_chatStore->readDBChat())
+        return ChatMessageList();
+    return m_chatStore->getChatMessageList();
+}
+
 void ZPGui::updateDisplayedPresence(LINKORA::ChatPresence presence, QString text)
 {
     if (logger)

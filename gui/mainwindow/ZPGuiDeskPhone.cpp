@@ -260,3 +260,11 @@ void ZPGui::onPApiMissedCall(QString remoteNum, QString remoteName, qlonglong li
     if (needEmulateMissingNotification())
         displayMissedCallNotification();
 }
+
+void ZPGui::onApiRestErrorReceived(QString text)
+{
+    using namespace ZPGuiTexts;
+    showTrayMessage(text, QSystemTrayIcon::Warning, 5000);
+    if (logger)
+        *logger << TRWL::PRIO_WARNING << sigOnApiRestErrorReceived << logApiRestError << text << TRWL::endl;
+}

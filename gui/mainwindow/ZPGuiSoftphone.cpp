@@ -324,6 +324,15 @@ void ZPGui::onZPEngineWarning(QString text)
     showTrayMessage(text, QSystemTrayIcon::Warning, 5000);
 }
 
+void ZPGui::sipEngineErrorMessageReceived(int code)
+{
+    using namespace ZPGuiTexts;
+    m_prompt->notice(this,
+                     QMessageBox::Critical,
+                     m_guiModeString + QLatin1String(" - ") + tr(criticalErrorTitle),
+                     tr(sipEngineErrorText).arg(code));
+}
+
 void ZPGui::onPlantronicsHeadsetDetached(QString name)
 {
     showTrayMessage(tr(ZPGuiTexts::headsetDetached).arg(name), QSystemTrayIcon::Information, 4000);

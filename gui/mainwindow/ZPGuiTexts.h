@@ -263,6 +263,8 @@ constexpr char connectedAsExten[] = QT_TRANSLATE_NOOP("ZPGui", "Interno %1");
 // The desk phone.
 constexpr char sigUpdatePhoneInfo[] = "void ZPGui::updatePhoneInfo(QString, QString, QString)";
 constexpr char sigOnPApiAuthorized[] = "void ZPGui::onPApiAuthorized(bool)";
+constexpr char sigOnApiRestErrorReceived[] = "void ZPGui::onApiRestErrorReceived(QString)";
+constexpr char logApiRestError[] = "API Rest error message received:";
 constexpr char sigResetPhoneApi[] = "void ZPGui::resetPhoneApi()";
 constexpr char sigDisplayPhoneApi[] = "void ZPGui::displayPhoneApiAvailability()";
 constexpr char sigPApiIncoming[] = "void ZPGui::onPApiIcomingCall(QString, QString, qlonglong)";
@@ -327,6 +329,8 @@ constexpr char tlsTitle[] = "TLS";
 constexpr char tlsFailedText[] =
     QT_TRANSLATE_NOOP("ZPGui", "La negoziazione TLS è fallita.\nControllare la presenza di un certificato valido.");
 constexpr char engineErrorTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Errore");
+constexpr char criticalErrorTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Errore critico");
+constexpr char sipEngineErrorText[] = QT_TRANSLATE_NOOP("ZPGui", "Il motore SIP ha restituito il seguente errore: %1");
 constexpr char headsetDetached[] = QT_TRANSLATE_NOOP("ZPGui", "%1 disconnessa");
 constexpr char iconInputAudio[] = ":/images/InputAudio.png";
 constexpr char iconInputAudioOff[] = ":/images/InputAudioOff.png";

@@ -162,9 +162,7 @@ class TestZPGuiChat : public QObject
     static QStringList storedTexts(ZPGui &w)
     {
         QStringList out;
-        if (!w.m_chatStore || !w.m_chatStore->readDBChat())
-            return out;
-        for (const ChatMessage &m : w.m_chatStore->getChatMessageList()) {
+        for (const ChatMessage &m : w.getDBChat()) {
             if (m.exten == QLatin1String("202"))
                 out << m.text;
         }

@@ -795,6 +795,22 @@ private slots:
         w->quitApplication(false, false);
     }
 
+    // The two notices nothing feeds yet show exactly what they are given.
+    void unfedNotices()
+    {
+        auto w = withAccount(0);
+        QVERIFY(w);
+        m_fx.prompts.clear();
+        w->sipEngineErrorMessageReceived(42);
+        QCOMPARE(m_fx.prompts,
+                 QStringList{w->m_guiModeString
+                             + QStringLiteral(" - Errore critico|Il motore SIP ha restituito il seguente errore: 42")});
+        m_fx.tray.clear();
+        w->onApiRestErrorReceived(QStringLiteral("Token <b>scaduto</b>"));
+        QCOMPARE(m_fx.tray, QStringList{QStringLiteral("Token <b>scaduto</b>")});
+        w->quitApplication(false, false);
+    }
+
     // An error on a ringing line only closes it: no tone, no hang-up.
     void sipErrorWhileRinging()
     {
