@@ -34,6 +34,13 @@ private:
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    static std::unique_ptr<Logger> bufferedLogger(const QString &path, int flushDelayMs)
+    {
+        std::unique_ptr<Logger> log(freshInstance()->createFileLogger(QStringLiteral("B"), path));
+        log->setFlushDelay(flushDelayMs);
+        return log;
+    }
+
 private slots:
     void instancesAreNamedAndShared()
     {
@@ -242,9 +249,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("b.log"));
-        Tracewell *tw = freshInstance();
-        std::unique_ptr<Logger> log(tw->createFileLogger(QStringLiteral("B"), path));
-        log->setFlushDelay(60000);
+        std::unique_ptr<Logger> log = bufferedLogger(path, 60000);
         auto texts = [&] {
             QStringList out;
             for (const QString &line : readLines(path))
@@ -281,9 +286,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.log"));
-        Tracewell *tw = freshInstance();
-        std::unique_ptr<Logger> log(tw->createFileLogger(QStringLiteral("D"), path));
-        log->setFlushDelay(50);
+        std::unique_ptr<Logger> log = bufferedLogger(path, 50);
         for (const char *text : {"first", "second"}) {
             *log << 1000 << text << TRWL::endl;
             QTRY_VERIFY_WITH_TIMEOUT(readLines(path).join(QLatin1Char('|')).endsWith(QLatin1String(text)), 5000);
