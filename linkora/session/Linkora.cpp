@@ -33,6 +33,9 @@ const char kModuleName[] = "LINKORA";
 const int kAcceptedLevel = 10000;
 const char kLibraryVersion[] = "4.5.6";
 const int kPollMs = 50;
+// The library logs a line or two per server message: its records go out in
+// batches, at most this long after they were logged (errors at once).
+const int kLogFlushDelayMs = 100;
 
 bool isMobileMode(int mode)
 {
@@ -267,6 +270,7 @@ void Linkora::createFileLogger(Logger *&slot, const QString &filePath, const Wri
     slot->setVerbosityAcceptedLevel(kAcceptedLevel);
     if (withConsole)
         slot->addWriter(tracewell->createConsoleWriter(TRWL::DefaultColorScheme, WriterConfig()));
+    slot->setFlushDelay(kLogFlushDelayMs);
 }
 
 void Linkora::initLogger(QString filePath)

@@ -1,4 +1,5 @@
 #include "Tracewell.h"
+#include "TracewellBufferedWriter.h"
 #include "TracewellFileWriter.h"
 
 #include <QtCore/QByteArray>
@@ -58,17 +59,22 @@ std::map<QString, Tracewell *> &registry()
     return *r;
 }
 
-class ConsoleWriter : public Writer
+class ConsoleWriter : public BufferedWriter
 {
 public:
     explicit ConsoleWriter(TRWL::ConsoleColorScheme scheme)
         : m_colors(scheme == TRWL::DefaultColorScheme && ::isatty(STDERR_FILENO))
     {
     }
-
-    void write(const LogEntry &entry) override
+    ~ConsoleWriter() override
     {
-        QByteArray out;
+        QMutexLocker lock(&m_mutex);
+        writePendingLocked();
+    }
+
+protected:
+    void encodeLocked(const LogEntry &entry, QByteArray &out) override
+    {
         const char *color = nullptr;
         if (m_colors) {
             if (entry.priority <= TRWL::PRIO_SEVERE)
@@ -78,23 +84,24 @@ public:
         }
         if (color)
             out += color;
-        out += entry.line.toUtf8();
+        appendUtf8(out, entry.line);
         if (color)
             out += "\033[0m";
         out += '\n';
-        QMutexLocker lock(&m_mutex);
-        std::fwrite(out.constData(), 1, size_t(out.size()), stderr);
     }
 
-    void flush() override
+    bool outputLocked(const char *data, qint64 size) override
     {
-        QMutexLocker lock(&m_mutex);
+        return std::fwrite(data, 1, size_t(size), stderr) == size_t(size);
+    }
+
+    void syncLocked() override
+    {
         std::fflush(stderr);
     }
 
 private:
     bool m_colors;
-    QMutex m_mutex;
 };
 
 } // namespace
@@ -273,12 +280,46 @@ void MemoryWriter::clear()
 // ---------------------------------------------------------------------------
 // Loggers
 
+namespace
+{
+
+// A record can be large (a whole read from the network). Each thread keeps
+// the buffers of its last record for the next one, so that a burst of large
+// records does not allocate and fault in fresh pages every time. A buffer a
+// writer kept a copy of, or one too large to hold on to, is not kept.
+constexpr int kMaxSpareChars = 1 << 20;
+
+struct SpareBuffers {
+    QString text;
+    QString line;
+};
+thread_local SpareBuffers spares;
+
+QString takeSpare(QString &spare)
+{
+    QString taken;
+    if (spare.isNull())
+        return taken;
+    taken.swap(spare);
+    taken.resize(0); // keeps the capacity
+    return taken;
+}
+
+void keepSpare(QString &spare, QString &used)
+{
+    if (used.isDetached() && used.capacity() <= kMaxSpareChars)
+        spare.swap(used);
+}
+
+} // namespace
+
 struct Logger::Private {
     Tracewell *owner = nullptr;
     QString name;
     mutable QMutex mutex;
     QString module;
-    std::vector<WriterPtr> writers;
+    // Replaced, never changed in place: a record takes the list with one reference.
+    std::shared_ptr<const std::vector<WriterPtr>> writers = std::make_shared<std::vector<WriterPtr>>();
 };
 
 Logger::Logger(Tracewell *owner, const QString &name)
@@ -322,24 +363,33 @@ void Logger::addWriter(const WriterPtr &writer)
     if (!writer)
         return;
     QMutexLocker lock(&d->mutex);
-    d->writers.push_back(writer);
+    auto next = std::make_shared<std::vector<WriterPtr>>(*d->writers);
+    next->push_back(writer);
+    d->writers = std::move(next);
 }
 
 void Logger::removeAllWriters()
 {
     QMutexLocker lock(&d->mutex);
-    d->writers.clear();
+    d->writers = std::make_shared<std::vector<WriterPtr>>();
 }
 
 void Logger::flush()
 {
-    std::vector<WriterPtr> writers;
+    std::shared_ptr<const std::vector<WriterPtr>> writers;
     {
         QMutexLocker lock(&d->mutex);
         writers = d->writers;
     }
-    for (const WriterPtr &w : writers)
+    for (const WriterPtr &w : *writers)
         w->flush();
+}
+
+void Logger::setFlushDelay(int ms)
+{
+    QMutexLocker lock(&d->mutex);
+    for (const WriterPtr &w : *d->writers)
+        w->setFlushDelay(ms);
 }
 
 LogRecord Logger::operator<<(int priority)
@@ -373,17 +423,18 @@ void Logger::commit(int priority, const QString &text)
     entry.time = cachedTime;
     entry.priority = priority;
     entry.text = text;
-    std::vector<WriterPtr> writers;
+    std::shared_ptr<const std::vector<WriterPtr>> writers;
     {
         QMutexLocker lock(&d->mutex);
         entry.loggerName = d->name;
         entry.module = d->module;
         writers = d->writers;
     }
-    if (writers.empty())
+    if (writers->empty())
         return;
 
     QString &line = entry.line;
+    line = takeSpare(spares.line);
     const QString &stamp = cachedStamp;
     const QString prio = QString::number(priority);
     line.reserve(stamp.size() + entry.module.size() + prio.size() + text.size() + 8);
@@ -404,8 +455,9 @@ void Logger::commit(int priority, const QString &text)
     line += f->spacing;
     line += text;
 
-    for (const WriterPtr &w : writers)
+    for (const WriterPtr &w : *writers)
         w->write(entry);
+    keepSpare(spares.line, line);
 }
 
 // ---------------------------------------------------------------------------
@@ -414,7 +466,9 @@ void Logger::commit(int priority, const QString &text)
 LogRecord::LogRecord(LogRecord &&other) noexcept
     : m_logger(other.m_logger)
     , m_priority(other.m_priority)
-    , m_items(std::move(other.m_items))
+    , m_items(other.m_items)
+    , m_spacing(other.m_spacing)
+    , m_text(std::move(other.m_text))
 {
     other.m_logger = nullptr;
 }
@@ -430,14 +484,20 @@ void LogRecord::commitNow()
         return;
     Logger *logger = m_logger;
     m_logger = nullptr;
-    const QChar spacing = logger->d->owner->spacingCharacter();
-    logger->commit(m_priority, spacing.isNull() ? m_items.join(QString()) : m_items.join(spacing));
-    m_items.clear();
+    logger->commit(m_priority, m_text);
+    keepSpare(spares.text, m_text);
+    m_text.clear();
+    m_items = 0;
 }
 
 void LogRecord::append(const QString &item)
 {
-    m_items.append(item);
+    if (m_items++ == 0) {
+        m_spacing = m_logger->d->owner->spacingCharacter();
+        m_text = takeSpare(spares.text);
+    } else if (!m_spacing.isNull())
+        m_text += m_spacing;
+    m_text += item;
 }
 
 LogRecord &LogRecord::operator<<(TRWL::EndOfMessage)

@@ -132,6 +132,8 @@ public:
     void addWriter(const WriterPtr &writer);
     void removeAllWriters();
     void flush();
+    // Writer::setFlushDelay on every writer of the logger.
+    void setFlushDelay(int ms);
 
     // Starts a record at this priority; stream items, then TRWL::endl.
     LogRecord operator<<(int priority);
@@ -210,5 +212,7 @@ private:
 
     Logger *m_logger;
     int m_priority;
-    QStringList m_items;
+    int m_items = 0;
+    QChar m_spacing; // the instance's, taken at the first item
+    QString m_text; // the items so far, joined
 };

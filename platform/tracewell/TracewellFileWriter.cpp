@@ -58,6 +58,8 @@ FileWriter::FileWriter(const QString &path, const WriterConfig &config)
 
 FileWriter::~FileWriter()
 {
+    QMutexLocker lock(&m_mutex);
+    writePendingLocked();
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -87,13 +89,34 @@ bool FileWriter::openLocked()
     return true;
 }
 
-bool FileWriter::writeAllLocked(const char *data, qint64 size)
+bool FileWriter::readyLocked()
 {
+    return openLocked();
+}
+
+void FileWriter::encodeLocked(const LogEntry &entry, QByteArray &out)
+{
+    if (m_config.maxRecordSize > 0 && entry.line.size() > m_config.maxRecordSize) {
+        appendUtf8(out, QStringView(entry.line).left(m_config.maxRecordSize));
+        out += " [...]";
+    } else {
+        appendUtf8(out, entry.line);
+    }
+    out += '\n';
+}
+
+bool FileWriter::outputLocked(const char *data, qint64 size)
+{
+    if (!openLocked())
+        return false;
     while (size > 0) {
         const ssize_t n = ::write(m_fd, data, size_t(size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            ::close(m_fd);
+            m_fd = -1;
+            m_sinceFailedOpen.start();
             return false;
         }
         data += n;
@@ -101,6 +124,21 @@ bool FileWriter::writeAllLocked(const char *data, qint64 size)
         m_size += n;
     }
     return true;
+}
+
+void FileWriter::afterRecordLocked(qint64 pending)
+{
+    if (m_config.maxFileSize > 0 && m_size + pending >= qint64(m_config.maxFileSize) * kMiB) {
+        writePendingLocked();
+        if (m_fd >= 0)
+            rotateLocked();
+    }
+}
+
+void FileWriter::syncLocked()
+{
+    if (m_fd >= 0)
+        ::fdatasync(m_fd);
 }
 
 void FileWriter::rotateLocked()
@@ -121,33 +159,4 @@ void FileWriter::rotateLocked()
     }
     m_sinceFailedOpen.invalidate();
     openLocked();
-}
-
-void FileWriter::write(const LogEntry &entry)
-{
-    QByteArray out;
-    if (m_config.maxRecordSize > 0 && entry.line.size() > m_config.maxRecordSize)
-        out = entry.line.left(m_config.maxRecordSize).toUtf8() + " [...]";
-    else
-        out = entry.line.toUtf8();
-    out += '\n';
-
-    QMutexLocker lock(&m_mutex);
-    if (!openLocked())
-        return;
-    if (!writeAllLocked(out.constData(), out.size())) {
-        ::close(m_fd);
-        m_fd = -1;
-        m_sinceFailedOpen.start();
-        return;
-    }
-    if (m_config.maxFileSize > 0 && m_size >= qint64(m_config.maxFileSize) * kMiB)
-        rotateLocked();
-}
-
-void FileWriter::flush()
-{
-    QMutexLocker lock(&m_mutex);
-    if (m_fd >= 0)
-        ::fdatasync(m_fd);
 }

@@ -1,14 +1,13 @@
 // Writes records to a file, one process-wide writer per file, rotating by size.
 #pragma once
 
-#include "TracewellWriter.h"
+#include "TracewellBufferedWriter.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QMutex>
 
 #include <memory>
 
-class FileWriter : public Writer
+class FileWriter : public BufferedWriter
 {
 public:
     // The writer of this file, shared by every logger of the process that writes it.
@@ -17,23 +16,26 @@ public:
     FileWriter(const QString &path, const WriterConfig &config);
     ~FileWriter() override;
 
-    void write(const LogEntry &entry) override;
-    void flush() override;
     bool isOpen() const;
     QString path() const
     {
         return m_path;
     }
 
+protected:
+    bool readyLocked() override;
+    void encodeLocked(const LogEntry &entry, QByteArray &out) override;
+    bool outputLocked(const char *data, qint64 size) override;
+    void afterRecordLocked(qint64 pending) override;
+    void syncLocked() override;
+
 private:
     bool openLocked();
     void rotateLocked();
-    bool writeAllLocked(const char *data, qint64 size);
 
     const QString m_path;
     const QByteArray m_nativePath;
     const WriterConfig m_config;
-    mutable QMutex m_mutex;
     int m_fd = -1;
     qint64 m_size = 0;
     QElapsedTimer m_sinceFailedOpen;

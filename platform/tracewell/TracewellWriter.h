@@ -39,6 +39,13 @@ public:
     virtual void flush()
     {
     }
+    // Lets records wait in memory up to `ms` milliseconds and go out together
+    // (0, the default: each is written at once). Records at error level and
+    // above, a full buffer, flush() and the end of the process write sooner.
+    // Writers that have no buffer ignore it.
+    virtual void setFlushDelay(int /*ms*/)
+    {
+    }
 };
 using WriterPtr = std::shared_ptr<Writer>;
 

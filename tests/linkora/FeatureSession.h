@@ -58,7 +58,7 @@ public:
     {
         Outcome outcome;
         server.clearRequests();
-        const qint64 mark = QFileInfo(logPath()).size();
+        const qint64 mark = logSize();
         fixture.inThread([&] {
             outcome.result = op();
             LinkoraTestAccess::sendPlainRequest(linkora(), QStringLiteral("<Marker/>"));
@@ -80,9 +80,17 @@ public:
         return fixture.dir.path() + QLatin1String(LinkoraSessionText::mainLogFile);
     }
 
+    // Where the next record of the main log will start.
+    qint64 logSize() const
+    {
+        LinkoraFixture::flushLog(logPath());
+        return QFileInfo(logPath()).size();
+    }
+
     QStringList logLinesFrom(qint64 offset) const
     {
         static const QRegularExpression line(QStringLiteral("^\\[[^\\]]*\\] \\[LINKORA\\] \\[(-?\\d+)\\] (.*)$"));
+        LinkoraFixture::flushLog(logPath());
         QFile file(logPath());
         QStringList lines;
         if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))

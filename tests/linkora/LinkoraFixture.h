@@ -7,6 +7,7 @@
 #include "LinkoraMetaTypes.h"
 #include "LinkoraSessionTexts.h"
 #include "SimpleObfuscator.h"
+#include "Tracewell.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QMutex>
@@ -126,7 +127,7 @@ public:
 
     QString mainLog() const
     {
-        return readFile(dir.path() + QLatin1String(LinkoraSessionText::mainLogFile));
+        return readLog(dir.path() + QLatin1String(LinkoraSessionText::mainLogFile));
     }
     QString dumpPath() const
     {
@@ -137,7 +138,7 @@ public:
     QStringList revealedDump() const
     {
         QStringList entries;
-        const QString text = readFile(dumpPath());
+        const QString text = readLog(dumpPath());
         const QStringList prefixes = {QLatin1String(LinkoraSessionText::dumpSent),
                                       QLatin1String(LinkoraSessionText::dumpReceived),
                                       QLatin1String(LinkoraSessionText::dumpFailed)};
@@ -159,6 +160,23 @@ public:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // The library's logs keep their records in memory for a moment. A logger
+    // on the same file shares its writer: flushing it writes them out.
+    static void flushLog(const QString &path)
+    {
+        if (!QFile::exists(path))
+            return; // no writer has opened it, so none holds records for it
+        const std::unique_ptr<Logger> sharing(
+            Tracewell::instance(QStringLiteral("Default Tracewell"))->createFileLogger(QStringLiteral("test"), path));
+        if (sharing)
+            sharing->flush();
+    }
+    static QString readLog(const QString &path)
+    {
+        flushLog(path);
+        return readFile(path);
     }
 
     bool waitLogged(int count = 1, int timeoutMs = 10000)

@@ -1,12 +1,16 @@
 #include "Tracewell.h"
+#include "TracewellBufferedWriter.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -28,6 +32,13 @@ private:
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    static std::unique_ptr<Logger> bufferedLogger(const QString &path, int flushDelayMs)
+    {
+        std::unique_ptr<Logger> log(freshInstance()->createFileLogger(QStringLiteral("B"), path));
+        log->setFlushDelay(flushDelayMs);
+        return log;
     }
 
 private slots:
@@ -139,8 +150,16 @@ private slots:
         *lenient << 10 << "goes nowhere" << TRWL::endl; // must not crash
     }
 
+    void rotation_data()
+    {
+        QTest::addColumn<int>("flushDelayMs");
+        QTest::newRow("each record written") << 0;
+        QTest::newRow("records buffered") << 60000;
+    }
+
     void rotation()
     {
+        QFETCH(int, flushDelayMs);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("rot.log"));
         WriterConfig cfg;
@@ -148,6 +167,7 @@ private slots:
         cfg.maxFileCount = 3;
         Tracewell *tw = freshInstance();
         std::unique_ptr<Logger> log(tw->createFileLogger(QStringLiteral("R"), path, cfg));
+        log->setFlushDelay(flushDelayMs);
         const QString payload(1000, QLatin1Char('x'));
         const int records = 4000; // ~4 MiB: more than the three files keep
         for (int i = 0; i < records; ++i)
@@ -173,8 +193,14 @@ private slots:
         QCOMPARE(firstCurrent, lastOlder + 1);
     }
 
+    void concurrentWritersKeepRecordsWhole_data()
+    {
+        rotation_data();
+    }
+
     void concurrentWritersKeepRecordsWhole()
     {
+        QFETCH(int, flushDelayMs);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("mt.log"));
         Tracewell *tw = freshInstance();
@@ -185,6 +211,7 @@ private slots:
         for (int t = 0; t < threads; ++t) {
             loggers.emplace_back(tw->createFileLogger(QStringLiteral("T%1").arg(t), path, noRotation));
             loggers.back()->setModuleName(QStringLiteral("T%1").arg(t));
+            loggers.back()->setFlushDelay(flushDelayMs);
         }
         std::vector<std::thread> workers;
         for (int t = 0; t < threads; ++t) {
@@ -215,6 +242,96 @@ private slots:
         }
     }
 
+    // Buffered records wait for the delay, except that an error, a full
+    // buffer, a flush and the writer's end write out everything waiting, in
+    // the order it was logged.
+    void bufferedRecordsWaitUntilDue()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("b.log"));
+        std::unique_ptr<Logger> log = bufferedLogger(path, 60000);
+        auto texts = [&] {
+            QStringList out;
+            for (const QString &line : readLines(path))
+                out << line.section(QLatin1Char(' '), 4);
+            return out;
+        };
+        *log << 1000 << "one" << TRWL::endl;
+        *log << -1 << "trace" << TRWL::endl; // always written, but no error
+        *log << 100 << "warning" << TRWL::endl;
+        QCOMPARE(texts(), QStringList());
+        *log << 10 << "error" << TRWL::endl;
+        QCOMPARE(texts(), QStringLiteral("one trace warning error").split(QLatin1Char(' ')));
+
+        *log << 1000 << "two" << TRWL::endl;
+        QCOMPARE(texts().size(), 4);
+        log->flush();
+        QCOMPARE(texts().last(), QStringLiteral("two"));
+
+        const QString payload(1000, QLatin1Char('p'));
+        int logged = 0;
+        while (texts().size() == 5 && logged < 1000) {
+            *log << 1000 << payload << TRWL::endl;
+            ++logged;
+        }
+        QVERIFY2(logged * 1000 <= 2 * BufferedWriter::maxPendingBytes && texts().size() > 5,
+                 qPrintable(QString::number(logged)));
+
+        *log << 1000 << "last" << TRWL::endl;
+        log.reset(); // the only owner of the writer
+        QCOMPARE(texts().last(), QStringLiteral("last"));
+    }
+
+    void bufferedRecordsGoOutWithinTheDelay()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.log"));
+        std::unique_ptr<Logger> log = bufferedLogger(path, 50);
+        for (const char *text : {"first", "second"}) {
+            *log << 1000 << text << TRWL::endl;
+            QTRY_VERIFY_WITH_TIMEOUT(readLines(path).join(QLatin1Char('|')).endsWith(QLatin1String(text)), 5000);
+        }
+        QCOMPARE(readLines(path).size(), 2);
+    }
+
+    // A process that ends without deleting its loggers still writes out what they keep.
+    void bufferedRecordsReachTheFileAtExit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("exit.log"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TRACEWELL_EXIT_TEST_LOG"), path);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList lines = readLines(path);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].endsWith(QStringLiteral("before exit")));
+        QVERIFY(lines[1].endsWith(QStringLiteral("during exit")));
+    }
+
+    // Records streamed at the same time on one thread, and records a writer
+    // keeps, each hold their own text whatever the records after them.
+    void recordsKeepTheirOwnText()
+    {
+        Tracewell *tw = freshInstance();
+        auto mem = tw->createMemoryWriter();
+        std::unique_ptr<Logger> log(tw->createLogger(QStringLiteral("T")));
+        log->addWriter(mem);
+        const QString big(100000, QLatin1Char('b'));
+        LogRecord outer = *log << 1000;
+        outer << "outer";
+        *log << 1000 << "inner" << big << TRWL::endl;
+        outer << "end" << TRWL::endl;
+        *log << 1000 << "short" << TRWL::endl;
+        QCOMPARE(mem->texts(),
+                 (QStringList{QStringLiteral("inner ") + big, QStringLiteral("outer end"), QStringLiteral("short")}));
+        QVERIFY(mem->lines().at(0).endsWith(QStringLiteral("[1000] inner ") + big));
+        QVERIFY(mem->lines().at(2).endsWith(QStringLiteral("[1000] short")));
+    }
+
     void droppedRecordsEvaluateNothingExpensive()
     {
         Tracewell *tw = freshInstance();
@@ -229,5 +346,26 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTracewell)
+// The child of bufferedRecordsReachTheFileAtExit: logs, leaves its logger
+// alive and exits; a handler that runs during exit logs once more.
+static int logAndExit(const QString &path)
+{
+    static Logger *log = Tracewell::instance(QStringLiteral("exit"))->createFileLogger(QStringLiteral("E"), path);
+    log->setFlushDelay(60000);
+    std::atexit([] {
+        *log << 1000 << "during exit" << TRWL::endl;
+    });
+    *log << 1000 << "before exit" << TRWL::endl;
+    std::exit(0);
+}
+
+int main(int argc, char **argv)
+{
+    const QString exitLog = qEnvironmentVariable("TRACEWELL_EXIT_TEST_LOG");
+    if (!exitLog.isEmpty())
+        return logAndExit(exitLog);
+    QCoreApplication app(argc, argv);
+    TstTracewell test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_tracewell.moc"

@@ -279,7 +279,7 @@ void TestLinkoraFeatureRequests::versionForms()
 void TestLinkoraFeatureRequests::queuedFromAnotherThread()
 {
     s.server.clearRequests();
-    const qint64 mark = QFileInfo(s.logPath()).size();
+    const qint64 mark = s.logSize();
     s.fixture.hold();
     Linkora &l = s.linkora();
     QVERIFY(l.getExtenStatus());
