@@ -108,10 +108,9 @@ void load(benchmark::State &state, int scale)
             state.SkipWithError("no login to the fake CTI server");
             return;
         }
-        const QByteArray bytes =
-            (FakeCtiServer::envelope(phonebook(contacts)) + FakeCtiServer::envelope(extensions(extens))
-             + FakeCtiServer::envelope(callRecords(records, uidOffset)))
-                .toUtf8();
+        QByteArray bytes = (FakeCtiServer::envelope(phonebook(contacts)) + FakeCtiServer::envelope(extensions(extens))
+                            + FakeCtiServer::envelope(callRecords(records, uidOffset)))
+                               .toUtf8();
         uidOffset += records;
         QElapsedTimer sinceTick;
         qint64 worstGap = 0;
@@ -126,7 +125,21 @@ void load(benchmark::State &state, int scale)
         filled.start();
         sinceTick.start();
         watchdog.start();
-        fx->server->sendBytes(bytes);
+        // The fake server shares the GUI thread: it hands the data over in pieces, as the
+        // network would, so that encrypting megabytes at once is not counted as the window's stall.
+        int sent = 0;
+        QTimer feeder;
+        feeder.setInterval(0);
+        QObject::connect(&feeder, &QTimer::timeout, [&] {
+            constexpr int piece = 256 * 1024;
+            fx->server->sendBytes(bytes.mid(sent, piece));
+            sent += piece;
+            if (sent >= bytes.size()) {
+                feeder.stop();
+                bytes = QByteArray(); // the client's memory is measured, not the server's
+            }
+        });
+        feeder.start();
         const bool done = QTest::qWaitFor(
             [&] {
                 return rows(*w, "tvContacts") == contacts && rows(*w, "tvExtensions") == extens

@@ -456,6 +456,7 @@ ZPGui::~ZPGui()
     deleteValues(pendingAnsweredCallsMap);
     deleteValues(pendingOutgoingCallsMap);
 
+    cancelExtenListBuild();
     release(m_contactsProxy);
     release(m_contactsModel);
     release(m_extenModel);

@@ -77,6 +77,7 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <QtCore/QVector>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMainWindow>
@@ -757,6 +758,18 @@ private:
     // Opens a mail to an address only when it is a plain address.
     void openMailTo(const QString &address);
     void recvdExtenList(const PhoneBookList &phonebooks);
+    // A long extension list is applied in slices of a few milliseconds from the
+    // event loop; the model is swapped in whole at the end.
+    struct ExtenListBuild;
+    void addExtenListEntry(ExtenListBuild &build, const PhoneBook &book, const PhoneBookEntry &entry);
+    void continueExtenListBuild();
+    void finishExtenListBuild();
+    // Drops a list being applied and the work waiting for it (disconnection, teardown).
+    void cancelExtenListBuild();
+    // Work that reads the extension records waits while a list is being applied,
+    // then runs in arrival order; false when it may run now.
+    bool deferUntilExtenListApplied(std::function<void()> work);
+    void runNextAfterExtenList();
     void refreshExtenStatus(const BuddyStatus &status, bool &ringingChanged);
     void updateRingingStatus();
     void onExtenPresenceUpdate(const BuddyStatus &status);
@@ -875,6 +888,10 @@ private:
     QMap<QString, ZctiExtenDetails> extenDetailsMap;
     // Row of each extension in extenModel (the first that carries it), so statuses need no search.
     QHash<QString, int> m_extenRows;
+    ExtenListBuild *m_extenListBuild = nullptr;
+    QTimer *m_extenListTimer = nullptr;
+    QVector<std::function<void()>> m_afterExtenList;
+    bool m_runningAfterExtenList = false;
     QMap<QString, VoicemailMessage> voiceMailMap;
     QMap<QString, QString> queuesMap;
     ChatMessageList m_dbChatMessages;

@@ -583,6 +583,7 @@ void ZPGui::disconnectedFromZ(QString reason)
                 model->setRowCount(0);
         }
     }
+    cancelExtenListBuild();
     extenDetailsMap.clear();
     if (m_trayIcon)
         m_trayIcon->setToolTip(tr(tipDisconnected).arg(m_guiModeString));

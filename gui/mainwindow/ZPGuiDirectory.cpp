@@ -308,9 +308,9 @@ void ZPGui::onContactsModelReady()
     m_contactNumberIndex = model->property(kNumberIndex).value<ContactNumberIndex>();
     model->setProperty(kNumberIndex, QVariant());
     m_contactsProxy->setSourceModel(model);
-    if (previous) {
-        ModelRelease::deleteLater(previous);
-    }
+    ModelRelease::deleteLater(previous);
+    // The build's scratch data was freed in the worker's own memory.
+    ModelRelease::returnFreedMemory();
     stackedContacts->setCurrentWidget(pageContacts);
 }
 

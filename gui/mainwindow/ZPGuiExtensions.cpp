@@ -6,6 +6,7 @@
 #include "ExtenFavouriteFilterProxyModel.h"
 #include "ExtenFilterProxyModel.h"
 #include "Linkora.h"
+#include "ModelRelease.h"
 #include "Tracewell.h"
 #include "ZPGuiDirectoryTexts.h"
 #include "ZPGuiStatusNames.h"
@@ -17,6 +18,8 @@
 #include "wdgProfileImage.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 
@@ -135,6 +138,22 @@ void ZPGui::initExtensionsTables(CustomTreeView *view, bool restoreHeaders)
     view->sortByColumn(2, Qt::AscendingOrder);
 }
 
+// The extension list being applied: the new model and the place reached in the list.
+struct ZPGui::ExtenListBuild {
+    PhoneBookList phonebooks;
+    QString ownExten;
+    QStandardItemModel *model = nullptr;
+    QHash<QString, int> rows;
+    int book = 0;
+    int entry = 0;
+};
+
+namespace
+{
+// Time the GUI thread gives an extension list in one go before it serves its other events.
+constexpr qint64 kExtenSliceNs = 4000000;
+} // namespace
+
 void ZPGui::recvdExtenList(const PhoneBookList &phonebooks)
 {
     int total = 0;
@@ -147,105 +166,150 @@ void ZPGui::recvdExtenList(const PhoneBookList &phonebooks)
     }
     if (!m_zctic)
         return;
+    // A newer list replaces one still being applied; the work waiting for it waits for this one.
+    if (m_extenListBuild) {
+        ModelRelease::deleteLater(m_extenListBuild->model);
+        delete m_extenListBuild;
+        m_extenListBuild = nullptr;
+    }
     if (extenDetailsMap.isEmpty()) {
         m_zctic->getExtenStatus();
         m_zctic->getServiceStatus();
     }
-    const QString ownExten = m_zctic->getDisplayedNum();
+    auto *build = new ExtenListBuild;
+    build->phonebooks = phonebooks;
+    build->ownExten = m_zctic->getDisplayedNum();
     for (ZctiExtenDetails &details : extenDetailsMap)
         details.stale = true;
     if (logger)
         *logger << TRWL::PRIO_DETAIL << T::sigRecvdExtenList << T::logCreateExten << T::logStartTs
                 << QDateTime::currentDateTime().toString() << TRWL::endl;
-    QStandardItemModel *model = initExtenModel();
-    QHash<QString, int> rows;
-    rows.reserve(total);
-
-    for (const PhoneBook &book : phonebooks) {
-        for (const PhoneBookEntry &entry : book.entries) {
-            const QString displayName = joined(entry.firstName, entry.lastName);
-            auto first = std::make_unique<QStandardItem>();
-            first->setData(book.type, SourceRole);
-            first->setData(book.folder, KindRole);
-            first->setData(false, PersonalRole);
-            first->setData(entry.contactUuid, ContactUuidRole);
-            first->setData(QVariant::fromValue(entry), EntryRole);
-            const ExtenNumbers numbers = appendExtenNumberRows(first.get(), entry);
-            // Entries without an extension would all share one record under "".
-            if (numbers.exten.isEmpty())
-                continue;
-            const QString &exten = numbers.exten;
-            first->setData(exten, ExtenRole);
-            const QString label = trText(T::extenLabel).arg(exten, displayName).trimmed();
-            first->setData(label, LabelRole);
-            first->setData(label, Qt::AccessibleTextRole);
-
-            auto it = extenDetailsMap.find(exten);
-            if (it == extenDetailsMap.end())
-                it = extenDetailsMap.insert(exten, ZctiExtenDetails(exten, QString()));
-            ZctiExtenDetails &details = it.value();
-            details.stale = false;
-            const QString oldName = details.name;
-            details.name = displayName;
-            details.company = entry.company;
-            details.department = entry.unit;
-            details.email = numbers.email;
-            details.mobile = numbers.mobile;
-            // The favourite mark is stored under the extension number, as the toggle writes it.
-            const QString favouriteKey = ZctiExtenDetails::favouriteKey(exten);
-            details.favourite = m_settingsDialog && m_settingsDialog->isContactFavourite(favouriteKey);
-            if (details.name != oldName)
-                onExtenNameUpdate(details);
-
-            if (exten == ownExten) {
-                if (logger)
-                    *logger << TRWL::PRIO_WARNING << T::sigRecvdExtenList << T::logOwnExtenListed << TRWL::endl;
-                continue;
-            }
-
-            first->setData(details.ctiLogged, CtiLoggedRole);
-            first->setText(LINKORA::chatPresenceToString(LINKORA::ChatPresence(details.presence)));
-            first->setData(details.presence, PresenceRole);
-            first->setToolTip(ZPGUI::translatePresenceStatus(LINKORA::ChatPresence(details.presence)));
-            auto *lamp = new QStandardItem(ZPGUI::translateBlfStatus(LINKORA::BlfStatus(details.blfStatus)));
-            lamp->setToolTip(lamp->text());
-            lamp->setData(details.blfStatus, BlfStatusRole);
-            auto *firstName = new QStandardItem(entry.firstName.trimmed());
-            QStringList search{entry.firstName, entry.lastName, entry.company, entry.unit};
-            search << numbers.search;
-            firstName->setData(search.join(QLatin1Char(' ')), SearchTextRole);
-            auto *favourite = new QStandardItem;
-            details.favourite = m_settingsDialog && m_settingsDialog->isContactFavourite(favouriteKey);
-            const QString mark = details.favourite ? QStringLiteral("F") : QStringLiteral("N");
-            favourite->setText(mark);
-            favourite->setData(mark, FavouriteRole);
-            favourite->setToolTip(details.favourite ? trText(T::favouriteTip) : QString());
-            updateAccessibleText(first.get(), lamp);
-            if (!rows.contains(exten))
-                rows.insert(exten, model->rowCount());
-            model->appendRow({first.release(),
-                              lamp,
-                              new QStandardItem(exten),
-                              firstName,
-                              new QStandardItem(entry.lastName.trimmed()),
-                              new QStandardItem(joined(entry.company, entry.unit)),
-                              new QStandardItem(QString()),
-                              favourite});
-        }
+    build->model = initExtenModel();
+    build->rows.reserve(total);
+    m_extenListBuild = build;
+    if (!m_extenListTimer) {
+        m_extenListTimer = new QTimer(this);
+        m_extenListTimer->setSingleShot(true);
+        m_extenListTimer->setInterval(0);
+        connect(m_extenListTimer, &QTimer::timeout, this, &ZPGui::continueExtenListBuild);
     }
+    // A short list is applied at once, before this returns.
+    continueExtenListBuild();
+}
+
+void ZPGui::continueExtenListBuild()
+{
+    ExtenListBuild *build = m_extenListBuild;
+    if (!build)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    while (build->book < build->phonebooks.size()) {
+        const PhoneBook &book = build->phonebooks.at(build->book);
+        if (build->entry >= book.entries.size()) {
+            ++build->book;
+            build->entry = 0;
+            continue;
+        }
+        if (slice.nsecsElapsed() >= kExtenSliceNs) {
+            m_extenListTimer->start();
+            return;
+        }
+        addExtenListEntry(*build, book, book.entries.at(build->entry++));
+    }
+    finishExtenListBuild();
+}
+
+void ZPGui::addExtenListEntry(ExtenListBuild &build, const PhoneBook &book, const PhoneBookEntry &entry)
+{
+    const QString displayName = joined(entry.firstName, entry.lastName);
+    auto first = std::make_unique<QStandardItem>();
+    first->setData(book.type, SourceRole);
+    first->setData(book.folder, KindRole);
+    first->setData(false, PersonalRole);
+    first->setData(entry.contactUuid, ContactUuidRole);
+    first->setData(QVariant::fromValue(entry), EntryRole);
+    const ExtenNumbers numbers = appendExtenNumberRows(first.get(), entry);
+    // Entries without an extension would all share one record under "".
+    if (numbers.exten.isEmpty())
+        return;
+    const QString &exten = numbers.exten;
+    first->setData(exten, ExtenRole);
+    const QString label = trText(T::extenLabel).arg(exten, displayName).trimmed();
+    first->setData(label, LabelRole);
+    first->setData(label, Qt::AccessibleTextRole);
+
+    auto it = extenDetailsMap.find(exten);
+    if (it == extenDetailsMap.end())
+        it = extenDetailsMap.insert(exten, ZctiExtenDetails(exten, QString()));
+    ZctiExtenDetails &details = it.value();
+    details.stale = false;
+    const QString oldName = details.name;
+    details.name = displayName;
+    details.company = entry.company;
+    details.department = entry.unit;
+    details.email = numbers.email;
+    details.mobile = numbers.mobile;
+    // The favourite mark is stored under the extension number, as the toggle writes it.
+    const QString favouriteKey = ZctiExtenDetails::favouriteKey(exten);
+    details.favourite = m_settingsDialog && m_settingsDialog->isContactFavourite(favouriteKey);
+    if (details.name != oldName)
+        onExtenNameUpdate(details);
+
+    if (exten == build.ownExten) {
+        if (logger)
+            *logger << TRWL::PRIO_WARNING << T::sigRecvdExtenList << T::logOwnExtenListed << TRWL::endl;
+        return;
+    }
+
+    first->setData(details.ctiLogged, CtiLoggedRole);
+    first->setText(LINKORA::chatPresenceToString(LINKORA::ChatPresence(details.presence)));
+    first->setData(details.presence, PresenceRole);
+    first->setToolTip(ZPGUI::translatePresenceStatus(LINKORA::ChatPresence(details.presence)));
+    auto *lamp = new QStandardItem(ZPGUI::translateBlfStatus(LINKORA::BlfStatus(details.blfStatus)));
+    lamp->setToolTip(lamp->text());
+    lamp->setData(details.blfStatus, BlfStatusRole);
+    auto *firstName = new QStandardItem(entry.firstName.trimmed());
+    QStringList search{entry.firstName, entry.lastName, entry.company, entry.unit};
+    search << numbers.search;
+    firstName->setData(search.join(QLatin1Char(' ')), SearchTextRole);
+    auto *favourite = new QStandardItem;
+    details.favourite = m_settingsDialog && m_settingsDialog->isContactFavourite(favouriteKey);
+    const QString mark = details.favourite ? QStringLiteral("F") : QStringLiteral("N");
+    favourite->setText(mark);
+    favourite->setData(mark, FavouriteRole);
+    favourite->setToolTip(details.favourite ? trText(T::favouriteTip) : QString());
+    updateAccessibleText(first.get(), lamp);
+    QStandardItemModel *model = build.model;
+    if (!build.rows.contains(exten))
+        build.rows.insert(exten, model->rowCount());
+    model->appendRow({first.release(),
+                      lamp,
+                      new QStandardItem(exten),
+                      firstName,
+                      new QStandardItem(entry.lastName.trimmed()),
+                      new QStandardItem(joined(entry.company, entry.unit)),
+                      new QStandardItem(QString()),
+                      favourite});
+}
+
+void ZPGui::finishExtenListBuild()
+{
+    ExtenListBuild *build = m_extenListBuild;
+    m_extenListBuild = nullptr;
+    QStandardItemModel *model = build->model;
+    const QString ownExten = build->ownExten;
     if (logger)
         *logger << TRWL::PRIO_INFO << T::sigRecvdExtenList << T::logExtenHas << model->rowCount() << T::logRows
                 << T::logEndTs << QDateTime::currentDateTime().toString() << TRWL::endl;
 
     QStandardItemModel *previous = m_extenModel;
     m_extenModel = model;
-    m_extenRows = rows;
+    m_extenRows = std::move(build->rows);
+    delete build;
     m_extenProxy->setSourceModel(model);
     m_favouritesProxy->setSourceModel(model);
-    if (previous) {
-        previous->setParent(nullptr);
-        previous->deleteLater();
-    }
+    ModelRelease::deleteLater(previous);
 
     if (!ownExten.isEmpty()) {
         auto own = extenDetailsMap.find(ownExten);
@@ -264,6 +328,41 @@ void ZPGui::recvdExtenList(const PhoneBookList &phonebooks)
     }
     if ((m_ccRole == LINKORA::CC_ROLE_OPERATOR || m_ccRole == LINKORA::CC_ROLE_SUPERVISOR) && m_supervisorPanel)
         m_supervisorPanel->refreshOperatorsView();
+    if (!m_afterExtenList.isEmpty())
+        QTimer::singleShot(0, this, &ZPGui::runNextAfterExtenList);
+}
+
+void ZPGui::cancelExtenListBuild()
+{
+    if (m_extenListTimer)
+        m_extenListTimer->stop();
+    if (m_extenListBuild) {
+        ModelRelease::deleteLater(m_extenListBuild->model);
+        delete m_extenListBuild;
+        m_extenListBuild = nullptr;
+    }
+    m_afterExtenList.clear();
+}
+
+bool ZPGui::deferUntilExtenListApplied(std::function<void()> work)
+{
+    if (m_runningAfterExtenList || (!m_extenListBuild && m_afterExtenList.isEmpty()))
+        return false;
+    m_afterExtenList.append(std::move(work));
+    return true;
+}
+
+void ZPGui::runNextAfterExtenList()
+{
+    // One piece per event, so a status list and a call history do not add up in one stall.
+    if (m_extenListBuild || m_afterExtenList.isEmpty())
+        return;
+    const std::function<void()> work = m_afterExtenList.takeFirst();
+    m_runningAfterExtenList = true;
+    work();
+    m_runningAfterExtenList = false;
+    if (!m_afterExtenList.isEmpty())
+        QTimer::singleShot(0, this, &ZPGui::runNextAfterExtenList);
 }
 
 QStandardItem *ZPGui::findExtenRow(const QString &exten) const
@@ -343,6 +442,10 @@ void ZPGui::refreshExtenStatus(const BuddyStatus &status, bool &ringingChanged)
 
 void ZPGui::updateExtenStatus(const BuddyStatus &status)
 {
+    if (deferUntilExtenListApplied([this, status] {
+            updateExtenStatus(status);
+        }))
+        return;
     bool ringingChanged = false;
     refreshExtenStatus(status, ringingChanged);
     onExtenPresenceUpdate(status);
@@ -352,6 +455,10 @@ void ZPGui::updateExtenStatus(const BuddyStatus &status)
 
 void ZPGui::updateExtenListStatus(const BuddyStatusMap &statuses)
 {
+    if (deferUntilExtenListApplied([this, statuses] {
+            updateExtenListStatus(statuses);
+        }))
+        return;
     if (!m_extenModel)
         return;
     // The whole list makes one change notice: one per item would have the proxies and the

@@ -168,6 +168,10 @@ void decorateCdrRows(QStandardItemModel *model,
 {
     const QString invalidNumber = trText(T::invalidNumber);
     const QString summary = trText(T::cdrSummary);
+    // One text per call type, shared by its rows.
+    QHash<const CallType *, QString> descriptions;
+    for (const CallType &type : callTypes)
+        descriptions.insert(&type, trText(type.description));
     for (int r = 0; r < model->rowCount(); ++r) {
         QStandardItem *first = model->item(r, 0);
         const QString type = first->data(EntryRole).toString();
@@ -188,7 +192,7 @@ void decorateCdrRows(QStandardItemModel *model,
         const CallType *known = findCallType(type);
         if (!known && logger)
             *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logNoIcon << type << TRWL::endl;
-        const QString description = known ? trText(known->description) : QString();
+        const QString description = known ? descriptions.value(known) : QString();
         first->setData(known ? icons.value(type) : QIcon(), Qt::DecorationRole);
         first->setToolTip(description);
         bool ok = false;
@@ -227,6 +231,11 @@ QStandardItemModel *ZPGui::buildCdrModel(const CdrBuild &in)
 
 void ZPGui::recvdCdr(const Cdr &cdr)
 {
+    // The callers are named from the extension records: a list being applied comes first.
+    if (deferUntilExtenListApplied([this, cdr] {
+            recvdCdr(cdr);
+        }))
+        return;
     if (logger)
         *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logReceivedCdr << cdr.size() << T::logEntries << TRWL::endl;
     const int maxDays = m_settingsDialog ? m_settingsDialog->getMaxCdrViewDays() : 0;
@@ -267,9 +276,8 @@ void ZPGui::onCdrModelReady()
     m_cdrModel = model;
     if (m_cdrProxy)
         m_cdrProxy->setSourceModel(model);
-    if (previous) {
-        ModelRelease::deleteLater(previous);
-    }
+    ModelRelease::deleteLater(previous);
+    ModelRelease::returnFreedMemory();
     onCdrResultCountChanged();
 }
 

@@ -21,6 +21,10 @@ bool containsAny(const QString &text, std::initializer_list<const char *> words)
 
 int attributesOf(const QVariant &value)
 {
+    // The type the history model stores, read without a conversion: the filter asks for every row.
+    static const int flagsType = qMetaTypeId<LINKORA::CallAttributeFlags>();
+    if (value.userType() == flagsType)
+        return int(*static_cast<const LINKORA::CallAttributeFlags *>(value.constData()));
     if (value.canConvert<LINKORA::CallAttributeFlags>())
         return int(value.value<LINKORA::CallAttributeFlags>());
     bool ok = false;

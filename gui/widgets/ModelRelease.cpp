@@ -8,6 +8,12 @@
 #include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
 
+#include <atomic>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace ModelRelease
 {
 void deleteLater(QAbstractItemModel *model)
@@ -26,8 +32,23 @@ void deleteLater(QAbstractItemModel *model)
         QtConcurrent::run([m] {
             m->moveToThread(QThread::currentThread());
             delete m;
+            returnFreedMemory();
         });
     });
+}
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    // One pass at a time is enough: a pass returns whatever is free when it runs.
+    static std::atomic<bool> queued{false};
+    if (queued.exchange(true))
+        return;
+    QtConcurrent::run([] {
+        queued = false;
+        malloc_trim(0);
+    });
+#endif
 }
 
 QStandardItemModel *takeLatest(BuildWatcher *watcher, BuildWatcher *&latest)

@@ -12,6 +12,11 @@ namespace ModelRelease
 // rows would hold the GUI thread for a long moment. Called in the model's thread.
 void deleteLater(QAbstractItemModel *model);
 
+// Hands the memory that threads have freed back to the system, in a worker.
+// The allocator keeps what each thread frees for that thread, so the scratch
+// data of a model build and a released model would stay resident otherwise.
+void returnFreedMemory();
+
 using BuildWatcher = QFutureWatcher<QStandardItemModel *>;
 
 // The model of a finished build when `watcher` is the latest one, which is

@@ -2,6 +2,7 @@
 
 #include <QtCore/QSortFilterProxyModel>
 #include <QtCore/QVariant>
+#include <QtGui/QStandardItemModel>
 
 Q_DECLARE_METATYPE(QVector<int>)
 
@@ -68,6 +69,8 @@ void PresortedOrder::take(QSortFilterProxyModel *proxy, QAbstractItemModel *mode
         drop();
         return;
     }
+    if (auto *items = qobject_cast<QStandardItemModel *>(model))
+        m_root = items->invisibleRootItem();
     // Connected before the proxy connects itself, so the order is gone before the proxy reacts.
     auto forget = [this] {
         drop();
@@ -85,8 +88,16 @@ bool PresortedOrder::compare(const QSortFilterProxyModel &proxy,
                              const QModelIndex &right,
                              bool *less) const
 {
-    if (m_position.isEmpty() || left.parent().isValid() || right.parent().isValid())
+    if (m_position.isEmpty())
         return false;
+    // Top-level rows of an item model share the root as internal pointer; asking for the
+    // parent of each index would cost more than the rest of the comparison.
+    if (m_root) {
+        if (left.internalPointer() != m_root || right.internalPointer() != m_root)
+            return false;
+    } else if (left.parent().isValid() || right.parent().isValid()) {
+        return false;
+    }
     const Sorting now = sortingOf(proxy);
     if (now.column != m_sorting.column || now.order != m_sorting.order || now.role != m_sorting.role
         || now.caseSensitivity != m_sorting.caseSensitivity || now.localeAware != m_sorting.localeAware)
@@ -106,4 +117,5 @@ void PresortedOrder::drop()
         QObject::disconnect(c);
     m_watch.clear();
     m_position.clear();
+    m_root = nullptr;
 }

@@ -43,4 +43,5 @@ private:
     Sorting m_sorting;
     QVector<int> m_position; // by model row: the row's place in the sorted order
     QVector<QMetaObject::Connection> m_watch;
+    const void *m_root = nullptr; // internal pointer of the top-level rows, when the model is known
 };

@@ -476,6 +476,52 @@ private slots:
         QVERIFY(w->quitApplication(false, false));
     }
 
+    // A long extension list is applied from the event loop in slices; what
+    // reads the records meanwhile (statuses, call history) waits for it, and a
+    // newer list replaces one still being applied.
+    void longExtensionListInSlices()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        auto list = [](int n, const char *last) {
+            QList<PhoneBookEntry> entries;
+            for (int i = 0; i < n; ++i)
+                entries << person("Op", last, "u", {entry("phone", "exten", QByteArray::number(3000 + i).constData())});
+            return PhoneBookList{book("exten", "", entries)};
+        };
+        const int count = 4000;
+        w->recvdExtenList(list(count, "Old"));
+        QVERIFY(w->m_extenListBuild); // not done before the event loop runs again
+        w->recvdExtenList(list(count, "New"));
+        BuddyStatusMap statuses;
+        statuses.insert(QStringLiteral("6999"), buddy("6999", 2));
+        w->updateExtenListStatus(statuses);
+        w->updateExtenStatus(buddy("6999", 8));
+        CdrEntry call;
+        call.entryUid = QStringLiteral("1");
+        call.inOut = QStringLiteral("out");
+        call.called = QStringLiteral("6999");
+        call.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        call.callType = QStringLiteral("ANSWER_LOCAL_OUT");
+        Cdr cdr;
+        cdr << call;
+        w->recvdCdr(cdr);
+        QTRY_COMPARE_WITH_TIMEOUT(w->m_cdrModel->rowCount(), 1, 20000);
+        QVERIFY(!w->m_extenListBuild);
+        QCOMPARE(w->m_extenModel->rowCount(), count);
+        QCOMPARE(w->m_extenModel->item(0, 4)->text(), QStringLiteral("New"));
+        QCOMPARE(w->m_extenProxy->sourceModel(), w->m_extenModel);
+        // The statuses came after the list, in their order.
+        QCOMPARE(w->extenDetailsMap.value(QStringLiteral("6999")).blfStatus, 8);
+        QStandardItem *last = extenRow(*w, QStringLiteral("6999"));
+        QVERIFY(last);
+        QCOMPARE(w->m_extenModel->item(last->row(), 1)->data(BlfStatusRole).toInt(), 8);
+        QVERIFY(w->m_extenDelegate->isRinging());
+        // The history named its caller from the applied list.
+        QCOMPARE(w->m_cdrModel->item(0, 1)->text(), QStringLiteral("Op New"));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
     void contactRowsAndLookup()
     {
         auto w = m_fx.loggedIn(0);
