@@ -413,7 +413,8 @@ private Q_SLOTS:
         m_carol.command(QStringLiteral("hangup"));
     }
 
-    // Attended transfer: the first party is joined with the second, both lines end here.
+    // Attended transfer: the first party is asked to call the second at its own address in place
+    // of this phone's call with it; the two are joined and this phone's lines end.
     void attendedTransfer()
     {
         const int first = placeTo(dialled(m_bob));
@@ -422,13 +423,21 @@ private Q_SLOTS:
         QVERIFY(waitFor("holdOk", first));
         const int second = placeTo(dialled(m_carol));
         QVERIFY(second >= 0);
+        const QString joined = QStringLiteral("Call established: sip:201@");
+        const int carolCalls = m_carol.output().count(joined);
         QVERIFY(m_phone->bridgeLinesRemotely(first, second));
-        // The first party leaves this phone for the second.
-        QVERIFY(waitFor("terminated", first));
-        // The first party is asked to replace this phone's call with the second party.
-        QVERIFY(m_bob.waitForOutput(QStringLiteral("replaces=")));
-        if (countOf("terminated", second) == 0)
-            QVERIFY(hangUpAndWait(second));
+        // bob reaches carol at her port, naming the second line's dialog to be replaced.
+        QVERIFY2(m_bob.waitForOutput(QStringLiteral("Call established: %1?replaces=").arg(m_carol.uri())),
+                 qPrintable(m_bob.output().right(1500)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_carol.output().count(joined) > carolCalls, kTimeout);
+        // This baresip answers the INVITE without acting on its Replaces, and does not always end
+        // its call with this phone once joined: the lines still up are ended here.
+        for (int line : {first, second}) {
+            // The far end's BYE may cross this hang-up: the line ends either way.
+            if (countOf("terminated", line) == 0)
+                m_phone->hangupAudioCall(line);
+            QVERIFY(waitFor("terminated", line));
+        }
         m_bob.command(QStringLiteral("hangup"));
         m_carol.command(QStringLiteral("hangup"));
     }
