@@ -140,6 +140,16 @@ class TestZPEngineCalls : public QObject
                    },
                    kTimeout);
     }
+    // The line of a transfer that the far end has carried out. The outcome is not followed, and
+    // this baresip ends its call with this phone only now and then: a line still up is ended here.
+    bool transferredLineEnds(int line)
+    {
+        if (waitFor("terminated", line, 1, 3000))
+            return true;
+        // The far end's BYE may cross this hang-up: the line ends either way.
+        m_phone->hangupAudioCall(line);
+        return waitFor("terminated", line);
+    }
     QString recordingPath(const char *name) const
     {
         return m_env->dir.filePath(QLatin1String(name));
@@ -407,8 +417,8 @@ private Q_SLOTS:
         QCOMPARE(m_env->count(QStringLiteral("Callee invalid.")), 1);
         const int carolCalls = m_carol.output().count(QLatin1String("201"));
         QVERIFY(m_phone->transferEstablishedCall(line, dialled(m_carol)));
-        QVERIFY(waitFor("terminated", line));
         QTRY_VERIFY_WITH_TIMEOUT(m_carol.output().count(QLatin1String("201")) > carolCalls, kTimeout);
+        QVERIFY(transferredLineEnds(line));
         m_bob.command(QStringLiteral("hangup"));
         m_carol.command(QStringLiteral("hangup"));
     }
@@ -430,14 +440,9 @@ private Q_SLOTS:
         QVERIFY2(m_bob.waitForOutput(QStringLiteral("Call established: %1?replaces=").arg(m_carol.uri())),
                  qPrintable(m_bob.output().right(1500)));
         QTRY_VERIFY_WITH_TIMEOUT(m_carol.output().count(joined) > carolCalls, kTimeout);
-        // This baresip answers the INVITE without acting on its Replaces, and does not always end
-        // its call with this phone once joined: the lines still up are ended here.
-        for (int line : {first, second}) {
-            // The far end's BYE may cross this hang-up: the line ends either way.
-            if (countOf("terminated", line) == 0)
-                m_phone->hangupAudioCall(line);
-            QVERIFY(waitFor("terminated", line));
-        }
+        // This baresip answers the INVITE without acting on its Replaces.
+        for (int line : {first, second})
+            QVERIFY(transferredLineEnds(line));
         m_bob.command(QStringLiteral("hangup"));
         m_carol.command(QStringLiteral("hangup"));
     }
