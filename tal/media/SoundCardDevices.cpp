@@ -240,7 +240,12 @@ int AudioCardRWMediaInterface::read()
 {
     MediaBuffers &b = *m_mediaBuffers;
     char *captured = m_audioInfo->echoCancelStarted ? b.m_fixedCodecAdaptedMediaBuffer : b.m_encodedMediaBuffer;
-    const int result = m_wrapper->read(captured, framesPerPacket());
+    int result;
+    {
+        // The stream is stopped and closed from another thread: never under a read in progress.
+        QMutexLocker lock(&m_mutex);
+        result = m_wrapper->read(captured, framesPerPacket());
+    }
     if (result != 0) {
         MediaLog::printf(m_logger, 10, readFailed, paText(result));
         m_deviceInfo->endOfCycle = true;
@@ -321,7 +326,12 @@ int AudioCardRWMediaInterface::write()
 {
     if (m_deviceInfo->paused.load())
         return 0;
-    const int result = m_wrapper->write(m_mediaBuffers->m_encodedMediaBuffer, framesPerPacket());
+    int result;
+    {
+        // As for read: no stop or close while a write is in progress.
+        QMutexLocker lock(&m_mutex);
+        result = m_wrapper->write(m_mediaBuffers->m_encodedMediaBuffer, framesPerPacket());
+    }
     if (result != 0) {
         const QString text = QString::asprintf(writeFailed, paText(result));
         qDebug().noquote() << text;

@@ -5,6 +5,7 @@
 #include "ConditionalSleeper.h"
 #include "MediaCoreTexts.h"
 #include "MediaLog.h"
+#include "MediaVdRingBufferElement.h"
 #include "RawMediaPhysDevRingBuffer.h"
 #include "TALMediaDumper.h"
 #include "VirtualDeviceGlobalConfig.h"
@@ -97,6 +98,7 @@ VirtualDevice::~VirtualDevice()
 {
     delete m_dumper;
     m_deviceInfo->ringManager.clear();
+    // The element's own destructor frees its trait: deleting it needs the complete type.
     qDeleteAll(m_deviceInfo->elements);
     m_deviceInfo->elements.clear();
     delete m_statsLogger;

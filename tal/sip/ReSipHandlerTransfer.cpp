@@ -4,6 +4,7 @@
 
 #include "MoIpLine.h"
 #include "ResipCallData.h"
+#include "SipMessageText.h"
 #include "Tracewell.h"
 
 #include <sofia-sip/nua.h>
@@ -71,16 +72,17 @@ int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
         }
         ResipCallData *from = callDataOf(first);
         ResipCallData *replaced = callDataOf(second);
-        // The peer of line a calls the peer of line b: the far party of b's call, which is its
-        // caller when b's call came in.
-        const QString farParty = replaced && replaced->incoming ? second->getCaller() : second->getCallee();
-        const QString target = parseSipAddress(farParty, false);
+        // The peer of line a calls the peer of line b at the far party's address in b's dialog
+        // (its caller's when b's call came in), port included: the call info keeps only the
+        // port-less address of record.
+        const sip_to_t *farParty = replaced && replaced->session ? nua_handle_remote(replaced->session) : nullptr;
+        const QString target = SipMessageText::uriOf(farParty ? farParty->a_url : nullptr);
         const bool valid = [&] {
             for (MoIpLine *l : {first, second}) {
                 if (l->getLineStatus() != MoIpLine::CallInProgress)
                     return false;
             }
-            return from && from->session && replaced && replaced->session;
+            return from && from->session && !target.isEmpty();
         }();
         if (!valid) {
             m_logger->log(10,

@@ -17,6 +17,17 @@ QString aorOf(const url_t *url)
     return s + QString::fromLatin1(url->url_host ? url->url_host : "");
 }
 
+QString uriOf(const url_t *url)
+{
+    if (!url || !url->url_host)
+        return QString();
+    url_t bare = *url;
+    bare.url_headers = nullptr;
+    char buffer[1024];
+    const issize_t n = url_e(buffer, sizeof buffer, &bare);
+    return n > 0 && size_t(n) < sizeof buffer ? QString::fromLatin1(buffer, int(n)) : QString();
+}
+
 QString bodyOf(const sip_t *sip)
 {
     return sip && sip->sip_payload ? QString::fromLatin1(sip->sip_payload->pl_data, int(sip->sip_payload->pl_len))

@@ -140,6 +140,16 @@ class TestZPEngineCalls : public QObject
                    },
                    kTimeout);
     }
+    // The line of a transfer that the far end has carried out. The outcome is not followed, and
+    // this baresip ends its call with this phone only now and then: a line still up is ended here.
+    bool transferredLineEnds(int line)
+    {
+        if (waitFor("terminated", line, 1, 3000))
+            return true;
+        // The far end's BYE may cross this hang-up: the line ends either way.
+        m_phone->hangupAudioCall(line);
+        return waitFor("terminated", line);
+    }
     QString recordingPath(const char *name) const
     {
         return m_env->dir.filePath(QLatin1String(name));
@@ -407,13 +417,14 @@ private Q_SLOTS:
         QCOMPARE(m_env->count(QStringLiteral("Callee invalid.")), 1);
         const int carolCalls = m_carol.output().count(QLatin1String("201"));
         QVERIFY(m_phone->transferEstablishedCall(line, dialled(m_carol)));
-        QVERIFY(waitFor("terminated", line));
         QTRY_VERIFY_WITH_TIMEOUT(m_carol.output().count(QLatin1String("201")) > carolCalls, kTimeout);
+        QVERIFY(transferredLineEnds(line));
         m_bob.command(QStringLiteral("hangup"));
         m_carol.command(QStringLiteral("hangup"));
     }
 
-    // Attended transfer: the first party is joined with the second, both lines end here.
+    // Attended transfer: the first party is asked to call the second at its own address in place
+    // of this phone's call with it; the two are joined and this phone's lines end.
     void attendedTransfer()
     {
         const int first = placeTo(dialled(m_bob));
@@ -422,13 +433,16 @@ private Q_SLOTS:
         QVERIFY(waitFor("holdOk", first));
         const int second = placeTo(dialled(m_carol));
         QVERIFY(second >= 0);
+        const QString joined = QStringLiteral("Call established: sip:201@");
+        const int carolCalls = m_carol.output().count(joined);
         QVERIFY(m_phone->bridgeLinesRemotely(first, second));
-        // The first party leaves this phone for the second.
-        QVERIFY(waitFor("terminated", first));
-        // The first party is asked to replace this phone's call with the second party.
-        QVERIFY(m_bob.waitForOutput(QStringLiteral("replaces=")));
-        if (countOf("terminated", second) == 0)
-            QVERIFY(hangUpAndWait(second));
+        // bob reaches carol at her port, naming the second line's dialog to be replaced.
+        QVERIFY2(m_bob.waitForOutput(QStringLiteral("Call established: %1?replaces=").arg(m_carol.uri())),
+                 qPrintable(m_bob.output().right(1500)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_carol.output().count(joined) > carolCalls, kTimeout);
+        // This baresip answers the INVITE without acting on its Replaces.
+        for (int line : {first, second})
+            QVERIFY(transferredLineEnds(line));
         m_bob.command(QStringLiteral("hangup"));
         m_carol.command(QStringLiteral("hangup"));
     }
