@@ -3,9 +3,12 @@
 #include "CodecTestTools.h"
 #include "G726_32_Codec.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace CodecTestTools;
@@ -71,6 +74,71 @@ QByteArray swapNibbles(QByteArray b)
 }
 
 const QStringList rawPcm = rawPcmArgs();
+
+// Integer arithmetic only, so that the signal and its coding are the same on every machine:
+// a voiced stand-in with stepping level, a steady tone broken off by full-scale noise, a
+// full-scale square wave, silence, faint noise and a slow ramp (5 s in all).
+QVector<short> codingSignal()
+{
+    quint32 seed = 12345;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return int(seed >> 16) - 32768;
+    };
+    auto tri = [](quint32 phase) {
+        const int p = int(phase >> 16);
+        return p < 32768 ? 2 * p - 32768 : 98303 - 2 * p;
+    };
+    QVector<short> out;
+    auto put = [&out](int v) {
+        out.append(short(std::max(-32768, std::min(32767, v))));
+    };
+    quint32 low = 0, high = 0;
+    const int levels[5] = {16, 8, 2, 12, 0};
+    for (int n = 0; n < 8000; ++n) {
+        low += 80530636u; // 150 Hz
+        high += 590558003u; // 1100 Hz
+        put((tri(low) / 3 + tri(high) / 6 + noise() / 64) * levels[(n / 400) % 5] / 16);
+    }
+    quint32 tone = 0;
+    for (int n = 0; n < 8000; ++n) {
+        tone += 536870912u; // 1000 Hz
+        put(tri(tone) / 2);
+    }
+    for (int n = 0; n < 4000; ++n)
+        put(noise());
+    for (int n = 0; n < 4000; ++n)
+        put((n / 8) % 2 ? 32767 : -32768);
+    for (int n = 0; n < 4000; ++n)
+        put(0);
+    for (int n = 0; n < 4000; ++n)
+        put(noise() / 1024);
+    for (int n = 0; n < 8000; ++n)
+        put((n * 7) % 65536 - 32768);
+    return out;
+}
+
+// Code words or payload bytes of no particular order, for the decoders.
+QByteArray noiseBytes(int count)
+{
+    QByteArray out(count, 0);
+    quint32 seed = 777;
+    for (char &c : out) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    return out;
+}
+
+QByteArray sha1(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+QByteArray sha1(const QVector<short> &samples)
+{
+    return sha1(toBytes(samples));
+}
 } // namespace
 
 class TestG726 : public QObject
@@ -163,6 +231,35 @@ private slots:
         char out2[160];
         p.inputBytes = 640;
         QCOMPARE(c->encode(two.data(), out2, &p), 160L);
+    }
+
+    // The coder's output, bit for bit, as first built: A-law through the codec, and the core's
+    // mu-law path over one buffer with the reset argument on a state full of garbage.
+    void codingIsUnchanged()
+    {
+        const QVector<short> sig = codingSignal();
+        const QByteArray payload = encodeAll(*makeCodec(false), sig);
+        QCOMPARE(sha1(payload), QByteArray("23af471566a40431b7c179b2dc8e7dd28960cb38"));
+        QCOMPARE(sha1(decodeAll(*makeCodec(false), payload)), QByteArray("baf0cd9b73d40003f62d3d45961a6721151f7d89"));
+        QCOMPARE(sha1(decodeAll(*makeCodec(false), noiseBytes(payload.size()))),
+                 QByteArray("0acd52190c8bccc78df154fa1310a74428ce7a08"));
+
+        const long n = sig.size();
+        QVector<short> ulaw(n), words(n), back(n);
+        G726_Codec::ulaw_compress(n, sig.constData(), ulaw.data());
+        G726_state state;
+        std::memset(&state, 0x5A, sizeof state);
+        G726_Codec::G726_encode(ulaw.data(), words.data(), n, "0", 4, 1, &state);
+        QCOMPARE(sha1(words), QByteArray("8ae7046c876f22c3ec968a3fff28aae778aded18"));
+        std::memset(&state, 0x5A, sizeof state);
+        G726_Codec::G726_decode(words.data(), back.data(), n, "0", 4, 1, &state);
+        QCOMPARE(sha1(back), QByteArray("3efe38bb6e19919d580fbf0fa456f4dc2bb984cb"));
+        const QByteArray noise = noiseBytes(int(n));
+        for (long i = 0; i < n; ++i)
+            words[i] = short(static_cast<unsigned char>(noise[int(i)]) & 15);
+        std::memset(&state, 0x5A, sizeof state);
+        G726_Codec::G726_decode(words.data(), back.data(), n, "0", 4, 1, &state);
+        QCOMPARE(sha1(back), QByteArray("5b7ce0f52604bc95142f06d6cb1ea4825ee09861"));
     }
 
     void crossCheckWithFfmpeg_data()
