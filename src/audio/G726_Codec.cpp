@@ -9,11 +9,69 @@
 // and G726_encode / G726_decode wire them together sample by sample.
 namespace
 {
-// 32 kbit/s tables: quantizer decision levels, reconstruction levels, W(I) and F(I).
+// Per rate code: quantizer decision levels (ascending, in the log domain with 7 fraction bits),
+// and by magnitude |I| the reconstruction levels, W(I) (1/16 units) and F(I).
+struct RateTables {
+    const short *decision;
+    int decisions;
+    const short *dqln;
+    const short *w;
+    const short *f;
+};
+
+const short qtab16[1] = {261};
+const short dqlntab16[2] = {116, 365};
+const short witab16[2] = {-22, 439};
+const short fitab16[2] = {0, 7};
+
+const short qtab24[3] = {8, 218, 331};
+const short dqlntab24[4] = {-2048, 135, 273, 373};
+const short witab24[4] = {-4, 30, 137, 582};
+const short fitab24[4] = {0, 1, 2, 7};
+
 const short qtab32[7] = {-124, 80, 178, 246, 300, 349, 400};
-const short dqlntab32[16] = {-2048, 4, 135, 213, 273, 323, 373, 425, 425, 373, 323, 273, 213, 135, 4, -2048};
-const short witab32[16] = {-12, 18, 41, 64, 112, 198, 355, 1122, 1122, 355, 198, 112, 64, 41, 18, -12};
-const short fitab32[16] = {0, 0, 0, 0x200, 0x200, 0x200, 0x600, 0xE00, 0xE00, 0x600, 0x200, 0x200, 0x200, 0, 0, 0};
+const short dqlntab32[8] = {-2048, 4, 135, 213, 273, 323, 373, 425};
+const short witab32[8] = {-12, 18, 41, 64, 112, 198, 355, 1122};
+const short fitab32[8] = {0, 0, 0, 1, 1, 1, 3, 7};
+
+const short qtab40[15] = {-122, -16, 68, 139, 198, 250, 298, 339, 378, 413, 445, 475, 502, 528, 553};
+const short dqlntab40[16] = {-2048, -66, 28, 104, 169, 224, 274, 318, 358, 395, 429, 459, 488, 514, 539, 566};
+const short witab40[16] = {14, 14, 24, 39, 40, 41, 58, 100, 141, 179, 219, 280, 358, 440, 529, 696};
+const short fitab40[16] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 6};
+
+const RateTables rateTables[4] = {
+    {qtab16, 1, dqlntab16, witab16, fitab16},
+    {qtab24, 3, dqlntab24, witab24, fitab24},
+    {qtab32, 7, dqlntab32, witab32, fitab32},
+    {qtab40, 15, dqlntab40, witab40, fitab40},
+};
+
+inline bool validRate(short rate)
+{
+    return rate >= 2 && rate <= 5;
+}
+
+inline const RateTables &tablesFor(short rate)
+{
+    return rateTables[rate - 2];
+}
+
+// The code word's sign bit and all its bits.
+inline int signBit(short rate)
+{
+    return 1 << (rate - 1);
+}
+
+inline int allBits(short rate)
+{
+    return (1 << rate) - 1;
+}
+
+// |I| of a code word: negative words count down from all ones.
+inline int magnitude(short rate, int i)
+{
+    return (i & signBit(rate)) ? allBits(rate) - i : i;
+}
 
 // Entries of an ascending table that val reaches, counted without branches.
 inline int quanTable(int val, const short *table, int size)
@@ -73,19 +131,21 @@ inline int G726_subtb(int dl, int y)
 }
 
 // QUAN: the code word.
-inline int G726_quan(short /*rate*/, int dln, int ds)
+// At 16 kbit/s every word is a level; above it, the all-zero word is not sent.
+inline int G726_quan(short rate, int dln, int ds)
 {
-    const int i = quanTable(dln, qtab32, 7);
+    const RateTables &t = tablesFor(rate);
+    const int i = quanTable(dln, t.decision, t.decisions);
     if (ds)
-        return 15 - i;
-    return i == 0 ? 15 : i;
+        return allBits(rate) - i;
+    return (i == 0 && rate != 2) ? allBits(rate) : i;
 }
 
 // RECONST: log of the quantized difference's magnitude, and its sign.
-inline void G726_reconst(short /*rate*/, int i, int &dqln, int &dqs)
+inline void G726_reconst(short rate, int i, int &dqln, int &dqs)
 {
-    dqln = dqlntab32[i];
-    dqs = i & 8;
+    dqln = tablesFor(rate).dqln[magnitude(rate, i)];
+    dqs = i & signBit(rate);
 }
 
 // ADDA: the log back to absolute scale.
@@ -126,15 +186,15 @@ inline void G726_addc(int dq, int sez, int &pk0, int &sigpk)
 }
 
 // FUNCTW: W(I), scaled for FILTD.
-inline int G726_functw(short /*rate*/, int i)
+inline int G726_functw(short rate, int i)
 {
-    return witab32[i] << 5;
+    return tablesFor(rate).w[magnitude(rate, i)] << 5;
 }
 
 // FUNCTF: F(I).
-inline int G726_functf(short /*rate*/, int i)
+inline int G726_functf(short rate, int i)
 {
-    return fitab32[i];
+    return tablesFor(rate).f[magnitude(rate, i)] << 9;
 }
 
 // FILTD: the fast scale factor before limiting.
@@ -275,10 +335,10 @@ inline int G726_xor(int dqn, int dq)
     return (dq ^ dqn) < 0;
 }
 
-// UPB: one zero coefficient.
-inline int G726_upb(short /*rate*/, int u, int b, int dq)
+// UPB: one zero coefficient; 40 kbit/s leaks at half the rate of the others.
+inline int G726_upb(short rate, int u, int b, int dq)
 {
-    const int bp = b - (b >> 8);
+    const int bp = b - (b >> (rate == 5 ? 9 : 8));
     if ((dq & 0x7FFF) == 0)
         return bp;
     return u ? bp - 128 : bp + 128;
@@ -368,7 +428,7 @@ inline int G726_compress(int sr, const char *law)
 // SYNC: the decoder's code moved one step so that tandem codings do not drift.
 inline int G726_sync(short rate, int i, int sp, int dlnx, int dsx, const char *law)
 {
-    const int sign = 8;
+    const int sign = signBit(rate);
     const int id = G726_quan(rate, dlnx, dsx);
     if (id == i)
         return sp;
@@ -467,7 +527,6 @@ void G726_Codec::resetState(G726_state *s)
     }
 }
 
-// Only rate code 4 (32 kbit/s) is built: it is the only rate the codecs use.
 void G726_Codec::G726_encode(short *inp,
                              short *out,
                              long smpno,
@@ -476,7 +535,7 @@ void G726_Codec::G726_encode(short *inp,
                              short r,
                              G726_state *state)
 {
-    if (rate != 4)
+    if (!validRate(rate))
         return;
     if (isALaw(law)) {
         for (long k = 0; k < smpno; ++k)
@@ -506,12 +565,12 @@ void G726_Codec::G726_decode(short *inp,
                              short r,
                              G726_state *state)
 {
-    if (rate != 4)
+    if (!validRate(rate))
         return;
     for (long k = 0; k < smpno; ++k) {
         if (r && k == 0)
             resetState(state);
-        const int i = inp[k] & 0x0F;
+        const int i = inp[k] & allBits(rate);
         int sez, se;
         G726_accum(*state, sez, se);
         const int y = scaleFactor(*state);
