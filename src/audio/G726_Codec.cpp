@@ -5,16 +5,76 @@
 #include <algorithm>
 #include <cstdlib>
 
+// The coder as the blocks of the G.726 recommendation: each G726_ function is one block,
+// and G726_encode / G726_decode wire them together sample by sample.
 namespace
 {
-// 32 kbit/s tables: quantizer decision levels, reconstruction levels, W(I) and F(I).
+// Per rate code: quantizer decision levels (ascending, in the log domain with 7 fraction bits),
+// and by magnitude |I| the reconstruction levels, W(I) (1/16 units) and F(I).
+struct RateTables {
+    const short *decision;
+    int decisions;
+    const short *dqln;
+    const short *w;
+    const short *f;
+};
+
+const short qtab16[1] = {261};
+const short dqlntab16[2] = {116, 365};
+const short witab16[2] = {-22, 439};
+const short fitab16[2] = {0, 7};
+
+const short qtab24[3] = {8, 218, 331};
+const short dqlntab24[4] = {-2048, 135, 273, 373};
+const short witab24[4] = {-4, 30, 137, 582};
+const short fitab24[4] = {0, 1, 2, 7};
+
 const short qtab32[7] = {-124, 80, 178, 246, 300, 349, 400};
-const short dqlntab32[16] = {-2048, 4, 135, 213, 273, 323, 373, 425, 425, 373, 323, 273, 213, 135, 4, -2048};
-const short witab32[16] = {-12, 18, 41, 64, 112, 198, 355, 1122, 1122, 355, 198, 112, 64, 41, 18, -12};
-const short fitab32[16] = {0, 0, 0, 0x200, 0x200, 0x200, 0x600, 0xE00, 0xE00, 0x600, 0x200, 0x200, 0x200, 0, 0, 0};
+const short dqlntab32[8] = {-2048, 4, 135, 213, 273, 323, 373, 425};
+const short witab32[8] = {-12, 18, 41, 64, 112, 198, 355, 1122};
+const short fitab32[8] = {0, 0, 0, 1, 1, 1, 3, 7};
+
+const short qtab40[15] = {-122, -16, 68, 139, 198, 250, 298, 339, 378, 413, 445, 475, 502, 528, 553};
+const short dqlntab40[16] = {-2048, -66, 28, 104, 169, 224, 274, 318, 358, 395, 429, 459, 488, 514, 539, 566};
+const short witab40[16] = {14, 14, 24, 39, 40, 41, 58, 100, 141, 179, 219, 280, 358, 440, 529, 696};
+const short fitab40[16] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 6};
+
+const RateTables rateTables[4] = {
+    {qtab16, 1, dqlntab16, witab16, fitab16},
+    {qtab24, 3, dqlntab24, witab24, fitab24},
+    {qtab32, 7, dqlntab32, witab32, fitab32},
+    {qtab40, 15, dqlntab40, witab40, fitab40},
+};
+
+inline bool validRate(short rate)
+{
+    return rate >= 2 && rate <= 5;
+}
+
+inline const RateTables &tablesFor(short rate)
+{
+    return rateTables[rate - 2];
+}
+
+// The code word's sign bit and all its bits.
+inline int signBit(short rate)
+{
+    return 1 << (rate - 1);
+}
+
+inline int allBits(short rate)
+{
+    return (1 << rate) - 1;
+}
+
+// |I| of a code word: negative words count down from all ones.
+inline int magnitude(short rate, int i)
+{
+    return (i & signBit(rate)) ? allBits(rate) - i : i;
+}
 
 // Entries of an ascending table that val reaches, counted without branches.
-inline int quan(int val, const short *table, int size)
+inline int quanTable(int val, const short *table, int size)
 {
     int i = 0;
     for (int k = 0; k < size; ++k)
@@ -22,8 +82,8 @@ inline int quan(int val, const short *table, int size)
     return i;
 }
 
-// quan(val, power2, 15): how many powers of two from 1 to 0x4000 val reaches, i.e. its bit length up to 15.
-int powersReached(int val)
+// How many powers of two from 1 to 0x4000 val reaches, i.e. its bit length up to 15.
+inline int powersReached(int val)
 {
     if (val <= 0)
         return 0;
@@ -31,16 +91,176 @@ int powersReached(int val)
     return bits < 15 ? bits : 15;
 }
 
-bool isALaw(const char *law)
+inline bool isALaw(const char *law)
 {
     return law && law[0] == '1';
 }
 
+// A-law codes travel through the coder with their even bits inverted back.
+constexpr int evenBits = 0x55;
+
 // EXPAND: log PCM code to 14-bit uniform PCM.
-int G726_expand(int code, const char *law)
+inline int G726_expand(int s, const char *law)
 {
-    const unsigned char c = static_cast<unsigned char>(code);
-    return (isALaw(law) ? G711Inline::alawToLinear(c) : G711Inline::ulawToLinear(c)) >> 2;
+    const unsigned char c = static_cast<unsigned char>(s);
+    return (isALaw(law) ? G711Inline::alawToLinear(static_cast<unsigned char>(c ^ evenBits))
+                        : G711Inline::ulawToLinear(c))
+        >> 2;
+}
+
+// SUBTA: difference signal.
+inline int G726_subta(int sl, int se)
+{
+    return sl - se;
+}
+
+// LOG: base-2 logarithm of the difference's magnitude, and its sign.
+inline void G726_log(int d, int &dl, int &ds)
+{
+    const int dqm = std::abs(d);
+    const int exp = powersReached(dqm >> 1);
+    const int mant = ((dqm << 7) >> exp) & 0x7F;
+    dl = (exp << 7) + mant;
+    ds = d < 0;
+}
+
+// SUBTB: the logarithm scaled by the quantizer scale factor.
+inline int G726_subtb(int dl, int y)
+{
+    return dl - (y >> 2);
+}
+
+// QUAN: the code word.
+// At 16 kbit/s every word is a level; above it, the all-zero word is not sent.
+inline int G726_quan(short rate, int dln, int ds)
+{
+    const RateTables &t = tablesFor(rate);
+    const int i = quanTable(dln, t.decision, t.decisions);
+    if (ds)
+        return allBits(rate) - i;
+    return (i == 0 && rate != 2) ? allBits(rate) : i;
+}
+
+// RECONST: log of the quantized difference's magnitude, and its sign.
+inline void G726_reconst(short rate, int i, int &dqln, int &dqs)
+{
+    dqln = tablesFor(rate).dqln[magnitude(rate, i)];
+    dqs = i & signBit(rate);
+}
+
+// ADDA: the log back to absolute scale.
+inline int G726_adda(int dqln, int y)
+{
+    return dqln + (y >> 2);
+}
+
+// ANTILOG: the quantized difference, sign in bit 15.
+inline int G726_antilog(int dql, int dqs)
+{
+    if (dql < 0)
+        return dqs ? -0x8000 : 0;
+    const int dex = (dql >> 7) & 15;
+    const int dqt = 128 + (dql & 127);
+    const int dq = (dqt << 7) >> (14 - dex);
+    return dqs ? (dq - 0x8000) : dq;
+}
+
+// Signed value of a quantized difference held with its sign in bit 15.
+inline int signedDq(int dq)
+{
+    return dq < 0 ? -(dq & 0x3FFF) : dq;
+}
+
+// ADDB: reconstructed signal.
+inline int G726_addb(int dq, int se)
+{
+    return se + signedDq(dq);
+}
+
+// ADDC: dq + sez, its sign and whether it is zero.
+inline void G726_addc(int dq, int sez, int &pk0, int &sigpk)
+{
+    const int dqsez = signedDq(dq) + sez;
+    pk0 = dqsez < 0;
+    sigpk = dqsez == 0;
+}
+
+// FUNCTW: W(I), scaled for FILTD.
+inline int G726_functw(short rate, int i)
+{
+    return tablesFor(rate).w[magnitude(rate, i)] << 5;
+}
+
+// FUNCTF: F(I).
+inline int G726_functf(short rate, int i)
+{
+    return tablesFor(rate).f[magnitude(rate, i)] << 9;
+}
+
+// FILTD: the fast scale factor before limiting.
+inline int G726_filtd(int wi, int y)
+{
+    return y + ((wi - y) >> 5);
+}
+
+// LIMB: the fast scale factor limited to 544 ... 5120.
+inline int G726_limb(int yut)
+{
+    return std::max(544, std::min(5120, yut));
+}
+
+// FILTE: the slow scale factor.
+inline long G726_filte(int yup, long yl)
+{
+    return yl + yup + ((-yl) >> 6);
+}
+
+// LIMA: speed control from the unlimited speed control parameter.
+inline int G726_lima(int ap)
+{
+    return ap >= 256 ? 64 : ap >> 2;
+}
+
+// MIX: quantizer scale factor between the fast and slow factors.
+inline int G726_mix(int al, int yu, long yl)
+{
+    const int ylp = static_cast<int>(yl >> 6);
+    const int dif = yu - ylp;
+    if (dif > 0)
+        return ylp + ((dif * al) >> 6);
+    if (dif < 0)
+        return ylp + ((dif * al + 0x3F) >> 6);
+    return ylp;
+}
+
+// FILTA: short-term average of F(I).
+inline int G726_filta(int fi, int dms)
+{
+    return dms + ((fi - dms) >> 5);
+}
+
+// FILTB: long-term average of F(I).
+inline int G726_filtb(int fi, int dml)
+{
+    return dml + (((fi << 2) - dml) >> 7);
+}
+
+// SUBTC: whether the speed control moves towards fast adaptation.
+inline int G726_subtc(int dmsp, int dmlp, int tdp, int y)
+{
+    return (y < 1536 || tdp == 1 || std::abs((dmsp << 2) - dmlp) >= (dmlp >> 3)) ? 1 : 0;
+}
+
+// FILTC: the unlimited speed control parameter.
+inline int G726_filtc(int ax, int ap)
+{
+    return ap + (((ax << 9) - ap) >> 4);
+}
+
+// TRIGA: a transition forces fast adaptation.
+inline int G726_triga(int tr, int app)
+{
+    return tr ? 256 : app;
 }
 
 // FMULT: a predictor coefficient times a signal in the floating format. Written without branches:
@@ -61,7 +281,7 @@ inline int G726_fmult(int an, int srn)
 }
 
 // ACCUM: signal estimate se and the zero section's part sez.
-void G726_accum(const G726_state &s, int &sez, int &se)
+inline void G726_accum(const G726_state &s, int &sez, int &se)
 {
     int sezi = 0;
     for (int i = 0; i < 6; ++i)
@@ -71,51 +291,84 @@ void G726_accum(const G726_state &s, int &sez, int &se)
     se = sei >> 1;
 }
 
-// MIX with LIMA: quantizer scale factor from the fast and slow factors.
-int G726_mix(const G726_state &s)
+// UPA2: second pole coefficient before limiting.
+inline int G726_upa2(int pk0, int pk1, int pk2, int a2, int a1, int sigpk)
 {
-    if (s.ap >= 256)
-        return s.yu;
-    int y = static_cast<int>(s.yl >> 6);
-    const int dif = s.yu - y;
-    const int al = s.ap >> 2;
-    if (dif > 0)
-        y += (dif * al) >> 6;
-    else if (dif < 0)
-        y += (dif * al + 0x3F) >> 6;
-    return y;
+    int a2t = a2 - (a2 >> 7);
+    if (sigpk)
+        return a2t;
+    const int fa1 = (pk0 ^ pk1) ? a1 : -a1;
+    if (fa1 < -8191)
+        a2t -= 0x100;
+    else if (fa1 > 8191)
+        a2t += 0xFF;
+    else
+        a2t += fa1 >> 5;
+    return (pk0 ^ pk2) ? a2t - 0x80 : a2t + 0x80;
 }
 
-// LOG, SUBTB and QUAN: the code word of a difference signal.
-int G726_quan(int d, int y, const short *table, int size)
+// LIMC: the second pole coefficient limited to +-0.75.
+inline int G726_limc(int a2t)
 {
-    const int dqm = std::abs(d);
-    const int exp = powersReached(dqm >> 1);
-    const int mant = ((dqm << 7) >> exp) & 0x7F;
-    const int dl = (exp << 7) + mant;
-    const int dln = dl - (y >> 2);
-    const int i = quan(dln, table, size);
-    if (d < 0)
-        return (size << 1) + 1 - i;
-    if (i == 0)
-        return (size << 1) + 1;
-    return i;
+    return std::max(-12288, std::min(12288, a2t));
 }
 
-// RECONST, ADDA and ANTILOG: the quantized difference, sign in bit 15.
-int G726_antilog(int sign, int dqln, int y)
+// UPA1: first pole coefficient before limiting.
+inline int G726_upa1(int pk0, int pk1, int a1, int sigpk)
 {
-    const int dql = dqln + (y >> 2);
-    if (dql < 0)
-        return sign ? -0x8000 : 0;
-    const int dex = (dql >> 7) & 15;
-    const int dqt = 128 + (dql & 127);
-    const int dq = (dqt << 7) >> (14 - dex);
-    return sign ? (dq - 0x8000) : dq;
+    const int a1t = a1 - (a1 >> 8);
+    if (sigpk)
+        return a1t;
+    return (pk0 ^ pk1) ? a1t - 192 : a1t + 192;
+}
+
+// LIMD: the first pole coefficient limited by the second.
+inline int G726_limd(int a1t, int a2p)
+{
+    const int a1ul = 15360 - a2p;
+    return std::max(-a1ul, std::min(a1ul, a1t));
+}
+
+// XOR: whether dq and a delayed dq differ in sign.
+inline int G726_xor(int dqn, int dq)
+{
+    return (dq ^ dqn) < 0;
+}
+
+// UPB: one zero coefficient; 40 kbit/s leaks at half the rate of the others.
+inline int G726_upb(short rate, int u, int b, int dq)
+{
+    const int bp = b - (b >> (rate == 5 ? 9 : 8));
+    if ((dq & 0x7FFF) == 0)
+        return bp;
+    return u ? bp - 128 : bp + 128;
+}
+
+// TONE: a narrow-band signal is present.
+inline int G726_tone(int a2p)
+{
+    return a2p < -11776;
+}
+
+// TRANS: a transition from a narrow-band signal.
+inline int G726_trans(int td, long yl, int dq)
+{
+    const int ylint = static_cast<int>(yl >> 15);
+    const int ylfrac = static_cast<int>((yl >> 10) & 0x1F);
+    const int thr1 = (32 + ylfrac) << ylint;
+    const int thr2 = (ylint > 9) ? 31 << 10 : thr1;
+    const int dqthr = (thr2 + (thr2 >> 1)) >> 1;
+    return td != 0 && (dq & 0x7FFF) > dqthr;
+}
+
+// TRIGB: a transition clears the predictor and the tone detector.
+inline int G726_trigb(int tr, int value)
+{
+    return tr ? 0 : value;
 }
 
 // FLOATA / FLOATB: a 16-bit value in the 4-bit exponent, 6-bit mantissa format.
-short G726_floata(int dq)
+inline short G726_floata(int dq)
 {
     const int mag = dq & 0x7FFF;
     if (mag == 0)
@@ -125,7 +378,7 @@ short G726_floata(int dq)
     return static_cast<short>((dq >= 0) ? f : f - 0x400);
 }
 
-short G726_floatb(int sr)
+inline short G726_floatb(int sr)
 {
     if (sr == 0)
         return 0x20;
@@ -137,138 +390,60 @@ short G726_floatb(int sr)
     return static_cast<short>(sr > 0 ? f : f - 0x400);
 }
 
-// Scale factor, predictor and speed-control adaptation after one sample
-// (TRANS, FUNCTW, FILTD, LIMB, FILTE, UPA1, UPA2, LIMC, LIMD, UPB, XOR, TONE, TRIGA, TRIGB, FILTA, FILTB, SUBTC,
-// FILTC).
-void G726_update(int y, int wi, int fi, int dq, int sr, int dqsez, G726_state &s)
+// DELAYA ... DELAYD: the state's delay registers, each with its reset value.
+inline short G726_delaya(short r, int x)
 {
-    const int pk0 = (dqsez < 0) ? 1 : 0;
-    const int mag = dq & 0x7FFF;
-
-    // TRANS: a transition from a partial band signal.
-    const int ylint = static_cast<int>(s.yl >> 15);
-    const int ylfrac = static_cast<int>((s.yl >> 10) & 0x1F);
-    const int thr1 = (32 + ylfrac) << ylint;
-    const int thr2 = (ylint > 9) ? 31 << 10 : thr1;
-    const int dqthr = (thr2 + (thr2 >> 1)) >> 1;
-    const bool tr = s.td != 0 && mag > dqthr;
-
-    // FILTD, LIMB, FILTE.
-    int yu = y + ((wi - y) >> 5);
-    if (yu < 544)
-        yu = 544;
-    else if (yu > 5120)
-        yu = 5120;
-    s.yu = static_cast<short>(yu);
-    s.yl += yu + ((-s.yl) >> 6);
-
-    int a2p = 0;
-    if (tr) {
-        s.a[0] = s.a[1] = 0;
-        for (short &b : s.b)
-            b = 0;
-    } else {
-        const int pks1 = pk0 ^ s.pk[0];
-        // UPA2 and LIMC.
-        a2p = s.a[1] - (s.a[1] >> 7);
-        if (dqsez != 0) {
-            const int fa1 = pks1 ? s.a[0] : -s.a[0];
-            if (fa1 < -8191)
-                a2p -= 0x100;
-            else if (fa1 > 8191)
-                a2p += 0xFF;
-            else
-                a2p += fa1 >> 5;
-
-            if (pk0 ^ s.pk[1]) {
-                if (a2p <= -12160)
-                    a2p = -12288;
-                else if (a2p >= 12416)
-                    a2p = 12288;
-                else
-                    a2p -= 0x80;
-            } else if (a2p <= -12416) {
-                a2p = -12288;
-            } else if (a2p >= 12160) {
-                a2p = 12288;
-            } else {
-                a2p += 0x80;
-            }
-        }
-        s.a[1] = static_cast<short>(a2p);
-
-        // UPA1 and LIMD.
-        int a1 = s.a[0] - (s.a[0] >> 8);
-        if (dqsez != 0)
-            a1 += pks1 == 0 ? 192 : -192;
-        const int a1ul = 15360 - a2p;
-        if (a1 < -a1ul)
-            a1 = -a1ul;
-        else if (a1 > a1ul)
-            a1 = a1ul;
-        s.a[0] = static_cast<short>(a1);
-
-        // UPB and XOR.
-        for (int i = 0; i < 6; ++i) {
-            int b = s.b[i] - (s.b[i] >> 8);
-            if (mag != 0)
-                b += ((dq ^ s.dq[i]) >= 0) ? 128 : -128;
-            s.b[i] = static_cast<short>(b);
-        }
-    }
-
-    for (int i = 5; i > 0; --i)
-        s.dq[i] = s.dq[i - 1];
-    s.dq[0] = G726_floata(dq);
-    s.sr[1] = s.sr[0];
-    s.sr[0] = G726_floatb(sr);
-    s.pk[1] = s.pk[0];
-    s.pk[0] = static_cast<short>(pk0);
-
-    // TONE.
-    s.td = (!tr && a2p < -11776) ? 1 : 0;
-
-    // FILTA, FILTB, SUBTC, FILTC.
-    s.dms = static_cast<short>(s.dms + ((fi - s.dms) >> 5));
-    s.dml = static_cast<short>(s.dml + (((fi << 2) - s.dml) >> 7));
-    if (tr)
-        s.ap = 256;
-    else if (y < 1536 || s.td == 1 || std::abs((s.dms << 2) - s.dml) >= (s.dml >> 3))
-        s.ap = static_cast<short>(s.ap + ((0x200 - s.ap) >> 4));
-    else
-        s.ap = static_cast<short>(s.ap + ((-s.ap) >> 4));
+    return static_cast<short>(r ? 0 : x);
 }
 
-// COMPRESS and SYNC: the decoder's log PCM output, adjusted so that tandem codings do not drift.
-int G726_sync(int i, int sr, int se, int y, const char *law)
+inline short G726_delayb(short r, int x)
 {
-    const int sign = 8;
+    return static_cast<short>(r ? 32 : x);
+}
+
+inline long G726_delayc(short r, long x)
+{
+    return r ? 34816 : x;
+}
+
+inline short G726_delayd(short r, int x)
+{
+    return static_cast<short>(r ? 544 : x);
+}
+
+// COMPRESS: the reconstructed signal as a log PCM code (A-law with its even bits inverted back).
+inline int G726_compress(int sr, const char *law)
+{
     if (isALaw(law)) {
         if (sr <= -32768)
             sr = -1;
         // The reconstructed signal may exceed the 13-bit range: clip it to the end of the last segment.
-        const int sp = G711Inline::linearToAlaw(std::max(-32768, std::min(32767, (sr >> 1) << 3)));
-        const int dx = (G711Inline::alawToLinear(static_cast<unsigned char>(sp)) >> 2) - se;
-        const int id = G726_quan(dx, y, qtab32, sign - 1);
-        if (id == i)
-            return sp;
-        if ((id ^ sign) > (i ^ sign)) {
-            if (sp & 0x80)
-                return (sp == 0xD5) ? 0x55 : ((sp ^ 0x55) - 1) ^ 0x55;
-            return (sp == 0x2A) ? 0x2A : ((sp ^ 0x55) + 1) ^ 0x55;
-        }
-        if (sp & 0x80)
-            return (sp == 0xAA) ? 0xAA : ((sp ^ 0x55) + 1) ^ 0x55;
-        return (sp == 0x55) ? 0xD5 : ((sp ^ 0x55) - 1) ^ 0x55;
+        return G711Inline::linearToAlaw(std::max(-32768, std::min(32767, (sr >> 1) << 3))) ^ evenBits;
     }
     if (sr <= -32768)
         sr = 0;
-    const int sp = G711Inline::linearToUlaw(std::max(-32768, std::min(32767, sr << 2)));
-    const int dx = (G711Inline::ulawToLinear(static_cast<unsigned char>(sp)) >> 2) - se;
-    const int id = G726_quan(dx, y, qtab32, sign - 1);
+    return G711Inline::linearToUlaw(std::max(-32768, std::min(32767, sr << 2)));
+}
+
+// SYNC: the decoder's code moved one step so that tandem codings do not drift.
+inline int G726_sync(short rate, int i, int sp, int dlnx, int dsx, const char *law)
+{
+    const int sign = signBit(rate);
+    const int id = G726_quan(rate, dlnx, dsx);
     if (id == i)
         return sp;
-    if ((id ^ sign) > (i ^ sign)) {
+    const bool up = (id ^ sign) > (i ^ sign);
+    if (isALaw(law)) {
+        if (up) {
+            if (sp & 0x80)
+                return sp == 0x80 ? 0x00 : sp - 1;
+            return sp == 0x7F ? 0x7F : sp + 1;
+        }
+        if (sp & 0x80)
+            return sp == 0xFF ? 0xFF : sp + 1;
+        return sp == 0x00 ? 0x80 : sp - 1;
+    }
+    if (up) {
         if (sp & 0x80)
             return (sp == 0xFF) ? 0x7E : sp + 1;
         return (sp == 0) ? 0 : sp - 1;
@@ -277,35 +452,81 @@ int G726_sync(int i, int sr, int se, int y, const char *law)
         return (sp == 0x80) ? 0x80 : sp - 1;
     return (sp == 0x7F) ? 0xFE : sp + 1;
 }
-// RECONST, ADDB, ADDC and the adaptation: the part that encoder and decoder share. Returns sr.
-int G726_reconstructAndAdapt(int i, int se, int sez, int y, G726_state &s)
+
+// The half that encoder and decoder share: from the code word to the reconstructed signal,
+// then the adaptation of scale factors, predictor and speed control. Returns sr.
+int reconstructAndAdapt(short rate, int i, int se, int sez, int y, G726_state &s)
 {
-    const int dq = G726_antilog(i & 8, dqlntab32[i], y);
-    const int sr = (dq < 0) ? se - (dq & 0x3FFF) : se + dq;
-    const int dqsez = sr + sez - se;
-    G726_update(y, witab32[i] << 5, fitab32[i], dq, sr, dqsez, s);
+    int dqln, dqs;
+    G726_reconst(rate, i, dqln, dqs);
+    const int dq = G726_antilog(G726_adda(dqln, y), dqs);
+    const int sr = G726_addb(dq, se);
+    int pk0, sigpk;
+    G726_addc(dq, sez, pk0, sigpk);
+    const int wi = G726_functw(rate, i);
+    const int fi = G726_functf(rate, i);
+
+    const int tr = G726_trans(s.td, s.yl, dq);
+    const int yup = G726_limb(G726_filtd(wi, y));
+    const long ylp = G726_filte(yup, s.yl);
+
+    const int a2p = G726_limc(G726_upa2(pk0, s.pk[0], s.pk[1], s.a[1], s.a[0], sigpk));
+    const int a1p = G726_limd(G726_upa1(pk0, s.pk[0], s.a[0], sigpk), a2p);
+    int bp[6];
+    for (int k = 0; k < 6; ++k)
+        bp[k] = G726_upb(rate, G726_xor(s.dq[k], dq), s.b[k], dq);
+    const int tdp = G726_tone(a2p);
+    const int dmsp = G726_filta(fi, s.dms);
+    const int dmlp = G726_filtb(fi, s.dml);
+    const int app = G726_filtc(G726_subtc(dmsp, dmlp, tdp, y), s.ap);
+
+    const short r = 0;
+    s.yu = G726_delayd(r, yup);
+    s.yl = G726_delayc(r, ylp);
+    s.a[1] = G726_delaya(r, G726_trigb(tr, a2p));
+    s.a[0] = G726_delaya(r, G726_trigb(tr, a1p));
+    for (int k = 0; k < 6; ++k)
+        s.b[k] = G726_delaya(r, G726_trigb(tr, bp[k]));
+    for (int k = 5; k > 0; --k)
+        s.dq[k] = G726_delayb(r, s.dq[k - 1]);
+    s.dq[0] = G726_delayb(r, G726_floata(dq));
+    s.sr[1] = G726_delayb(r, s.sr[0]);
+    s.sr[0] = G726_delayb(r, G726_floatb(sr));
+    s.pk[1] = G726_delaya(r, s.pk[0]);
+    s.pk[0] = G726_delaya(r, pk0);
+    s.td = G726_delaya(r, G726_trigb(tr, tdp));
+    s.dms = G726_delaya(r, dmsp);
+    s.dml = G726_delaya(r, dmlp);
+    s.ap = G726_delaya(r, G726_triga(tr, app));
     return sr;
+}
+
+inline int scaleFactor(const G726_state &s)
+{
+    return G726_mix(G726_lima(s.ap), s.yu, s.yl);
 }
 } // namespace
 
 void G726_Codec::resetState(G726_state *s)
 {
-    s->yl = 34816;
-    s->yu = 544;
-    s->dms = s->dml = s->ap = 0;
-    s->td = 0;
+    const short r = 1;
+    s->yl = G726_delayc(r, 0);
+    s->yu = G726_delayd(r, 0);
+    s->dms = G726_delaya(r, 0);
+    s->dml = G726_delaya(r, 0);
+    s->ap = G726_delaya(r, 0);
+    s->td = G726_delaya(r, 0);
     for (int i = 0; i < 2; ++i) {
-        s->a[i] = 0;
-        s->pk[i] = 0;
-        s->sr[i] = 32;
+        s->a[i] = G726_delaya(r, 0);
+        s->pk[i] = G726_delaya(r, 0);
+        s->sr[i] = G726_delayb(r, 0);
     }
     for (int i = 0; i < 6; ++i) {
-        s->b[i] = 0;
-        s->dq[i] = 32;
+        s->b[i] = G726_delaya(r, 0);
+        s->dq[i] = G726_delayb(r, 0);
     }
 }
 
-// Only rate code 4 (32 kbit/s) is built: it is the only rate the codecs use.
 void G726_Codec::G726_encode(short *inp,
                              short *out,
                              long smpno,
@@ -314,18 +535,24 @@ void G726_Codec::G726_encode(short *inp,
                              short r,
                              G726_state *state)
 {
-    if (rate != 4)
+    if (!validRate(rate))
         return;
+    if (isALaw(law)) {
+        for (long k = 0; k < smpno; ++k)
+            inp[k] = static_cast<short>(inp[k] ^ evenBits);
+    }
     for (long k = 0; k < smpno; ++k) {
         if (r && k == 0)
             resetState(state);
+        const int sl = G726_expand(inp[k], law);
         int sez, se;
         G726_accum(*state, sez, se);
-        const int sl = G726_expand(inp[k], law);
-        const int d = sl - se;
-        const int y = G726_mix(*state);
-        const int i = G726_quan(d, y, qtab32, 7);
-        G726_reconstructAndAdapt(i, se, sez, y, *state);
+        const int d = G726_subta(sl, se);
+        const int y = scaleFactor(*state);
+        int dl, ds;
+        G726_log(d, dl, ds);
+        const int i = G726_quan(rate, G726_subtb(dl, y), ds);
+        reconstructAndAdapt(rate, i, se, sez, y, *state);
         out[k] = static_cast<short>(i);
     }
 }
@@ -338,17 +565,24 @@ void G726_Codec::G726_decode(short *inp,
                              short r,
                              G726_state *state)
 {
-    if (rate != 4)
+    if (!validRate(rate))
         return;
     for (long k = 0; k < smpno; ++k) {
         if (r && k == 0)
             resetState(state);
-        const int i = inp[k] & 0x0F;
+        const int i = inp[k] & allBits(rate);
         int sez, se;
         G726_accum(*state, sez, se);
-        const int y = G726_mix(*state);
-        const int sr = G726_reconstructAndAdapt(i, se, sez, y, *state);
-        out[k] = static_cast<short>(G726_sync(i, sr, se, y, law));
+        const int y = scaleFactor(*state);
+        const int sr = reconstructAndAdapt(rate, i, se, sez, y, *state);
+        const int sp = G726_compress(sr, law);
+        int dlx, dsx;
+        G726_log(G726_subta(G726_expand(sp, law), se), dlx, dsx);
+        out[k] = static_cast<short>(G726_sync(rate, i, sp, G726_subtb(dlx, y), dsx, law));
+    }
+    if (isALaw(law)) {
+        for (long k = 0; k < smpno; ++k)
+            out[k] = static_cast<short>(out[k] ^ evenBits);
     }
 }
 

@@ -38,6 +38,7 @@ public:
     void decoder_init();
 
     // The coder over whole buffers: law '1' A-law, '0' mu-law; rate code 2 to 5 bits per sample.
+    // G726_encode inverts the even bits of an A-law input in place.
     static void
     G726_encode(short *inp, short *out, long smpno, const char *law, short rate, short r, G726_state *state);
     static void

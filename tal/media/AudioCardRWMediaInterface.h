@@ -30,6 +30,12 @@ public:
     {
         return m_open;
     }
+    // The suppressor back to its low threshold and the device's LMS filter from scratch.
+    void resetAEC();
+    bool isLowThresholdPhase() const
+    {
+        return m_echoChain.isLowThresholdPhase();
+    }
 
 private:
     int framesPerPacket() const;

@@ -25,6 +25,15 @@ public:
     }
     // At every stream start: the suppressor released, the low threshold in force.
     void reset(int maxDivider);
+    // The low threshold in force again until the far end has been loud for the switch time.
+    void restartLowThresholdPhase()
+    {
+        m_lowThresholdPhase = true;
+    }
+    bool isLowThresholdPhase() const
+    {
+        return m_lowThresholdPhase;
+    }
 
     // Cancels the reference's echo from `captured` into `out`, then removes residual echo.
     void cancel(const qint16 *captured, const qint16 *reference, qint16 *out);

@@ -196,6 +196,13 @@ int AudioCardRWMediaInterface::startStream()
     return 0;
 }
 
+void AudioCardRWMediaInterface::resetAEC()
+{
+    m_echoChain.restartLowThresholdPhase();
+    if (m_deviceInfo && m_deviceInfo->aec)
+        m_deviceInfo->aec->reset();
+}
+
 int AudioCardRWMediaInterface::stopStream()
 {
     if (!m_wrapper)

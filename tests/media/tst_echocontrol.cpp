@@ -1,12 +1,31 @@
 // The capture echo chain: SpeexDSP cancellation of a delayed, attenuated copy of the
-// played signal, and the level-driven suppressor's steps.
+// played signal, the level-driven suppressor's steps, and the capture interface's reset.
+#include "MediaTestDevices.h"
+
+#include <AEC.h>
+#include <AudioCardRWMediaInterface.h>
 #include <AudioDeviceInfo.h>
 #include <CaptureEchoChain.h>
 
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+
+namespace
+{
+constexpr int packetFrames = 160;
+
+// A loud far end: a 1 kHz tone at 20000 peak, one packet.
+QVector<qint16> loudPacket()
+{
+    QVector<qint16> out(packetFrames);
+    for (int i = 0; i < packetFrames; ++i)
+        out[i] = qint16(20000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
+    return out;
+}
+} // namespace
 
 class TestEchoControl : public QObject
 {
@@ -14,6 +33,7 @@ class TestEchoControl : public QObject
 private Q_SLOTS:
     void cancelsEcho();
     void suppressorSteps();
+    void resetAEC();
 };
 
 void TestEchoControl::cancelsEcho()
@@ -71,9 +91,7 @@ void TestEchoControl::suppressorSteps()
     chain.setUp(frames, 8000);
     chain.reset(30);
     AudioDeviceInfo settings;
-    QVector<qint16> loud(frames);
-    for (int i = 0; i < frames; ++i)
-        loud[i] = qint16(20000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
+    const QVector<qint16> loud = loudPacket();
     QVector<qint16> quiet(frames, 0);
     QVector<qint16> mic(frames, 3000);
     // Released at start: a quiet far end attenuates nothing.
@@ -99,6 +117,56 @@ void TestEchoControl::suppressorSteps()
     expected.append(0);
     QCOMPARE(dividers, expected);
     QCOMPARE(mic[0], qint16(3000));
+}
+
+void TestEchoControl::resetAEC()
+{
+    // A far end loud for longer than the switch time ends the low-threshold phase.
+    CaptureEchoChain chain;
+    chain.setUp(packetFrames, 8000);
+    chain.reset(30);
+    AudioDeviceInfo settings;
+    settings.suppressionTholdSwitchMsecs = 100;
+    QVector<qint16> mic(packetFrames, 3000);
+    for (int packet = 0; packet < 12; ++packet) {
+        QVector<qint16> ref = loudPacket();
+        chain.suppress(ref.data(), mic.data(), settings);
+    }
+    QVERIFY(!chain.isLowThresholdPhase());
+    chain.restartLowThresholdPhase();
+    QVERIFY(chain.isLowThresholdPhase());
+
+    // The card interface resets its device's LMS filter; a device without one is left alone.
+    MediaFixture fx;
+    AudioReaderThread reader(QStringLiteral("mic"), &fx.registry, -1, 0, 0, 0);
+    AudioWriterThread writer(QStringLiteral("speaker"), &fx.registry, -1, 0, 0, 0);
+    AEC *aec = reader.getDeviceInfo()->aec;
+    QVERIFY(aec);
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0, 3000);
+    int previous = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const int spk = int(noise(random));
+        aec->doAEC(previous / 2, spk);
+        previous = spk;
+    }
+    QVERIFY(std::any_of(std::begin(aec->weights), std::end(aec->weights), [](float w) {
+        return w != 0;
+    }));
+    AudioCardInterfaceParams params;
+    params.value = -200;
+    AudioMediaInfo format;
+    AudioCardReadMediaInterface capture(reader.getAudioDeviceInfo(), &params, &format);
+    capture.resetAEC();
+    QVERIFY(capture.isLowThresholdPhase());
+    QVERIFY(std::all_of(std::begin(aec->weights), std::end(aec->weights), [](float w) {
+        return w == 0;
+    }));
+    QCOMPARE(aec->hangover, 0);
+    QVERIFY(!writer.getDeviceInfo()->aec);
+    AudioCardWriteMediaInterface playback(writer.getAudioDeviceInfo(), &params, &format);
+    playback.resetAEC();
+    QVERIFY(playback.isLowThresholdPhase());
 }
 
 QTEST_GUILESS_MAIN(TestEchoControl)
