@@ -1,7 +1,6 @@
 # Tests whose sources still lean on implicit char* <-> QString conversions.
 set(ZCTI_ASCII_CAST_TESTS
-  tst_phoneapi tst_queuespanel tst_settingsfile tst_supervisorpanel tst_zpguicallevents tst_zpguichat
-  tst_zpguidirectory tst_zpguiphones tst_zpguivoicemail)
+  tst_zpguicallevents tst_zpguichat tst_zpguidirectory tst_zpguiphones tst_zpguivoicemail)
 
 # zcti_add_qtest(<name> SOURCES ... [LIBS ...] [LABEL unit|integration|gui] [TIMEOUT s] [ENV K=V ...])
 # Builds one Qt Test executable and registers it with CTest, offscreen.
