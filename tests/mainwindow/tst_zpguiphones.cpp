@@ -128,6 +128,19 @@ private:
         state(*w);
         return w;
     }
+    // Anna's call from the trunk as the CTI server describes its far end;
+    // `called` adds the called number.
+    static QString trunkRing(bool called)
+    {
+        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
+            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", QStringLiteral("Anna"));
+        return called ? ring + el("CalledNum", QStringLiteral("201")) : ring;
+    }
+    // One CTI event of a call on account 201.
+    static QString callOn201(const char *event, const char *uid, const char *channel, const QString &ring)
+    {
+        return ctiEvent(QLatin1String(event), QLatin1String(uid), QLatin1String(channel), ring, QStringLiteral("201"));
+    }
     std::unique_ptr<ZPGui> withSoftphone(const QString &api = QStringLiteral("6.1"))
     {
         auto w = withAccount(2, api);
@@ -464,14 +477,8 @@ private slots:
         QFETCH(bool, phoneFirst);
         auto w = boundDeskPhone();
         QVERIFY(w);
-        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
-            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", QStringLiteral("Anna"))
-            + el("CalledNum", QStringLiteral("201"));
-        const QString cti = ctiEvent(QStringLiteral("IncomingCall"),
-                                     QStringLiteral("u1"),
-                                     QStringLiteral("SIP/201-0000001a"),
-                                     ring,
-                                     QStringLiteral("201"));
+        const QString ring = trunkRing(true);
+        const QString cti = callOn201("IncomingCall", "u1", "SIP/201-0000001a", ring);
         const QString desk = phoneEvent(QStringLiteral("incomingCall"),
                                         QStringLiteral("csta-1"),
                                         QStringLiteral("0612345"),
@@ -486,11 +493,7 @@ private slots:
         QCOMPARE(state(*w), QStringLiteral("rec:0 ring:0 act:() bal:0/0 pend:0/0/0 | in:u1"));
         QCOMPARE(w->incomingLinesMap.value(0)->getRemoteChannel(), QStringLiteral("SIP/trunk-1"));
 
-        const QString answeredCti = ctiEvent(QStringLiteral("AnsweredCall"),
-                                             QStringLiteral("u1"),
-                                             QStringLiteral("SIP/201-0000001a"),
-                                             ring,
-                                             QStringLiteral("201"));
+        const QString answeredCti = callOn201("AnsweredCall", "u1", "SIP/201-0000001a", ring);
         const QString answeredDesk = phoneEvent(QStringLiteral("establishedCall"),
                                                 QStringLiteral("csta-1"),
                                                 QStringLiteral("0612345"),
@@ -529,14 +532,9 @@ private slots:
         QFETCH(QString, notice);
         auto w = boundDeskPhone(api);
         QVERIFY(w);
-        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
-            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", QStringLiteral("Anna"));
+        const QString ring = trunkRing(false);
         QVERIFY(m_fx.play(*w,
-                          {ctiEvent(QStringLiteral("IncomingCall"),
-                                    QStringLiteral("u1"),
-                                    QStringLiteral("SIP/201-0000001a"),
-                                    ring,
-                                    QStringLiteral("201")),
+                          {callOn201("IncomingCall", "u1", "SIP/201-0000001a", ring),
                            phoneEvent(QStringLiteral("incomingCall"),
                                       QStringLiteral("csta-1"),
                                       QStringLiteral("0612345"),
@@ -756,14 +754,8 @@ private slots:
         auto w = withSoftphone();
         QVERIFY(w);
         ZPEngine *engine = w->m_zpEngine;
-        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
-            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", QStringLiteral("Anna"))
-            + el("CalledNum", QStringLiteral("201"));
-        const QString cti = ctiEvent(QStringLiteral("IncomingCall"),
-                                     QStringLiteral("u1"),
-                                     QStringLiteral("SIP/201-0000001a"),
-                                     ring,
-                                     QStringLiteral("201"));
+        const QString ring = trunkRing(true);
+        const QString cti = callOn201("IncomingCall", "u1", "SIP/201-0000001a", ring);
         if (phoneFirst) {
             emit engine->sigIncomingAudioCall(3, QStringLiteral("0612345"), QStringLiteral("0612345"));
             QCOMPARE(state(*w), QStringLiteral("rec: ring:3 act:() bal:0/3 pend:1/0/0 | "));
@@ -777,11 +769,7 @@ private slots:
         QCOMPARE(state(*w), QStringLiteral("rec:3 ring:3 act:() bal:0/3 pend:0/0/0 | in:u1"));
         QCOMPARE(w->incomingLinesMap.value(3)->getRemoteName(), QStringLiteral("Anna"));
 
-        const QString answered = ctiEvent(QStringLiteral("AnsweredCall"),
-                                          QStringLiteral("u1"),
-                                          QStringLiteral("SIP/201-0000001a"),
-                                          ring,
-                                          QStringLiteral("201"));
+        const QString answered = callOn201("AnsweredCall", "u1", "SIP/201-0000001a", ring);
         if (phoneFirst) {
             emit engine->sigCallEstablished(3);
             QVERIFY(m_fx.play(*w, {answered}));
@@ -804,24 +792,13 @@ private slots:
         auto w = withSoftphone(QStringLiteral("4.4"));
         QVERIFY(w);
         ZPEngine *engine = w->m_zpEngine;
-        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
-            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", QStringLiteral("Anna"));
-        QVERIFY(m_fx.play(*w,
-                          {ctiEvent(QStringLiteral("IncomingCall"),
-                                    QStringLiteral("u1"),
-                                    QStringLiteral("SIP/201-0000001a"),
-                                    ring,
-                                    QStringLiteral("201"))}));
+        const QString ring = trunkRing(false);
+        QVERIFY(m_fx.play(*w, {callOn201("IncomingCall", "u1", "SIP/201-0000001a", ring)}));
         emit engine->sigIncomingAudioCall(3, QStringLiteral("0612345"), QString());
         emit engine->sigCallCanceled(3);
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | in:u1 Nuove chiamate perse"));
-        QVERIFY(m_fx.play(*w,
-                          {ctiEvent(QStringLiteral("IncomingCall"),
-                                    QStringLiteral("u2"),
-                                    QStringLiteral("SIP/201-0000001b"),
-                                    ring,
-                                    QStringLiteral("201"))}));
+        QVERIFY(m_fx.play(*w, {callOn201("IncomingCall", "u2", "SIP/201-0000001b", ring)}));
         emit engine->sigIncomingAudioCall(3, QStringLiteral("0612345"), QString());
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec:3 ring:3 act:() bal:0/3 pend:0/0/0 | in:u2"));
