@@ -192,7 +192,7 @@ void BaseUpdater::handleMessages()
         if (!message.contains(QLatin1String(MUFW::XMLTAGS::FileInfoRoot))) {
             qDebug() << "Unknown message" << message;
             checkReported = true;
-            failure = UpdaterTexts::ui(UpdaterTexts::replyNotUnderstood);
+            failure = UpdaterTexts::updater(UpdaterTexts::replyNotUnderstood);
             emit versionCheckFailed();
             continue;
         }
@@ -201,7 +201,7 @@ void BaseUpdater::handleMessages()
         checkReported = true;
         if (!record.valid) {
             checkAnswered = true;
-            failure = UpdaterTexts::ui(UpdaterTexts::replyIncomplete);
+            failure = UpdaterTexts::updater(UpdaterTexts::replyIncomplete);
             emit versionCheckFailed();
             qCritical() << "Invalid DFI downloaded";
             record.dump();
@@ -228,11 +228,11 @@ void BaseUpdater::handleMessages()
 QString BaseUpdater::refusalOf(const DownloadableFileInfo &record) const
 {
     if (!BaseUpdaterUtils::isBareFileName(record.fileName))
-        return UpdaterTexts::ui(UpdaterTexts::fileNameRefused).arg(record.fileName);
+        return UpdaterTexts::updater(UpdaterTexts::fileNameRefused).arg(record.fileName);
     if (!record.exeToStart.isEmpty() && !BaseUpdaterUtils::isBareFileName(record.exeToStart))
-        return UpdaterTexts::ui(UpdaterTexts::programNameRefused).arg(record.exeToStart);
+        return UpdaterTexts::updater(UpdaterTexts::programNameRefused).arg(record.exeToStart);
     if (!BaseUpdaterUtils::isAllowedDownloadUrl(QUrl(record.url, QUrl::StrictMode), serverHost))
-        return UpdaterTexts::ui(UpdaterTexts::downloadUrlRefused).arg(record.url);
+        return UpdaterTexts::updater(UpdaterTexts::downloadUrlRefused).arg(record.url);
     return QString();
 }
 
@@ -247,7 +247,7 @@ void BaseUpdater::onCheckFinished()
         qDebug() << "Updater received an OK response from server but not a response (see below) we assume version "
                     "check failed: "
                  << parser.getCurrentBuffer();
-        checkFailed(UpdaterTexts::ui(UpdaterTexts::replyNotUnderstood));
+        checkFailed(UpdaterTexts::updater(UpdaterTexts::replyNotUnderstood));
     }
 }
 
@@ -270,7 +270,7 @@ void BaseUpdater::onNetworkError(QNetworkReply::NetworkError code)
     // One outcome per check: an error after the answer (a connection reset) changes nothing.
     if (!reply || reply != checkReply || checkReported)
         return;
-    checkFailed(UpdaterTexts::ui(UpdaterTexts::serverUnreachable).arg(reply->errorString()));
+    checkFailed(UpdaterTexts::updater(UpdaterTexts::serverUnreachable).arg(reply->errorString()));
 }
 
 void BaseUpdater::onSslError(const QList<QSslError> &errors)
@@ -309,7 +309,8 @@ bool BaseUpdater::compareAppInstallerInfo(const DownloadableFileInfo &record)
 void BaseUpdater::downloadNewVersion()
 {
     failure.clear();
-    const QString refusal = fileInfo.valid ? refusalOf(fileInfo) : UpdaterTexts::ui(UpdaterTexts::nothingToDownload);
+    const QString refusal =
+        fileInfo.valid ? refusalOf(fileInfo) : UpdaterTexts::updater(UpdaterTexts::nothingToDownload);
     if (!refusal.isEmpty()) {
         failure = refusal;
         QTimer::singleShot(0, this, &BaseUpdater::downloadFailed);
@@ -346,7 +347,7 @@ void BaseUpdater::onFileReceived(const DownloadableFileInfo &record)
 void BaseUpdater::onFileXferError(const DownloadableFileInfo &record)
 {
     qDebug() << "error receiving file" << record.fileName;
-    failure = UpdaterTexts::ui(UpdaterTexts::downloadFailed).arg(manager.lastError());
+    failure = UpdaterTexts::updater(UpdaterTexts::downloadFailed).arg(manager.lastError());
     emit downloadFailed();
 }
 
@@ -358,21 +359,22 @@ void BaseUpdater::launchStage2Updater()
 
 void BaseUpdater::stageInstaller()
 {
-    const QString refusal = fileInfo.valid && !downloadDir.isEmpty() ? refusalOf(fileInfo)
-                                                                     : UpdaterTexts::ui(UpdaterTexts::nothingToInstall);
+    const QString refusal = fileInfo.valid && !downloadDir.isEmpty()
+        ? refusalOf(fileInfo)
+        : UpdaterTexts::updater(UpdaterTexts::nothingToInstall);
     if (!refusal.isEmpty()) {
         refuseLaunch(refusal);
         return;
     }
     if (signatureReply || launcher.isVerifying()) {
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::installRunning));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::installRunning));
         return;
     }
     // Checked and started from a folder only this user can write, so the file
     // cannot change between its checks and its start; the download folder may
     // lie in a shared temporary folder, and whoever owns it could swap the stage.
     if (!ProgramLauncher::isPrivateFolder(downloadDir)) {
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::folderWritableByOthers).arg(downloadDir));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::folderWritableByOthers).arg(downloadDir));
         return;
     }
     // Installers started earlier are done by now (the program quits once one starts).
@@ -382,7 +384,7 @@ void BaseUpdater::stageInstaller()
         QDir(old.filePath()).removeRecursively();
     QTemporaryDir stage(downloadDir + QStringLiteral("/stage-XXXXXX"));
     if (!stage.isValid()) {
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::stageFolderMissing), stage.errorString());
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::stageFolderMissing), stage.errorString());
         return;
     }
     stage.setAutoRemove(false);
@@ -390,7 +392,7 @@ void BaseUpdater::stageInstaller()
     const QString staged = stageDir + QLatin1Char('/') + fileInfo.fileName;
     if (!QFile::copy(downloadDir + QLatin1Char('/') + fileInfo.fileName, staged)
         || !FileXferManager::checkHashes(staged, fileInfo)) {
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::installerChanged));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::installerChanged));
         return;
     }
     if (!ProgramLauncher::usesDetachedSignature()) {
@@ -418,19 +420,19 @@ void BaseUpdater::onSignatureFetched()
     if (!reply || reply != sender())
         return;
     if (reply->error() == QNetworkReply::ContentNotFoundError) {
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::installerUnsigned), reply->url().toString());
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::installerUnsigned), reply->url().toString());
         return;
     }
     const QByteArray signature = reply->readAll();
     if (reply->error() != QNetworkReply::NoError || signature.size() > maxSignatureBytes) {
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::signatureNotDownloaded), reply->errorString());
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signatureNotDownloaded), reply->errorString());
         return;
     }
     const QString staged = stageDir + QLatin1Char('/') + fileInfo.fileName;
     const QString signaturePath = staged + QLatin1String(ProgramLauncher::signatureSuffix);
     QFile file(signaturePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(signature) != signature.size()) {
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::signatureNotSaved), file.errorString());
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signatureNotSaved), file.errorString());
         return;
     }
     file.close();
@@ -443,19 +445,19 @@ void BaseUpdater::onVerified(ProgramLauncher::Verdict verdict, const QString &de
     case ProgramLauncher::Verified:
         break;
     case ProgramLauncher::NoSignature:
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::installerUnsigned), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::installerUnsigned), detail);
         return;
     case ProgramLauncher::BadSignature:
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::signatureInvalid), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signatureInvalid), detail);
         return;
     case ProgramLauncher::UnknownSigner:
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::signerUnknown), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signerUnknown), detail);
         return;
     case ProgramLauncher::NoTrustedSigners:
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::noTrustedSigner), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::noTrustedSigner), detail);
         return;
     case ProgramLauncher::CheckFailed:
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::signatureCheckFailed), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signatureCheckFailed), detail);
         return;
     }
     qDebug() << "Installer signature verified, signer" << detail;
@@ -465,16 +467,16 @@ void BaseUpdater::onVerified(ProgramLauncher::Verdict verdict, const QString &de
         qDebug() << "File is zipped, uncompressing it...";
         folder = stageDir + QStringLiteral("/content");
         if (!QDir().mkdir(folder) || !decompress(stageDir, fileInfo.fileName, folder)) {
-            refuseLaunch(UpdaterTexts::ui(UpdaterTexts::unpackFailed));
+            refuseLaunch(UpdaterTexts::updater(UpdaterTexts::unpackFailed));
             return;
         }
     } else if (fileInfo.exeToStart != fileInfo.fileName) {
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::programNotInDownload).arg(fileInfo.exeToStart));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::programNotInDownload).arg(fileInfo.exeToStart));
         return;
     }
     const QFileInfo program(folder + QLatin1Char('/') + fileInfo.exeToStart);
     if (fileInfo.exeToStart.isEmpty() || program.isSymLink() || !program.isFile()) {
-        refuseLaunch(UpdaterTexts::ui(UpdaterTexts::programNotInDownload).arg(fileInfo.exeToStart));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::programNotInDownload).arg(fileInfo.exeToStart));
         return;
     }
     QFile::setPermissions(program.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -501,7 +503,7 @@ bool BaseUpdater::launchProgram(const QString &program, const QStringList &args)
     qDebug() << "The process launched has workdir:" << launchDir;
     qDebug() << "Process was started: " << started << error;
     if (!started) {
-        failure = UpdaterTexts::ui(UpdaterTexts::launchFailed).arg(error);
+        failure = UpdaterTexts::updater(UpdaterTexts::launchFailed).arg(error);
         qCritical() << "Unable to launch program!";
         emit externalProcessFailed();
         return false;

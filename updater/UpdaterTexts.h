@@ -1,5 +1,5 @@
-// The texts the updater shows, marked for translation in the context of
-// BaseUpdater, kept here so tests can compare them.
+// The texts the updater shows, marked for translation in the context of the
+// class that shows them, kept here so tests can compare them.
 #pragma once
 
 #include <QtCore/QCoreApplication>
@@ -8,8 +8,8 @@
 namespace UpdaterTexts
 {
 
-// The translation of one of the texts below.
-inline QString ui(const char *text)
+// The refusals and failures of BaseUpdater.
+inline QString updater(const char *text)
 {
     return QCoreApplication::translate("BaseUpdater", text);
 }
@@ -40,5 +40,30 @@ constexpr char unpackFailed[] = QT_TRANSLATE_NOOP("BaseUpdater", "Estrazione del
 constexpr char programNotInDownload[] =
     QT_TRANSLATE_NOOP("BaseUpdater", "Il programma da avviare non fa parte dello scaricamento: %1");
 constexpr char launchFailed[] = QT_TRANSLATE_NOOP("BaseUpdater", "Avvio dell'installer non riuscito: %1");
+
+// The transfers of FileXferManager.
+inline QString xfer(const char *text)
+{
+    return QCoreApplication::translate("FileXferManager", text);
+}
+
+constexpr char xferNameRefused[] = QT_TRANSLATE_NOOP("FileXferManager", "nome di file o indirizzo non ammesso");
+constexpr char xferCannotWrite[] = QT_TRANSLATE_NOOP("FileXferManager", "impossibile scrivere %1: %2");
+constexpr char xferTooLong[] = QT_TRANSLATE_NOOP("FileXferManager", "più dati dei %1 byte annunciati");
+constexpr char xferHashMismatch[] =
+    QT_TRANSLATE_NOOP("FileXferManager", "le impronte del file non sono quelle del server");
+constexpr char xferCannotMove[] = QT_TRANSLATE_NOOP("FileXferManager", "impossibile spostare il file in %1");
+
+// The progress dialog of CheckUpdateDlg.
+inline QString dialog(const char *text)
+{
+    return QCoreApplication::translate("CheckUpdateDlg", text);
+}
+
+constexpr char dialogCancel[] = QT_TRANSLATE_NOOP("CheckUpdateDlg", "Annulla");
+constexpr char dialogClose[] = QT_TRANSLATE_NOOP("CheckUpdateDlg", "Chiudi");
+constexpr char dialogFetchingList[] = QT_TRANSLATE_NOOP("CheckUpdateDlg", "Recupero lista aggiornamenti...");
+constexpr char dialogDownloading[] = QT_TRANSLATE_NOOP("CheckUpdateDlg", "Scaricamento componenti aggiuntivi...");
+constexpr char dialogUpdating[] = QT_TRANSLATE_NOOP("CheckUpdateDlg", "Aggiornamento componenti in corso...");
 
 } // namespace UpdaterTexts
