@@ -1,9 +1,3 @@
-# Tests whose sources still lean on implicit char* <-> QString conversions.
-set(ZCTI_ASCII_CAST_TESTS
-  tst_linkora_calltracking tst_linkora_dispatch tst_linkora_services tst_parsers_calls
-  tst_parsers_queues tst_parsers_services tst_phoneapi tst_queuespanel tst_settingsfile tst_supervisorpanel
-  tst_zpguicallevents tst_zpguichat tst_zpguidirectory tst_zpguiphones tst_zpguivoicemail)
-
 # zcti_add_qtest(<name> SOURCES ... [LIBS ...] [LABEL unit|integration|gui] [TIMEOUT s] [ENV K=V ...])
 # Builds one Qt Test executable and registers it with CTest, offscreen.
 # Qt's offscreen platform leaks its screen at exit; LeakSanitizer is told so.
@@ -22,9 +16,7 @@ function(zcti_add_qtest name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test zcti_test_support ${T_LIBS})
-  if(NOT name IN_LIST ZCTI_ASCII_CAST_TESTS)
-    zcti_no_ascii_casts(${name})
-  endif()
+  zcti_no_ascii_casts(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}

@@ -4,6 +4,7 @@
 #include "GetFileInfoReqMsg.h"
 #include "MufwXmlTags.h"
 #include "MvFileCompressor.h"
+#include "UpdaterTexts.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -191,7 +192,7 @@ void BaseUpdater::handleMessages()
         if (!message.contains(QLatin1String(MUFW::XMLTAGS::FileInfoRoot))) {
             qDebug() << "Unknown message" << message;
             checkReported = true;
-            failure = tr("Risposta del server non riconosciuta");
+            failure = UpdaterTexts::updater(UpdaterTexts::replyNotUnderstood);
             emit versionCheckFailed();
             continue;
         }
@@ -200,7 +201,7 @@ void BaseUpdater::handleMessages()
         checkReported = true;
         if (!record.valid) {
             checkAnswered = true;
-            failure = tr("Risposta del server incompleta");
+            failure = UpdaterTexts::updater(UpdaterTexts::replyIncomplete);
             emit versionCheckFailed();
             qCritical() << "Invalid DFI downloaded";
             record.dump();
@@ -227,11 +228,11 @@ void BaseUpdater::handleMessages()
 QString BaseUpdater::refusalOf(const DownloadableFileInfo &record) const
 {
     if (!BaseUpdaterUtils::isBareFileName(record.fileName))
-        return tr("Nome di file non ammesso: %1").arg(record.fileName);
+        return UpdaterTexts::updater(UpdaterTexts::fileNameRefused).arg(record.fileName);
     if (!record.exeToStart.isEmpty() && !BaseUpdaterUtils::isBareFileName(record.exeToStart))
-        return tr("Nome del programma non ammesso: %1").arg(record.exeToStart);
+        return UpdaterTexts::updater(UpdaterTexts::programNameRefused).arg(record.exeToStart);
     if (!BaseUpdaterUtils::isAllowedDownloadUrl(QUrl(record.url, QUrl::StrictMode), serverHost))
-        return tr("Indirizzo di scaricamento non ammesso: %1").arg(record.url);
+        return UpdaterTexts::updater(UpdaterTexts::downloadUrlRefused).arg(record.url);
     return QString();
 }
 
@@ -246,7 +247,7 @@ void BaseUpdater::onCheckFinished()
         qDebug() << "Updater received an OK response from server but not a response (see below) we assume version "
                     "check failed: "
                  << parser.getCurrentBuffer();
-        checkFailed(tr("Risposta del server non riconosciuta"));
+        checkFailed(UpdaterTexts::updater(UpdaterTexts::replyNotUnderstood));
     }
 }
 
@@ -269,7 +270,7 @@ void BaseUpdater::onNetworkError(QNetworkReply::NetworkError code)
     // One outcome per check: an error after the answer (a connection reset) changes nothing.
     if (!reply || reply != checkReply || checkReported)
         return;
-    checkFailed(tr("Server degli aggiornamenti non raggiungibile: %1").arg(reply->errorString()));
+    checkFailed(UpdaterTexts::updater(UpdaterTexts::serverUnreachable).arg(reply->errorString()));
 }
 
 void BaseUpdater::onSslError(const QList<QSslError> &errors)
@@ -308,7 +309,8 @@ bool BaseUpdater::compareAppInstallerInfo(const DownloadableFileInfo &record)
 void BaseUpdater::downloadNewVersion()
 {
     failure.clear();
-    const QString refusal = fileInfo.valid ? refusalOf(fileInfo) : tr("Nessun aggiornamento da scaricare");
+    const QString refusal =
+        fileInfo.valid ? refusalOf(fileInfo) : UpdaterTexts::updater(UpdaterTexts::nothingToDownload);
     if (!refusal.isEmpty()) {
         failure = refusal;
         QTimer::singleShot(0, this, &BaseUpdater::downloadFailed);
@@ -345,7 +347,7 @@ void BaseUpdater::onFileReceived(const DownloadableFileInfo &record)
 void BaseUpdater::onFileXferError(const DownloadableFileInfo &record)
 {
     qDebug() << "error receiving file" << record.fileName;
-    failure = tr("Scaricamento non riuscito: %1").arg(manager.lastError());
+    failure = UpdaterTexts::updater(UpdaterTexts::downloadFailed).arg(manager.lastError());
     emit downloadFailed();
 }
 
@@ -357,21 +359,22 @@ void BaseUpdater::launchStage2Updater()
 
 void BaseUpdater::stageInstaller()
 {
-    const QString refusal =
-        fileInfo.valid && !downloadDir.isEmpty() ? refusalOf(fileInfo) : tr("Nessun aggiornamento da installare");
+    const QString refusal = fileInfo.valid && !downloadDir.isEmpty()
+        ? refusalOf(fileInfo)
+        : UpdaterTexts::updater(UpdaterTexts::nothingToInstall);
     if (!refusal.isEmpty()) {
         refuseLaunch(refusal);
         return;
     }
     if (signatureReply || launcher.isVerifying()) {
-        refuseLaunch(tr("Installazione già in corso"));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::installRunning));
         return;
     }
     // Checked and started from a folder only this user can write, so the file
     // cannot change between its checks and its start; the download folder may
     // lie in a shared temporary folder, and whoever owns it could swap the stage.
     if (!ProgramLauncher::isPrivateFolder(downloadDir)) {
-        refuseLaunch(tr("La cartella degli aggiornamenti è modificabile da altri utenti: %1").arg(downloadDir));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::folderWritableByOthers).arg(downloadDir));
         return;
     }
     // Installers started earlier are done by now (the program quits once one starts).
@@ -381,7 +384,7 @@ void BaseUpdater::stageInstaller()
         QDir(old.filePath()).removeRecursively();
     QTemporaryDir stage(downloadDir + QStringLiteral("/stage-XXXXXX"));
     if (!stage.isValid()) {
-        refuseLaunch(tr("Cartella di installazione non disponibile"), stage.errorString());
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::stageFolderMissing), stage.errorString());
         return;
     }
     stage.setAutoRemove(false);
@@ -389,7 +392,7 @@ void BaseUpdater::stageInstaller()
     const QString staged = stageDir + QLatin1Char('/') + fileInfo.fileName;
     if (!QFile::copy(downloadDir + QLatin1Char('/') + fileInfo.fileName, staged)
         || !FileXferManager::checkHashes(staged, fileInfo)) {
-        refuseLaunch(tr("L'installer scaricato manca o è cambiato"));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::installerChanged));
         return;
     }
     if (!ProgramLauncher::usesDetachedSignature()) {
@@ -417,19 +420,19 @@ void BaseUpdater::onSignatureFetched()
     if (!reply || reply != sender())
         return;
     if (reply->error() == QNetworkReply::ContentNotFoundError) {
-        refuseLaunch(tr("L'installer non è firmato"), reply->url().toString());
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::installerUnsigned), reply->url().toString());
         return;
     }
     const QByteArray signature = reply->readAll();
     if (reply->error() != QNetworkReply::NoError || signature.size() > maxSignatureBytes) {
-        refuseLaunch(tr("Firma dell'installer non scaricata"), reply->errorString());
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signatureNotDownloaded), reply->errorString());
         return;
     }
     const QString staged = stageDir + QLatin1Char('/') + fileInfo.fileName;
     const QString signaturePath = staged + QLatin1String(ProgramLauncher::signatureSuffix);
     QFile file(signaturePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(signature) != signature.size()) {
-        refuseLaunch(tr("Firma dell'installer non salvata"), file.errorString());
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signatureNotSaved), file.errorString());
         return;
     }
     file.close();
@@ -442,19 +445,19 @@ void BaseUpdater::onVerified(ProgramLauncher::Verdict verdict, const QString &de
     case ProgramLauncher::Verified:
         break;
     case ProgramLauncher::NoSignature:
-        refuseLaunch(tr("L'installer non è firmato"), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::installerUnsigned), detail);
         return;
     case ProgramLauncher::BadSignature:
-        refuseLaunch(tr("La firma dell'installer non è valida"), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signatureInvalid), detail);
         return;
     case ProgramLauncher::UnknownSigner:
-        refuseLaunch(tr("L'installer è firmato da un firmatario sconosciuto"), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signerUnknown), detail);
         return;
     case ProgramLauncher::NoTrustedSigners:
-        refuseLaunch(tr("Nessun firmatario fidato configurato"), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::noTrustedSigner), detail);
         return;
     case ProgramLauncher::CheckFailed:
-        refuseLaunch(tr("Verifica della firma non riuscita"), detail);
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::signatureCheckFailed), detail);
         return;
     }
     qDebug() << "Installer signature verified, signer" << detail;
@@ -464,16 +467,16 @@ void BaseUpdater::onVerified(ProgramLauncher::Verdict verdict, const QString &de
         qDebug() << "File is zipped, uncompressing it...";
         folder = stageDir + QStringLiteral("/content");
         if (!QDir().mkdir(folder) || !decompress(stageDir, fileInfo.fileName, folder)) {
-            refuseLaunch(tr("Estrazione dell'aggiornamento non riuscita"));
+            refuseLaunch(UpdaterTexts::updater(UpdaterTexts::unpackFailed));
             return;
         }
     } else if (fileInfo.exeToStart != fileInfo.fileName) {
-        refuseLaunch(tr("Il programma da avviare non fa parte dello scaricamento: %1").arg(fileInfo.exeToStart));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::programNotInDownload).arg(fileInfo.exeToStart));
         return;
     }
     const QFileInfo program(folder + QLatin1Char('/') + fileInfo.exeToStart);
     if (fileInfo.exeToStart.isEmpty() || program.isSymLink() || !program.isFile()) {
-        refuseLaunch(tr("Il programma da avviare non fa parte dello scaricamento: %1").arg(fileInfo.exeToStart));
+        refuseLaunch(UpdaterTexts::updater(UpdaterTexts::programNotInDownload).arg(fileInfo.exeToStart));
         return;
     }
     QFile::setPermissions(program.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -500,7 +503,7 @@ bool BaseUpdater::launchProgram(const QString &program, const QStringList &args)
     qDebug() << "The process launched has workdir:" << launchDir;
     qDebug() << "Process was started: " << started << error;
     if (!started) {
-        failure = tr("Avvio dell'installer non riuscito: %1").arg(error);
+        failure = UpdaterTexts::updater(UpdaterTexts::launchFailed).arg(error);
         qCritical() << "Unable to launch program!";
         emit externalProcessFailed();
         return false;

@@ -2,6 +2,7 @@
 
 #include "BaseUpdaterUtils.h"
 #include "Tracewell.h"
+#include "UpdaterTexts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -47,11 +48,11 @@ CheckUpdateDlg::CheckUpdateDlg(const QString &updateKey,
     *logger << TRWL::PRIO_INFO << "App version:" << appVersion << TRWL::endl;
     *logger << TRWL::PRIO_INFO << "Download dir:" << downloadDir << TRWL::endl;
 
-    progress->setCancelButtonText(tr("Annulla"));
+    progress->setCancelButtonText(UpdaterTexts::dialog(UpdaterTexts::dialogCancel));
     progress->setRange(0, 0);
     progress->setLabelText(appName);
     progress->setMinimumDuration(500);
-    progress->setLabelText(tr("Recupero lista aggiornamenti..."));
+    progress->setLabelText(UpdaterTexts::dialog(UpdaterTexts::dialogFetchingList));
     progress->setMinimumWidth(400);
     progress->setAutoClose(true);
     progress->setAutoReset(false);
@@ -93,7 +94,7 @@ void CheckUpdateDlg::setHiddenCheck(bool hidden)
 void CheckUpdateDlg::resetDialog()
 {
     showingFailure = false;
-    progress->setCancelButtonText(tr("Annulla"));
+    progress->setCancelButtonText(UpdaterTexts::dialog(UpdaterTexts::dialogCancel));
     progress->reset();
 }
 
@@ -106,7 +107,7 @@ void CheckUpdateDlg::showFailure()
     showingFailure = true;
     progress->setLabelText(failureReason());
     progress->setRange(0, 1);
-    progress->setCancelButtonText(tr("Chiudi"));
+    progress->setCancelButtonText(UpdaterTexts::dialog(UpdaterTexts::dialogClose));
     progress->show();
 }
 
@@ -114,8 +115,8 @@ void CheckUpdateDlg::checkUpdates()
 {
     showingFailure = false;
     userCanceled = false;
-    progress->setCancelButtonText(tr("Annulla"));
-    progress->setLabelText(tr("Recupero lista aggiornamenti..."));
+    progress->setCancelButtonText(UpdaterTexts::dialog(UpdaterTexts::dialogCancel));
+    progress->setLabelText(UpdaterTexts::dialog(UpdaterTexts::dialogFetchingList));
     progress->setRange(0, 0);
     if (hiddenCheck)
         progress->hide();
@@ -197,9 +198,9 @@ void CheckUpdateDlg::startDownload()
         return;
     showingFailure = false;
     userCanceled = false;
-    progress->setCancelButtonText(tr("Annulla"));
+    progress->setCancelButtonText(UpdaterTexts::dialog(UpdaterTexts::dialogCancel));
     if (installerUpdate) {
-        progress->setLabelText(tr("Scaricamento componenti aggiuntivi..."));
+        progress->setLabelText(UpdaterTexts::dialog(UpdaterTexts::dialogDownloading));
         downloadNewVersion();
     } else {
         launchStage2Updater();
@@ -221,7 +222,7 @@ void CheckUpdateDlg::onDownloadProgress(qint64 recvd, qint64 total)
 
 void CheckUpdateDlg::onDownloadFinished()
 {
-    progress->setLabelText(tr("Aggiornamento componenti in corso..."));
+    progress->setLabelText(UpdaterTexts::dialog(UpdaterTexts::dialogUpdating));
     progress->setRange(0, 0);
     progress->reset();
 }

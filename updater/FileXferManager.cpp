@@ -1,6 +1,7 @@
 #include "FileXferManager.h"
 
 #include "BaseUpdaterUtils.h"
+#include "UpdaterTexts.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
@@ -46,7 +47,7 @@ void FileXferManager::transfer(const XferConfig &config)
         || !BaseUpdaterUtils::isBareFileName(config.tempFileName) || !url.isValid()) {
         const DownloadableFileInfo info = config.fileInfo;
         QTimer::singleShot(0, this, [this, info] {
-            fail(info, tr("nome di file o indirizzo non ammesso"));
+            fail(info, UpdaterTexts::xfer(UpdaterTexts::xferNameRefused));
         });
         return;
     }
@@ -57,7 +58,7 @@ void FileXferManager::transfer(const XferConfig &config)
     t.file = new QFile(temp);
     // NewOnly: whatever appears there after the removal is not written through.
     if (!t.file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        t.error = tr("impossibile scrivere %1: %2").arg(temp, t.file->errorString());
+        t.error = UpdaterTexts::xfer(UpdaterTexts::xferCannotWrite).arg(temp, t.file->errorString());
 
     qDebug() << "Downloading file " << url.toString();
     QNetworkRequest request(url);
@@ -95,12 +96,12 @@ void FileXferManager::onReadyRead()
         return;
     // More than the record announced cannot match its digests.
     if (t.config.fileInfo.size > 0 && t.written + data.size() > t.config.fileInfo.size) {
-        t.error = tr("più dati dei %1 byte annunciati").arg(t.config.fileInfo.size);
+        t.error = UpdaterTexts::xfer(UpdaterTexts::xferTooLong).arg(t.config.fileInfo.size);
         reply->abort();
         return;
     }
     if (t.file->write(data) != data.size())
-        t.error = tr("impossibile scrivere %1: %2").arg(t.file->fileName(), t.file->errorString());
+        t.error = UpdaterTexts::xfer(UpdaterTexts::xferCannotWrite).arg(t.file->fileName(), t.file->errorString());
     t.written += data.size();
 }
 
@@ -147,14 +148,14 @@ void FileXferManager::onXferFinished()
     if (t.config.hashCheckEnabled) {
         qDebug() << "Comparing hashes from info and donwloaded files for integrity";
         if (!checkHashes(tempPath(t.config), info)) {
-            fail(info, tr("le impronte del file non sono quelle del server"));
+            fail(info, UpdaterTexts::xfer(UpdaterTexts::xferHashMismatch));
             return;
         }
     } else {
         qDebug() << "Hash comparison after download is disabled.... skipping";
     }
     if (!moveTempFile2Final(t.config)) {
-        fail(info, tr("impossibile spostare il file in %1").arg(finalPath(t.config)));
+        fail(info, UpdaterTexts::xfer(UpdaterTexts::xferCannotMove).arg(finalPath(t.config)));
         return;
     }
     emit fileXferSucceed(info);

@@ -1,5 +1,7 @@
 #include "ApiServerIdentity.h"
 
+#include "ApiServerTexts.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -62,18 +64,18 @@ bool writeOwnerOnly(const QString &path, const QByteArray &data, QString *error)
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        *error = QStringLiteral("Cannot create folder ") + info.absolutePath();
+        *error = QLatin1String(ApiServerTexts::cannotCreateFolder) + info.absolutePath();
         return false;
     }
     QTemporaryFile file(info.absolutePath() + QLatin1String("/.apiserver-XXXXXX"));
     if (!file.open() || file.write(data) != data.size() || !file.flush()) {
-        *error = QStringLiteral("Cannot write ") + path;
+        *error = QLatin1String(ApiServerTexts::cannotWrite) + path;
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile::remove(path);
     if (!file.rename(path)) {
-        *error = QStringLiteral("Cannot write ") + path;
+        *error = QLatin1String(ApiServerTexts::cannotWrite) + path;
         return false;
     }
     file.setAutoRemove(false);
@@ -141,12 +143,12 @@ bool ApiServerIdentity::generate(const QString &certificatePath, const QString &
 
     Pkey key(EVP_RSA_gen(keyBits));
     if (!key) {
-        why = opensslError("RSA key generation failed");
+        why = opensslError(ApiServerTexts::keyGenerationFailed);
         return false;
     }
     Cert cert = makeCertificate(key.get());
     if (!cert) {
-        why = opensslError("Certificate generation failed");
+        why = opensslError(ApiServerTexts::certificateFailed);
         return false;
     }
 
@@ -155,7 +157,7 @@ bool ApiServerIdentity::generate(const QString &certificatePath, const QString &
     if (!keyBio || !certBio
         || PEM_write_bio_PrivateKey_traditional(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1
         || PEM_write_bio_X509(certBio.get(), cert.get()) != 1) {
-        why = opensslError("PEM encoding failed");
+        why = opensslError(ApiServerTexts::pemFailed);
         return false;
     }
     // The key first: a certificate without its key is never left behind as usable.

@@ -1,5 +1,6 @@
 #include "ClientApiServer.h"
 
+#include "ApiServerTexts.h"
 #include "LocalPeerCredentials.h"
 #include "SimpleXmlParser.h"
 #include "Tracewell.h"
@@ -10,18 +11,10 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>
 
+using namespace ApiServerTexts;
+
 namespace
 {
-
-const char sigConstructor[] = "ClientApiServer::ClientApiServer";
-const char sigConnection[] = "ClientApiServer::handleClientConnection";
-const char sigData[] = "ClientApiServer::handleClientData";
-const char sigDisconnection[] = "ClientApiServer::handleClientDisconnection";
-
-const char requestStart[] = "<zpbx_request>";
-const char requestEnd[] = "</zpbx_request>";
-const char pwdStart[] = "<pwd_md5>";
-const char pwdEnd[] = "</pwd_md5>";
 
 enum ReplyCode { CodeSuccess = 0, CodeNoData = 1, CodeAuthFailed = 10, CodeUnknownCommand = 12 };
 
@@ -78,12 +71,12 @@ QString firstTagName(const QString &document)
     static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9._:-]*$"));
     const QRegularExpressionMatch match = tag.match(document);
     const QString found = match.hasMatch() ? match.captured(1) : QString();
-    return name.match(found).hasMatch() ? found : QStringLiteral("error");
+    return name.match(found).hasMatch() ? found : QLatin1String(errorElement);
 }
 
 QByteArray reply(const QString &element, int code, const char *message, const QString &data = QString())
 {
-    QString body = QLatin1String(ClientApiServer::replyHead) + QLatin1String("<zpbx_response><") + element
+    QString body = QLatin1String(replyHead) + QLatin1String("<zpbx_response><") + element
         + QLatin1String("><error_code><code>") + QString::number(code) + QLatin1String("</code><message>")
         + escaped(QString::fromUtf8(message)) + QLatin1String("</message></error_code>");
     if (!data.isEmpty())
@@ -201,7 +194,7 @@ void ClientApiServer::handleClientConnection()
         mainLog(TRWL::PRIO_WARNING,
                 sigConnection,
                 QLatin1String(logOtherUser) + QLatin1Char(' ')
-                    + (uid ? QString::number(*uid) : QStringLiteral("unknown")));
+                    + (uid ? QString::number(*uid) : QLatin1String(unknownUid)));
         refuse(socket);
         return;
     }
@@ -363,7 +356,7 @@ QByteArray ClientApiServer::runCommand(const QString &document, QString element)
                                  .arg(QString::number(waiting), escaped(oldest));
         return reply(element, CodeSuccess, msgSuccess, data);
     }
-    return reply(QStringLiteral("error"), CodeUnknownCommand, msgUnknownCommand);
+    return reply(QLatin1String(errorElement), CodeUnknownCommand, msgUnknownCommand);
 }
 
 void ClientApiServer::handleClientDisconnection()

@@ -24,33 +24,6 @@ public:
     static constexpr int defaultIdleTimeoutMs = 10000;
     static constexpr int maxConnections = 16;
 
-    // Wire texts.
-    static constexpr char replyNotFound[] = "HTTP/1.1 404 Not Found\n";
-    static constexpr char replyHead[] = "HTTP/1.1 200 OK\nAccess-Control-Allow-Origin: *\n\n<?xml version=\"1.0\"?>";
-    static constexpr char msgSuccess[] = "Success";
-    static constexpr char msgNoActiveCalls[] = "No active calls";
-    static constexpr char msgNoSuchQueue[] = "No such queue";
-    static constexpr char msgAuthFailed[] = "Error - Authentication failed";
-    static constexpr char msgUnknownCommand[] = "Unknown command";
-
-    // Log texts.
-    static constexpr char logSslNotSupported[] = "SSL NOT SUPPORTED";
-    static constexpr char logBinding[] = "Binding ZCTI on desired port";
-    static constexpr char logCannotBind[] = "Cannot bind ZCTI on desired port... aborting";
-    static constexpr char logConnectionRequested[] = "Connection requested";
-    static constexpr char logBadServer[] = "BAD SERVER";
-    static constexpr char logInvalidSocket[] = "INVALID SOCKET";
-    static constexpr char logNullSocket[] = "socket is NULL";
-    static constexpr char logRequestFrom[] = "Action Url received from";
-    static constexpr char logNotPost[] = "Action Url is not a POST request. Discarding it...";
-    static constexpr char logNoRequestTag[] = "Action Url doesn't start with the expected tag. Discarding it...";
-    static constexpr char logQueueInfo[] = "Getting Info about Queue:";
-    static constexpr char logNotLoopback[] = "Refused connection from a non-loopback address:";
-    static constexpr char logOtherUser[] = "Refused connection of another user, uid:";
-    static constexpr char logTooManyConnections[] = "Refused connection: too many open connections";
-    static constexpr char logOversized[] = "Closing connection: request larger than the limit, from";
-    static constexpr char logIdle[] = "Closing idle connection from";
-
     ClientApiServer(const QString &username, const QString &password, const MvServerConfig &config, QObject *parent);
     ~ClientApiServer() override;
 

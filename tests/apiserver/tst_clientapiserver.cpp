@@ -1,4 +1,5 @@
 #include "ApiServerIdentity.h"
+#include "ApiServerTexts.h"
 #include "ClientApiServer.h"
 #include "LocalPeerCredentials.h"
 #include "Tracewell.h"
@@ -562,7 +563,7 @@ void TestClientApiServer::idleClientIsDropped()
     QFETCH(bool, handshake);
     QFETCH(QByteArray, sent);
     m_server->setIdleTimeoutMs(300);
-    const int before = logCount(QLatin1String(ClientApiServer::logIdle));
+    const int before = logCount(QLatin1String(ApiServerTexts::logIdle));
     QElapsedTimer clock;
     clock.start();
     if (handshake) {
@@ -587,13 +588,13 @@ void TestClientApiServer::idleClientIsDropped()
             10000));
     }
     QVERIFY(clock.elapsed() >= 250);
-    QTRY_COMPARE(logCount(QLatin1String(ClientApiServer::logIdle) + QLatin1String(" 127.0.0.1")), before + 1);
+    QTRY_COMPARE(logCount(QLatin1String(ApiServerTexts::logIdle) + QLatin1String(" 127.0.0.1")), before + 1);
     QTRY_COMPARE(m_server->openConnections(), 0);
 }
 
 void TestClientApiServer::oversizedRequestIsRefused()
 {
-    const int before = logCount(QLatin1String(ClientApiServer::logOversized));
+    const int before = logCount(QLatin1String(ApiServerTexts::logOversized));
     Client client(m_ca);
     QVERIFY(client.connectTo(port()));
     // Never a closing tag; each piece well under a TLS record.
@@ -606,7 +607,7 @@ void TestClientApiServer::oversizedRequestIsRefused()
         client.send(filler);
     QVERIFY(client.waitClosed());
     QVERIFY(client.received.isEmpty());
-    QTRY_COMPARE(logCount(QLatin1String(ClientApiServer::logOversized)), before + 1);
+    QTRY_COMPARE(logCount(QLatin1String(ApiServerTexts::logOversized)), before + 1);
     QTRY_COMPARE(m_server->openConnections(), 0);
 
     // The server still answers.
@@ -622,12 +623,12 @@ void TestClientApiServer::connectionsAreCapped()
     }
     QTRY_COMPARE(m_server->openConnections(), ClientApiServer::maxConnections);
 
-    const int before = logCount(QLatin1String(ClientApiServer::logTooManyConnections));
+    const int before = logCount(QLatin1String(ApiServerTexts::logTooManyConnections));
     Client refused(m_ca);
     refused.socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port());
     QVERIFY(refused.waitClosed());
     QVERIFY(!refused.socket.isEncrypted());
-    QCOMPARE(logCount(QLatin1String(ClientApiServer::logTooManyConnections)), before + 1);
+    QCOMPARE(logCount(QLatin1String(ApiServerTexts::logTooManyConnections)), before + 1);
 
     // One that was let in is still served, and its place frees another.
     QVERIFY(open.front()->send(post(document("<hangupcall>1</hangupcall>"))));
@@ -645,7 +646,7 @@ void TestClientApiServer::otherUserIsRefused()
     if (setpriv.isEmpty())
         QSKIP("setpriv is missing");
 
-    const int before = logCount(QLatin1String(ClientApiServer::logOtherUser) + QLatin1String(" 4242"));
+    const int before = logCount(QLatin1String(ApiServerTexts::logOtherUser) + QLatin1String(" 4242"));
     // A client of a throw-away uid: it prints whatever comes back. The refusal
     // may come before its write, and a reset connection must not end the script.
     const QString script = QStringLiteral(
@@ -663,7 +664,7 @@ void TestClientApiServer::otherUserIsRefused()
                             {});
     QVERIFY2(run.finished, run.err.constData());
     QCOMPARE(run.out, QByteArray("connected\nend\n"));
-    QCOMPARE(logCount(QLatin1String(ClientApiServer::logOtherUser) + QLatin1String(" 4242")), before + 1);
+    QCOMPARE(logCount(QLatin1String(ApiServerTexts::logOtherUser) + QLatin1String(" 4242")), before + 1);
     QTest::qWait(50);
     QVERIFY(m_receiver.calls.isEmpty());
     QCOMPARE(m_server->openConnections(), 0);
@@ -674,7 +675,7 @@ void TestClientApiServer::logsCarryNoPassword()
 {
     QCOMPARE(exchange({post(document("<hangupcall>1</hangupcall>"))}), reply("hangupcall", kSuccess));
     const QStringList lines = m_log->texts();
-    QVERIFY(logCount(QLatin1String(ClientApiServer::logRequestFrom) + QLatin1String(" 127.0.0.1:\nPOST")) > 0);
+    QVERIFY(logCount(QLatin1String(ApiServerTexts::logRequestFrom) + QLatin1String(" 127.0.0.1:\nPOST")) > 0);
     QVERIFY(logCount(QStringLiteral("<pwd_md5></pwd_md5>")) > 0);
     const QByteArray tlsLog = QFile(m_dir.filePath(QStringLiteral("apiServerLog.txt"))).exists()
         ? [this] {

@@ -40,46 +40,91 @@ private slots:
         QTest::addColumn<QString>("api");
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QStringList>("states");
-        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna")
-            + el("CalledNum", "201");
-        QTest::newRow("ring, answer, finish") << "6.1"
-                                              << QStringList{ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring),
-                                                             ctiEvent("AnsweredCall", "u1", "SIP/201-0000001a", ring),
-                                                             ctiEvent("FinishedCall", "u1", "SIP/201-0000001a", ring)}
-                                              << QStringList{"rec:26 ring:26 act:() bal:0/26 pend:0/0/0 | in:u1",
-                                                             "rec:26 ring: act:26(1) bal: pend:0/0/0 | ris:u1",
-                                                             "rec: ring: act:() bal: pend:0/0/0 | fin:u1"};
+        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
+            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", QStringLiteral("Anna"))
+            + el("CalledNum", QStringLiteral("201"));
+        QTest::newRow("ring, answer, finish")
+            << "6.1"
+            << QStringList{ctiEvent(QStringLiteral("IncomingCall"),
+                                    QStringLiteral("u1"),
+                                    QStringLiteral("SIP/201-0000001a"),
+                                    ring),
+                           ctiEvent(QStringLiteral("AnsweredCall"),
+                                    QStringLiteral("u1"),
+                                    QStringLiteral("SIP/201-0000001a"),
+                                    ring),
+                           ctiEvent(QStringLiteral("FinishedCall"),
+                                    QStringLiteral("u1"),
+                                    QStringLiteral("SIP/201-0000001a"),
+                                    ring)}
+            << QStringList{QStringLiteral("rec:26 ring:26 act:() bal:0/26 pend:0/0/0 | in:u1"),
+                           QStringLiteral("rec:26 ring: act:26(1) bal: pend:0/0/0 | ris:u1"),
+                           QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | fin:u1")};
         QTest::newRow("missed, notice emulated below 4.5")
             << "4.4"
-            << QStringList{ctiEvent("IncomingCall", "u2", "SIP/201-00000002", ring),
-                           ctiEvent("FinishedCall", "u2", "SIP/201-00000002", ring + el("LocalHangup", "1"))}
-            << QStringList{"rec:2 ring:2 act:() bal:0/2 pend:0/0/0 | in:u2",
-                           "rec: ring: act:() bal: pend:0/0/0 | Nuove chiamate perse"};
+            << QStringList{ctiEvent(QStringLiteral("IncomingCall"),
+                                    QStringLiteral("u2"),
+                                    QStringLiteral("SIP/201-00000002"),
+                                    ring),
+                           ctiEvent(QStringLiteral("FinishedCall"),
+                                    QStringLiteral("u2"),
+                                    QStringLiteral("SIP/201-00000002"),
+                                    ring + el("LocalHangup", QStringLiteral("1")))}
+            << QStringList{QStringLiteral("rec:2 ring:2 act:() bal:0/2 pend:0/0/0 | in:u2"),
+                           QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | Nuove chiamate perse")};
         QTest::newRow("missed, notice from the server at 4.10")
             << "4.10"
-            << QStringList{ctiEvent("IncomingCall", "u3", "SIP/201-00000003", ring),
-                           ctiEvent("FinishedCall", "u3", "SIP/201-00000003", ring + el("LocalHangup", "1")),
-                           ctiEvent("MissedCall", "u3", "SIP/201-00000003", el("Remote", "0612345"))}
-            << QStringList{"rec:3 ring:3 act:() bal:0/3 pend:0/0/0 | in:u3",
-                           "rec: ring: act:() bal: pend:0/0/0 | ",
-                           "rec: ring: act:() bal: pend:0/0/0 | Nuove chiamate perse"};
+            << QStringList{ctiEvent(QStringLiteral("IncomingCall"),
+                                    QStringLiteral("u3"),
+                                    QStringLiteral("SIP/201-00000003"),
+                                    ring),
+                           ctiEvent(QStringLiteral("FinishedCall"),
+                                    QStringLiteral("u3"),
+                                    QStringLiteral("SIP/201-00000003"),
+                                    ring + el("LocalHangup", QStringLiteral("1"))),
+                           ctiEvent(QStringLiteral("MissedCall"),
+                                    QStringLiteral("u3"),
+                                    QStringLiteral("SIP/201-00000003"),
+                                    el("Remote", QStringLiteral("0612345")))}
+            << QStringList{QStringLiteral("rec:3 ring:3 act:() bal:0/3 pend:0/0/0 | in:u3"),
+                           QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | "),
+                           QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | Nuove chiamate perse")};
         // Outbound actions are off: a placed call runs no answer or close action.
         QTest::newRow("placed, answered, finished")
             << "6.1"
-            << QStringList{ctiEvent("OriginateCall", "u4", "SIP/201-00000004", el("CalledNum", "0455")),
-                           ctiEvent("AnsweredCall", "u4", "SIP/201-00000004", el("Remote", "0455")),
-                           ctiEvent("FinishedCall", "u4", "SIP/201-00000004", el("Remote", "0455"))}
-            << QStringList{"rec: ring: act:4(1) bal: pend:0/0/0 | ",
-                           "rec:4 ring: act:4(1) bal: pend:0/0/0 | ",
-                           "rec: ring: act:() bal: pend:0/0/0 | "};
+            << QStringList{ctiEvent(QStringLiteral("OriginateCall"),
+                                    QStringLiteral("u4"),
+                                    QStringLiteral("SIP/201-00000004"),
+                                    el("CalledNum", QStringLiteral("0455"))),
+                           ctiEvent(QStringLiteral("AnsweredCall"),
+                                    QStringLiteral("u4"),
+                                    QStringLiteral("SIP/201-00000004"),
+                                    el("Remote", QStringLiteral("0455"))),
+                           ctiEvent(QStringLiteral("FinishedCall"),
+                                    QStringLiteral("u4"),
+                                    QStringLiteral("SIP/201-00000004"),
+                                    el("Remote", QStringLiteral("0455")))}
+            << QStringList{QStringLiteral("rec: ring: act:4(1) bal: pend:0/0/0 | "),
+                           QStringLiteral("rec:4 ring: act:4(1) bal: pend:0/0/0 | "),
+                           QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | ")};
         // The same line id again after the end is a new call: fresh data, actions again.
-        QTest::newRow("same line, next call") << "6.1"
-                                              << QStringList{ctiEvent("IncomingCall", "u5", "SIP/201-00000005", ring),
-                                                             ctiEvent("FinishedCall", "u5", "SIP/201-00000005", ring),
-                                                             ctiEvent("IncomingCall", "u6", "SIP/201-00000005", ring)}
-                                              << QStringList{"rec:5 ring:5 act:() bal:0/5 pend:0/0/0 | in:u5",
-                                                             "rec: ring: act:() bal: pend:0/0/0 | ",
-                                                             "rec:5 ring:5 act:() bal:0/5 pend:0/0/0 | in:u6"};
+        QTest::newRow("same line, next call")
+            << "6.1"
+            << QStringList{ctiEvent(QStringLiteral("IncomingCall"),
+                                    QStringLiteral("u5"),
+                                    QStringLiteral("SIP/201-00000005"),
+                                    ring),
+                           ctiEvent(QStringLiteral("FinishedCall"),
+                                    QStringLiteral("u5"),
+                                    QStringLiteral("SIP/201-00000005"),
+                                    ring),
+                           ctiEvent(QStringLiteral("IncomingCall"),
+                                    QStringLiteral("u6"),
+                                    QStringLiteral("SIP/201-00000005"),
+                                    ring)}
+            << QStringList{QStringLiteral("rec:5 ring:5 act:() bal:0/5 pend:0/0/0 | in:u5"),
+                           QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | "),
+                           QStringLiteral("rec:5 ring:5 act:() bal:0/5 pend:0/0/0 | in:u6")};
     }
 
     void scenarios()
@@ -128,7 +173,14 @@ private slots:
         w->m_appMode = 0;
 
         // A connected-line update without an account changes nothing.
-        w->processIncomingCall(9, "u9", "0612", "Anna", "SIP/trunk-9", "201", "SIP/201-00000009", {});
+        w->processIncomingCall(9,
+                               QStringLiteral("u9"),
+                               QStringLiteral("0612"),
+                               QStringLiteral("Anna"),
+                               QStringLiteral("SIP/trunk-9"),
+                               QStringLiteral("201"),
+                               QStringLiteral("SIP/201-00000009"),
+                               {});
         ColpUpdateEvent colp;
         colp.uid = QStringLiteral("u9");
         colp.localChannel = QStringLiteral("SIP/201-00000009");
@@ -159,7 +211,14 @@ private slots:
     {
         auto w = loggedIn();
         QVERIFY(w);
-        w->processIncomingCall(7, "u7", "0612", "Anna", "SIP/trunk-7", "201", "SIP/201-00000007", {});
+        w->processIncomingCall(7,
+                               QStringLiteral("u7"),
+                               QStringLiteral("0612"),
+                               QStringLiteral("Anna"),
+                               QStringLiteral("SIP/trunk-7"),
+                               QStringLiteral("201"),
+                               QStringLiteral("SIP/201-00000007"),
+                               {});
         AnsweredCallEvent answer;
         answer.uid = QStringLiteral("u7");
         answer.localChannel = QStringLiteral("SIP/201-00000007");
@@ -184,8 +243,13 @@ private slots:
         auto w = loggedIn();
         QVERIFY(w);
         w->m_appMode = 2;
-        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna");
-        QVERIFY(play(*w, QStringList{ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring)}));
+        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
+            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", QStringLiteral("Anna"));
+        QVERIFY(play(*w,
+                     QStringList{ctiEvent(QStringLiteral("IncomingCall"),
+                                          QStringLiteral("u1"),
+                                          QStringLiteral("SIP/201-0000001a"),
+                                          ring)}));
         QCOMPARE(state(*w), QStringLiteral("rec: ring: act:() bal: pend:1/0/0 | "));
         ZctiCallDetails *parked = w->pendingIncomingCallsMap.value(QStringLiteral("0612345"));
         QVERIFY(parked);
@@ -206,9 +270,17 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec:1 ring:1 act:() bal:0/1 pend:0/0/0 | in:u1"));
         // The finished event removes parked records by uid and finalizes the line of its channel.
-        QVERIFY(play(*w, QStringList{ctiEvent("OriginateCall", "u2", "SIP/201-00000002", el("CalledNum", "0455"))}));
+        QVERIFY(play(*w,
+                     QStringList{ctiEvent(QStringLiteral("OriginateCall"),
+                                          QStringLiteral("u2"),
+                                          QStringLiteral("SIP/201-00000002"),
+                                          el("CalledNum", QStringLiteral("0455")))}));
         QCOMPARE(w->pendingOutgoingCallsMap.size(), 1);
-        QVERIFY(play(*w, QStringList{ctiEvent("FinishedCall", "u2", "SIP/201-00000002", el("Remote", "0455"))}));
+        QVERIFY(play(*w,
+                     QStringList{ctiEvent(QStringLiteral("FinishedCall"),
+                                          QStringLiteral("u2"),
+                                          QStringLiteral("SIP/201-00000002"),
+                                          el("Remote", QStringLiteral("0455")))}));
         QCOMPARE(w->pendingOutgoingCallsMap.size(), 0);
         QVERIFY(w->quitApplication(false, false));
     }
@@ -218,7 +290,16 @@ private slots:
     {
         auto w = loggedIn();
         QVERIFY(w);
-        w->processAnsweredCall(3, "u3", "", "201", "0612", "Anna", "SIP/trunk-3", "201", "SIP/201-3", true);
+        w->processAnsweredCall(3,
+                               QStringLiteral("u3"),
+                               QStringLiteral(""),
+                               QStringLiteral("201"),
+                               QStringLiteral("0612"),
+                               QStringLiteral("Anna"),
+                               QStringLiteral("SIP/trunk-3"),
+                               QStringLiteral("201"),
+                               QStringLiteral("SIP/201-3"),
+                               true);
         QPointer<wdgActiveLine> line = w->activeLinesMap.value(3);
         line->notifyError(QStringLiteral("Errore"));
         w->finalizeCall(3);
@@ -239,10 +320,37 @@ private slots:
     {
         auto w = loggedIn();
         QVERIFY(w);
-        w->processAnsweredCall(1, "u1", "", "201", "0612", "Anna", "SIP/trunk-1", "201", "SIP/201-1", true);
-        w->processAnsweredCall(5, "u5", "", "201", "0699", "Carla", "SIP/trunk-5", "201", "SIP/201-5", true);
+        w->processAnsweredCall(1,
+                               QStringLiteral("u1"),
+                               QStringLiteral(""),
+                               QStringLiteral("201"),
+                               QStringLiteral("0612"),
+                               QStringLiteral("Anna"),
+                               QStringLiteral("SIP/trunk-1"),
+                               QStringLiteral("201"),
+                               QStringLiteral("SIP/201-1"),
+                               true);
+        w->processAnsweredCall(5,
+                               QStringLiteral("u5"),
+                               QStringLiteral(""),
+                               QStringLiteral("201"),
+                               QStringLiteral("0699"),
+                               QStringLiteral("Carla"),
+                               QStringLiteral("SIP/trunk-5"),
+                               QStringLiteral("201"),
+                               QStringLiteral("SIP/201-5"),
+                               true);
         w->m_atransferline = 1;
-        w->processAnsweredCall(2, "u2", "201", "", "0455", "Bruno", "SIP/trunk-2", "0455", "SIP/201-2", false);
+        w->processAnsweredCall(2,
+                               QStringLiteral("u2"),
+                               QStringLiteral("201"),
+                               QStringLiteral(""),
+                               QStringLiteral("0455"),
+                               QStringLiteral("Bruno"),
+                               QStringLiteral("SIP/trunk-2"),
+                               QStringLiteral("0455"),
+                               QStringLiteral("SIP/201-2"),
+                               false);
         w->m_lineToTransferTo = 2;
         QCOMPARE(w->activeLinesMap.value(2)->getTransferMark(), 1);
         QCOMPARE(w->vLineLayout->indexOf(w->activeLinesMap.value(2)), 2);
@@ -278,14 +386,15 @@ private slots:
         auto w = loggedIn();
         QVERIFY(w);
         const int timersBefore = w->findChildren<QTimer *>().size();
-        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna");
+        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
+            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", QStringLiteral("Anna"));
         for (int i = 0; i < 200; ++i) {
             const QString uid = QStringLiteral("call-%1").arg(i);
             const QString channel = QStringLiteral("SIP/201-%1").arg(i % 7 + 1, 8, 16, QLatin1Char('0'));
             QVERIFY(play(*w,
-                         {ctiEvent("IncomingCall", uid, channel, ring),
-                          ctiEvent("AnsweredCall", uid, channel, ring),
-                          ctiEvent("FinishedCall", uid, channel, ring)}));
+                         {ctiEvent(QStringLiteral("IncomingCall"), uid, channel, ring),
+                          ctiEvent(QStringLiteral("AnsweredCall"), uid, channel, ring),
+                          ctiEvent(QStringLiteral("FinishedCall"), uid, channel, ring)}));
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_fx.actions.opened.count(), 600, 20000);
         QCOMPARE(state(*w).section(QLatin1Char('|'), 0, 0), QStringLiteral("rec: ring: act:() bal: pend:0/0/0 "));

@@ -141,8 +141,9 @@ class TestZPGuiChat : public QObject
                                                   + el("ChatPort", QString::number(m_server.port()))
                                                   + QStringLiteral("</CtiConfiguration>")));
         m_fx.server->send(FakeCtiServer::envelope(
-            QStringLiteral("<ExtenList>") + extenUser(QStringLiteral("Mario"), QStringLiteral("Rossi"), "201", kAlice)
-            + extenUser(QStringLiteral("Bruno"), QStringLiteral("Bianchi"), "202", kBob)
+            QStringLiteral("<ExtenList>")
+            + extenUser(QStringLiteral("Mario"), QStringLiteral("Rossi"), QStringLiteral("201"), kAlice)
+            + extenUser(QStringLiteral("Bruno"), QStringLiteral("Bianchi"), QStringLiteral("202"), kBob)
             + QStringLiteral("</ExtenList>")));
         if (!QTest::qWaitFor(
                 [&] {

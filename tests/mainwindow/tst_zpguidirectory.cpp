@@ -150,7 +150,10 @@ private:
         QStringList lines;
         w.m_execMenu = [&lines](QMenu *menu, const QPoint &) {
             for (QAction *a : menu->actions())
-                lines << QStringLiteral("%1|%2|%3").arg(a->text(), a->data().toString(), a->isEnabled() ? "on" : "off");
+                lines << QStringLiteral("%1|%2|%3")
+                             .arg(a->text(),
+                                  a->data().toString(),
+                                  a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
         };
         view->setCurrentIndex(index);
         emit view->customContextMenuRequested(QPoint(1, 1));

@@ -115,17 +115,36 @@ private:
     std::unique_ptr<ZPGui> boundDeskPhone(const QString &api = QStringLiteral("6.1"))
     {
         auto w = withAccount(1, api);
-        if (!w || !sendIdentities(*w, {identity("201", "201", snomUa, "Snom", "D785")})
+        if (!w
+            || !sendIdentities(*w,
+                               {identity(QStringLiteral("201"),
+                                         QStringLiteral("201"),
+                                         snomUa,
+                                         QStringLiteral("Snom"),
+                                         QStringLiteral("D785"))})
             || !m_fx.play(*w, {dndEvent(api < QLatin1String("4.6"))}) || !w->m_phoneApi)
             return nullptr;
         m_fx.prompts.clear();
         state(*w);
         return w;
     }
+    // Anna's call from the trunk as the CTI server describes its far end;
+    // `called` adds the called number.
+    static QString trunkRing(bool called)
+    {
+        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
+            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", QStringLiteral("Anna"));
+        return called ? ring + el("CalledNum", QStringLiteral("201")) : ring;
+    }
+    // One CTI event of a call on account 201.
+    static QString callOn201(const char *event, const char *uid, const char *channel, const QString &ring)
+    {
+        return ctiEvent(QLatin1String(event), QLatin1String(uid), QLatin1String(channel), ring, QStringLiteral("201"));
+    }
     std::unique_ptr<ZPGui> withSoftphone(const QString &api = QStringLiteral("6.1"))
     {
         auto w = withAccount(2, api);
-        if (!w || !sendIdentities(*w, {identity("201", "201")}) || !w->m_zpEngine)
+        if (!w || !sendIdentities(*w, {identity(QStringLiteral("201"), QStringLiteral("201"))}) || !w->m_zpEngine)
             return nullptr;
         state(*w);
         return w;
@@ -137,8 +156,8 @@ private slots:
         QTest::addColumn<IdentityList>("a");
         QTest::addColumn<IdentityList>("b");
         QTest::addColumn<bool>("equal");
-        const IdentityEntry x = identity("201", "201");
-        const IdentityEntry y = identity("202", "202");
+        const IdentityEntry x = identity(QStringLiteral("201"), QStringLiteral("201"));
+        const IdentityEntry y = identity(QStringLiteral("202"), QStringLiteral("202"));
         IdentityEntry codecs = x;
         std::swap(codecs.sipCodecs[0], codecs.sipCodecs[1]);
         IdentityEntry dscp = x;
@@ -180,8 +199,8 @@ private slots:
         QTest::addColumn<IdentityList>("second");
         QTest::addColumn<QString>("prompts");
         QTest::addColumn<QString>("after"); // selection, then driver or logout
-        const IdentityList one{identity("201", "201")};
-        const IdentityList other{identity("202", "202")};
+        const IdentityList one{identity(QStringLiteral("201"), QStringLiteral("201"))};
+        const IdentityList other{identity(QStringLiteral("202"), QStringLiteral("202"))};
         const QString choice = QStringLiteral(
             "Zeltrona CTI 4 Phone - Selezione account|Per proseguire è necessario "
             "selezionare l'account da utilizzare.,choose");
@@ -195,7 +214,7 @@ private slots:
         QTest::newRow("mode 2, none selected, chosen")
             << 2 << "" << true << one << IdentityList{} << choice << "201|engine";
         QTest::newRow("mode 2, vanished, cancelled")
-            << 2 << "201" << false << one << other << choice + "," + noAccount << "|logout";
+            << 2 << "201" << false << one << other << choice + QStringLiteral(",") + noAccount << "|logout";
         QTest::newRow("mode 2, emptied") << 2 << "201" << false << one << IdentityList{} << noAccount << "|logout";
         QTest::newRow("mode 1, vanished, cancelled")
             << 1 << "201" << false << one << other << proChoice << "|suppressed";
@@ -254,7 +273,8 @@ private slots:
     {
         auto w = withAccount(2);
         QVERIFY(w);
-        const IdentityList list{identity("201", "201"), identity("202", "202")};
+        const IdentityList list{identity(QStringLiteral("201"), QStringLiteral("201")),
+                                identity(QStringLiteral("202"), QStringLiteral("202"))};
         QVERIFY(sendIdentities(*w, list));
         ZPEngine *engine = w->m_zpEngine;
         QVERIFY(engine);
@@ -369,9 +389,16 @@ private slots:
         auto w = withAccount(1);
         QVERIFY(w);
         m_fx.server->clearRequests();
-        QVERIFY(sendIdentities(*w, {identity("201", "201", snomUa, "Snom", "D785")}));
+        QVERIFY(sendIdentities(*w,
+                               {identity(QStringLiteral("201"),
+                                         QStringLiteral("201"),
+                                         snomUa,
+                                         QStringLiteral("Snom"),
+                                         QStringLiteral("D785"))}));
         QVERIFY(m_fx.server->waitForRequest(QStringLiteral("PhoneCommand"), 10000));
-        QVERIFY(m_fx.server->requests(QStringLiteral("PhoneCommand")).first().text.contains("<getDndStatus>"));
+        QVERIFY(m_fx.server->requests(QStringLiteral("PhoneCommand"))
+                    .first()
+                    .text.contains(QStringLiteral("<getDndStatus>")));
         QVERIFY(!w->m_phoneApi);
         QCOMPARE(w->m_phoneDeviceVendor, 0);
         QVERIFY(!w->lblAccountInfo->isVisibleTo(w.get()));
@@ -397,7 +424,12 @@ private slots:
         QCOMPARE(w->m_phoneApi, driver);
 
         // Another vendor: released; the next binding run probes it afresh.
-        QVERIFY(sendIdentities(*w, {identity("201", "201", "Yealink SIP-T46S 66.85.0.5", "Yealink", "T46S")}));
+        QVERIFY(sendIdentities(*w,
+                               {identity(QStringLiteral("201"),
+                                         QStringLiteral("201"),
+                                         QStringLiteral("Yealink SIP-T46S 66.85.0.5"),
+                                         QStringLiteral("Yealink"),
+                                         QStringLiteral("T46S"))}));
         QVERIFY(!w->m_phoneApi);
         QVERIFY(!w->lblAccountInfo->isVisibleTo(w.get()));
         m_fx.server->clearRequests();
@@ -408,7 +440,12 @@ private slots:
         QCOMPARE(w->m_phoneDeviceName, QStringLiteral("Yealink SIP-T46S"));
 
         // The brand is not in the user agent: unbound.
-        QVERIFY(sendIdentities(*w, {identity("201", "201", "Yealink SIP-T46S 66.85.0.5", "Snom", "D785")}));
+        QVERIFY(sendIdentities(*w,
+                               {identity(QStringLiteral("201"),
+                                         QStringLiteral("201"),
+                                         QStringLiteral("Yealink SIP-T46S 66.85.0.5"),
+                                         QStringLiteral("Snom"),
+                                         QStringLiteral("D785"))}));
         QVERIFY(!w->m_phoneApi);
         QCOMPARE(w->m_phoneDeviceVendor, 0);
 
@@ -440,10 +477,12 @@ private slots:
         QFETCH(bool, phoneFirst);
         auto w = boundDeskPhone();
         QVERIFY(w);
-        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna")
-            + el("CalledNum", "201");
-        const QString cti = ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring, "201");
-        const QString desk = phoneEvent("incomingCall", "csta-1", "0612345", "Anna");
+        const QString ring = trunkRing(true);
+        const QString cti = callOn201("IncomingCall", "u1", "SIP/201-0000001a", ring);
+        const QString desk = phoneEvent(QStringLiteral("incomingCall"),
+                                        QStringLiteral("csta-1"),
+                                        QStringLiteral("0612345"),
+                                        QStringLiteral("Anna"));
         QVERIFY(m_fx.play(*w, {phoneFirst ? desk : cti}));
         QTest::qWait(100);
         QCOMPARE(state(*w),
@@ -454,15 +493,22 @@ private slots:
         QCOMPARE(state(*w), QStringLiteral("rec:0 ring:0 act:() bal:0/0 pend:0/0/0 | in:u1"));
         QCOMPARE(w->incomingLinesMap.value(0)->getRemoteChannel(), QStringLiteral("SIP/trunk-1"));
 
-        const QString answeredCti = ctiEvent("AnsweredCall", "u1", "SIP/201-0000001a", ring, "201");
-        const QString answeredDesk = phoneEvent("establishedCall", "csta-1", "0612345", "Anna");
+        const QString answeredCti = callOn201("AnsweredCall", "u1", "SIP/201-0000001a", ring);
+        const QString answeredDesk = phoneEvent(QStringLiteral("establishedCall"),
+                                                QStringLiteral("csta-1"),
+                                                QStringLiteral("0612345"),
+                                                QStringLiteral("Anna"));
         QVERIFY(
             m_fx.play(*w,
                       phoneFirst ? QStringList{answeredDesk, answeredCti} : QStringList{answeredCti, answeredDesk}));
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec:0 ring: act:0(1) bal: pend:0/0/0 | ris:u1"));
 
-        QVERIFY(m_fx.play(*w, {phoneEvent("endedCall", "csta-1", "0612345", "Anna")}));
+        QVERIFY(m_fx.play(*w,
+                          {phoneEvent(QStringLiteral("endedCall"),
+                                      QStringLiteral("csta-1"),
+                                      QStringLiteral("0612345"),
+                                      QStringLiteral("Anna"))}));
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | fin:u1"));
         w->quitApplication(false, false);
@@ -486,13 +532,22 @@ private slots:
         QFETCH(QString, notice);
         auto w = boundDeskPhone(api);
         QVERIFY(w);
-        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna");
+        const QString ring = trunkRing(false);
         QVERIFY(m_fx.play(*w,
-                          {ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring, "201"),
-                           phoneEvent("incomingCall", "csta-1", "0612345", "Anna", api == QLatin1String("4.4"))}));
+                          {callOn201("IncomingCall", "u1", "SIP/201-0000001a", ring),
+                           phoneEvent(QStringLiteral("incomingCall"),
+                                      QStringLiteral("csta-1"),
+                                      QStringLiteral("0612345"),
+                                      QStringLiteral("Anna"),
+                                      api == QLatin1String("4.4"))}));
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec:0 ring:0 act:() bal:0/0 pend:0/0/0 | in:u1"));
-        QVERIFY(m_fx.play(*w, {phoneEvent("missedCall", "csta-1", "0612345", "Anna", api == QLatin1String("4.4"))}));
+        QVERIFY(m_fx.play(*w,
+                          {phoneEvent(QStringLiteral("missedCall"),
+                                      QStringLiteral("csta-1"),
+                                      QStringLiteral("0612345"),
+                                      QStringLiteral("Anna"),
+                                      api == QLatin1String("4.4"))}));
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | ") + notice);
         w->quitApplication(false, false);
@@ -512,7 +567,16 @@ private slots:
         QFETCH(int, mode);
         auto w = mode == 1 ? boundDeskPhone() : withSoftphone();
         QVERIFY(w);
-        w->processAnsweredCall(7, "u7", "", "201", "0612", "Anna", "SIP/trunk-7", "201", "SIP/201-7", true);
+        w->processAnsweredCall(7,
+                               QStringLiteral("u7"),
+                               QStringLiteral(""),
+                               QStringLiteral("201"),
+                               QStringLiteral("0612"),
+                               QStringLiteral("Anna"),
+                               QStringLiteral("SIP/trunk-7"),
+                               QStringLiteral("201"),
+                               QStringLiteral("SIP/201-7"),
+                               true);
         w->m_atransferline = 7;
         if (mode == 1)
             w->onPApiOutgoingCall(QStringLiteral("0455"), QString(), 8);
@@ -532,7 +596,7 @@ private slots:
         auto w = withAccount(2);
         QVERIFY(w);
         w->m_trayIcon->show();
-        IdentityEntry id = identity("201", "201");
+        IdentityEntry id = identity(QStringLiteral("201"), QStringLiteral("201"));
         id.sipTos = 24;
         id.audioTos = 46;
         id.dtmfMode = LINKORA::DTMF_RFC2833;
@@ -612,7 +676,7 @@ private slots:
         WindowFixture::setIni(QStringLiteral("CTI/SipTos"), 40);
         auto w = withAccount(2);
         QVERIFY(w);
-        IdentityEntry id = identity("201", "201");
+        IdentityEntry id = identity(QStringLiteral("201"), QStringLiteral("201"));
         id.sipTos = 24;
         id.audioTos = 46;
         w->initOrUpdatePhoneEngine(id, QStringLiteral("pbx.example"));
@@ -690,9 +754,8 @@ private slots:
         auto w = withSoftphone();
         QVERIFY(w);
         ZPEngine *engine = w->m_zpEngine;
-        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna")
-            + el("CalledNum", "201");
-        const QString cti = ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring, "201");
+        const QString ring = trunkRing(true);
+        const QString cti = callOn201("IncomingCall", "u1", "SIP/201-0000001a", ring);
         if (phoneFirst) {
             emit engine->sigIncomingAudioCall(3, QStringLiteral("0612345"), QStringLiteral("0612345"));
             QCOMPARE(state(*w), QStringLiteral("rec: ring:3 act:() bal:0/3 pend:1/0/0 | "));
@@ -706,7 +769,7 @@ private slots:
         QCOMPARE(state(*w), QStringLiteral("rec:3 ring:3 act:() bal:0/3 pend:0/0/0 | in:u1"));
         QCOMPARE(w->incomingLinesMap.value(3)->getRemoteName(), QStringLiteral("Anna"));
 
-        const QString answered = ctiEvent("AnsweredCall", "u1", "SIP/201-0000001a", ring, "201");
+        const QString answered = callOn201("AnsweredCall", "u1", "SIP/201-0000001a", ring);
         if (phoneFirst) {
             emit engine->sigCallEstablished(3);
             QVERIFY(m_fx.play(*w, {answered}));
@@ -729,13 +792,13 @@ private slots:
         auto w = withSoftphone(QStringLiteral("4.4"));
         QVERIFY(w);
         ZPEngine *engine = w->m_zpEngine;
-        const QString ring = el("RemoteChannel", "SIP/trunk-1") + el("Remote", "0612345") + el("RemoteName", "Anna");
-        QVERIFY(m_fx.play(*w, {ctiEvent("IncomingCall", "u1", "SIP/201-0000001a", ring, "201")}));
+        const QString ring = trunkRing(false);
+        QVERIFY(m_fx.play(*w, {callOn201("IncomingCall", "u1", "SIP/201-0000001a", ring)}));
         emit engine->sigIncomingAudioCall(3, QStringLiteral("0612345"), QString());
         emit engine->sigCallCanceled(3);
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec: ring: act:() bal: pend:0/0/0 | in:u1 Nuove chiamate perse"));
-        QVERIFY(m_fx.play(*w, {ctiEvent("IncomingCall", "u2", "SIP/201-0000001b", ring, "201")}));
+        QVERIFY(m_fx.play(*w, {callOn201("IncomingCall", "u2", "SIP/201-0000001b", ring)}));
         emit engine->sigIncomingAudioCall(3, QStringLiteral("0612345"), QString());
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec:3 ring:3 act:() bal:0/3 pend:0/0/0 | in:u2"));

@@ -21,8 +21,9 @@ namespace
 {
 QString message(const QString &id, const QString &msgId, const QString &name, bool isNew)
 {
-    return QStringLiteral("<VoicemailMessage>") + el("ID", id) + el("MsgID", msgId) + el("isNew", isNew ? "1" : "0")
-        + el("isUrgent", QStringLiteral("0")) + el("CallerName", name) + el("CallerNum", QStringLiteral("0612345"))
+    return QStringLiteral("<VoicemailMessage>") + el("ID", id) + el("MsgID", msgId)
+        + el("isNew", isNew ? QStringLiteral("1") : QStringLiteral("0")) + el("isUrgent", QStringLiteral("0"))
+        + el("CallerName", name) + el("CallerNum", QStringLiteral("0612345"))
         + el("Date", QStringLiteral("2026-03-09T08:05:00.000Z")) + el("Duration", QStringLiteral("2"))
         + QStringLiteral("</VoicemailMessage>");
 }
@@ -100,8 +101,9 @@ private slots:
         m_fx.server->clearRequests();
         QVERIFY(push(*w,
                      QStringLiteral("<MailboxStatus>") + el("Mailbox", QStringLiteral("201@default"))
-                         + el("Waiting", newCount ? "1" : "0") + el("NewMsgCount", QString::number(newCount))
-                         + el("OldMsgCount", QStringLiteral("4")) + QStringLiteral("</MailboxStatus>")));
+                         + el("Waiting", newCount ? QStringLiteral("1") : QStringLiteral("0"))
+                         + el("NewMsgCount", QString::number(newCount)) + el("OldMsgCount", QStringLiteral("4"))
+                         + QStringLiteral("</MailboxStatus>")));
         QFETCH(QString, icon);
         QCOMPARE(w->btnMail->icon().cacheKey(), w->icon(icon.toLatin1().constData()).cacheKey());
         QTEST(w->btnMail->toolTip(), "tip");
@@ -119,17 +121,17 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->voicemailStckWidget->currentWidget(), w->pageVoicemailNoResults);
         QVERIFY(push(*w,
-                     list({message("1", "m-1", QStringLiteral("Anna"), true),
-                           message("2", "m-2", QStringLiteral("Bruno"), false)})));
+                     list({message(QStringLiteral("1"), QStringLiteral("m-1"), QStringLiteral("Anna"), true),
+                           message(QStringLiteral("2"), QStringLiteral("m-2"), QStringLiteral("Bruno"), false)})));
         QCOMPARE(rowIds(*w), (QStringList{QStringLiteral("m-1=1"), QStringLiteral("m-2=2")}));
         QCOMPARE(w->voicemailStckWidget->currentWidget(), w->pageVoicemail);
         const QPointer<wdgVoicemailLine> first = w->voicemailRows.value(QStringLiteral("m-1"));
 
         QVERIFY(push(*w,
-                     list({message("5", "m-3", QStringLiteral("Carla"), true),
-                           message("6", "m-4", QStringLiteral("Dario"), true),
-                           message("7", "m-1", QStringLiteral("Anna"), true),
-                           message("8", "m-2", QStringLiteral("Bruno"), false)})));
+                     list({message(QStringLiteral("5"), QStringLiteral("m-3"), QStringLiteral("Carla"), true),
+                           message(QStringLiteral("6"), QStringLiteral("m-4"), QStringLiteral("Dario"), true),
+                           message(QStringLiteral("7"), QStringLiteral("m-1"), QStringLiteral("Anna"), true),
+                           message(QStringLiteral("8"), QStringLiteral("m-2"), QStringLiteral("Bruno"), false)})));
         QCOMPARE(rowIds(*w),
                  (QStringList{QStringLiteral("m-3=5"),
                               QStringLiteral("m-4=6"),
@@ -137,7 +139,7 @@ private slots:
                               QStringLiteral("m-2=8")}));
         QCOMPARE(w->voicemailRows.value(QStringLiteral("m-1")), first.data());
 
-        QVERIFY(push(*w, list({message("6", "m-4", QStringLiteral("Dario"), true)})));
+        QVERIFY(push(*w, list({message(QStringLiteral("6"), QStringLiteral("m-4"), QStringLiteral("Dario"), true)})));
         QTRY_COMPARE(rowIds(*w), QStringList{QStringLiteral("m-4=6")});
         QVERIFY(first.isNull());
 
@@ -165,7 +167,7 @@ private slots:
         m_fx.server->setAutoReply(
             QStringLiteral("DownloadVoicemailMsg"),
             FakeCtiServer::AutoReply::whole(voicemailReply(QStringLiteral("7"), QStringLiteral("m-7"), Payload(gsm))));
-        QVERIFY(push(*w, list({message("7", "m-7", QStringLiteral("Anna"), true)})));
+        QVERIFY(push(*w, list({message(QStringLiteral("7"), QStringLiteral("m-7"), QStringLiteral("Anna"), true)})));
         wdgVoicemailLine *row = w->voicemailRows.value(QStringLiteral("m-7"));
         QVERIFY(row);
         w->show();
@@ -177,7 +179,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pages->currentWidget()->objectName(), QStringLiteral("pageSlider"), 20000);
 
         m_fx.server->clearRequests();
-        w->onVoicemailDownloadCompleted(QStringLiteral("9"), QStringLiteral("m-9"), dir.filePath("x.wav"));
+        w->onVoicemailDownloadCompleted(QStringLiteral("9"),
+                                        QStringLiteral("m-9"),
+                                        dir.filePath(QStringLiteral("x.wav")));
         QVERIFY(m_fx.server->waitForRequest(QStringLiteral("GetVoicemailMsgList"), 10000));
     }
 

@@ -323,25 +323,29 @@ void TestPhoneApi::lineLife()
     play(QStringLiteral("endedCall"), QStringLiteral("c4"));
     play(QStringLiteral("endedCall"), QStringLiteral("c4"));
     QCOMPARE(m_events,
-             QStringList({"incoming 3331234567 'Mario Rossi' 0",
-                          "connected 3331234567 'Mario Rossi' 0",
-                          "hold 0 0",
-                          "hold 0 1",
-                          "ended 3331234567 'Mario Rossi' 0",
-                          "outgoing 204 'Anna' 1",
-                          "connected 205 'Bea' 2",
-                          "missed 204 'Anna' 1",
-                          "incoming 3331234567 'Mario Rossi' 3",
-                          "incoming 3331234567 'Mario Rossi' 4",
-                          "ended 3331234567 'Mario Rossi' 3",
-                          "ended 3331234567 'Mario Rossi' 4"}));
+             QStringList({QStringLiteral("incoming 3331234567 'Mario Rossi' 0"),
+                          QStringLiteral("connected 3331234567 'Mario Rossi' 0"),
+                          QStringLiteral("hold 0 0"),
+                          QStringLiteral("hold 0 1"),
+                          QStringLiteral("ended 3331234567 'Mario Rossi' 0"),
+                          QStringLiteral("outgoing 204 'Anna' 1"),
+                          QStringLiteral("connected 205 'Bea' 2"),
+                          QStringLiteral("missed 204 'Anna' 1"),
+                          QStringLiteral("incoming 3331234567 'Mario Rossi' 3"),
+                          QStringLiteral("incoming 3331234567 'Mario Rossi' 4"),
+                          QStringLiteral("ended 3331234567 'Mario Rossi' 3"),
+                          QStringLiteral("ended 3331234567 'Mario Rossi' 4")}));
     QCOMPARE(m_api->getLineIdFromCstaId(QStringLiteral("c3")), qint64(2));
 
     const QString log = logJoined();
     QCOMPARE(log.count(QLatin1String(T::noLineForCsta)), 2);
+    QVERIFY(log.contains(QStringLiteral("%1 %2 c3 %3")
+                             .arg(QLatin1String(T::sigEstablished),
+                                  QLatin1String(T::establishedWithoutStart),
+                                  QLatin1String(T::addingAnyway))));
     QVERIFY(log.contains(
-        QStringLiteral("%1 %2 c3 %3").arg(T::sigEstablished, T::establishedWithoutStart, T::addingAnyway)));
-    QVERIFY(log.contains(QStringLiteral("%1 %2 c1 %3 3331234XXX").arg(T::sigIncoming, T::incomingCall, T::remoteNum)));
+        QStringLiteral("%1 %2 c1 %3 3331234XXX")
+            .arg(QLatin1String(T::sigIncoming), QLatin1String(T::incomingCall), QLatin1String(T::remoteNum))));
     // Numbers are masked and names are not logged.
     QVERIFY(!log.contains(QLatin1String("3331234567")));
     QVERIFY(!log.contains(QLatin1String("Mario")));
@@ -411,8 +415,11 @@ void TestPhoneApi::lineTable()
 
     QVERIFY(!m_api->updateLineRemote(7, QStringLiteral("0612345678"), QStringLiteral("Bea")));
     QVERIFY(m_api->updateLineRemote(line, QStringLiteral("0612345678"), QStringLiteral("Bea")));
-    QVERIFY(logJoined().contains(
-        QStringLiteral("%1 %2 0 %3 %4 0612345XXX").arg(T::sigUpdateRemote, T::foundLineId, T::arrow, T::newRemoteNum)));
+    QVERIFY(logJoined().contains(QStringLiteral("%1 %2 0 %3 %4 0612345XXX")
+                                     .arg(QLatin1String(T::sigUpdateRemote),
+                                          QLatin1String(T::foundLineId),
+                                          QLatin1String(T::arrow),
+                                          QLatin1String(T::newRemoteNum))));
 
     m_api->setFinishedCall(line);
     QCOMPARE(m_api->getLineIdFromCstaId(QStringLiteral("t1")), qint64(-1));
@@ -464,11 +471,11 @@ void TestPhoneApi::commands_data()
         QTest::newRow(v + "complete transfer") << vendor << Op([](PhoneApi &a, qint64 l) {
             a.completeTransfer(l, l);
             return true;
-        }) << true << QStringList{keys({"TRANSFER"})};
+        }) << true << QStringList{keys({QStringLiteral("TRANSFER")})};
         QTest::newRow(v + "press key") << vendor << Op([](PhoneApi &a, qint64) {
             a.pressKey(QStringLiteral("DNDOn"));
             return true;
-        }) << true << QStringList{keys({"DNDOn"})};
+        }) << true << QStringList{keys({QStringLiteral("DNDOn")})};
         // Lines that are not in the table send nothing.
         QTest::newRow(v + "answer, unknown line") << vendor << Op([](PhoneApi &a, qint64 l) {
             a.answerCall(l + 1);
@@ -506,14 +513,25 @@ void TestPhoneApi::commands_data()
                                              "<Peer>201</Peer><makeCall><numberToCall>203</numberToCall></makeCall>"))};
     QTest::newRow("yealink redirect, star and pound keyed")
         << int(PhoneApi::Yealink) << redirect(QStringLiteral("2*05#")) << true
-        << QStringList{keys({"TRANSFER", "2", "STAR", "0", "5", "POUND", "POUND"})};
+        << QStringList{keys({QStringLiteral("TRANSFER"),
+                             QStringLiteral("2"),
+                             QStringLiteral("STAR"),
+                             QStringLiteral("0"),
+                             QStringLiteral("5"),
+                             QStringLiteral("POUND"),
+                             QStringLiteral("POUND")})};
     QTest::newRow("yealink redirect, plus refused")
         << int(PhoneApi::Yealink) << redirect(QStringLiteral("+39203")) << false << QStringList();
     QTest::newRow("yealink redirect, empty")
         << int(PhoneApi::Yealink) << redirect(QStringLiteral("")) << false << QStringList();
-    QTest::newRow("yealink attended") << int(PhoneApi::Yealink) << attended << true << QStringList{keys({"TRANSFER"})};
+    QTest::newRow("yealink attended") << int(PhoneApi::Yealink) << attended << true
+                                      << QStringList{keys({QStringLiteral("TRANSFER")})};
     QTest::newRow("yealink second call") << int(PhoneApi::Yealink) << second(num) << true
-                                         << QStringList{keys({"TRANSFER", "2", "0", "3", "POUND"})};
+                                         << QStringList{keys({QStringLiteral("TRANSFER"),
+                                                              QStringLiteral("2"),
+                                                              QStringLiteral("0"),
+                                                              QStringLiteral("3"),
+                                                              QStringLiteral("POUND")})};
     QTest::newRow("yealink second call, plus refused")
         << int(PhoneApi::Yealink) << second(QStringLiteral("+39203")) << false << QStringList();
     QTest::newRow("grandstream redirect") << int(PhoneApi::Grandstream) << redirect(num) << false << QStringList();
@@ -557,7 +575,9 @@ void TestPhoneApi::dtmfSingleDigits()
     // Typed quickly behind it: waits its turn.
     m_api->processDtmfSequence(line, {QStringLiteral("5")});
     QCOMPARE(waitCommands(3),
-             QStringList({dtmf(QStringLiteral("d1"), {"POUND"}), dtmf("d1", {"8"}), dtmf("d1", {"5"})}));
+             QStringList({dtmf(QStringLiteral("d1"), {QStringLiteral("POUND")}),
+                          dtmf(QStringLiteral("d1"), {QStringLiteral("8")}),
+                          dtmf(QStringLiteral("d1"), {QStringLiteral("5")})}));
     const QList<QDateTime> times = logTimes(T::sendingDtmf);
     QCOMPARE(times.size(), 3);
     // 300 ms a digit; coarse timers may fire up to 5% early.
@@ -586,14 +606,17 @@ void TestPhoneApi::dtmfRuns()
     QVERIFY(m_api->recordCall(line));
     QVERIFY(!m_api->fastTransferCall(line)); // no code
     QVERIFY(!m_api->parkCall(line + 1));
-    QCOMPARE(waitCommands(2), QStringList({dtmf(QStringLiteral("r1"), {"POUND", "8"}), dtmf("r1", {"STAR", "1"})}));
+    QCOMPARE(waitCommands(2),
+             QStringList({dtmf(QStringLiteral("r1"), {QStringLiteral("POUND"), QStringLiteral("8")}),
+                          dtmf(QStringLiteral("r1"), {QStringLiteral("STAR"), QStringLiteral("1")})}));
     const QList<QDateTime> times = logTimes(T::sendingDtmfs);
     QCOMPARE(times.size(), 2);
     // A run of two keeps the queue busy for 600 ms.
     QVERIFY2(times.at(0).msecsTo(times.at(1)) >= 570, qPrintable(QString::number(times.at(0).msecsTo(times.at(1)))));
     const QString log = logJoined();
-    QVERIFY(log.contains(QStringLiteral("%1 %2").arg(T::sigFastTransfer, T::fastTransferCodeMissing)));
-    QVERIFY(log.contains(QStringLiteral("%1 %2").arg(T::sigPark, T::callIdNotFound)));
+    QVERIFY(log.contains(
+        QStringLiteral("%1 %2").arg(QLatin1String(T::sigFastTransfer), QLatin1String(T::fastTransferCodeMissing))));
+    QVERIFY(log.contains(QStringLiteral("%1 %2").arg(QLatin1String(T::sigPark), QLatin1String(T::callIdNotFound))));
 }
 
 void TestPhoneApi::dtmfDropsGoneLine()
@@ -606,12 +629,18 @@ void TestPhoneApi::dtmfDropsGoneLine()
     m_api->processDtmfSequence(gone, {QStringLiteral("5"), QStringLiteral("6")});
     m_api->processDtmfSequence(kept, {QStringLiteral("7")});
     m_api->setFinishedCall(gone);
-    QCOMPARE(waitCommands(2), QStringList({dtmf(QStringLiteral("g1"), {"1", "2", "3", "4"}), dtmf("g1", {"7"})}));
+    QCOMPARE(waitCommands(2),
+             QStringList({dtmf(QStringLiteral("g1"),
+                               {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}),
+                          dtmf(QStringLiteral("g1"), {QStringLiteral("7")})}));
     const QString log = logJoined();
-    QCOMPARE(
-        log.count(QStringLiteral("%1 %2 %3 %4").arg(T::sigNextDtmf, T::dtmfFailed).arg(gone).arg(T::removingSequence)),
-        2);
-    QCOMPARE(log.count(QStringLiteral("%1 %2").arg(T::sigSendDtmf, T::callIdNotFound)), 2);
+    QCOMPARE(log.count(QStringLiteral("%1 %2 %3 %4")
+                           .arg(QLatin1String(T::sigNextDtmf), QLatin1String(T::dtmfFailed))
+                           .arg(gone)
+                           .arg(QLatin1String(T::removingSequence))),
+             2);
+    QCOMPARE(log.count(QStringLiteral("%1 %2").arg(QLatin1String(T::sigSendDtmf), QLatin1String(T::callIdNotFound))),
+             2);
     // The gone line's runs did not hold up the next sequence.
     const QList<QDateTime> times = logTimes(T::sendingDtmfs);
     QCOMPARE(times.size(), 4);
@@ -638,8 +667,10 @@ void TestPhoneApi::disconnected()
              }),
              QStringList());
     // The queue dropped the run with its reason and is idle.
-    QVERIFY(logJoined().contains(
-        QStringLiteral("%1 %2 %3 %4").arg(T::sigNextDtmf, T::dtmfFailed).arg(line).arg(T::removingSequence)));
+    QVERIFY(logJoined().contains(QStringLiteral("%1 %2 %3 %4")
+                                     .arg(QLatin1String(T::sigNextDtmf), QLatin1String(T::dtmfFailed))
+                                     .arg(line)
+                                     .arg(QLatin1String(T::removingSequence))));
 }
 
 QTEST_MAIN(TestPhoneApi)

@@ -692,7 +692,7 @@ void TestSettingsFile::readRules_data()
     QTest::newRow("LMS ON") << "CTI/echoCancellerLmsFilter"
                             << "ON" << lms << QVariant(false);
     QTest::newRow("protocol absent") << "CTI/other"
-                                     << "x" << proto << QVariant("UDP");
+                                     << "x" << proto << QVariant(QStringLiteral("UDP"));
 }
 
 void TestSettingsFile::readRules()
@@ -1002,7 +1002,7 @@ void TestSettingsFile::actionsLoadAndSave()
         const QString g = QStringLiteral("ACTIONS/%1/").arg(i);
         return QList<QPair<QString, QVariant>>{{g + QLatin1String("event"), event},
                                                {g + QLatin1String("actionType"), type},
-                                               {g + QLatin1String("actionText"), text}};
+                                               {g + QLatin1String("actionText"), QString::fromUtf8(text)}};
     };
     QMap<QString, QVariant> values;
     for (const auto &list : {entry(1, 1, 0, "http://crm.example/?n=<callernum>"),

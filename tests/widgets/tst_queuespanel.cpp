@@ -58,13 +58,16 @@ void TestQueuesPanel::boxesFollowTheQueueList()
 {
     wdgQueues panel;
     QSignalSpy counts(&panel, &wdgQueues::sigQueuesCountChanged);
-    panel.updateQueuesList({{"q1", "Sales"}, {"q2", "Support"}});
+    panel.updateQueuesList(
+        {{QStringLiteral("q1"), QStringLiteral("Sales")}, {QStringLiteral("q2"), QStringLiteral("Support")}});
     QCOMPARE(panel.boxCount(), 2);
-    QCOMPARE(panel.box("q1")->gbGroup->title(), QStringLiteral("Sales"));
-    panel.updateQueuesList({{"q1", "Sales"}, {"q2", "Support"}}); // no change, no signal
-    panel.updateQueuesList({{"q2", "Support"}, {"q3", "Billing"}}); // one in, one out: the count stays
-    QVERIFY(!panel.box("q1"));
-    QVERIFY(panel.box("q3"));
+    QCOMPARE(panel.box(QStringLiteral("q1"))->gbGroup->title(), QStringLiteral("Sales"));
+    panel.updateQueuesList({{QStringLiteral("q1"), QStringLiteral("Sales")},
+                            {QStringLiteral("q2"), QStringLiteral("Support")}}); // no change, no signal
+    panel.updateQueuesList({{QStringLiteral("q2"), QStringLiteral("Support")},
+                            {QStringLiteral("q3"), QStringLiteral("Billing")}}); // one in, one out: the count stays
+    QVERIFY(!panel.box(QStringLiteral("q1")));
+    QVERIFY(panel.box(QStringLiteral("q3")));
     panel.clear();
     QCOMPARE(panel.boxCount(), 0);
     QCOMPARE(counts.size(), 2);
@@ -72,9 +75,9 @@ void TestQueuesPanel::boxesFollowTheQueueList()
     QCOMPARE(counts.at(1).at(0).toInt(), 0);
 
     // A box relays its pause requests.
-    panel.updateQueuesList({{"q1", "Sales"}});
+    panel.updateQueuesList({{QStringLiteral("q1"), QStringLiteral("Sales")}});
     QSignalSpy requests(&panel, &wdgQueues::sigSetOperatorsPaused);
-    panel.box("q1")->btPause->click();
+    panel.box(QStringLiteral("q1"))->btPause->click();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.at(0).at(0).toBool(), true);
     QCOMPARE(requests.at(0).at(1).toStringList(), QStringList());
@@ -86,10 +89,20 @@ void TestQueuesPanel::layoutByWidth_data()
     QTest::addColumn<int>("boxes");
     QTest::addColumn<int>("width");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("800 px, five boxes: two columns")
-        << 5 << 800 << QStringList{"q0@0,0", "q1@0,1", "q2@1,0", "q3@1,1", "q4@2,0", "spacer@3,0"};
-    QTest::newRow("narrower than one box: one column") << 2 << 200 << QStringList{"q0@0,0", "q1@1,0", "spacer@2,0"};
-    QTest::newRow("1083 px: three columns") << 3 << 1083 << QStringList{"q0@0,0", "q1@0,1", "q2@0,2", "spacer@1,0"};
+    QTest::newRow("800 px, five boxes: two columns") << 5 << 800
+                                                     << QStringList{QStringLiteral("q0@0,0"),
+                                                                    QStringLiteral("q1@0,1"),
+                                                                    QStringLiteral("q2@1,0"),
+                                                                    QStringLiteral("q3@1,1"),
+                                                                    QStringLiteral("q4@2,0"),
+                                                                    QStringLiteral("spacer@3,0")};
+    QTest::newRow("narrower than one box: one column")
+        << 2 << 200 << QStringList{QStringLiteral("q0@0,0"), QStringLiteral("q1@1,0"), QStringLiteral("spacer@2,0")};
+    QTest::newRow("1083 px: three columns") << 3 << 1083
+                                            << QStringList{QStringLiteral("q0@0,0"),
+                                                           QStringLiteral("q1@0,1"),
+                                                           QStringLiteral("q2@0,2"),
+                                                           QStringLiteral("spacer@1,0")};
 }
 
 void TestQueuesPanel::layoutByWidth()
@@ -139,18 +152,18 @@ void TestQueuesPanel::elapsedPauseText()
 void TestQueuesPanel::statisticsReachTheirBox()
 {
     wdgQueues panel;
-    panel.updateQueuesList({{"q1", "Sales"}});
-    wdgQueueStats *box = panel.box("q1");
-    panel.updateServedCallsStats("q1", 12, 65.9, 125.2);
-    panel.updateMissedCallsStats("q1", 3, 40);
-    panel.updateEnqueuedCalls("q1", -2, QDateTime());
-    panel.updateOperatorCompletedCalls("q1", "201", 4);
-    panel.updateOperatorCompletedCalls("q1", "202", 5);
+    panel.updateQueuesList({{QStringLiteral("q1"), QStringLiteral("Sales")}});
+    wdgQueueStats *box = panel.box(QStringLiteral("q1"));
+    panel.updateServedCallsStats(QStringLiteral("q1"), 12, 65.9, 125.2);
+    panel.updateMissedCallsStats(QStringLiteral("q1"), 3, 40);
+    panel.updateEnqueuedCalls(QStringLiteral("q1"), -2, QDateTime());
+    panel.updateOperatorCompletedCalls(QStringLiteral("q1"), QStringLiteral("201"), 4);
+    panel.updateOperatorCompletedCalls(QStringLiteral("q1"), QStringLiteral("202"), 5);
     const QDateTime newer(QDate(2024, 3, 5), QTime(10, 30));
-    panel.updateOperatorLastCall("q1", newer);
-    panel.updateOperatorLastCall("q1", newer.addDays(-1)); // older: the newer stays
-    panel.updateOperatorLastCall("q1", QDateTime()); // invalid: nothing
-    panel.updateServedCallsStats("unknown", 99, 1, 1); // no box: ignored
+    panel.updateOperatorLastCall(QStringLiteral("q1"), newer);
+    panel.updateOperatorLastCall(QStringLiteral("q1"), newer.addDays(-1)); // older: the newer stays
+    panel.updateOperatorLastCall(QStringLiteral("q1"), QDateTime()); // invalid: nothing
+    panel.updateServedCallsStats(QStringLiteral("unknown"), 99, 1, 1); // no box: ignored
     QCOMPARE(box->completedCallsValue->text(), QStringLiteral("12"));
     QCOMPARE(box->holdTimeValue->text(), QStringLiteral("01:05"));
     QCOMPARE(box->convTimeValue->text(), QStringLiteral("02:05"));
@@ -163,26 +176,26 @@ void TestQueuesPanel::statisticsReachTheirBox()
     QCOMPARE(box->abandonedCallsValue->text(), QStringLiteral("-"));
 
     // After a reset the sums start again from zero.
-    panel.resetOperatorStats("q1");
-    panel.updateOperatorCompletedCalls("q1", "201", 1);
+    panel.resetOperatorStats(QStringLiteral("q1"));
+    panel.updateOperatorCompletedCalls(QStringLiteral("q1"), QStringLiteral("201"), 1);
     QCOMPARE(box->localCompletedCalls->text(), QStringLiteral("1"));
-    panel.updateOperatorLastCall("q1", newer.addDays(-1));
+    panel.updateOperatorLastCall(QStringLiteral("q1"), newer.addDays(-1));
     QCOMPARE(box->lblLastCall->text(), QStringLiteral("04.03.2024 10:30"));
 }
 
 void TestQueuesPanel::pausedBoxAsksToResume()
 {
     wdgQueues panel;
-    panel.updateQueuesList({{"q1", "Sales"}});
-    wdgQueueStats *box = panel.box("q1");
+    panel.updateQueuesList({{QStringLiteral("q1"), QStringLiteral("Sales")}});
+    wdgQueueStats *box = panel.box(QStringLiteral("q1"));
     QVERIFY(!box->gbGroup->property("status").isValid()); // neutral until the first pause event
     const QDateTime t = QDateTime::currentDateTime();
-    panel.updateOperatorPauseStatus("q1", "201", t, true);
-    panel.updateOperatorPauseStatus("q1", "202", t, false);
+    panel.updateOperatorPauseStatus(QStringLiteral("q1"), QStringLiteral("201"), t, true);
+    panel.updateOperatorPauseStatus(QStringLiteral("q1"), QStringLiteral("202"), t, false);
     QCOMPARE(box->lblPauseStatus->text(), QStringLiteral("Stato sulla coda: ATTIVO"));
     QCOMPARE(box->btPause->text(), QStringLiteral("Pausa"));
     QCOMPARE(box->gbGroup->property("status").toString(), QStringLiteral("active"));
-    panel.updateOperatorPauseStatus("q1", "202", t, true);
+    panel.updateOperatorPauseStatus(QStringLiteral("q1"), QStringLiteral("202"), t, true);
     QCOMPARE(box->accounts().size(), 2);
     QCOMPARE(box->lblPauseStatus->text(), QStringLiteral("Stato sulla coda: IN PAUSA"));
     QCOMPARE(box->btPause->text(), QStringLiteral("Riattiva"));
@@ -205,10 +218,10 @@ void TestQueuesPanel::pausedBoxAsksToResume()
 void TestQueuesPanel::accountRowAsksForTheOppositeUntilTheAnswer()
 {
     wdgQueues panel;
-    panel.updateQueuesList({{"q1", "Sales"}});
-    wdgQueueStats *box = panel.box("q1");
-    panel.updateOperatorPauseStatus("q1", "201", QDateTime::currentDateTime(), false);
-    wdgQueueAccount *row = box->accounts().value("201");
+    panel.updateQueuesList({{QStringLiteral("q1"), QStringLiteral("Sales")}});
+    wdgQueueStats *box = panel.box(QStringLiteral("q1"));
+    panel.updateOperatorPauseStatus(QStringLiteral("q1"), QStringLiteral("201"), QDateTime::currentDateTime(), false);
+    wdgQueueAccount *row = box->accounts().value(QStringLiteral("201"));
     QSignalSpy requests(&panel, &wdgQueues::sigSetOperatorsPaused);
     // No answer comes: each click asks again for what is not displayed.
     row->btPause->click();
@@ -216,13 +229,13 @@ void TestQueuesPanel::accountRowAsksForTheOppositeUntilTheAnswer()
     QCOMPARE(requests.size(), 2);
     for (const QList<QVariant> &request : requests) {
         QCOMPARE(request.at(0).toBool(), true);
-        QCOMPARE(request.at(1).toStringList(), QStringList{"201"});
+        QCOMPARE(request.at(1).toStringList(), QStringList{QStringLiteral("201")});
         QCOMPARE(request.at(2).toString(), QStringLiteral("q1"));
     }
     QCOMPARE(row->lblStatus->text(), QStringLiteral("ATTIVO"));
     QVERIFY(!row->isPaused());
     // The answer turns the row.
-    panel.updateOperatorPauseStatus("q1", "201", QDateTime::currentDateTime(), true);
+    panel.updateOperatorPauseStatus(QStringLiteral("q1"), QStringLiteral("201"), QDateTime::currentDateTime(), true);
     QCOMPARE(row->lblStatus->text(), QStringLiteral("IN PAUSA"));
     QCOMPARE(row->btPause->text(), QStringLiteral("Riattiva"));
     row->btPause->click();
@@ -250,11 +263,15 @@ void TestQueuesPanel::scrollAreaReportsItsSize()
     QTRY_VERIFY(!sizes.isEmpty());
     // The viewport's resizes reach the area too: the last size is the viewport's.
     QCOMPARE(sizes.last().at(0).toSize(), area.viewport()->size());
-    QCOMPARE(placement(*panel), (QStringList{"q0@0,0", "q1@0,1", "q2@1,0", "spacer@2,0"}));
+    QCOMPARE(placement(*panel),
+             (QStringList{QStringLiteral("q0@0,0"),
+                          QStringLiteral("q1@0,1"),
+                          QStringLiteral("q2@1,0"),
+                          QStringLiteral("spacer@2,0")}));
     // Shown boxes refresh their elapsed time every second; hidden ones stop.
-    QTRY_VERIFY(panel->box("q0")->isRefreshing());
+    QTRY_VERIFY(panel->box(QStringLiteral("q0"))->isRefreshing());
     area.hide();
-    QVERIFY(!panel->box("q0")->isRefreshing());
+    QVERIFY(!panel->box(QStringLiteral("q0"))->isRefreshing());
 }
 
 QTEST_MAIN(TestQueuesPanel)

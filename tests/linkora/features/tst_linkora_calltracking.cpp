@@ -36,10 +36,11 @@ class CallSession
 public:
     bool start(LINKORA::AppMode mode, const QString &api = QStringLiteral("6.1"))
     {
-        static const QHash<int, QString> capabilities = {{LINKORA::APP_MODE_ZCTI_PRO, "zcti_pro"},
-                                                         {LINKORA::APP_MODE_ZCTI_PHONE, "zcti_phone"},
-                                                         {LINKORA::APP_MODE_ZCTI_MOBILE, "zcti_mobile"},
-                                                         {LINKORA::APP_MODE_ZCTI_MOBILE_PHONE, "zcti_mobile_phone"}};
+        static const QHash<int, QString> capabilities = {
+            {LINKORA::APP_MODE_ZCTI_PRO, QStringLiteral("zcti_pro")},
+            {LINKORA::APP_MODE_ZCTI_PHONE, QStringLiteral("zcti_phone")},
+            {LINKORA::APP_MODE_ZCTI_MOBILE, QStringLiteral("zcti_mobile")},
+            {LINKORA::APP_MODE_ZCTI_MOBILE_PHONE, QStringLiteral("zcti_mobile_phone")}};
         FakeCtiServer::LoginReply reply = FakeCtiServer::LoginReply::accept(QStringLiteral("201"));
         reply.capabilities = capabilities.value(mode);
         server.setLoginReply(reply);
@@ -194,7 +195,7 @@ void TestLinkoraCallTracking::callLife()
         s.play(ev("IncomingCall", callIds(QStringLiteral("u1"), QStringLiteral("201")) + incoming));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigIncomingCall(QString,QString,QString,bool)"});
-        QCOMPARE(got.at(0).args, (QVariantList{"u1", caller, "201", false}));
+        QCOMPARE(got.at(0).args, (QVariantList{QStringLiteral("u1"), caller, QStringLiteral("201"), false}));
     } else {
         QCOMPARE(names(got), Names{"sigIncomingCall(IncomingCallEvent)"});
         QCOMPARE(arg<IncomingCallEvent>(got, 0).remoteName, QStringLiteral("Anna"));
@@ -217,7 +218,7 @@ void TestLinkoraCallTracking::callLife()
                     callIds(QStringLiteral("u1"), QStringLiteral("201")) + el("Remote", QStringLiteral("0699"))));
     QCOMPARE(names(got), Names{});
     QCOMPARE(s.record(QStringLiteral("u1"), QStringLiteral("201")).callerNumber, caller);
-    QVERIFY(s.logged("Incoming call already exists: uid = u1; caller = "
+    QVERIFY(s.logged(QStringLiteral("Incoming call already exists: uid = u1; caller = ")
                      + Linkora::numAnonymizer(QStringLiteral("0699")) + QStringLiteral("; sipAccount = 201")));
 
     // Answered here.
@@ -226,7 +227,7 @@ void TestLinkoraCallTracking::callLife()
     QVERIFY(s.record(QStringLiteral("u1"), QStringLiteral("201")).answered);
     if (mobile) {
         QCOMPARE(names(got), Names{"sigAnsweredCall(QString,QString,QString)"});
-        QCOMPARE(got.at(0).args, (QVariantList{"u1", caller, "201"}));
+        QCOMPARE(got.at(0).args, (QVariantList{QStringLiteral("u1"), caller, QStringLiteral("201")}));
     } else {
         QCOMPARE(names(got), Names{"sigAnsweredCall(AnsweredCallEvent)"});
         QCOMPARE(arg<AnsweredCallEvent>(got, 0).direction, 1);
@@ -251,7 +252,7 @@ void TestLinkoraCallTracking::callLife()
                         + el("NewLocalChannel", QStringLiteral("SIP/201-9"))));
     QCOMPARE(names(got), Names{});
     QCOMPARE(s.record(QStringLiteral("u1"), QStringLiteral("201")).localInfo, QStringLiteral("SIP/201-1"));
-    QVERIFY(s.logged(T::localInfoMismatch));
+    QVERIFY(s.logged(QLatin1String(T::localInfoMismatch)));
     got = s.play(ev("CallLocalInfoUpdate",
                     callIds(QStringLiteral("u1"), QStringLiteral("201"))
                         + el("OldLocalChannel", QStringLiteral("SIP/201-1"))
@@ -264,7 +265,7 @@ void TestLinkoraCallTracking::callLife()
     got = s.play(ev("InlineAtxferCanceled", el("Uid", QStringLiteral("u1")) + el("Reason", QStringLiteral("busy"))));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigCallTransferCanceled(QString,QString)"});
-        QCOMPARE(got.at(0).args, (QVariantList{"u1", "busy"}));
+        QCOMPARE(got.at(0).args, (QVariantList{QStringLiteral("u1"), QStringLiteral("busy")}));
     } else {
         QCOMPARE(names(got), Names{});
     }
@@ -281,7 +282,7 @@ void TestLinkoraCallTracking::callLife()
     QVERIFY(s.records(QStringLiteral("u1")).isEmpty());
     if (mobile) {
         QCOMPARE(names(got), Names{"sigFinishedCall(QString,QString,QString,bool)"});
-        QCOMPARE(got.at(0).args, (QVariantList{"u1", caller, "201", false}));
+        QCOMPARE(got.at(0).args, (QVariantList{QStringLiteral("u1"), caller, QStringLiteral("201"), false}));
     } else {
         QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
     }
@@ -289,7 +290,7 @@ void TestLinkoraCallTracking::callLife()
     got = s.play(ev("MissedCall", callIds(QStringLiteral("u1"), QStringLiteral("202")) + el("Remote", caller)));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigMissedCall(QString,QString)"});
-        QCOMPARE(got.at(0).args, (QVariantList{"u1", caller}));
+        QCOMPARE(got.at(0).args, (QVariantList{QStringLiteral("u1"), caller}));
     } else {
         QCOMPARE(names(got), Names{"sigMissedCall(MissedCallEvent)"});
     }
@@ -304,7 +305,7 @@ void TestLinkoraCallTracking::callLife()
                         + el("LocalChannel", QStringLiteral("SIP/201-3")) + el("CalledNum", QStringLiteral("0455"))));
     if (mobile) {
         QCOMPARE(names(got), Names{"sigStartingCall(QString,QString,QString)"});
-        QCOMPARE(got.at(0).args, (QVariantList{"u2", "201", "0455"}));
+        QCOMPARE(got.at(0).args, (QVariantList{QStringLiteral("u2"), QStringLiteral("201"), QStringLiteral("0455")}));
     } else {
         QCOMPARE(names(got), Names{"sigOutgoingCall(OriginateCallEvent)"});
     }
@@ -356,7 +357,7 @@ void TestLinkoraCallTracking::callLife()
     got = s.play(c2c);
     QCOMPARE(names(got), mobile ? Names{"sigC2cOriginate(QString,QString,QString)"} : Names{});
     if (mobile)
-        QCOMPARE(got.at(0).args, (QVariantList{"c1", "0699", "web"}));
+        QCOMPARE(got.at(0).args, (QVariantList{QStringLiteral("c1"), QStringLiteral("0699"), QStringLiteral("web")}));
     got = s.play(c2c);
     QCOMPARE(names(got), Names{});
     QVERIFY(s.logged(QStringLiteral("Incoming ClickToCall already exists: uid = c1; caller = 201; sipAccount = c2c")));
@@ -409,7 +410,7 @@ void TestLinkoraCallTracking::versionGates()
            callIds(QStringLiteral("a"), QStringLiteral("201")) + el("RemoteChannel", QStringLiteral("SIP/trunk-1"))));
     QCOMPARE(names(got), Names{"sigAnsweredCall(AnsweredCallEvent)"});
     QCOMPARE(arg<AnsweredCallEvent>(got, 0).localAnswer, !remoteAnswerKnown);
-    QCOMPARE(s.logged(T::incomingAnsweredRemotely), remoteAnswerKnown);
+    QCOMPARE(s.logged(QLatin1String(T::incomingAnsweredRemotely)), remoteAnswerKnown);
     QCOMPARE(s.server.waitForRequest(QStringLiteral("GetChannelStatus"), statusRequest ? 3000 : 200), statusRequest);
     got = s.play(ev("FinishedCall", callIds(QStringLiteral("a"), QStringLiteral("201")) + remote));
     QCOMPARE(names(got), Names{"sigFinishedCall(FinishedCallEvent)"});
@@ -475,28 +476,36 @@ void TestLinkoraCallTracking::phoneEvents_data()
 
     const QString call = el("callId", QStringLiteral("17")) + el("remoteNum", QStringLiteral("201"))
         + el("remoteName", QStringLiteral("Mario"));
-    const QStringList kinds =
-        {"incomingCall", "outgoingCall", "establishedCall", "endedCall", "missedCall", "holdCall", "unholdCall"};
+    const QStringList kinds = {QStringLiteral("incomingCall"),
+                               QStringLiteral("outgoingCall"),
+                               QStringLiteral("establishedCall"),
+                               QStringLiteral("endedCall"),
+                               QStringLiteral("missedCall"),
+                               QStringLiteral("holdCall"),
+                               QStringLiteral("unholdCall")};
     for (const QString &kind : kinds) {
         const QByteArray signal =
             "phoneEvent" + kind.left(1).toUpper().toLatin1() + kind.mid(1).toLatin1() + "(QString,QString,QString)";
         QTest::newRow(qPrintable(QStringLiteral("current ") + kind))
-            << "6.1" << el("eventType", kind) + call << Names{signal} << QVariantList{"201", "Mario", "17"};
+            << "6.1" << el("eventType", kind) + call << Names{signal}
+            << QVariantList{QStringLiteral("201"), QStringLiteral("Mario"), QStringLiteral("17")};
     }
     QTest::newRow("anonymous caller") << "6.1"
                                       << el("eventType", QStringLiteral("incomingCall"))
             + el("callId", QStringLiteral("3")) + el("remoteNum", QStringLiteral("xAnonyMOUSx"))
             + el("remoteName", QStringLiteral("Mario"))
                                       << Names{"phoneEventIncomingCall(QString,QString,QString)"}
-                                      << QVariantList{"anonymous", "Anonymous", "3"};
+                                      << QVariantList{QStringLiteral("anonymous"),
+                                                      QStringLiteral("Anonymous"),
+                                                      QStringLiteral("3")};
     QTest::newRow("empty values stay empty")
         << "6.1" << el("eventType", QStringLiteral("endedCall"))
-        << Names{"phoneEventEndedCall(QString,QString,QString)"} << QVariantList{"", "", ""};
-    QTest::newRow("entities decoded") << "6.1"
-                                      << el("eventType", QStringLiteral("holdCall"))
-            + el("remoteName", QStringLiteral("Tom &amp; Jerry"))
-                                      << Names{"phoneEventHoldCall(QString,QString,QString)"}
-                                      << QVariantList{"", "Tom & Jerry", ""};
+        << Names{"phoneEventEndedCall(QString,QString,QString)"}
+        << QVariantList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+    QTest::newRow("entities decoded")
+        << "6.1" << el("eventType", QStringLiteral("holdCall")) + el("remoteName", QStringLiteral("Tom &amp; Jerry"))
+        << Names{"phoneEventHoldCall(QString,QString,QString)"}
+        << QVariantList{QStringLiteral(""), QStringLiteral("Tom & Jerry"), QStringLiteral("")};
     const Names dnd{"sigPhoneApiAutorized(bool)", "phoneEventDnd(bool)"};
     QTest::newRow("dnd on") << "6.1"
                             << el("eventType", QStringLiteral("dnd")) + el("propName", QStringLiteral("dnd"))
@@ -519,19 +528,22 @@ void TestLinkoraCallTracking::phoneEvents_data()
     QTest::newRow("no kind") << "6.1" << call << Names{} << QVariantList{};
     QTest::newRow("4.10 reads the current form")
         << "4.10" << el("eventType", QStringLiteral("outgoingCall")) + call
-        << Names{"phoneEventOutgoingCall(QString,QString,QString)"} << QVariantList{"201", "Mario", "17"};
+        << Names{"phoneEventOutgoingCall(QString,QString,QString)"}
+        << QVariantList{QStringLiteral("201"), QStringLiteral("Mario"), QStringLiteral("17")};
 
     const QString uri =
         el("remoteSipUri", QStringLiteral("sip:202@pbx.example")) + el("remoteDisplayName", QStringLiteral("Anna"));
     QTest::newRow("old hold") << "4.5"
-                              << "<holdCall/>" + QString("<holdCall>x</holdCall>") + el("callId", QStringLiteral("9"))
-            + uri << Names{"phoneEventHoldCall(QString,QString,QString)"}
-                              << QVariantList{"202", "Anna", "9"};
+                              << QStringLiteral("<holdCall/>") + QStringLiteral("<holdCall>x</holdCall>")
+            + el("callId", QStringLiteral("9")) + uri
+                              << Names{"phoneEventHoldCall(QString,QString,QString)"}
+                              << QVariantList{QStringLiteral("202"), QStringLiteral("Anna"), QStringLiteral("9")};
     QTest::newRow("old: test order, not text order")
         << "4.5"
-        << "<endedCall>1</endedCall><incomingCall>1</incomingCall>" + el("callId", QStringLiteral("9"))
+        << QStringLiteral("<endedCall>1</endedCall><incomingCall>1</incomingCall>") + el("callId", QStringLiteral("9"))
             + el("eventType", QStringLiteral("endedCall")) + uri
-        << Names{"phoneEventIncomingCall(QString,QString,QString)"} << QVariantList{"202", "Anna", "9"};
+        << Names{"phoneEventIncomingCall(QString,QString,QString)"}
+        << QVariantList{QStringLiteral("202"), QStringLiteral("Anna"), QStringLiteral("9")};
     QTest::newRow("old dnd on") << "4.5" << el("dnd", QStringLiteral("on")) << dnd << QVariantList{true};
     QTest::newRow("old dnd ON") << "4.5" << el("dnd", QStringLiteral("ON")) << dnd << QVariantList{false};
     QTest::newRow("old, no kind") << "4.5" << el("eventType", QStringLiteral("incomingCall")) + uri << Names{}
@@ -556,8 +568,8 @@ void TestLinkoraCallTracking::phoneEvents()
             QCOMPARE(got.first().args, QVariantList{true});
     }
     const QString log = s->fixture.mainLog().mid(int(mark));
-    QCOMPARE(log.contains(T::unknownPhoneEvent), signalNames.isEmpty());
-    QCOMPARE(log.contains(T::oldPhoneEvent), api == QLatin1String("4.5"));
+    QCOMPARE(log.contains(QLatin1String(T::unknownPhoneEvent)), signalNames.isEmpty());
+    QCOMPARE(log.contains(QLatin1String(T::oldPhoneEvent)), api == QLatin1String("4.5"));
 }
 
 using Command = std::function<void(Linkora &)>;
@@ -585,7 +597,12 @@ void TestLinkoraCallTracking::phoneCommands_data()
         l.phoneCommandMakeCall(QStringLiteral("555"), QStringLiteral(""));
     }) << pc(QStringLiteral("<Peer></Peer><makeCall><numberToCall>555</numberToCall></makeCall>"))
                                               << QString();
-    const QStringList badNumbers = {"3 33", "33-3", "33a", "+", "++39", ""};
+    const QStringList badNumbers = {QStringLiteral("3 33"),
+                                    QStringLiteral("33-3"),
+                                    QStringLiteral("33a"),
+                                    QStringLiteral("+"),
+                                    QStringLiteral("++39"),
+                                    QStringLiteral("")};
     for (const QString &bad : badNumbers) {
         QTest::newRow(qPrintable(QStringLiteral("make call refused: ") + bad)) << Command([bad](Linkora &l) {
             l.phoneCommandMakeCall(bad, QStringLiteral("201"));
@@ -595,23 +612,35 @@ void TestLinkoraCallTracking::phoneCommands_data()
     }
     QTest::newRow("dtmf, digits filtered and named")
         << Command([](Linkora &l) {
-               l.phoneCommandSendDtmfs(QStringLiteral(" 7<"), {"", "1", "#", "*", "12", "a", "+", ""});
+               l.phoneCommandSendDtmfs(QStringLiteral(" 7<"),
+                                       {QStringLiteral(""),
+                                        QStringLiteral("1"),
+                                        QStringLiteral("#"),
+                                        QStringLiteral("*"),
+                                        QStringLiteral("12"),
+                                        QStringLiteral("a"),
+                                        QStringLiteral("+"),
+                                        QStringLiteral("")});
            })
         << pc(QStringLiteral("<sendDtmf><lineId> 7&lt;</lineId><digit>1</digit><digit>POUND</digit><digit>STAR</digit>"
                              "</sendDtmf>"))
         << QString();
     QTest::newRow("dtmf, empty line id first") << Command([](Linkora &l) {
-        l.phoneCommandSendDtmfs(QStringLiteral(""), {"x"});
+        l.phoneCommandSendDtmfs(QStringLiteral(""), {QStringLiteral("x")});
     }) << QString() << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) Invalid line id: ";
     QTest::newRow("dtmf, no digit") << Command([](Linkora &l) {
-        l.phoneCommandSendDtmfs(QStringLiteral("7"), {"", "12"});
+        l.phoneCommandSendDtmfs(QStringLiteral("7"), {QStringLiteral(""), QStringLiteral("12")});
     }) << QString() << "100 void Linkora::phoneCommandSendDtmfs(QString, QStringList) No valid digits in list";
     QTest::newRow("keys, filtered, repeats kept") << Command([](Linkora &l) {
-        l.phoneCommandPressKeys({"dndon", "DNDOn", "#", "POUND", "POUND"});
+        l.phoneCommandPressKeys({QStringLiteral("dndon"),
+                                 QStringLiteral("DNDOn"),
+                                 QStringLiteral("#"),
+                                 QStringLiteral("POUND"),
+                                 QStringLiteral("POUND")});
     }) << pc(QStringLiteral("<pressKey><key>DNDOn</key><key>POUND</key><key>POUND</key></pressKey>"))
                                                   << QString();
     QTest::newRow("keys, none valid") << Command([](Linkora &l) {
-        l.phoneCommandPressKeys({"ok", "*"});
+        l.phoneCommandPressKeys({QStringLiteral("ok"), QStringLiteral("*")});
     }) << QString() << "100 void Linkora::phoneCommandPressKeys(QStringList) No valid keys in list";
     QTest::newRow("keys, empty list") << Command([](Linkora &l) {
         l.phoneCommandPressKeys({});
@@ -631,11 +660,14 @@ void TestLinkoraCallTracking::phoneCommands_data()
         const auto call = c.call;
         QTest::newRow(c.name) << Command([call](Linkora &l) {
             (l.*call)(QStringLiteral(" 12 "));
-        }) << pc(QString("<%1><lineId> 12 </lineId></%1>").arg(c.element))
+        }) << pc(QStringLiteral("<%1><lineId> 12 </lineId></%1>").arg(QLatin1String(c.element)))
                               << QString();
-        QTest::newRow(qPrintable(QString(c.name) + QStringLiteral(", empty line id"))) << Command([call](Linkora &l) {
-            (l.*call)(QStringLiteral(""));
-        }) << QString() << QString("100 void Linkora::%1(QString) Invalid line id: ").arg(c.name);
+        QTest::newRow(qPrintable(QLatin1String(c.name) + QStringLiteral(", empty line id")))
+            << Command([call](Linkora &l) {
+                   (l.*call)(QStringLiteral(""));
+               })
+            << QString()
+            << QStringLiteral("100 void Linkora::%1(QString) Invalid line id: ").arg(QLatin1String(c.name));
     }
     QTest::newRow("forward set") << Command([](Linkora &l) {
         l.phoneCommandUfwdSet(QStringLiteral(" 0612 "), QStringLiteral("201"));
@@ -646,7 +678,7 @@ void TestLinkoraCallTracking::phoneCommands_data()
                l.phoneCommandUfwdSet(QStringLiteral("06 12"), QStringLiteral("201"));
            })
         << QString()
-        << "100 void Linkora::phoneCommandUfwdSet(QString, QString) Invalid number to forward: "
+        << QStringLiteral("100 void Linkora::phoneCommandUfwdSet(QString, QString) Invalid number to forward: ")
             + Linkora::numAnonymizer(QStringLiteral("06 12"));
     QTest::newRow("forward unset") << Command([](Linkora &l) {
         l.phoneCommandUfwdUnset(QStringLiteral("201"));
@@ -665,7 +697,8 @@ void TestLinkoraCallTracking::phoneCommands_data()
                l.phoneCommandAttendedTransfer(QStringLiteral("5"), QStringLiteral("2 03"));
            })
         << QString()
-        << "100 void Linkora::phoneCommandAttendedTransfer(QString, QString) Invalid number to transfer: "
+        << QStringLiteral(
+               "100 void Linkora::phoneCommandAttendedTransfer(QString, QString) Invalid number to transfer: ")
             + Linkora::numAnonymizer(QStringLiteral("2 03"));
     QTest::newRow("transfer, empty line id looked at first") << Command([](Linkora &l) {
         l.phoneCommandUnattendedTransfer(QStringLiteral(""), QStringLiteral("x"));

@@ -20,18 +20,18 @@ QString line(int priority, const QString &signature, const QString &text)
         + (signature.isEmpty() ? text : signature + QLatin1Char(' ') + text);
 }
 
-const char kAllQueuesSig[] =
-    "bool Linkora::getAllQueuePeriodicStats(LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
-const char kAllOperatorsSig[] =
+constexpr QLatin1String
+    kAllQueuesSig("bool Linkora::getAllQueuePeriodicStats(LINKORA::PeriodType, const QDateTime &, const QDateTime &)");
+constexpr QLatin1String kAllOperatorsSig(
     "bool Linkora::getAllQueueOperatorPeriodicStats(LINKORA::PeriodType, "
-    "const QDateTime &, const QDateTime &)";
-const char kQueueSig[] =
+    "const QDateTime &, const QDateTime &)");
+constexpr QLatin1String kQueueSig(
     "bool Linkora::getQueuePeriodicStats(const QStringList &, "
-    "LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
-const char kOperatorSig[] =
+    "LINKORA::PeriodType, const QDateTime &, const QDateTime &)");
+constexpr QLatin1String kOperatorSig(
     "bool Linkora::getQueueOperatorPeriodicStats(const QMap<QString, "
-    "QStringList> &, LINKORA::PeriodType, const QDateTime &, const QDateTime &)";
-const char kCumulative[] = "PBX support cumulative periodic stats! Still using old implementation instead!!!";
+    "QStringList> &, LINKORA::PeriodType, const QDateTime &, const QDateTime &)");
+constexpr QLatin1String kCumulative("PBX support cumulative periodic stats! Still using old implementation instead!!!");
 
 QDateTime at(int day)
 {
@@ -98,39 +98,43 @@ void TestLinkoraServices::requests_data()
     };
     for (const char *api : {"5.2", "5.5", "5.10"}) {
         QTest::addRow("queue list %s", api)
-            << api << queueList << true << QStringList{"<GetQueueList/>"} << QStringList();
+            << api << queueList << true << QStringList{QStringLiteral("<GetQueueList/>")} << QStringList();
         QTest::addRow("queue stats %s", api)
-            << api << stats << true << QStringList{"<GetQueuesStats/>"} << QStringList();
+            << api << stats << true << QStringList{QStringLiteral("<GetQueuesStats/>")} << QStringList();
     }
-    QTest::newRow("queue list 5.1") << "5.1" << queueList << true << QStringList{"<GetQueues/>"} << QStringList();
-    QTest::newRow("queue stats 5.1") << "5.1" << stats << true << QStringList{"<GetQueuesStats></GetQueuesStats>"}
+    QTest::newRow("queue list 5.1") << "5.1" << queueList << true << QStringList{QStringLiteral("<GetQueues/>")}
+                                    << QStringList();
+    QTest::newRow("queue stats 5.1") << "5.1" << stats << true
+                                     << QStringList{QStringLiteral("<GetQueuesStats></GetQueuesStats>")}
                                      << QStringList();
 
     QTest::newRow("all queues, named period: no dates")
         << "6.1" << Operation([](Linkora &l) {
                return l.getAllQueuePeriodicStats(LINKORA::PERIOD_TODAY, at(5), at(6));
            })
-        << true << QStringList{"<GetQueuesPeriodicStats><Period>TODAY</Period></GetQueuesPeriodicStats>"}
+        << true
+        << QStringList{QStringLiteral("<GetQueuesPeriodicStats><Period>TODAY</Period></GetQueuesPeriodicStats>")}
         << QStringList{line(1000, kAllQueuesSig, QStringLiteral("Getting ALL Queues periodic stats."))};
     QTest::newRow("all queues, custom period: dates only")
         << "6.1" << Operation([](Linkora &l) {
                return l.getAllQueuePeriodicStats(LINKORA::PERIOD_CUSTOM, at(5), at(6));
            })
         << true
-        << QStringList{"<GetQueuesPeriodicStats><StartDate>2021-03-05T14:07:09.120</StartDate>"
-                       "<EndDate>2021-03-06T14:07:09.120</EndDate></GetQueuesPeriodicStats>"}
+        << QStringList{QStringLiteral("<GetQueuesPeriodicStats><StartDate>2021-03-05T14:07:09.120</StartDate>"
+                                      "<EndDate>2021-03-06T14:07:09.120</EndDate></GetQueuesPeriodicStats>")}
         << QStringList{line(1000, kAllQueuesSig, QStringLiteral("Getting ALL Queues periodic stats."))};
     QTest::newRow("all queues, custom period without dates")
         << "6.1" << Operation([](Linkora &l) {
                return l.getAllQueuePeriodicStats(LINKORA::PERIOD_CUSTOM);
            })
-        << true << QStringList{"<GetQueuesPeriodicStats></GetQueuesPeriodicStats>"}
+        << true << QStringList{QStringLiteral("<GetQueuesPeriodicStats></GetQueuesPeriodicStats>")}
         << QStringList{line(1000, kAllQueuesSig, QStringLiteral("Getting ALL Queues periodic stats."))};
     QTest::newRow("all operators, unknown period: empty element")
         << "6.1" << Operation([](Linkora &l) {
                return l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_INVALID, at(5), at(6));
            })
-        << true << QStringList{"<GetOperatorsPeriodicStats><Period></Period></GetOperatorsPeriodicStats>"}
+        << true
+        << QStringList{QStringLiteral("<GetOperatorsPeriodicStats><Period></Period></GetOperatorsPeriodicStats>")}
         << QStringList{line(1000, kAllOperatorsSig, QStringLiteral("Getting ALL Queues Operators periodic stats."))};
     QTest::newRow("all queues refused without cumulative stats")
         << "5.1" << Operation([](Linkora &l) {
@@ -138,126 +142,148 @@ void TestLinkoraServices::requests_data()
            })
         << false << QStringList()
         << QStringList{line(1000, kAllQueuesSig, QStringLiteral("Getting ALL Queues periodic stats.")),
-                       line(10, kAllQueuesSig, "PBX doesn't support cumulative periodic stats!")};
+                       line(10, kAllQueuesSig, QStringLiteral("PBX doesn't support cumulative periodic stats!"))};
     QTest::newRow("all operators refused without cumulative stats")
         << "5.1" << Operation([](Linkora &l) {
                return l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_TODAY, QDateTime(), QDateTime());
            })
         << false << QStringList()
         << QStringList{line(1000, kAllOperatorsSig, QStringLiteral("Getting ALL Queues Operators periodic stats.")),
-                       line(10, kAllOperatorsSig, "PBX doesn't support cumulative periodic stats!")};
+                       line(10, kAllOperatorsSig, QStringLiteral("PBX doesn't support cumulative periodic stats!"))};
     QTest::newRow("per queue, empty name skipped, escaped")
         << "5.1" << Operation([](Linkora &l) {
-               return l.getQueuePeriodicStats({"A&B", "", "it's"}, LINKORA::PERIOD_30DAYS);
+               return l.getQueuePeriodicStats({QStringLiteral("A&B"), QStringLiteral(""), QStringLiteral("it's")},
+                                              LINKORA::PERIOD_30DAYS);
            })
         << true
-        << QStringList{"<GetQueuesPeriodicStats><Queue>A&amp;B</Queue><Period>30DAYS</Period>"
-                       "</GetQueuesPeriodicStats>",
-                       "<GetQueuesPeriodicStats><Queue>it&apos;s</Queue><Period>30DAYS</Period>"
-                       "</GetQueuesPeriodicStats>"}
+        << QStringList{QStringLiteral("<GetQueuesPeriodicStats><Queue>A&amp;B</Queue><Period>30DAYS</Period>"
+                                      "</GetQueuesPeriodicStats>"),
+                       QStringLiteral("<GetQueuesPeriodicStats><Queue>it&apos;s</Queue><Period>30DAYS</Period>"
+                                      "</GetQueuesPeriodicStats>")}
         << QStringList{line(1000, kQueueSig, QStringLiteral("Getting Queue periodic stats."))};
     QTest::newRow("per queue with cumulative stats: still per queue")
         << "6.1" << Operation([](Linkora &l) {
-               return l.getQueuePeriodicStats({"q1"}, LINKORA::PERIOD_LASTHOUR);
+               return l.getQueuePeriodicStats({QStringLiteral("q1")}, LINKORA::PERIOD_LASTHOUR);
            })
         << true
-        << QStringList{"<GetQueuesPeriodicStats><Queue>q1</Queue><Period>LASTHOUR</Period>"
-                       "</GetQueuesPeriodicStats>"}
+        << QStringList{QStringLiteral("<GetQueuesPeriodicStats><Queue>q1</Queue><Period>LASTHOUR</Period>"
+                                      "</GetQueuesPeriodicStats>")}
         << QStringList{line(1000, kQueueSig, QStringLiteral("Getting Queue periodic stats.")),
                        line(10, kQueueSig, kCumulative)};
     QTest::newRow("per operator, by queue name then list order")
         << "6.1" << Operation([](Linkora &l) {
                QMap<QString, QStringList> map;
-               map.insert(QStringLiteral("q2"), {"o1"});
-               map.insert("q1", {"o2", "", "o&3"});
-               map.insert("", {"o9"});
+               map.insert(QStringLiteral("q2"), {QStringLiteral("o1")});
+               map.insert(QStringLiteral("q1"), {QStringLiteral("o2"), QStringLiteral(""), QStringLiteral("o&3")});
+               map.insert(QStringLiteral(""), {QStringLiteral("o9")});
                return l.getQueueOperatorPeriodicStats(map, LINKORA::PERIOD_CUSTOM, at(5), QDateTime());
            })
         << true
-        << QStringList{"<GetOperatorPeriodicStats><Queue>q1</Queue><Operator>o2</Operator>"
-                       "<StartDate>2021-03-05T14:07:09.120</StartDate></GetOperatorPeriodicStats>",
-                       "<GetOperatorPeriodicStats><Queue>q1</Queue><Operator>o&amp;3</Operator>"
-                       "<StartDate>2021-03-05T14:07:09.120</StartDate></GetOperatorPeriodicStats>",
-                       "<GetOperatorPeriodicStats><Queue>q2</Queue><Operator>o1</Operator>"
-                       "<StartDate>2021-03-05T14:07:09.120</StartDate></GetOperatorPeriodicStats>"}
+        << QStringList{QStringLiteral("<GetOperatorPeriodicStats><Queue>q1</Queue><Operator>o2</Operator>"
+                                      "<StartDate>2021-03-05T14:07:09.120</StartDate></GetOperatorPeriodicStats>"),
+                       QStringLiteral("<GetOperatorPeriodicStats><Queue>q1</Queue><Operator>o&amp;3</Operator>"
+                                      "<StartDate>2021-03-05T14:07:09.120</StartDate></GetOperatorPeriodicStats>"),
+                       QStringLiteral("<GetOperatorPeriodicStats><Queue>q2</Queue><Operator>o1</Operator>"
+                                      "<StartDate>2021-03-05T14:07:09.120</StartDate></GetOperatorPeriodicStats>")}
         << QStringList{line(1000, kOperatorSig, QStringLiteral("Getting Queue operator periodic stats.")),
                        line(10, kOperatorSig, kCumulative)};
 
     QTest::newRow("dynamic member, penalty 0")
-        << "6.1" << Operation([](Linkora &l) { return l.addQueueDynamicMember(QStringLiteral("q<1"), QStringLiteral("SIP/201"), 0); })
+        << "6.1" << Operation([](Linkora &l) {
+               return l.addQueueDynamicMember(QStringLiteral("q<1"), QStringLiteral("SIP/201"), 0);
+           })
         << true
-        << QStringList{"<QueueDynamicMemberAdd><QueueId>q&lt;1</QueueId><Operator>SIP/201</Operator>"
-                       "<Penalty>0</Penalty></QueueDynamicMemberAdd>"}
+        << QStringList{QStringLiteral("<QueueDynamicMemberAdd><QueueId>q&lt;1</QueueId><Operator>SIP/201</Operator>"
+                                      "<Penalty>0</Penalty></QueueDynamicMemberAdd>")}
         << QStringList();
     QTest::newRow("dynamic member, no penalty, empty values")
-        << "6.1" << Operation([](Linkora &l) { return l.addQueueDynamicMember(QStringLiteral(""), QStringLiteral(""), -1); })
+        << "6.1" << Operation([](Linkora &l) {
+               return l.addQueueDynamicMember(QStringLiteral(""), QStringLiteral(""), -1);
+           })
         << true
-        << QStringList{"<QueueDynamicMemberAdd><QueueId></QueueId><Operator></Operator>"
-                       "</QueueDynamicMemberAdd>"}
+        << QStringList{QStringLiteral("<QueueDynamicMemberAdd><QueueId></QueueId><Operator></Operator>"
+                                      "</QueueDynamicMemberAdd>")}
         << QStringList();
     QTest::newRow("remove dynamic member, escaped")
-        << "6.1" << Operation([](Linkora &l) { return l.removeQueueDynamicMember(QStringLiteral("q1"), QStringLiteral("a&b")); })
+        << "6.1" << Operation([](Linkora &l) {
+               return l.removeQueueDynamicMember(QStringLiteral("q1"), QStringLiteral("a&b"));
+           })
         << true
-        << QStringList{"<QueueDynamicMemberRemove><QueueId>q1</QueueId><Operator>a&amp;b</Operator>"
-                       "</QueueDynamicMemberRemove>"}
+        << QStringList{QStringLiteral("<QueueDynamicMemberRemove><QueueId>q1</QueueId><Operator>a&amp;b</Operator>"
+                                      "</QueueDynamicMemberRemove>")}
         << QStringList();
     QTest::newRow("pause two operators, 5.2: one request")
-        << "5.2" << Operation([](Linkora &l) { return l.pauseOperators(true, {"SIP/201", "SIP/202"}, QStringLiteral(""), QStringLiteral("")); })
+        << "5.2" << Operation([](Linkora &l) {
+               return l.pauseOperators(true,
+                                       {QStringLiteral("SIP/201"), QStringLiteral("SIP/202")},
+                                       QStringLiteral(""),
+                                       QStringLiteral(""));
+           })
         << true
-        << QStringList{"<PauseQueues><Operator>SIP/201</Operator><Operator>SIP/202</Operator>"
-                       "<Status>true</Status></PauseQueues>"}
+        << QStringList{QStringLiteral("<PauseQueues><Operator>SIP/201</Operator><Operator>SIP/202</Operator>"
+                                      "<Status>true</Status></PauseQueues>")}
         << QStringList();
     QTest::newRow("pause two operators, 5.1: one each")
-        << "5.1" << Operation([](Linkora &l) { return l.pauseOperators(true, {"SIP/201", ""}, QStringLiteral("lunch"), QStringLiteral("q1")); })
+        << "5.1" << Operation([](Linkora &l) {
+               return l.pauseOperators(true,
+                                       {QStringLiteral("SIP/201"), QStringLiteral("")},
+                                       QStringLiteral("lunch"),
+                                       QStringLiteral("q1"));
+           })
         << true
-        << QStringList{"<PauseQueues><Operator>SIP/201</Operator><Status>true</Status>"
-                       "<Reason>lunch</Reason><Queue>q1</Queue></PauseQueues>",
-                       "<PauseQueues><Operator></Operator><Status>true</Status>"
-                       "<Reason>lunch</Reason><Queue>q1</Queue></PauseQueues>"}
+        << QStringList{QStringLiteral("<PauseQueues><Operator>SIP/201</Operator><Status>true</Status>"
+                                      "<Reason>lunch</Reason><Queue>q1</Queue></PauseQueues>"),
+                       QStringLiteral("<PauseQueues><Operator></Operator><Status>true</Status>"
+                                      "<Reason>lunch</Reason><Queue>q1</Queue></PauseQueues>")}
         << QStringList();
     QTest::newRow("resume nobody, 5.2: request without operators")
-        << "5.2" << Operation([](Linkora &l) { return l.pauseOperators(false, {}, QStringLiteral("r<1"), QStringLiteral("q1")); })
+        << "5.2" << Operation([](Linkora &l) {
+               return l.pauseOperators(false, {}, QStringLiteral("r<1"), QStringLiteral("q1"));
+           })
         << true
-        << QStringList{"<PauseQueues><Status>false</Status><Reason>r&lt;1</Reason><Queue>q1</Queue>"
-                       "</PauseQueues>"}
+        << QStringList{QStringLiteral("<PauseQueues><Status>false</Status><Reason>r&lt;1</Reason><Queue>q1</Queue>"
+                                      "</PauseQueues>")}
         << QStringList();
     QTest::newRow("resume nobody, 5.1: nothing") << "5.1" << Operation([](Linkora &l) {
         return l.pauseOperators(false, {}, QStringLiteral("r"), QStringLiteral("q1"));
     }) << true << QStringList() << QStringList();
     QTest::newRow("pause own queues, 5.2") << "5.2" << Operation([](Linkora &l) {
         return l.pauseQueues(true, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""));
-    }) << true << QStringList{"<PauseQueues><Status>true</Status></PauseQueues>"}
+    }) << true << QStringList{QStringLiteral("<PauseQueues><Status>true</Status></PauseQueues>")}
                                            << QStringList();
     QTest::newRow("pause own extension named, 5.2") << "5.2" << Operation([](Linkora &l) {
         return l.pauseQueues(true, QStringLiteral("201"), QStringLiteral(""), QStringLiteral("q1"));
-    }) << true << QStringList{"<PauseQueues><Status>true</Status><Queue>q1</Queue></PauseQueues>"}
+    }) << true << QStringList{QStringLiteral("<PauseQueues><Status>true</Status><Queue>q1</Queue></PauseQueues>")}
                                                     << QStringList();
     QTest::newRow("pause own queues, 5.1: per peer of the own extension")
         << "5.1" << Operation([](Linkora &l) {
                return l.pauseQueues(true, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""));
            })
         << true
-        << QStringList{"<PauseQueues><Operator>SIP/201</Operator><Status>true</Status></PauseQueues>",
-                       "<PauseQueues><Operator>SIP/201b</Operator><Status>true</Status></PauseQueues>"}
+        << QStringList{QStringLiteral("<PauseQueues><Operator>SIP/201</Operator><Status>true</Status></PauseQueues>"),
+                       QStringLiteral("<PauseQueues><Operator>SIP/201b</Operator><Status>true</Status></PauseQueues>")}
         << QStringList();
-    QTest::newRow("pause another extension, 5.2: its peers") << "5.2" << Operation([](Linkora &l) {
-        return l.pauseQueues(false, QStringLiteral("202"), QStringLiteral(""), QStringLiteral(""));
-    }) << true << QStringList{"<PauseQueues><Operator>SIP/202</Operator><Status>false</Status></PauseQueues>"}
-                                                             << QStringList();
+    QTest::newRow("pause another extension, 5.2: its peers")
+        << "5.2" << Operation([](Linkora &l) {
+               return l.pauseQueues(false, QStringLiteral("202"), QStringLiteral(""), QStringLiteral(""));
+           })
+        << true
+        << QStringList{QStringLiteral("<PauseQueues><Operator>SIP/202</Operator><Status>false</Status></PauseQueues>")}
+        << QStringList();
     QTest::newRow("pause an unknown extension: nothing") << "5.2" << Operation([](Linkora &l) {
         return l.pauseQueues(true, QStringLiteral("999"), QStringLiteral(""), QStringLiteral(""));
     }) << true << QStringList() << QStringList();
 
     QTest::newRow("service status") << "6.1" << Operation([](Linkora &l) {
         return l.getServiceStatus();
-    }) << true << QStringList{"<GetServiceStatus/>"}
+    }) << true << QStringList{QStringLiteral("<GetServiceStatus/>")}
                                     << QStringList{line(1000,
                                                         QStringLiteral("bool Linkora::getServiceStatus()"),
                                                         QStringLiteral("Getting ServiceStatus"))};
     QTest::newRow("CTI configuration") << "6.1" << Operation([](Linkora &l) {
         LinkoraTestAccess::getCtiConfiguration(l);
         return true;
-    }) << true << QStringList{"<GetCtiConfiguration/>"}
+    }) << true << QStringList{QStringLiteral("<GetCtiConfiguration/>")}
                                        << QStringList{line(1000,
                                                            QStringLiteral("void Linkora::getCtiConfiguration()"),
                                                            QStringLiteral("Getting CtiConfiguration"))};
@@ -266,7 +292,7 @@ void TestLinkoraServices::requests_data()
                LinkoraTestAccess::getCtiConfiguration(l);
                return true;
            })
-        << true << QStringList{"<GetCtiConfiguration/>"}
+        << true << QStringList{QStringLiteral("<GetCtiConfiguration/>")}
         << QStringList{line(100,
                             QStringLiteral("void Linkora::getCtiConfiguration()"),
                             QStringLiteral("Asking for CtiConfiguration to a server having API < 5.3!")),
@@ -275,29 +301,41 @@ void TestLinkoraServices::requests_data()
                             QStringLiteral("Getting CtiConfiguration"))};
 
     QTest::newRow("add contact: uuid, names, contacts; no full name, no address")
-        << "6.1" << Operation([](Linkora &l) { return l.addPhoneBookContact(contact(QStringLiteral("c-1"))); }) << true
-        << QStringList{"<AddPhoneBookContact><UserContact><User><ContactUuid>c-1</ContactUuid>"
-                       "<First>Anna</First><Last>Bianchi &amp; C</Last><Company>ACME</Company>"
-                       "<Unit></Unit><Contacts><Contact><Type>WORK</Type><Value>0211</Value>"
-                       "</Contact></Contacts></User></UserContact></AddPhoneBookContact>"}
+        << "6.1" << Operation([](Linkora &l) {
+               return l.addPhoneBookContact(contact(QStringLiteral("c-1")));
+           })
+        << true
+        << QStringList{QStringLiteral("<AddPhoneBookContact><UserContact><User><ContactUuid>c-1</ContactUuid>"
+                                      "<First>Anna</First><Last>Bianchi &amp; C</Last><Company>ACME</Company>"
+                                      "<Unit></Unit><Contacts><Contact><Type>WORK</Type><Value>0211</Value>"
+                                      "</Contact></Contacts></User></UserContact></AddPhoneBookContact>")}
         << QStringList();
     QTest::newRow("add contact without contacts")
-        << "6.1" << Operation([](Linkora &l) { return l.addPhoneBookContact(PhoneBookEntry()); }) << true
-        << QStringList{"<AddPhoneBookContact><UserContact><User><First></First><Last></Last>"
-                       "<Company></Company><Unit></Unit><Contacts/></User></UserContact>"
-                       "</AddPhoneBookContact>"}
+        << "6.1" << Operation([](Linkora &l) {
+               return l.addPhoneBookContact(PhoneBookEntry());
+           })
+        << true
+        << QStringList{QStringLiteral("<AddPhoneBookContact><UserContact><User><First></First><Last></Last>"
+                                      "<Company></Company><Unit></Unit><Contacts/></User></UserContact>"
+                                      "</AddPhoneBookContact>")}
         << QStringList();
-    QTest::newRow("update contact")
-        << "6.1" << Operation([](Linkora &l) { return l.updatePhoneBookContact(contact(QStringLiteral("c-2"))); }) << true
-        << QStringList{"<UpdatePhoneBookContact><UserContact><User><ContactUuid>c-2</ContactUuid>"
-                       "<First>Anna</First><Last>Bianchi &amp; C</Last><Company>ACME</Company>"
-                       "<Unit></Unit><Contacts><Contact><Type>WORK</Type><Value>0211</Value>"
-                       "</Contact></Contacts></User></UserContact></UpdatePhoneBookContact>"}
-        << QStringList();
-    QTest::newRow("delete contact") << "6.1" << Operation([](Linkora &l) {
-        return l.deletePhoneBookContact(contact(QStringLiteral("c<3")));
-    }) << true << QStringList{"<DeletePhoneBookContact><ContactUuid>c&lt;3</ContactUuid></DeletePhoneBookContact>"}
+    QTest::newRow("update contact") << "6.1" << Operation([](Linkora &l) {
+        return l.updatePhoneBookContact(contact(QStringLiteral("c-2")));
+    }) << true
+                                    << QStringList{QStringLiteral(
+                                           "<UpdatePhoneBookContact><UserContact><User><ContactUuid>c-2</ContactUuid>"
+                                           "<First>Anna</First><Last>Bianchi &amp; C</Last><Company>ACME</Company>"
+                                           "<Unit></Unit><Contacts><Contact><Type>WORK</Type><Value>0211</Value>"
+                                           "</Contact></Contacts></User></UserContact></UpdatePhoneBookContact>")}
                                     << QStringList();
+    QTest::newRow("delete contact")
+        << "6.1" << Operation([](Linkora &l) {
+               return l.deletePhoneBookContact(contact(QStringLiteral("c<3")));
+           })
+        << true
+        << QStringList{QStringLiteral(
+               "<DeletePhoneBookContact><ContactUuid>c&lt;3</ContactUuid></DeletePhoneBookContact>")}
+        << QStringList();
     const QString dump = QStringLiteral(
         "Fullname:Anna Bianchi\nFirst:Anna\nLast:Bianchi & C\nCompany:ACME\nUnit:\n"
         "phone(work):0211\nAddr:Via Roma 1\n-----------------------\n");
@@ -329,9 +367,11 @@ void TestLinkoraServices::requests()
 
     FeatureSession session;
     QVERIFY2(session.start(banner), qPrintable(session.server.errorString()));
-    const QString api = LINKORA::compareVersions(banner, QStringLiteral("6.1")) < 0 ? banner : QString("6.1");
+    const QString api = LINKORA::compareVersions(banner, QStringLiteral("6.1")) < 0 ? banner : QStringLiteral("6.1");
     session.fixture.inThread([&] {
-        LinkoraTestAccess::setPeers(session.linkora(), {{"201", {"SIP/201", "SIP/201b"}}, {"202", {"SIP/202"}}});
+        LinkoraTestAccess::setPeers(session.linkora(),
+                                    {{QStringLiteral("201"), {QStringLiteral("SIP/201"), QStringLiteral("SIP/201b")}},
+                                     {QStringLiteral("202"), {QStringLiteral("SIP/202")}}});
     });
     const FeatureSession::Outcome out = session.run([&] {
         return op(session.linkora());
@@ -346,10 +386,10 @@ void TestLinkoraServices::requests()
     // first line is in out.log, the whole entry in the file.
     QStringList firstLines;
     for (const QString &entry : log)
-        firstLines << entry.section('\n', 0, 0);
+        firstLines << entry.section(QLatin1Char('\n'), 0, 0);
     QCOMPARE(out.log, firstLines);
     for (const QString &entry : log)
-        QVERIFY2(session.fixture.mainLog().contains(entry.section(' ', 1)), qPrintable(entry));
+        QVERIFY2(session.fixture.mainLog().contains(entry.section(QLatin1Char(' '), 1)), qPrintable(entry));
 }
 
 void TestLinkoraServices::dialCodesJson_data()
@@ -360,15 +400,15 @@ void TestLinkoraServices::dialCodesJson_data()
     using C = LINKORA::ServiceDialCodeType;
     QTest::newRow("none") << ServicesDialCodesMap() << R"({"DialServicesCodes":[]})";
     QTest::newRow("by id, members by key")
-        << ServicesDialCodesMap{{C(21), "0"}, {C(1), "*1"}}
+        << ServicesDialCodesMap{{C(21), QStringLiteral("0")}, {C(1), QStringLiteral("*1")}}
         << R"({"DialServicesCodes":[{"Code":"*1","Description":"Echo service","ServiceId":1},)"
            R"j({"Code":"0","Description":"Prefix to call an external number (Outbound Prefix)","ServiceId":21}]})j";
     QTest::newRow("empty code, in-call service, quote escaped")
-        << ServicesDialCodesMap{{C(22), ""}, {C(30), "#\"9"}}
+        << ServicesDialCodesMap{{C(22), QStringLiteral("")}, {C(30), QStringLiteral("#\"9")}}
         << R"({"DialServicesCodes":[{"Code":"","Description":"Start an attended trasfer","ServiceId":22},)"
            R"({"Code":"#\"9","Description":"INCALL_CANCEL: TO_BE_DEFINED","ServiceId":30}]})";
     QTest::newRow("unknown id")
-        << ServicesDialCodesMap{{C(31), "*31"}}
+        << ServicesDialCodesMap{{C(31), QStringLiteral("*31")}}
         << R"({"DialServicesCodes":[{"Code":"*31","Description":"Unknown service with id: 31","ServiceId":31}]})";
 }
 
@@ -391,7 +431,7 @@ void TestLinkoraServices::outboundPrefix()
     QVERIFY(!none.isNull());
     QVERIFY(none.isEmpty());
     LinkoraTestAccess::setOutboundPrefix(*f.linkora, QStringLiteral("00"));
-    QCOMPARE(f.linkora->getOutboundLinePrefix(), QString("00"));
+    QCOMPARE(f.linkora->getOutboundLinePrefix(), QStringLiteral("00"));
     QTRY_VERIFY(f.mainLog().contains(QStringLiteral("QString Linkora::getOutboundLinePrefix() Getting obl prefix")));
     // The full list of services a reply gives: 29 entries, no DISA.
     ServicesDialCodesMap all;
@@ -438,13 +478,13 @@ void TestLinkoraServices::chatConfiguration()
     QCOMPARE(apply(QStringLiteral(""), 0), (QStringList{received, same}));
     QCOMPARE(apply(QStringLiteral(""), 5222), (QStringList{received, empty}));
     QCOMPARE(apply(QStringLiteral("201@default"), 0),
-             (QStringList{received, "1000 received chat info. chatID / chatPort: 201@default  /  0"}));
+             (QStringList{received, QStringLiteral("1000 received chat info. chatID / chatPort: 201@default  /  0")}));
     QCOMPARE(apply(QStringLiteral("201@default"), 0), (QStringList{received, same}));
     QCOMPARE(apply(QStringLiteral(""), 0), (QStringList{received, empty}));
     // Chat off cleared the stored configuration: the earlier one turns it
     // on again.
     QCOMPARE(apply(QStringLiteral("201@default"), 0),
-             (QStringList{received, "1000 received chat info. chatID / chatPort: 201@default  /  0"}));
+             (QStringList{received, QStringLiteral("1000 received chat info. chatID / chatPort: 201@default  /  0")}));
 }
 
 void TestLinkoraServices::contactJson_data()
@@ -540,11 +580,14 @@ void TestLinkoraServices::queuedFromAnotherThread()
     QVERIFY(l.getAllQueuesStats());
     QVERIFY(l.getAllQueuePeriodicStats(LINKORA::PERIOD_TODAY));
     QVERIFY(l.getAllQueueOperatorPeriodicStats(LINKORA::PERIOD_TODAY, QDateTime(), QDateTime()));
-    QVERIFY(l.getQueuePeriodicStats({"q1"}, LINKORA::PERIOD_TODAY));
-    QVERIFY(l.getQueueOperatorPeriodicStats({{"q1", {"o1"}}}, LINKORA::PERIOD_TODAY, QDateTime(), QDateTime()));
+    QVERIFY(l.getQueuePeriodicStats({QStringLiteral("q1")}, LINKORA::PERIOD_TODAY));
+    QVERIFY(l.getQueueOperatorPeriodicStats({{QStringLiteral("q1"), {QStringLiteral("o1")}}},
+                                            LINKORA::PERIOD_TODAY,
+                                            QDateTime(),
+                                            QDateTime()));
     QVERIFY(l.addQueueDynamicMember(QStringLiteral("q1"), QStringLiteral("SIP/201"), 1));
     QVERIFY(l.removeQueueDynamicMember(QStringLiteral("q1"), QStringLiteral("SIP/201")));
-    QVERIFY(l.pauseOperators(true, {"SIP/201"}, QStringLiteral(""), QStringLiteral("")));
+    QVERIFY(l.pauseOperators(true, {QStringLiteral("SIP/201")}, QStringLiteral(""), QStringLiteral("")));
     QVERIFY(l.getServiceStatus());
     QVERIFY(l.addPhoneBookContact(contact(QStringLiteral("c-1"))));
     QVERIFY(l.updatePhoneBookContact(contact(QStringLiteral(""))));
@@ -558,16 +601,16 @@ void TestLinkoraServices::queuedFromAnotherThread()
         if (request.tag != QStringLiteral("KeepAlive") && request.tag != QStringLiteral("MsgAck"))
             tags << request.tag;
     QCOMPARE(tags,
-             (QStringList{"GetQueues",
-                          "GetQueuesStats",
-                          "GetQueuesPeriodicStats",
-                          "GetOperatorPeriodicStats",
-                          "QueueDynamicMemberAdd",
-                          "QueueDynamicMemberRemove",
-                          "PauseQueues",
-                          "GetServiceStatus",
-                          "AddPhoneBookContact",
-                          "DeletePhoneBookContact"}));
+             (QStringList{QStringLiteral("GetQueues"),
+                          QStringLiteral("GetQueuesStats"),
+                          QStringLiteral("GetQueuesPeriodicStats"),
+                          QStringLiteral("GetOperatorPeriodicStats"),
+                          QStringLiteral("QueueDynamicMemberAdd"),
+                          QStringLiteral("QueueDynamicMemberRemove"),
+                          QStringLiteral("PauseQueues"),
+                          QStringLiteral("GetServiceStatus"),
+                          QStringLiteral("AddPhoneBookContact"),
+                          QStringLiteral("DeletePhoneBookContact")}));
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraServices)

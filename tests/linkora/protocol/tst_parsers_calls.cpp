@@ -154,16 +154,16 @@ using Parser = std::function<Outcome(const QString &)>;
 const QMap<QString, Parser> &parsers()
 {
     static const QMap<QString, Parser> map{
-        {"IncomingCall", &outcomeOf<IncomingCallEventMsg>},
-        {"AnsweredCall", &outcomeOf<AnsweredCallEventMsg>},
-        {"FinishedCall", &outcomeOf<FinishedCallEventMsg>},
-        {"OriginateCall", &outcomeOf<OriginateCallEventMsg>},
-        {"MissedCall", &outcomeOf<MissedCallEventMsg>},
-        {"ColpUpdate", &outcomeOf<ColpUpdateEventMsg>},
-        {"CallLocalInfoUpdate", &outcomeOf<CallLocalInfoUpdateEventMsg>},
-        {"InlineAtxferCanceled", &outcomeOf<TransferCanceledCallEventMsg>},
-        {"InlineAtxferStarted", &outcomeOf<TransferStartedCallEventMsg>},
-        {"InlineAtxferCompleted", &outcomeOf<TransferCompletedCallEventMsg>},
+        {QStringLiteral("IncomingCall"), &outcomeOf<IncomingCallEventMsg>},
+        {QStringLiteral("AnsweredCall"), &outcomeOf<AnsweredCallEventMsg>},
+        {QStringLiteral("FinishedCall"), &outcomeOf<FinishedCallEventMsg>},
+        {QStringLiteral("OriginateCall"), &outcomeOf<OriginateCallEventMsg>},
+        {QStringLiteral("MissedCall"), &outcomeOf<MissedCallEventMsg>},
+        {QStringLiteral("ColpUpdate"), &outcomeOf<ColpUpdateEventMsg>},
+        {QStringLiteral("CallLocalInfoUpdate"), &outcomeOf<CallLocalInfoUpdateEventMsg>},
+        {QStringLiteral("InlineAtxferCanceled"), &outcomeOf<TransferCanceledCallEventMsg>},
+        {QStringLiteral("InlineAtxferStarted"), &outcomeOf<TransferStartedCallEventMsg>},
+        {QStringLiteral("InlineAtxferCompleted"), &outcomeOf<TransferCompletedCallEventMsg>},
     };
     return map;
 }
@@ -276,21 +276,21 @@ void TestParsersCalls::everyEvent_data()
          ""},
     };
     for (const Row &r : rows) {
-        const QString body = QStringLiteral("<%1>%2</%1>").arg(r.parser);
-        QStringList okLog{r.ok};
-        QStringList badLog{r.invalid};
-        QStringList missingLog{r.invalid};
+        const QString body = QStringLiteral("<%1>%2</%1>").arg(QLatin1String(r.parser));
+        QStringList okLog{QString::fromUtf8(r.ok)};
+        QStringList badLog{QString::fromUtf8(r.invalid)};
+        QStringList missingLog{QString::fromUtf8(r.invalid)};
         if (r.cls) {
             okLog.prepend(apiLine(r.cls, QStringLiteral("5.2")));
             badLog.prepend(apiLine(r.cls, QStringLiteral("5.2")));
             missingLog.prepend(apiLine(r.cls, QStringLiteral("")));
         }
         QTest::addRow("%s all fields", r.parser)
-            << r.parser << eventText(body.arg(kAllCallFields)) << true << r.fields << okLog;
+            << r.parser << eventText(body.arg(QLatin1String(kAllCallFields))) << true << r.fields << okLog;
         QTest::addRow("%s empty Uid", r.parser)
             << r.parser
-            << eventText(body.arg(QString(kAllCallFields).replace(QStringLiteral("u1"), QStringLiteral("")))) << false
-            << r.emptyFields << badLog;
+            << eventText(body.arg(QString::fromUtf8(kAllCallFields).replace(QStringLiteral("u1"), QStringLiteral(""))))
+            << false << r.emptyFields << badLog;
         QTest::addRow("%s nothing", r.parser) << r.parser << QString() << false << r.emptyFields << missingLog;
     }
 }
@@ -464,9 +464,9 @@ void TestParsersCalls::accountAndCalledNumberGates_data()
         {"MissedCall", ""},
     };
     for (const auto &r : rows) {
-        const QString fromChannel = QStringLiteral("uid=u account=205 local=SIP/205-0001") + r.more;
-        const QString asSent = QStringLiteral("uid=u account=201 local=SIP/205-0001") + r.more;
-        const QString missing = QStringLiteral("uid=u local=SIP/205-0001") + r.more;
+        const QString fromChannel = QStringLiteral("uid=u account=205 local=SIP/205-0001") + QLatin1String(r.more);
+        const QString asSent = QStringLiteral("uid=u account=201 local=SIP/205-0001") + QLatin1String(r.more);
+        const QString missing = QStringLiteral("uid=u local=SIP/205-0001") + QLatin1String(r.more);
         QTest::addRow("%s account from channel at 4.2", r.parser) << r.parser << "4.2" << noAccount << fromChannel;
         QTest::addRow("%s account from channel at 4.1.9", r.parser) << r.parser << "4.1.9" << noAccount << fromChannel;
         QTest::addRow("%s account from channel without API", r.parser) << r.parser << "" << noAccount << fromChannel;
@@ -518,19 +518,19 @@ void TestParsersCalls::writers_data()
     QTest::addColumn<QString>("expected");
 
     auto incoming = [](int attributes) {
-        IncomingCallEvent e("u",
-                            "201",
-                            "L",
-                            "R",
-                            "300",
-                            "N&",
-                            "201",
+        IncomingCallEvent e(QStringLiteral("u"),
+                            QStringLiteral("201"),
+                            QStringLiteral("L"),
+                            QStringLiteral("R"),
+                            QStringLiteral("300"),
+                            QStringLiteral("N&"),
+                            QStringLiteral("201"),
                             LINKORA::CallAttributeFlags(attributes),
-                            "t",
-                            "q",
-                            "qn",
-                            "g",
-                            "gn");
+                            QStringLiteral("t"),
+                            QStringLiteral("q"),
+                            QStringLiteral("qn"),
+                            QStringLiteral("g"),
+                            QStringLiteral("gn"));
         return IncomingCallEventMsg(e).getXmlBody();
     };
     const QString incomingText = QStringLiteral(
@@ -557,29 +557,46 @@ void TestParsersCalls::writers_data()
            "<RemoteChannel></RemoteChannel><Remote></Remote><RemoteName></RemoteName>"
            "<CalledNum></CalledNum><IsCallToService>0</IsCallToService>"
            "<LocalAnswer>0</LocalAnswer></AnsweredCall>";
-    QTest::newRow("finished")
-        << FinishedCallEventMsg(
-               FinishedCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "r", "n", "c", "why", true})
-               .getXmlBody()
-        << "<FinishedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
-           "<Remote>r</Remote><RemoteName>n</RemoteName><CalledNum>c</CalledNum>"
-           "<Reason>why</Reason><LocalHangup>1</LocalHangup></FinishedCall>";
+    QTest::newRow("finished") << FinishedCallEventMsg(FinishedCallEvent{QStringLiteral("u"),
+                                                                        QStringLiteral("2"),
+                                                                        QStringLiteral("L"),
+                                                                        QStringLiteral("r"),
+                                                                        QStringLiteral("n"),
+                                                                        QStringLiteral("c"),
+                                                                        QStringLiteral("why"),
+                                                                        true})
+                                     .getXmlBody()
+                              << "<FinishedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
+                                 "<Remote>r</Remote><RemoteName>n</RemoteName><CalledNum>c</CalledNum>"
+                                 "<Reason>why</Reason><LocalHangup>1</LocalHangup></FinishedCall>";
     QTest::newRow("originate writes To too")
-        << OriginateCallEventMsg(OriginateCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "9"}).getXmlBody()
+        << OriginateCallEventMsg(
+               OriginateCallEvent{QStringLiteral("u"), QStringLiteral("2"), QStringLiteral("L"), QStringLiteral("9")})
+               .getXmlBody()
         << "<OriginateCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
            "<CalledNum>9</CalledNum><To>9</To></OriginateCall>";
-    QTest::newRow("missed")
-        << MissedCallEventMsg(MissedCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "r", "n"}).getXmlBody()
-        << "<MissedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
-           "<Remote>r</Remote><RemoteName>n</RemoteName></MissedCall>";
-    QTest::newRow("colp") << ColpUpdateEventMsg(
-                                 ColpUpdateEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "R", "r", "n"})
+    QTest::newRow("missed") << MissedCallEventMsg(MissedCallEvent{QStringLiteral("u"),
+                                                                  QStringLiteral("2"),
+                                                                  QStringLiteral("L"),
+                                                                  QStringLiteral("r"),
+                                                                  QStringLiteral("n")})
+                                   .getXmlBody()
+                            << "<MissedCall><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
+                               "<Remote>r</Remote><RemoteName>n</RemoteName></MissedCall>";
+    QTest::newRow("colp") << ColpUpdateEventMsg(ColpUpdateEvent{QStringLiteral("u"),
+                                                                QStringLiteral("2"),
+                                                                QStringLiteral("L"),
+                                                                QStringLiteral("R"),
+                                                                QStringLiteral("r"),
+                                                                QStringLiteral("n")})
                                  .getXmlBody()
                           << "<ColpUpdate><Uid>u</Uid><SipAccount>2</SipAccount><LocalChannel>L</LocalChannel>"
                              "<Remote>r</Remote><RemoteName>n</RemoteName><RemoteChannel>R</RemoteChannel>"
                              "</ColpUpdate>";
-    QTest::newRow("local info") << CallLocalInfoUpdateEventMsg(
-                                       CallLocalInfoUpdateEvent{QStringLiteral("u"), QStringLiteral("2"), "o", "n"})
+    QTest::newRow("local info") << CallLocalInfoUpdateEventMsg(CallLocalInfoUpdateEvent{QStringLiteral("u"),
+                                                                                        QStringLiteral("2"),
+                                                                                        QStringLiteral("o"),
+                                                                                        QStringLiteral("n")})
                                        .getXmlBody()
                                 << "<CallLocalInfoUpdate><Uid>u</Uid><SipAccount>2</SipAccount>"
                                    "<OldLocalChannel>o</OldLocalChannel><NewLocalChannel>n</NewLocalChannel>"
@@ -588,13 +605,16 @@ void TestParsersCalls::writers_data()
         << TransferCanceledCallEventMsg(TransferCanceledCallEvent{QStringLiteral("u"), QStringLiteral("r")})
                .getXmlBody()
         << "<TransferCanceled><Uid>u</Uid><Reason>r</Reason></TransferCanceled>";
-    QTest::newRow("started") << TransferStartedCallEventMsg(
-                                    TransferStartedCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L", "9"})
+    QTest::newRow("started") << TransferStartedCallEventMsg(TransferStartedCallEvent{QStringLiteral("u"),
+                                                                                     QStringLiteral("2"),
+                                                                                     QStringLiteral("L"),
+                                                                                     QStringLiteral("9")})
                                     .getXmlBody()
                              << "<InlineAtxferStarted><Uid>u</Uid><LocalChannel>L</LocalChannel>"
                                 "<SipAccount>2</SipAccount><CalledNum>9</CalledNum></InlineAtxferStarted>";
-    QTest::newRow("completed") << TransferCompletedCallEventMsg(
-                                      TransferCompletedCallEvent{QStringLiteral("u"), QStringLiteral("2"), "L"})
+    QTest::newRow("completed") << TransferCompletedCallEventMsg(TransferCompletedCallEvent{QStringLiteral("u"),
+                                                                                           QStringLiteral("2"),
+                                                                                           QStringLiteral("L")})
                                       .getXmlBody()
                                << "<InlineAtxferCompleted><Uid>u</Uid><LocalChannel>L</LocalChannel>"
                                   "<SipAccount>2</SipAccount></InlineAtxferCompleted>";

@@ -62,7 +62,7 @@ QString queuesSummary(const QueueStatsList &list)
                     QLatin1Char('|'))
                 + QStringLiteral(" [") + ops.join(QStringLiteral("; ")) + QLatin1Char(']');
     }
-    return rows.join('\n');
+    return rows.join(QLatin1Char('\n'));
 }
 
 QString periodicSummary(const QueuePeriodicStats &s)
@@ -154,7 +154,7 @@ void TestParsersQueues::queueStats_data()
     const QString empty = line(kStatsSig, QStringLiteral("parsed an empty QueueStatsList msg"));
     const QString hold = QStringLiteral("2024-02-01T10:00:00.250");
 
-    QTest::newRow("operators") << "<QueuesStatsList>"
+    QTest::newRow("operators") << QStringLiteral("<QueuesStatsList>")
             + queueXml(QStringLiteral("q1"),
                        operatorXml(
                            QStringLiteral("<Member>201</Member><DynamicMember>1</DynamicMember><Penalty>2</Penalty>"
@@ -173,7 +173,7 @@ void TestParsersQueues::queueStats_data()
             + QStringLiteral(" [201|||1|2|2024-02-01T09:00:00.000|2024-02-01T08:30:00.000|1; "
                              "202|||0|0|2024-01-01T09:00:00.000|null|0; 203|||0|0|null|null|0]")
                                << QStringList{ok};
-    QTest::newRow("operator without member dropped") << "<QueuesStatsList>"
+    QTest::newRow("operator without member dropped") << QStringLiteral("<QueuesStatsList>")
             + queueXml(QStringLiteral("q1"),
                        operatorXml(QStringLiteral("<Penalty>1</Penalty>"))
                            + operatorXml(QStringLiteral("<Member>201</Member>")))
@@ -183,12 +183,13 @@ void TestParsersQueues::queueStats_data()
             + QStringLiteral(" [201|||0|0|null|null|0]\nq2|Sales & Co|3|") + hold + QStringLiteral(" []")
                                                      << QStringList{badOperator, ok};
     QTest::newRow("queue without id: operators not read")
-        << "<QueuesStatsList>" + queueXml(QStringLiteral(""), operatorXml(QStringLiteral("<Penalty>1</Penalty>")))
+        << QStringLiteral("<QueuesStatsList>")
+            + queueXml(QStringLiteral(""), operatorXml(QStringLiteral("<Penalty>1</Penalty>")))
             + queueXml(QStringLiteral("q2"), QStringLiteral("")) + QStringLiteral("</QueuesStatsList>")
         << true << QStringLiteral("q2|Sales & Co|3|") + hold + QStringLiteral(" []") << QStringList{badQueue, ok};
-    QTest::newRow("only queue without id: invalid")
-        << "<QueuesStatsList>" + queueXml(QStringLiteral(""), QStringLiteral("")) + QStringLiteral("</QueuesStatsList>")
-        << false << "" << QStringList{badQueue, empty};
+    QTest::newRow("only queue without id: invalid") << QStringLiteral("<QueuesStatsList>")
+            + queueXml(QStringLiteral(""), QStringLiteral("")) + QStringLiteral("</QueuesStatsList>")
+                                                    << false << "" << QStringList{badQueue, empty};
     QTest::newRow("empty list: invalid") << "<QueuesStatsList/>" << false << "" << QStringList{empty};
     QTest::newRow("no hold time, letters for numbers")
         << "<QueuesStatsList><QueueStatus><ID>q1</ID><CurrentCalls>lots</CurrentCalls>"
@@ -234,7 +235,7 @@ void TestParsersQueues::statusAge()
     QFETCH(bool, isNull);
     QFETCH(qint64, expectedAge);
 
-    const QString body = "<QueuesStatsList>"
+    const QString body = QStringLiteral("<QueuesStatsList>")
         + queueXml(QStringLiteral("q1"),
                    operatorXml(QStringLiteral("<Member>201</Member><StatusAge>") + age
                                + QStringLiteral("</StatusAge>")))
@@ -620,7 +621,7 @@ void TestParsersQueues::requestFailed()
 
     // Data next to the failure is not read.
     const QString xml = reply(
-        "<RequestFailed>no &amp; queues</RequestFailed><QueuesStatsList>"
+        QStringLiteral("<RequestFailed>no &amp; queues</RequestFailed><QueuesStatsList>")
         + queueXml(QStringLiteral("q1"), QStringLiteral(""))
         + QStringLiteral(
             "</QueuesStatsList><QueuePeriodicStatsList><Period>TODAY</Period><QueuePeriodicStats><QueueId>q1</QueueId>"

@@ -10,6 +10,9 @@
 
 #include <QtTest/QtTest>
 
+#include <initializer_list>
+#include <utility>
+
 using namespace InboundTest;
 
 namespace
@@ -75,15 +78,26 @@ QString expectedCodes(const QMap<int, QString> &set)
     return pairs.join(QLatin1Char(';'));
 }
 
-QMap<int, QString> defaultInCall()
+using Codes = std::initializer_list<std::pair<int, const char *>>;
+
+QMap<int, QString> codeMap(Codes codes)
 {
-    return {{22, "*4"}, {23, "*0"}, {24, "*9"}, {25, "*3"}, {26, "#4"}, {27, "**"}, {28, "*1"}, {29, "#8"}, {30, "*0"}};
+    QMap<int, QString> map;
+    for (const auto &code : codes)
+        map.insert(code.first, QString::fromUtf8(code.second));
+    return map;
 }
 
-QMap<int, QString> with(QMap<int, QString> base, const QMap<int, QString> &more)
+QMap<int, QString> defaultInCall()
 {
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        base.insert(it.key(), it.value());
+    return codeMap(
+        {{22, "*4"}, {23, "*0"}, {24, "*9"}, {25, "*3"}, {26, "#4"}, {27, "**"}, {28, "*1"}, {29, "#8"}, {30, "*0"}});
+}
+
+QMap<int, QString> with(QMap<int, QString> base, Codes more)
+{
+    for (const auto &code : more)
+        base.insert(code.first, QString::fromUtf8(code.second));
     return base;
 }
 
@@ -160,9 +174,12 @@ void TestParsersServices::serviceStatus()
 void TestParsersServices::serviceStatusReadsBack()
 {
     ServiceStatusRespMsg written;
-    written.serviceStatusList << ServiceStatus{QStringLiteral("1"), QStringLiteral("forktomobile"), "<333>", 2}
-                              << ServiceStatus{QStringLiteral(""), QStringLiteral("ufwd"), "x", 2}
-                              << ServiceStatus{QStringLiteral("3"), QStringLiteral("ufwd"), "", 0};
+    written.serviceStatusList << ServiceStatus{QStringLiteral("1"),
+                                               QStringLiteral("forktomobile"),
+                                               QStringLiteral("<333>"),
+                                               2}
+                              << ServiceStatus{QStringLiteral(""), QStringLiteral("ufwd"), QStringLiteral("x"), 2}
+                              << ServiceStatus{QStringLiteral("3"), QStringLiteral("ufwd"), QStringLiteral(""), 0};
     QCOMPARE(written.getXmlBody(),
              QStringLiteral("<ServiceStatusList><ServiceStatus><Id>1</Id><Type>forktomobile</Type>"
                             "<Value>&lt;333&gt;</Value><Status>2</Status></ServiceStatus>"
@@ -251,8 +268,11 @@ void TestParsersServices::inCallWriterGate()
     QFETCH(QString, channelElement);
 
     InCallServiceStatusEventMsg written;
-    written.inCallServiceStatus =
-        InCallServiceStatus{QStringLiteral("u1"), QStringLiteral("201"), "SIP/201-1", "rec", 1};
+    written.inCallServiceStatus = InCallServiceStatus{QStringLiteral("u1"),
+                                                      QStringLiteral("201"),
+                                                      QStringLiteral("SIP/201-1"),
+                                                      QStringLiteral("rec"),
+                                                      1};
     written.apiVersion = api;
     QCOMPARE(written.getXmlBody(),
              QStringLiteral("<InCallServiceStatus><Uid>u1</Uid><SipAccount>201</SipAccount>"
@@ -282,7 +302,7 @@ void TestParsersServices::voicemail_data()
     QTest::newRow("date with a space, no zone")
         << "<VoicemailMessageList><VoicemailMessage><ID>8</ID><Date>2024-02-01 10:20:30</Date>"
            "<Duration>x</Duration><isNew>2</isNew></VoicemailMessage></VoicemailMessageList>"
-        << "8||||" + QDateTime(QDate(2024, 2, 1), QTime(10, 20, 30)).toUTC().toString(Qt::ISODate)
+        << QStringLiteral("8||||") + QDateTime(QDate(2024, 2, 1), QTime(10, 20, 30)).toUTC().toString(Qt::ISODate)
             + QStringLiteral("||0|0|0")
         << 0;
     QTest::newRow("bad date and missing id dropped")
@@ -404,14 +424,14 @@ void TestParsersServices::serviceList_data()
     QTest::newRow("empty in-call group keeps the defaults")
         << "<Services><InCall></InCall></Services>" << expectedCodes(defaultInCall());
     QTest::newRow("in-call group with one code")
-        << "<Services><InCall><atXfer>*7</atXfer></InCall></Services>" << expectedCodes({{22, "*7"}});
+        << "<Services><InCall><atXfer>*7</atXfer></InCall></Services>" << expectedCodes(codeMap({{22, "*7"}}));
     QTest::newRow("in-call group of white space") << "<Services><InCall> </InCall></Services>" << expectedCodes({});
     QTest::newRow("full in-call group")
         << "<Services><InCall><atXfer>a</atXfer><atXferCancel>b</atXferCancel><atXferShuttle>c</atXferShuttle>"
            "<atXfer3Conf>d</atXfer3Conf><blindXfer>e</blindXfer><fastTransfer>f</fastTransfer>"
            "<parking>g</parking><recording>h</recording><cancel>i</cancel></InCall></Services>"
-        << expectedCodes(
-               {{22, "a"}, {23, "b"}, {24, "c"}, {25, "d"}, {26, "e"}, {27, "f"}, {28, "h"}, {29, "g"}, {30, "i"}});
+        << expectedCodes(codeMap(
+               {{22, "a"}, {23, "b"}, {24, "c"}, {25, "d"}, {26, "e"}, {27, "f"}, {28, "h"}, {29, "g"}, {30, "i"}}));
     QTest::newRow("older pick-up spelling") << "<Services><NumberingPlan><PickUp>*8</PickUp></NumberingPlan></Services>"
                                             << expectedCodes(with(defaultInCall(), {{5, "*8"}}));
     QTest::newRow("both spellings: pickUp wins")

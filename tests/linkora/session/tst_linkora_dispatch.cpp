@@ -73,36 +73,38 @@ QString el(const char *name, const QString &value)
 
 QString peer(const QString &name, const QString &type, const QString &exten)
 {
-    return "<Peer>" + el("Name", name) + el("Type", type) + el("Exten", exten) + QStringLiteral("</Peer>");
+    return QStringLiteral("<Peer>") + el("Name", name) + el("Type", type) + el("Exten", exten)
+        + QStringLiteral("</Peer>");
 }
 
 QString ownPeer(const QString &name, const QString &status)
 {
-    return "<Peer>" + el("Name", name) + el("Type", QStringLiteral("SIP")) + el("Status", status)
+    return QStringLiteral("<Peer>") + el("Name", name) + el("Type", QStringLiteral("SIP")) + el("Status", status)
         + QStringLiteral("</Peer>");
 }
 
 QString extenStatus(const QString &exten, const QString &blf)
 {
-    return "<ExtenStatus>" + el("Exten", exten) + el("CtiLogged", QStringLiteral("1")) + el("BlfStatus", blf)
-        + QStringLiteral("</ExtenStatus>");
+    return QStringLiteral("<ExtenStatus>") + el("Exten", exten) + el("CtiLogged", QStringLiteral("1"))
+        + el("BlfStatus", blf) + QStringLiteral("</ExtenStatus>");
 }
 
 QString extenUser(const QString &first, const QString &exten, const QString &chatId)
 {
-    return "<User>" + el("First", first) + el("ChatID", chatId) + QStringLiteral("<Contact><Type>exten</Type><Value>")
-        + exten + QStringLiteral("</Value></Contact></User>");
+    return QStringLiteral("<User>") + el("First", first) + el("ChatID", chatId)
+        + QStringLiteral("<Contact><Type>exten</Type><Value>") + exten + QStringLiteral("</Value></Contact></User>");
 }
 
 QString bookUser(const QString &first, const QString &exten)
 {
-    return "<User>" + el("First", first) + QStringLiteral("<Contacts><Contact><Type>EXTEN</Type><Value>") + exten
+    return QStringLiteral("<User>") + el("First", first)
+        + QStringLiteral("<Contacts><Contact><Type>EXTEN</Type><Value>") + exten
         + QStringLiteral("</Value></Contact></Contacts></User>");
 }
 
 QString cdrCall(const QString &uid, const QString &caller, const QString &called)
 {
-    return "<Call>" + el("EntryUid", uid) + el("Caller", caller) + el("Called", called)
+    return QStringLiteral("<Call>") + el("EntryUid", uid) + el("Caller", caller) + el("Called", called)
         + el("Direction", QStringLiteral("1")) + el("Status", QStringLiteral("8"))
         + el("Date", QStringLiteral("2024-02-01 10:00:00")) + QStringLiteral("</Call>");
 }
@@ -119,37 +121,39 @@ const QString kCallFields = el("Uid", QStringLiteral("u1")) + el("SipAccount", Q
 
 QString service(const QString &id, const QString &type, const QString &value)
 {
-    return "<ServiceStatus>" + el("Id", id) + el("Type", type) + el("Value", value) + el("Status", QStringLiteral("2"))
-        + QStringLiteral("</ServiceStatus>");
+    return QStringLiteral("<ServiceStatus>") + el("Id", id) + el("Type", type) + el("Value", value)
+        + el("Status", QStringLiteral("2")) + QStringLiteral("</ServiceStatus>");
 }
 
 QString ccReport(const QByteArray &report, bool goodMd5)
 {
     const QByteArray md5 =
         QCryptographicHash::hash(goodMd5 ? report : QByteArray("other"), QCryptographicHash::Md5).toHex();
-    return "<CDRCallCenterReport>" + el("Data", QString::fromLatin1(qCompress(report).toBase64()))
+    return QStringLiteral("<CDRCallCenterReport>") + el("Data", QString::fromLatin1(qCompress(report).toBase64()))
         + el("Md5", QString::fromLatin1(md5)) + QStringLiteral("</CDRCallCenterReport>");
 }
 
-const QString kPeerList = "<PeerList>" + peer(QStringLiteral("SIP/202"), QStringLiteral("SIP"), QStringLiteral("202"))
+const QString kPeerList = QStringLiteral("<PeerList>")
+    + peer(QStringLiteral("SIP/202"), QStringLiteral("SIP"), QStringLiteral("202"))
     + peer(QStringLiteral("SIP/203"), QStringLiteral("sip"), QStringLiteral("203"))
     + peer(QStringLiteral("IAX/204"), QStringLiteral("IAX"), QStringLiteral("204")) + QStringLiteral("</PeerList>");
 
 QString operatorStats(const QString &member)
 {
-    return "<Operator>" + el("Member", member) + el("Penalty", QStringLiteral("1")) + QStringLiteral("</Operator>");
+    return QStringLiteral("<Operator>") + el("Member", member) + el("Penalty", QStringLiteral("1"))
+        + QStringLiteral("</Operator>");
 }
 
 QString queueStats(const QString &members)
 {
-    return "<QueuesStatsList><QueueStatus>" + el("ID", QStringLiteral("q1")) + el("Name", QStringLiteral("Sales"))
-        + QStringLiteral("<OperatorList>") + members
+    return QStringLiteral("<QueuesStatsList><QueueStatus>") + el("ID", QStringLiteral("q1"))
+        + el("Name", QStringLiteral("Sales")) + QStringLiteral("<OperatorList>") + members
         + QStringLiteral("</OperatorList></QueueStatus></QueuesStatsList>");
 }
 
 QString operatorPeriodic(const QString &op)
 {
-    return "<OperatorPeriodicStats>" + el("QueueId", QStringLiteral("q1")) + el("Operator", op)
+    return QStringLiteral("<OperatorPeriodicStats>") + el("QueueId", QStringLiteral("q1")) + el("Operator", op)
         + el("Period", QStringLiteral("TODAY")) + el("ServedCalls", QStringLiteral("4"))
         + QStringLiteral("</OperatorPeriodicStats>");
 }
@@ -269,11 +273,11 @@ bool TestLinkoraDispatch::send(Session &s, const QString &message, bool endsSess
     } else {
         // The sentinel follows in the same write: it is dispatched after the
         // row's message, so whatever the row emitted is logged before it.
-        s.server.send(
-            text
-            + FakeCtiServer::envelope("<ChannelStatus>" + el("Channel", sentinel) + QStringLiteral("</ChannelStatus>"),
-                                      QStringLiteral("6.1"),
-                                      &sentinelUuid));
+        s.server.send(text
+                      + FakeCtiServer::envelope(QStringLiteral("<ChannelStatus>") + el("Channel", sentinel)
+                                                    + QStringLiteral("</ChannelStatus>"),
+                                                QStringLiteral("6.1"),
+                                                &sentinelUuid));
         int at = -1;
         const bool seen = QTest::qWaitFor(
             [&] {
@@ -323,7 +327,7 @@ void TestLinkoraDispatch::rows_data()
     // 1 to 3: the session rows.
     row("1 login reply while logged in is ignored")
         << pro << none
-        << "<Authenticated>" + el("ExitCode", QStringLiteral("0")) + el("Exten", QStringLiteral("999"))
+        << QStringLiteral("<Authenticated>") + el("ExitCode", QStringLiteral("0")) + el("Exten", QStringLiteral("999"))
             + QStringLiteral("</Authenticated>")
         << false << none << RowCheck([](const RowResult &r) {
                QCOMPARE(r.linkora()->getDisplayedNum(), QStringLiteral("201"));
@@ -332,8 +336,9 @@ void TestLinkoraDispatch::rows_data()
         << pro << none << extenStatus(QStringLiteral("202"), QStringLiteral("1")) + QStringLiteral("<Login></Login>")
         << false << none << noCheck;
     row("2 log-off disconnects with its reason")
-        << pro << none << "<LoggedOff>" + el("Reason", QStringLiteral("KickedOut")) + QStringLiteral("</LoggedOff>")
-        << false << QStringList{kDisconnected} << RowCheck([](const RowResult &r) {
+        << pro << none
+        << QStringLiteral("<LoggedOff>") + el("Reason", QStringLiteral("KickedOut")) + QStringLiteral("</LoggedOff>")
+        << false << QStringList{QLatin1String(kDisconnected)} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("KickedOut"));
            });
     row("2 empty-element log-off is no log-off")
@@ -341,7 +346,7 @@ void TestLinkoraDispatch::rows_data()
                QVERIFY(r.logged(QStringLiteral("UNHANDLED: ")));
            });
     row("3 redirect to the current server trips the loop guard")
-        << pro << none << QString() /* filled in rows() */ << false << QStringList{kDisconnected}
+        << pro << none << QString() /* filled in rows() */ << false << QStringList{QLatin1String(kDisconnected)}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("WrongConfig"));
                QVERIFY(r.logged(QStringLiteral("Got the same server IP:port in redirect msg")));
@@ -350,15 +355,16 @@ void TestLinkoraDispatch::rows_data()
     // 4 to 6: identities.
     row("4 own identities replace the list")
         << pro << none
-        << "<PeerStatusList>" + ownPeer(QStringLiteral("SIP/201"), QStringLiteral("ok"))
+        << QStringLiteral("<PeerStatusList>") + ownPeer(QStringLiteral("SIP/201"), QStringLiteral("ok"))
             + ownPeer(QStringLiteral("SIP/201b"), QStringLiteral("ok")) + QStringLiteral("</PeerStatusList>")
-        << true << QStringList{"sigIdentitiesChanged(IdentityList)"} << RowCheck([](const RowResult &r) {
+        << true << QStringList{QStringLiteral("sigIdentitiesChanged(IdentityList)")}
+        << RowCheck([](const RowResult &r) {
                const IdentityList list = r.arg<IdentityList>(0);
                QCOMPARE(list.size(), 2);
                QCOMPARE(list.at(1).name, QStringLiteral("SIP/201b"));
            });
     row("4 an empty list is valid") << pro << none << "<PeerStatusList></PeerStatusList>" << true
-                                    << QStringList{"sigIdentitiesChanged(IdentityList)"}
+                                    << QStringList{QStringLiteral("sigIdentitiesChanged(IdentityList)")}
                                     << RowCheck([](const RowResult &r) {
                                            QVERIFY(r.arg<IdentityList>(0).isEmpty());
                                        });
@@ -368,14 +374,14 @@ void TestLinkoraDispatch::rows_data()
                QVERIFY(r.logged(QStringLiteral("Invalid Identity list received")));
            });
     row("5 SIP peers give the extensions their identity names")
-        << pro << none << kPeerList << true << QStringList{"sigExtenStatusMapChanged(BuddyStatusMap)"}
+        << pro << none << kPeerList << true << QStringList{QStringLiteral("sigExtenStatusMapChanged(BuddyStatusMap)")}
         << RowCheck([](const RowResult &r) {
                const BuddyStatusMap map = r.arg<BuddyStatusMap>(0);
-               QCOMPARE(map.value(QStringLiteral("202")).extraInfo, QStringList{"SIP/202"});
-               QCOMPARE(map.value("202").exten, QStringLiteral("202"));
+               QCOMPARE(map.value(QStringLiteral("202")).extraInfo, QStringList{QStringLiteral("SIP/202")});
+               QCOMPARE(map.value(QStringLiteral("202")).exten, QStringLiteral("202"));
                // Types other than exactly "SIP" are left out.
-               QVERIFY(map.value("203").extraInfo.isEmpty());
-               QVERIFY(map.value("204").extraInfo.isEmpty());
+               QVERIFY(map.value(QStringLiteral("203")).extraInfo.isEmpty());
+               QVERIFY(map.value(QStringLiteral("204")).extraInfo.isEmpty());
            });
     row("5 a peer list without peers is invalid")
         << pro << none << "<PeerList></PeerList>" << false << none << RowCheck([](const RowResult &r) {
@@ -383,10 +389,10 @@ void TestLinkoraDispatch::rows_data()
            });
     row("6 one identity overwrites its entry")
         << pro
-        << QStringList{"<PeerStatusList>" + ownPeer(QStringLiteral("SIP/201"), QStringLiteral("ok"))
-                       + "</PeerStatusList>"}
+        << QStringList{QStringLiteral("<PeerStatusList>") + ownPeer(QStringLiteral("SIP/201"), QStringLiteral("ok"))
+                       + QStringLiteral("</PeerStatusList>")}
         << ownPeer(QStringLiteral("SIP/201"), QStringLiteral("busy")) << true
-        << QStringList{"sigIdentitiesChanged(IdentityList)"} << RowCheck([](const RowResult &r) {
+        << QStringList{QStringLiteral("sigIdentitiesChanged(IdentityList)")} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<IdentityList>(0).size(), 1);
                QCOMPARE(r.arg<IdentityList>(0).first().status, QStringLiteral("busy"));
            });
@@ -396,9 +402,9 @@ void TestLinkoraDispatch::rows_data()
     // 7 and 8: phonebooks and the extension list, merged into the contacts book.
     row("7 PBX phonebooks without the own extension")
         << pro << none
-        << "<PhoneBookList><PhoneBook>" + bookUser(QStringLiteral("Self"), QStringLiteral("201"))
+        << QStringLiteral("<PhoneBookList><PhoneBook>") + bookUser(QStringLiteral("Self"), QStringLiteral("201"))
             + bookUser(QStringLiteral("Bruno"), QStringLiteral("0612")) + QStringLiteral("</PhoneBook></PhoneBookList>")
-        << true << QStringList{"sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)"}
+        << true << QStringList{QStringLiteral("sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)")}
         << RowCheck([](const RowResult &r) {
                // The extension book comes first, still the empty one, then the
                // public and the private book.
@@ -415,11 +421,11 @@ void TestLinkoraDispatch::rows_data()
                                            });
     row("8 the extension list becomes the first phonebook")
         << pro << none
-        << "<ExtenList>" + extenUser(QStringLiteral("Self"), QStringLiteral("201"), QStringLiteral(""))
+        << QStringLiteral("<ExtenList>") + extenUser(QStringLiteral("Self"), QStringLiteral("201"), QStringLiteral(""))
             + extenUser(QStringLiteral("Anna"), QStringLiteral("202"), QStringLiteral("anna@chat"))
             + extenUser(QStringLiteral("Bea"), QStringLiteral("205"), QStringLiteral(""))
             + QStringLiteral("</ExtenList>")
-        << true << QStringList{"sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)"}
+        << true << QStringList{QStringLiteral("sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)")}
         << RowCheck([](const RowResult &r) {
                const PhoneBook exten = r.arg<PhoneBookList>(0).first();
                QCOMPARE(exten.type, QStringLiteral("exten"));
@@ -432,22 +438,24 @@ void TestLinkoraDispatch::rows_data()
     // setup starts 202 afresh: the extension list makes it a chat contact
     // (offline), the peer list gives it its identity.
     const QStringList freshStates{
-        "<ExtenStatusList>" + extenStatus(QStringLiteral("299"), QStringLiteral("0"))
+        QStringLiteral("<ExtenStatusList>") + extenStatus(QStringLiteral("299"), QStringLiteral("0"))
             + QStringLiteral("</ExtenStatusList>"),
-        "<ExtenList>" + extenUser(QStringLiteral("Anna"), QStringLiteral("202"), QStringLiteral("anna@chat"))
+        QStringLiteral("<ExtenList>")
+            + extenUser(QStringLiteral("Anna"), QStringLiteral("202"), QStringLiteral("anna@chat"))
             + QStringLiteral("</ExtenList>"),
         kPeerList};
     row("9 status list keeps presence and identity names")
         << pro << freshStates
-        << "<ExtenStatusList>" + extenStatus(QStringLiteral("202"), QStringLiteral("1"))
+        << QStringLiteral("<ExtenStatusList>") + extenStatus(QStringLiteral("202"), QStringLiteral("1"))
             + extenStatus(QStringLiteral("206"), QStringLiteral("0")) + QStringLiteral("</ExtenStatusList>")
-        << true << QStringList{"sigExtenStatusMapChanged(BuddyStatusMap)"} << RowCheck([](const RowResult &r) {
+        << true << QStringList{QStringLiteral("sigExtenStatusMapChanged(BuddyStatusMap)")}
+        << RowCheck([](const RowResult &r) {
                const BuddyStatusMap map = r.arg<BuddyStatusMap>(0);
-               QCOMPARE(map.keys(), (QStringList{"202", "206"}));
-               QCOMPARE(map.value("202").presence, LINKORA::PRESENCE_OFFLINE);
-               QCOMPARE(map.value("202").extraInfo, QStringList{"SIP/202"});
-               QCOMPARE(map.value("202").blfStatus, LINKORA::BlfStatus(1));
-               QCOMPARE(map.value("206").presence, LINKORA::PRESENCE_NONE);
+               QCOMPARE(map.keys(), (QStringList{QStringLiteral("202"), QStringLiteral("206")}));
+               QCOMPARE(map.value(QStringLiteral("202")).presence, LINKORA::PRESENCE_OFFLINE);
+               QCOMPARE(map.value(QStringLiteral("202")).extraInfo, QStringList{QStringLiteral("SIP/202")});
+               QCOMPARE(map.value(QStringLiteral("202")).blfStatus, LINKORA::BlfStatus(1));
+               QCOMPARE(map.value(QStringLiteral("206")).presence, LINKORA::PRESENCE_NONE);
            });
     row("9 an empty status list is invalid")
         << pro << none << "<ExtenStatusList></ExtenStatusList>" << false << none << RowCheck([](const RowResult &r) {
@@ -455,18 +463,20 @@ void TestLinkoraDispatch::rows_data()
            });
     row("10 one status keeps presence and identity names")
         << pro << freshStates << extenStatus(QStringLiteral("202"), QStringLiteral("8")) << true
-        << QStringList{"sigExtenStatusChanged(BuddyStatus)"} << RowCheck([](const RowResult &r) {
+        << QStringList{QStringLiteral("sigExtenStatusChanged(BuddyStatus)")} << RowCheck([](const RowResult &r) {
                const BuddyStatus status = r.arg<BuddyStatus>(0);
                QCOMPARE(status.exten, QStringLiteral("202"));
                QCOMPARE(status.blfStatus, LINKORA::BlfStatus(8));
                QCOMPARE(status.presence, LINKORA::PRESENCE_OFFLINE);
-               QCOMPARE(status.extraInfo, QStringList{"SIP/202"});
+               QCOMPARE(status.extraInfo, QStringList{QStringLiteral("SIP/202")});
            });
     row("10 two statuses, two signals and a warning")
         << pro << none
         << extenStatus(QStringLiteral("207"), QStringLiteral("0"))
             + extenStatus(QStringLiteral("208"), QStringLiteral("1"))
-        << true << QStringList{"sigExtenStatusChanged(BuddyStatus)", "sigExtenStatusChanged(BuddyStatus)"}
+        << true
+        << QStringList{QStringLiteral("sigExtenStatusChanged(BuddyStatus)"),
+                       QStringLiteral("sigExtenStatusChanged(BuddyStatus)")}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<BuddyStatus>(0).exten, QStringLiteral("207"));
                QCOMPARE(r.arg<BuddyStatus>(1).exten, QStringLiteral("208"));
@@ -476,17 +486,17 @@ void TestLinkoraDispatch::rows_data()
     // 11: call history, through the store where there is one.
     row("11 call history goes through the store")
         << pro << none
-        << "<CallList>" + cdrCall(QStringLiteral("7"), QStringLiteral("0611"), QStringLiteral("201"))
+        << QStringLiteral("<CallList>") + cdrCall(QStringLiteral("7"), QStringLiteral("0611"), QStringLiteral("201"))
             + QStringLiteral("</CallList>")
-        << true << QStringList{"sigCdrChanged(Cdr)"} << RowCheck([](const RowResult &r) {
+        << true << QStringList{QStringLiteral("sigCdrChanged(Cdr)")} << RowCheck([](const RowResult &r) {
                QVERIFY(r.logged(QStringLiteral("persisting cdr")));
            });
     row("11 without a store the records come as received")
         << mobile << none
-        << "<CallList>" + cdrCall(QStringLiteral("7"), QStringLiteral("0611"), QStringLiteral("201"))
+        << QStringLiteral("<CallList>") + cdrCall(QStringLiteral("7"), QStringLiteral("0611"), QStringLiteral("201"))
             + cdrCall(QStringLiteral("8"), QStringLiteral("201"), QStringLiteral("0612"))
             + QStringLiteral("</CallList>")
-        << true << QStringList{"sigCdrChanged(Cdr)"} << RowCheck([](const RowResult &r) {
+        << true << QStringList{QStringLiteral("sigCdrChanged(Cdr)")} << RowCheck([](const RowResult &r) {
                const Cdr cdr = r.arg<Cdr>(0);
                QCOMPARE(cdr.size(), 2);
                QCOMPARE(cdr.at(0).inOut, QStringLiteral("in"));
@@ -496,39 +506,43 @@ void TestLinkoraDispatch::rows_data()
 
     // 12 to 18: replies that become signals.
     row("12 command response") << pro << none
-                               << "<CommandResponse>" + el("RequestId", QStringLiteral("r7"))
+                               << QStringLiteral("<CommandResponse>") + el("RequestId", QStringLiteral("r7"))
             + el("Command", QStringLiteral("c")) + el("IsFailed", QStringLiteral("0"))
             + el("Message", QStringLiteral("done")) + QStringLiteral("</CommandResponse>")
-                               << true << QStringList{"sigServerCommandResponse(ServerCommandResponse)"}
+                               << true << QStringList{QStringLiteral("sigServerCommandResponse(ServerCommandResponse)")}
                                << RowCheck([](const RowResult &r) {
                                       QCOMPARE(r.arg<ServerCommandResponse>(0).requestId, QStringLiteral("r7"));
                                       QCOMPARE(r.arg<ServerCommandResponse>(0).message, QStringLiteral("done"));
                                   });
     row("12 command response without a command")
         << pro << none
-        << "<CommandResponse>" + el("RequestId", QStringLiteral("r7")) + QStringLiteral("</CommandResponse>") << false
-        << none << RowCheck([](const RowResult &r) {
+        << QStringLiteral("<CommandResponse>") + el("RequestId", QStringLiteral("r7"))
+            + QStringLiteral("</CommandResponse>")
+        << false << none << RowCheck([](const RowResult &r) {
                QVERIFY(r.logged(QStringLiteral("Invalid command response received")));
            });
     row("13 diagnostic message") << pro << none
-                                 << "<LoggerMessage>" + el("MessageId", QStringLiteral("m1"))
+                                 << QStringLiteral("<LoggerMessage>") + el("MessageId", QStringLiteral("m1"))
             + el("Message", QStringLiteral("hi")) + QStringLiteral("</LoggerMessage>")
-                                 << true << QStringList{"sigDiagnosticMessageReceived(DiagnosticMessage)"}
+                                 << true
+                                 << QStringList{QStringLiteral("sigDiagnosticMessageReceived(DiagnosticMessage)")}
                                  << RowCheck([](const RowResult &r) {
                                         QCOMPARE(r.arg<DiagnosticMessage>(0).message, QStringLiteral("hi"));
                                     });
-    row("13 diagnostic without a message")
-        << pro << none << "<LoggerMessage>" + el("MessageId", QStringLiteral("m1")) + QStringLiteral("</LoggerMessage>")
-        << false << none << RowCheck([](const RowResult &r) {
-               QVERIFY(r.logged(QStringLiteral("Invalid diagnostic msg received")));
-           });
-    row("14 tenants")
-        << pro << none
-        << "<TenantList><Tenant>" + el("TenantUuid", QStringLiteral("t1")) + el("Domain", QStringLiteral("a.example"))
-            + QStringLiteral("</Tenant></TenantList>")
-        << true << QStringList{"sigTenantListReceived(QMap<QString,QString>)"} << RowCheck([](const RowResult &r) {
-               QCOMPARE((r.arg<QMap<QString, QString>>(0)), (QMap<QString, QString>{{"t1", "a.example"}}));
-           });
+    row("13 diagnostic without a message") << pro << none
+                                           << QStringLiteral("<LoggerMessage>") + el("MessageId", QStringLiteral("m1"))
+            + QStringLiteral("</LoggerMessage>")
+                                           << false << none << RowCheck([](const RowResult &r) {
+                                                  QVERIFY(r.logged(QStringLiteral("Invalid diagnostic msg received")));
+                                              });
+    row("14 tenants") << pro << none
+                      << QStringLiteral("<TenantList><Tenant>") + el("TenantUuid", QStringLiteral("t1"))
+            + el("Domain", QStringLiteral("a.example")) + QStringLiteral("</Tenant></TenantList>")
+                      << true << QStringList{QStringLiteral("sigTenantListReceived(QMap<QString,QString>)")}
+                      << RowCheck([](const RowResult &r) {
+                             QCOMPARE((r.arg<QMap<QString, QString>>(0)),
+                                      (QMap<QString, QString>{{QStringLiteral("t1"), QStringLiteral("a.example")}}));
+                         });
     row("14 no tenants is invalid") << pro << none << "<TenantList></TenantList>" << false << none
                                     << RowCheck([](const RowResult &r) {
                                            QVERIFY(r.logged(QStringLiteral("Invalid tenant list msg received")));
@@ -542,28 +556,29 @@ void TestLinkoraDispatch::rows_data()
                QCOMPARE(SimpleXmlParser::getDecodedTagValue(ack, QStringLiteral("API")), QStringLiteral("6.1"));
            });
     row("16 contact-centre report") << pro << none << ccReport("<report/>", true) << true
-                                    << QStringList{"sigCCReportSucceded(CallCenterReport)"}
+                                    << QStringList{QStringLiteral("sigCCReportSucceded(CallCenterReport)")}
                                     << RowCheck([](const RowResult &r) {
                                            QCOMPARE(r.arg<CallCenterReport>(0).data, QByteArray("<report/>"));
                                        });
     row("16 a report whose MD5 does not match fails")
-        << pro << none << ccReport("<report/>", false) << false << QStringList{"sigCCReportFailure(QString)"}
-        << RowCheck([](const RowResult &r) {
+        << pro << none << ccReport("<report/>", false) << false
+        << QStringList{QStringLiteral("sigCCReportFailure(QString)")} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("CallCenter report generation failed"));
            });
     row("17 channel status") << pro << none
-                             << "<ChannelStatus>" + el("Channel", QStringLiteral("SIP/201-9"))
+                             << QStringLiteral("<ChannelStatus>") + el("Channel", QStringLiteral("SIP/201-9"))
             + el("Number", QStringLiteral("0612")) + QStringLiteral("</ChannelStatus>")
-                             << true << QStringList{kChannelStatus} << RowCheck([](const RowResult &r) {
+                             << true << QStringList{QLatin1String(kChannelStatus)} << RowCheck([](const RowResult &r) {
                                     QCOMPARE(r.arg<ChannelStatus>(0).number, QStringLiteral("0612"));
                                 });
     row("18 CTI configuration replaces the SIP settings")
         << pro << none
-        << "<CtiConfiguration>" + el("SipProtocol", QStringLiteral("TCP"))
+        << QStringLiteral("<CtiConfiguration>") + el("SipProtocol", QStringLiteral("TCP"))
             + el("SipRegistrarIp", QStringLiteral("registrar.example")) + el("SipRegistrarPort", QStringLiteral("5070"))
             + el("SipProxyIp", QStringLiteral("proxy.example")) + el("SipProxyPort", QStringLiteral("5080"))
             + QStringLiteral("</CtiConfiguration>")
-        << true << QStringList{"sigSipSettingsReceived(SipConfiguration)"} << RowCheck([](const RowResult &r) {
+        << true << QStringList{QStringLiteral("sigSipSettingsReceived(SipConfiguration)")}
+        << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<SipConfiguration>(0).registrarPort, quint16(5070));
                QCOMPARE(r.linkora()->getSipRegistrarAddress(), QStringLiteral("registrar.example"));
                QCOMPARE(r.linkora()->getSipProxyPort(), quint16(5080));
@@ -572,7 +587,8 @@ void TestLinkoraDispatch::rows_data()
 
     // 19 to 28: call events reach the call tracking; transfers only mobile clients.
     row("19 incoming call") << pro << none << callEvent("IncomingCall", kCallFields) << true
-                            << QStringList{"sigIncomingCall(IncomingCallEvent)"} << RowCheck([](const RowResult &r) {
+                            << QStringList{QStringLiteral("sigIncomingCall(IncomingCallEvent)")}
+                            << RowCheck([](const RowResult &r) {
                                    QCOMPARE(r.arg<IncomingCallEvent>(0).remote, QStringLiteral("0612"));
                                });
     row("19 incoming call without uid is not acknowledged")
@@ -581,37 +597,38 @@ void TestLinkoraDispatch::rows_data()
                QVERIFY(r.logged(QStringLiteral("Invalid incoming call msg received")));
            });
     row("19 incoming call, mobile form") << mobile << none << callEvent("IncomingCall", kCallFields) << true
-                                         << QStringList{"sigIncomingCall(QString,QString,QString,bool)"}
+                                         << QStringList{QStringLiteral("sigIncomingCall(QString,QString,QString,bool)")}
                                          << RowCheck([](const RowResult &r) {
                                                 QCOMPARE(r.arg<QString>(0), QStringLiteral("u1"));
                                                 QCOMPARE(r.arg<QString>(0, 2), QStringLiteral("201"));
                                             });
     row("20 answered call") << pro << none << callEvent("AnsweredCall", kCallFields) << true
-                            << QStringList{"sigAnsweredCall(AnsweredCallEvent)"} << noCheck;
+                            << QStringList{QStringLiteral("sigAnsweredCall(AnsweredCallEvent)")} << noCheck;
     row("21 finished call") << pro << none
                             << callEvent("FinishedCall", kCallFields + el("Reason", QStringLiteral("bye"))) << true
-                            << QStringList{"sigFinishedCall(FinishedCallEvent)"} << RowCheck([](const RowResult &r) {
+                            << QStringList{QStringLiteral("sigFinishedCall(FinishedCallEvent)")}
+                            << RowCheck([](const RowResult &r) {
                                    QCOMPARE(r.arg<FinishedCallEvent>(0).reason, QStringLiteral("bye"));
                                });
     row("22 originated call") << pro << none
                               << callEvent("OriginateCall", kCallFields + el("To", QStringLiteral("0612"))) << true
-                              << QStringList{"sigOutgoingCall(OriginateCallEvent)"} << noCheck;
+                              << QStringList{QStringLiteral("sigOutgoingCall(OriginateCallEvent)")} << noCheck;
     row("22 originated call, mobile form")
         << mobile << none
         << callEvent("OriginateCall",
                      el("Uid", QStringLiteral("u2")) + el("SipAccount", QStringLiteral("201"))
                          + el("CalledNum", QStringLiteral("0612")))
-        << true << QStringList{"sigStartingCall(QString,QString,QString)"} << noCheck;
+        << true << QStringList{QStringLiteral("sigStartingCall(QString,QString,QString)")} << noCheck;
     row("23 missed call") << pro << none << callEvent("MissedCall", kCallFields) << true
-                          << QStringList{"sigMissedCall(MissedCallEvent)"} << noCheck;
+                          << QStringList{QStringLiteral("sigMissedCall(MissedCallEvent)")} << noCheck;
     row("24 connected line") << pro << none << callEvent("ColpUpdate", kCallFields) << true
-                             << QStringList{"sigColpUpdate(ColpUpdateEvent)"} << noCheck;
+                             << QStringList{QStringLiteral("sigColpUpdate(ColpUpdateEvent)")} << noCheck;
     row("25 local channel") << pro << none
                             << callEvent("CallLocalInfoUpdate",
                                          el("Uid", QStringLiteral("u1")) + el("SipAccount", QStringLiteral("201"))
                                              + el("OldLocalChannel", QStringLiteral("SIP/201-1"))
                                              + el("NewLocalChannel", QStringLiteral("b")))
-                            << true << QStringList{"sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)"}
+                            << true << QStringList{QStringLiteral("sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)")}
                             << RowCheck([](const RowResult &r) {
                                    QCOMPARE(r.arg<CallLocalInfoUpdateEvent>(0).newLocalChannel, QStringLiteral("b"));
                                });
@@ -626,20 +643,21 @@ void TestLinkoraDispatch::rows_data()
                                             + el("SipAccount", QStringLiteral("201")));
     row("26 transfer canceled, desktop: dropped") << pro << none << canceled << true << none << noCheck;
     row("26 transfer canceled, mobile") << mobile << none << canceled << true
-                                        << QStringList{"sigCallTransferCanceled(QString,QString)"}
+                                        << QStringList{QStringLiteral("sigCallTransferCanceled(QString,QString)")}
                                         << RowCheck([](const RowResult &r) {
                                                QCOMPARE(r.arg<QString>(0, 1), QStringLiteral("busy"));
                                            });
     row("27 transfer started, desktop: dropped") << pro << none << started << true << none << noCheck;
-    row("27 transfer started, mobile") << mobile << none << started << true
-                                       << QStringList{"sigCallTransferStarted(TransferStartedCallEvent)"}
-                                       << RowCheck([](const RowResult &r) {
-                                              QCOMPARE(r.arg<TransferStartedCallEvent>(0).calledNum,
-                                                       QStringLiteral("202"));
-                                          });
+    row("27 transfer started, mobile")
+        << mobile << none << started << true
+        << QStringList{QStringLiteral("sigCallTransferStarted(TransferStartedCallEvent)")}
+        << RowCheck([](const RowResult &r) {
+               QCOMPARE(r.arg<TransferStartedCallEvent>(0).calledNum, QStringLiteral("202"));
+           });
     row("28 transfer completed, desktop: dropped") << pro << none << completed << true << none << noCheck;
     row("28 transfer completed, mobile") << mobile << none << completed << true
-                                         << QStringList{"sigCallTransferCompleted(TransferCompletedCallEvent)"}
+                                         << QStringList{QStringLiteral(
+                                                "sigCallTransferCompleted(TransferCompletedCallEvent)")}
                                          << noCheck;
     row("28 invalid transfer") << mobile << none
                                << callEvent("InlineAtxferCompleted", el("LocalChannel", QStringLiteral("L"))) << false
@@ -650,51 +668,60 @@ void TestLinkoraDispatch::rows_data()
     // 29 to 32: services and queue events.
     row("29 service list with the mobile number")
         << pro << none
-        << "<ServiceStatusList>" + service(QStringLiteral("1"), QStringLiteral("ufwd"), QStringLiteral("300"))
+        << QStringLiteral("<ServiceStatusList>")
+            + service(QStringLiteral("1"), QStringLiteral("ufwd"), QStringLiteral("300"))
             + service(QStringLiteral("2"), QStringLiteral("forktomobile"), QStringLiteral("333"))
             + QStringLiteral("</ServiceStatusList>")
-        << true << QStringList{"sigExtenMobileNumberRcvd(QString)", "sigServiceStatusChanged(ServiceStatusList)"}
+        << true
+        << QStringList{QStringLiteral("sigExtenMobileNumberRcvd(QString)"),
+                       QStringLiteral("sigServiceStatusChanged(ServiceStatusList)")}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("333"));
                QCOMPARE(r.arg<ServiceStatusList>(1).size(), 2);
            });
     row("29 service list without fork-to-mobile: empty number")
         << pro << none << "<ServiceStatusList></ServiceStatusList>" << true
-        << QStringList{"sigExtenMobileNumberRcvd(QString)", "sigServiceStatusChanged(ServiceStatusList)"}
+        << QStringList{QStringLiteral("sigExtenMobileNumberRcvd(QString)"),
+                       QStringLiteral("sigServiceStatusChanged(ServiceStatusList)")}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QString());
                QVERIFY(r.arg<ServiceStatusList>(1).isEmpty());
            });
     row("29 the first fork-to-mobile decides, even when empty")
         << pro << none
-        << "<ServiceStatusList>" + service(QStringLiteral("1"), QStringLiteral("forktomobile"), QStringLiteral(""))
+        << QStringLiteral("<ServiceStatusList>")
+            + service(QStringLiteral("1"), QStringLiteral("forktomobile"), QStringLiteral(""))
             + service(QStringLiteral("2"), QStringLiteral("forktomobile"), QStringLiteral("333"))
             + QStringLiteral("</ServiceStatusList>")
-        << true << QStringList{"sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
+        << true << QStringList{QStringLiteral("sigServiceStatusChanged(ServiceStatusList)")} << noCheck;
     row("30 one service: fork-to-mobile with a number")
         << pro << none << service(QStringLiteral("2"), QStringLiteral("forktomobile"), QStringLiteral("333")) << true
-        << QStringList{"sigExtenMobileNumberRcvd(QString)", "sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
+        << QStringList{QStringLiteral("sigExtenMobileNumberRcvd(QString)"),
+                       QStringLiteral("sigServiceStatusChanged(ServiceStatusList)")}
+        << noCheck;
     row("30 one other service: no number")
         << pro << none << service(QStringLiteral("1"), QStringLiteral("ufwd"), QStringLiteral("300")) << true
-        << QStringList{"sigServiceStatusChanged(ServiceStatusList)"} << noCheck;
+        << QStringList{QStringLiteral("sigServiceStatusChanged(ServiceStatusList)")} << noCheck;
     row("31 in-call service") << pro << none
-                              << "<InCallServiceStatus>" + el("Uid", QStringLiteral("u1"))
+                              << QStringLiteral("<InCallServiceStatus>") + el("Uid", QStringLiteral("u1"))
             + el("SipAccount", QStringLiteral("201")) + el("Channel", QStringLiteral("SIP/201-1"))
             + el("Type", QStringLiteral("rec")) + el("Status", QStringLiteral("1"))
             + QStringLiteral("</InCallServiceStatus>")
-                              << true << QStringList{"sigInCallServiceStatusReceived(InCallServiceStatus)"}
+                              << true
+                              << QStringList{QStringLiteral("sigInCallServiceStatusReceived(InCallServiceStatus)")}
                               << RowCheck([](const RowResult &r) {
                                      QCOMPARE(r.arg<InCallServiceStatus>(0).type, QStringLiteral("rec"));
                                  });
     row("32 queue event") << pro << none
-                          << "<QueueEvent>" + el("Queue", QStringLiteral("q1"))
+                          << QStringLiteral("<QueueEvent>") + el("Queue", QStringLiteral("q1"))
             + el("EventType", QStringLiteral("enter")) + el("Uid", QStringLiteral("u1"))
             + el("CurrentCalls", QStringLiteral("2")) + QStringLiteral("</QueueEvent>")
-                          << true << QStringList{"sigQueueEvent(QueueEvent)"} << RowCheck([](const RowResult &r) {
+                          << true << QStringList{QStringLiteral("sigQueueEvent(QueueEvent)")}
+                          << RowCheck([](const RowResult &r) {
                                  QCOMPARE(r.arg<QueueEvent>(0).currentCalls, 2);
                              });
     row("32 queue event of an unknown type") << pro << none
-                                             << "<QueueEvent>" + el("Queue", QStringLiteral("q1"))
+                                             << QStringLiteral("<QueueEvent>") + el("Queue", QStringLiteral("q1"))
             + el("EventType", QStringLiteral("Enter")) + QStringLiteral("</QueueEvent>")
                                              << false << none << noCheck;
 
@@ -705,11 +732,12 @@ void TestLinkoraDispatch::rows_data()
            });
     row("33 a caller named Probert is no probe")
         << pro << none
-        << "<VoicemailMessageList><VoicemailMessage>" + el("ID", QStringLiteral("7"))
+        << QStringLiteral("<VoicemailMessageList><VoicemailMessage>") + el("ID", QStringLiteral("7"))
             + el("MsgID", QStringLiteral("m7")) + el("CallerName", QStringLiteral("Probert"))
             + el("Date", QStringLiteral("2024-02-01T10:20:30.000Z"))
             + QStringLiteral("</VoicemailMessage></VoicemailMessageList>")
-        << true << QStringList{"sigVoicemailMsgList(VoicemailMessageList)"} << RowCheck([](const RowResult &r) {
+        << true << QStringList{QStringLiteral("sigVoicemailMsgList(VoicemailMessageList)")}
+        << RowCheck([](const RowResult &r) {
                QCOMPARE(r.requestCount(QStringLiteral("KeepAlive")), 0);
                QCOMPARE(r.arg<VoicemailMessageList>(0).first().callerName, QStringLiteral("Probert"));
            });
@@ -721,43 +749,46 @@ void TestLinkoraDispatch::rows_data()
 
     // 35 to 39: voicemail, rebranding, tokens, mailbox and dial codes.
     row("35 empty voicemail list") << pro << none << "<VoicemailMessageList/>" << true
-                                   << QStringList{"sigVoicemailMsgList(VoicemailMessageList)"}
+                                   << QStringList{QStringLiteral("sigVoicemailMsgList(VoicemailMessageList)")}
                                    << RowCheck([](const RowResult &r) {
                                           QVERIFY(r.arg<VoicemailMessageList>(0).isEmpty());
                                       });
     row("36 rebranding package changed") << pro << none << "<RebrandingPackChanged/>" << true
-                                         << QStringList{"sigRebrandingPackageChanged()"} << noCheck;
+                                         << QStringList{QStringLiteral("sigRebrandingPackageChanged()")} << noCheck;
     row("36 only the empty-element form counts") << pro << none << "<RebrandingPackChanged></RebrandingPackChanged>"
                                                  << false << none << RowCheck([](const RowResult &r) {
                                                         QVERIFY(r.logged(QStringLiteral("UNHANDLED: ")));
                                                     });
     row("37 access token for the host") << pro << none
-                                        << "<AuthToken>" + el("Token", QStringLiteral("tok&amp;1"))
+                                        << QStringLiteral("<AuthToken>") + el("Token", QStringLiteral("tok&amp;1"))
             + el("ValidUntil", QStringLiteral("2024-03-01 23:05:09")) + QStringLiteral("</AuthToken>")
-                                        << true << QStringList{"sigAuthTokenReceived(QString,QDateTime)"}
+                                        << true
+                                        << QStringList{QStringLiteral("sigAuthTokenReceived(QString,QDateTime)")}
                                         << RowCheck([](const RowResult &r) {
                                                QCOMPARE(r.arg<QString>(0), QStringLiteral("tok&1"));
                                                QCOMPARE(r.arg<QDateTime>(0, 1).time(), QTime(23, 5, 9));
                                            });
     row("37 a reply without a token")
-        << pro << none << "<AuthToken>" + el("Token", QStringLiteral("")) + QStringLiteral("</AuthToken>") << false
-        << QStringList{"sigAuthTokenError(QString)"} << RowCheck([](const RowResult &r) {
+        << pro << none
+        << QStringLiteral("<AuthToken>") + el("Token", QStringLiteral("")) + QStringLiteral("</AuthToken>") << false
+        << QStringList{QStringLiteral("sigAuthTokenError(QString)")} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0), QStringLiteral("Unknown error"));
                QVERIFY(r.logged(QStringLiteral("Invalid authentication token message received")));
            });
     row("38 mailbox status") << pro << none
-                             << "<MailboxStatus>" + el("Mailbox", QStringLiteral("201"))
+                             << QStringLiteral("<MailboxStatus>") + el("Mailbox", QStringLiteral("201"))
             + el("Waiting", QStringLiteral("1")) + el("NewMsgCount", QStringLiteral("2"))
             + QStringLiteral("</MailboxStatus>")
-                             << true << QStringList{"sigMailboxStatusChanged(MailboxStatus)"}
+                             << true << QStringList{QStringLiteral("sigMailboxStatusChanged(MailboxStatus)")}
                              << RowCheck([](const RowResult &r) {
                                     QCOMPARE(r.arg<MailboxStatus>(0).newMsgCount, 2);
                                 });
     row("39 service dial codes replace the map")
         << pro << none
-        << "<Services><NumberingPlan>" + el("outboundPrefix", QStringLiteral("0"))
+        << QStringLiteral("<Services><NumberingPlan>") + el("outboundPrefix", QStringLiteral("0"))
             + el("voicemail", QStringLiteral("*9")) + QStringLiteral("</NumberingPlan></Services>")
-        << true << QStringList{"sigServicesCodesReceived(ServicesDialCodesMap)"} << RowCheck([](const RowResult &r) {
+        << true << QStringList{QStringLiteral("sigServicesCodesReceived(ServicesDialCodesMap)")}
+        << RowCheck([](const RowResult &r) {
                const ServicesDialCodesMap codes = r.arg<ServicesDialCodesMap>(0);
                QCOMPARE(codes.value(LINKORA::SDC_OUTBOUND_PREFIX), QStringLiteral("0"));
                QCOMPARE(codes.value(LINKORA::SDC_VOICEMAIL), QStringLiteral("*9"));
@@ -767,7 +798,7 @@ void TestLinkoraDispatch::rows_data()
     row("40 queue statistics") << pro << QStringList{kPeerList}
                                << queueStats(operatorStats(QStringLiteral("SIP/202"))
                                              + operatorStats(QStringLiteral("SIP/299")))
-                               << true << QStringList{"sigAllQueuesStatsReceived(QueueStatsList)"}
+                               << true << QStringList{QStringLiteral("sigAllQueuesStatsReceived(QueueStatsList)")}
                                << RowCheck([](const RowResult &r) {
                                       const QList<QueueOperatorStats> ops =
                                           r.arg<QueueStatsList>(0).first().operatorList;
@@ -776,43 +807,46 @@ void TestLinkoraDispatch::rows_data()
                                       QCOMPARE(ops.at(1).operatorName, QString());
                                   });
     row("40 rejected queue statistics are dropped")
-        << pro << none << "<RequestFailed>x</RequestFailed>" + queueStats(operatorStats(QStringLiteral("SIP/202")))
+        << pro << none
+        << QStringLiteral("<RequestFailed>x</RequestFailed>") + queueStats(operatorStats(QStringLiteral("SIP/202")))
         << false << none << RowCheck([](const RowResult &r) {
                QVERIFY(r.logged(QStringLiteral("Invalid queues stats list msg received")));
            });
-    const QString periodic = "<QueuePeriodicStats>" + el("QueueId", QStringLiteral("q1"))
+    const QString periodic = QStringLiteral("<QueuePeriodicStats>") + el("QueueId", QStringLiteral("q1"))
         + el("Period", QStringLiteral("TODAY")) + el("ServedCalls", QStringLiteral("3"))
         + QStringLiteral("</QueuePeriodicStats>");
     row("41 periodic statistics of all queues")
         << pro << none
-        << "<QueuePeriodicStatsList>" + el("Period", QStringLiteral("TODAY")) + periodic
+        << QStringLiteral("<QueuePeriodicStatsList>") + el("Period", QStringLiteral("TODAY")) + periodic
             + QStringLiteral("</QueuePeriodicStatsList>")
-        << true << QStringList{"sigAllQueuesPeriodicStatsReceived(QueuePeriodicStatsList)"}
+        << true << QStringList{QStringLiteral("sigAllQueuesPeriodicStatsReceived(QueuePeriodicStatsList)")}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QueuePeriodicStatsList>(0).size(), 1);
                QCOMPARE(r.arg<QueuePeriodicStatsList>(0).period,
                         int(LINKORA::periodTypeFromString(QStringLiteral("TODAY"))));
            });
     row("42 periodic statistics of one queue")
-        << pro << none << periodic << true << QStringList{"sigQueuePeriodicStatsReceived(QueuePeriodicStats)"}
+        << pro << none << periodic << true
+        << QStringList{QStringLiteral("sigQueuePeriodicStatsReceived(QueuePeriodicStats)")}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QueuePeriodicStats>(0).servedCalls, 3);
            });
-    row("42 rejected periodic statistics are dropped")
-        << pro << none
-        << "<QueuePeriodicStats>" + el("Period", QStringLiteral("TODAY")) + QStringLiteral("</QueuePeriodicStats>")
-        << false << none << noCheck;
+    row("42 rejected periodic statistics are dropped") << pro << none
+                                                       << QStringLiteral("<QueuePeriodicStats>")
+            + el("Period", QStringLiteral("TODAY")) + QStringLiteral("</QueuePeriodicStats>")
+                                                       << false << none << noCheck;
     row("43 operator statistics")
         << pro << QStringList{kPeerList}
-        << "<QueueOperatorPeriodicStatsList>" + operatorPeriodic(QStringLiteral("SIP/202"))
+        << QStringLiteral("<QueueOperatorPeriodicStatsList>") + operatorPeriodic(QStringLiteral("SIP/202"))
             + QStringLiteral("</QueueOperatorPeriodicStatsList>")
-        << true << QStringList{"sigAllQueueOperatorsPeriodicStatsReceived(QueueOperatorPeriodicStatsList)"}
+        << true
+        << QStringList{QStringLiteral("sigAllQueueOperatorsPeriodicStatsReceived(QueueOperatorPeriodicStatsList)")}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QueueOperatorPeriodicStatsList>(0).first().operatorName, QStringLiteral("202"));
            });
     row("44 statistics of one operator")
         << pro << QStringList{kPeerList} << operatorPeriodic(QStringLiteral("SIP/202")) << true
-        << QStringList{"sigQueueOperatorPeriodicStatsReceived(QueueOperatorPeriodicStats)"}
+        << QStringList{QStringLiteral("sigQueueOperatorPeriodicStatsReceived(QueueOperatorPeriodicStats)")}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QueueOperatorPeriodicStats>(0).operatorName, QStringLiteral("202"));
                QCOMPARE(r.arg<QueueOperatorPeriodicStats>(0).servedCalls, 4);
@@ -822,7 +856,7 @@ void TestLinkoraDispatch::rows_data()
                                           QStringLiteral("SIP/202"),
                                           el("Membership", QStringLiteral("dynamic"))
                                               + el("Penalty", QStringLiteral("2")))
-                           << true << QStringList{"sigQueueMemberAdded(QueueMember)"}
+                           << true << QStringList{QStringLiteral("sigQueueMemberAdded(QueueMember)")}
                            << RowCheck([](const RowResult &r) {
                                   const QueueMember member = r.arg<QueueMember>(0);
                                   QCOMPARE(member.operatorName, QStringLiteral("202"));
@@ -831,7 +865,7 @@ void TestLinkoraDispatch::rows_data()
     row("45 member added for an unknown identity")
         << pro << none
         << queueMember("QueueMemberAdded", QStringLiteral("SIP/777"), el("Membership", QStringLiteral("static")))
-        << true << QStringList{"sigQueueMemberAdded(QueueMember)"} << RowCheck([](const RowResult &r) {
+        << true << QStringList{QStringLiteral("sigQueueMemberAdded(QueueMember)")} << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QueueMember>(0).operatorName, QString());
            });
     row("45 rejected member is dropped, not emitted empty")
@@ -842,14 +876,15 @@ void TestLinkoraDispatch::rows_data()
            });
     row("46 member removed") << pro << QStringList{kPeerList}
                              << queueMember("QueueMemberRemoved", QStringLiteral("SIP/202")) << true
-                             << QStringList{"sigQueueMemberRemoved(QueueMember)"} << RowCheck([](const RowResult &r) {
+                             << QStringList{QStringLiteral("sigQueueMemberRemoved(QueueMember)")}
+                             << RowCheck([](const RowResult &r) {
                                     QCOMPARE(r.arg<QueueMember>(0).operatorName, QStringLiteral("202"));
                                 });
     row("47 member paused") << pro << QStringList{kPeerList}
                             << queueMember("QueueMemberPause",
                                            QStringLiteral("SIP/202"),
                                            el("Paused", QStringLiteral("1")))
-                            << true << QStringList{"sigQueueMemberPauseChanged(QueueMember,bool)"}
+                            << true << QStringList{QStringLiteral("sigQueueMemberPauseChanged(QueueMember,bool)")}
                             << RowCheck([](const RowResult &r) {
                                    QCOMPARE(r.arg<QueueMember>(0).operatorName, QStringLiteral("202"));
                                    QCOMPARE(r.arg<bool>(0, 1), true);
@@ -858,21 +893,21 @@ void TestLinkoraDispatch::rows_data()
                                         << none << noCheck;
 
     // 48 and 49: click-to-call, signalled to mobile clients only.
-    const QString c2c = "<C2cOriginate>" + el("Uid", QStringLiteral("c1")) + el("Exten", QStringLiteral("201"))
-        + el("C2cChannel", QStringLiteral("SIP/201-9")) + el("ToNumber", QStringLiteral("0612"))
-        + el("Type", QStringLiteral("t")) + QStringLiteral("</C2cOriginate>");
-    const QString c2cEnd = "<C2cFinished>" + el("Uid", QStringLiteral("c1")) + el("Exten", QStringLiteral("201"))
-        + QStringLiteral("</C2cFinished>");
+    const QString c2c = QStringLiteral("<C2cOriginate>") + el("Uid", QStringLiteral("c1"))
+        + el("Exten", QStringLiteral("201")) + el("C2cChannel", QStringLiteral("SIP/201-9"))
+        + el("ToNumber", QStringLiteral("0612")) + el("Type", QStringLiteral("t")) + QStringLiteral("</C2cOriginate>");
+    const QString c2cEnd = QStringLiteral("<C2cFinished>") + el("Uid", QStringLiteral("c1"))
+        + el("Exten", QStringLiteral("201")) + QStringLiteral("</C2cFinished>");
     row("48 click-to-call, desktop") << pro << none << c2c << true << none << noCheck;
     row("48 click-to-call, mobile") << mobile << none << c2c << true
-                                    << QStringList{"sigC2cOriginate(QString,QString,QString)"}
+                                    << QStringList{QStringLiteral("sigC2cOriginate(QString,QString,QString)")}
                                     << RowCheck([](const RowResult &r) {
                                            QCOMPARE(r.arg<QString>(0, 1), QStringLiteral("0612"));
                                        });
     row("49 click-to-call finished, mobile")
-        << mobile << none << c2cEnd << true << QStringList{"sigC2cFinished(QString)"} << noCheck;
+        << mobile << none << c2cEnd << true << QStringList{QStringLiteral("sigC2cFinished(QString)")} << noCheck;
     row("49 invalid click-to-call end") << mobile << none
-                                        << "<C2cFinished>" + el("Exten", QStringLiteral("201"))
+                                        << QStringLiteral("<C2cFinished>") + el("Exten", QStringLiteral("201"))
             + QStringLiteral("</C2cFinished>")
                                         << false << none << noCheck;
 
@@ -882,7 +917,8 @@ void TestLinkoraDispatch::rows_data()
                                                   + el("callId", QStringLiteral("17"))
                                                   + el("remoteNum", QStringLiteral("202"))
                                                   + el("remoteName", QStringLiteral("Anna &amp; Co")))
-                                    << false << QStringList{"phoneEventIncomingCall(QString,QString,QString)"}
+                                    << false
+                                    << QStringList{QStringLiteral("phoneEventIncomingCall(QString,QString,QString)")}
                                     << RowCheck([](const RowResult &r) {
                                            QCOMPARE(r.arg<QString>(0, 0), QStringLiteral("202"));
                                            QCOMPARE(r.arg<QString>(0, 1), QStringLiteral("Anna & Co"));
@@ -892,31 +928,33 @@ void TestLinkoraDispatch::rows_data()
         << pro << none
         << phoneEvent(el("eventType", QStringLiteral("dnd")) + el("propName", QStringLiteral("dnd"))
                       + el("propValue", QStringLiteral("1")))
-        << false << QStringList{"sigPhoneApiAutorized(bool)", "phoneEventDnd(bool)"}
+        << false << QStringList{QStringLiteral("sigPhoneApiAutorized(bool)"), QStringLiteral("phoneEventDnd(bool)")}
         << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<bool>(0), true);
                QCOMPARE(r.arg<bool>(1), true);
            });
     row("50 an event under another element name")
         << pro << none
-        << "<phoneEventMsg>" + el("eventType", QStringLiteral("endedCall")) + el("callId", QStringLiteral("18"))
-            + QStringLiteral("</phoneEventMsg>")
-        << false << QStringList{"phoneEventEndedCall(QString,QString,QString)"} << RowCheck([](const RowResult &r) {
+        << QStringLiteral("<phoneEventMsg>") + el("eventType", QStringLiteral("endedCall"))
+            + el("callId", QStringLiteral("18")) + QStringLiteral("</phoneEventMsg>")
+        << false << QStringList{QStringLiteral("phoneEventEndedCall(QString,QString,QString)")}
+        << RowCheck([](const RowResult &r) {
                QCOMPARE(r.arg<QString>(0, 2), QStringLiteral("18"));
            });
     row("50 an error report that names phoneEvent is a phone event")
-        << pro << none << "<Error>" + el("Reason", QStringLiteral("phoneEvent")) + QStringLiteral("</Error>") << false
+        << pro << none
+        << QStringLiteral("<Error>") + el("Reason", QStringLiteral("phoneEvent")) + QStringLiteral("</Error>") << false
         << none << RowCheck([](const RowResult &r) {
                QVERIFY(r.logged(QStringLiteral("Unknown phone event!")));
            });
     row("50 an earlier row wins over phoneEvent in a value")
-        << pro << none << "<Probe/>" + el("Note", QStringLiteral("phoneEvent")) << false << none
+        << pro << none << QStringLiteral("<Probe/>") + el("Note", QStringLiteral("phoneEvent")) << false << none
         << RowCheck([](const RowResult &r) {
                QVERIFY(r.logged(QStringLiteral("Probe received!")));
            });
     row("51 error report is only logged, the request masked")
         << pro << none
-        << "<Error>" + el("Reason", QStringLiteral("Refused"))
+        << QStringLiteral("<Error>") + el("Reason", QStringLiteral("Refused"))
             + el("OriginalMessage", QStringLiteral("&lt;Login&gt;&lt;PWD&gt;hunter2&lt;/PWD&gt;&lt;/Login&gt;"))
             + QStringLiteral("</Error>")
         << false << none << RowCheck([](const RowResult &r) {
@@ -924,11 +962,12 @@ void TestLinkoraDispatch::rows_data()
                QVERIFY(!r.session->fixture.mainLog().contains(QStringLiteral("hunter2")));
            });
     row("final: an unknown message is logged whole")
-        << pro << none << "<Whatever>" + el("PWD", QStringLiteral("hunter3")) + QStringLiteral("</Whatever>") << false
+        << pro << none
+        << QStringLiteral("<Whatever>") + el("PWD", QStringLiteral("hunter3")) + QStringLiteral("</Whatever>") << false
         << none << RowCheck([](const RowResult &r) {
                QVERIFY(r.logged(QStringLiteral("UNHANDLED: ")));
                QVERIFY(r.logged(QStringLiteral("Whatever")));
-               QVERIFY(!r.session->fixture.mainLog().contains("hunter3"));
+               QVERIFY(!r.session->fixture.mainLog().contains(QLatin1String("hunter3")));
            });
 }
 
@@ -945,7 +984,7 @@ void TestLinkoraDispatch::rows()
     QVERIFY(logIn(s));
     if (message.isEmpty()) {
         // The redirect names the server the session is on.
-        message = "<RedirectConnection>" + el("ServerIp", s.server.host())
+        message = QStringLiteral("<RedirectConnection>") + el("ServerIp", s.server.host())
             + el("ServerPort", QString::number(s.server.port())) + QStringLiteral("</RedirectConnection>");
     }
     for (const QString &step : qAsConst(setup)) {
@@ -986,7 +1025,7 @@ void TestLinkoraDispatch::invalidTokenFailsTheOldestConsumer()
     RowResult refused;
     QString uuid;
     QVERIFY(send(s,
-                 "<AuthToken>" + el("Token", QStringLiteral("")) + QStringLiteral("</AuthToken>"),
+                 QStringLiteral("<AuthToken>") + el("Token", QStringLiteral("")) + QStringLiteral("</AuthToken>"),
                  false,
                  refused,
                  uuid));
@@ -995,7 +1034,7 @@ void TestLinkoraDispatch::invalidTokenFailsTheOldestConsumer()
 
     RowResult granted;
     QVERIFY(send(s,
-                 "<AuthToken>" + el("Token", QStringLiteral("t2")) + QStringLiteral("</AuthToken>"),
+                 QStringLiteral("<AuthToken>") + el("Token", QStringLiteral("t2")) + QStringLiteral("</AuthToken>"),
                  false,
                  granted,
                  uuid));
