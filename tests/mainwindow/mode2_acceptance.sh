@@ -236,6 +236,25 @@ record() {
   kill -TERM "$recorder"
   wait "$recorder" || true
 }
+# speaker_plays NAME SECONDS HZ WHAT: the speaker, recorded for SECONDS, plays about HZ.
+speaker_plays() {
+  record "$ROOT/$1.wav" "$2"
+  local heard
+  heard=$(tone_of "$ROOT/$1.wav")
+  near "$heard" "$3" || fail "the speaker played ${heard:-nothing} Hz $4"
+  echo "speaker, $1: $heard Hz"
+}
+# hold_click BUTTON LOG NEXT SCREEN: a click on a hold button; the window's log, the
+# re-INVITE reaching baresip and the line's next button follow; then a screenshot.
+hold_click() {
+  mark_all
+  click "$1"
+  log_new "$2"
+  baresip_new 'got re-INVITE'
+  shown "$3"
+  sleep 0.5
+  shoot "$MAIN" "$4"
+}
 
 # 1. baresip calls 201: the balloon, the ringing line and the ring tone.
 mark_all
@@ -246,10 +265,7 @@ shown wdgIncomingCallLine.btnAnswerCall
 shown btnStartCall
 sleep 0.5
 shoot_screen 62-02-mode2-ringing
-record "$ROOT/ringing.wav" 2
-RING=$(tone_of "$ROOT/ringing.wav")
-near "$RING" 800 || fail "the speaker played ${RING:-nothing} Hz while ringing, not the ring tone"
-echo "ring tone: $RING Hz"
+speaker_plays ringing 2 800 "while ringing, not the ring tone"
 
 # 2. Answered from the line, with a 1 kHz tone in the microphone.
 sox -n -r 8000 -b 16 -e signed -c 1 "$ROOT/khz.wav" synth 90 sine 1000
@@ -265,34 +281,16 @@ gone wdgIncomingCallLine.btnAnswerCall
 gone btnStartCall
 sleep 0.5
 shoot "$MAIN" 62-03-mode2-answered
-record "$ROOT/speaker.wav" 3
-HEARD=$(tone_of "$ROOT/speaker.wav")
-near "$HEARD" 440 || fail "the speaker played ${HEARD:-nothing} Hz, not baresip's 440 Hz"
-echo "speaker: $HEARD Hz"
+speaker_plays answered 3 440 "in the call, not baresip's 440 Hz"
 
 # 3. Held and resumed from the window.
-mark_all
-click wdgActiveLine.btnHold
-log_new 'Set line on hold - line:'
-baresip_new 'got re-INVITE'
-shown wdgOnHoldLine.btnHold
-sleep 0.5
-shoot "$MAIN" 62-04-mode2-held
+hold_click wdgActiveLine.btnHold 'Set line on hold - line:' wdgOnHoldLine.btnHold 62-04-mode2-held
 record "$ROOT/held.wav" 2
 LEVEL=$(level_of "$ROOT/held.wav")
 awk -v l="$LEVEL" 'BEGIN { exit !(l != "" && l < 0.02) }' || fail "the held call still plays (peak ${LEVEL:-unknown})"
 echo "held: peak $LEVEL"
-mark_all
-click wdgOnHoldLine.btnHold
-log_new 'Reactivating line from hold - line:'
-baresip_new 'got re-INVITE'
-shown wdgActiveLine.btnHangup
-sleep 0.5
-shoot "$MAIN" 62-05-mode2-resumed
-record "$ROOT/resumed.wav" 2
-HEARD=$(tone_of "$ROOT/resumed.wav")
-near "$HEARD" 440 || fail "the resumed call plays ${HEARD:-nothing} Hz, not baresip's 440 Hz"
-echo "resumed: $HEARD Hz"
+hold_click wdgOnHoldLine.btnHold 'Reactivating line from hold - line:' wdgActiveLine.btnHangup 62-05-mode2-resumed
+speaker_plays resumed 2 440 "after the resume, not baresip's 440 Hz"
 
 # 4. Hung up from the window; baresip's dump of what it received holds the microphone's tone.
 mark_all
