@@ -228,11 +228,14 @@ tone_of() { # file: the rough frequency of its non-silent part
 }
 level_of() { sox "$1" -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p'; }
 near() { awk -v f="$1" -v want="$2" 'BEGIN { exit !(f != "" && f - want < 40 && want - f < 40) }'; }
-# record FILE SECONDS: what the speaker plays meanwhile.
+# record FILE SECONDS: SECONDS of what the speaker plays, counted from the first
+# sample that reaches the file (parecord may be slow to connect on a loaded machine).
 record() {
   parecord -d spk.monitor --rate=8000 --channels=1 --format=s16le --file-format=wav "$1" &
-  local recorder=$!
-  sleep "$2"
+  local recorder=$! want=$((44 + 16000 * $2)) deadline=$((SECONDS + 30))
+  until [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -ge "$want" ] || [ "$SECONDS" -ge "$deadline" ]; do
+    sleep 0.1
+  done
   kill -TERM "$recorder"
   wait "$recorder" || true
 }
