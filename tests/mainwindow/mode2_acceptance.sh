@@ -255,6 +255,8 @@ hold_click() {
   log_new "$2"
   baresip_new 'got re-INVITE'
   shown "$3"
+  # The pointer off the line, so that no button of it shows hovered.
+  xdotool mousemove 0 0
   sleep 0.5
   shoot "$MAIN" "$4"
 }
