@@ -55,12 +55,6 @@ fail() {
   exit 1
 }
 
-shoot_screen() {
-  ffmpeg -loglevel error -y -f x11grab -video_size 1280x1024 -i "${DISPLAY}+0,0" -frames:v 1 "$SCREENS/$1.png" \
-    || fail "no screenshot $1"
-  echo "screenshot $SCREENS/$1.png (1280x1024)"
-}
-
 # The tray the notices show at, at the screen's bottom right.
 trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 28 \
   --transparent false --tint 0xdddddd >"$ROOT/trayer.out" 2>&1 &

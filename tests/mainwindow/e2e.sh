@@ -3,7 +3,8 @@
 # to the fakecti program, which signs its certificate with that CA, serves a
 # session script and runs the commands the script pushes (send <xml>).
 #
-# Needs BUILD, SOURCE and SCREENS. e2e_start SCRIPT MODE starts both sides in
+# Needs BUILD, SOURCE and SCREENS; E2E_PROGRAM may name another copy of the
+# program, E2E_LOGS more files whose last lines a failure shows. e2e_start SCRIPT MODE starts both sides in
 # $ROOT and sets MAIN to the main window once it is logged in; then:
 #   push XML               the fake sends XML (put in its envelope)
 #   mark                   remembers where the program's output is now
@@ -35,6 +36,9 @@ fail() {
   echo "--- fakecti"; cat "$ROOT/fakecti.out" 2>/dev/null || true
   echo "--- zcti4 (last lines)"; grep -v '^AT ' "$OUT" 2>/dev/null | tail -n 40 || true
   echo "--- zphone.log (last lines)"; tail -n 40 "$ROOT/settings/zphone.log" 2>/dev/null || true
+  for log in ${E2E_LOGS:-}; do
+    echo "--- $(basename "$log") (last lines)"; tail -n 30 "$log" 2>/dev/null || true
+  done
   exit 1
 }
 
@@ -58,7 +62,7 @@ e2e_start() { # script mode [extra ini lines]
 
   XDG_DATA_HOME="$ROOT/data" XDG_RUNTIME_DIR="$ROOT/run" TMPDIR="$ROOT/tmp" LC_ALL=C LANG=C \
     MVTEST_DISABLE_SINGLETON=1 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent ZCTI_DIAGNOSTICS=widgets \
-    "$BUILD/zcti4_testpbx" -o "$ROOT/settings" -s -p secret >"$ROOT/zcti4.out" 2>"$OUT" &
+    "${E2E_PROGRAM:-$BUILD/zcti4_testpbx}" -o "$ROOT/settings" -s -p secret >"$ROOT/zcti4.out" 2>"$OUT" &
   APP_PID=$!
 
   MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))?( - disconnesso)?$') || fail "no main window"

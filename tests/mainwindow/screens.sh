@@ -10,6 +10,15 @@ shoot() {
   echo "screenshot $SCREENS/$2.png (${w}x${h})"
 }
 
+# shoot_screen NAME takes the whole screen into $SCREENS/NAME.png.
+shoot_screen() {
+  local size
+  size=$(xdotool getdisplaygeometry | tr ' ' x)
+  ffmpeg -loglevel error -y -f x11grab -video_size "$size" -i "${DISPLAY}+0,0" -frames:v 1 "$SCREENS/$1.png" \
+    || fail "no screenshot $1"
+  echo "screenshot $SCREENS/$1.png ($size)"
+}
+
 # find_window SECONDS PATTERN prints the first visible window whose name matches.
 # xdotool's own --sync gives up with an X error when another window closes while
 # it walks the tree, so the search is simply repeated until the deadline.
