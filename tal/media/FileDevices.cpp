@@ -112,7 +112,18 @@ void FileReaderThread::read()
     info.bytesRead = 0;
     info.encodedBytes = 0;
     if (m_endOfFile) {
-        if (m_drainLeftMs > 0) {
+        // The end is reported once the readers have taken what the ring holds (less than a packet
+        // may stay) and the output has had time to play it: an output that started late or fell
+        // behind still plays the tail. A reader that takes nothing for twice the ring's length does
+        // not hold the end back.
+        const quint64 unread = m_inputRing ? m_inputRing->getAvailableUsecs() : 0;
+        if (unread > 0 && unread >= info.m_deviceUsecsPerPkt && m_stallLeftMs > 0) {
+            if (unread < m_lastUnreadUsecs)
+                m_stallLeftMs = m_stallLimitMs;
+            m_lastUnreadUsecs = unread;
+            QThread::msleep(20);
+            m_stallLeftMs -= 20;
+        } else if (m_drainLeftMs > 0) {
             QThread::msleep(50);
             m_drainLeftMs -= 50;
         } else if (!m_finishedSignalled) {
@@ -147,7 +158,10 @@ void FileReaderThread::read()
             m_loopDelayLeftMs = m_loopDelay * 1000;
         } else {
             m_endOfFile = true;
-            m_drainLeftMs = int(m_inputRing->getRingUsecs() / 1000) + 500;
+            m_stallLimitMs = int(2 * m_inputRing->getRingUsecs() / 1000);
+            m_stallLeftMs = m_stallLimitMs;
+            m_lastUnreadUsecs = m_inputRing->getAvailableUsecs();
+            m_drainLeftMs = 500;
         }
     }
     // A partial packet is not played; the next read finds the end of the file.

@@ -43,5 +43,8 @@ private:
     bool m_endOfFile = false;
     bool m_finishedSignalled = false;
     int m_drainLeftMs = 0;
+    int m_stallLimitMs = 0;
+    int m_stallLeftMs = 0;
+    quint64 m_lastUnreadUsecs = 0;
     int m_loopDelayLeftMs = 0;
 };

@@ -252,24 +252,33 @@ void TestDeviceGraph::loopAndEndOfFile()
                                   QStringLiteral("RMS     amplitude"));
     QVERIFY2(late > 0.2, qPrintable(QString::number(late)));
 
-    // Without a loop the end is signalled once, after the ring had time to drain.
+    // Without a loop the end is signalled once, and only after the sink has taken the whole file:
+    // a sink that starts late, when the reader has long read everything, still gets the tail.
     FileReaderThread once(tone(440, 0.5, 0.3), &fx.registry);
     QSignalSpy finished(&once, &FileReaderThread::fileReadingFinished);
     auto *sink = new FileWriterThread(m_dir.filePath(QStringLiteral("once.wav")), &fx.registry);
     sink->registerInputDevice(&once);
     sink->setCDOpPending(true);
     startDevice(&once);
+    QTest::qWait(2800);
+    QCOMPARE(finished.count(), 0);
     startDevice(sink);
-    QElapsedTimer wall;
-    wall.start();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    // 2.5 s of drain (50 ms steps) follow the last read.
-    QVERIFY2(wall.elapsed() >= 2000, qPrintable(QString::number(wall.elapsed())));
     QTest::qWait(300);
     QCOMPARE(finished.count(), 1);
     stopDevice(sink);
     stopDevice(&once);
     delete sink;
+    const double sounding = statValue(m_dir.filePath(QStringLiteral("once.wav")),
+                                      {QStringLiteral("silence"),
+                                       QStringLiteral("1"),
+                                       QStringLiteral("0.01"),
+                                       QStringLiteral("1%"),
+                                       QStringLiteral("-1"),
+                                       QStringLiteral("0.01"),
+                                       QStringLiteral("1%")},
+                                      QStringLiteral("Length (seconds)"));
+    QVERIFY2(sounding > 0.27, qPrintable(QString::number(sounding)));
 }
 
 void TestDeviceGraph::recordsInItsOwnFormat()

@@ -3,6 +3,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
 
@@ -115,7 +116,14 @@ bool TestPulseServer::startRecording(const QString &wavPath)
                        QStringLiteral("--format=s16le"),
                        QStringLiteral("--file-format=wav"),
                        wavPath});
-    return m_recorder->waitForStarted(5000);
+    if (!m_recorder->waitForStarted(5000))
+        return false;
+    // The recorder takes a while to connect on a loaded machine: sound played before its first
+    // data reaches the file would be missing from the recording.
+    QDeadlineTimer deadline(5000);
+    while (QFileInfo(wavPath).size() <= 44 && !deadline.hasExpired())
+        QThread::msleep(10);
+    return QFileInfo(wavPath).size() > 44;
 }
 
 bool TestPulseServer::stopRecording()
