@@ -79,4 +79,18 @@ constexpr char transferCompleted[] = "File transfer completed";
 constexpr char fileSent[] = "File has been sent.";
 constexpr char transferError[] = "File transfer error";
 constexpr char vcardCompleted[] = "VCard transfer completed";
+// The file-transfer handler.
+constexpr char dataSid[] = "Data sid:";
+constexpr char sidMismatch[] = "Bytestream SID mismatch:";
+constexpr char ourSid[] = "(our)";
+constexpr char theirSid[] = "(their)";
+constexpr char receivedNotWritten[] = "Cannot write the received file";
+constexpr char invalidBytestream[] = "Invalid bytestream";
+constexpr char bytestreamNotOpen[] = "Bytestream not open";
+constexpr char sendingFile[] = "Sending file:";
+constexpr char vcardEmpty[] = "VCard data is empty";
+
+// The outgoing message filter.
+constexpr char outgoingMessageTo[] = "Outgoing message to";
+constexpr char withId[] = "with id";
 } // namespace XmppClientText
