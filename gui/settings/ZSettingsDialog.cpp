@@ -3,6 +3,7 @@
 #include "SystemShortcut.h"
 #include "Tracewell.h"
 #include "ZSettings.h"
+#include "ZSettingsDialogTexts.h"
 #include "ZctiLogger.h"
 #include "ui_ZSettingsDialog.h"
 #include "wdgAccountItem.h"
@@ -14,6 +15,8 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+
+using namespace ZSettingsDialogText;
 
 namespace
 {

@@ -316,65 +316,6 @@ public:
     static constexpr char arrayLost[] = "LostCallsTimeThreshold";
     static constexpr int unsetThreshold = 99999999;
 
-    static constexpr char textFirstRun[] =
-        "Sembra che sia la prima volta che si esegue %1.\nPrego inserire i dati di connessione a %2.";
-    static constexpr char serverProductName[] = "ZedaraziZID";
-    static constexpr char textSave[] = "Salva";
-    static constexpr char textCancel[] = "Annulla";
-    static constexpr char textVersion[] = "%1 vers. %2";
-    static constexpr char textCopy2CallTip[] =
-        "Se abilitato è possibile richiedere l'avvio di una chiamata\nsemplicemente selezionando la stringa "
-        "contenente il numero\ne copiandola nella clipboard.\nUna volta copiata la stringa l'applicazione provvede "
-        "in automatico\na rimuovere spazi e altri caratteri speciali\ne chiede all'utente conferma prima di "
-        "avviare la chiamata.";
-    static constexpr char textPasswordPlaceholder[] = "Inserire password solo per cambiare la precedente";
-    static constexpr char logSipSettings[] = "Received Sip Settings with Registrar IP:%1 and Proxy IP:%2";
-    static constexpr char logRestoreHeaders[] = "bool ZSettingsDialog::restoreTableHeaders(QTreeView *)";
-    static constexpr char logWriteFailed[] = "Unable to write the settings file";
-    static constexpr char logCredentialStore[] = "Credential store not available, password kept in the settings file:";
-
-    static constexpr char titleAddressError[] = "Errore di indirizzamento";
-    static constexpr char textBadPbxAddress[] = "L'indirizzo IP fornito per %1 non è in un formato valido.";
-    static constexpr char textBadSipAddress[] = "L'indirizzo IP fornito per il server SIP non è in un formato valido.";
-    static constexpr char titleAccountUnused[] = "Account non in uso";
-    static constexpr char textAccountUnused[] =
-        "L'account selezionato non e' utilizzato da nessun terminale.\nSei sicuro di volerlo utilizzare?";
-    static constexpr char titleAccountInUse[] = "Account gia' in uso";
-    static constexpr char textAccountInUse[] =
-        "L'account selezionato e' gia' utilizzato dal terminale:\n%1.\nSei sicuro di volerlo utilizzare?";
-    static constexpr char titleRestart[] = "Modificati i parametri principali del ZCTI";
-    static constexpr char textSaveAndRestart[] = "Salva e riavvia";
-    static constexpr char textRestartSoftphone[] =
-        "Cambiare i parametri del softphone richiede la chiusura di eventuali chiamate telefoniche in corso. Si è "
-        "sicuri di voler applicare immediatamente le modifiche?";
-    static constexpr char textRestartMode[] =
-        "I cambiamenti relativi alla tipologia di applicazione o alla lingua dell'interfaccia saranno operativi al "
-        "prossimo riavvio dell'applicazione stessa. Si è sicuri di volere applicare immediatamente le modifiche e "
-        "riavviare l'applicazione?";
-    static constexpr char textTabAccounts[] = "Lista account";
-    static constexpr char textTabAudio[] = "Impostazioni Softphone";
-    static constexpr char textCodec[] = "%1. %2";
-    static constexpr char textCodecSeparator[] = " | ";
-    static constexpr char textCertCopyFailed[] = "Errore durante la copia dei seguenti certificati:<br>  ";
-    static constexpr char textCertSeparator[] = "<br>  ";
-    static constexpr char textCertsAdded[] =
-        "Sono stati aggiunti dei nuovi certificati; riavviare l'applicativo per renderli operativi";
-    static constexpr char logCopying[] = "Copying ";
-    static constexpr char logCopyTo[] = " to ";
-    static constexpr char logUpdatingCert[] = "Updating previous copy of certificate ";
-    static constexpr char titleBadShortcuts[] = "Tasti di scelta rapida non validi";
-    static constexpr char textBadShortcuts[] =
-        "I seguenti tasti di scelta rapida non sono validi o non è stato possibile registrarli sul sistema: "
-        "\n\n%1\nVerranno ripristinati i valori precedenti.";
-    static constexpr char logUnregistering[] = "Unregistering rapid CALL shortcut...";
-    static constexpr char logUnregistration[] = "Rapid CALL shortcut unregistration";
-    static constexpr char logUpdatingShortcut[] = "Updating rapid CALL shortcut to";
-    static constexpr char logBadShortcuts[] = "Cannot change settings due to these invalid shortcuts: ";
-
-    static constexpr char titleActionError[] = "Errore";
-    static constexpr char textEmptyAction[] = "Il campo \"Azione\" non può essere vuoto";
-    static constexpr char titleDeleteAction[] = "Conferma cancellazione azione";
-    static constexpr char textDeleteAction[] = "Si è sicuri di voler cancellare questa azione?";
     // Item data roles of the actions table.
     static constexpr int roleValue = 1001;
     static constexpr int roleKey = 1102;

@@ -1,6 +1,7 @@
 // ZSettingsDialog: the editor of the automatic actions.
 #include "ZSettingsDialog.h"
 
+#include "ZSettingsDialogTexts.h"
 #include "ui_ZSettingsDialog.h"
 
 #include <QtGui/QStandardItemModel>
@@ -8,6 +9,8 @@
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
+
+using namespace ZSettingsDialogText;
 
 namespace
 {

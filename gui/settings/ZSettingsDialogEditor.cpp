@@ -6,6 +6,7 @@
 #include "SystemShortcut.h"
 #include "Tracewell.h"
 #include "ZSettings.h"
+#include "ZSettingsDialogTexts.h"
 #include "ui_ZSettingsDialog.h"
 
 #include <QtCore/QDebug>
@@ -17,6 +18,8 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+
+using namespace ZSettingsDialogText;
 
 void ZSettingsDialog::connectForm()
 {

@@ -5,6 +5,7 @@
 #include "Tracewell.h"
 #include "ZCredentialStore.h"
 #include "ZSettings.h"
+#include "ZSettingsDialogTexts.h"
 #include "ZctiLogger.h"
 #include "ui_ZSettingsDialog.h"
 
@@ -23,6 +24,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace ZSettingsDialogText;
 
 namespace
 {

@@ -58,15 +58,17 @@ public:
     // Starts the program (detached, no shell) or opens the URL.
     bool run(const Values &values, QString *error = nullptr) const;
 
-    static constexpr char errorPlaceholderInProgram[] =
+    static constexpr char errorPlaceholderInProgram[] = QT_TRANSLATE_NOOP(
+        "ZctiAction",
         "I campi della chiamata possono essere usati solo negli argomenti del processo, non nel nome del "
-        "programma da avviare.";
-    static constexpr char errorPlaceholderInHost[] =
+        "programma da avviare.");
+    static constexpr char errorPlaceholderInHost[] = QT_TRANSLATE_NOOP(
+        "ZctiAction",
         "I campi della chiamata possono essere usati solo nel percorso e nei parametri dell'url, non nello "
-        "schema o nell'host.";
-    static constexpr char errorNoProgram[] = "Nessun programma da avviare.";
-    static constexpr char errorBadUrl[] = "L'url dell'azione non è valido.";
-    static constexpr char errorStartFailed[] = "Impossibile avviare l'azione.";
+        "schema o nell'host.");
+    static constexpr char errorNoProgram[] = QT_TRANSLATE_NOOP("ZctiAction", "Nessun programma da avviare.");
+    static constexpr char errorBadUrl[] = QT_TRANSLATE_NOOP("ZctiAction", "L'url dell'azione non è valido.");
+    static constexpr char errorStartFailed[] = QT_TRANSLATE_NOOP("ZctiAction", "Impossibile avviare l'azione.");
 };
 
 Q_DECLARE_METATYPE(ZctiAction::Key)

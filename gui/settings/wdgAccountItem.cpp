@@ -1,8 +1,11 @@
 #include "wdgAccountItem.h"
 
+#include "ZSettingsDialogTexts.h"
 #include "ui_wdgAccountItem.h"
 
 #include <QtCore/QEvent>
+
+using namespace ZSettingsDialogText;
 
 wdgAccountItem::wdgAccountItem(const IdentityEntry &identity, QWidget *parent)
     : QWidget(parent)

@@ -25,10 +25,6 @@ public:
         return m_identity;
     }
 
-    static constexpr char textNone[] = "(nessuno)";
-    static constexpr char textDevice[] = "%1 %2";
-    static constexpr char textMac[] = "(MAC: %1)";
-
 protected:
     void changeEvent(QEvent *event) override;
 

@@ -1,6 +1,7 @@
 // Phonebook contacts: add, update and delete on the PBX, from an entry or
 // from JSON text.
 #include "Linkora.h"
+#include "LinkoraFeatureTexts.h"
 
 #include "DirectoryRequests.h"
 #include "Tracewell.h"
@@ -10,17 +11,10 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+using namespace LinkoraText;
+
 namespace
 {
-
-constexpr char updateWithoutUuid[] =
-    "The contact uuid of the contact to be updated is empty, cannot complete operation";
-constexpr char deleteWithoutUuid[] =
-    "The contact uuid of the contact to be deleted is empty, cannot complete operation";
-constexpr char offendingContact[] = "The offending contact is: ";
-constexpr char addJsonRefused[] = "Could not parse the contact to be added from json string: ";
-constexpr char updateJsonRefused[] = "Could not parse the contact to be updated from json string: ";
-constexpr char deleteJsonRefused[] = "Could not parse the contact to be deleted from json string: ";
 
 QString dumpPhoneBookEntry(const PhoneBookEntry &entry)
 {
@@ -47,16 +41,16 @@ PhoneBookEntry phoneBookEntryFromJson(const QString &json)
     PhoneBookEntry entry;
     const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
     if (doc.isNull()) {
-        qWarning() << "Failed to create JSON doc from string";
+        qWarning() << jsonNoDocument;
         return entry;
     }
     if (!doc.isObject()) {
-        qWarning() << "JSON is not an object.";
+        qWarning() << jsonNotObject;
         return entry;
     }
     const QJsonObject object = doc.object();
     if (object.isEmpty()) {
-        qWarning() << "JSON object is empty.";
+        qWarning() << jsonEmpty;
         return entry;
     }
     entry.displayName = text(object, "displayName");

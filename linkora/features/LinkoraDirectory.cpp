@@ -2,6 +2,7 @@
 // through the dispatcher, which updates the caches and calls
 // updateContactsBook().
 #include "Linkora.h"
+#include "LinkoraFeatureTexts.h"
 
 #include "DirectoryRequests.h"
 #include "Persistence.h"
@@ -11,13 +12,15 @@
 #include <QtCore/QDateTime>
 #include <QtNetwork/QSslSocket>
 
+using namespace LinkoraText;
+
 bool Linkora::getIdentities()
 {
     static const char sig[] = "bool Linkora::getIdentities()";
     if (!inLibraryThread()) {
         return invokeQueued("getIdentities", nullptr);
     }
-    log(TRWL::PRIO_INFO) << sig << "Getting Identities" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << gettingIdentities << TRWL::endl;
     sendRequest(GetIdentitiesReqMsg().toXml(m_apiVersion), false);
     return true;
 }
@@ -48,11 +51,11 @@ bool Linkora::getCDR(bool current, QString lastUid)
     if (!inLibraryThread()) {
         return invokeQueued("getCDR", nullptr, Q_ARG(bool, current), Q_ARG(QString, lastUid));
     }
-    log(TRWL::PRIO_DETAIL) << "Current APP MODE:" << m_appMode.load() << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << currentAppMode << m_appMode.load() << TRWL::endl;
 
     if (isInMobileAppMode()) {
-        log(TRWL::PRIO_INFO) << sig << "Getting CDR for mobile from entry " << lastUid << TRWL::endl;
-        log(TRWL::PRIO_DETAIL) << "Getting CDR for mobile app" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << sig << cdrForMobileFrom << lastUid << TRWL::endl;
+        log(TRWL::PRIO_DETAIL) << cdrForMobile << TRWL::endl;
         const QString request = GetCdrReqMsg(QString(), QString(), lastUid).toXml(m_apiVersion);
         if (m_socket)
             sendRequest(request, false);
@@ -72,8 +75,7 @@ bool Linkora::getCDR(bool current, QString lastUid)
     const QString startDate = start.toString(ZCONST::DATE_FORMAT());
     const QString endDate = end.toString(ZCONST::DATE_FORMAT());
     const QString uid = lastUid.isEmpty() ? m_persistence->lastCdrEntryUid() : lastUid;
-    log(TRWL::PRIO_INFO) << sig << "Getting CDR from " << startDate << " to " << endDate << "starting from entry "
-                         << uid << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << cdrFrom << startDate << cdrTo << endDate << cdrStartingFrom << uid << TRWL::endl;
     const QString request = GetCdrReqMsg(startDate, endDate, uid).toXml(m_apiVersion);
     if (m_socket)
         sendRequest(request, false);
@@ -82,8 +84,7 @@ bool Linkora::getCDR(bool current, QString lastUid)
 
 void Linkora::getPhoneBook()
 {
-    log(TRWL::PRIO_INFO) << "void Linkora::getPhoneBook()"
-                         << "Getting PhoneBook" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << "void Linkora::getPhoneBook()" << gettingPhoneBook << TRWL::endl;
     sendRequest(GetPBookReqMsg().toXml(m_apiVersion), false);
 }
 
@@ -98,18 +99,17 @@ void Linkora::onOutlookPhoneBookUpdated(const PhoneBookList &outlookPb)
 
 void Linkora::getExtenList()
 {
-    log(TRWL::PRIO_INFO) << "void Linkora::getExtenList()"
-                         << "Getting ExtenList." << TRWL::endl;
+    log(TRWL::PRIO_INFO) << "void Linkora::getExtenList()" << gettingExtenList << TRWL::endl;
     sendRequest(GetBuddiesReqMsg().toXml(m_apiVersion), false);
 }
 
 void Linkora::updateContactsBook()
 {
-    log(TRWL::PRIO_DETAIL) << "STARTED to update contacts book..." << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << contactsUpdateStarted << TRWL::endl;
     m_contactsBook.clear();
     m_contactsBook.append(m_extenPhoneBook);
     m_contactsBook.append(m_phoneBooks);
     m_contactsBook.append(m_outlookBooks);
     emit sigPhonebookChanged(m_contactsBook, m_receivedPhoneBookFlags);
-    log(TRWL::PRIO_DETAIL) << "FINISHED to update contacts book..." << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << contactsUpdateFinished << TRWL::endl;
 }

@@ -4,6 +4,7 @@
 // earlier library wrote into "FAVOURITES" are taken over once, while the
 // library's group does not exist yet.
 #include "Linkora.h"
+#include "LinkoraFeatureTexts.h"
 
 #include "Tracewell.h"
 
@@ -12,23 +13,10 @@
 
 #include <algorithm>
 
+using namespace LinkoraText;
+
 namespace
 {
-
-constexpr char favouritesFile[] = "/zcti.ini";
-constexpr char favouritesGroup[] = "LINKORA_FAVOURITES";
-constexpr char oldFavouritesGroup[] = "FAVOURITES";
-// Always written, so the group exists even without favourites and the old
-// group is not read again.
-constexpr char countKey[] = "count";
-constexpr char typeKey[] = "type";
-constexpr char numberKey[] = "number";
-constexpr char nameKey[] = "name";
-constexpr char gettingFavourites[] = "Getting Favorites.";
-constexpr char addingFavourite[] = "Adding favorites: type ";
-constexpr char deletingFavourite[] = "Deleting favorites: type ";
-constexpr char numText[] = " num ";
-constexpr char writeFailed[] = "Failed to write the favourites to";
 
 // "2" before "10"; names that are no numbers last, by text.
 QStringList numericallySorted(QStringList names)

@@ -1,5 +1,6 @@
-// Log texts and fixed values of the number, call-control, status and
-// forwarding operations of Linkora, kept here so tests can compare them.
+// Log texts and fixed values of the feature operations of Linkora (numbers,
+// call control, status, forwarding, messages, services, directory,
+// favourites and contacts), kept here so tests can compare them.
 // A "%N" is filled with the operation's values, in ascending order.
 #pragma once
 
@@ -62,5 +63,60 @@ constexpr char smsNotSent[] = "The SMS request could not be written";
 constexpr char smsNoAnswer[] = "No answer from the CTI server";
 constexpr char smsRefusedNoReason[] = "Refused by the CTI server";
 constexpr char smsConnectionLost[] = "Connection to the CTI server lost";
+
+// Services and chat configuration.
+constexpr char gettingOblPrefix[] = "Getting obl prefix";
+constexpr char gettingServiceStatus[] = "Getting ServiceStatus";
+constexpr char gettingCtiConfiguration[] = "Getting CtiConfiguration";
+constexpr char ctiConfigurationTooOld[] = "Asking for CtiConfiguration to a server having API < 5.3!";
+constexpr char unknownService[] = "Unknown service with id: %1";
+constexpr char chatConfigReceived[] = "Received a new ChatConfiguration";
+constexpr char chatConfigUnchanged[] = "Received ChatConfiguration is equal to current one: nothing to do";
+constexpr char chatIdEmpty[] = "got an empty chatID, cannot enable chat!";
+constexpr char chatInfo[] = "received chat info. chatID / chatPort:";
+constexpr char lastChatDisconnection[] = "Last chat disconnection reason was ";
+constexpr char invokeFailed[] = "invoke method failed!";
+
+// Directory and call records.
+constexpr char gettingIdentities[] = "Getting Identities";
+constexpr char currentAppMode[] = "Current APP MODE:";
+constexpr char cdrForMobileFrom[] = "Getting CDR for mobile from entry ";
+constexpr char cdrForMobile[] = "Getting CDR for mobile app";
+constexpr char cdrFrom[] = "Getting CDR from ";
+constexpr char cdrTo[] = " to ";
+constexpr char cdrStartingFrom[] = "starting from entry ";
+constexpr char gettingPhoneBook[] = "Getting PhoneBook";
+constexpr char gettingExtenList[] = "Getting ExtenList.";
+constexpr char contactsUpdateStarted[] = "STARTED to update contacts book...";
+constexpr char contactsUpdateFinished[] = "FINISHED to update contacts book...";
+
+// Favourites, kept in the settings file.
+constexpr char favouritesFile[] = "/zcti.ini";
+constexpr char favouritesGroup[] = "LINKORA_FAVOURITES";
+constexpr char oldFavouritesGroup[] = "FAVOURITES";
+// Always written, so the group exists even without favourites and the old
+// group is not read again.
+constexpr char countKey[] = "count";
+constexpr char typeKey[] = "type";
+constexpr char numberKey[] = "number";
+constexpr char nameKey[] = "name";
+constexpr char gettingFavourites[] = "Getting Favorites.";
+constexpr char addingFavourite[] = "Adding favorites: type ";
+constexpr char deletingFavourite[] = "Deleting favorites: type ";
+constexpr char numText[] = " num ";
+constexpr char writeFailed[] = "Failed to write the favourites to";
+
+// Contacts.
+constexpr char updateWithoutUuid[] =
+    "The contact uuid of the contact to be updated is empty, cannot complete operation";
+constexpr char deleteWithoutUuid[] =
+    "The contact uuid of the contact to be deleted is empty, cannot complete operation";
+constexpr char offendingContact[] = "The offending contact is: ";
+constexpr char addJsonRefused[] = "Could not parse the contact to be added from json string: ";
+constexpr char updateJsonRefused[] = "Could not parse the contact to be updated from json string: ";
+constexpr char deleteJsonRefused[] = "Could not parse the contact to be deleted from json string: ";
+constexpr char jsonNoDocument[] = "Failed to create JSON doc from string";
+constexpr char jsonNotObject[] = "JSON is not an object.";
+constexpr char jsonEmpty[] = "JSON object is empty.";
 
 } // namespace LinkoraText

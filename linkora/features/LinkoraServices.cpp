@@ -2,6 +2,7 @@
 // status and CTI configuration requests, and the chat part of the CTI
 // configuration.
 #include "Linkora.h"
+#include "LinkoraFeatureTexts.h"
 
 #include "LinkoraHelpers.h"
 #include "LinkoraSessionTexts.h"
@@ -15,20 +16,10 @@
 #include <QtCore/QJsonObject>
 
 using namespace LinkoraSessionText;
+using namespace LinkoraText;
 
 namespace
 {
-
-constexpr char gettingOblPrefix[] = "Getting obl prefix";
-constexpr char gettingServiceStatus[] = "Getting ServiceStatus";
-constexpr char gettingCtiConfiguration[] = "Getting CtiConfiguration";
-constexpr char ctiConfigurationTooOld[] = "Asking for CtiConfiguration to a server having API < 5.3!";
-constexpr char unknownService[] = "Unknown service with id: %1";
-constexpr char chatConfigReceived[] = "Received a new ChatConfiguration";
-constexpr char chatConfigUnchanged[] = "Received ChatConfiguration is equal to current one: nothing to do";
-constexpr char chatIdEmpty[] = "got an empty chatID, cannot enable chat!";
-constexpr char chatInfo[] = "received chat info. chatID / chatPort:";
-constexpr char lastChatDisconnection[] = "Last chat disconnection reason was ";
 
 const struct {
     int id;
@@ -121,8 +112,8 @@ QString Linkora::getOutboundLinePrefix()
     if (!inLibraryThread()) {
         QString result = QString();
         if (!invokeBlocking("getOutboundLinePrefix", Q_RETURN_ARG(QString, result))) {
-            qCritical() << sig << "invoke method failed!";
-            log(TRWL::PRIO_ERROR) << sig << "invoke method failed!" << TRWL::endl;
+            qCritical() << sig << invokeFailed;
+            log(TRWL::PRIO_ERROR) << sig << invokeFailed << TRWL::endl;
             return QString();
         }
         return result;
@@ -139,8 +130,8 @@ QString Linkora::getServicesCodes() const
     if (!inLibraryThread()) {
         QString result = QString();
         if (!const_cast<Linkora *>(this)->invokeBlocking("getServicesCodes", Q_RETURN_ARG(QString, result))) {
-            qCritical() << sig << "invoke method failed!";
-            log(TRWL::PRIO_ERROR) << sig << "invoke method failed!" << TRWL::endl;
+            qCritical() << sig << invokeFailed;
+            log(TRWL::PRIO_ERROR) << sig << invokeFailed << TRWL::endl;
             return QString();
         }
         return result;

@@ -2,6 +2,7 @@
 // and file-transfer operations of the library. Chat contacts are named by
 // extension outside; the engine knows only chat ids.
 #include "Linkora.h"
+#include "LinkoraChatTexts.h"
 #include "ProtocolConstants.h"
 #include "Tracewell.h"
 #include "XmppClient.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-constexpr char kNoExten[] = "Failed to get exten from chatID";
-constexpr char kNoChatId[] = "Failed to get chatID for exten";
 constexpr int kReconnectDelayMs = 3000;
 } // namespace
 
@@ -24,7 +23,7 @@ bool Linkora::sendChatMessage(QString exten, QString msg)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -60,9 +59,9 @@ bool Linkora::getChatHistory(QDateTime fromDateTimeUTC)
     if (!inLibraryThread()) {
         return invokeQueued("getChatHistory", sig, Q_ARG(QDateTime, fromDateTimeUTC));
     }
-    log(TRWL::PRIO_INFO) << sig << "Requesting chat history from"
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::historyRequested
                          << (fromDateTimeUTC.isValid() ? fromDateTimeUTC.toString(Qt::TextDate)
-                                                       : QStringLiteral("the beginning"))
+                                                       : QLatin1String(LinkoraChatText::historyFromStart))
                          << TRWL::endl;
     if (m_xmppClient)
         m_xmppClient->getHistory(fromDateTimeUTC);
@@ -77,7 +76,7 @@ bool Linkora::sendChatOpenConversation(QString exten)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -93,7 +92,7 @@ bool Linkora::sendChatStartComposing(QString exten)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -109,7 +108,7 @@ bool Linkora::sendChatStopComposing(QString exten)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -125,7 +124,7 @@ bool Linkora::sendChatCloseConversation(QString exten)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -170,14 +169,14 @@ QString Linkora::sendChatVCard(QString exten, QByteArray vcard, QString name)
                             Q_ARG(QString, exten),
                             Q_ARG(QByteArray, vcard),
                             Q_ARG(QString, name))) {
-            qCritical() << sig << "invoke method failed!";
+            qCritical() << sig << LinkoraChatText::invokeFailed;
             return QString();
         }
         return result;
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
         return QString();
     }
     if (!m_xmppClient)
@@ -194,18 +193,18 @@ QString Linkora::sendChatFile(QString exten, QString filepath)
                             Q_RETURN_ARG(QString, result),
                             Q_ARG(QString, exten),
                             Q_ARG(QString, filepath))) {
-            qCritical() << sig << "invoke method failed!";
+            qCritical() << sig << LinkoraChatText::invokeFailed;
             return QString();
         }
         return result;
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << kNoChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
         return QString();
     }
     const QMimeType type = QMimeDatabase().mimeTypeForFile(filepath, QMimeDatabase::MatchExtension);
-    const QString mimeType = type.isValid() ? type.name() : QStringLiteral("text/plain");
+    const QString mimeType = type.isValid() ? type.name() : QLatin1String(LinkoraChatText::defaultMimeType);
     if (!m_xmppClient)
         return QString();
     return m_xmppClient->sendFile(chatId, filepath, mimeType);
@@ -272,8 +271,8 @@ QString Linkora::extenFromchatId(const QString &chatId)
 {
     const QString exten = m_chatIdToExten.value(chatId);
     if (exten.isEmpty())
-        log(TRWL::PRIO_WARNING) << "QString Linkora::extenFromchatId(const QString&)" << kNoExten << chatId
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << "QString Linkora::extenFromchatId(const QString&)" << LinkoraChatText::noExten
+                                << chatId << TRWL::endl;
     return exten;
 }
 
@@ -281,8 +280,8 @@ QString Linkora::chatIdFromExten(const QString &exten)
 {
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty())
-        log(TRWL::PRIO_WARNING) << "QString Linkora::chatIdFromExten(const QString&)" << kNoChatId << exten
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << "QString Linkora::chatIdFromExten(const QString&)" << LinkoraChatText::noChatId
+                                << exten << TRWL::endl;
     return chatId;
 }
 
@@ -318,7 +317,7 @@ void Linkora::onChatClientPresenceChanged(LINKORA::ChatPresence presence, QStrin
 void Linkora::onChatContactPresenceChanged(QString chatId, LINKORA::ChatPresence presence, QString statusMsg)
 {
     static const char sig[] = "void Linkora::onChatContactPresenceChanged(QString, LINKORA::ChatPresence, QString)";
-    log(TRWL::PRIO_INFO) << sig << "Contact presence changed to" << int(presence) << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::presenceChanged << int(presence) << TRWL::endl;
     const QString exten = m_chatIdToExten.value(chatId);
     if (exten.isEmpty() || exten == m_exten)
         return;
@@ -328,7 +327,7 @@ void Linkora::onChatContactPresenceChanged(QString chatId, LINKORA::ChatPresence
 void Linkora::onChatContactPresenceMapUpdate(PresenceMap presenceMap)
 {
     log(TRWL::PRIO_INFO) << "void Linkora::onChatContactPresenceMapUpdate(PresenceMap)"
-                         << "Contact presence map updat" << TRWL::endl;
+                         << LinkoraChatText::presenceMapUpdated << TRWL::endl;
     for (auto it = presenceMap.cbegin(); it != presenceMap.cend(); ++it) {
         const QString exten = m_chatIdToExten.value(it.key());
         if (!exten.isEmpty())
@@ -342,14 +341,14 @@ void Linkora::onChatMessage(ChatMessage message)
     static const char sig[] = "void Linkora::onChatMessage(ChatMessage)";
     const QString exten = m_chatIdToExten.value(message.chatId);
     if (exten.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << kNoExten << message.chatId << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noExten << message.chatId << TRWL::endl;
         return;
     }
     if (message.text.isEmpty()) {
-        log(TRWL::PRIO_INFO) << sig << "Received an empty chat message. Ignoring it" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << sig << LinkoraChatText::emptyMessage << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_TRACE) << sig << "Received a chat message from" << exten << TRWL::endl;
+    log(TRWL::PRIO_TRACE) << sig << LinkoraChatText::messageReceived << exten << TRWL::endl;
     message.exten = exten;
     emit sigChatMessage(message);
 }
@@ -357,11 +356,12 @@ void Linkora::onChatMessage(ChatMessage message)
 void Linkora::onChatHistory(ChatMessageList msgList)
 {
     static const char sig[] = "void Linkora::onChatHistory(ChatMessageList)";
-    log(TRWL::PRIO_INFO) << sig << "Chat history received with " << msgList.size() << " messages" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::historyReceived << msgList.size()
+                         << LinkoraChatText::historyMessages << TRWL::endl;
     for (ChatMessage &message : msgList) {
         const QString exten = m_chatIdToExten.value(message.chatId);
         if (exten.isEmpty())
-            log(TRWL::PRIO_WARNING) << sig << kNoExten << message.chatId << TRWL::endl;
+            log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noExten << message.chatId << TRWL::endl;
         else
             message.exten = exten;
     }
@@ -372,8 +372,8 @@ void Linkora::onChatContactComposing(QString chatId, QString threadId, bool comp
 {
     const QString exten = m_chatIdToExten.value(chatId);
     if (exten.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << "void Linkora::onChatContactComposing(QString, QString, bool)" << kNoExten << chatId
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << "void Linkora::onChatContactComposing(QString, QString, bool)"
+                                << LinkoraChatText::noExten << chatId << TRWL::endl;
         return;
     }
     emit sigChatContactComposing(exten, threadId, composingFlag);
@@ -410,8 +410,7 @@ void Linkora::onChatFtRequest(QString sid, QString from, QString filename, QStri
 void Linkora::onChatConnected()
 {
     emit sigChatConnected();
-    log(TRWL::PRIO_INFO) << "void Linkora::onChatConnected()"
-                         << "XMPP server is now connected" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << "void Linkora::onChatConnected()" << LinkoraChatText::serverConnected << TRWL::endl;
     if (m_xmppClient)
         m_xmppClient->updateClientPresence(LINKORA::PRESENCE_AVAILABLE, QString());
 }
@@ -420,7 +419,7 @@ void Linkora::onChatDisconnected(QString reason)
 {
     static const char sig[] = "void Linkora::onChatDisconnected(QString)";
     emit sigChatDisconnected(reason);
-    log(TRWL::PRIO_INFO) << sig << "XMPP server disconnected:" << reason << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::serverDisconnected << reason << TRWL::endl;
     for (BuddyStatus &status : m_extenStatus) {
         if (status.presence != LINKORA::PRESENCE_NONE) {
             status.presence = LINKORA::PRESENCE_OFFLINE;
@@ -433,9 +432,7 @@ void Linkora::onChatDisconnected(QString reason)
     const bool refused = reason == ZCONST::DISCONNECT_SERVER_REFUSED();
     if (refused || reason == ZCONST::DISCONNECT_KEEPALIVE_TIMEOUT()) {
         log(TRWL::PRIO_WARNING) << sig
-                                << (refused ? "Chat Server refused our connection, resetting client and try again..."
-                                            : "Chat Server did not reply to keep-alive message, resetting client and "
-                                              "try again...")
+                                << (refused ? LinkoraChatText::serverRefused : LinkoraChatText::keepAliveUnanswered)
                                 << TRWL::endl;
         m_xmppClient->connectToServer(m_chatId,
                                       m_password,
@@ -446,7 +443,7 @@ void Linkora::onChatDisconnected(QString reason)
     }
     if (reason == ZCONST::DISCONNECT_USER_REQUEST())
         return;
-    log(TRWL::PRIO_INFO) << sig << "Disconnection reason (not user request) was " << reason
-                         << " requesting to reconnect in 3secs..." << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::reconnectReason << reason << LinkoraChatText::reconnectIn3s
+                         << TRWL::endl;
     m_xmppClient->reconnect(kReconnectDelayMs);
 }

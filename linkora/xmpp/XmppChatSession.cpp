@@ -2,6 +2,7 @@
 
 #include "HistoryResult.h"
 #include "Utils.h"
+#include "XmppChatSessionTexts.h"
 #include "XmppHistoryTexts.h"
 #include "XmppLog.h"
 #include "XmppOutgoingMessageFilter.h"
@@ -94,10 +95,10 @@ void XmppChatSession::send(QString text, QString subject)
 {
     static const char sig[] = "void XmppChatSession::send(QString, QString)";
     if (!m_session) {
-        log(TRWL::PRIO_ERROR) << sig << "Trying to send a chat message, but the session is invalid" << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppChatSessionText::sendInvalid << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_DETAIL) << sig << "Sending chat message from session" << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sig << XmppChatSessionText::sending << TRWL::endl;
     m_session->send(text.toUtf8().toStdString(), subject.toUtf8().toStdString(), gloox::StanzaExtensionList());
 }
 
@@ -123,8 +124,8 @@ ChatMessage XmppChatSession::parseMessage(const gloox::Message &msg)
     }
     if (const gloox::DelayedDelivery *delay = msg.when()) {
         m.deliveredTime = parseStamp(delay->stamp());
-        if (delay->reason() == "Offline Storage") {
-            log(TRWL::PRIO_DETAIL) << sig << "Received an offline stored message." << TRWL::endl;
+        if (delay->reason() == XmppChatSessionText::offlineStorage) {
+            log(TRWL::PRIO_DETAIL) << sig << XmppChatSessionText::offlineStored << TRWL::endl;
             m.type = ChatMessageType::Invalid;
         }
     } else {
@@ -140,11 +141,11 @@ void XmppChatSession::handleMessage(const gloox::Message &msg, gloox::MessageSes
     if (m_messageEventFilter)
         m_messageEventFilter->raiseMessageEvent(gloox::MessageEventDelivered);
     if (msg.subtype() == gloox::Message::Invalid) {
-        log(TRWL::PRIO_WARNING) << sig << "Received a message with type 'invalid'" << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppChatSessionText::typeInvalid << TRWL::endl;
         return;
     }
     if (msg.subtype() == gloox::Message::Error) {
-        log(TRWL::PRIO_WARNING) << sig << "Received a message with type 'error'" << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppChatSessionText::typeError << TRWL::endl;
         return;
     }
     if (!m_client)
@@ -160,7 +161,7 @@ void XmppChatSession::handleMessage(const gloox::Message &msg, gloox::MessageSes
     }
     ChatMessage m = parseMessage(msg);
     if (m.type == ChatMessageType::Invalid) {
-        log(TRWL::PRIO_DETAIL) << sig << "Invalid chat message. Ignoring it" << TRWL::endl;
+        log(TRWL::PRIO_DETAIL) << sig << XmppChatSessionText::invalidMessage << TRWL::endl;
         return;
     }
     emit sigMessageReceived(m);
@@ -178,7 +179,8 @@ void XmppChatSession::handleCarbon(const gloox::Message &msg)
     // Only the account itself may hand out copies: from anyone else the
     // wrapper would let any account put words in anybody's mouth.
     if (msg.from().bare() != own.bare()) {
-        log(TRWL::PRIO_WARNING) << sig << "Dropped a carbon copy from" << fromStd(msg.from().full()) << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppChatSessionText::droppedCarbon << fromStd(msg.from().full())
+                                << TRWL::endl;
         return;
     }
     const gloox::Carbons *carbon = msg.findExtension<gloox::Carbons>(gloox::ExtCarbons);
@@ -264,31 +266,31 @@ void XmppChatSession::handleMessageEvent(const gloox::JID &from, gloox::MessageE
     const QString f = bare(from);
     const int flags = int(events);
     auto trace = [&](const char *text) {
-        qDebug() << text << f << "thread:" << m_threadId;
+        qDebug() << text << f << XmppChatSessionText::thread << m_threadId;
     };
     if (flags & gloox::MessageEventComposing) {
-        trace("message event composing - from:");
+        trace(XmppChatSessionText::eventComposing);
         emit sigIsComposing(f, m_threadId, true);
     }
     if (flags & gloox::MessageEventCancel) {
-        trace("message event cancel - from:");
+        trace(XmppChatSessionText::eventCancel);
         emit sigIsComposing(f, m_threadId, false);
     }
     if (flags & gloox::MessageEventDelivered) {
-        trace("message event delivered - from:");
+        trace(XmppChatSessionText::eventDelivered);
         emit sigIsComposing(f, m_threadId, false);
         emit sigMessageDelivered(f);
     }
     if (flags & gloox::MessageEventDisplayed) {
-        trace("message event displayed - from:");
+        trace(XmppChatSessionText::eventDisplayed);
         emit sigMessageDisplayed(f);
     }
     if (flags & gloox::MessageEventOffline) {
-        trace("message event offline - from:");
+        trace(XmppChatSessionText::eventOffline);
         emit sigMessageOffline(f);
     }
     if (flags & gloox::MessageEventInvalid)
-        qWarning() << "message event invalid - from:" << f << "thread:" << m_threadId;
+        qWarning() << XmppChatSessionText::eventInvalid << f << XmppChatSessionText::thread << m_threadId;
 }
 
 void XmppChatSession::handleChatState(const gloox::JID &from, gloox::ChatStateType state)
@@ -296,29 +298,29 @@ void XmppChatSession::handleChatState(const gloox::JID &from, gloox::ChatStateTy
     const QString f = bare(from);
     switch (state) {
     case gloox::ChatStateActive:
-        qDebug() << "chat state active - from:" << f << "thread:" << m_threadId;
+        qDebug() << XmppChatSessionText::stateActive << f << XmppChatSessionText::thread << m_threadId;
         emit sigMessageDisplayed(f);
         break;
     case gloox::ChatStateComposing:
-        qDebug() << "chat state composing - from:" << f << "thread:" << m_threadId;
+        qDebug() << XmppChatSessionText::stateComposing << f << XmppChatSessionText::thread << m_threadId;
         emit sigIsComposing(f, m_threadId, true);
         break;
     case gloox::ChatStatePaused:
-        qDebug() << "chat state paused - from:" << f << "thread:" << m_threadId;
+        qDebug() << XmppChatSessionText::statePaused << f << XmppChatSessionText::thread << m_threadId;
         emit sigIsComposing(f, m_threadId, false);
         break;
     case gloox::ChatStateInactive:
-        qDebug() << "chat state inactive - from:" << f << "thread:" << m_threadId;
+        qDebug() << XmppChatSessionText::stateInactive << f << XmppChatSessionText::thread << m_threadId;
         emit sigIsComposing(f, m_threadId, false);
         break;
     case gloox::ChatStateGone:
-        qDebug() << "chat state gone - from:" << f << "thread:" << m_threadId;
+        qDebug() << XmppChatSessionText::stateGone << f << XmppChatSessionText::thread << m_threadId;
         break;
     case gloox::ChatStateInvalid:
-        qWarning() << "chat state invalid - from:" << f << "thread:" << m_threadId;
+        qWarning() << XmppChatSessionText::stateInvalid << f << XmppChatSessionText::thread << m_threadId;
         break;
     default:
-        qWarning() << "chat state unknown - from:" << f;
+        qWarning() << XmppChatSessionText::stateUnknown << f;
         break;
     }
 }

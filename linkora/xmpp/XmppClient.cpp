@@ -1,5 +1,6 @@
 // The chat engine's connection: set-up, input pump, keep-alive and close.
 #include "XmppClient.h"
+#include "XmppClientTexts.h"
 
 #include "ProtocolConstants.h"
 #include "Tracewell.h"
@@ -38,10 +39,6 @@ constexpr int kRecvTimeoutUs = 1000;
 constexpr int kKeepAliveDefaultMs = 120000;
 constexpr int kKeepAliveReplyMs = 15000;
 constexpr int kKeepAliveMinSec = 60;
-constexpr char kAlreadyConnected[] = "XMPP client is already connected!";
-constexpr char kConnectionFailed[] = "signal-slot connection failed!";
-constexpr char kInvokeFailed[] = "invoke method failed!";
-constexpr char kNoTimer[] = "Keep-alive send timer not initialized!";
 
 QString fromStd(const std::string &text)
 {
@@ -59,7 +56,7 @@ XmppClient *XmppClient::getNewInstance(const QString &logDir)
     bool ok = connect(engine, SIGNAL(destroyed(QObject *)), thread, SLOT(quit()));
     ok = connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater())) && ok;
     if (!ok)
-        qCritical() << sig << kConnectionFailed;
+        qCritical() << sig << XmppClientText::connectionFailed;
     thread->start(QThread::InheritPriority);
     return engine;
 }
@@ -69,7 +66,7 @@ XmppClient::XmppClient(const QString &logDir, QObject *parent)
     , m_recvTimer(new QTimer(this))
     , m_keepAliveSendTimer(new QTimer(this))
     , m_keepAliveReplyTimer(new QTimer(this))
-    , m_disconnectReason(QStringLiteral("NoDisconnectionYet"))
+    , m_disconnectReason(QString::fromLatin1(XmppClientText::reasonNone))
     , m_logDir(logDir)
 {
     static const char sig[] = "XmppClient::XmppClient(QString, QObject*)";
@@ -78,20 +75,19 @@ XmppClient::XmppClient(const QString &logDir, QObject *parent)
     qRegisterMetaType<ChatMessage>("ChatMessage");
     m_recvTimer->setInterval(kRecvIntervalMs);
     if (!connect(m_recvTimer, SIGNAL(timeout()), this, SLOT(recvData())))
-        qCritical() << sig << kConnectionFailed;
+        qCritical() << sig << XmppClientText::connectionFailed;
     m_keepAliveSendTimer->setInterval(kKeepAliveDefaultMs);
     connect(m_keepAliveSendTimer, &QTimer::timeout, this, &XmppClient::sendKeepAliveMessage);
     m_keepAliveReplyTimer->setInterval(kKeepAliveReplyMs);
     m_keepAliveReplyTimer->setSingleShot(true);
     connect(m_keepAliveReplyTimer, &QTimer::timeout, this, &XmppClient::onKeepAliveReplyTimeout);
     m_logger = XmppLog::createLogger(m_logDir, QStringLiteral("XmppClient"));
-    log(TRWL::PRIO_INFO) << sig << "XmppClient ciao" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << XmppClientText::created << TRWL::endl;
 }
 
 XmppClient::~XmppClient()
 {
-    qDebug() << "XmppClient::~XmppClient()"
-             << "Destroing XMPP client";
+    qDebug() << "XmppClient::~XmppClient()" << XmppClientText::destroying;
     cleanupOnClose();
     for (QTimer **timer : {&m_recvTimer, &m_keepAliveSendTimer, &m_keepAliveReplyTimer}) {
         (*timer)->disconnect();
@@ -100,8 +96,7 @@ XmppClient::~XmppClient()
     }
     releaseClientHelpers();
     if (m_client) {
-        qDebug() << "XmppClient::~XmppClient()"
-                 << "Destroy client";
+        qDebug() << "XmppClient::~XmppClient()" << XmppClientText::destroyClient;
         delete m_client;
         m_client = nullptr;
     }
@@ -133,10 +128,10 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
             connectToServer(username, password, server, port, resource);
         }))
         return;
-    log(TRWL::PRIO_DETAIL) << sig << "connecting to XMPP server at " << server << TRWL::endl;
-    qDebug() << sig << "Connecting to XMPP server at " << server;
+    log(TRWL::PRIO_DETAIL) << sig << XmppClientText::connectingTo << server << TRWL::endl;
+    qDebug() << sig << XmppClientText::connectingToDebug << server;
     if (m_connected) {
-        qWarning() << sig << kAlreadyConnected;
+        qWarning() << sig << XmppClientText::alreadyConnected;
         return;
     }
     gloox::JID jid(username.toUtf8().toStdString());
@@ -150,8 +145,8 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
 
     m_client = new gloox::Client(jid, password.toUtf8().toStdString(), port);
     m_client->setServer(server.toUtf8().toStdString());
-    log(TRWL::PRIO_TRACE) << sig << "Created new XMPP client with JID" << fromStd(m_client->jid().bare()) << TRWL::endl;
-    qDebug() << sig << "Created an xmpp client to server/port" << server << "/" << port;
+    log(TRWL::PRIO_TRACE) << sig << XmppClientText::createdWithJid << fromStd(m_client->jid().bare()) << TRWL::endl;
+    qDebug() << sig << XmppClientText::createdToServer << server << "/" << port;
 
     m_client->setTls(gloox::TLSRequired);
     writeTrustedCaFiles();
@@ -211,7 +206,7 @@ bool XmppClient::writeTrustedCaFiles()
         system.insert(ca.toDer());
     auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/xmpp-ca-XXXXXX"));
     if (!dir->isValid()) {
-        log(TRWL::PRIO_ERROR) << sig << "Cannot write the trusted CA certificates" << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::caNotWritten << TRWL::endl;
         return false;
     }
     m_caFiles.clear();
@@ -222,7 +217,7 @@ bool XmppClient::writeTrustedCaFiles()
         QFile file(dir->filePath(QStringLiteral("ca-%1.pem").arg(m_caFiles.size())));
         const QByteArray pem = ca.toPem();
         if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size()) {
-            log(TRWL::PRIO_ERROR) << sig << "Cannot write the trusted CA certificates" << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << XmppClientText::caNotWritten << TRWL::endl;
             return false;
         }
         m_caFiles.push_back(QFile::encodeName(file.fileName()).toStdString());
@@ -235,13 +230,13 @@ void XmppClient::startConnection()
 {
     static const char sig[] = "void XmppClient::startConnection()";
     if (m_connected) {
-        qWarning() << sig << kAlreadyConnected;
-        log(TRWL::PRIO_ERROR) << sig << kAlreadyConnected << TRWL::endl;
+        qWarning() << sig << XmppClientText::alreadyConnected;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::alreadyConnected << TRWL::endl;
         return;
     }
     if (!m_client) {
-        qDebug() << sig << "Error starting connection. Invalid client instance";
-        log(TRWL::PRIO_FATAL) << sig << "Error starting connection. Invalid client instance" << TRWL::endl;
+        qDebug() << sig << XmppClientText::invalidClientOnStart;
+        log(TRWL::PRIO_FATAL) << sig << XmppClientText::invalidClientOnStart << TRWL::endl;
         return;
     }
     // gloox re-initialises its TLS layer after every connection, which drops the CAs.
@@ -250,7 +245,7 @@ void XmppClient::startConnection()
     ++m_inLibraryCall;
     const bool accepted = m_client->connect(false);
     --m_inLibraryCall;
-    qDebug() << sig << "Client connection: " << (accepted ? "true" : "false");
+    qDebug() << sig << XmppClientText::clientConnection << (accepted ? "true" : "false");
     if (accepted && m_client) {
         m_recvTimer->start();
         m_connecting = true;
@@ -266,8 +261,8 @@ void XmppClient::recvData()
     const gloox::ConnectionError error = m_client->recv(kRecvTimeoutUs);
     --m_inLibraryCall;
     if (error != gloox::ConnNoError) {
-        qDebug() << sig << "m_client->recv() failed with error" << int(error);
-        log(TRWL::PRIO_ERROR) << sig << "m_client->recv() failed with error" << int(error) << TRWL::endl;
+        qDebug() << sig << XmppClientText::recvFailed << int(error);
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::recvFailed << int(error) << TRWL::endl;
     }
 }
 
@@ -277,7 +272,7 @@ void XmppClient::onConnect()
     m_connecting = false;
     m_connected = true;
     m_ownJid = fromStd(m_client->jid().full());
-    log(TRWL::PRIO_INFO) << sig << "Connected as" << m_ownJid << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << XmppClientText::connectedAs << m_ownJid << TRWL::endl;
 
     // An IQ needs an id: the server refuses one without, and carbons would stay off.
     gloox::IQ enable(gloox::IQ::Set, gloox::JID(), m_client->getID());
@@ -298,10 +293,13 @@ bool XmppClient::onTLSConnect(const gloox::CertInfo &info)
     // account's domain; gloox's own chain flag stays false for chains GnuTLS
     // has validated, so it is not read.
     const bool ok = info.status == gloox::CertOk;
-    qDebug() << sig << "Server certificate status" << info.status << "subject" << fromStd(info.server);
+    qDebug() << sig << XmppClientText::certificateStatus << info.status << XmppClientText::subject
+             << fromStd(info.server);
     log(ok ? TRWL::PRIO_DETAIL : TRWL::PRIO_ERROR)
-        << sig << "Server certificate" << (ok ? "accepted" : "refused") << "status" << info.status << "issuer"
-        << fromStd(info.issuer) << "subject" << fromStd(info.server) << TRWL::endl;
+        << sig << XmppClientText::certificate
+        << (ok ? XmppClientText::certificateAccepted : XmppClientText::certificateRefused) << XmppClientText::status
+        << info.status << XmppClientText::issuer << fromStd(info.issuer) << XmppClientText::subject
+        << fromStd(info.server) << TRWL::endl;
     return ok;
 }
 
@@ -311,31 +309,31 @@ void XmppClient::onDisconnect(gloox::ConnectionError error)
     QString reason;
     switch (error) {
     case gloox::ConnNoError:
-        reason = QStringLiteral("NoError");
+        reason = QString::fromLatin1(XmppClientText::reasonNoError);
         break;
     case gloox::ConnStreamError:
-        reason = QStringLiteral("StreamError %1").arg(int(m_client->streamError()));
+        reason = QString::fromLatin1(XmppClientText::reasonStream).arg(int(m_client->streamError()));
         break;
     case gloox::ConnStreamClosed:
         reason = ZCONST::DISCONNECT_SERVER_REFUSED();
         break;
     case gloox::ConnAuthenticationFailed:
-        reason = QStringLiteral("AuthenticationError %1").arg(int(m_client->authError()));
+        reason = QString::fromLatin1(XmppClientText::reasonAuthentication).arg(int(m_client->authError()));
         break;
     case gloox::ConnUserDisconnected:
         reason = m_keepAliveTimedOut ? ZCONST::DISCONNECT_KEEPALIVE_TIMEOUT() : ZCONST::DISCONNECT_USER_REQUEST();
         m_keepAliveTimedOut = false;
         break;
     default:
-        reason = QStringLiteral("ConnectionError %1").arg(int(error));
+        reason = QString::fromLatin1(XmppClientText::reasonConnection).arg(int(error));
         break;
     }
     {
         QMutexLocker lock(&m_reasonMutex);
         m_disconnectReason = reason;
     }
-    qDebug() << sig << "XMPP Client disconnected. Reason:" << reason;
-    log(TRWL::PRIO_ERROR) << sig << "XMPP Client disconnected. Reason:" << reason << TRWL::endl;
+    qDebug() << sig << XmppClientText::disconnected << reason;
+    log(TRWL::PRIO_ERROR) << sig << XmppClientText::disconnected << reason << TRWL::endl;
     cleanupOnClose();
     emit sigDisconnected(reason);
 }
@@ -347,8 +345,8 @@ void XmppClient::disconnectFromServer()
             disconnectFromServer();
         }))
         return;
-    qDebug() << sig << "Disconnecting from XMPP server";
-    log(TRWL::PRIO_INFO) << sig << "Disconnecting from XMPP server" << TRWL::endl;
+    qDebug() << sig << XmppClientText::disconnecting;
+    log(TRWL::PRIO_INFO) << sig << XmppClientText::disconnecting << TRWL::endl;
     closeConnection();
 }
 
@@ -356,8 +354,7 @@ void XmppClient::closeConnection()
 {
     cleanupOnClose();
     if (m_client) {
-        qDebug() << "void XmppClient::closeConnection()"
-                 << "Disconnecting the client";
+        qDebug() << "void XmppClient::closeConnection()" << XmppClientText::disconnectingClient;
         ++m_inLibraryCall;
         m_client->disconnect();
         --m_inLibraryCall;
@@ -380,7 +377,7 @@ void XmppClient::cleanupOnClose()
 void XmppClient::reconnect(int waitMs)
 {
     static const char sig[] = "void XmppClient::reconnect(int)";
-    const QString text = QStringLiteral("Reconnecting in ") + QString::number(waitMs) + QStringLiteral("ms");
+    const QString text = QString::fromLatin1(XmppClientText::reconnectingIn).arg(waitMs);
     qDebug() << sig << text;
     log(TRWL::PRIO_INFO) << sig << text << TRWL::endl;
     QTimer::singleShot(waitMs, this, SLOT(startConnection()));
@@ -396,11 +393,10 @@ void XmppClient::sendKeepAliveMessage()
         }))
         return;
     if (!m_connected || !m_client) {
-        log(TRWL::PRIO_WARNING) << sig << "Client not connected. Cannot send keep-alive message (ping) to server"
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppClientText::pingNotConnected << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_DETAIL) << sig << "Sending keep-alive message (ping) to XMPP server... " << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sig << XmppClientText::pingSending << TRWL::endl;
     m_client->xmppPing(gloox::JID(m_client->jid().server()), this);
     m_keepAliveReplyTimer->start();
 }
@@ -409,15 +405,13 @@ void XmppClient::handleEvent(const gloox::Event &event)
 {
     static const char sig[] = "virtual void XmppClient::handleEvent(const gloox::Event&)";
     if (event.eventType() == gloox::Event::PingPong) {
-        log(TRWL::PRIO_DETAIL) << sig << "Received pong message from XMPP server" << TRWL::endl;
+        log(TRWL::PRIO_DETAIL) << sig << XmppClientText::pongReceived << TRWL::endl;
     } else if (event.eventType() == gloox::Event::PingError) {
         const gloox::Error *error = event.stanza() ? event.stanza()->error() : nullptr;
         if (error)
-            log(TRWL::PRIO_WARNING) << sig << "Server replied an error to keep-alive (ping) message. Error:"
-                                    << fromStd(error->text()) << TRWL::endl;
+            log(TRWL::PRIO_WARNING) << sig << XmppClientText::pingError << fromStd(error->text()) << TRWL::endl;
         else
-            log(TRWL::PRIO_WARNING) << sig << "Server replied an undefined error to keep-alive (ping) message"
-                                    << TRWL::endl;
+            log(TRWL::PRIO_WARNING) << sig << XmppClientText::pingUndefinedError << TRWL::endl;
     }
     // Any answer is a sign of life.
     m_keepAliveReplyTimer->stop();
@@ -426,8 +420,7 @@ void XmppClient::handleEvent(const gloox::Event &event)
 void XmppClient::onKeepAliveReplyTimeout()
 {
     static const char sig[] = "void XmppClient::onKeepAliveReplyTimeout()";
-    log(TRWL::PRIO_WARNING) << sig << "XMPP server did not reply to keep-alive ping message. Forcing reconnection..."
-                            << TRWL::endl;
+    log(TRWL::PRIO_WARNING) << sig << XmppClientText::pingUnanswered << TRWL::endl;
     m_keepAliveTimedOut = true;
     disconnectFromServer();
 }
@@ -441,13 +434,13 @@ int XmppClient::getKeepAliveSendIntervalSec()
                                        "getKeepAliveSendIntervalSec",
                                        Qt::BlockingQueuedConnection,
                                        Q_RETURN_ARG(int, result))) {
-            log(TRWL::PRIO_ERROR) << sig << kInvokeFailed << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << XmppClientText::invokeFailed << TRWL::endl;
             return 0;
         }
         return result;
     }
     if (!m_keepAliveSendTimer) {
-        log(TRWL::PRIO_ERROR) << sig << kNoTimer << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noTimer << TRWL::endl;
         return 0;
     }
     return m_keepAliveSendTimer->interval() / 1000;
@@ -463,27 +456,24 @@ bool XmppClient::setKeepAliveSendIntervalSec(int seconds)
                                        Qt::BlockingQueuedConnection,
                                        Q_RETURN_ARG(bool, result),
                                        Q_ARG(int, seconds))) {
-            log(TRWL::PRIO_ERROR) << sig << kInvokeFailed << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << XmppClientText::invokeFailed << TRWL::endl;
             return false;
         }
         return result;
     }
     if (!m_keepAliveSendTimer) {
-        log(TRWL::PRIO_ERROR) << sig << kNoTimer << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noTimer << TRWL::endl;
         return false;
     }
     if (m_keepAliveSendTimer->isActive())
-        log(TRWL::PRIO_WARNING) << sig
-                                << "Keep-alive send timer is currently active. Countdown will be restarted with new "
-                                   "interval"
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppClientText::timerRestarted << TRWL::endl;
     if (seconds < kKeepAliveMinSec) {
-        log(TRWL::PRIO_WARNING) << sig << "Cannot set keep-alive send interval to " << seconds
-                                << "seconds - minimum value is" << kKeepAliveMinSec << "seconds" << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppClientText::intervalTooShort << seconds << XmppClientText::intervalMinimum
+                                << kKeepAliveMinSec << XmppClientText::seconds << TRWL::endl;
         return false;
     }
     m_keepAliveSendTimer->setInterval(seconds * 1000);
-    log(TRWL::PRIO_INFO) << sig << "Keep-alive send timer set to" << seconds << "seconds" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << XmppClientText::intervalSet << seconds << XmppClientText::seconds << TRWL::endl;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // chat notices.
 #include "XmppChatSession.h"
 #include "XmppClient.h"
+#include "XmppClientTexts.h"
 #include "XmppHistory.h"
 #include "XmppLog.h"
 
@@ -26,7 +27,6 @@ gloox::JID toJid(const QString &text)
     return gloox::JID(text.toUtf8().toStdString());
 }
 
-constexpr char kSessionFailed[] = "chat session creation failed for chat ID";
 } // namespace
 
 namespace XMPPENGINE
@@ -70,8 +70,8 @@ QStringList XmppClient::getContactResources(QString chatId)
     static const char sig[] = "QStringList XmppClient::getContactResources(QString)";
     gloox::RosterItem *item = m_client ? m_client->rosterManager()->getRosterItem(toJid(chatId)) : nullptr;
     if (!item) {
-        qDebug() << sig << "No roster item found for chatId" << chatId;
-        log(TRWL::PRIO_INFO) << sig << "No roster item found for chatId" << chatId << TRWL::endl;
+        qDebug() << sig << XmppClientText::noRosterItem << chatId;
+        log(TRWL::PRIO_INFO) << sig << XmppClientText::noRosterItem << chatId << TRWL::endl;
         return {};
     }
     QStringList names;
@@ -201,8 +201,7 @@ void XmppClient::requestContacts()
         if (m_knownChatIds.contains(chatId)) {
             roster->ackSubscriptionRequest(item->jidJID(), true);
         } else {
-            log(TRWL::PRIO_WARNING) << sig << "Subscription request left unanswered: not a PBX chat id" << chatId
-                                    << TRWL::endl;
+            log(TRWL::PRIO_WARNING) << sig << XmppClientText::subscriptionUnanswered << chatId << TRWL::endl;
         }
     }
     emit sigContactListUpdated(contacts);
@@ -214,12 +213,12 @@ void XmppClient::handleDiscoInfo(const gloox::JID &, const gloox::Disco::Info &i
         "virtual void XmppClient::handleDiscoInfo(const gloox::JID&, const gloox::Disco::Info&, int)";
     for (const std::string &feature : info.features()) {
         if (feature.find("urn:xmpp:mam") != std::string::npos) {
-            log(TRWL::PRIO_INFO) << sig << "History enabled on server" << TRWL::endl;
+            log(TRWL::PRIO_INFO) << sig << XmppClientText::historyEnabled << TRWL::endl;
             emit sigHistoryEnabled(true);
             return;
         }
     }
-    log(TRWL::PRIO_WARNING) << sig << "History unavailable on server" << TRWL::endl;
+    log(TRWL::PRIO_WARNING) << sig << XmppClientText::historyUnavailable << TRWL::endl;
     emit sigHistoryEnabled(false);
 }
 
@@ -247,7 +246,7 @@ void XmppClient::handleMessageSession(gloox::MessageSession *session)
 {
     static const char sig[] = "virtual void XmppClient::handleMessageSession(gloox::MessageSession*)";
     const QString key = fromStd(session->target().bare());
-    log(TRWL::PRIO_DETAIL) << sig << "New chat session with" << key << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sig << XmppClientText::newSession << key << TRWL::endl;
     if (XmppChatSession *old = m_sessions.take(key))
         endSession(old);
     m_sessions.insert(key, createChatSession(session->target(), session));
@@ -274,13 +273,13 @@ XmppChatSession *XmppClient::createChatSession(gloox::JID jid, gloox::MessageSes
                  if (m_history && m_history->acceptsResult(queryId, QString()))
                      m_history->addMessage(archiveId, msg);
                  else
-                     log(TRWL::PRIO_WARNING) << "XmppClient::createChatSession"
-                                             << "Dropped an unrequested archive result" << TRWL::endl;
+                     log(TRWL::PRIO_WARNING)
+                         << "XmppClient::createChatSession" << XmppClientText::unrequestedArchive << TRWL::endl;
              },
              Qt::DirectConnection)
         && ok;
     if (!ok)
-        qCritical() << sig << "signal-slot connection failed!";
+        qCritical() << sig << XmppClientText::connectionFailed;
     return chat;
 }
 
@@ -312,16 +311,16 @@ void XmppClient::sendMessage(QString chatId, QString msg)
         }))
         return;
     if (!m_connected || !m_client) {
-        log(TRWL::PRIO_ERROR) << sig << "Trying to send a chat message, but the client is disconnected" << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::sendDisconnected << TRWL::endl;
         return;
     }
     XmppChatSession *session = openChatSession(chatId);
     if (!session) {
-        qCritical() << sig << kSessionFailed << chatId;
-        log(TRWL::PRIO_ERROR) << sig << kSessionFailed << chatId << TRWL::endl;
+        qCritical() << sig << XmppClientText::sessionFailed << chatId;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::sessionFailed << chatId << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_DETAIL) << sig << "Sending chat message" << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sig << XmppClientText::sendingMessage << TRWL::endl;
     session->send(msg, QString());
 }
 
@@ -331,8 +330,8 @@ void XmppClient::sendChatState(const char *sig, const QString &chatId, int state
 {
     XmppChatSession *session = openChatSession(chatId);
     if (!session) {
-        qCritical() << sig << kSessionFailed << chatId;
-        log(TRWL::PRIO_ERROR) << sig << kSessionFailed << chatId << TRWL::endl;
+        qCritical() << sig << XmppClientText::sessionFailed << chatId;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::sessionFailed << chatId << TRWL::endl;
         return;
     }
     if (!isContactAvailable(chatId))
@@ -381,8 +380,8 @@ void XmppClient::sendMessageDisplayed(QString chatId)
         return;
     XmppChatSession *session = openChatSession(chatId);
     if (!session) {
-        qCritical() << sig << kSessionFailed << chatId;
-        log(TRWL::PRIO_ERROR) << sig << kSessionFailed << chatId << TRWL::endl;
+        qCritical() << sig << XmppClientText::sessionFailed << chatId;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::sessionFailed << chatId << TRWL::endl;
         return;
     }
     session->notifyMessageDisplayed();

@@ -1,5 +1,6 @@
 // The chat engine's requests to the server's message archive.
 #include "XmppClient.h"
+#include "XmppClientTexts.h"
 
 #include "HistoryEnd.h"
 #include "HistoryResult.h"
@@ -20,8 +21,8 @@ void XmppClient::getHistory(QDateTime fromDateTimeUTC)
         }))
         return;
     if (!m_client) {
-        qDebug() << sig << "Invalid client instance";
-        log(TRWL::PRIO_ERROR) << sig << "Invalid client instance" << TRWL::endl;
+        qDebug() << sig << XmppClientText::invalidClient;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::invalidClient << TRWL::endl;
         return;
     }
     if (!m_history) {
@@ -43,7 +44,7 @@ void XmppClient::getHistory(QDateTime fromDateTimeUTC)
                  Qt::DirectConnection)
             && ok;
         if (!ok)
-            qCritical() << "signal-slot connection failed!";
+            qCritical() << XmppClientText::connectionFailed;
     }
     m_history->setAccount(QString::fromStdString(m_client->jid().bare()));
     m_history->sendRequest(fromDateTimeUTC);

@@ -1,6 +1,7 @@
 // The chat engine's file and vCard transfers (stream initiation over
 // in-band bytestreams only).
 #include "XmppClient.h"
+#include "XmppClientTexts.h"
 
 #include "HistoryEnd.h"
 #include "Tracewell.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr char kNoOffer[] = "Cannot find requested file transfer with SID";
-constexpr char kVCardMime[] = "text/vcard";
 
 QString fromStd(const std::string &text)
 {
@@ -102,15 +101,15 @@ QString XmppClient::sendFile(QString toChatId, QString filepath, QString mimetyp
                                        Q_ARG(QString, toChatId),
                                        Q_ARG(QString, filepath),
                                        Q_ARG(QString, mimetype))) {
-            qCritical() << sig << "invoke method failed!";
+            qCritical() << sig << XmppClientText::invokeFailed;
             return QString();
         }
         return result;
     }
     const QFileInfo info(filepath);
     if (!info.exists()) {
-        qWarning() << sig << "Cannot find file at" << filepath;
-        log(TRWL::PRIO_ERROR) << sig << "Cannot find file at" << filepath << TRWL::endl;
+        qWarning() << sig << XmppClientText::noFile << filepath;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noFile << filepath << TRWL::endl;
         return QString();
     }
     if (!m_ft)
@@ -136,7 +135,7 @@ QString XmppClient::sendVCard(QString toChatId, QByteArray data, QString name)
                                        Q_ARG(QString, toChatId),
                                        Q_ARG(QByteArray, data),
                                        Q_ARG(QString, name))) {
-            qCritical() << sig << "invoke method failed!";
+            qCritical() << sig << XmppClientText::invokeFailed;
             return QString();
         }
         return result;
@@ -149,7 +148,7 @@ QString XmppClient::sendVCard(QString toChatId, QByteArray data, QString name)
     file.size = data.size();
     file.data = data;
     file.type = XmppFileType::VCard;
-    return makeOffer(file, name + QStringLiteral(".vcf"), QLatin1String(kVCardMime));
+    return makeOffer(file, name + QLatin1String(XmppClientText::vcardSuffix), QLatin1String(XmppClientText::vcardMime));
 }
 
 void XmppClient::acceptFT(QString sid, QString downloadDir)
@@ -162,8 +161,8 @@ void XmppClient::acceptFT(QString sid, QString downloadDir)
         return;
     }
     if (!m_pendingOffers.contains(sid)) {
-        qDebug() << sig << kNoOffer << sid;
-        log(TRWL::PRIO_ERROR) << sig << kNoOffer << sid << TRWL::endl;
+        qDebug() << sig << XmppClientText::noOffer << sid;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noOffer << sid << TRWL::endl;
         emit sigFTError(sid);
         return;
     }
@@ -175,7 +174,8 @@ void XmppClient::acceptFT(QString sid, QString downloadDir)
         record.path = name.isEmpty() ? QString() : downloadDir + QLatin1Char('/') + name;
     XmppFTHandler *handler = m_ft ? createFTHandler(record, sid) : nullptr;
     if (!handler || (!vcard && !handler->createTarget())) {
-        log(TRWL::PRIO_WARNING) << sig << "Refused the file transfer" << sid << "named" << record.name << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppClientText::transferRefused << sid << XmppClientText::named << record.name
+                                << TRWL::endl;
         if (handler)
             disposeFTHandler(sid);
         if (m_ft)
@@ -197,8 +197,8 @@ void XmppClient::declineFT(QString sid)
         return;
     }
     if (!m_pendingOffers.contains(sid)) {
-        qDebug() << sig << kNoOffer << sid;
-        log(TRWL::PRIO_ERROR) << sig << kNoOffer << sid << TRWL::endl;
+        qDebug() << sig << XmppClientText::noOffer << sid;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noOffer << sid << TRWL::endl;
         emit sigFTError(sid);
         return;
     }
@@ -220,7 +220,7 @@ XmppFTHandler *XmppClient::createFTHandler(const XmppFile &file, const QString &
     ok = connect(handler, &XmppFTHandler::sigDisposeStream, this, &XmppClient::disposeStream, Qt::QueuedConnection)
         && ok;
     if (!ok)
-        qCritical() << sig << "Connect failed";
+        qCritical() << sig << XmppClientText::connectFailed;
     if (m_ftHandlers.contains(sid))
         disposeFTHandler(sid);
     m_ftHandlers.insert(sid, handler);
@@ -231,8 +231,7 @@ void XmppClient::disposeFTHandler(const QString &sid)
 {
     XmppFTHandler *handler = m_ftHandlers.take(sid);
     if (!handler) {
-        qWarning() << "void XmppClient::disposeFTHandler(const QString&)"
-                   << "No file transfer handler to dispose";
+        qWarning() << "void XmppClient::disposeFTHandler(const QString&)" << XmppClientText::noHandler;
         return;
     }
     handler->disconnect();
@@ -256,8 +255,8 @@ void XmppClient::disposeStream(gloox::Bytestream *bs)
 void XmppClient::onFTComplete(QString sid, XmppFile file)
 {
     static const char sig[] = "void XmppClient::onFTComplete(QString, XmppFile)";
-    qDebug() << sig << "File transfer completed";
-    log(TRWL::PRIO_INFO) << sig << "File transfer completed" << TRWL::endl;
+    qDebug() << sig << XmppClientText::transferCompleted;
+    log(TRWL::PRIO_INFO) << sig << XmppClientText::transferCompleted << TRWL::endl;
     disposeFTHandler(sid);
     emit sigFTComplete(sid, file.path);
 }
@@ -265,8 +264,8 @@ void XmppClient::onFTComplete(QString sid, XmppFile file)
 void XmppClient::onFTSent(QString sid)
 {
     static const char sig[] = "void XmppClient::onFTSent(QString)";
-    qDebug() << sig << "File has been sent.";
-    log(TRWL::PRIO_INFO) << sig << "File has been sent." << TRWL::endl;
+    qDebug() << sig << XmppClientText::fileSent;
+    log(TRWL::PRIO_INFO) << sig << XmppClientText::fileSent << TRWL::endl;
     disposeFTHandler(sid);
     emit sigFTSent(sid);
 }
@@ -274,8 +273,8 @@ void XmppClient::onFTSent(QString sid)
 void XmppClient::onFTError(QString sid)
 {
     static const char sig[] = "void XmppClient::onFTError(QString)";
-    qDebug() << sig << "File transfer error";
-    log(TRWL::PRIO_ERROR) << sig << "File transfer error" << TRWL::endl;
+    qDebug() << sig << XmppClientText::transferError;
+    log(TRWL::PRIO_ERROR) << sig << XmppClientText::transferError << TRWL::endl;
     disposeFTHandler(sid);
     emit sigFTError(sid);
 }
@@ -288,8 +287,8 @@ void XmppClient::onFTProgress(QString sid, float progress)
 void XmppClient::onVCardComplete(QString sid, QByteArray data)
 {
     static const char sig[] = "void XmppClient::onVCardComplete(QString, QByteArray)";
-    qDebug() << sig << "VCard transfer completed";
-    log(TRWL::PRIO_INFO) << sig << "VCard transfer completed" << TRWL::endl;
+    qDebug() << sig << XmppClientText::vcardCompleted;
+    log(TRWL::PRIO_INFO) << sig << XmppClientText::vcardCompleted << TRWL::endl;
     disposeFTHandler(sid);
     emit sigVCardComplete(sid, data);
 }

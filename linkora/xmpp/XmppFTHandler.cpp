@@ -1,5 +1,7 @@
 #include "XmppFTHandler.h"
 
+#include "XmppClientTexts.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -88,9 +90,9 @@ void XmppFTHandler::detach()
 void XmppFTHandler::handleBytestreamData(gloox::Bytestream *bs, const std::string &data)
 {
     const QString sid = fromStd(bs->sid());
-    qDebug() << "Data sid:" << sid;
+    qDebug() << XmppClientText::dataSid << sid;
     if (sid != m_sid) {
-        qDebug() << "Bytestream SID mismatch:" << m_sid << "(our)" << sid << "(their)";
+        qDebug() << XmppClientText::sidMismatch << m_sid << XmppClientText::ourSid << sid << XmppClientText::theirSid;
         return;
     }
     if (m_failed || m_done)
@@ -106,7 +108,7 @@ void XmppFTHandler::handleBytestreamData(gloox::Bytestream *bs, const std::strin
     const qint64 written = file.size();
     file.close();
     if (!ok) {
-        qWarning() << "Cannot write the received file" << m_file.path << file.errorString();
+        qWarning() << XmppClientText::receivedNotWritten << m_file.path << file.errorString();
         fail(bs);
         return;
     }
@@ -142,12 +144,12 @@ void XmppFTHandler::handleBytestreamOpen(gloox::Bytestream *bs)
 void XmppFTHandler::sendContent()
 {
     if (!m_stream) {
-        qDebug() << "Invalid bytestream";
+        qDebug() << XmppClientText::invalidBytestream;
         emit sigFTError(m_sid);
         return;
     }
     if (!m_stream->isOpen()) {
-        qDebug() << "Bytestream not open";
+        qDebug() << XmppClientText::bytestreamNotOpen;
         emit sigFTError(m_sid);
         return;
     }
@@ -161,7 +163,7 @@ void XmppFTHandler::sendContent()
         file.close();
     }
     const bool sent = m_stream->send(content.toStdString());
-    qDebug() << "Sending file:" << (sent ? "true" : "false");
+    qDebug() << XmppClientText::sendingFile << (sent ? "true" : "false");
     m_done = true;
     gloox::Bytestream *bs = m_stream;
     bs->close();
@@ -192,7 +194,7 @@ void XmppFTHandler::handleBytestreamClose(gloox::Bytestream *bs)
     m_done = true;
     if (m_file.type == XmppFileType::VCard) {
         if (m_vcard.isEmpty()) {
-            qDebug() << "VCard data is empty";
+            qDebug() << XmppClientText::vcardEmpty;
             emit sigFTError(m_sid);
             return;
         }

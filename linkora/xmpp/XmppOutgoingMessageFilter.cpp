@@ -1,5 +1,7 @@
 #include "XmppOutgoingMessageFilter.h"
 
+#include "XmppClientTexts.h"
+
 #include <QtCore/QDebug>
 
 #include <gloox/message.h>
@@ -23,7 +25,7 @@ void XmppOutgoingMessageFilter::decorate(gloox::Message &msg)
     m.deliveredTime = QDateTime::currentDateTimeUtc();
     m.direction = ChatMessageDirection::Sent;
     m.type = ChatMessageType::Feedback;
-    qDebug() << "Outgoing message to" << m.chatId << "with id" << m.id;
+    qDebug() << XmppClientText::outgoingMessageTo << m.chatId << XmppClientText::withId << m.id;
     emit sigOutgoingMessageId(m);
 }
 

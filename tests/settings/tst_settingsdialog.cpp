@@ -5,6 +5,7 @@
 #include "SimpleObfuscator.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
+#include "ZSettingsDialogTexts.h"
 #include "ZctiAction.h"
 
 #include <QtGui/QStandardItemModel>
@@ -290,15 +291,15 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("question");
         QTest::newRow("language") << "cbLanguage"
-                                  << "1" << restartText(ZSettingsDialog::textRestartMode);
+                                  << "1" << restartText(ZSettingsDialogText::textRestartMode);
         QTest::newRow("mode") << "cbLicense"
-                              << "2" << restartText(ZSettingsDialog::textRestartMode);
+                              << "2" << restartText(ZSettingsDialogText::textRestartMode);
         QTest::newRow("transport") << "cbSipProto"
-                                   << "1" << restartText(ZSettingsDialog::textRestartSoftphone);
+                                   << "1" << restartText(ZSettingsDialogText::textRestartSoftphone);
         QTest::newRow("user") << "txtUsername"
-                              << "bob" << restartText(ZSettingsDialog::textRestartSoftphone);
+                              << "bob" << restartText(ZSettingsDialogText::textRestartSoftphone);
         QTest::newRow("password") << "txtPwd"
-                                  << "n3w" << restartText(ZSettingsDialog::textRestartSoftphone);
+                                  << "n3w" << restartText(ZSettingsDialogText::textRestartSoftphone);
     }
 
     // A change of the main parameters asks first; No leaves everything unsaved.
