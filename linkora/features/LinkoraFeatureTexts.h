@@ -74,6 +74,7 @@ constexpr char chatConfigReceived[] = "Received a new ChatConfiguration";
 constexpr char chatConfigUnchanged[] = "Received ChatConfiguration is equal to current one: nothing to do";
 constexpr char chatIdEmpty[] = "got an empty chatID, cannot enable chat!";
 constexpr char chatInfo[] = "received chat info. chatID / chatPort:";
+constexpr char chatEnableFailed[] = "Failed to enable chat!";
 constexpr char lastChatDisconnection[] = "Last chat disconnection reason was ";
 constexpr char invokeFailed[] = "invoke method failed!";
 

@@ -155,7 +155,10 @@ void Linkora::onChatConfigReceived(const ChatConfiguration &config)
         return;
     }
     log(TRWL::PRIO_INFO) << chatInfo << config.chatId << " / " << config.chatPort << TRWL::endl;
-    enableChatSupport(true);
+    if (!enableChatSupport(true)) {
+        log(TRWL::PRIO_WARNING) << chatEnableFailed << TRWL::endl;
+        return;
+    }
     m_chatId = config.chatId;
     m_chatPort = config.chatPort;
     if (!m_xmppClient)
