@@ -36,10 +36,24 @@ find_window() {
 under_xvfb() {
   [ -n "${ZCTI_UNDER_XVFB:-}" ] && return 0
   local size=$1; shift
-  for tool in xvfb-run xdotool ffmpeg; do
+  for tool in Xvfb xdotool ffmpeg; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
   done
-  ZCTI_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 ${size}x24" "$@"
+  # Xvfb takes a free display itself and names it (-displayfd), so scripts run
+  # side by side never share or pull down one another's display.
+  local dir num rc=0
+  dir=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  trap 'kill "$XVFB_PID" 2>/dev/null; rm -rf "$dir"' EXIT
+  for _ in $(seq 150); do
+    [ -s "$dir/display" ] && break
+    sleep 0.1
+  done
+  num=$(head -n 1 "$dir/display")
+  [ -n "$num" ] || { echo "Xvfb did not start:"; cat "$dir/xvfb.log"; exit 1; }
+  DISPLAY=":$num" ZCTI_UNDER_XVFB=1 "$@" || rc=$?
+  exit "$rc"
 }
 
 # With a program's output in $OUT: position NAME prints the "AT NAME X Y" it
