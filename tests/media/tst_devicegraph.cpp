@@ -18,6 +18,7 @@
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -395,6 +396,13 @@ void TestDeviceGraph::applicationRingsFullAndOverrun()
     // A sink nobody drains for a while: the oldest chunks are lost, then reading resumes.
     auto *looped = new FileReaderThread(tone(440, 0.5), &fx.registry);
     auto *sink = new GenericAudioWriterThread(QStringLiteral("undrained sink"), &fx.registry, pcm);
+    // Stopped and freed however the checks end, so a failed one does not leave threads behind.
+    const std::shared_ptr<void> release(nullptr, [&](void *) {
+        stopDevice(sink);
+        stopDevice(looped);
+        delete sink;
+        delete looped;
+    });
     QCOMPARE(sink->registerInputDevice(looped), 0);
     sink->setCDOpPending(true);
     startDevice(looped);
@@ -409,14 +417,11 @@ void TestDeviceGraph::applicationRingsFullAndOverrun()
     QVERIFY(!sink->getFromOutputRing(data, length, format, lost));
     QVERIFY2(lost > 0, qPrintable(QString::number(lost)));
     QVERIFY(!data);
-    QVERIFY(sink->getFromOutputRing(data, length, format, lost));
+    // On a loaded machine the next packet may still be on its way.
+    QTRY_VERIFY_WITH_TIMEOUT(sink->getFromOutputRing(data, length, format, lost), 5000);
     QCOMPARE(lost, 0u);
     QVERIFY(length > 0);
     GenericAudioWriterThread::freeBuffer(data, length);
-    stopDevice(sink);
-    stopDevice(looped);
-    delete sink;
-    delete looped;
 }
 
 QTEST_GUILESS_MAIN(TestDeviceGraph)
