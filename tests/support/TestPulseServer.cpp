@@ -108,8 +108,12 @@ bool TestPulseServer::startRecording(const QString &wavPath)
     stopRecording();
     m_recorder = std::make_unique<QProcess>();
     m_recorder->setProcessEnvironment(m_env);
+    // A null sink nobody asks a latency of renders ahead in two-second blocks, and a stream that
+    // joins it waits for the block to end: every sound would start up to two seconds late. A
+    // recorder asking for a short latency keeps the speaker's blocks short.
     m_recorder->start(QStringLiteral("parecord"),
-                      {QStringLiteral("-d"),
+                      {QStringLiteral("--latency-msec=20"),
+                       QStringLiteral("-d"),
                        QStringLiteral("spk.monitor"),
                        QStringLiteral("--rate=8000"),
                        QStringLiteral("--channels=1"),
