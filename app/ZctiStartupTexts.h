@@ -1,0 +1,53 @@
+// The command-line options, the config file's keys and the fixed texts the
+// program starts with.
+#pragma once
+
+namespace ZctiStartupTexts
+{
+// Command-line options: short and long names.
+constexpr char optSettingsPath[] = "o";
+constexpr char optSettingsPathLong[] = "settings-path";
+constexpr char optAddress[] = "a";
+constexpr char optAddressLong[] = "address";
+constexpr char optUser[] = "u";
+constexpr char optUserLong[] = "username";
+constexpr char optPassword[] = "p";
+constexpr char optPasswordLong[] = "password";
+constexpr char optConfig[] = "c";
+constexpr char optConfigLong[] = "config";
+constexpr char optSkipUpdates[] = "s";
+constexpr char optSkipUpdatesLong[] = "skip-updates";
+constexpr char optUpdatesServer[] = "r";
+constexpr char optUpdatesServerLong[] = "updates-server";
+constexpr char optUpdatesKey[] = "t";
+constexpr char optUpdatesKeyLong[] = "updates-key";
+constexpr char optUpdatesBranch[] = "b";
+constexpr char optUpdatesBranchLong[] = "updates-branch";
+
+// Debug lines.
+constexpr char sigMain[] = "int main(int, char **)";
+constexpr char logUpdatesServer[] = "Overriding Updates server:";
+constexpr char logUpdatesKey[] = "Overriding Updates KEY:";
+constexpr char logEmptyBranch[] = "Got empty Updates BRANCH";
+constexpr char logInvalidBranch[] = "Got invalid Updates BRANCH:";
+constexpr char logUpdatesBranch[] = "Overriding Updates BRANCH:";
+constexpr char logConfigFile[] = "Config file";
+constexpr char logNotFound[] = "not found!";
+
+// Keys of the config file given with the option.
+constexpr char iniSipAccount[] = "sipAccount";
+constexpr char iniCtiServer[] = "ctiServerIp";
+constexpr char iniSipServer[] = "sipServerIp";
+constexpr char iniUser[] = "username";
+constexpr char iniPassword[] = "password";
+constexpr char iniMode[] = "mode";
+
+constexpr char keyEulaOk[] = "CTI/eulaOk";
+constexpr char licenceItalian[] = "ZCTI_EULA_ITA.txt";
+constexpr char licenceEnglish[] = "ZCTI_EULA_ENG.txt";
+constexpr char pluginsDir[] = "/../PlugIns";
+constexpr char styleNormal[] = "QWidget { font-family: \"Roboto\"; font-size: 9pt; /*font-weight: 75;*/ }";
+constexpr char styleLarger[] =
+    "QWidget { font-family: \"Roboto\"; font-size: 13pt; /*font-weight: 75;*/ } "
+    "QWidget[incrsize=\"1\"], QWidget[incrsize=\"1\"] QWidget { font-size: 13px; }";
+} // namespace ZctiStartupTexts
