@@ -1,5 +1,7 @@
 #include "GuiDiagnostics.h"
 
+#include "GuiDiagnosticsTexts.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
@@ -9,16 +11,16 @@
 
 #include <cstdio>
 
+using namespace GuiDiagnosticsTexts;
+
 namespace
 {
-
-constexpr char variable[] = "ZCTI_DIAGNOSTICS";
 
 // The call line a widget sits in, if any.
 const QWidget *lineOf(const QWidget *widget)
 {
     for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (w->inherits("wdgLineBase"))
+        if (w->inherits(lineClass))
             return w;
     }
     return nullptr;
@@ -29,7 +31,7 @@ const QWidget *lineOf(const QWidget *widget)
 GuiDiagnostics *GuiDiagnostics::fromEnvironment(QObject *parent)
 {
     const QStringList kinds = qEnvironmentVariable(variable).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (!kinds.contains(QLatin1String("stalls")) && !kinds.contains(QLatin1String("widgets")))
+    if (!kinds.contains(QLatin1String(kindStalls)) && !kinds.contains(QLatin1String(kindWidgets)))
         return nullptr;
     return new GuiDiagnostics(kinds, parent);
 }
@@ -37,14 +39,14 @@ GuiDiagnostics *GuiDiagnostics::fromEnvironment(QObject *parent)
 GuiDiagnostics::GuiDiagnostics(const QStringList &kinds, QObject *parent)
     : QObject(parent)
 {
-    if (kinds.contains(QLatin1String("stalls"))) {
+    if (kinds.contains(QLatin1String(kindStalls))) {
         m_stallTimer = new QTimer(this);
         m_stallTimer->setTimerType(Qt::PreciseTimer);
         m_stallTimer->setInterval(stallTickMs);
         connect(m_stallTimer, &QTimer::timeout, this, &GuiDiagnostics::onStallTick);
         m_stallTimer->start();
     }
-    if (kinds.contains(QLatin1String("widgets"))) {
+    if (kinds.contains(QLatin1String(kindWidgets))) {
         m_widgetTimer = new QTimer(this);
         m_widgetTimer->setInterval(widgetPollMs);
         connect(m_widgetTimer, &QTimer::timeout, this, &GuiDiagnostics::reportWidgets);
@@ -68,10 +70,9 @@ void GuiDiagnostics::onStallTick()
         m_longestGap = gap;
     if (!longest && gap < stallReportMs)
         return;
-    write(QStringLiteral("GUI stall: gap %1 ms ending %2%3")
-              .arg(gap)
-              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
-                   longest ? QStringLiteral(" (longest)") : QString()));
+    write(QLatin1String(stallLine).arg(QString::number(gap),
+                                       QDateTime::currentDateTime().toString(QLatin1String(stallTimeFormat)),
+                                       longest ? QLatin1String(stallLongest) : QString()));
 }
 
 void GuiDiagnostics::reportWidgets()
@@ -103,12 +104,12 @@ void GuiDiagnostics::reportWidgets()
             const QPoint centre = w->mapToGlobal(w->rect().center());
             seen.insert(name, centre);
             if (!m_reported.contains(name) || m_reported.value(name) != centre)
-                write(QStringLiteral("AT %1 %2 %3").arg(name).arg(centre.x()).arg(centre.y()));
+                write(QLatin1String(widgetAt).arg(name, QString::number(centre.x()), QString::number(centre.y())));
         }
     }
     for (auto it = m_reported.cbegin(); it != m_reported.cend(); ++it) {
         if (!seen.contains(it.key()))
-            write(QStringLiteral("GONE ") + it.key());
+            write(QLatin1String(widgetGone) + it.key());
     }
     m_reported = seen;
 }

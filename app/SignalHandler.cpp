@@ -1,5 +1,6 @@
 #include "SignalHandler.h"
 
+#include "SignalHandlerTexts.h"
 #include "Tracewell.h"
 #include "ZctiLogger.h"
 
@@ -14,6 +15,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace SignalHandlerTexts;
 
 namespace
 {
@@ -60,14 +63,14 @@ void writeNumber(int fd, int value)
 
 void writeCrashRecord(int fd, int sig)
 {
-    writeText(fd, "FATAL: signal ");
+    writeText(fd, crashHead);
     writeNumber(fd, sig);
-    writeText(fd, "\n");
+    writeText(fd, newline);
     writeAll(fd, g_programLine, g_programLineLength);
     void *frames[30];
     const int count = ::backtrace(frames, 30);
     if (count > 0) {
-        writeText(fd, "Backtrace:\n");
+        writeText(fd, backtraceHead);
         ::backtrace_symbols_fd(frames, count, fd);
     }
     ::fsync(fd);
@@ -182,8 +185,7 @@ void SignalHandler::readSignals()
                 }
                 QCoreApplication::quit();
             } else if (logger) {
-                *logger << TRWL::PRIO_WARNING << "WARNING: handler for signal" << sig << "not implemented!"
-                        << TRWL::endl;
+                *logger << TRWL::PRIO_WARNING << unhandledHead << sig << unhandledTail << TRWL::endl;
                 logger->flush();
             }
         }

@@ -28,8 +28,6 @@ public:
     explicit SignalHandler(QObject *parent = nullptr);
     ~SignalHandler() override;
 
-    static constexpr char sigtermText[] = "Got SIGTERM, exiting cleanly...";
-
 private slots:
     void readSignals();
 

@@ -3,6 +3,7 @@
 #include "MVParamParser.h"
 #include "SimpleObfuscator.h"
 #include "ZctiConfig.h"
+#include "ZctiStartupTexts.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -10,68 +11,65 @@
 #include <QtCore/QLocale>
 #include <QtCore/QSettings>
 
+using namespace ZctiStartupTexts;
+
 void ZctiStartup::registerOptions(MVParamParser &parser)
 {
-    parser.acceptParam(QStringLiteral("o"), QStringLiteral("settings-path"), true, true);
-    parser.acceptParam(QStringLiteral("a"), QStringLiteral("address"), true, true);
-    parser.acceptParam(QStringLiteral("u"), QStringLiteral("username"), true, true);
-    parser.acceptParam(QStringLiteral("p"), QStringLiteral("password"), true, true);
-    parser.acceptParam(QStringLiteral("c"), QStringLiteral("config"), true, true);
-    parser.acceptParam(QStringLiteral("s"), QStringLiteral("skip-updates"), false, true);
-    parser.acceptParam(QStringLiteral("r"), QStringLiteral("updates-server"), true, true);
-    parser.acceptParam(QStringLiteral("t"), QStringLiteral("updates-key"), true, true);
-    parser.acceptParam(QStringLiteral("b"), QStringLiteral("updates-branch"), true, true);
+    parser.acceptParam(QLatin1String(optSettingsPath), QLatin1String(optSettingsPathLong), true, true);
+    parser.acceptParam(QLatin1String(optAddress), QLatin1String(optAddressLong), true, true);
+    parser.acceptParam(QLatin1String(optUser), QLatin1String(optUserLong), true, true);
+    parser.acceptParam(QLatin1String(optPassword), QLatin1String(optPasswordLong), true, true);
+    parser.acceptParam(QLatin1String(optConfig), QLatin1String(optConfigLong), true, true);
+    parser.acceptParam(QLatin1String(optSkipUpdates), QLatin1String(optSkipUpdatesLong), false, true);
+    parser.acceptParam(QLatin1String(optUpdatesServer), QLatin1String(optUpdatesServerLong), true, true);
+    parser.acceptParam(QLatin1String(optUpdatesKey), QLatin1String(optUpdatesKeyLong), true, true);
+    parser.acceptParam(QLatin1String(optUpdatesBranch), QLatin1String(optUpdatesBranchLong), true, true);
 }
 
 ZctiStartup::UpdateOptions
 ZctiStartup::updateOptions(const MVParamParser &parser, const QString &defaultServer, const QString &defaultKey)
 {
     UpdateOptions options;
-    if (parser.isSet(QStringLiteral("s")))
+    if (parser.isSet(QLatin1String(optSkipUpdates)))
         return options;
 
     options.server = defaultServer;
     options.key = defaultKey;
-    if (parser.isSet(QStringLiteral("r"))) {
-        options.server = parser.paramValue(QStringLiteral("r")).toString();
-        qDebug() << "int main(int, char **)"
-                 << "Overriding Updates server:" << options.server;
+    if (parser.isSet(QLatin1String(optUpdatesServer))) {
+        options.server = parser.paramValue(QLatin1String(optUpdatesServer)).toString();
+        qDebug() << sigMain << logUpdatesServer << options.server;
     }
-    if (parser.isSet(QStringLiteral("t"))) {
-        options.key = parser.paramValue(QStringLiteral("t")).toString();
-        qDebug() << "int main(int, char **)"
-                 << "Overriding Updates KEY:" << options.key;
+    if (parser.isSet(QLatin1String(optUpdatesKey))) {
+        options.key = parser.paramValue(QLatin1String(optUpdatesKey)).toString();
+        qDebug() << sigMain << logUpdatesKey << options.key;
     }
-    if (parser.isSet(QStringLiteral("b"))) {
-        const QString text = parser.paramValue(QStringLiteral("b")).toString();
+    if (parser.isSet(QLatin1String(optUpdatesBranch))) {
+        const QString text = parser.paramValue(QLatin1String(optUpdatesBranch)).toString();
         int branch = defaultBranch;
         if (text.isEmpty()) {
-            qWarning() << "int main(int, char **)"
-                       << "Got empty Updates BRANCH";
+            qWarning() << sigMain << logEmptyBranch;
         } else {
             bool ok = false;
             const int read = text.toInt(&ok, 10);
             if (ok && read >= MUFW::ProductBranch::Development && read <= MUFW::ProductBranch::Beta)
                 branch = read;
             else
-                qWarning() << "int main(int, char **)"
-                           << "Got invalid Updates BRANCH:" << read;
+                qWarning() << sigMain << logInvalidBranch << read;
         }
         options.branch = static_cast<MUFW::ProductBranch::ProdBranchType>(branch);
-        qDebug() << "int main(int, char **)"
-                 << "Overriding Updates BRANCH:" << branch;
+        qDebug() << sigMain << logUpdatesBranch << branch;
     }
     return options;
 }
 
 void ZctiStartup::applyCommandLine(const MVParamParser &parser, ZctiConfig &config)
 {
-    if (parser.isSet(QStringLiteral("a")))
-        config.ctiAddress = parser.paramValue(QStringLiteral("a")).toString();
-    if (parser.isSet(QStringLiteral("u")))
-        config.user = parser.paramValue(QStringLiteral("u")).toString();
-    if (parser.isSet(QStringLiteral("p")))
-        config.password = SimpleObfuscator::hide(parser.paramValue(QStringLiteral("p")).toString());
+    if (parser.isSet(QLatin1String(optAddress)))
+        config.ctiAddress = parser.paramValue(QLatin1String(optAddress)).toString();
+    if (parser.isSet(QLatin1String(optUser)))
+        config.user = parser.paramValue(QLatin1String(optUser)).toString();
+    if (parser.isSet(QLatin1String(optPassword)))
+        config.password = SimpleObfuscator::hide(parser.paramValue(QLatin1String(optPassword)).toString());
 }
 
 bool ZctiStartup::applyConfigFile(const QString &path,
@@ -81,7 +79,7 @@ bool ZctiStartup::applyConfigFile(const QString &path,
                                   const std::function<void()> &warnBlankPassword)
 {
     if (!QFileInfo::exists(path)) {
-        qDebug() << "Config file" << path << "not found!";
+        qDebug() << logConfigFile << path << logNotFound;
         return false;
     }
     const QSettings ini(path, QSettings::IniFormat);
@@ -94,16 +92,16 @@ bool ZctiStartup::applyConfigFile(const QString &path,
             setting = ini.value(name).toString();
     };
 
-    config.account = ini.value(QStringLiteral("sipAccount")).toString();
-    if (!parser.isSet(QStringLiteral("a")))
-        assignIfPresent("ctiServerIp", config.ctiAddress);
+    config.account = ini.value(QLatin1String(iniSipAccount)).toString();
+    if (!parser.isSet(QLatin1String(optAddress)))
+        assignIfPresent(iniCtiServer, config.ctiAddress);
     if (!config.sipRegistrarAddress.isSet)
-        assignIfPresent("sipServerIp", config.sipRegistrarAddress);
-    if (!parser.isSet(QStringLiteral("u")))
-        assignIfPresent("username", config.user);
+        assignIfPresent(iniSipServer, config.sipRegistrarAddress);
+    if (!parser.isSet(QLatin1String(optUser)))
+        assignIfPresent(iniUser, config.user);
 
-    if (!parser.isSet(QStringLiteral("p"))) {
-        QString hidden = SimpleObfuscator::hide(ini.value(QStringLiteral("password")).toString());
+    if (!parser.isSet(QLatin1String(optPassword))) {
+        QString hidden = SimpleObfuscator::hide(ini.value(QLatin1String(iniPassword)).toString());
         if (hidden.isEmpty()) {
             hidden = SimpleObfuscator::hide(askPassword ? askPassword() : QString());
             if (hidden.isEmpty() && warnBlankPassword)
@@ -114,7 +112,7 @@ bool ZctiStartup::applyConfigFile(const QString &path,
 
     if (config.requestedMode < 0) {
         bool ok = false;
-        const int mode = ini.value(QStringLiteral("mode")).toString().toInt(&ok, 10);
+        const int mode = ini.value(QLatin1String(iniMode)).toString().toInt(&ok, 10);
         config.requestedMode = ok && mode >= 0 && mode <= 2 ? mode : 2;
     }
     return true;
@@ -122,18 +120,17 @@ bool ZctiStartup::applyConfigFile(const QString &path,
 
 bool ZctiStartup::isLicenceAccepted(const QString &settingsFile)
 {
-    return QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("CTI/eulaOk"), false).toBool();
+    return QSettings(settingsFile, QSettings::IniFormat).value(QLatin1String(keyEulaOk), false).toBool();
 }
 
 QString ZctiStartup::licenceFileName(const QLocale &locale)
 {
-    return locale.language() == QLocale::Italian ? QStringLiteral("ZCTI_EULA_ITA.txt")
-                                                 : QStringLiteral("ZCTI_EULA_ENG.txt");
+    return locale.language() == QLocale::Italian ? QLatin1String(licenceItalian) : QLatin1String(licenceEnglish);
 }
 
 QStringList ZctiStartup::libraryPaths(const QString &pluginPath, const QString &appDir, const QStringList &current)
 {
-    QStringList paths{pluginPath, QDir(appDir).absolutePath() + QStringLiteral("/../PlugIns")};
+    QStringList paths{pluginPath, QDir(appDir).absolutePath() + QLatin1String(pluginsDir)};
     for (const QString &p : current) {
         if (!paths.contains(p))
             paths << p;
@@ -144,8 +141,6 @@ QStringList ZctiStartup::libraryPaths(const QString &pluginPath, const QString &
 QString ZctiStartup::styleSheet(int fontSizeIncrement)
 {
     if (fontSizeIncrement < 1)
-        return QStringLiteral("QWidget { font-family: \"Roboto\"; font-size: 9pt; /*font-weight: 75;*/ }");
-    return QStringLiteral(
-        "QWidget { font-family: \"Roboto\"; font-size: 13pt; /*font-weight: 75;*/ } "
-        "QWidget[incrsize=\"1\"], QWidget[incrsize=\"1\"] QWidget { font-size: 13px; }");
+        return QLatin1String(styleNormal);
+    return QLatin1String(styleLarger);
 }

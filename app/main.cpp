@@ -11,6 +11,7 @@
 #include "ZSettings.h"
 #include "ZctiConfig.h"
 #include "ZctiStartup.h"
+#include "ZctiStartupTexts.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
@@ -28,6 +29,8 @@
 #define ZCTI_UPDATE_HOST "updates.zeltrona.example"
 #endif
 
+using namespace ZctiStartupTexts;
+
 namespace
 {
 
@@ -39,30 +42,30 @@ bool probeHighDpi(int &argc, char **argv)
     if (screens.isEmpty())
         return false;
     const QScreen *screen = screens.first();
-    qDebug() << "Screen: physical dpi" << screen->physicalDotsPerInch() << "logical dpi" << screen->logicalDotsPerInch()
-             << "device pixel ratio" << screen->devicePixelRatio() << "size" << screen->size() << "physical size"
+    qDebug() << logScreen << screen->physicalDotsPerInch() << logLogicalDpi << screen->logicalDotsPerInch()
+             << logPixelRatio << screen->devicePixelRatio() << logSize << screen->size() << logPhysicalSize
              << screen->physicalSize();
     const bool highDpi = screen->logicalDotsPerInch() > 72.0 && screen->devicePixelRatio() > 1.0;
     if (highDpi)
-        qDebug() << "enabling hidpi since detected hidpi monitor";
+        qDebug() << logHighDpiDetected;
     return highDpi;
 }
 
 void loadFonts()
 {
-    for (const char *font : {":/fonts/roboto", ":/fonts/roboto-light", ":/fonts/roboto-bold"}) {
+    for (const char *font : {fontRegular, fontLight, fontBold}) {
         if (QFontDatabase::addApplicationFont(QLatin1String(font)) < 0)
-            qDebug() << "Font not available, the system font is used:" << font;
+            qDebug() << logFontMissing << font;
     }
-    QApplication::setFont(QFont(QStringLiteral("Roboto")));
+    QApplication::setFont(QFont(QLatin1String(fontFamily)));
 }
 
 // One crash record file per run, pruned with the other dump files.
 QString crashRecordPath()
 {
     return MvBaseApplication::winDumpNameWithFullPath
-        + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss-"))
-        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".dmp");
+        + QDateTime::currentDateTime().toString(QLatin1String(crashRecordTime))
+        + QString::number(QCoreApplication::applicationPid()) + QLatin1String(crashRecordSuffix);
 }
 
 QString askPassword()
@@ -76,8 +79,7 @@ void warnBlankPassword()
 {
     QMessageBox::warning(nullptr,
                          QString(),
-                         QStringLiteral("You inserted a blank password, you'll need to change it in your settings "
-                                        "in order to connect to PBX"),
+                         QCoreApplication::translate(mainContext, textBlankPassword),
                          QMessageBox::Ok);
 }
 
@@ -86,25 +88,24 @@ void warnBlankPassword()
 int main(int argc, char **argv)
 {
     SignalHandler::install();
-    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    qputenv(envAutoScale, "1");
 
     const QString longName = ZSETTINGS::getLongApplicationName();
     const QString shortName = ZSETTINGS::getShortApplicationName();
     const QString version = ZSETTINGS::getApplicationVersion();
-    const QString singleAppKey = QStringLiteral("%1_KEY").arg(shortName);
+    const QString singleAppKey = QLatin1String(singleAppKeyFormat).arg(shortName);
     const QString updaterLoggerName = QStringLiteral("%1").arg(shortName);
     const QString defaultUpdateServer = QStringLiteral("https://" ZCTI_UPDATE_HOST ":443/updates");
     const QString defaultUpdateKey = QStringLiteral("%1").arg(shortName);
-    const QString downloadDir = QStringLiteral("%1/%2Updates").arg(QDir::tempPath(), shortName);
-    const QString singleAppMessage =
-        QStringLiteral("<html>Attenzione: una copia di %1 &egrave; gi&agrave; in esecuzione</html>").arg(longName);
+    const QString downloadDir = QLatin1String(downloadDirFormat).arg(QDir::tempPath(), shortName);
+    const QString singleAppMessage = QCoreApplication::translate(mainContext, textAlreadyRunning).arg(longName);
 
     const bool highDpi = probeHighDpi(argc, argv);
 
     MvBaseAppConfig appConfig;
     appConfig.appName = shortName;
     appConfig.noOsRestartConfirmation = false;
-    appConfig.singleInstance = qEnvironmentVariableIntValue("MVTEST_DISABLE_SINGLETON") == 0;
+    appConfig.singleInstance = qEnvironmentVariableIntValue(envDisableSingleton) == 0;
     appConfig.singleAppExitCode = 1;
     appConfig.singleAppKey = singleAppKey;
     appConfig.singleAppFailMessage = singleAppMessage;
@@ -112,7 +113,7 @@ int main(int argc, char **argv)
     appConfig.winDumpMaxFiles = 5;
 
     if (highDpi) {
-        qDebug() << "enabling hi-dpi";
+        qDebug() << logHighDpi;
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     }
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
@@ -120,11 +121,10 @@ int main(int argc, char **argv)
     MvApplication app(argc, argv, appConfig);
     GuiDiagnostics::fromEnvironment(&app);
     QDir().mkpath(MvBaseApplication::applicationDataPath);
-    SignalHandler::openCrashRecord(crashRecordPath(), QStringLiteral("%1 v. %2").arg(longName, version));
+    SignalHandler::openCrashRecord(crashRecordPath(), QLatin1String(crashRecordHead).arg(longName, version));
 
-    const QString pluginPath = qEnvironmentVariableIsSet("MVTEST_QT_PLUGIN_PATH")
-        ? qEnvironmentVariable("MVTEST_QT_PLUGIN_PATH")
-        : QCoreApplication::applicationDirPath();
+    const QString pluginPath = qEnvironmentVariableIsSet(envPluginPath) ? qEnvironmentVariable(envPluginPath)
+                                                                        : QCoreApplication::applicationDirPath();
     QCoreApplication::setLibraryPaths(ZctiStartup::libraryPaths(pluginPath,
                                                                 QCoreApplication::applicationDirPath(),
                                                                 QCoreApplication::libraryPaths()));
@@ -136,18 +136,17 @@ int main(int argc, char **argv)
     MVParamParser &parser = MVParamParser::instance();
     ZctiStartup::registerOptions(parser);
     if (!parser.parse(argc, argv)) {
-        qDebug() << "Failed to start" << longName << ":" << parser.lastError;
+        qDebug() << logStartFailed << longName << logColon << parser.lastError;
         SignalHandler::closeCrashRecord();
         return ZctiStartup::badCommandLineExitCode;
     }
     // Others can read /proc/<pid>/cmdline for as long as the password stays there.
-    parser.wipeValue(QStringLiteral("p"), argv);
+    parser.wipeValue(QLatin1String(optPassword), argv);
 
-    const QString settingsPath = parser.paramValue(QStringLiteral("o")).toString();
+    const QString settingsPath = parser.paramValue(QLatin1String(optSettingsPath)).toString();
     if (!settingsPath.isEmpty()) {
         ZSETTINGS::setSettingsDirPath(settingsPath);
-        qDebug() << "int main(int, char **)"
-                 << "Overriding Settings path:" << ZSETTINGS::getSettingsDirPath();
+        qDebug() << sigMain << logSettingsPath << ZSETTINGS::getSettingsDirPath();
     }
 
     const ZctiStartup::UpdateOptions updates =
@@ -156,7 +155,7 @@ int main(int argc, char **argv)
     ZctiConfig config;
     ZctiStartup::applyCommandLine(parser, config);
 
-    const QString configFile = parser.paramValue(QStringLiteral("c")).toString();
+    const QString configFile = parser.paramValue(QLatin1String(optConfig)).toString();
     if (!configFile.isEmpty()
         && !ZctiStartup::applyConfigFile(configFile, parser, config, askPassword, warnBlankPassword)) {
         SignalHandler::closeCrashRecord();
@@ -180,20 +179,18 @@ int main(int argc, char **argv)
         updater->setAutoUpdate(false);
         updater->setModalDialog(false);
         updater->setHiddenCheck(true);
-        updater->setSignerKeyring(BaseUpdaterUtils::signerKeyringFromSettings(
-            ZSETTINGS::getSettingsConfigFile(),
-            QCoreApplication::applicationDirPath() + QStringLiteral("/update-signers.gpg")));
+        updater->setSignerKeyring(BaseUpdaterUtils::signerKeyringFromSettings(ZSETTINGS::getSettingsConfigFile(),
+                                                                              QCoreApplication::applicationDirPath()
+                                                                                  + QLatin1String(signersFile)));
     }
 
     if (!ZctiStartup::isLicenceAccepted(ZSETTINGS::getSettingsConfigFile())) {
         const QString eula =
             QCoreApplication::applicationDirPath() + QLatin1Char('/') + ZctiStartup::licenceFileName(QLocale::system());
-        qDebug() << "int main(int, char **)"
-                 << "Asking for licence acceptance:" << eula;
+        qDebug() << sigMain << logAskLicence << eula;
         LicenseAcceptanceDialog dialog(eula);
         if (dialog.exec() != QDialog::Accepted) {
-            qDebug() << "int main(int, char **)"
-                     << "Licence refused";
+            qDebug() << sigMain << logLicenceRefused;
             SignalHandler::closeCrashRecord();
             return ZctiStartup::licenceRefusedExitCode;
         }

@@ -1,5 +1,6 @@
 #include "EncryptedSqliteDbHandler.h"
 
+#include "EncryptedSqliteDbHandlerTexts.h"
 #include "SimpleObfuscator.h"
 #include "Utils.h"
 
@@ -17,19 +18,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace EncryptedSqliteDbHandlerTexts;
+
 namespace
 {
-
-const char kDecryptDb[] = "bool EncryptedSqliteDbHandler::decryptDb()";
-const char kEncryptDb[] = "bool EncryptedSqliteDbHandler::encryptDb()";
-const char kDeleteFiles[] = "void EncryptedSqliteDbHandler::deleteFiles()";
-const char kEncryptOrDecrypt[] = "bool EncryptedSqliteDbHandler::encryptOrDecryptFile(QString, QString, bool)";
 
 const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString previousVersion(const QString &storedFile)
 {
-    return storedFile + QStringLiteral(".tmp");
+    return storedFile + QLatin1String(previousSuffix);
 }
 
 qint64 sizeOf(const QString &path)
@@ -71,7 +69,7 @@ EncryptedSqliteDbHandler::EncryptedSqliteDbHandler(const DbhConfig &dbhConfig, Q
     // run is recognised by the next handler of the same database.
     const QString prefix =
         config.databaseName + QLatin1Char('-') + Utils::md5sum(QFileInfo(storedFile).absoluteFilePath()).left(8);
-    tempFile.setFileTemplate(workDirectory() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX.sqlite"));
+    tempFile.setFileTemplate(workDirectory() + QLatin1Char('/') + prefix + QLatin1String(workFileTemplate));
     if (ensureWorkDirectory(workDirectory()))
         removeStaleWorkFiles(prefix);
     decryptDb();
@@ -87,22 +85,22 @@ EncryptedSqliteDbHandler::~EncryptedSqliteDbHandler()
 
 QString EncryptedSqliteDbHandler::workDirectory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/dbwork");
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QLatin1String(workDirName);
 }
 
 void EncryptedSqliteDbHandler::removeStaleWorkFiles(const QString &prefix)
 {
     QDir dir(workDirectory());
     // A handler killed after it removed its copy leaves the lock file alone.
-    QStringList copies = dir.entryList({prefix + QStringLiteral("-??????.sqlite")}, QDir::Files);
-    for (const QString &lock : dir.entryList({prefix + QStringLiteral("-??????.sqlite.lock")}, QDir::Files)) {
+    QStringList copies = dir.entryList({prefix + QLatin1String(workFilePattern)}, QDir::Files);
+    for (const QString &lock : dir.entryList({prefix + QLatin1String(lockFilePattern)}, QDir::Files)) {
         const QString copy = lock.chopped(5);
         if (!copies.contains(copy))
             copies.append(copy);
     }
     for (const QString &copy : qAsConst(copies)) {
         // A live handler, in this process or another, holds the lock of its copy.
-        if (lockIsHeld(dir.filePath(copy) + QStringLiteral(".lock")))
+        if (lockIsHeld(dir.filePath(copy) + QLatin1String(lockSuffix)))
             continue;
         for (const QString &file : dir.entryList({copy + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
             dir.remove(file);
@@ -116,7 +114,7 @@ bool EncryptedSqliteDbHandler::createWorkFile()
     workFile = tempFile.fileName();
     tempFile.close();
 
-    const QString lockPath = workFile + QStringLiteral(".lock");
+    const QString lockPath = workFile + QLatin1String(lockSuffix);
     if (!m_workLock || m_lockPath != lockPath) {
         m_lockPath = lockPath;
         m_workLock = std::make_unique<QLockFile>(lockPath);
@@ -139,18 +137,18 @@ bool EncryptedSqliteDbHandler::decryptDb()
         workFile.clear();
     }
     if (QFile::exists(storedFile) && sizeOf(storedFile) < 1) {
-        qDebug() << kDecryptDb << "Empty encrypted db file " << storedFile << ", let's drop it...";
+        qDebug() << kDecryptDb << logEmptyStored << storedFile << logDropIt;
         QFile::remove(storedFile);
     }
     if (!createWorkFile()) {
-        qDebug() << kDecryptDb << "Error creating a temporary file";
+        qDebug() << kDecryptDb << logNoTempFile;
         return false;
     }
     if (!QFile::exists(storedFile))
         return true; // a new, empty database
     if (encryptOrDecryptFile(storedFile, workFile, false) && QFile::setPermissions(workFile, kOwnerOnly))
         return QFile::exists(workFile);
-    qDebug() << kDecryptDb << "Unable to decrypt " << storedFile;
+    qDebug() << kDecryptDb << logDecryptFailed << storedFile;
     QFile::remove(workFile);
     workFile.clear();
     return false;
@@ -159,26 +157,24 @@ bool EncryptedSqliteDbHandler::decryptDb()
 bool EncryptedSqliteDbHandler::encryptDb()
 {
     if (workFile.isEmpty() || !QFile::exists(workFile)) {
-        qDebug() << kEncryptDb << "No database to be encrypted " << workFile
-                 << ", the filename is empty or the file doesn't exist!";
+        qDebug() << kEncryptDb << logNothingToEncrypt << workFile << logNoFile;
         return false;
     }
     if (sizeOf(workFile) < 1) {
-        qDebug() << kEncryptDb << "Empty database file " << workFile << ", let's drop it...";
+        qDebug() << kEncryptDb << logEmptyWork << workFile << logDropIt;
         QFile::remove(workFile);
         return false;
     }
     db.close();
     const QString folder = QFileInfo(storedFile).absolutePath();
     if (!QDir().mkpath(folder)) {
-        qDebug() << kEncryptDb << "Unable to create the folder " << folder;
+        qDebug() << kEncryptDb << logNoFolder << folder;
         return false;
     }
     // The stored file is replaced in one step once the new one is complete, so a
     // failure leaves it, and the working copy, as they were.
     if (!encryptOrDecryptFile(workFile, storedFile, true)) {
-        qDebug() << kEncryptDb << "Unable to encrypt " << workFile
-                 << ", an error occurred while performing encryption!";
+        qDebug() << kEncryptDb << logEncryptFailed << workFile << logEncryptError;
         return false;
     }
     QFile::remove(previousVersion(storedFile));
@@ -189,8 +185,7 @@ bool EncryptedSqliteDbHandler::encryptDb()
 void EncryptedSqliteDbHandler::deleteFiles()
 {
     db.close();
-    qDebug() << kDeleteFiles << "Removing both original file" << storedFile << "and database file " << workFile
-             << "...";
+    qDebug() << kDeleteFiles << logRemoving << storedFile << logAndDatabase << workFile << logEllipsis;
     QFile::remove(previousVersion(storedFile));
     QFile::rename(storedFile, previousVersion(storedFile));
     QFile::remove(workFile);
@@ -200,29 +195,29 @@ bool EncryptedSqliteDbHandler::encryptOrDecryptFile(const QString &sourcePath, c
 {
     QFile source(sourcePath);
     if (!source.exists() || !source.open(QIODevice::ReadOnly)) {
-        qDebug() << kEncryptOrDecrypt << "Unable to open " << sourcePath;
+        qDebug() << kEncryptOrDecrypt << logCannotOpen << sourcePath;
         return false;
     }
     QSaveFile target(targetPath);
     // The scrambling has no key: the permission is the protection.
     if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(kOwnerOnly)) {
-        qDebug() << kEncryptOrDecrypt << "Unable to open " << targetPath;
+        qDebug() << kEncryptOrDecrypt << logCannotOpen << targetPath;
         return false;
     }
     while (!source.atEnd()) {
         const QByteArray piece = source.read(pieceSize);
         if (piece.isEmpty() || source.error() != QFileDevice::NoError) {
-            qDebug() << kEncryptOrDecrypt << "Unable to read " << sourcePath << source.errorString();
+            qDebug() << kEncryptOrDecrypt << logCannotRead << sourcePath << source.errorString();
             return false; // the target is left as it was
         }
         const QByteArray out = scramble ? SimpleObfuscator::hide(piece) : SimpleObfuscator::reveal(piece);
         if (target.write(out) != out.size()) {
-            qDebug() << kEncryptOrDecrypt << "Unable to write " << targetPath << target.errorString();
+            qDebug() << kEncryptOrDecrypt << logCannotWrite << targetPath << target.errorString();
             return false;
         }
     }
     if (!target.commit()) {
-        qDebug() << kEncryptOrDecrypt << "Unable to write " << targetPath << target.errorString();
+        qDebug() << kEncryptOrDecrypt << logCannotWrite << targetPath << target.errorString();
         return false;
     }
     return true;

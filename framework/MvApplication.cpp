@@ -1,5 +1,6 @@
 #include "MvApplication.h"
 
+#include "MvApplicationTexts.h"
 #include "ProcessSingletonAlreadyInUseException.h"
 
 #include <QtCore/QDebug>
@@ -8,13 +9,15 @@
 
 #include <cstdlib>
 
+using namespace MvApplicationTexts;
+
 bool MvApplication::ShutdownInProgress = false;
 
 MvApplication::MvApplication(int &argc, char **argv, MvBaseAppConfig config)
     : QApplication(argc, argv)
     , MvBaseApplication(config)
 {
-    qDebug() << "MvApplication::MvApplication(int &, char **, MvBaseAppConfig)" << m_config.toString();
+    qDebug() << sigApplication << m_config.toString();
     if (!m_config.appDisplayName.isEmpty())
         QGuiApplication::setApplicationDisplayName(m_config.appDisplayName);
     ShutdownInProgress = false;
@@ -49,7 +52,7 @@ QString MvApplication::applicationName()
 
 void MvApplication::bailout(QSessionManager &manager)
 {
-    qDebug() << "void MvApplication::bailout(QSessionManager &)";
+    qDebug() << sigBailout;
     ShutdownInProgress = true;
     manager.release();
 }

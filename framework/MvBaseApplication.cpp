@@ -1,5 +1,6 @@
 #include "MvBaseApplication.h"
 
+#include "MvApplicationTexts.h"
 #include "ProcessSingleton.h"
 
 #include <QtCore/QCoreApplication>
@@ -7,6 +8,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
+
+using namespace MvApplicationTexts;
 
 QString MvBaseApplication::applicationDataPath;
 QString MvBaseApplication::winDumpNameWithFullPath;
@@ -23,14 +26,13 @@ MvBaseApplication::MvBaseApplication(MvBaseAppConfig config)
     if (m_config.winDumpFilePath.isEmpty())
         m_config.winDumpFilePath = m_config.appDataPath;
     if (m_config.winDumpFileName.isEmpty())
-        m_config.winDumpFileName = QCoreApplication::applicationName().remove(QStringLiteral(".exe"));
+        m_config.winDumpFileName = QCoreApplication::applicationName().remove(QLatin1String(executableSuffix));
     winDumpNameWithFullPath =
         QDir::toNativeSeparators(m_config.winDumpFilePath + QLatin1Char('/') + m_config.winDumpFileName);
 
-    m_defaultSingleAppMessage =
-        QStringLiteral("FATAL: There is already an app running with UNIQUE appkey: ") + m_config.singleAppKey;
+    m_defaultSingleAppMessage = QLatin1String(alreadyRunning) + m_config.singleAppKey;
 
-    qDebug() << "MvBaseApplication::MvBaseApplication(MvBaseAppConfig)" << config.toString();
+    qDebug() << sigBaseApplication << config.toString();
     removeExtraDumpFiles();
 }
 
@@ -43,14 +45,14 @@ QString MvBaseApplication::getSingleAppErrorMessage() const
 
 void MvBaseApplication::removeExtraDumpFiles()
 {
-    qDebug() << "void MvBaseApplication::removeExtraDumpFiles()";
+    qDebug() << sigRemoveDumps;
     QDir dir(m_config.winDumpFilePath);
-    const QStringList filters{m_config.winDumpFileName + QStringLiteral("*.dmp"), QStringLiteral(".*.dmp")};
+    const QStringList filters{m_config.winDumpFileName + QLatin1String(dumpFilter), QLatin1String(hiddenDumpFilter)};
     const QStringList files = dir.entryList(filters, QDir::Files, QDir::Name | QDir::Reversed);
     qDebug() << files;
     for (int i = qMax(0, m_config.winDumpMaxFiles); i < files.size(); ++i) {
         if (!QFile::remove(dir.filePath(files.at(i))))
-            qDebug() << "Could not delete old dump file:" << files.at(i);
+            qDebug() << dumpNotDeleted << files.at(i);
     }
 }
 

@@ -110,9 +110,7 @@ bool MvBaseDbHandler::executeQuery(QSqlQuery &query)
 void MvBaseDbHandler::queryFailed(ErrorType type, const char *what, const QSqlQuery &query)
 {
     setError(type, query.lastError().text());
-    *logger << TRWL::PRIO_ERROR
-            << QLatin1String(what) + lastErrorText + QStringLiteral(" for query (") + query.lastQuery()
-            + QLatin1Char(')')
+    *logger << TRWL::PRIO_ERROR << QLatin1String(logForQuery).arg(QLatin1String(what), lastErrorText, query.lastQuery())
             << TRWL::endl;
 }
 
@@ -138,7 +136,7 @@ void MvBaseDbHandler::commitAndClose(const QString &context)
 
 void MvBaseDbHandler::rollbackAndClose(const QString &context)
 {
-    *logger << TRWL::PRIO_ERROR << "Query" << context << logRollback << TRWL::endl;
+    *logger << TRWL::PRIO_ERROR << logQuery << context << logRollback << TRWL::endl;
     db.rollback();
     db.close();
 }

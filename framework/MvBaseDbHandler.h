@@ -26,6 +26,8 @@ public:
     static constexpr char logExecuteError[] = "EXECUTE QUERY ERROR - got error: ";
     static constexpr char logCommitFailed[] = "Transaction %1 commit failed";
     static constexpr char logRollback[] = "failed... rolling back transaction";
+    static constexpr char logQuery[] = "Query";
+    static constexpr char logForQuery[] = "%1%2 for query (%3)";
 
     explicit MvBaseDbHandler(const DbhConfig &config, QObject *parent = nullptr);
     ~MvBaseDbHandler() override;

@@ -1,16 +1,19 @@
 #include "MvCoreApplication.h"
 
+#include "MvApplicationTexts.h"
 #include "ProcessSingletonAlreadyInUseException.h"
 
 #include <QtCore/QDebug>
 
 #include <cstdlib>
 
+using namespace MvApplicationTexts;
+
 MvCoreApplication::MvCoreApplication(int &argc, char **argv, MvBaseAppConfig config)
     : QCoreApplication(argc, argv)
     , MvBaseApplication(config)
 {
-    qDebug() << "MvCoreApplication::MvCoreApplication(int &, char **, MvBaseAppConfig)" << config.toString();
+    qDebug() << sigCoreApplication << config.toString();
     if (m_config.singleInstance) {
         try {
             createProcessSingleton();

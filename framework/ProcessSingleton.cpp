@@ -2,12 +2,15 @@
 
 #include "OsalProcessLiveness.h"
 #include "ProcessSingletonAlreadyInUseException.h"
+#include "ProcessSingletonTexts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QSharedMemory>
 
 #include <cstring>
+
+using namespace ProcessSingletonTexts;
 
 ProcessSingleton::ProcessSingleton(const QString &key)
     : m_key(key)
@@ -17,10 +20,9 @@ ProcessSingleton::ProcessSingleton(const QString &key)
 {
     m_usable = m_shmem->create(SegmentSize, QSharedMemory::ReadWrite);
     if (!m_usable && m_shmem->error() == QSharedMemory::AlreadyExists) {
-        qDebug() << "ProcessSingleton::ProcessSingleton(const QString &)"
-                 << "Shmem segment already exists, attaching to it";
+        qDebug() << sigConstructor << segmentExists;
         m_usable = m_shmem->attach(QSharedMemory::ReadWrite);
-        qDebug() << "Shmem attach succeded:" << m_usable;
+        qDebug() << attachResult << m_usable;
     }
     // A segment smaller than the pid slot (made by someone else) is not ours to use.
     if (m_usable && m_shmem->size() < static_cast<int>(sizeof(qint64))) {
@@ -45,8 +47,7 @@ bool ProcessSingleton::alreadyInUse() const
 {
     const qint64 ownPid = QCoreApplication::applicationPid();
     if (!m_usable) {
-        qDebug() << "bool ProcessSingleton::alreadyInUse() const"
-                 << "Read pid: " << 0;
+        qDebug() << sigAlreadyInUse << readPid << 0;
         return false;
     }
     // Read, test and claim under one lock, so two copies started together
@@ -55,8 +56,7 @@ bool ProcessSingleton::alreadyInUse() const
         return false;
     qint64 pid = 0;
     std::memcpy(&pid, m_shmem->constData(), sizeof pid);
-    qDebug() << "bool ProcessSingleton::alreadyInUse() const"
-             << "Read pid: " << pid;
+    qDebug() << sigAlreadyInUse << readPid << pid;
     // Our own id in the record is a stale entry whose id the system gave us again.
     const bool inUse = pid != 0 && pid != ownPid && OsalProcessLiveness().isAlive(pid);
     if (!inUse)

@@ -1,5 +1,7 @@
 #include "ZCredentialStore.h"
 
+#include "ZSettingsTexts.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
@@ -39,7 +41,7 @@ bool ZCredentialStore::run(QKeychain::Job *job, QString *readText)
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!finished)
-        m_lastError = QStringLiteral("the credential store did not answer in time");
+        m_lastError = QLatin1String(ZSettingsText::errorStoreTimeout);
     return finished && ok;
 }
 

@@ -1,30 +1,22 @@
 #include "ZSettings.h"
 
+#include "ZSettingsTexts.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtMultimedia/QSound>
 
+using namespace ZSettingsText;
+
 namespace
 {
-
-const char defaultLongName[] = "Zeltrona CTI 4";
-const char applicationType[] = "ZCTI";
-const char applicationName[] = "ZeltronaCTI";
-// File name of the program this scope belongs to.
-const char deliverableFileName[] = "zcti4.exe";
-const char applicationVersion[] = "4.5.23-r331ba3e";
-const char settingsFileName[] = "zcti.ini";
-const char certsDirName[] = "certs";
-const char rebrandingDirName[] = "rebranding";
-// Where "send log to support" addresses its mail.
-const char supportMailAddress[] = "support@zeltrona.example";
 
 struct State {
     QString appSettingsPath;
     QString longApplicationName = QStringLiteral("%1").arg(QLatin1String(defaultLongName));
-    QString rebrandingPackFile = QStringLiteral("assets.zip");
+    QString rebrandingPackFile = QLatin1String(rebrandingPackFileName);
     int fontSizeIncrement = 0;
 };
 
@@ -101,8 +93,9 @@ QString getRebrandingFilePath(const QString &name)
 
 QString getSoundsDirPath()
 {
-    const QString resources = QStringLiteral("%1/../Resources").arg(QCoreApplication::applicationDirPath());
-    return QStringLiteral("%1/%2").arg(resources, QStringLiteral("sounds"));
+    const QString resources =
+        QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), QLatin1String(resourcesDirName));
+    return QStringLiteral("%1/%2").arg(resources, QLatin1String(soundsDirName));
 }
 
 bool playSound(QString name)
@@ -147,7 +140,7 @@ QString getApplicationName()
 QString getShortApplicationName()
 {
     QString name = QStringLiteral("%1").arg(QLatin1String(deliverableFileName));
-    name.remove(QStringLiteral(".exe"));
+    name.remove(QLatin1String(executableSuffix));
     name.remove(QLatin1Char(' '));
     return name.toUpper();
 }

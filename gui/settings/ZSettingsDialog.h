@@ -306,14 +306,6 @@ public:
     void resetHotKeys();
     void retranslateUi();
 
-    static constexpr char groupCti[] = "CTI";
-    static constexpr char groupDebug[] = "DEBUG";
-    static constexpr char groupFavourites[] = "FAVOURITES";
-    static constexpr char groupActions[] = "ACTIONS";
-    static constexpr char groupGui[] = "GUI";
-    static constexpr char groupReport[] = "CCReport";
-    static constexpr char arrayAnswered[] = "AnsweredCallsTimeThreshold";
-    static constexpr char arrayLost[] = "LostCallsTimeThreshold";
     static constexpr int unsetThreshold = 99999999;
 
     // Item data roles of the actions table.

@@ -320,7 +320,7 @@ void ZSettingsDialog::resetHotKeys()
     logItems(TRWL::PRIO_INFO, {QLatin1String(logUnregistering)});
     const bool unregistered = m_rapidCallShortcut->unregister();
     logItems(TRWL::PRIO_INFO,
-             {QLatin1String(logUnregistration), unregistered ? QStringLiteral("succeded") : QStringLiteral("failed")});
+             {QLatin1String(logUnregistration), unregistered ? QLatin1String(logSucceded) : QLatin1String(logFailed)});
     logItems(TRWL::PRIO_INFO, {QLatin1String(logUpdatingShortcut), next});
     registerRapidCallKey(next);
 

@@ -30,8 +30,6 @@ using namespace ZSettingsDialogText;
 namespace
 {
 
-const char keyPassword[] = "password";
-const char credentialKeyPrefix[] = "CTI password ";
 const quint16 defaultContactsRefresh = 600;
 const quint16 defaultCdrRefresh = 90;
 const quint16 defaultCodecOrderRefresh = 30;
@@ -150,16 +148,16 @@ void ZSettingsDialog::writeOverrides()
         if (s.isSet)
             settings.setValue(key(k), s.value);
     };
-    writeIfSet("Zaddress", m_config.ctiAddress);
-    writeIfSet("user", m_config.user);
+    writeIfSet(keyZaddress, m_config.ctiAddress);
+    writeIfSet(keyUser, m_config.user);
     if (m_config.password.isSet)
         writePassword(settings, SimpleObfuscator::reveal(m_config.password.value), m_config.password.value);
     if (m_config.appMode.isSet)
-        settings.setValue(key("License"), m_config.appMode.value);
-    writeIfSet("SIPProxyAddress", m_config.sipProxyAddress);
-    writeIfSet("SIPRegistrarAddress", m_config.sipRegistrarAddress);
-    writeIfSet("account", m_config.account);
-    settings.setValue(key("eulaOk"), true);
+        settings.setValue(key(keyLicense), m_config.appMode.value);
+    writeIfSet(keySIPProxyAddress, m_config.sipProxyAddress);
+    writeIfSet(keySIPRegistrarAddress, m_config.sipRegistrarAddress);
+    writeIfSet(keyAccount, m_config.account);
+    settings.setValue(key(keyEulaOk), true);
 
     int language;
     if (m_fileExisted) {
@@ -176,7 +174,7 @@ void ZSettingsDialog::writeOverrides()
 
 int ZSettingsDialog::readLanguage(QSettings &settings) const
 {
-    return readBounded(settings, "Language", ui->cbLanguage->currentIndex(), 0, 2, 0);
+    return readBounded(settings, keyLanguage, ui->cbLanguage->currentIndex(), 0, 2, 0);
 }
 
 void ZSettingsDialog::writePassword(QSettings &settings, const QString &clearPassword, const QString &scrambled)
@@ -224,7 +222,7 @@ void ZSettingsDialog::init()
     } else {
         SettingsFile settings;
         readCtiGroup(settings);
-        m_dumpLinkoraMessages = readFlag(settings, "DEBUG/dumpLinkoraMessages", false);
+        m_dumpLinkoraMessages = readFlag(settings, keyDumpLinkoraMessages, false);
         readFavourites(settings);
         readActions(settings);
         readGuiGroup(settings);
@@ -239,85 +237,85 @@ void ZSettingsDialog::init()
 void ZSettingsDialog::readCtiGroup(QSettings &s)
 {
     s.beginGroup(key(groupCti));
-    m_config.ctiAddress = s.value(key("Zaddress")).toString();
-    m_config.user = s.value(key("user")).toString();
+    m_config.ctiAddress = s.value(key(keyZaddress)).toString();
+    m_config.user = s.value(key(keyUser)).toString();
     readPassword(s);
-    m_config.account = s.value(key("account")).toString();
-    m_inForce.appMode = readBounded(s, "License", ui->cbLicense->currentIndex(), 0, ui->cbLicense->count() - 1, 0);
+    m_config.account = s.value(key(keyAccount)).toString();
+    m_inForce.appMode = readBounded(s, keyLicense, ui->cbLicense->currentIndex(), 0, ui->cbLicense->count() - 1, 0);
     m_config.appMode = m_inForce.appMode;
 
     // Older files name the registrar "SIPaddress".
-    if (!s.contains(key("SIPRegistrarAddress"))) {
-        const QString old = s.value(key("SIPaddress")).toString();
-        s.remove(key("SIPaddress"));
+    if (!s.contains(key(keySIPRegistrarAddress))) {
+        const QString old = s.value(key(keySIPaddress)).toString();
+        s.remove(key(keySIPaddress));
         if (!old.isEmpty())
-            s.setValue(key("SIPRegistrarAddress"), old);
+            s.setValue(key(keySIPRegistrarAddress), old);
     }
-    m_config.sipProtocol = s.value(key("SIPProtocol"), QStringLiteral("UDP")).toString();
-    if (!s.value(key("SIPRegistrarAddress")).toString().isEmpty())
-        m_config.sipRegistrarAddress = s.value(key("SIPRegistrarAddress"), m_config.ctiAddress.value).toString();
+    m_config.sipProtocol = s.value(key(keySIPProtocol), QStringLiteral("UDP")).toString();
+    if (!s.value(key(keySIPRegistrarAddress)).toString().isEmpty())
+        m_config.sipRegistrarAddress = s.value(key(keySIPRegistrarAddress), m_config.ctiAddress.value).toString();
     else
         m_config.sipRegistrarAddress = m_config.ctiAddress.value;
     // The save writes the proxy of the configuration: keep the two in step.
-    m_inForce.sipProxy = s.value(key("SIPProxyAddress")).toString();
+    m_inForce.sipProxy = s.value(key(keySIPProxyAddress)).toString();
     m_config.sipProxyAddress = m_inForce.sipProxy;
 
-    m_config.spkDevice = s.value(key("spkdevice")).toString();
-    m_config.ringDevice = s.value(key("ringdevice")).toString();
-    m_config.micDevice = s.value(key("micdevice")).toString();
-    m_config.micVol = readBounded(s, "micVol", 100, 0, 100, 100);
-    m_config.spkVol = readBounded(s, "spkVol", 100, 0, 100, 100);
-    m_config.sipTos = quint8(s.value(key("SipTos"), 0).toUInt());
-    m_config.audioTos = quint8(s.value(key("AudioTos"), 0).toUInt());
+    m_config.spkDevice = s.value(key(keySpkdevice)).toString();
+    m_config.ringDevice = s.value(key(keyRingdevice)).toString();
+    m_config.micDevice = s.value(key(keyMicdevice)).toString();
+    m_config.micVol = readBounded(s, keyMicVol, 100, 0, 100, 100);
+    m_config.spkVol = readBounded(s, keySpkVol, 100, 0, 100, 100);
+    m_config.sipTos = quint8(s.value(key(keySipTos), 0).toUInt());
+    m_config.audioTos = quint8(s.value(key(keyAudioTos), 0).toUInt());
     m_config.cdrFilterValue =
-        ZctiConfig::ZCdrFilterFlags(int(s.value(key("cdrFilterValue"), allCdrFilters).toUInt() & allCdrFilters));
-    m_config.minJitterBufferMillis = quint16(s.value(key("MinJitterBufferMillis"), 0).toUInt());
-    m_config.maxJitterBufferMillis = quint16(s.value(key("MaxJitterBufferMillis"), 0).toUInt());
-    m_config.secondsWithoutMediaBeforeHangup = quint8(s.value(key("SecondsWithoutMediaBeforeHangup"), 0).toUInt());
+        ZctiConfig::ZCdrFilterFlags(int(s.value(key(keyCdrFilterValue), allCdrFilters).toUInt() & allCdrFilters));
+    m_config.minJitterBufferMillis = quint16(s.value(key(keyMinJitterBufferMillis), 0).toUInt());
+    m_config.maxJitterBufferMillis = quint16(s.value(key(keyMaxJitterBufferMillis), 0).toUInt());
+    m_config.secondsWithoutMediaBeforeHangup = quint8(s.value(key(keySecondsWithoutMediaBeforeHangup), 0).toUInt());
 
-    m_inForce.startMinimized = readFlag(s, "startMinimized", ui->cbStartMinimized->isChecked());
-    m_inForce.outlookImport = readFlag(s, "importOutlookContacts", ui->cbOutlookImport->isChecked());
-    m_inForce.extenActions = readFlag(s, "actionsToExten", ui->cbExtenAction->isChecked());
-    m_inForce.outboundActions = readFlag(s, "outboundActions", ui->cbOutboundAction->isChecked());
-    m_inForce.c2cActions = readFlag(s, "actionsOnC2c", ui->cbC2cAction->isChecked());
-    m_inForce.copyToCall = readFlag(s, "CopyToCall", ui->chkCopy2CallEnabled->isChecked());
-    m_inForce.popupCall = readFlag(s, "PopupCall", ui->chkPopup->isChecked());
-    m_inForce.checkUpdatesAtStartup = readFlag(s, "checkUpdatesAtStartup", ui->chkCheckUpdatesAtStartup->isChecked());
+    m_inForce.startMinimized = readFlag(s, keyStartMinimized, ui->cbStartMinimized->isChecked());
+    m_inForce.outlookImport = readFlag(s, keyImportOutlookContacts, ui->cbOutlookImport->isChecked());
+    m_inForce.extenActions = readFlag(s, keyActionsToExten, ui->cbExtenAction->isChecked());
+    m_inForce.outboundActions = readFlag(s, keyOutboundActions, ui->cbOutboundAction->isChecked());
+    m_inForce.c2cActions = readFlag(s, keyActionsOnC2c, ui->cbC2cAction->isChecked());
+    m_inForce.copyToCall = readFlag(s, keyCopyToCall, ui->chkCopy2CallEnabled->isChecked());
+    m_inForce.popupCall = readFlag(s, keyPopupCall, ui->chkPopup->isChecked());
+    m_inForce.checkUpdatesAtStartup = readFlag(s, keyCheckUpdatesAtStartup, ui->chkCheckUpdatesAtStartup->isChecked());
     bool ok = false;
-    const int minutes = s.value(key("checkUpdatesTimeoutMins"), 60).toInt(&ok);
+    const int minutes = s.value(key(keyCheckUpdatesTimeoutMins), 60).toInt(&ok);
     m_inForce.checkUpdatesMinutes = ok && minutes >= 0 ? qBound(10, minutes, 1440) : -1;
-    const int days = s.value(key("maxCdrViewDays"), ui->spinMaxCdrViewDays->value()).toInt(&ok);
+    const int days = s.value(key(keyMaxCdrViewDays), ui->spinMaxCdrViewDays->value()).toInt(&ok);
     m_inForce.maxCdrViewDays = ok ? qBound(1, days, 30) : ui->spinMaxCdrViewDays->value();
     m_config.language = readLanguage(s);
-    m_inForce.pauseOnLogoff = readFlag(s, "PauseOnLogoff", ui->chkPauseOnLogoff->isChecked());
-    m_inForce.pauseOnQueueCall = readFlag(s, "PauseOnIncomingCall", ui->chkPauseOnQueueAnswer->isChecked());
+    m_inForce.pauseOnLogoff = readFlag(s, keyPauseOnLogoff, ui->chkPauseOnLogoff->isChecked());
+    m_inForce.pauseOnQueueCall = readFlag(s, keyPauseOnIncomingCall, ui->chkPauseOnQueueAnswer->isChecked());
     m_inForce.rapidCallMods =
-        s.value(key("rapidCallMods"), QString::number(ui->cbRapidCallModifier->currentIndex())).toString();
-    m_inForce.rapidCallKey = s.value(key("rapidCallKey"), QStringLiteral("1")).toString();
+        s.value(key(keyRapidCallMods), QString::number(ui->cbRapidCallModifier->currentIndex())).toString();
+    m_inForce.rapidCallKey = s.value(key(keyRapidCallKey), QStringLiteral("1")).toString();
     if (m_systemShortcutsEnabled)
         registerRapidCallKey(m_inForce.rapidCallMods + QLatin1Char('+') + m_inForce.rapidCallKey);
-    m_useLocalSipRegistrar = s.value(key("useLocalSipRegistrar"), false).toBool();
+    m_useLocalSipRegistrar = s.value(key(keyUseLocalSipRegistrar), false).toBool();
 
-    m_config.queueNames = s.value(key("queueNames")).toString();
+    m_config.queueNames = s.value(key(keyQueueNames)).toString();
     m_config.contactsRefreshTimeoutSecs =
-        quint16(s.value(key("contactsRefreshTimeoutSecs"), defaultContactsRefresh).toUInt());
-    m_config.cdrRefreshTimeoutSecs = quint16(s.value(key("cdrRefreshTimeoutSecs"), defaultCdrRefresh).toUInt());
+        quint16(s.value(key(keyContactsRefreshTimeoutSecs), defaultContactsRefresh).toUInt());
+    m_config.cdrRefreshTimeoutSecs = quint16(s.value(key(keyCdrRefreshTimeoutSecs), defaultCdrRefresh).toUInt());
     m_config.codecOrderRefreshTimeoutSecs =
-        quint16(s.value(key("codecOrderRefreshTimeoutSecs"), defaultCodecOrderRefresh).toUInt());
+        quint16(s.value(key(keyCodecOrderRefreshTimeoutSecs), defaultCodecOrderRefresh).toUInt());
     m_config.identitiesRefreshTimeoutSecs =
-        quint16(s.value(key("identitiesRefreshTimeoutSecs"), defaultIdentitiesRefresh).toUInt());
+        quint16(s.value(key(keyIdentitiesRefreshTimeoutSecs), defaultIdentitiesRefresh).toUInt());
     m_config.queueStatsRefreshTimeoutSecs =
-        quint16(s.value(key("queueStatsRefreshTimeoutSecs"), defaultQueueStatsRefresh).toUInt());
-    const QString folders = s.value(key("excludedOutlookFolders")).toString();
+        quint16(s.value(key(keyQueueStatsRefreshTimeoutSecs), defaultQueueStatsRefresh).toUInt());
+    const QString folders = s.value(key(keyExcludedOutlookFolders)).toString();
     m_config.excludedOutlookFolders = folders.isEmpty() ? QStringList() : folders.split(QLatin1Char(';'));
-    m_config.chatKeepAliveSendIntervalSecs = s.value(key("chatKeepAliveSendIntervalSecs"), 120).toInt();
-    m_config.echoCanceller = s.value(key("echoCanceller")).toString() != QLatin1String("off");
-    m_config.echoCancellerLmsFilter = s.value(key("echoCancellerLmsFilter")).toString() == QLatin1String("on");
-    m_config.echoSuppressor = s.value(key("echoSuppressor")).toString() != QLatin1String("off");
-    m_config.suppressorLowerThreshold = s.value(key("suppressorLowerThreshold"), 10.0).toDouble();
-    m_config.suppressorUpperThreshold = s.value(key("suppressorUpperThreshold"), 40.0).toDouble();
-    m_config.suppressorDivider = s.value(key("suppressorDivider"), 15).toInt();
-    m_config.suppressorConvergenceMillis = s.value(key("suppressorConvergenceMillis"), 4000).toInt();
+    m_config.chatKeepAliveSendIntervalSecs = s.value(key(keyChatKeepAliveSendIntervalSecs), 120).toInt();
+    m_config.echoCanceller = s.value(key(keyEchoCanceller)).toString() != QLatin1String("off");
+    m_config.echoCancellerLmsFilter = s.value(key(keyEchoCancellerLmsFilter)).toString() == QLatin1String("on");
+    m_config.echoSuppressor = s.value(key(keyEchoSuppressor)).toString() != QLatin1String("off");
+    m_config.suppressorLowerThreshold = s.value(key(keySuppressorLowerThreshold), 10.0).toDouble();
+    m_config.suppressorUpperThreshold = s.value(key(keySuppressorUpperThreshold), 40.0).toDouble();
+    m_config.suppressorDivider = s.value(key(keySuppressorDivider), 15).toInt();
+    m_config.suppressorConvergenceMillis = s.value(key(keySuppressorConvergenceMillis), 4000).toInt();
     s.endGroup();
 }
 
@@ -327,7 +325,7 @@ void ZSettingsDialog::readFavourites(QSettings &s)
     s.beginGroup(key(groupFavourites));
     const int count = s.childGroups().size();
     for (int i = 1; i <= count; ++i)
-        m_favourites << s.value(QStringLiteral("%1/contact").arg(i)).toString();
+        m_favourites << s.value(QStringLiteral("%1/%2").arg(i).arg(key(keyContact))).toString();
     s.endGroup();
 }
 
@@ -338,9 +336,9 @@ void ZSettingsDialog::readActions(QSettings &s)
     const int count = s.childGroups().size();
     for (int i = 1; i <= count; ++i) {
         const QString entry = QString::number(i) + QLatin1Char('/');
-        const ZctiAction action(s.value(entry + QLatin1String("event"), 0).toInt(),
-                                s.value(entry + QLatin1String("actionType"), 0).toInt(),
-                                s.value(entry + QLatin1String("actionText")).toString());
+        const ZctiAction action(s.value(entry + QLatin1String(keyEvent), 0).toInt(),
+                                s.value(entry + QLatin1String(keyActionType), 0).toInt(),
+                                s.value(entry + QLatin1String(keyActionText)).toString());
         m_actions.insert(action.key(), action);
     }
     s.endGroup();
@@ -349,18 +347,18 @@ void ZSettingsDialog::readActions(QSettings &s)
 void ZSettingsDialog::readGuiGroup(QSettings &s)
 {
     s.beginGroup(key(groupGui));
-    m_x = s.value(key("x"), 0).toInt();
-    m_y = s.value(key("y"), 0).toInt();
-    m_width = s.value(key("width"), 0).toInt();
-    m_height = s.value(key("height"), 0).toInt();
-    m_slimMode = s.value(key("slimMode"), 0).toInt();
-    m_keypad = s.value(key("keypad"), 1).toInt();
-    m_volumes = s.value(key("volumes"), 1).toInt();
-    m_qcallsCount = s.value(key("qcallsCount"), 0).toInt();
-    m_funcButtons = s.value(key("funcButtons"), 1).toInt();
-    m_layoutLocked = readFlag(s, "layoutLock", false);
-    m_visuallyImpaired = s.value(key("visuallyImpaired"), 0).toInt() != 0;
-    m_playTones = s.value(key("playTones"), 0).toInt() != 0;
+    m_x = s.value(key(keyX), 0).toInt();
+    m_y = s.value(key(keyY), 0).toInt();
+    m_width = s.value(key(keyWidth), 0).toInt();
+    m_height = s.value(key(keyHeight), 0).toInt();
+    m_slimMode = s.value(key(keySlimMode), 0).toInt();
+    m_keypad = s.value(key(keyKeypad), 1).toInt();
+    m_volumes = s.value(key(keyVolumes), 1).toInt();
+    m_qcallsCount = s.value(key(keyQcallsCount), 0).toInt();
+    m_funcButtons = s.value(key(keyFuncButtons), 1).toInt();
+    m_layoutLocked = readFlag(s, keyLayoutLock, false);
+    m_visuallyImpaired = s.value(key(keyVisuallyImpaired), 0).toInt() != 0;
+    m_playTones = s.value(key(keyPlayTones), 0).toInt() != 0;
     s.endGroup();
 }
 
@@ -370,13 +368,14 @@ void ZSettingsDialog::readReportGroup(QSettings &s)
     const auto readThresholds = [&s](const char *array, QList<int> &list) {
         list.clear();
         for (int i = 1; i <= 5; ++i)
-            list << s.value(QStringLiteral("%1/%2/threshold").arg(QLatin1String(array)).arg(i), unsetThreshold).toInt();
+            list << s.value(QStringLiteral("%1/%2/%3").arg(key(array)).arg(i).arg(key(keyThreshold)), unsetThreshold)
+                        .toInt();
     };
     readThresholds(arrayAnswered, m_answeredThresholds);
     readThresholds(arrayLost, m_lostThresholds);
     s.beginGroup(key(groupReport));
-    m_reportPeriod = LINKORA::periodTypeFromString(s.value(key("period"), QStringLiteral("TODAY")).toString());
-    m_reportFileName = s.value(key("outputFileName")).toString();
+    m_reportPeriod = LINKORA::periodTypeFromString(s.value(key(keyPeriod), QStringLiteral("TODAY")).toString());
+    m_reportFileName = s.value(key(keyOutputFileName)).toString();
     s.endGroup();
 }
 
@@ -385,21 +384,21 @@ void ZSettingsDialog::saveParameters()
     m_inForce = m_edited;
     SettingsFile settings;
     writeCtiGroup(settings);
-    settings.setValue(QStringLiteral("%1/dumpLinkoraMessages").arg(key(groupDebug)), int(m_dumpLinkoraMessages));
+    settings.setValue(key(keyDumpLinkoraMessages), int(m_dumpLinkoraMessages));
     writeActions(settings);
 
     settings.beginGroup(key(groupGui));
-    settings.setValue(key("x"), m_x);
-    settings.setValue(key("y"), m_y);
-    settings.setValue(key("width"), m_width);
-    settings.setValue(key("height"), m_height);
-    settings.setValue(key("slimMode"), m_slimMode);
-    settings.setValue(key("keypad"), m_keypad);
-    settings.setValue(key("volumes"), m_volumes);
-    settings.setValue(key("qcallsCount"), m_qcallsCount);
-    settings.setValue(key("funcButtons"), m_funcButtons);
-    settings.setValue(key("visuallyImpaired"), int(m_visuallyImpaired));
-    settings.setValue(key("playTones"), int(m_playTones));
+    settings.setValue(key(keyX), m_x);
+    settings.setValue(key(keyY), m_y);
+    settings.setValue(key(keyWidth), m_width);
+    settings.setValue(key(keyHeight), m_height);
+    settings.setValue(key(keySlimMode), m_slimMode);
+    settings.setValue(key(keyKeypad), m_keypad);
+    settings.setValue(key(keyVolumes), m_volumes);
+    settings.setValue(key(keyQcallsCount), m_qcallsCount);
+    settings.setValue(key(keyFuncButtons), m_funcButtons);
+    settings.setValue(key(keyVisuallyImpaired), int(m_visuallyImpaired));
+    settings.setValue(key(keyPlayTones), int(m_playTones));
     settings.endGroup();
     commit(settings);
 }
@@ -407,51 +406,51 @@ void ZSettingsDialog::saveParameters()
 void ZSettingsDialog::writeCtiGroup(QSettings &s)
 {
     s.beginGroup(key(groupCti));
-    s.setValue(key("Zaddress"), m_config.ctiAddress.value);
-    s.setValue(key("user"), m_config.user.value);
-    s.setValue(key("utf8pwd"), true);
+    s.setValue(key(keyZaddress), m_config.ctiAddress.value);
+    s.setValue(key(keyUser), m_config.user.value);
+    s.setValue(key(keyUtf8pwd), true);
     writePassword(s, m_config.password.value, SimpleObfuscator::hide(m_config.password.value));
-    s.setValue(key("account"), m_config.account.value);
-    s.setValue(key("License"), m_inForce.appMode);
-    s.setValue(key("SIPRegistrarAddress"), m_config.sipRegistrarAddress.value);
-    s.setValue(key("SIPProxyAddress"), m_config.sipProxyAddress.value);
-    s.setValue(key("SIPProtocol"), m_config.sipProtocol.value);
-    s.setValue(key("spkdevice"), m_config.spkDevice.value);
-    s.setValue(key("micdevice"), m_config.micDevice.value);
-    s.setValue(key("ringdevice"), m_config.ringDevice.value);
-    s.setValue(key("cdrFilterValue"), uint(m_config.cdrFilterValue));
-    s.setValue(key("startMinimized"), int(m_inForce.startMinimized));
-    s.setValue(key("PauseOnLogoff"), int(m_inForce.pauseOnLogoff));
-    s.setValue(key("PauseOnIncomingCall"), int(m_inForce.pauseOnQueueCall));
-    s.setValue(key("CopyToCall"), int(m_inForce.copyToCall));
-    s.setValue(key("PopupCall"), int(m_inForce.popupCall));
-    s.setValue(key("Language"), m_config.language.value);
-    s.setValue(key("actionsToExten"), int(m_inForce.extenActions));
-    s.setValue(key("outboundActions"), int(m_inForce.outboundActions));
-    s.setValue(key("actionsOnC2c"), int(m_inForce.c2cActions));
-    s.setValue(key("importOutlookContacts"), int(m_inForce.outlookImport));
-    s.setValue(key("checkUpdatesAtStartup"), int(m_inForce.checkUpdatesAtStartup));
-    s.setValue(key("checkUpdatesTimeoutMins"), m_inForce.checkUpdatesMinutes);
-    s.setValue(key("maxCdrViewDays"), m_inForce.maxCdrViewDays);
-    s.setValue(key("rapidCallMods"), m_inForce.rapidCallMods);
-    s.setValue(key("rapidCallKey"), m_inForce.rapidCallKey);
-    s.setValue(key("useLocalSipRegistrar"), m_useLocalSipRegistrar);
-    s.setValue(key("MinJitterBufferMillis"), uint(m_config.minJitterBufferMillis));
-    s.setValue(key("MaxJitterBufferMillis"), uint(m_config.maxJitterBufferMillis));
-    s.setValue(key("SecondsWithoutMediaBeforeHangup"), uint(m_config.secondsWithoutMediaBeforeHangup));
+    s.setValue(key(keyAccount), m_config.account.value);
+    s.setValue(key(keyLicense), m_inForce.appMode);
+    s.setValue(key(keySIPRegistrarAddress), m_config.sipRegistrarAddress.value);
+    s.setValue(key(keySIPProxyAddress), m_config.sipProxyAddress.value);
+    s.setValue(key(keySIPProtocol), m_config.sipProtocol.value);
+    s.setValue(key(keySpkdevice), m_config.spkDevice.value);
+    s.setValue(key(keyMicdevice), m_config.micDevice.value);
+    s.setValue(key(keyRingdevice), m_config.ringDevice.value);
+    s.setValue(key(keyCdrFilterValue), uint(m_config.cdrFilterValue));
+    s.setValue(key(keyStartMinimized), int(m_inForce.startMinimized));
+    s.setValue(key(keyPauseOnLogoff), int(m_inForce.pauseOnLogoff));
+    s.setValue(key(keyPauseOnIncomingCall), int(m_inForce.pauseOnQueueCall));
+    s.setValue(key(keyCopyToCall), int(m_inForce.copyToCall));
+    s.setValue(key(keyPopupCall), int(m_inForce.popupCall));
+    s.setValue(key(keyLanguage), m_config.language.value);
+    s.setValue(key(keyActionsToExten), int(m_inForce.extenActions));
+    s.setValue(key(keyOutboundActions), int(m_inForce.outboundActions));
+    s.setValue(key(keyActionsOnC2c), int(m_inForce.c2cActions));
+    s.setValue(key(keyImportOutlookContacts), int(m_inForce.outlookImport));
+    s.setValue(key(keyCheckUpdatesAtStartup), int(m_inForce.checkUpdatesAtStartup));
+    s.setValue(key(keyCheckUpdatesTimeoutMins), m_inForce.checkUpdatesMinutes);
+    s.setValue(key(keyMaxCdrViewDays), m_inForce.maxCdrViewDays);
+    s.setValue(key(keyRapidCallMods), m_inForce.rapidCallMods);
+    s.setValue(key(keyRapidCallKey), m_inForce.rapidCallKey);
+    s.setValue(key(keyUseLocalSipRegistrar), m_useLocalSipRegistrar);
+    s.setValue(key(keyMinJitterBufferMillis), uint(m_config.minJitterBufferMillis));
+    s.setValue(key(keyMaxJitterBufferMillis), uint(m_config.maxJitterBufferMillis));
+    s.setValue(key(keySecondsWithoutMediaBeforeHangup), uint(m_config.secondsWithoutMediaBeforeHangup));
     if (!m_config.queueNames.isEmpty())
-        s.setValue(key("queueNames"), m_config.queueNames);
+        s.setValue(key(keyQueueNames), m_config.queueNames);
     const auto writeIfNotDefault = [&s](const char *k, quint16 value, quint16 def) {
         if (value != def)
             s.setValue(key(k), uint(value));
     };
-    writeIfNotDefault("contactsRefreshTimeoutSecs", m_config.contactsRefreshTimeoutSecs, defaultContactsRefresh);
-    writeIfNotDefault("cdrRefreshTimeoutSecs", m_config.cdrRefreshTimeoutSecs, defaultCdrRefresh);
-    writeIfNotDefault("codecOrderRefreshTimeoutSecs", m_config.codecOrderRefreshTimeoutSecs, defaultCodecOrderRefresh);
-    writeIfNotDefault("identitiesRefreshTimeoutSecs", m_config.identitiesRefreshTimeoutSecs, defaultIdentitiesRefresh);
-    writeIfNotDefault("queueStatsRefreshTimeoutSecs", m_config.queueStatsRefreshTimeoutSecs, defaultQueueStatsRefresh);
+    writeIfNotDefault(keyContactsRefreshTimeoutSecs, m_config.contactsRefreshTimeoutSecs, defaultContactsRefresh);
+    writeIfNotDefault(keyCdrRefreshTimeoutSecs, m_config.cdrRefreshTimeoutSecs, defaultCdrRefresh);
+    writeIfNotDefault(keyCodecOrderRefreshTimeoutSecs, m_config.codecOrderRefreshTimeoutSecs, defaultCodecOrderRefresh);
+    writeIfNotDefault(keyIdentitiesRefreshTimeoutSecs, m_config.identitiesRefreshTimeoutSecs, defaultIdentitiesRefresh);
+    writeIfNotDefault(keyQueueStatsRefreshTimeoutSecs, m_config.queueStatsRefreshTimeoutSecs, defaultQueueStatsRefresh);
     if (!m_config.excludedOutlookFolders.isEmpty())
-        s.setValue(key("excludedOutlookFolders"), m_config.excludedOutlookFolders.join(QLatin1Char(';')));
+        s.setValue(key(keyExcludedOutlookFolders), m_config.excludedOutlookFolders.join(QLatin1Char(';')));
     s.endGroup();
 }
 
@@ -462,9 +461,9 @@ void ZSettingsDialog::writeActions(QSettings &s)
     int i = 0;
     for (const ZctiAction &action : qAsConst(m_actions)) {
         const QString entry = QString::number(++i) + QLatin1Char('/');
-        s.setValue(entry + QLatin1String("event"), action.event);
-        s.setValue(entry + QLatin1String("actionType"), action.actionType);
-        s.setValue(entry + QLatin1String("actionText"), action.text);
+        s.setValue(entry + QLatin1String(keyEvent), action.event);
+        s.setValue(entry + QLatin1String(keyActionType), action.actionType);
+        s.setValue(entry + QLatin1String(keyActionText), action.text);
     }
     s.endGroup();
 }
@@ -474,8 +473,8 @@ void ZSettingsDialog::saveAudioVolumes(int mic, int speaker)
     m_config.micVol = mic;
     m_config.spkVol = speaker;
     SettingsFile settings;
-    settings.setValue(QStringLiteral("%1/micVol").arg(key(groupCti)), mic);
-    settings.setValue(QStringLiteral("%1/spkVol").arg(key(groupCti)), speaker);
+    settings.setValue(QStringLiteral("%1/%2").arg(key(groupCti), key(keyMicVol)), mic);
+    settings.setValue(QStringLiteral("%1/%2").arg(key(groupCti), key(keySpkVol)), speaker);
     commit(settings);
 }
 
@@ -490,15 +489,15 @@ void ZSettingsDialog::saveReportParameters(LINKORA::PeriodType period,
     m_reportFileName = fileName;
     SettingsFile settings;
     settings.beginGroup(key(groupReport));
-    settings.setValue(key("period"), LINKORA::periodTypeToString(period));
-    settings.setValue(key("outputFileName"), fileName);
+    settings.setValue(key(keyPeriod), LINKORA::periodTypeToString(period));
+    settings.setValue(key(keyOutputFileName), fileName);
     settings.endGroup();
     const auto writeArray = [&settings](const char *array, const QList<int> &list) {
         settings.remove(key(array));
         settings.beginWriteArray(key(array), list.size());
         for (int i = 0; i < list.size(); ++i) {
             settings.setArrayIndex(i);
-            settings.setValue(QStringLiteral("threshold"), list.at(i));
+            settings.setValue(key(keyThreshold), list.at(i));
         }
         settings.endArray();
     };
@@ -511,7 +510,7 @@ void ZSettingsDialog::saveLayoutsLock(bool locked)
 {
     m_layoutLocked = locked;
     SettingsFile settings;
-    settings.setValue(QStringLiteral("%1/layoutLock").arg(key(groupGui)), int(locked));
+    settings.setValue(QStringLiteral("%1/%2").arg(key(groupGui), key(keyLayoutLock)), int(locked));
     commit(settings);
 }
 
@@ -519,8 +518,8 @@ void ZSettingsDialog::saveLayouts(QByteArray mainState, QByteArray linesState)
 {
     SettingsFile settings;
     settings.beginGroup(key(groupGui));
-    settings.setValue(key("mainSplitterState"), mainState);
-    settings.setValue(key("linesSplitterState"), linesState);
+    settings.setValue(key(keyMainSplitterState), mainState);
+    settings.setValue(key(keyLinesSplitterState), linesState);
     settings.endGroup();
     commit(settings);
 }
@@ -529,8 +528,8 @@ void ZSettingsDialog::restoreLayouts(QSplitter *mainSplitter, QSplitter *linesSp
 {
     SettingsFile settings;
     settings.beginGroup(key(groupGui));
-    const QByteArray mainState = settings.value(key("mainSplitterState")).toByteArray();
-    const QByteArray linesState = settings.value(key("linesSplitterState")).toByteArray();
+    const QByteArray mainState = settings.value(key(keyMainSplitterState)).toByteArray();
+    const QByteArray linesState = settings.value(key(keyLinesSplitterState)).toByteArray();
     settings.endGroup();
     if (mainSplitter && !mainState.isEmpty())
         mainSplitter->restoreState(mainState);
@@ -542,10 +541,10 @@ void ZSettingsDialog::saveTablesHeaders(QByteArray fav, QByteArray ext, QByteArr
 {
     SettingsFile settings;
     settings.beginGroup(key(groupGui));
-    settings.setValue(key("favTabState"), fav);
-    settings.setValue(key("extTabState"), ext);
-    settings.setValue(key("contTabState"), cont);
-    settings.setValue(key("cdrTabState"), cdr);
+    settings.setValue(key(keyFavTabState), fav);
+    settings.setValue(key(keyExtTabState), ext);
+    settings.setValue(key(keyContTabState), cont);
+    settings.setValue(key(keyCdrTabState), cdr);
     settings.endGroup();
     commit(settings);
 }
@@ -553,10 +552,10 @@ void ZSettingsDialog::saveTablesHeaders(QByteArray fav, QByteArray ext, QByteArr
 bool ZSettingsDialog::restoreTableHeaders(QTreeView *view)
 {
     static const QHash<QString, QString> keys{
-        {QStringLiteral("tvFavourites"), QStringLiteral("favTabState")},
-        {QStringLiteral("tvExtensions"), QStringLiteral("extTabState")},
-        {QStringLiteral("tvContacts"), QStringLiteral("contTabState")},
-        {QStringLiteral("tvCdr"), QStringLiteral("cdrTabState")},
+        {QStringLiteral("tvFavourites"), key(keyFavTabState)},
+        {QStringLiteral("tvExtensions"), key(keyExtTabState)},
+        {QStringLiteral("tvContacts"), key(keyContTabState)},
+        {QStringLiteral("tvCdr"), key(keyCdrTabState)},
     };
     const QString name = view ? view->objectName() : QString();
     const QString stateKey = keys.value(name);
@@ -566,25 +565,22 @@ bool ZSettingsDialog::restoreTableHeaders(QTreeView *view)
 
     QHeaderView *header = view->header();
     const int columns = header->count();
-    qDebug() << "table col count:" << columns;
+    qDebug() << debugColumnCount << columns;
     const QByteArray kept = header->saveState();
     const bool applied = header->restoreState(saved);
-    qDebug() << "restored table col count:" << header->count();
+    qDebug() << debugRestoredColumnCount << header->count();
     if (applied && header->count() == columns) {
-        qDebug() << "Tab Header restored";
+        qDebug() << debugHeaderRestored;
         return true;
     }
     logItems(TRWL::PRIO_WARNING,
-             {QLatin1String(logRestoreHeaders),
-              QStringLiteral("Failed to restore"),
-              name,
-              QStringLiteral("header, reverting changes...")});
+             {QLatin1String(logRestoreHeaders), QLatin1String(logRestoreFailed), name, QLatin1String(logReverting)});
     if (!header->restoreState(kept))
         logItems(TRWL::PRIO_ERROR,
                  {QLatin1String(logRestoreHeaders),
-                  QStringLiteral("Unable to revert"),
+                  QLatin1String(logRevertFailed),
                   name,
-                  QStringLiteral("header state, bad things can happen...")});
+                  QLatin1String(logRevertFailedTail)});
     // The saved state was not applied, whether or not the revert worked.
     return false;
 }
@@ -612,7 +608,7 @@ void ZSettingsDialog::writeFavourites()
     settings.beginGroup(key(groupFavourites));
     settings.remove(QString());
     for (int i = 0; i < m_favourites.size(); ++i)
-        settings.setValue(QStringLiteral("%1/contact").arg(i + 1), m_favourites.at(i));
+        settings.setValue(QStringLiteral("%1/%2").arg(i + 1).arg(key(keyContact)), m_favourites.at(i));
     settings.endGroup();
     commit(settings);
 }

@@ -18,15 +18,11 @@ namespace
 
 QString dumpPhoneBookEntry(const PhoneBookEntry &entry)
 {
-    QString dump = QStringLiteral("Fullname:") + entry.displayName + QLatin1Char('\n') + QStringLiteral("First:")
-        + entry.firstName + QLatin1Char('\n') + QStringLiteral("Last:") + entry.lastName + QLatin1Char('\n')
-        + QStringLiteral("Company:") + entry.company + QLatin1Char('\n') + QStringLiteral("Unit:") + entry.unit
-        + QLatin1Char('\n');
+    QString dump =
+        QLatin1String(dumpEntry).arg(entry.displayName, entry.firstName, entry.lastName, entry.company, entry.unit);
     for (const ContactEntry &contact : entry.contacts)
-        dump +=
-            contact.type + QLatin1Char('(') + contact.label + QStringLiteral("):") + contact.value + QLatin1Char('\n');
-    dump += QStringLiteral("Addr:") + entry.address + QLatin1Char('\n');
-    dump += QStringLiteral("-----------------------\n");
+        dump += QLatin1String(dumpContact).arg(contact.type, contact.label, contact.value);
+    dump += QLatin1String(dumpAddress).arg(entry.address);
     return dump;
 }
 

@@ -119,5 +119,9 @@ constexpr char deleteJsonRefused[] = "Could not parse the contact to be deleted 
 constexpr char jsonNoDocument[] = "Failed to create JSON doc from string";
 constexpr char jsonNotObject[] = "JSON is not an object.";
 constexpr char jsonEmpty[] = "JSON object is empty.";
+// The dump of an entry that the PBX refused.
+constexpr char dumpEntry[] = "Fullname:%1\nFirst:%2\nLast:%3\nCompany:%4\nUnit:%5\n";
+constexpr char dumpContact[] = "%1(%2):%3\n";
+constexpr char dumpAddress[] = "Addr:%1\n-----------------------\n";
 
 } // namespace LinkoraText

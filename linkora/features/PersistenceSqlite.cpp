@@ -119,7 +119,7 @@ bool PersistenceSqlite::deleteOldData()
 {
     const QDateTime cutoff = oldDataCutoff(QDateTime::currentDateTime());
     *m_logger << TRWL::PRIO_INFO << sigDeleteOldData << logDeleting << PersistenceSqliteDbHandler::utcText(cutoff)
-              << "..." << TRWL::endl;
+              << logEllipsis << TRWL::endl;
     return m_handler && m_handler->deleteDataOlderThan(cutoff);
 }
 
@@ -146,8 +146,8 @@ bool PersistenceSqlite::writeCdr(const Cdr &list)
     const int written = m_handler->saveCdrEntries(list, m_exten, lastCdrEntryUid());
     const bool complete = written == list.size();
     if (!complete) {
-        *m_logger << TRWL::PRIO_WARNING << sigWriteCdr << logWriteErrors << written << "of" << list.size() << "entries"
-                  << TRWL::endl;
+        *m_logger << TRWL::PRIO_WARNING << sigWriteCdr << logWriteErrors << written << logOf << list.size()
+                  << logEntries << TRWL::endl;
     }
     if (written > 0) {
         m_cdrStale = true;

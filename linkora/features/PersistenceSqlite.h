@@ -33,6 +33,9 @@ public:
     static constexpr char logNoHandler[] = "Persistence Db handler not initialized! Cannot write Cdr entries";
     static constexpr char logWriteErrors[] = "Errors occurred in writing entries to persistence Db. Written";
     static constexpr char logDeleting[] = "Deleting data older than";
+    static constexpr char logEllipsis[] = "...";
+    static constexpr char logOf[] = "of";
+    static constexpr char logEntries[] = "entries";
 
     PersistenceSqlite(const QString &filePath, const QString &exten);
     ~PersistenceSqlite() override;

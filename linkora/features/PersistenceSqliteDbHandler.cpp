@@ -457,15 +457,15 @@ int Handler::saveCdrEntries(const Cdr &list, QString exten, QString lastUid)
     for (const CdrEntry &entry : list) {
         if (entry.caller != exten && entry.called != exten) {
             *logger << TRWL::PRIO_WARNING << sigSaveCdr
-                    << QLatin1String(logForeign) + entry.entryUid + QStringLiteral(" callid: ") + entry.callId
-                    + QStringLiteral(" caller: ") + entry.caller + QStringLiteral(" callee: ") + entry.called
+                    << QLatin1String(logForeign) + entry.entryUid + QLatin1String(logCallId) + entry.callId
+                    + QLatin1String(logCaller) + entry.caller + QLatin1String(logCallee) + entry.called
                     << TRWL::endl;
             continue;
         }
         if (!PersistenceSqlite::entryUidLess(lastUid, entry.entryUid)) {
             *logger << TRWL::PRIO_WARNING << sigSaveCdr
-                    << QLatin1String(logOld) + lastUid + QStringLiteral(" >= entryuid: ") + entry.entryUid
-                    + QStringLiteral(" callid: ") + entry.callId
+                    << QLatin1String(logOld) + lastUid + QLatin1String(logNotNewer) + entry.entryUid
+                    + QLatin1String(logCallId) + entry.callId
                     << TRWL::endl;
             continue;
         }

@@ -75,6 +75,10 @@ public:
     static constexpr char logForeign[] = "filtering out CdrEntry not related to localNum - entryuid: ";
     static constexpr char logOld[] =
         "filtering out CdrEntry having entryuid older than last one stored - lastEntryUid: ";
+    static constexpr char logCallId[] = " callid: ";
+    static constexpr char logCaller[] = " caller: ";
+    static constexpr char logCallee[] = " callee: ";
+    static constexpr char logNotNewer[] = " >= entryuid: ";
     static constexpr char logLastUid[] = "Error retrieving last CDR entry UID from SQLite db... user:";
     static constexpr char logGetPbList[] = "Error retrieving PB list from SQLite db... user:";
     static constexpr char logGetPbEntries[] = "Error retrieving PB entries from SQLite db... user:";

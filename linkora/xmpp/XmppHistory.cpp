@@ -132,5 +132,5 @@ bool XmppHistory::handleIq(const gloox::IQ &iq)
 
 void XmppHistory::handleIqID(const gloox::IQ &, int)
 {
-    qDebug() << "Here";
+    qDebug() << XmppHistoryTexts::debugHere;
 }

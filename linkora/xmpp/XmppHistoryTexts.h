@@ -15,5 +15,6 @@ constexpr char noForward[] = "Invalid history message: forward extension not fou
 constexpr char noMessage[] = "Invalid history message: history extension not found";
 constexpr char noDelay[] = "No delay time found in history message";
 constexpr char badTime[] = "History time is not valid";
+constexpr char debugHere[] = "Here";
 constexpr char dropped[] = "Dropped an archive result that does not answer our request from";
 } // namespace XmppHistoryTexts

@@ -1,5 +1,7 @@
 #include "XmppLog.h"
 
+#include "XmppLogTexts.h"
+
 namespace XmppLog
 {
 
@@ -8,8 +10,8 @@ Logger *createLogger(const QString &logDir, const QString &name)
     WriterConfig config;
     config.maxFileSize = 10;
     config.maxFileCount = 2;
-    Logger *logger = Tracewell::instance(QStringLiteral("Default Tracewell"))
-                         ->createFileLogger(name, logDir + QStringLiteral("/xmppEngine.log"), config);
+    Logger *logger = Tracewell::instance(QLatin1String(XmppLogTexts::tracewellName))
+                         ->createFileLogger(name, logDir + QLatin1String(XmppLogTexts::logFileName), config);
     if (logger) {
         logger->setModuleName(name);
         logger->setVerbosityAcceptedLevel(TRWL::PRIO_TRACE);
