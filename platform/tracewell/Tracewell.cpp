@@ -289,11 +289,32 @@ namespace
 // writer kept a copy of, or one too large to hold on to, is not kept.
 constexpr int kMaxSpareChars = 1 << 20;
 
-struct SpareBuffers {
-    QString text;
-    QString line;
+struct ThreadCaches {
+    QString spareText;
+    QString spareLine;
+    // Local time conversion and formatting dominate a record's cost; records come in bursts,
+    // so each thread keeps the last stamp it made.
+    qint64 stampMs = -1;
+    QDateTime stampTime;
+    QString stampFormat;
+    QString stamp;
 };
-thread_local SpareBuffers spares;
+// A thread's caches are destroyed before the exit handlers run; a record logged
+// after that (from an exit handler or a static destructor) goes without them.
+thread_local bool t_cachesGone = false;
+struct ThreadCachesHolder {
+    ThreadCaches caches;
+    ~ThreadCachesHolder()
+    {
+        t_cachesGone = true;
+    }
+};
+thread_local ThreadCachesHolder t_cachesHolder;
+
+ThreadCaches *threadCaches()
+{
+    return t_cachesGone ? nullptr : &t_cachesHolder.caches;
+}
 
 QString takeSpare(QString &spare)
 {
@@ -407,20 +428,18 @@ void Logger::commit(int priority, const QString &text)
 {
     std::shared_ptr<const Tracewell::Format> f = d->owner->format();
     LogEntry entry;
-    // Local time conversion and formatting dominate a record's cost; records come in bursts,
-    // so each thread keeps the last stamp it made.
-    thread_local qint64 cachedMs = -1;
-    thread_local QDateTime cachedTime;
-    thread_local QString cachedFormat;
-    thread_local QString cachedStamp;
+    ThreadCaches uncached;
+    ThreadCaches *c = threadCaches();
+    if (!c)
+        c = &uncached;
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
-    if (nowMs != cachedMs || cachedFormat != f->timeStampFormat) {
-        cachedMs = nowMs;
-        cachedTime = QDateTime::fromMSecsSinceEpoch(nowMs);
-        cachedFormat = f->timeStampFormat;
-        cachedStamp = cachedTime.toString(cachedFormat);
+    if (nowMs != c->stampMs || c->stampFormat != f->timeStampFormat) {
+        c->stampMs = nowMs;
+        c->stampTime = QDateTime::fromMSecsSinceEpoch(nowMs);
+        c->stampFormat = f->timeStampFormat;
+        c->stamp = c->stampTime.toString(c->stampFormat);
     }
-    entry.time = cachedTime;
+    entry.time = c->stampTime;
     entry.priority = priority;
     entry.text = text;
     std::shared_ptr<const std::vector<WriterPtr>> writers;
@@ -434,8 +453,8 @@ void Logger::commit(int priority, const QString &text)
         return;
 
     QString &line = entry.line;
-    line = takeSpare(spares.line);
-    const QString &stamp = cachedStamp;
+    line = takeSpare(c->spareLine);
+    const QString &stamp = c->stamp;
     const QString prio = QString::number(priority);
     line.reserve(stamp.size() + entry.module.size() + prio.size() + text.size() + 8);
     auto enclose = [&](const QString &part) {
@@ -457,7 +476,7 @@ void Logger::commit(int priority, const QString &text)
 
     for (const WriterPtr &w : *writers)
         w->write(entry);
-    keepSpare(spares.line, line);
+    keepSpare(c->spareLine, line);
 }
 
 // ---------------------------------------------------------------------------
@@ -485,7 +504,8 @@ void LogRecord::commitNow()
     Logger *logger = m_logger;
     m_logger = nullptr;
     logger->commit(m_priority, m_text);
-    keepSpare(spares.text, m_text);
+    if (ThreadCaches *c = threadCaches())
+        keepSpare(c->spareText, m_text);
     m_text.clear();
     m_items = 0;
 }
@@ -494,7 +514,8 @@ void LogRecord::append(const QString &item)
 {
     if (m_items++ == 0) {
         m_spacing = m_logger->d->owner->spacingCharacter();
-        m_text = takeSpare(spares.text);
+        ThreadCaches *c = threadCaches();
+        m_text = c ? takeSpare(c->spareText) : QString();
     } else if (!m_spacing.isNull())
         m_text += m_spacing;
     m_text += item;
