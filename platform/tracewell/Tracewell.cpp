@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -428,10 +429,11 @@ void Logger::commit(int priority, const QString &text)
 {
     std::shared_ptr<const Tracewell::Format> f = d->owner->format();
     LogEntry entry;
-    ThreadCaches uncached;
+    // Only a record logged after the thread's caches are gone builds its own.
+    std::optional<ThreadCaches> uncached;
     ThreadCaches *c = threadCaches();
     if (!c)
-        c = &uncached;
+        c = &uncached.emplace();
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     if (nowMs != c->stampMs || c->stampFormat != f->timeStampFormat) {
         c->stampMs = nowMs;
