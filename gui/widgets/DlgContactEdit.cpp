@@ -154,8 +154,8 @@ PhoneBookEntry &DlgContactEdit::getContact()
 void DlgContactEdit::setPhoneNumber(const QString &number)
 {
     ContactEntry entry;
-    entry.type = QStringLiteral("phone");
-    entry.label = QStringLiteral("main");
+    entry.type = QLatin1String(DirectoryViewText::kindPhone);
+    entry.label = QLatin1String(DirectoryViewText::labelMain);
     entry.value = number;
     entry.isDefault = false;
     contact.addContact(entry);

@@ -29,13 +29,13 @@ struct TypeInfo {
     const char *kind;
     const char *type;
 };
-const TypeInfo typeTable[] = {{"phone", "exten"},
-                              {"phone", "home"},
-                              {"phone", "work"},
-                              {"phone", "mobile"},
-                              {"phone", "work_mobile"},
-                              {"phone", "fax"},
-                              {"email", "main"}};
+const TypeInfo typeTable[] = {{DirectoryViewText::kindPhone, DirectoryViewText::labelExten},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelHome},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelWork},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelMobile},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelWorkMobile},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelFax},
+                              {DirectoryViewText::kindEmail, DirectoryViewText::labelMain}};
 
 bool fullMatch(const char *pattern, const QString &value)
 {
@@ -180,9 +180,9 @@ WdgContactEntry::ContactType WdgContactEntry::indexToCType(int index)
 
 WdgContactEntry::ContactType WdgContactEntry::ctypeForContact(const ContactEntry &entry)
 {
-    if (entry.type == QLatin1String("email"))
+    if (entry.type == QLatin1String(DirectoryViewText::kindEmail))
         return Email;
-    if (entry.type != QLatin1String("phone"))
+    if (entry.type != QLatin1String(DirectoryViewText::kindPhone))
         return None;
     for (int index = Exten; index <= Fax; ++index) {
         if (entry.label == QLatin1String(typeTable[index].type))
