@@ -37,6 +37,19 @@ constexpr const char *typeNames[] = {QT_TRANSLATE_NOOP("wdgContactEntry", "Inter
                                      QT_TRANSLATE_NOOP("wdgContactEntry", "Fax"),
                                      QT_TRANSLATE_NOOP("wdgContactEntry", "E-Mail")};
 
+// Look of the dialog and its rows; a row in error has "error" set to "1".
+constexpr char dialogStyle[] =
+    "QDialog { background: white; border: none; }\n"
+    "QLineEdit { background: transparent; padding: 1px; border: 1px solid rgb(180, 180, 180); }";
+constexpr char entryStyle[] =
+    "QLineEdit { background: transparent; padding: 1px; border: 1px solid rgb(180, 180, 180); }\n"
+    "#frame { border: none; border-top: 1px solid gray; }\n"
+    "[error='1'] QLineEdit { border: 1px solid red; }";
+constexpr char entryInError[] = "1";
+constexpr char dialogIcon[] = ":/images/zeltronaCTI.png";
+constexpr char addEntryButton[] = "+";
+constexpr char removeEntryButton[] = "-";
+
 // Kinds and labels of a contact entry as the directory stores them; a
 // number typed into the dialog is a main phone entry.
 constexpr char kindPhone[] = "phone";

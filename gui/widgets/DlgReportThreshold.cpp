@@ -64,7 +64,7 @@ void DlgReportThreshold::setupUi()
     resize(480, 191);
     QFont font(QStringLiteral("Arial"));
     setFont(font);
-    setWindowIcon(QIcon(QStringLiteral(":/images/zeltronaCTI.png")));
+    setWindowIcon(QIcon(QLatin1String(dialogIcon)));
 
     auto *layout = new QVBoxLayout(this);
     auto *periodRow = new QHBoxLayout;

@@ -14,6 +14,7 @@ constexpr char onAnswered[] = QT_TRANSLATE_NOOP("dlgReportThreshold", "Sulle ris
 constexpr char onLost[] = QT_TRANSLATE_NOOP("dlgReportThreshold", "Sugli abbandoni");
 constexpr char saveTitle[] = QT_TRANSLATE_NOOP("dlgReportThreshold", "Scegli dove salvare il report");
 constexpr char fileFilter[] = "*.xlsx";
+constexpr char dialogIcon[] = ":/images/zeltronaCTI.png";
 
 // Report periods, in the order of the list.
 constexpr char periodLastHour[] = QT_TRANSLATE_NOOP("dlgReportThreshold", "Ultima ora");

@@ -20,11 +20,6 @@ QString text(const char *source)
     return QCoreApplication::translate("wdgContactEntry", source);
 }
 
-const char rowStyle[] =
-    "QLineEdit { background: transparent; padding: 1px; border: 1px solid rgb(180, 180, 180); }\n"
-    "#frame { border: none; border-top: 1px solid gray; }\n"
-    "[error='1'] QLineEdit { border: 1px solid red; }";
-
 struct TypeInfo {
     const char *kind;
     const char *type;
@@ -80,7 +75,7 @@ WdgContactEntry::WdgContactEntry(QWidget *parent)
     grid->addWidget(txtValue, 1, 2);
     btRemove = new QToolButton(frame);
     btRemove->setObjectName(QStringLiteral("btRemove"));
-    btRemove->setText(QStringLiteral("-"));
+    btRemove->setText(QLatin1String(DirectoryViewText::removeEntryButton));
     btRemove->setMinimumSize(21, 21);
     grid->addWidget(btRemove, 1, 3);
 
@@ -98,7 +93,7 @@ void WdgContactEntry::onEdited()
 
 void WdgContactEntry::applyStyle()
 {
-    setStyleSheet(QString::fromLatin1(rowStyle));
+    setStyleSheet(QString::fromLatin1(DirectoryViewText::entryStyle));
 }
 
 void WdgContactEntry::setContactEntry(const ContactEntry &entry)
@@ -155,7 +150,7 @@ void WdgContactEntry::setError()
     if (error)
         return;
     error = true;
-    setProperty("error", QStringLiteral("1"));
+    setProperty("error", QLatin1String(DirectoryViewText::entryInError));
     applyStyle();
 }
 
