@@ -61,6 +61,7 @@ constexpr char textBlankPassword[] = QT_TRANSLATE_NOOP("main",
 constexpr char textAlreadyRunning[] =
     QT_TRANSLATE_NOOP("main", "<html>Attenzione: una copia di %1 &egrave; gi&agrave; in esecuzione</html>");
 constexpr char envAutoScale[] = "QT_AUTO_SCREEN_SCALE_FACTOR";
+constexpr char envAutoScaleOn[] = "1";
 constexpr char envDisableSingleton[] = "MVTEST_DISABLE_SINGLETON";
 constexpr char envPluginPath[] = "MVTEST_QT_PLUGIN_PATH";
 constexpr char singleAppKeyFormat[] = "%1_KEY";

@@ -1,4 +1,5 @@
 #include "cocoaWrapper.h"
+#include "cocoaWrapperTexts.h"
 
 #include <QtCore/QString>
 #include <QtCore/QSysInfo>
@@ -7,7 +8,7 @@
 
 int cocoaWrapper::GetOS()
 {
-    std::printf("Running on %s (kernel %s)\n",
+    std::printf(CocoaWrapperTexts::runningOn,
                 QSysInfo::prettyProductName().toLocal8Bit().constData(),
                 QSysInfo::kernelVersion().toLocal8Bit().constData());
     return 0;

@@ -88,15 +88,15 @@ void warnBlankPassword()
 int main(int argc, char **argv)
 {
     SignalHandler::install();
-    qputenv(envAutoScale, "1");
+    qputenv(envAutoScale, envAutoScaleOn);
 
     const QString longName = ZSETTINGS::getLongApplicationName();
     const QString shortName = ZSETTINGS::getShortApplicationName();
     const QString version = ZSETTINGS::getApplicationVersion();
     const QString singleAppKey = QLatin1String(singleAppKeyFormat).arg(shortName);
-    const QString updaterLoggerName = QStringLiteral("%1").arg(shortName);
+    const QString updaterLoggerName = shortName;
     const QString defaultUpdateServer = QStringLiteral("https://" ZCTI_UPDATE_HOST ":443/updates");
-    const QString defaultUpdateKey = QStringLiteral("%1").arg(shortName);
+    const QString defaultUpdateKey = shortName;
     const QString downloadDir = QLatin1String(downloadDirFormat).arg(QDir::tempPath(), shortName);
     const QString singleAppMessage = QCoreApplication::translate(mainContext, textAlreadyRunning).arg(longName);
 

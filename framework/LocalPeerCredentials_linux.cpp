@@ -1,4 +1,5 @@
 #include "LocalPeerCredentials.h"
+#include "LocalPeerCredentialsTexts.h"
 
 #include <QtCore/QFile>
 #include <QtNetwork/QHostAddress>
@@ -101,9 +102,9 @@ bool LocalPeerCredentials::querySocketOwner(const QHostAddress &address,
 
 QByteArray LocalPeerCredentials::readSocketTables()
 {
-    QByteArray tables = readTable("/proc/net/tcp");
+    QByteArray tables = readTable(LocalPeerCredentialsTexts::tcpTable);
     tables += '\n';
-    tables += readTable("/proc/net/tcp6");
+    tables += readTable(LocalPeerCredentialsTexts::tcp6Table);
     return tables;
 }
 

@@ -1,4 +1,7 @@
 #include "MVParamParser.h"
+#include "MVParamParserTexts.h"
+
+using namespace MVParamParserTexts;
 
 namespace
 {
@@ -12,7 +15,8 @@ QString bracketedNames(const Param &p)
 
 QString Param::printHelp() const
 {
-    return QString::fromLatin1(optional ? "  " : "* ") + bracketedNames(*this) + description + QLatin1Char('\n');
+    return QString::fromLatin1(optional ? optionalMarker : mandatoryMarker) + bracketedNames(*this) + description
+        + QLatin1Char('\n');
 }
 
 MVParamParser &MVParamParser::instance()
@@ -23,8 +27,8 @@ MVParamParser &MVParamParser::instance()
 }
 
 MVParamParser::MVParamParser()
-    : shortPrefix(QStringLiteral("-"))
-    , longPrefix(QStringLiteral("--"))
+    : shortPrefix(QString::fromLatin1(MVParamParserTexts::shortPrefix))
+    , longPrefix(QString::fromLatin1(MVParamParserTexts::longPrefix))
 {
 }
 

@@ -51,14 +51,6 @@ public:
 
     QString printParamList() const;
 
-    // Error texts; each is followed by the name (or token) it is about.
-    static constexpr char errUnknownParam[] = "Unknown Parameter: ";
-    static constexpr char errAlreadyParsed[] = "Parameter already parsed: ";
-    static constexpr char errMissingValue[] = "Missing parameter value: ";
-    static constexpr char errUnknownToken[] = "Unknown Token on cmdline: ";
-    static constexpr char errMissingMandatory[] = "Missing mandatory parameter: ";
-    static constexpr char helpHeader[] = "\nNote: the \"*\" means param is mandatory\n";
-
     QString shortPrefix;
     QString longPrefix;
     QString lastError;

@@ -1,10 +1,13 @@
 #include "SimpleXmlParser.h"
+#include "SimpleXmlParserTexts.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QVarLengthArray>
 
 #include <cstring>
+
+using namespace SimpleXmlParserTexts;
 
 namespace
 {
@@ -78,11 +81,11 @@ int parseReference(const QChar *p, int avail, QChar out[2], int &count)
         char ch;
     };
     static const Named named[] = {
-        {"&lt;", 4, '<'},
-        {"&gt;", 4, '>'},
-        {"&amp;", 5, '&'},
-        {"&quot;", 6, '"'},
-        {"&apos;", 6, '\''},
+        {refLt, sizeof(refLt) - 1, '<'},
+        {refGt, sizeof(refGt) - 1, '>'},
+        {refAmp, sizeof(refAmp) - 1, '&'},
+        {refQuot, sizeof(refQuot) - 1, '"'},
+        {refApos, sizeof(refApos) - 1, '\''},
     };
     if (avail >= 4 && p[1] != QLatin1Char('#')) {
         for (const Named &n : named) {
@@ -246,8 +249,8 @@ SimpleXmlParser::SimpleXmlParser(QObject *parent)
     static const int registered =
         qRegisterMetaType<SimpleXmlParser::ParseErrorEnumType>("SimpleXmlParser::ParseErrorEnumType");
     Q_UNUSED(registered)
-    openTag = QStringLiteral("<>");
-    closeTag = QStringLiteral("</>");
+    openTag = QLatin1String(emptyOpenTag);
+    closeTag = QLatin1String(emptyCloseTag);
 }
 
 SimpleXmlParser::~SimpleXmlParser() = default;
@@ -327,7 +330,7 @@ int SimpleXmlParser::indexOfTag(QStringView text, int from, QStringView tag)
     const int length = int(tag.size());
     if (length == 0)
         return -1;
-    const int anchor = qMin(tag.startsWith(QLatin1String("</")) ? 2 : 1, length - 1);
+    const int anchor = qMin(tag.startsWith(QLatin1String(closingTagStart)) ? 2 : 1, length - 1);
     const QChar key = tag[anchor];
     const int last = int(text.size()) - length; // the last position a whole tag can start at
     for (int p = qMax(from, 0); p <= last;) {
@@ -348,7 +351,7 @@ void SimpleXmlParser::syncRootTag()
         return;
     matchedRootTag = rootTag;
     openTag = QLatin1Char('<') + rootTag + QLatin1Char('>');
-    closeTag = QLatin1String("</") + rootTag + QLatin1Char('>');
+    closeTag = QLatin1String(closingTagStart) + rootTag + QLatin1Char('>');
     openPos = closePos = -1;
     openFrom = closeFrom = bufferStart;
 }
@@ -672,19 +675,19 @@ QString SimpleXmlParser::encodeEntities(const QString &text, bool escapeNonAscii
         QLatin1String replacement;
         switch (c) {
         case '&':
-            replacement = QLatin1String("&amp;");
+            replacement = QLatin1String(refAmp);
             break;
         case '>':
-            replacement = QLatin1String("&gt;");
+            replacement = QLatin1String(refGt);
             break;
         case '<':
-            replacement = QLatin1String("&lt;");
+            replacement = QLatin1String(refLt);
             break;
         case '"':
-            replacement = QLatin1String("&quot;");
+            replacement = QLatin1String(refQuot);
             break;
         case '\'':
-            replacement = QLatin1String("&apos;");
+            replacement = QLatin1String(refApos);
             break;
         default:
             if (!escapeNonAscii || c < 0x81)
@@ -707,7 +710,7 @@ QString SimpleXmlParser::encodeEntities(const QString &text, bool escapeNonAscii
                 if (d != 0 || len > 0 || shift == 0)
                     ref[len++] = digits[d];
             }
-            out.append(QLatin1String("&#x"));
+            out.append(QLatin1String(refHexStart));
             out.append(QLatin1String(ref, len));
             out.append(QLatin1Char(';'));
         }
@@ -733,7 +736,7 @@ QString describe(const QMap<QString, QString> &map)
     QStringList parts;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         parts << it.key() + QLatin1Char('=') + quoted(it.value());
-    return QLatin1Char('{') + parts.join(QLatin1String(", ")) + QLatin1Char('}');
+    return QLatin1Char('{') + parts.join(QLatin1String(checkPropertySeparator)) + QLatin1Char('}');
 }
 
 } // namespace
@@ -756,18 +759,18 @@ void SimpleXmlParser::test_getTag()
     const QString def = QStringLiteral("default");
     for (const Sample &s : samples) {
         const QString xml = QString::fromUtf8(s.xml);
-        qDebug().noquote() << "test_getTag: getTagValue" << xml << s.tag << "->"
+        qDebug().noquote() << checkGetTagValue << xml << s.tag << checkResult
                            << quoted(getTagValue(xml, QString::fromUtf8(s.tag), 0, def));
     }
     const QString list = QStringLiteral("<l><a>1</a>\n  <a>2</a></l>");
-    qDebug().noquote() << "test_getTag: getTagsValues" << list << "a ->"
-                       << getTagsValues(list, QStringLiteral("a")).join(QLatin1String(" | "));
+    qDebug().noquote() << checkGetTagsValues << list << checkTagResult
+                       << getTagsValues(list, QStringLiteral("a")).join(QLatin1String(checkValueSeparator));
     const QString encoded = QString::fromUtf8("<a>x &lt; y &amp; '3 &gt; 1' &#233;&#xe9;</a>");
-    qDebug().noquote() << "test_getTag: getDecodedTagValue" << encoded << "a ->"
+    qDebug().noquote() << checkGetDecodedTagValue << encoded << checkTagResult
                        << quoted(getDecodedTagValue(encoded, QStringLiteral("a")));
     const QString plain = QStringLiteral("a<b & 'c'");
-    qDebug().noquote() << "test_getTag: encodeEntities" << plain << "->" << encodeEntities(plain)
-                       << "/ escaped:" << encodeEntities(QString::fromUtf8("é"), true);
+    qDebug().noquote() << checkEncodeEntities << plain << checkResult << encodeEntities(plain) << checkEscaped
+                       << encodeEntities(QString::fromUtf8("é"), true);
 }
 
 void SimpleXmlParser::test_getProperty()
@@ -780,14 +783,15 @@ void SimpleXmlParser::test_getProperty()
     };
     for (const char *s : samples) {
         const QString xml = QString::fromUtf8(s);
-        qDebug().noquote() << "test_getProperty: getTagProperties" << xml << "a ->"
+        qDebug().noquote() << checkGetTagProperties << xml << checkTagResult
                            << describe(getTagProperties(xml, QStringLiteral("a")));
     }
     const QString two = QStringLiteral("<a p1=\"1\" p2=\"2\"/><a p1=\"3\" p3=\"4\"/>");
     QStringList maps;
     for (const auto &map : getTagsProperties(two, QStringLiteral("a")))
         maps << describe(map);
-    qDebug().noquote() << "test_getProperty: getTagsProperties" << two << "a ->" << maps.join(QLatin1String(" "));
+    qDebug().noquote() << checkGetTagsProperties << two << checkTagResult
+                       << maps.join(QLatin1String(checkMapSeparator));
 }
 
 void SimpleXmlParser::test_addData()
@@ -795,10 +799,10 @@ void SimpleXmlParser::test_addData()
     SimpleXmlParser parser;
     parser.rootTag = QStringLiteral("ZCTI");
     QObject::connect(&parser, &SimpleXmlParser::messageCompleted, [&parser]() {
-        qDebug().noquote() << "test_addData: message" << parser.getNextMessage();
+        qDebug().noquote() << checkMessage << parser.getNextMessage();
     });
     QObject::connect(&parser, &SimpleXmlParser::parseErrorFound, [](ParseErrorEnumType error) {
-        qDebug().noquote() << "test_addData: parse error" << int(error);
+        qDebug().noquote() << checkParseError << int(error);
     });
     static const char *const chunks[] = {
         "<ZCTI><A>1</A>",
@@ -810,11 +814,11 @@ void SimpleXmlParser::test_addData()
         "<ZCTI>7</ZCTI>", // root with attributes
     };
     for (const char *chunk : chunks) {
-        qDebug().noquote() << "test_addData: addData" << quoted(QString::fromUtf8(chunk));
+        qDebug().noquote() << checkAddData << quoted(QString::fromUtf8(chunk));
         parser.addData(QString::fromUtf8(chunk));
     }
     parser.setMaxBufferSize(10);
     parser.addData(QStringLiteral("<ZCTI>123456")); // 12 buffered over a limit of 10
     parser.addData(QStringLiteral("7")); // refused
-    qDebug().noquote() << "test_addData: buffer" << quoted(parser.getCurrentBuffer());
+    qDebug().noquote() << checkBuffer << quoted(parser.getCurrentBuffer());
 }

@@ -1,4 +1,5 @@
 #include "Utils.h"
+#include "UtilsTexts.h"
 
 #include <zlib.h>
 
@@ -9,13 +10,9 @@
 namespace
 {
 
-// A date-time with milliseconds, up to three more fraction digits and an optional zone.
-const char *const fallbackPattern =
-    "(\\d{4}-\\d{2}-\\d{2}[T\\s]\\d{2}:\\d{2}:\\d{2}\\.\\d{3})\\d{0,3}(Z|[+\\-]\\d{2}(:\\d{2})?)?";
-
 int zoneOffsetSeconds(const QString &zone)
 {
-    if (zone.isEmpty() || zone == QLatin1String("Z"))
+    if (zone.isEmpty() || zone == QLatin1String(UtilsTexts::utcZone))
         return 0;
     int seconds = zone.midRef(1, 2).toInt() * 3600;
     if (zone.size() >= 6)
@@ -35,7 +32,7 @@ QDateTime Utils::parseIsoDateTime(const QString &text)
     if (iso.isValid())
         return iso;
 
-    static const QRegularExpression re(QString::fromLatin1(fallbackPattern));
+    static const QRegularExpression re(QString::fromLatin1(UtilsTexts::fallbackPattern));
     const QRegularExpressionMatch m =
         re.match(s, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
     if (!m.hasMatch())
@@ -62,7 +59,7 @@ QString Utils::datetimeToIsoString(const QDateTime &dateTime)
         return QString();
     const int offset = dateTime.offsetFromUtc();
     const int magnitude = offset < 0 ? -offset : offset;
-    const QString zone = QStringLiteral("%1%2:%3")
+    const QString zone = QString::fromLatin1(UtilsTexts::zoneOffsetTemplate)
                              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
                              .arg(magnitude / 3600, 2, 10, QLatin1Char('0'))
                              .arg((magnitude % 3600) / 60, 2, 10, QLatin1Char('0'));

@@ -1,6 +1,7 @@
 #include "CustomLineEdit.h"
 
 #include "LineEditSupport.h"
+#include "LineEditTexts.h"
 #include "ProtocolConstants.h"
 #include "ZSettings.h"
 
@@ -17,7 +18,7 @@ namespace
 {
 const QRegExp &keypadKey()
 {
-    static const QRegExp re(QStringLiteral("[\\d*#]"));
+    static const QRegExp re(QLatin1String(LineEditTexts::keypadKeyPattern));
     return re;
 }
 
@@ -38,11 +39,10 @@ bool isKeypadKey(int key)
 
 CustomLineEdit::CustomLineEdit(QWidget *parent)
     : QLineEdit(parent)
-    , clearButton(
-          LineEditSupport::makeClearButton(this, QStringLiteral("CustomLineEdit { padding-right: 20px; }"), false))
+    , clearButton(LineEditSupport::makeClearButton(this, QLatin1String(LineEditTexts::numberFieldStyle), false))
 {
     connect(this, &QLineEdit::textChanged, this, &CustomLineEdit::updateCloseButton);
-    setValidator(new QRegExpValidator(QRegExp(QStringLiteral("([\\d*#])+")), this));
+    setValidator(new QRegExpValidator(QRegExp(QLatin1String(LineEditTexts::keypadTextPattern)), this));
 }
 
 void CustomLineEdit::setShortcutsList(const QStringList &list)
@@ -95,15 +95,15 @@ void CustomLineEdit::paste()
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    setText(QString(text).remove(QRegExp(QStringLiteral("[^\\d*#]"))));
+    setText(QString(text).remove(QRegExp(QLatin1String(LineEditTexts::nonKeypadPattern))));
 }
 
 void CustomLineEdit::insertNum(QString key)
 {
-    if (key == QLatin1String("Pound"))
-        key = QStringLiteral("#");
-    else if (key == QLatin1String("Ast"))
-        key = QStringLiteral("*");
+    if (key == QLatin1String(LineEditTexts::poundKeyName))
+        key = QLatin1String(LineEditTexts::poundKey);
+    else if (key == QLatin1String(LineEditTexts::asteriskKeyName))
+        key = QLatin1String(LineEditTexts::asteriskKey);
     if (key.size() != 1 || !keypadKey().exactMatch(key))
         return;
     if (playTones)
@@ -117,8 +117,8 @@ void CustomLineEdit::playsoundfile(QString key)
     if (!playTones || key.size() != 1 || !keypadKey().exactMatch(key))
         return;
     const QChar ch = key.at(0);
-    const QString base = ch == QLatin1Char('#') ? QStringLiteral("p")
-        : ch == QLatin1Char('*')                ? QStringLiteral("s")
+    const QString base = ch == QLatin1Char('#') ? QLatin1String(LineEditTexts::poundTone)
+        : ch == QLatin1Char('*')                ? QLatin1String(LineEditTexts::asteriskTone)
                                                 : key;
-    ZSETTINGS::playSound(QStringLiteral("%1.wav").arg(base));
+    ZSETTINGS::playSound(QLatin1String(LineEditTexts::toneFile).arg(base));
 }

@@ -1,14 +1,14 @@
 #include "CustomSearchLineEdit.h"
 
 #include "LineEditSupport.h"
+#include "LineEditTexts.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QToolButton>
 
 CustomSearchLineEdit::CustomSearchLineEdit(QWidget *parent)
     : QLineEdit(parent)
-    , clearButton(
-          LineEditSupport::makeClearButton(this, QStringLiteral("CustomSearchLineEdit { padding-right: 20px; }"), true))
+    , clearButton(LineEditSupport::makeClearButton(this, QLatin1String(LineEditTexts::searchFieldStyle), true))
 {
     connect(this, &QLineEdit::textChanged, this, &CustomSearchLineEdit::updateCloseButton);
 }

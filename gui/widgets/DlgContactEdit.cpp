@@ -26,10 +26,6 @@ QString dialogText(const char *source)
 {
     return QCoreApplication::translate("DlgContactEdit", source);
 }
-
-const char dialogStyle[] =
-    "QDialog { background: white; border: none; }\n"
-    "QLineEdit { background: transparent; padding: 1px; border: 1px solid rgb(180, 180, 180); }";
 } // namespace
 
 DlgContactEdit::DlgContactEdit(QWidget *parent, Qt::WindowFlags flags)
@@ -52,9 +48,9 @@ void DlgContactEdit::setupUi()
     setObjectName(QStringLiteral("dlgContactEdit"));
     resize(454, 359);
     setFont(QFont(QStringLiteral("Arial"), 9));
-    setWindowIcon(QIcon(QStringLiteral(":/images/zeltronaCTI.png")));
+    setWindowIcon(QIcon(QLatin1String(DirectoryViewText::dialogIcon)));
     setWindowTitle(formText(dialogTitle));
-    setStyleSheet(QString::fromLatin1(dialogStyle));
+    setStyleSheet(QString::fromLatin1(DirectoryViewText::dialogStyle));
 
     auto *outer = new QVBoxLayout(this);
     groupBox = new QGroupBox(formText(addContactTitle), this);
@@ -104,7 +100,7 @@ void DlgContactEdit::setupUi()
     addLayout->addWidget(line, 0, 0, 1, 2);
     btAddContactEntry = new QToolButton(wdgAddContact);
     btAddContactEntry->setObjectName(QStringLiteral("btAddContactEntry"));
-    btAddContactEntry->setText(QStringLiteral("+"));
+    btAddContactEntry->setText(QLatin1String(DirectoryViewText::addEntryButton));
     btAddContactEntry->setMinimumSize(21, 21);
     addLayout->setColumnStretch(0, 1);
     addLayout->addWidget(btAddContactEntry, 1, 1);
@@ -154,8 +150,8 @@ PhoneBookEntry &DlgContactEdit::getContact()
 void DlgContactEdit::setPhoneNumber(const QString &number)
 {
     ContactEntry entry;
-    entry.type = QStringLiteral("phone");
-    entry.label = QStringLiteral("main");
+    entry.type = QLatin1String(DirectoryViewText::kindPhone);
+    entry.label = QLatin1String(DirectoryViewText::labelMain);
     entry.value = number;
     entry.isDefault = false;
     contact.addContact(entry);

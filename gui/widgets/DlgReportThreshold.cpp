@@ -1,4 +1,5 @@
 #include "DlgReportThreshold.h"
+#include "ReportThresholdTexts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace ReportThresholdTexts;
+
 namespace
 {
 
@@ -23,26 +26,22 @@ struct Period {
     LINKORA::PeriodType period;
 };
 const Period periods[] = {
-    {QT_TRANSLATE_NOOP("dlgReportThreshold", "Ultima ora"), LINKORA::PeriodType(0)},
-    {QT_TRANSLATE_NOOP("dlgReportThreshold", "Oggi"), LINKORA::PeriodType(1)},
-    {QT_TRANSLATE_NOOP("dlgReportThreshold", "Ieri"), LINKORA::PeriodType(7)},
-    {QT_TRANSLATE_NOOP("dlgReportThreshold", "Settimana corrente"), LINKORA::PeriodType(2)},
-    {QT_TRANSLATE_NOOP("dlgReportThreshold", "Mese corrente"), LINKORA::PeriodType(3)},
-    {QT_TRANSLATE_NOOP("dlgReportThreshold", "Mese precedente"), LINKORA::PeriodType(9)},
-    {QT_TRANSLATE_NOOP("dlgReportThreshold", "Ultimi 30gg"), LINKORA::PeriodType(4)},
-    {QT_TRANSLATE_NOOP("dlgReportThreshold", "Ultimi 60gg"), LINKORA::PeriodType(5)},
-    {QT_TRANSLATE_NOOP("dlgReportThreshold", "Ultimi 90gg"), LINKORA::PeriodType(6)},
+    {periodLastHour, LINKORA::PeriodType(0)},
+    {periodToday, LINKORA::PeriodType(1)},
+    {periodYesterday, LINKORA::PeriodType(7)},
+    {periodThisWeek, LINKORA::PeriodType(2)},
+    {periodThisMonth, LINKORA::PeriodType(3)},
+    {periodLastMonth, LINKORA::PeriodType(9)},
+    {periodLast30Days, LINKORA::PeriodType(4)},
+    {periodLast60Days, LINKORA::PeriodType(5)},
+    {periodLast90Days, LINKORA::PeriodType(6)},
 };
 
-const char *const rowCaptions[] = {QT_TRANSLATE_NOOP("dlgReportThreshold", "I soglia"),
-                                   QT_TRANSLATE_NOOP("dlgReportThreshold", "II soglia"),
-                                   QT_TRANSLATE_NOOP("dlgReportThreshold", "III soglia"),
-                                   QT_TRANSLATE_NOOP("dlgReportThreshold", "IV soglia"),
-                                   QT_TRANSLATE_NOOP("dlgReportThreshold", "V soglia")};
+const char *const rowCaptions[] = {row1, row2, row3, row4, row5};
 
 QString trd(const char *text)
 {
-    return QCoreApplication::translate("dlgReportThreshold", text);
+    return QCoreApplication::translate(context, text);
 }
 
 } // namespace
@@ -61,15 +60,15 @@ DlgReportThreshold::DlgReportThreshold(QWidget *parent, Qt::WindowFlags flags)
 void DlgReportThreshold::setupUi()
 {
     setObjectName(QStringLiteral("dlgReportThreshold"));
-    setWindowTitle(trd(QT_TRANSLATE_NOOP("dlgReportThreshold", "Creazione report")));
+    setWindowTitle(trd(dialogTitle));
     resize(480, 191);
     QFont font(QStringLiteral("Arial"));
     setFont(font);
-    setWindowIcon(QIcon(QStringLiteral(":/images/zeltronaCTI.png")));
+    setWindowIcon(QIcon(QLatin1String(dialogIcon)));
 
     auto *layout = new QVBoxLayout(this);
     auto *periodRow = new QHBoxLayout;
-    auto *label = new QLabel(trd(QT_TRANSLATE_NOOP("dlgReportThreshold", "Periodo del report")), this);
+    auto *label = new QLabel(trd(periodLabel), this);
     label->setObjectName(QStringLiteral("label"));
     cbTimeRange = new QComboBox(this);
     cbTimeRange->setObjectName(QStringLiteral("cbTimeRange"));
@@ -80,13 +79,12 @@ void DlgReportThreshold::setupUi()
     periodRow->addWidget(cbTimeRange, 1);
     layout->addLayout(periodRow);
 
-    auto *group =
-        new QGroupBox(trd(QT_TRANSLATE_NOOP("dlgReportThreshold", "Soglie di monitoraggio (in secondi)")), this);
+    auto *group = new QGroupBox(trd(thresholdsBox), this);
     group->setObjectName(QStringLiteral("groupBox_4"));
     auto *grid = new QGridLayout(group);
-    auto *answered = new QLabel(trd(QT_TRANSLATE_NOOP("dlgReportThreshold", "Sulle risposte")), group);
+    auto *answered = new QLabel(trd(onAnswered), group);
     answered->setObjectName(QStringLiteral("label_5"));
-    auto *lost = new QLabel(trd(QT_TRANSLATE_NOOP("dlgReportThreshold", "Sugli abbandoni")), group);
+    auto *lost = new QLabel(trd(onLost), group);
     lost->setObjectName(QStringLiteral("label_6"));
     grid->addWidget(answered, 0, 1);
     grid->addWidget(lost, 0, 2);

@@ -30,9 +30,6 @@ public:
     // replace it to answer without a nested event loop.
     std::function<QString(QWidget *, const QString &, const QString &, const QString &)> askSaveFileName;
 
-    static constexpr char fileFilter[] = "*.xlsx";
-    static constexpr char saveTitle[] = QT_TRANSLATE_NOOP("dlgReportThreshold", "Scegli dove salvare il report");
-
     QComboBox *cbTimeRange = nullptr;
     QLineEdit *txtThrAnsw[5] = {};
     QLineEdit *txtThrLost[5] = {};

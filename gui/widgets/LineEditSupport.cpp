@@ -1,4 +1,5 @@
 #include "LineEditSupport.h"
+#include "LineEditTexts.h"
 
 #include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
@@ -13,10 +14,10 @@ namespace LineEditSupport
 QToolButton *makeClearButton(QLineEdit *field, const QString &styleSheet, bool widthFromHeight)
 {
     auto *button = new QToolButton(field);
-    button->setIcon(QIcon(QIcon(QStringLiteral(":/images/cancel.png")).pixmap(12, 12)));
+    button->setIcon(QIcon(QIcon(QLatin1String(LineEditTexts::clearIcon)).pixmap(12, 12)));
     button->setIconSize(QSize(12, 12));
     button->setCursor(Qt::ArrowCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px 5px 0 2px; }"));
+    button->setStyleSheet(QLatin1String(LineEditTexts::clearButtonStyle));
     button->hide();
     field->setStyleSheet(styleSheet);
     QObject::connect(button, &QToolButton::clicked, field, &QLineEdit::clear);

@@ -1,4 +1,5 @@
 #include "SmsTextEdit.h"
+#include "SmsTexts.h"
 
 #include <QtCore/QDebug>
 #include <QtGui/QKeyEvent>
@@ -37,7 +38,7 @@ int SmsTextEdit::byteLength() const
 void SmsTextEdit::keyPressEvent(QKeyEvent *event)
 {
     const int bytes = byteLength();
-    qDebug() << "SMS text length in bytes:" << bytes;
+    qDebug() << SmsTexts::logTextLength << bytes;
     if (bytes >= maxBytes && !passesAtLimit(event)) {
         event->accept();
         return;

@@ -37,6 +37,27 @@ constexpr char rowMwt[] = QT_TRANSLATE_NOOP("ZspMainWidget", "T.M. attesa\n(peri
 constexpr char rowMct[] = QT_TRANSLATE_NOOP("ZspMainWidget", "T.M. conv.\n(periodo)");
 constexpr char operatorsTip[] =
     QT_TRANSLATE_NOOP("ZspMainWidget", "Operatori Disponibili/Occupati/In pausa/Non registrati");
+// Available, busy, paused and unregistered operators of a queue.
+constexpr char operatorsCount[] = "%1/%2/%3/%4";
+// Minutes and seconds the oldest caller has waited.
+constexpr char waitClock[] = "%1:%2";
+constexpr char zeroCalls[] = "0";
+// An operator's row: "name (exten)", then its interface below it.
+constexpr char nameExtenOpen[] = " (";
+constexpr char rowInterfaceBreak[] = " \n";
+constexpr char tipInterfaceSeparator[] = " ";
+
+// Panel pictures.
+constexpr char addIcon[] = ":images/addContactIcon.png";
+constexpr char removeIcon[] = ":/images/IgnoreIncomingCall.png";
+constexpr char ledGray[] = ":/images/led_gray.png";
+constexpr char ledRed[] = ":/images/led_red.png";
+constexpr char ledGreen[] = ":/images/led_green.png";
+constexpr char ledYellow[] = ":/images/led_yellow.png";
+constexpr char ledOrange[] = ":/images/led_orange.png";
+constexpr char doneIcon[] = ":/images/v.png";
+constexpr char loaderMovie[] = ":/images/loader.gif";
+constexpr char ringMovie[] = ":/images/m_blinking_animation_15.gif";
 
 constexpr char colOperators[] = QT_TRANSLATE_NOOP("ZspMainWidget", "Operatori");
 constexpr char colLamp[] = QT_TRANSLATE_NOOP("ZspMainWidget", "T");
@@ -89,6 +110,10 @@ constexpr char tipLastCall[] = QT_TRANSLATE_NOOP("ZspMainWidget", "Data dell'ult
 constexpr char pauseText[] = QT_TRANSLATE_NOOP("ZspMainWidget", "Pausa");
 constexpr char resumeText[] = QT_TRANSLATE_NOOP("ZspMainWidget", "Riattiva");
 constexpr char dynamicMark[] = "D";
+// Values of the card's "status" property, which its style selects on.
+constexpr char cardPaused[] = "paused";
+constexpr char cardActive[] = "active";
+constexpr char noValue[] = "-";
 constexpr char lastCallFormat[] = "dd.MM.yyyy hh:mm";
 
 // Dynamic-member form

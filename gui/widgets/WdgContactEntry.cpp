@@ -20,22 +20,17 @@ QString text(const char *source)
     return QCoreApplication::translate("wdgContactEntry", source);
 }
 
-const char rowStyle[] =
-    "QLineEdit { background: transparent; padding: 1px; border: 1px solid rgb(180, 180, 180); }\n"
-    "#frame { border: none; border-top: 1px solid gray; }\n"
-    "[error='1'] QLineEdit { border: 1px solid red; }";
-
 struct TypeInfo {
     const char *kind;
     const char *type;
 };
-const TypeInfo typeTable[] = {{"phone", "exten"},
-                              {"phone", "home"},
-                              {"phone", "work"},
-                              {"phone", "mobile"},
-                              {"phone", "work_mobile"},
-                              {"phone", "fax"},
-                              {"email", "main"}};
+const TypeInfo typeTable[] = {{DirectoryViewText::kindPhone, DirectoryViewText::labelExten},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelHome},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelWork},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelMobile},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelWorkMobile},
+                              {DirectoryViewText::kindPhone, DirectoryViewText::labelFax},
+                              {DirectoryViewText::kindEmail, DirectoryViewText::labelMain}};
 
 bool fullMatch(const char *pattern, const QString &value)
 {
@@ -80,7 +75,7 @@ WdgContactEntry::WdgContactEntry(QWidget *parent)
     grid->addWidget(txtValue, 1, 2);
     btRemove = new QToolButton(frame);
     btRemove->setObjectName(QStringLiteral("btRemove"));
-    btRemove->setText(QStringLiteral("-"));
+    btRemove->setText(QLatin1String(DirectoryViewText::removeEntryButton));
     btRemove->setMinimumSize(21, 21);
     grid->addWidget(btRemove, 1, 3);
 
@@ -98,7 +93,7 @@ void WdgContactEntry::onEdited()
 
 void WdgContactEntry::applyStyle()
 {
-    setStyleSheet(QString::fromLatin1(rowStyle));
+    setStyleSheet(QString::fromLatin1(DirectoryViewText::entryStyle));
 }
 
 void WdgContactEntry::setContactEntry(const ContactEntry &entry)
@@ -155,7 +150,7 @@ void WdgContactEntry::setError()
     if (error)
         return;
     error = true;
-    setProperty("error", QStringLiteral("1"));
+    setProperty("error", QLatin1String(DirectoryViewText::entryInError));
     applyStyle();
 }
 
@@ -180,9 +175,9 @@ WdgContactEntry::ContactType WdgContactEntry::indexToCType(int index)
 
 WdgContactEntry::ContactType WdgContactEntry::ctypeForContact(const ContactEntry &entry)
 {
-    if (entry.type == QLatin1String("email"))
+    if (entry.type == QLatin1String(DirectoryViewText::kindEmail))
         return Email;
-    if (entry.type != QLatin1String("phone"))
+    if (entry.type != QLatin1String(DirectoryViewText::kindPhone))
         return None;
     for (int index = Exten; index <= Fax; ++index) {
         if (entry.label == QLatin1String(typeTable[index].type))

@@ -72,7 +72,7 @@ QString ageText(const QDateTime &oldest)
         return QString();
     // The clock asks this of every queue each second: one time-zone look-up, not three.
     const qint64 s = qMax<qint64>(0, (QDateTime::currentMSecsSinceEpoch() - oldest.toMSecsSinceEpoch()) / 1000);
-    return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromLatin1(waitClock).arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString cardKey(const QString &queueId, const QString &member)
@@ -111,8 +111,8 @@ void ZspMainWidget::init(Linkora *linkora, QMap<QString, ZctiExtenDetails> *dire
     qRegisterMetaType<QList<int>>("QList<int>");
     m_refreshTimer = new QTimer;
     m_clockTimer = new QTimer;
-    m_addAction = new QAction(QIcon(QStringLiteral(":images/addContactIcon.png")), QString(), this);
-    m_removeAction = new QAction(QIcon(QStringLiteral(":/images/IgnoreIncomingCall.png")), QString(), this);
+    m_addAction = new QAction(QIcon(QLatin1String(addIcon)), QString(), this);
+    m_removeAction = new QAction(QIcon(QLatin1String(removeIcon)), QString(), this);
     setupGuiLayout();
     setLinkora(linkora);
     m_directory = directory;
@@ -164,7 +164,7 @@ void ZspMainWidget::setupGuiLayout()
     lblClock->setAlignment(Qt::AlignCenter);
     grid->addWidget(lblClock, 0, 2);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
-    lblTotCall = new QLabel(QStringLiteral("0"), this);
+    lblTotCall = new QLabel(QLatin1String(zeroCalls), this);
     lblTotCall->setObjectName(QStringLiteral("lblTotCall"));
     grid->addWidget(lblTotCall, 0, 4);
     auto *loading = new QVBoxLayout;
@@ -239,14 +239,14 @@ void ZspMainWidget::setupGuiLayout()
     lblBottomStatus->setAlignment(Qt::AlignCenter);
     grid->addWidget(lblBottomStatus, 3, 0, 1, 9);
 
-    m_ledGray.load(QStringLiteral(":/images/led_gray.png"));
-    m_ledRed.load(QStringLiteral(":/images/led_red.png"));
-    m_ledGreen.load(QStringLiteral(":/images/led_green.png"));
-    m_ledYellow.load(QStringLiteral(":/images/led_yellow.png"));
-    m_ledOrange.load(QStringLiteral(":/images/led_orange.png"));
-    m_done.load(QStringLiteral(":/images/v.png"));
-    m_loaderMovie = new QMovie(QStringLiteral(":/images/loader.gif"));
-    m_ringMovie = new QMovie(QStringLiteral(":/images/m_blinking_animation_15.gif"));
+    m_ledGray.load(QLatin1String(ledGray));
+    m_ledRed.load(QLatin1String(ledRed));
+    m_ledGreen.load(QLatin1String(ledGreen));
+    m_ledYellow.load(QLatin1String(ledYellow));
+    m_ledOrange.load(QLatin1String(ledOrange));
+    m_done.load(QLatin1String(doneIcon));
+    m_loaderMovie = new QMovie(QLatin1String(SupervisorTexts::loaderMovie));
+    m_ringMovie = new QMovie(QLatin1String(SupervisorTexts::ringMovie));
     m_loaderMovie->start();
     m_ringMovie->start();
     resetUpdating();
@@ -677,7 +677,7 @@ void ZspMainWidget::updateDisplayedOperatorsNum(const QueueStatus &status)
     if (status.column < 0)
         return;
     setTextIfChanged(queueCell(RowOperators, status.column),
-                     QStringLiteral("%1/%2/%3/%4")
+                     QString::fromLatin1(operatorsCount)
                          .arg(status.availableOperators)
                          .arg(status.busyOperators)
                          .arg(status.pausedOperators)
@@ -863,10 +863,10 @@ void ZspMainWidget::writeOperatorRow(int row, const QString &member)
         tbOperators->setItem(row, 0, item);
     }
     const QString name = m_directory && m_directory->contains(exten) ? m_directory->value(exten).name : QString();
-    const QString label = name.isEmpty() ? exten : name + QStringLiteral(" (") + exten + QLatin1Char(')');
-    setTextIfChanged(item, label + QStringLiteral(" \n") + QLatin1String(sipPrefix) + member);
+    const QString label = name.isEmpty() ? exten : name + QLatin1String(nameExtenOpen) + exten + QLatin1Char(')');
+    setTextIfChanged(item, label + QLatin1String(rowInterfaceBreak) + QLatin1String(sipPrefix) + member);
     item->setData(Qt::UserRole, member);
-    item->setToolTip(exten + QStringLiteral(" ") + QLatin1String(sipPrefix) + member);
+    item->setToolTip(exten + QLatin1String(tipInterfaceSeparator) + QLatin1String(sipPrefix) + member);
     m_memberRow.insert(member, row);
     QTableWidgetItem *lamp = tbOperators->item(row, 1);
     if (!lamp) {

@@ -1,5 +1,7 @@
 #include "chatContactItemDelegate.h"
 
+#include "ChatPanelTexts.h"
+
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -23,7 +25,7 @@ QRect chatContactItemDelegate::badgeRect(const QRect &row)
 
 QString chatContactItemDelegate::badgeText(int count)
 {
-    return count > 9 ? QStringLiteral("9+") : QString::number(count);
+    return count > 9 ? QLatin1String(ChatPanelTexts::badgeMany) : QString::number(count);
 }
 
 void chatContactItemDelegate::paint(QPainter *painter,
@@ -47,7 +49,7 @@ void chatContactItemDelegate::paint(QPainter *painter,
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(QStringLiteral("#29a9e0")));
+    painter->setBrush(QColor(QLatin1String(ChatPanelTexts::badgeColour)));
     const QRect badge = badgeRect(option.rect);
     painter->drawEllipse(badge);
     QFont font = option.font;

@@ -1,17 +1,18 @@
 #include "contactItemDelegate.h"
 
 #include "DirectoryItemRole.h"
+#include "DirectoryViewTexts.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
 contactItemDelegate::contactItemDelegate(CustomTreeView *view, int rowHeight)
     : CustomItemDelegate(view, rowHeight)
-    , fixedPixmap(loadPicture(":/images/contactFixed.png"))
-    , extenPixmap(loadPicture(":/images/contactExten.png"))
-    , mobilePixmap(loadPicture(":/images/contactMobile.png"))
-    , emailPixmap(loadPicture(":/images/contactEmail.png"))
-    , contactPixmap(loadPicture(":/images/contact.png"))
+    , fixedPixmap(loadPicture(DirectoryViewText::pictureFixed))
+    , extenPixmap(loadPicture(DirectoryViewText::pictureExten))
+    , mobilePixmap(loadPicture(DirectoryViewText::pictureMobile))
+    , emailPixmap(loadPicture(DirectoryViewText::pictureEmail))
+    , contactPixmap(loadPicture(DirectoryViewText::pictureContact))
 {
 }
 
@@ -43,6 +44,12 @@ void contactItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->setFont(font);
     QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-    style->drawItemText(painter, opt.rect, Qt::AlignCenter, palette, true, QStringLiteral("!"), QPalette::Text);
+    style->drawItemText(painter,
+                        opt.rect,
+                        Qt::AlignCenter,
+                        palette,
+                        true,
+                        QLatin1String(DirectoryViewText::unconfirmedMark),
+                        QPalette::Text);
     painter->restore();
 }

@@ -2,6 +2,7 @@
 
 #include "CustomTreeView.h"
 #include "DirectoryItemRole.h"
+#include "DirectoryViewTexts.h"
 
 #include <QtGui/QPainter>
 
@@ -23,21 +24,21 @@ const int favouriteColumn = 7;
 
 extenItemDelegate::extenItemDelegate(CustomTreeView *view, int rowHeight)
     : CustomItemDelegate(view, rowHeight)
-    , fixedPixmap(loadPicture(":/images/contactFixed.png"))
-    , extenPixmap(loadPicture(":/images/contactExten.png"))
-    , mobilePixmap(loadPicture(":/images/contactMobile.png"))
-    , emailPixmap(loadPicture(":/images/contactEmail.png"))
-    , readyPixmap(loadPicture(":/images/zctiReady.png"))
-    , awayPixmap(loadPicture(":/images/zctiAway.png"))
-    , busyPixmap(loadPicture(":/images/zctiBusy.png"))
-    , unavailablePixmap(loadPicture(":/images/zctiUnavailable.png"))
-    , offlinePixmap(loadPicture(":/images/zctiOffline.png"))
-    , favouriteOffPixmap(loadPicture(":/images/favouriteUnselected.png"))
-    , favouriteOnPixmap(loadPicture(":/images/favouriteSelected.png"))
-    , ledGrayPixmap(loadPicture(":/images/led_gray.png"))
-    , ledRedPixmap(loadPicture(":/images/led_red.png"))
-    , ledGreenPixmap(loadPicture(":/images/led_green.png"))
-    , ledOrangePixmap(loadPicture(":/images/led_orange.png"))
+    , fixedPixmap(loadPicture(DirectoryViewText::pictureFixed))
+    , extenPixmap(loadPicture(DirectoryViewText::pictureExten))
+    , mobilePixmap(loadPicture(DirectoryViewText::pictureMobile))
+    , emailPixmap(loadPicture(DirectoryViewText::pictureEmail))
+    , readyPixmap(loadPicture(DirectoryViewText::pictureReady))
+    , awayPixmap(loadPicture(DirectoryViewText::pictureAway))
+    , busyPixmap(loadPicture(DirectoryViewText::pictureBusy))
+    , unavailablePixmap(loadPicture(DirectoryViewText::pictureUnavailable))
+    , offlinePixmap(loadPicture(DirectoryViewText::pictureOffline))
+    , favouriteOffPixmap(loadPicture(DirectoryViewText::pictureFavouriteOff))
+    , favouriteOnPixmap(loadPicture(DirectoryViewText::pictureFavouriteOn))
+    , ledGrayPixmap(loadPicture(DirectoryViewText::pictureLedGray))
+    , ledRedPixmap(loadPicture(DirectoryViewText::pictureLedRed))
+    , ledGreenPixmap(loadPicture(DirectoryViewText::pictureLedGreen))
+    , ledOrangePixmap(loadPicture(DirectoryViewText::pictureLedOrange))
     , ringingPixmap(&ledGreenPixmap)
 {
     ringingTimer.setInterval(250);

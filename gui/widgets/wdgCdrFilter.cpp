@@ -1,5 +1,6 @@
 #include "wdgCdrFilter.h"
 
+#include "CdrFilterFormTexts.h"
 #include "ZSettingsDialog.h"
 
 #include <QtCore/QCoreApplication>
@@ -10,11 +11,13 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+using namespace CdrFilterFormTexts;
+
 namespace
 {
 QString tr2(const char *text)
 {
-    return QCoreApplication::translate("wdgCdrFilter", text);
+    return QCoreApplication::translate(context, text);
 }
 
 const ZctiConfig::ZCdrFilterFlags queueGroupFlags = ZctiConfig::CdrToGroup | ZctiConfig::CdrToQueue;
@@ -79,7 +82,7 @@ struct wdgCdrFilter::Ui {
     {
         form->setObjectName(QStringLiteral("wdgCdrFilter"));
         form->setFixedSize(450, 360);
-        form->setWindowTitle(tr2("Filtro Registro"));
+        form->setWindowTitle(tr2(formTitle));
 
         layoutWidget = new QWidget(form);
         layoutWidget->setObjectName(QStringLiteral("layoutWidget"));
@@ -99,26 +102,26 @@ struct wdgCdrFilter::Ui {
             box->setObjectName(QLatin1String(name));
             return box;
         };
-        direction_groupBox = group("direction_groupBox", "Direzione");
-        incoming_cB = check(direction_groupBox, "incoming_cB", "Entranti");
-        outcoming_cB = check(direction_groupBox, "outcoming_cB", "Uscenti");
+        direction_groupBox = group("direction_groupBox", directionBox);
+        incoming_cB = check(direction_groupBox, "incoming_cB", incoming);
+        outcoming_cB = check(direction_groupBox, "outcoming_cB", outgoing);
         rowAt(direction_groupBox, QRect(22, 21, 171, 19), {incoming_cB, outcoming_cB});
 
-        type_groupBox = group("type_groupBox", "Origine (chiamate entranti)");
-        int_source_cB = check(type_groupBox, "int_source_cB", "Interna");
-        ext_source_cB = check(type_groupBox, "ext_source_cB", "Esterna");
-        other_source_cB = check(type_groupBox, "other_source_cB", "Servizio");
+        type_groupBox = group("type_groupBox", sourceBox);
+        int_source_cB = check(type_groupBox, "int_source_cB", sourceInternal);
+        ext_source_cB = check(type_groupBox, "ext_source_cB", sourceExternal);
+        other_source_cB = check(type_groupBox, "other_source_cB", sourceOther);
         rowAt(type_groupBox, QRect(21, 20, 271, 19), {int_source_cB, ext_source_cB, other_source_cB});
 
-        type_groupBox_2 = group("type_groupBox_2", "Destinazione (chiamate entranti)");
-        direct_cB = check(type_groupBox_2, "direct_cB", "Diretta");
-        group_cB = check(type_groupBox_2, "group_cB", "Gruppo");
-        queue_cB = check(type_groupBox_2, "queue_cB", "Coda");
+        type_groupBox_2 = group("type_groupBox_2", targetBox);
+        direct_cB = check(type_groupBox_2, "direct_cB", targetDirect);
+        group_cB = check(type_groupBox_2, "group_cB", targetGroup);
+        queue_cB = check(type_groupBox_2, "queue_cB", targetQueue);
         rowAt(type_groupBox_2, QRect(21, 20, 271, 19), {direct_cB, group_cB, queue_cB});
 
-        status_groupBox = group("status_groupBox", "Stato");
-        answered_cB = check(status_groupBox, "answered_cB", "Risposte");
-        notAnswered_cB = check(status_groupBox, "notAnswered_cB", "Non risposte");
+        status_groupBox = group("status_groupBox", statusBox);
+        answered_cB = check(status_groupBox, "answered_cB", answered);
+        notAnswered_cB = check(status_groupBox, "notAnswered_cB", notAnswered);
         rowAt(status_groupBox, QRect(20, 20, 181, 19), {answered_cB, notAnswered_cB});
 
         const auto button = [form](const char *name, const char *text) {
@@ -126,12 +129,12 @@ struct wdgCdrFilter::Ui {
             b->setObjectName(QLatin1String(name));
             return b;
         };
-        selectAllButton = button("selectAllButton", "Mostra Tutto");
-        unselectAllButton = button("unselectAllButton", "Nascondi Tutto");
-        missedCallsButton = button("missedCallsButton", "Solo Perse");
+        selectAllButton = button("selectAllButton", selectAll);
+        unselectAllButton = button("unselectAllButton", unselectAll);
+        missedCallsButton = button("missedCallsButton", missedCalls);
         rowAt(form, QRect(11, 301, 261, 25), {selectAllButton, unselectAllButton, missedCallsButton});
-        restoreButton = button("restoreButton", "Ripristina");
-        okButton = button("okButton", "Applica");
+        restoreButton = button("restoreButton", restore);
+        okButton = button("okButton", apply);
         rowAt(form, QRect(270, 330, 158, 25), {restoreButton, okButton});
 
         QMetaObject::connectSlotsByName(form);

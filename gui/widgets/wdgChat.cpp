@@ -1,5 +1,6 @@
 #include "wdgChat.h"
 
+#include "ChatPanelTexts.h"
 #include "ChatPresencePictures.h"
 #include "Tracewell.h"
 #include "ZPGuiStatusNames.h"
@@ -16,10 +17,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollBar>
 
-namespace
-{
-const char kSigNewMessage[] = "void wdgChat::newRxMessage(const QString &, bool, const QString &, QDateTime)";
-} // namespace
+using namespace ChatPanelTexts;
 
 wdgChat::wdgChat(const QString &exten, const QString &name, bool detached, QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
@@ -73,7 +71,7 @@ QPixmap wdgChat::presencePixmap() const
 void wdgChat::setRemoteName(const QString &name)
 {
     m_name = name;
-    setWindowTitle(tr("Chat: %1").arg(name));
+    setWindowTitle(translated(chatTitle).arg(name));
     lblTitle->setText(name);
 }
 
@@ -91,7 +89,7 @@ void wdgChat::setRemotePresence(LINKORA::ChatPresence presence, const QString &t
 
 void wdgChat::setRemoteComposing(bool composing)
 {
-    lblEvent->setText(composing ? tr("sta scrivendo...") : QString());
+    lblEvent->setText(composing ? translated(ChatPanelTexts::composing) : QString());
 }
 
 void wdgChat::setDetached(bool detached)
@@ -192,11 +190,11 @@ void wdgChat::newMessage(const QString &text, bool history, const QString &id, Q
         time = time.toLocalTime();
     }
     if (logger && logger->accepts(TRWL::PRIO_DETAIL)) {
-        *logger << TRWL::PRIO_DETAIL << kSigNewMessage
-                << QStringLiteral("Message id: %1, timestamp: %2").arg(id, time.toString()) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigNewMessage << QLatin1String(logMessageId).arg(id, time.toString())
+                << TRWL::endl;
     }
     Record record;
-    record.sender = received ? m_name : tr("IO");
+    record.sender = received ? m_name : translated(ownSender);
     record.text = text;
     record.id = id;
     record.time = time;
@@ -397,10 +395,10 @@ void wdgChat::sendChatEmail()
 {
     if (m_records.isEmpty())
         return;
-    const QString subject = tr("Invio Chat del ") + QDate::currentDate().toString(QStringLiteral("d MMMM yyyy"));
+    const QString subject = translated(mailSubject) + QDate::currentDate().toString(QLatin1String(mailSubjectDate));
     // Every reserved character percent-encoded, so "&", "#" and "%" in the texts arrive as typed.
-    const QByteArray link = QByteArray("mailto:?subject=") + QUrl::toPercentEncoding(subject)
-        + "&body=" + QUrl::toPercentEncoding(conversationText());
+    const QByteArray link = QByteArray(mailLinkStart) + QUrl::toPercentEncoding(subject) + mailLinkBody
+        + QUrl::toPercentEncoding(conversationText());
     QDesktopServices::openUrl(QUrl::fromEncoded(link));
 }
 
@@ -425,14 +423,14 @@ bool wdgChat::writeConversation(const QString &fileName, QString *error) const
 QString wdgChat::askSaveFileName()
 {
     return QFileDialog::getSaveFileName(this,
-                                        tr("Salva la chat su file"),
-                                        QStringLiteral("./"),
-                                        tr("File di testo (*.txt)"));
+                                        translated(saveTitle),
+                                        QLatin1String(saveDirectory),
+                                        translated(saveFilter));
 }
 
 void wdgChat::warnSaveFailed(const QString &reason)
 {
-    QMessageBox::warning(this, tr("Salva la chat su file"), tr("Impossibile salvare la chat: %1").arg(reason));
+    QMessageBox::warning(this, translated(saveTitle), translated(saveFailed).arg(reason));
 }
 
 void wdgChat::saveChatToFile()

@@ -1,12 +1,13 @@
 #include "wdgChatMsg.h"
 
+#include "ChatPanelTexts.h"
+
 #include <QtGui/QFontMetrics>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QStyle>
 
 namespace
 {
-const char kToString[] = "%1\t\t\t\t%2\n%3\n";
 constexpr int kHugeHeight = 9999999;
 } // namespace
 
@@ -31,7 +32,9 @@ wdgChatMsg::wdgChatMsg(const QString &sender,
         QLayoutItem *spacer = horizontalLayout->takeAt(0);
         horizontalLayout->addItem(spacer);
     }
-    wdgBaloon->setProperty("msgtype", type != Local ? QStringLiteral("remote") : QStringLiteral("local"));
+    wdgBaloon->setProperty("msgtype",
+                           type != Local ? QLatin1String(ChatPanelTexts::messageRemote)
+                                         : QLatin1String(ChatPanelTexts::messageLocal));
     style()->unpolish(wdgBaloon);
     style()->polish(wdgBaloon);
 }
@@ -44,13 +47,13 @@ QString wdgChatMsg::timeTextFor(const QDateTime &time)
         return local.date().toString(Qt::TextDate) + QLatin1Char(' ') + local.time().toString(Qt::TextDate);
     }
     const QDateTime now = QDateTime::currentDateTime();
-    return now.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + now.time().toString(QStringLiteral("hh:mm"));
+    return now.date().toString(QLatin1String(ChatPanelTexts::noTimeDate)) + QLatin1Char(' ')
+        + now.time().toString(QLatin1String(ChatPanelTexts::noTimeClock));
 }
 
 QString wdgChatMsg::textForm(const QString &sender, const QString &timeText, const QString &text)
 {
-    return QString::fromLatin1(kToString).arg(sender, timeText, text);
+    return QString::fromLatin1(ChatPanelTexts::messageAsText).arg(sender, timeText, text);
 }
 
 QString wdgChatMsg::timeText() const

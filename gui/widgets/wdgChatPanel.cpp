@@ -1,6 +1,7 @@
 #include "wdgChatPanel.h"
 
 #include "ChatMessageTexts.h"
+#include "ChatPanelTexts.h"
 #include "Tracewell.h"
 #include "ZctiLogger.h"
 #include "chatContactItemDelegate.h"
@@ -15,11 +16,7 @@
 namespace
 {
 
-const char kSigAdd[] = "bool wdgChatPanel::addChatSession(const QString &, const QString &, const QString &)";
-const char kSigSelected[] = "void wdgChatPanel::onSelectedContactChanged(QListWidgetItem *)";
-const char kSigAdmit[] = "bool wdgChatPanel::newMessageReceived(const ChatMessage &)";
-const char kSigDetach[] = "void wdgChatPanel::detachChatWindow(const QString &)";
-const char kSigAttach[] = "void wdgChatPanel::attachChatWindow(const QString &)";
+using namespace ChatPanelTexts;
 
 constexpr int kExtenRole = chatContactItemDelegate::extenRole;
 constexpr int kUnreadRole = chatContactItemDelegate::unreadRole;
@@ -87,7 +84,7 @@ QString wdgChatPanel::rowText(const QString &exten, const QString &name)
 {
     if (name.isEmpty() || name == exten)
         return exten;
-    return QStringLiteral("%1\n%2").arg(name, exten);
+    return QLatin1String(contactLabel).arg(name, exten);
 }
 
 bool wdgChatPanel::addChatSession(const QString &exten, const QString &name, const QString &text)
@@ -110,7 +107,7 @@ bool wdgChatPanel::addChatSession(const QString &exten, const QString &name, con
         && connect(chat, SIGNAL(sigDisplayed()), this, SLOT(onChatDisplayed()))
         && connect(chat, SIGNAL(sigDetachRequested(bool)), this, SLOT(onChatDetachRequested(bool)));
     if (!wired)
-        logLine(TRWL::PRIO_FATAL, kSigAdd, "signal-slot connection failed!");
+        logLine(TRWL::PRIO_FATAL, sigAdd, logConnectionFailed);
 
     stkChats->addWidget(chat);
     auto *session = new ChatSession;
@@ -210,7 +207,7 @@ void wdgChatPanel::detachChatWindow(const QString &exten)
 {
     ChatSession *session = m_sessions.value(exten);
     if (!session) {
-        logLine(TRWL::PRIO_WARNING, kSigDetach, "Cannot detach chat window, exten", exten, "not found!");
+        logLine(TRWL::PRIO_WARNING, sigDetach, logCannotDetach, exten, logNotFound);
         return;
     }
     wdgChat *chat = session->chat;
@@ -229,7 +226,7 @@ void wdgChatPanel::attachChatWindow(const QString &exten)
 {
     ChatSession *session = m_sessions.value(exten);
     if (!session) {
-        logLine(TRWL::PRIO_WARNING, kSigAttach, "Cannot attach chat window, exten", exten, "not found!");
+        logLine(TRWL::PRIO_WARNING, sigAttach, logCannotAttach, exten, logNotFound);
         return;
     }
     wdgChat *chat = session->chat;
@@ -289,17 +286,17 @@ ChatSession *wdgChatPanel::admit(const ChatMessage &message)
     ChatSession *session = m_sessions.value(message.exten);
     if (!session) {
         logLine(TRWL::PRIO_ERROR,
-                kSigAdmit,
-                "Message",
+                sigAdmit,
+                logMessage,
                 ChatMessageTexts::typeText(message.type),
                 ChatMessageTexts::directionText(message.direction),
-                "with party",
+                logWithParty,
                 message.exten,
-                ", but no chat session for it was found... Maybe you forgot to add a chat session?");
+                logNoSession);
         return nullptr;
     }
     if (session->chat->findChatId(message.id)) {
-        logLine(TRWL::PRIO_INFO, kSigAdmit, QStringLiteral("Chat Message with id %1 already present!").arg(message.id));
+        logLine(TRWL::PRIO_INFO, sigAdmit, QLatin1String(logAlreadyPresent).arg(message.id));
         return nullptr;
     }
     return session;
@@ -414,7 +411,7 @@ void wdgChatPanel::onSelectedContactChanged(QListWidgetItem *item)
     const QString exten = item->data(kExtenRole).toString();
     ChatSession *session = m_sessions.value(exten);
     if (!session) {
-        logLine(TRWL::PRIO_ERROR, kSigSelected, "Failed to retrieve ChatSession for contact with exten", exten);
+        logLine(TRWL::PRIO_ERROR, sigSelected, logNoSessionForContact, exten);
         stkChats->setCurrentWidget(pgEmpty);
         return;
     }

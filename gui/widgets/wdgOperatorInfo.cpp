@@ -99,7 +99,7 @@ void wdgOperatorInfo::setPaused(bool paused, QDateTime since)
     }
     if (!m_statusSet || paused != m_paused) {
         m_statusSet = true;
-        mainFrame->setProperty("status", QLatin1String(paused ? "paused" : "active"));
+        mainFrame->setProperty("status", QLatin1String(paused ? cardPaused : cardActive));
         // A frame not polished yet takes the colour when it first shows.
         m_stylePending = mainFrame->testAttribute(Qt::WA_WState_Polished);
     }
@@ -156,7 +156,7 @@ const QString &wdgOperatorInfo::lastCallText()
 {
     if (m_lastCallText.isNull())
         m_lastCallText =
-            m_lastCall.isValid() ? m_lastCall.toString(QLatin1String(lastCallFormat)) : QStringLiteral("-");
+            m_lastCall.isValid() ? m_lastCall.toString(QLatin1String(lastCallFormat)) : QLatin1String(noValue);
     return m_lastCallText;
 }
 
@@ -223,7 +223,7 @@ void wdgOperatorInfo::setPenalty(int penalty)
 void wdgOperatorInfo::setCalls(int calls)
 {
     m_calls = calls;
-    m_callsText = calls < 0 ? QStringLiteral("-") : QString::number(calls);
+    m_callsText = calls < 0 ? QLatin1String(noValue) : QString::number(calls);
     if (outOfView())
         m_labelsPending = true;
     else

@@ -1,6 +1,7 @@
 #include "wdgProfileImage.h"
 
 #include "ChatPresencePictures.h"
+#include "ProfileImageTexts.h"
 #include "ZPGuiStatusNames.h"
 
 #include <QtGui/QBitmap>
@@ -214,7 +215,8 @@ void wdgProfileImage::resizeEvent(QResizeEvent *event)
 
 QString wdgProfileImage::toolTipText() const
 {
-    QString text = tr("%1: %2").arg(ZPGUI::translatePresenceStatus(m_presence), m_statusMessage);
+    QString text = ProfileImageTexts::ui(ProfileImageTexts::presenceToolTip)
+                       .arg(ZPGUI::translatePresenceStatus(m_presence), m_statusMessage);
     if (m_statusMessage.isEmpty())
         text.chop(2);
     return text;
@@ -249,7 +251,7 @@ void wdgProfileImage::mousePressEvent(QMouseEvent *e)
     menu->addSeparator();
     auto *edit = new QLineEdit(menu);
     edit->setObjectName(QStringLiteral("txtPresenceMessage"));
-    edit->setPlaceholderText(tr("Messaggio personalizzato"));
+    edit->setPlaceholderText(ProfileImageTexts::ui(ProfileImageTexts::statusMessagePlaceholder));
     edit->setText(m_statusMessage);
     auto *editAction = new QWidgetAction(menu);
     editAction->setDefaultWidget(edit);

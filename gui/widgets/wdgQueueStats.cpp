@@ -20,34 +20,6 @@ using namespace QueuePanelTexts;
 namespace
 {
 
-const char kStyle[] =
-    "#gbGroup {\n"
-    "    border: 1px solid gray;\n"
-    "    border-radius: 5px;\n"
-    "    margin-top: 3ex;\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(102, 255, 153, 255), stop:1 rgba(207, "
-    "255, 223, 255));\n"
-    "}\n"
-    "#gbGroup::title {\n"
-    "    subcontrol-origin: margin;\n"
-    "    subcontrol-position: top left;\n"
-    "    font-weight: bold;\n"
-    "}\n"
-    "#gbGroup[status=\"active\"] {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(102, 255, 153, 255), stop:1 rgba(207, "
-    "255, 223, 255));\n"
-    "}\n"
-    "#gbGroup[status=\"paused\"] {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(255, 170, 0, 255), stop:1 rgba(255, 210, "
-    "118, 255));\n"
-    "}\n"
-    "#gbGroup[status=\"sv\"] {\n"
-    "    background: #C8C8C8;\n"
-    "}\n"
-    "#mainLabel { font-weight: bold; }\n"
-    "#lblPersStats, #lblPauseAccountStatus { font-weight: bold; border-top: 1px solid gray; }\n"
-    "#currentCallsValue { font-weight: bold; font-size: 26px; }\n";
-
 QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
     auto *l = new QLabel(text, parent);
@@ -97,7 +69,7 @@ void wdgQueueStats::buildForm()
 {
     setObjectName(QStringLiteral("wdgQueueStats"));
     setWindowTitle(QStringLiteral("Form"));
-    setStyleSheet(QLatin1String(kStyle));
+    setStyleSheet(QLatin1String(boxStyle));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     gbGroup = new QGroupBox(ui(boxTitle), this);
@@ -113,19 +85,19 @@ void wdgQueueStats::buildForm()
     grid->addWidget(label(gbGroup, "lblStats1", ui(stats1)), 1, 0);
     grid->addWidget(vline(gbGroup), 1, 1, 4, 1);
     grid->addWidget(label(gbGroup, "lblAbandonedCalls", ui(abandoned)), 1, 2);
-    abandonedCallsValue = label(gbGroup, "abandonedCallsValue", QStringLiteral("0"));
+    abandonedCallsValue = label(gbGroup, "abandonedCallsValue", QLatin1String(zeroValue));
     grid->addWidget(abandonedCallsValue, 1, 3);
-    currentCallsValue = label(gbGroup, "currentCallsValue", QStringLiteral("0"));
+    currentCallsValue = label(gbGroup, "currentCallsValue", QLatin1String(zeroValue));
     currentCallsValue->setToolTip(ui(currentCallsTip));
     grid->addWidget(currentCallsValue, 2, 0, 3, 1);
     grid->addWidget(label(gbGroup, "lblMCT", ui(mct)), 2, 2);
-    convTimeValue = label(gbGroup, "convTimeValue", QStringLiteral("0"));
+    convTimeValue = label(gbGroup, "convTimeValue", QLatin1String(zeroValue));
     grid->addWidget(convTimeValue, 2, 3);
     grid->addWidget(label(gbGroup, "lblMHT", ui(mht)), 3, 2);
-    holdTimeValue = label(gbGroup, "holdTimeValue", QStringLiteral("0"));
+    holdTimeValue = label(gbGroup, "holdTimeValue", QLatin1String(zeroValue));
     grid->addWidget(holdTimeValue, 3, 3);
     grid->addWidget(label(gbGroup, "lblCompletedCalls", ui(completed)), 4, 2);
-    completedCallsValue = label(gbGroup, "completedCallsValue", QStringLiteral("0"));
+    completedCallsValue = label(gbGroup, "completedCallsValue", QLatin1String(zeroValue));
     grid->addWidget(completedCallsValue, 4, 3);
     grid->addWidget(label(gbGroup, "lblPersStats", ui(persStats)), 5, 0, 1, 4);
     lblPauseStatus = label(gbGroup, "lblPauseStatus", ui(pauseStatusNone));
@@ -259,17 +231,17 @@ void wdgQueueStats::setStatus(int status)
         lblPauseStatus->setEnabled(true);
         lblPauseStatus->setText(ui(pauseStatusPaused));
         btPause->setText(ui(resumeText));
-        property = "paused";
+        property = boxPaused;
         break;
     case 1:
         lblPauseStatus->setEnabled(true);
         lblPauseStatus->setText(ui(pauseStatusActive));
         btPause->setText(ui(pauseText));
-        property = "active";
+        property = boxActive;
         break;
     case 0:
         lblPauseStatus->setEnabled(false);
-        property = "sv";
+        property = boxSupervisor;
         break;
     default:
         return;

@@ -13,13 +13,6 @@
 namespace
 {
 const int kBoxWidth = 360;
-const char kStyle[] =
-    "#wdgQueues {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #353434, stop:1 #0b0b0b);\n"
-    "    border: 1px solid #333;\n"
-    "    font-family: \"Trebuchet MS\";\n"
-    "    border-radius: 10px;\n"
-    "}\n";
 } // namespace
 
 wdgQueues::wdgQueues(QWidget *parent, Qt::WindowFlags flags)
@@ -31,7 +24,7 @@ wdgQueues::wdgQueues(QWidget *parent, Qt::WindowFlags flags)
     resize(480, 250);
     setMinimumSize(480, 250);
     setWindowIcon(QIcon(QLatin1String(QueuePanelTexts::panelIcon)));
-    setStyleSheet(QLatin1String(kStyle));
+    setStyleSheet(QLatin1String(QueuePanelTexts::panelStyle));
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setVerticalSpacing(2);

@@ -2,6 +2,7 @@
 
 #include "GuiUtils.h"
 #include "Linkora.h"
+#include "VoicemailLineTexts.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QUrl>
@@ -10,12 +11,14 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyleOption>
 
+using namespace VoicemailLineTexts;
+
 wdgVoicemailLine::wdgVoicemailLine(const VoicemailMessage &msg, Linkora *cti, QWidget *parent)
     : QWidget(parent)
     , message(msg)
     , linkora(cti)
-    , pauseIcon(QStringLiteral(":/images/pausa_gray.png"))
-    , playIcon(QStringLiteral(":/images/play.png"))
+    , pauseIcon(QLatin1String(VoicemailLineTexts::pauseIcon))
+    , playIcon(QLatin1String(VoicemailLineTexts::playIcon))
 {
     ui.setupUi(this);
     ui.stackedWidget->setCurrentWidget(ui.pageEmpty);
@@ -26,8 +29,10 @@ wdgVoicemailLine::wdgVoicemailLine(const VoicemailMessage &msg, Linkora *cti, QW
     QString sender = message.callerName.isEmpty() ? message.callerNum.trimmed() : message.callerName.trimmed();
     if (sender.isEmpty())
         sender = tr(unknownSender);
-    const QString mark = message.isNew ? QStringLiteral("*") : message.isUrgent ? QStringLiteral("!") : QString();
-    ui.senderLabel->setText(QStringLiteral("%1 %2").arg(sender, mark));
+    const QString mark = message.isNew ? QLatin1String(markNew)
+        : message.isUrgent             ? QLatin1String(markUrgent)
+                                       : QString();
+    ui.senderLabel->setText(QLatin1String(senderLabel).arg(sender, mark));
     ui.dateOfArrivalLabel->setText(message.date.toLocalTime().toString(QLatin1String(dateFormat)));
     ui.lengthLabel->setText(GuiUtils::secondToMinSecString(message.duration));
 
@@ -43,8 +48,8 @@ wdgVoicemailLine::wdgVoicemailLine(const VoicemailMessage &msg, Linkora *cti, QW
     connect(ui.horizontalSlider, &QSlider::sliderMoved, this, &wdgVoicemailLine::seek);
     connect(ui.playButton, &QPushButton::pressed, this, &wdgVoicemailLine::togglePlay);
 
-    qDebug() << "VM MITTENTE: " << message.callerName << message.callerNum << message.duration << message.id
-             << message.msgId << message.originMailbox;
+    qDebug() << logSender << message.callerName << message.callerNum << message.duration << message.id << message.msgId
+             << message.originMailbox;
 }
 
 wdgVoicemailLine::~wdgVoicemailLine() = default;
@@ -66,9 +71,9 @@ void wdgVoicemailLine::setId(const QString &id)
 
 void wdgVoicemailLine::startDownload()
 {
-    qDebug() << "Starting download...";
+    qDebug() << logDownloadStarting;
     if (!tempDir.isValid()) {
-        qCritical() << "Cannot open temporary directory for download!";
+        qCritical() << logNoTemporaryDirectory;
         showCritical(tr(errorTitle), tr(downloadErrorText));
         return;
     }
@@ -78,7 +83,7 @@ void wdgVoicemailLine::startDownload()
 
 void wdgVoicemailLine::deleteMessage()
 {
-    qDebug() << "Delete message: " << message.id;
+    qDebug() << logDelete << message.id;
     if (linkora)
         linkora->deleteVoicemailMessage(message.id);
     askForList();
@@ -91,7 +96,7 @@ void wdgVoicemailLine::onVoiceMailDownloaded(const QString &filePath)
 
 void wdgVoicemailLine::onPositionChanged(qint64 positionMs)
 {
-    qDebug() << "positionChanged " << positionMs;
+    qDebug() << logPositionChanged << positionMs;
     if (!playing || positionMs != ui.horizontalSlider->maximum()) {
         ui.horizontalSlider->setValue(int(positionMs));
         return;
@@ -110,7 +115,7 @@ void wdgVoicemailLine::onPositionChanged(qint64 positionMs)
 void wdgVoicemailLine::onDurationChanged(qint64 durationMs)
 {
     if (durationMs <= 0)
-        qCritical() << "Got unexpected audio duration: " << durationMs;
+        qCritical() << logUnexpectedDuration << durationMs;
     ui.horizontalSlider->setMaximum(int(durationMs));
     ui.horizontalSlider->setValue(0);
     ui.stackedWidget->setCurrentWidget(ui.pageSlider);
@@ -119,17 +124,17 @@ void wdgVoicemailLine::onDurationChanged(qint64 durationMs)
 void wdgVoicemailLine::onAudioAvabilityChanged(bool available)
 {
     if (!available)
-        qCritical() << "Voicemail file audio is not available!";
+        qCritical() << logAudioUnavailable;
 }
 
 void wdgVoicemailLine::displayErrorMessage()
 {
-    qCritical() << "Voicemail player error message: " << player->errorString();
+    qCritical() << logPlayerError << player->errorString();
 }
 
 void wdgVoicemailLine::seek(int milliseconds)
 {
-    qDebug() << "Seeking audio: " << milliseconds;
+    qDebug() << logSeeking << milliseconds;
     player->setPosition(milliseconds);
 }
 
@@ -143,7 +148,7 @@ void wdgVoicemailLine::togglePlay()
 
 void wdgVoicemailLine::play()
 {
-    qDebug() << "Playing audio";
+    qDebug() << logPlaying;
     player->play();
     playing = true;
     ui.playButton->setIcon(pauseIcon);
@@ -151,7 +156,7 @@ void wdgVoicemailLine::play()
 
 void wdgVoicemailLine::pause()
 {
-    qDebug() << "Pausing audio";
+    qDebug() << logPausing;
     player->pause();
     playing = false;
     ui.playButton->setIcon(playIcon);

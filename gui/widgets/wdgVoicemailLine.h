@@ -2,6 +2,7 @@
 
 #include "ui_wdgVoicemailLine.h"
 
+#include "VoicemailLineTexts.h"
 #include "VoicemailMessage.h"
 
 #include <QtCore/QTemporaryDir>
@@ -18,13 +19,11 @@ class wdgVoicemailLine : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr char rowStyleSheet[] =
-        "wdgVoicemailLine{background-color:rgba(255,255,255,200);border:1px solid silver}";
-    static constexpr char dateFormat[] = "dd-MM-yyyy, HH:mm";
-    static constexpr char unknownSender[] = QT_TRANSLATE_NOOP("wdgVoicemailLine", "Unknown");
-    static constexpr char errorTitle[] = QT_TRANSLATE_NOOP("wdgVoicemailLine", "Errore!");
-    static constexpr char downloadErrorText[] =
-        QT_TRANSLATE_NOOP("wdgVoicemailLine", "Impossibile scaricare il messaggio vocale");
+    static constexpr auto &rowStyleSheet = VoicemailLineTexts::rowStyleSheet;
+    static constexpr auto &dateFormat = VoicemailLineTexts::dateFormat;
+    static constexpr auto &unknownSender = VoicemailLineTexts::unknownSender;
+    static constexpr auto &errorTitle = VoicemailLineTexts::errorTitle;
+    static constexpr auto &downloadErrorText = VoicemailLineTexts::downloadErrorText;
 
     wdgVoicemailLine(const VoicemailMessage &message, Linkora *linkora, QWidget *parent = nullptr);
     ~wdgVoicemailLine() override;

@@ -76,7 +76,6 @@ constexpr char chatIdEmpty[] = "got an empty chatID, cannot enable chat!";
 constexpr char chatInfo[] = "received chat info. chatID / chatPort:";
 constexpr char chatEnableFailed[] = "Failed to enable chat!";
 constexpr char lastChatDisconnection[] = "Last chat disconnection reason was ";
-constexpr char invokeFailed[] = "invoke method failed!";
 
 // Directory and call records.
 constexpr char gettingIdentities[] = "Getting Identities";

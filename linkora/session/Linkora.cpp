@@ -174,7 +174,7 @@ bool Linkora::shutdown()
     if (!inLibraryThread()) {
         if (!m_threadStarted || !isRunning()
             || !QMetaObject::invokeMethod(this, "shutdown", Qt::BlockingQueuedConnection)) {
-            qCritical() << sig << "invoke method failed!";
+            qCritical() << sig << invokeFailed;
             return false;
         }
         qDebug() << sig << "Finished, waiting for thread to be finished...";
@@ -430,7 +430,7 @@ bool Linkora::invokeQueued(const char *method,
 {
     const bool ok = QMetaObject::invokeMethod(this, method, Qt::QueuedConnection, a0, a1, a2, a3, a4, a5);
     if (!ok && signature)
-        qCritical() << signature << "invoke method failed!";
+        qCritical() << signature << invokeFailed;
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "Linkora.h"
 
 #include "ClientSocketManager.h"
+#include "LinkoraSessionTexts.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
@@ -23,7 +24,7 @@ int Linkora::initTcpServer()
     if (!inLibraryThread()) {
         int result = -1;
         if (!invokeBlocking("initTcpServer", Q_RETURN_ARG(int, result))) {
-            qCritical() << sig << "invoke method failed!";
+            qCritical() << sig << LinkoraSessionText::invokeFailed;
             return -1;
         }
         return result;
@@ -117,7 +118,7 @@ int Linkora::restartTcpServer()
     if (!inLibraryThread()) {
         int result = -1;
         if (!invokeBlocking("restartTcpServer", Q_RETURN_ARG(int, result))) {
-            qCritical() << sig << "invoke method failed!";
+            qCritical() << sig << LinkoraSessionText::invokeFailed;
             return -1;
         }
         return result;

@@ -91,7 +91,7 @@ bool Linkora::setChatKeepAliveSendIntervalSec(int seconds)
     if (!inLibraryThread()) {
         bool result = false;
         if (!invokeBlocking("setChatKeepAliveSendIntervalSec", Q_RETURN_ARG(bool, result), Q_ARG(int, seconds))) {
-            log(TRWL::PRIO_ERROR) << sig << "invoke method failed!" << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << invokeFailed << TRWL::endl;
             return false;
         }
         return result;
@@ -109,7 +109,7 @@ int Linkora::getChatKeepAliveSendIntervalSec()
     if (!inLibraryThread()) {
         int result = 0;
         if (!invokeBlocking("getChatKeepAliveSendIntervalSec", Q_RETURN_ARG(int, result))) {
-            log(TRWL::PRIO_ERROR) << sig << "invoke method failed!" << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << invokeFailed << TRWL::endl;
             return 0;
         }
         return result;

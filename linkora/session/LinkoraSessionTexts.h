@@ -22,6 +22,8 @@ constexpr char dumpSent[] = "Sent: >>>\n";
 constexpr char dumpFailed[] = "Failed to send: !!!\n";
 constexpr char dumpReceived[] = "Received: <<<\n";
 constexpr char notImplemented[] = "not implemented";
+// Logged when a call queued to the library thread could not be delivered.
+constexpr char invokeFailed[] = "invoke method failed!";
 constexpr quint16 defaultServerPort = 5039;
 // Window for the login reply and for a keep-alive acknowledgement.
 constexpr int connectionTimeoutMs = 15000;

@@ -3,6 +3,7 @@
 // extension outside; the engine knows only chat ids.
 #include "Linkora.h"
 #include "LinkoraChatTexts.h"
+#include "LinkoraSessionTexts.h"
 #include "ProtocolConstants.h"
 #include "Tracewell.h"
 #include "XmppClient.h"
@@ -169,7 +170,7 @@ QString Linkora::sendChatVCard(QString exten, QByteArray vcard, QString name)
                             Q_ARG(QString, exten),
                             Q_ARG(QByteArray, vcard),
                             Q_ARG(QString, name))) {
-            qCritical() << sig << LinkoraChatText::invokeFailed;
+            qCritical() << sig << LinkoraSessionText::invokeFailed;
             return QString();
         }
         return result;
@@ -193,7 +194,7 @@ QString Linkora::sendChatFile(QString exten, QString filepath)
                             Q_RETURN_ARG(QString, result),
                             Q_ARG(QString, exten),
                             Q_ARG(QString, filepath))) {
-            qCritical() << sig << LinkoraChatText::invokeFailed;
+            qCritical() << sig << LinkoraSessionText::invokeFailed;
             return QString();
         }
         return result;

@@ -6,7 +6,6 @@ namespace LinkoraChatText
 {
 constexpr char noExten[] = "Failed to get exten from chatID";
 constexpr char noChatId[] = "Failed to get chatID for exten";
-constexpr char invokeFailed[] = "invoke method failed!";
 constexpr char historyRequested[] = "Requesting chat history from";
 constexpr char historyFromStart[] = "the beginning";
 constexpr char defaultMimeType[] = "text/plain";

@@ -2,6 +2,7 @@
 #include "XmppClient.h"
 #include "XmppClientTexts.h"
 
+#include "LinkoraSessionTexts.h"
 #include "ProtocolConstants.h"
 #include "Tracewell.h"
 #include "XmppChatSession.h"
@@ -434,7 +435,7 @@ int XmppClient::getKeepAliveSendIntervalSec()
                                        "getKeepAliveSendIntervalSec",
                                        Qt::BlockingQueuedConnection,
                                        Q_RETURN_ARG(int, result))) {
-            log(TRWL::PRIO_ERROR) << sig << XmppClientText::invokeFailed << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << LinkoraSessionText::invokeFailed << TRWL::endl;
             return 0;
         }
         return result;
@@ -456,7 +457,7 @@ bool XmppClient::setKeepAliveSendIntervalSec(int seconds)
                                        Qt::BlockingQueuedConnection,
                                        Q_RETURN_ARG(bool, result),
                                        Q_ARG(int, seconds))) {
-            log(TRWL::PRIO_ERROR) << sig << XmppClientText::invokeFailed << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << LinkoraSessionText::invokeFailed << TRWL::endl;
             return false;
         }
         return result;

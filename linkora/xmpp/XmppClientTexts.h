@@ -7,7 +7,6 @@ namespace XmppClientText
 // Connection.
 constexpr char alreadyConnected[] = "XMPP client is already connected!";
 constexpr char connectionFailed[] = "signal-slot connection failed!";
-constexpr char invokeFailed[] = "invoke method failed!";
 constexpr char created[] = "XmppClient ciao";
 constexpr char destroying[] = "Destroing XMPP client";
 constexpr char destroyClient[] = "Destroy client";

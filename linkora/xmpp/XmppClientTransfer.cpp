@@ -4,6 +4,7 @@
 #include "XmppClientTexts.h"
 
 #include "HistoryEnd.h"
+#include "LinkoraSessionTexts.h"
 #include "Tracewell.h"
 #include "XmppFTHandler.h"
 #include "XmppHistory.h"
@@ -101,7 +102,7 @@ QString XmppClient::sendFile(QString toChatId, QString filepath, QString mimetyp
                                        Q_ARG(QString, toChatId),
                                        Q_ARG(QString, filepath),
                                        Q_ARG(QString, mimetype))) {
-            qCritical() << sig << XmppClientText::invokeFailed;
+            qCritical() << sig << LinkoraSessionText::invokeFailed;
             return QString();
         }
         return result;
@@ -135,7 +136,7 @@ QString XmppClient::sendVCard(QString toChatId, QByteArray data, QString name)
                                        Q_ARG(QString, toChatId),
                                        Q_ARG(QByteArray, data),
                                        Q_ARG(QString, name))) {
-            qCritical() << sig << XmppClientText::invokeFailed;
+            qCritical() << sig << LinkoraSessionText::invokeFailed;
             return QString();
         }
         return result;

@@ -1,0 +1,7 @@
+#pragma once
+
+// The log texts of the SMS editor.
+namespace SmsTexts
+{
+constexpr char logTextLength[] = "SMS text length in bytes:";
+} // namespace SmsTexts
