@@ -107,7 +107,9 @@ QString ZXmlMessage::getXmlHeader() const
     const QString version = SimpleXmlParser::encodeEntities(apiVersion);
     const QString uuid = envelopeUuid().toString();
     QString out;
-    out.reserve(version.size() + uuid.size() + 96);
+    // Room for the envelope and for the body and closing tags of a small
+    // message, which toXml appends here.
+    out.reserve(version.size() + uuid.size() + 224);
     out.append(QLatin1String("<ZCTI><API>"));
     out.append(version);
     out.append(QLatin1String("</API><UUID>"));
@@ -126,9 +128,10 @@ QString ZXmlMessage::getXmlFooter() const
 QString ZXmlMessage::toXml(const QString &version)
 {
     apiVersion = version;
-    const QString header = getXmlHeader();
-    const QString body = getXmlBody();
-    return header + body + getXmlFooter();
+    QString out = getXmlHeader();
+    out += getXmlBody();
+    out += getXmlFooter();
+    return out;
 }
 
 namespace
@@ -149,8 +152,12 @@ QDateTime utcFromEnvelopeText(const QString &text)
             canonical = shape[i] == 'd' ? (c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c == QLatin1Char(shape[i]);
         }
         if (canonical) {
+            // Digits only, as just checked.
             auto number = [&text](int from, int length) {
-                return text.midRef(from, length).toInt();
+                int value = 0;
+                for (int i = from; i < from + length; ++i)
+                    value = value * 10 + (text.at(i).unicode() - '0');
+                return value;
             };
             const QDate date(number(0, 4), number(5, 2), number(8, 2));
             const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
