@@ -144,6 +144,24 @@ QString loggedApi(const QString &xml, const char *signature)
     return api;
 }
 
+namespace
+{
+
+// Hands a finished line to the message handler as qDebug() does, without a
+// stream or a format parser. The context is the one qDebug() gives in a
+// build without log contexts (file, line and function unset).
+void writeDebug(const QString &line)
+{
+#ifndef QT_NO_DEBUG_OUTPUT
+    static const QMessageLogContext context(nullptr, 0, nullptr, "default");
+    qt_message_output(QtDebugMsg, context, line);
+#else
+    Q_UNUSED(line)
+#endif
+}
+
+} // namespace
+
 void debugQuoted(const char *first, const char *second, const QString &value)
 {
     // Printable ASCII but the quote and the backslash: QDebug's quoting
@@ -159,11 +177,17 @@ void debugQuoted(const char *first, const char *second, const QString &value)
             qDebug() << first << value;
         return;
     }
-    const QByteArray latin = value.toLatin1();
-    if (second)
-        qDebug("%s %s \"%s\"", first, second, latin.constData());
-    else
-        qDebug("%s \"%s\"", first, latin.constData());
+    QString line;
+    line.reserve(int(strlen(first)) + (second ? int(strlen(second)) + 1 : 0) + value.size() + 3);
+    line.append(QString::fromUtf8(first));
+    if (second) {
+        line.append(QLatin1Char(' '));
+        line.append(QString::fromUtf8(second));
+    }
+    line.append(QLatin1String(" \""));
+    line.append(value);
+    line.append(QLatin1Char('"'));
+    writeDebug(line);
 }
 
 void debugLine(const char *line)
@@ -173,7 +197,7 @@ void debugLine(const char *line)
     if (length > 0 && line[length - 1] == ' ')
         qDebug() << line;
     else
-        qDebug("%s", line);
+        writeDebug(QString::fromUtf8(line, int(length)));
 }
 
 QString flagText(bool flag)

@@ -61,10 +61,11 @@ QString loggedApi(const QString &xml, const char *signature);
 // Writes what qDebug() << first << second << value writes (`second` may be
 // null, then it is left out): the texts as they stand, the value quoted.
 // The call events log such a line for every event; a value that QDebug
-// quotes without escapes, the usual one, is written without a QDebug stream.
+// quotes without escapes, the usual one, is written without a QDebug stream
+// or a format.
 void debugQuoted(const char *first, const char *second, const QString &value);
 
-// What qDebug() << line writes, written without a QDebug stream.
+// What qDebug() << line writes, written without a QDebug stream or a format.
 void debugLine(const char *line);
 
 // "1" or "0", as the body writers put flags.

@@ -245,29 +245,33 @@ void TestInboundParsing::debugLinesAsQDebugWritesThem_data()
     QTest::newRow("beyond ASCII") << QStringLiteral("5\u00e82");
 }
 
+namespace
+{
+QStringList g_debugLines;
+}
+
 void TestInboundParsing::debugLinesAsQDebugWritesThem()
 {
     QFETCH(QString, value);
-    QStringList expected;
-    QStringList written;
-    {
-        InboundTest::LogCapture capture;
-        qDebug() << "sig"
-                 << "API version" << value;
-        qDebug() << "INCOMING number" << value;
-        qDebug() << "parsed ok";
-        qDebug() << "ends in a blank ";
-        expected = capture.lines();
-    }
-    {
-        InboundTest::LogCapture capture;
-        debugQuoted("sig", "API version", value);
-        debugQuoted("INCOMING number", nullptr, value);
-        debugLine("parsed ok");
-        debugLine("ends in a blank ");
-        written = capture.lines();
-    }
-    QCOMPARE(written, expected);
+    // The handler sees the same type, category and text.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            g_debugLines.append(QStringLiteral("%1|%2|%3").arg(type).arg(QLatin1String(context.category), text));
+        });
+    g_debugLines.clear();
+    qDebug() << "sig"
+             << "API version" << value;
+    qDebug() << "INCOMING number" << value;
+    qDebug() << "parsed ok";
+    qDebug() << "ends in a blank ";
+    const QStringList expected = g_debugLines;
+    g_debugLines.clear();
+    debugQuoted("sig", "API version", value);
+    debugQuoted("INCOMING number", nullptr, value);
+    debugLine("parsed ok");
+    debugLine("ends in a blank ");
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_debugLines, expected);
 }
 
 QTEST_GUILESS_MAIN(TestInboundParsing)
