@@ -5,6 +5,7 @@
 // the library thread may be replacing them.
 #include "Linkora.h"
 
+#include "InboundParsing.h"
 #include "LinkoraFeatureTexts.h"
 #include "ProtocolConstants.h"
 
@@ -76,7 +77,7 @@ QString Linkora::getPurifiedOutgoingNumber(const QString &number) const
 
 QString Linkora::purifyIncomingNumber(const QString &number) const
 {
-    qDebug() << LinkoraText::incomingNumberToPurify << loggedNumber(number);
+    InboundParsing::debugQuoted(LinkoraText::incomingNumberToPurify, nullptr, loggedNumber(number));
     QString prefix;
     {
         QMutexLocker lock(&m_stateMutex);

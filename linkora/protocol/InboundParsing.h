@@ -7,12 +7,33 @@
 #include <QtCore/QDebug>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
+#include <QtCore/QVarLengthArray>
 
 namespace InboundParsing
 {
 
 // Inner text of the first `tag` element, entities decoded.
 QString text(const QString &xml, const QString &tag);
+
+// The tags of one text, found in one pass, for a parser that looks up
+// many fields of which most are absent: text(tag) gives what
+// InboundParsing::text(xml, tag) gives, without a search of the whole text
+// for each absent one. The text must outlive the index.
+class FieldIndex
+{
+public:
+    explicit FieldIndex(const QString &xml);
+    QString text(const QString &tag) const;
+
+private:
+    struct Entry {
+        QStringView name;
+        int at;
+    };
+    const QString &m_xml;
+    QVarLengthArray<Entry, 32> m_entries; // in text order
+};
 
 // Raw inner texts of the `tag` elements, in document order, like
 // SimpleXmlParser::getTagsValues, except that the search for the next entry
@@ -36,6 +57,16 @@ bool apiAtMost(const QString &api, const char *version);
 // The message's own API version text; logged after `signature`, as the
 // call events do.
 QString loggedApi(const QString &xml, const char *signature);
+
+// Writes what qDebug() << first << second << value writes (`second` may be
+// null, then it is left out): the texts as they stand, the value quoted.
+// The call events log such a line for every event; a value that QDebug
+// quotes without escapes, the usual one, is written without a QDebug stream
+// or a format.
+void debugQuoted(const char *first, const char *second, const QString &value);
+
+// What qDebug() << line writes, written without a QDebug stream or a format.
+void debugLine(const char *line);
 
 // "1" or "0", as the body writers put flags.
 QString flagText(bool flag);
@@ -73,7 +104,7 @@ Message invalidMessage()
 template<typename Message>
 Message rejectedEvent(const char *line)
 {
-    qDebug() << line;
+    debugLine(line);
     return invalidMessage<Message>();
 }
 
@@ -82,7 +113,7 @@ Message rejectedEvent(const char *line)
 template<typename Message, typename Event>
 Message acceptedEvent(const QString &xml, const Event &event, const char *line)
 {
-    qDebug() << line;
+    debugLine(line);
     Message message(event);
     message.parseHeader(xml);
     return message;

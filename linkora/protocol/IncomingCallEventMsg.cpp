@@ -65,21 +65,22 @@ IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &xml)
     using namespace InboundParsing;
     using namespace ZXML::Call;
     const QString api = loggedApi(xml, kSignature);
-    const QString uid = text(xml, Uid());
-    const QString sentAccount = text(xml, SipAccount());
-    const QString localChannel = text(xml, LocalChannel());
-    QString remote = text(xml, Remote());
-    QString remoteName = text(xml, RemoteName());
-    const QString remoteChannel = text(xml, RemoteChannel());
-    const QString remoteType = text(xml, RemoteType());
-    const QString calledNum = text(xml, CalledNum());
-    const QString callType = text(xml, CallType());
-    const QString isC2c = text(xml, IsC2c());
-    const QString isXferReturn = text(xml, IsXferReturn());
-    const QString queue = text(xml, Queue());
-    const QString queueName = text(xml, QueueName());
-    const QString group = text(xml, Group());
-    const QString groupName = text(xml, GroupName());
+    const FieldIndex fields(xml);
+    const QString uid = fields.text(Uid());
+    const QString sentAccount = fields.text(SipAccount());
+    const QString localChannel = fields.text(LocalChannel());
+    QString remote = fields.text(Remote());
+    QString remoteName = fields.text(RemoteName());
+    const QString remoteChannel = fields.text(RemoteChannel());
+    const QString remoteType = fields.text(RemoteType());
+    const QString calledNum = fields.text(CalledNum());
+    const QString callType = fields.text(CallType());
+    const QString isC2c = fields.text(IsC2c());
+    const QString isXferReturn = fields.text(IsXferReturn());
+    const QString queue = fields.text(Queue());
+    const QString queueName = fields.text(QueueName());
+    const QString group = fields.text(Group());
+    const QString groupName = fields.text(GroupName());
     if (uid.isEmpty())
         return rejectedEvent<IncomingCallEventMsg>(kInvalid);
 

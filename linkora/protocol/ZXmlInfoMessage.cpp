@@ -4,9 +4,13 @@
 
 ZXmlInfoMessage::~ZXmlInfoMessage() = default;
 
+// Appended in place: the base header keeps room for the rest of a small
+// message, and every acknowledgement is one.
 QString ZXmlInfoMessage::getXmlHeader() const
 {
-    return ZXmlMessage::getXmlHeader() + xmlStartTag(ZXML::Envelope::Info());
+    QString out = ZXmlMessage::getXmlHeader();
+    out += xmlStartTag(ZXML::Envelope::Info());
+    return out;
 }
 
 QString ZXmlInfoMessage::getXmlFooter() const

@@ -3,6 +3,7 @@
 #include "ProtocolConstants.h"
 #include "SimpleXmlParser.h"
 
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QUuid>
 
 QString xmlStartTag(const QString &name)
@@ -67,6 +68,29 @@ void appendEnvelopeTime(QString &out, const QDateTime &utc)
     }
 }
 
+// A random (version 4) UUID for an envelope. It only has to be unique: the
+// system generator behind QUuid::createUuid costs more than the rest of an
+// acknowledgement, so each thread draws from its own generator, seeded once
+// from the system one.
+QUuid envelopeUuid()
+{
+    thread_local QRandomGenerator64 generator = [] {
+        quint32 seed[8];
+        QRandomGenerator::system()->fillRange(seed);
+        return QRandomGenerator64(seed, seed + 8);
+    }();
+    uchar bytes[16];
+    const quint64 high = generator.generate64();
+    const quint64 low = generator.generate64();
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = uchar(high >> (8 * i));
+        bytes[8 + i] = uchar(low >> (8 * i));
+    }
+    bytes[6] = uchar((bytes[6] & 0x0f) | 0x40); // version 4
+    bytes[8] = uchar((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
+    return QUuid::fromRfc4122(QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), 16));
+}
+
 } // namespace
 
 QString ZXmlMessage::envelopeTime(const QDateTime &utc)
@@ -81,9 +105,11 @@ QString ZXmlMessage::getXmlHeader() const
     // The version comes from the server: escaped, so it cannot reshape the
     // envelope.
     const QString version = SimpleXmlParser::encodeEntities(apiVersion);
-    const QString uuid = QUuid::createUuid().toString();
+    const QString uuid = envelopeUuid().toString();
     QString out;
-    out.reserve(version.size() + uuid.size() + 96);
+    // Room for the envelope and for the body and closing tags of a small
+    // message, which toXml appends here.
+    out.reserve(version.size() + uuid.size() + 224);
     out.append(QLatin1String("<ZCTI><API>"));
     out.append(version);
     out.append(QLatin1String("</API><UUID>"));
@@ -102,9 +128,10 @@ QString ZXmlMessage::getXmlFooter() const
 QString ZXmlMessage::toXml(const QString &version)
 {
     apiVersion = version;
-    const QString header = getXmlHeader();
-    const QString body = getXmlBody();
-    return header + body + getXmlFooter();
+    QString out = getXmlHeader();
+    out += getXmlBody();
+    out += getXmlFooter();
+    return out;
 }
 
 namespace
@@ -125,8 +152,12 @@ QDateTime utcFromEnvelopeText(const QString &text)
             canonical = shape[i] == 'd' ? (c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c == QLatin1Char(shape[i]);
         }
         if (canonical) {
+            // Digits only, as just checked.
             auto number = [&text](int from, int length) {
-                return text.midRef(from, length).toInt();
+                int value = 0;
+                for (int i = from; i < from + length; ++i)
+                    value = value * 10 + (text.at(i).unicode() - '0');
+                return value;
             };
             const QDate date(number(0, 4), number(5, 2), number(8, 2));
             const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));

@@ -59,6 +59,7 @@
 #include "ZXmlMessage.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QHash>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QTimer>
 #include <QtCore/QVector>
@@ -856,9 +857,6 @@ QVector<NameRows> compileNames()
             }
         }
     }
-    std::sort(names.begin(), names.end(), [](const NameRows &a, const NameRows &b) {
-        return a.name < b.name;
-    });
     return names;
 }
 
@@ -870,6 +868,12 @@ bool endsName(QChar c)
 InboundRow classify(const QString &message)
 {
     static const QVector<NameRows> names = compileNames();
+    static const QHash<QStringView, const NameRows *> byName = [] {
+        QHash<QStringView, const NameRows *> index;
+        for (const NameRows &rows : names)
+            index.insert(QStringView(rows.name), &rows);
+        return index;
+    }();
     const QChar *text = message.constData();
     const int size = message.size();
     InboundRow best = InboundRow::Unhandled;
@@ -880,12 +884,8 @@ InboundRow classify(const QString &message)
             ++end;
         if (end >= size)
             break;
-        const QStringView name(text + at + 1, end - at - 1);
-        const auto found =
-            std::lower_bound(names.cbegin(), names.cend(), name, [](const NameRows &rows, QStringView key) {
-                return QStringView(rows.name) < key;
-            });
-        if (found == names.cend() || QStringView(found->name) != name)
+        const NameRows *found = byName.value(QStringView(text + at + 1, end - at - 1));
+        if (!found)
             continue;
         const QChar next = text[end];
         if (next == QLatin1Char('>')) {

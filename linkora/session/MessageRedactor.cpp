@@ -31,12 +31,31 @@ int unfinishedTagStart(const QString &text, int notBefore)
     return text.size() - at <= MessageRedactor::maxCarriedChars ? at : -1;
 }
 
+// Whether `word` occurs in `text`, found through its character at `anchor`,
+// one that is rare in messages: the vectorised character search then does
+// nearly all the work, which is several times cheaper than a substring search
+// on a whole read.
+bool containsWord(QStringView text, QLatin1String word, int anchor)
+{
+    const QChar key = QLatin1Char(word[anchor]);
+    const qsizetype length = word.size();
+    for (qsizetype p = anchor; p < text.size();) {
+        const qsizetype hit = text.indexOf(key, p);
+        if (hit < 0 || hit - anchor + length > text.size())
+            return false;
+        if (text.mid(hit - anchor, length) == word)
+            return true;
+        p = hit + 1;
+    }
+    return false;
+}
+
 // Every secret element's name holds "PWD", "Token" or "SmsText"; a text without
 // them has nothing to mask (the scan's expression costs far more than this test).
 bool mayHoldSecret(const QString &text)
 {
-    return text.contains(QLatin1String("PWD")) || text.contains(QLatin1String("Token"))
-        || text.contains(QLatin1String("SmsText"));
+    return containsWord(text, QLatin1String("PWD"), 1) || containsWord(text, QLatin1String("Token"), 2)
+        || containsWord(text, QLatin1String("SmsText"), 5);
 }
 
 } // namespace

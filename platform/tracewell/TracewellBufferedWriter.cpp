@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -170,19 +174,38 @@ void BufferedWriter::writePendingLocked()
     m_pending.resize(0);
 }
 
+// Records are nearly always ASCII: copied while checked, sixteen characters
+// at a time, and encoded in full only when a character is not ASCII.
 void BufferedWriter::appendUtf8(QByteArray &out, QStringView text)
 {
-    const QChar *chars = text.data();
+    const ushort *chars = reinterpret_cast<const ushort *>(text.data());
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (chars[i].unicode() >= 0x80) {
-            out += text.toUtf8();
-            return;
-        }
-    }
     const int from = out.size();
     out.resize(from + int(size));
     char *to = out.data() + from;
-    for (qsizetype i = 0; i < size; ++i)
-        to[i] = char(chars[i].unicode());
+    qsizetype i = 0;
+    bool ascii = true;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(short(0xff80));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i + 8));
+        const __m128i bits = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(bits, _mm_setzero_si128())) != 0xffff) {
+            ascii = false;
+            break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; ascii && i < size; ++i) {
+        if (chars[i] >= 0x80)
+            ascii = false;
+        else
+            to[i] = char(chars[i]);
+    }
+    if (ascii)
+        return;
+    out.resize(from);
+    out += text.toUtf8();
 }

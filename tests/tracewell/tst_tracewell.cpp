@@ -136,6 +136,39 @@ private slots:
         QCOMPARE(QFile(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     }
 
+    // The file holds each record's text as UTF-8, whichever character of a
+    // long line is the first beyond ASCII (within or after a block of them).
+    void fileRecordsAreUtf8_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString ascii = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz~\x7f!");
+        QTest::newRow("ascii only") << ascii;
+        for (int at : {0, 7, 15, 16, 17, 31, 32, int(ascii.size()) - 1}) {
+            for (const QString &other : {QStringLiteral("\u00e8"),
+                                         QStringLiteral("\u00ff"),
+                                         QStringLiteral("\u0080"),
+                                         QStringLiteral("\u20ac"),
+                                         QString::fromUtf8("\xf0\x9f\x93\x9e")}) {
+                QString text = ascii;
+                text.replace(at, other.size(), other);
+                QTest::addRow("U+%04x at %d", other.at(0).unicode(), at) << text;
+            }
+        }
+    }
+
+    void fileRecordsAreUtf8()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        std::unique_ptr<Logger> log(freshInstance()->createFileLogger(QStringLiteral("U"), path));
+        *log << 1000 << text << TRWL::endl;
+        log->flush();
+        const QStringList lines = readLines(path);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].endsWith(QStringLiteral("[1000] ") + text), qPrintable(lines[0]));
+    }
+
     void unopenableFile()
     {
         QTemporaryDir dir;

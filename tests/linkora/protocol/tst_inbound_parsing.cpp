@@ -26,6 +26,8 @@ private slots:
     void nestedEntries();
     void hostileListsStayBounded_data();
     void hostileListsStayBounded();
+    void debugLinesAsQDebugWritesThem_data();
+    void debugLinesAsQDebugWritesThem();
 };
 
 void TestInboundParsing::text_data()
@@ -49,13 +51,42 @@ void TestInboundParsing::text_data()
                               << "";
     QTest::newRow("longer name is another element") << "<Extension>9</Extension>"
                                                     << "";
+    QTest::newRow("after a stray '<'") << "<<Exten>3</Exten>"
+                                       << "3";
+    QTest::newRow("name cut by a '<'") << "<Exten<Exten>4</Exten>"
+                                       << "4";
+    QTest::newRow("attribute after a tab") << "<Exten\tid=\"1\">5</Exten>"
+                                           << "5";
+    QTest::newRow("closing tag first") << "</Exten><Exten>6</Exten>"
+                                       << "6";
+    QTest::newRow("no '>' at all") << "<Exten"
+                                   << "";
+    QTest::newRow("blank after the name") << "<Exten >7</Exten>"
+                                          << "7";
+    QTest::newRow("self-closing with an attribute") << "<Exten id=\"1\"/><Exten>2</Exten>"
+                                                    << "";
+    QTest::newRow("no '>' after an attribute") << "<Exten id=\"1\""
+                                               << "";
+    QTest::newRow("closing tag with a blank does not end it") << "<Exten>a</Exten >b</Exten>"
+                                                              << "a</Exten >b";
+    QTest::newRow("escaped closing tag inside") << "<Exten>a&lt;/Exten&gt;b</Exten>"
+                                                << "a</Exten>b";
 }
 
 void TestInboundParsing::text()
 {
     QFETCH(QString, xml);
     QFETCH(QString, value);
-    QCOMPARE(InboundParsing::text(xml, QStringLiteral("Exten")), value);
+    const QString found = InboundParsing::text(xml, QStringLiteral("Exten"));
+    QCOMPARE(found, value);
+    // The one-pass index answers as the search does, null or empty alike,
+    // for a plain name and for one given with its brackets.
+    const FieldIndex index(xml);
+    for (const QString &tag : {QStringLiteral("Exten"), QStringLiteral("<Exten>")}) {
+        const QString indexed = index.text(tag);
+        QCOMPARE(indexed, found);
+        QCOMPARE(indexed.isNull(), found.isNull());
+    }
 }
 
 void TestInboundParsing::conversions_data()
@@ -197,6 +228,50 @@ void TestInboundParsing::hostileListsStayBounded()
     const IdentitiesRespMsg identities = IdentitiesRespMsg::parseMessage(
         InboundTest::reply(QString(body).replace(QStringLiteral("User"), QStringLiteral("Peer"))));
     QVERIFY(identities.peerStatusList.size() <= 1);
+}
+
+// The per-event debug lines are written as QDebug writes them, whatever
+// the value holds.
+void TestInboundParsing::debugLinesAsQDebugWritesThem_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("version") << "6.1";
+    QTest::newRow("empty") << "";
+    QTest::newRow("null") << QString();
+    QTest::newRow("blank and punctuation") << "+39 06 (1)";
+    QTest::newRow("quote") << "5\"2";
+    QTest::newRow("backslash") << "5\\2";
+    QTest::newRow("control character") << "5\t2";
+    QTest::newRow("beyond ASCII") << QStringLiteral("5\u00e82");
+}
+
+namespace
+{
+QStringList g_debugLines;
+}
+
+void TestInboundParsing::debugLinesAsQDebugWritesThem()
+{
+    QFETCH(QString, value);
+    // The handler sees the same type, category and text.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            g_debugLines.append(QStringLiteral("%1|%2|%3").arg(type).arg(QLatin1String(context.category), text));
+        });
+    g_debugLines.clear();
+    qDebug() << "sig"
+             << "API version" << value;
+    qDebug() << "INCOMING number" << value;
+    qDebug() << "parsed ok";
+    qDebug() << "ends in a blank ";
+    const QStringList expected = g_debugLines;
+    g_debugLines.clear();
+    debugQuoted("sig", "API version", value);
+    debugQuoted("INCOMING number", nullptr, value);
+    debugLine("parsed ok");
+    debugLine("ends in a blank ");
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_debugLines, expected);
 }
 
 QTEST_GUILESS_MAIN(TestInboundParsing)

@@ -2,6 +2,7 @@
 
 #include "ZXmlResponseMessage.h"
 
+#include <QtCore/QUuid>
 #include <QtTest/QtTest>
 
 namespace
@@ -135,6 +136,8 @@ void TestProtocolEnvelope::writtenHeaderReadsBack()
     QCOMPARE(read.apiVersion, QStringLiteral("5.3"));
     QVERIFY(xml.contains(QStringLiteral("<UUID>") + read.uuid + QStringLiteral("</UUID>")));
     QCOMPARE(read.uuid.size(), 38);
+    QCOMPARE(QUuid(read.uuid).version(), QUuid::Random);
+    QCOMPARE(QUuid(read.uuid).variant(), QUuid::DCE);
     QVERIFY(read.timestamp >= before && read.timestamp <= after);
 }
 

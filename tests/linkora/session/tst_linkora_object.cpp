@@ -368,6 +368,10 @@ void TestLinkoraObject::redaction_data()
     QTest::newRow("ends inside") << "<Peer><PWD>sec" << QStringLiteral("<Peer><PWD>") + m;
     QTest::newRow("begins inside") << "ret</PWD><Status>ok</Status>" << m + QStringLiteral("</PWD><Status>ok</Status>");
     QTest::newRow("split closing tag") << "<PWD>secret</PW" << QStringLiteral("<PWD>") + m;
+    QTest::newRow("sms text") << "<SmsText>hi</SmsText>"
+                              << QStringLiteral("<SmsText>") + m + QStringLiteral("</SmsText>");
+    QTest::newRow("near miss before the name")
+        << "Tok<Token>t</Token>" << QStringLiteral("Tok<Token>") + m + QStringLiteral("</Token>");
     QTest::newRow("no secret") << "<PeerList><Peer><Name>a</Name></Peer></PeerList>"
                                << "<PeerList><Peer><Name>a</Name></Peer></PeerList>";
 }
