@@ -163,9 +163,12 @@ ZctiConfig::ZCdrFilterFlags CdrFilterProxyModel::categoriesOf(const QString &cal
 CdrFilterProxyModel::RowFacts CdrFilterProxyModel::factsOf(const QAbstractItemModel &model, int row, bool withDay)
 {
     const QModelIndex first = model.index(row, 0);
-    RowFacts facts{categoriesOf(first.data(EntryRole).toString(), attributesOf(first.data(SourceRole))), QDate()};
-    if (withDay)
-        facts.day = CdrDateText::dayOf(model.index(row, 3).data().toString());
+    RowFacts facts{int(categoriesOf(first.data(EntryRole).toString(), attributesOf(first.data(SourceRole)))), noDay};
+    if (withDay) {
+        const QDate day = CdrDateText::dayOf(model.index(row, 3).data().toString());
+        if (day.isValid())
+            facts.day = qint32(day.toJulianDay());
+    }
     return facts;
 }
 
@@ -176,11 +179,11 @@ bool CdrFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sou
     const bool byDate = minimumDate.isValid() || maximumDate.isValid();
     const RowFacts row = sourceRow < facts.size() ? facts.at(sourceRow) : factsOf(*sourceModel(), sourceRow, byDate);
     // A category the filter leaves out hides its records.
-    if (int(row.categories & ~cdrFilter) != 0)
+    if ((row.categories & ~int(cdrFilter)) != 0)
         return false;
 
     if (byDate) {
-        const QDate &date = row.day;
+        const QDate date = row.day == noDay ? QDate() : QDate::fromJulianDay(row.day);
         if (minimumDate.isValid() && (!date.isValid() || date < minimumDate))
             return false;
         if (maximumDate.isValid() && date.isValid() && date > maximumDate)

@@ -8,6 +8,8 @@
 #include <QtCore/QDate>
 #include <QtCore/QVector>
 
+#include <limits>
+
 // Filter of the call history: the categories of the filter window's flags,
 // the panel's date range and the words of its search field.
 class CdrFilterProxyModel : public DirectoryFilterProxyModel
@@ -52,10 +54,12 @@ protected:
 
 public:
     // What the filter reads of one record, besides its search text.
+    // Eight bytes a record: a long history holds tens of thousands.
     struct RowFacts {
-        ZctiConfig::ZCdrFilterFlags categories;
-        QDate day;
+        int categories; // filter flags
+        qint32 day; // Julian day, or noDay
     };
+    static constexpr qint32 noDay = std::numeric_limits<qint32>::min();
 
 private:
     static RowFacts factsOf(const QAbstractItemModel &model, int row, bool withDay);
