@@ -6,6 +6,7 @@
 // resident memory afterwards (goal below 300 MB). The anchor is the same
 // load with a tenth of the data.
 #include "BenchReport.h"
+#include "DirectoryFilterProxyModel.h"
 #include "FakeCtiServer.h"
 #include "WindowFixture.h"
 #include "ZPGui.h"
@@ -156,7 +157,8 @@ void load(benchmark::State &state, int scale)
         state.counters["gui_stall_ms"] = double(worstGap);
 
         auto *contactsView = w->findChild<QTreeView *>(QStringLiteral("tvContacts"));
-        auto *proxy = qobject_cast<QSortFilterProxyModel *>(contactsView->model());
+        // Through the proxy's own setter, as the search field filters.
+        auto *proxy = qobject_cast<DirectoryFilterProxyModel *>(contactsView->model());
         QElapsedTimer filter;
         filter.start();
         proxy->setFilterRegExp(QRegExp(QStringLiteral("surname42"), Qt::CaseInsensitive));

@@ -307,6 +307,8 @@ void ZPGui::finishExtenListBuild()
     m_extenModel = model;
     m_extenRows = std::move(build->rows);
     delete build;
+    // The first sort of thousands of rows would compare them as variants, item by item.
+    PresortedOrder::attachTexts(model, PresortedOrder::sortingOf(*m_extenProxy));
     m_extenProxy->setSourceModel(model);
     m_favouritesProxy->setSourceModel(model);
     ModelRelease::deleteLater(previous);

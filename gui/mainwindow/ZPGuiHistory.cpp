@@ -224,6 +224,7 @@ QStandardItemModel *ZPGui::buildCdrModel(const CdrBuild &in)
     if (logger)
         *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logCdrHas << model->rowCount() << T::logRows << T::logEndTs
                 << QDateTime::currentDateTime().toString() << TRWL::endl;
+    CdrFilterProxyModel::attachRowFacts(model);
     PresortedOrder::attach(model, in.sorting);
     model->moveToThread(in.owner);
     return model;

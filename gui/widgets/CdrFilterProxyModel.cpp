@@ -39,7 +39,7 @@ const int toDirectMask = 0x6010;
 } // namespace
 
 CdrFilterProxyModel::CdrFilterProxyModel(QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : DirectoryFilterProxyModel(parent)
 {
     setFilterRole(SearchTextRole);
     setFilterKeyColumn(0);
@@ -50,7 +50,7 @@ void CdrFilterProxyModel::setCdrFilter(ZctiConfig::ZCdrFilterFlags value)
     if (value == cdrFilter)
         return;
     cdrFilter = value;
-    invalidateFilter();
+    refilter();
 }
 
 void CdrFilterProxyModel::setFilterDateRange(const QDate &from, const QDate &to)
@@ -59,7 +59,7 @@ void CdrFilterProxyModel::setFilterDateRange(const QDate &from, const QDate &to)
         return;
     minimumDate = from;
     maximumDate = to;
-    invalidateFilter();
+    refilter();
 }
 
 void CdrFilterProxyModel::setFilterMinimumDate(const QDate &date)
@@ -160,20 +160,30 @@ ZctiConfig::ZCdrFilterFlags CdrFilterProxyModel::categoriesOf(const QString &cal
     return categories;
 }
 
+CdrFilterProxyModel::RowFacts CdrFilterProxyModel::factsOf(const QAbstractItemModel &model, int row, bool withDay)
+{
+    const QModelIndex first = model.index(row, 0);
+    RowFacts facts{int(categoriesOf(first.data(EntryRole).toString(), attributesOf(first.data(SourceRole)))), noDay};
+    if (withDay) {
+        const QDate day = CdrDateText::dayOf(model.index(row, 3).data().toString());
+        if (day.isValid())
+            facts.day = qint32(day.toJulianDay());
+    }
+    return facts;
+}
+
 bool CdrFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     if (sourceParent.isValid())
         return true;
-    const QModelIndex first = sourceModel()->index(sourceRow, 0, sourceParent);
-    const ZctiConfig::ZCdrFilterFlags categories =
-        categoriesOf(first.data(EntryRole).toString(), attributesOf(first.data(SourceRole)));
+    const bool byDate = minimumDate.isValid() || maximumDate.isValid();
+    const RowFacts row = sourceRow < facts.size() ? facts.at(sourceRow) : factsOf(*sourceModel(), sourceRow, byDate);
     // A category the filter leaves out hides its records.
-    if (int(categories & ~cdrFilter) != 0)
+    if ((row.categories & ~int(cdrFilter)) != 0)
         return false;
 
-    if (minimumDate.isValid() || maximumDate.isValid()) {
-        const QString text = sourceModel()->index(sourceRow, 3, sourceParent).data().toString();
-        const QDate date = CdrDateText::dayOf(text);
+    if (byDate) {
+        const QDate date = row.day == noDay ? QDate() : QDate::fromJulianDay(row.day);
         if (minimumDate.isValid() && (!date.isValid() || date < minimumDate))
             return false;
         if (maximumDate.isValid() && date.isValid() && date > maximumDate)
@@ -182,16 +192,40 @@ bool CdrFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sou
     return DirectorySearch::proxyAcceptsRow(*this, sourceRow, sourceParent);
 }
 
-void CdrFilterProxyModel::setSourceModel(QAbstractItemModel *model)
+namespace
 {
-    presorted.take(this, model);
-    QSortFilterProxyModel::setSourceModel(model);
+constexpr char kRowFacts[] = "zctiCdrRowFacts";
+} // namespace
+
+void CdrFilterProxyModel::attachRowFacts(QAbstractItemModel *model)
+{
+    const int rows = model->rowCount();
+    QVector<RowFacts> all;
+    all.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        all.append(factsOf(*model, r, true));
+    model->setProperty(kRowFacts, QVariant::fromValue(all));
 }
 
-bool CdrFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+void CdrFilterProxyModel::setSourceModel(QAbstractItemModel *model)
 {
-    bool less = false;
-    if (presorted.compare(*this, left, right, &less))
-        return less;
-    return QSortFilterProxyModel::lessThan(left, right);
+    dropFacts();
+    const QVariant stored = model ? model->property(kRowFacts) : QVariant();
+    if (stored.isValid()) {
+        model->setProperty(kRowFacts, QVariant());
+        facts = stored.value<QVector<RowFacts>>();
+        if (facts.size() == model->rowCount())
+            factsWatch.watch(model, this, [this] {
+                dropFacts();
+            });
+        else
+            facts.clear();
+    }
+    DirectoryFilterProxyModel::setSourceModel(model);
+}
+
+void CdrFilterProxyModel::dropFacts()
+{
+    factsWatch.stop();
+    facts.clear();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QtCore/QRegExp>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class QModelIndex;
 class QSortFilterProxyModel;
@@ -17,4 +19,40 @@ bool matchesAllWords(const QString &typed, const QString &searchText);
 // parent) always pass; other rows match the proxy's filter pattern against
 // the filter role of its key column.
 bool proxyAcceptsRow(const QSortFilterProxyModel &proxy, int sourceRow, const QModelIndex &sourceParent);
+
+// A proxy's filter pattern held for one pass over its rows, while this lives
+// in the proxy's thread. The proxy hands its pattern out only as a copy of
+// the whole expression, which costs more than matching a row; a pass opened
+// around a call of ours that filters rows (setting the model or the pattern)
+// reads it once. Outside a pass the pattern is read for each row.
+class Pass
+{
+public:
+    // The pattern the proxy holds now.
+    explicit Pass(const QSortFilterProxyModel &proxy);
+    // The pattern about to be given to the proxy within this pass.
+    Pass(const QSortFilterProxyModel &proxy, const QRegExp &pattern);
+    ~Pass();
+    Pass(const Pass &) = delete;
+    Pass &operator=(const Pass &) = delete;
+
+    // The innermost pass open for `proxy`, or null.
+    static const Pass *of(const QSortFilterProxyModel &proxy);
+
+    const QRegExp &pattern() const
+    {
+        return m_pattern;
+    }
+    // The typed words; empty when every row passes.
+    const QStringList &words() const
+    {
+        return m_words;
+    }
+
+private:
+    const QSortFilterProxyModel *m_proxy;
+    QRegExp m_pattern;
+    QStringList m_words;
+    Pass *m_outer;
+};
 } // namespace DirectorySearch

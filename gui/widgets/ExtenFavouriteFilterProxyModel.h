@@ -11,6 +11,9 @@ class ExtenFavouriteFilterProxyModel : public QSortFilterProxyModel
 public:
     explicit ExtenFavouriteFilterProxyModel(QObject *parent = nullptr);
 
+    // Reads the filter once for all the rows of the new model.
+    void setSourceModel(QAbstractItemModel *model) override;
+
     bool
     dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) override;
 

@@ -1,10 +1,9 @@
 #include "ExtenFilterProxyModel.h"
 
 #include "DirectoryItemRole.h"
-#include "DirectorySearch.h"
 
 ExtenFilterProxyModel::ExtenFilterProxyModel(QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : DirectoryFilterProxyModel(parent)
 {
     setFilterRole(SearchTextRole);
     setFilterKeyColumn(3);
@@ -13,9 +12,4 @@ ExtenFilterProxyModel::ExtenFilterProxyModel(QObject *parent)
 bool ExtenFilterProxyModel::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)
 {
     return true;
-}
-
-bool ExtenFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
-{
-    return DirectorySearch::proxyAcceptsRow(*this, sourceRow, sourceParent);
 }

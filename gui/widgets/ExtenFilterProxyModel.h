@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QtCore/QSortFilterProxyModel>
+#include "DirectoryFilterProxyModel.h"
 
 // Filter of the extension tree: extension rows by the words of the search
 // field, number rows always. Drops are accepted here and handled by the view.
-class ExtenFilterProxyModel : public QSortFilterProxyModel
+class ExtenFilterProxyModel : public DirectoryFilterProxyModel
 {
     Q_OBJECT
 public:
@@ -12,7 +12,4 @@ public:
 
     bool
     dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) override;
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 };

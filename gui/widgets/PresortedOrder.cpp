@@ -4,6 +4,8 @@
 #include <QtCore/QVariant>
 #include <QtGui/QStandardItemModel>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(QVector<int>)
 
 namespace
@@ -14,6 +16,12 @@ constexpr char kSorting[] = "zctiPresortedSorting";
 QVariantList sortingValue(const PresortedOrder::Sorting &s)
 {
     return {s.column, int(s.order), s.role, int(s.caseSensitivity), s.localeAware};
+}
+
+void store(QAbstractItemModel *model, const QVector<int> &position, const PresortedOrder::Sorting &sorting)
+{
+    model->setProperty(kPositions, QVariant::fromValue(position));
+    model->setProperty(kSorting, sortingValue(sorting));
 }
 } // namespace
 
@@ -44,8 +52,50 @@ void PresortedOrder::attach(QAbstractItemModel *model, const Sorting &sorting)
     for (int p = 0; p < rows; ++p)
         position[sorter.mapToSource(sorter.index(p, 0)).row()] = p;
     sorter.setSourceModel(nullptr);
-    model->setProperty(kPositions, QVariant::fromValue(position));
-    model->setProperty(kSorting, sortingValue(sorting));
+    store(model, position, sorting);
+}
+
+void PresortedOrder::attachTexts(QAbstractItemModel *model, const Sorting &sorting)
+{
+    if (sorting.column < 0 || sorting.column >= model->columnCount())
+        return;
+    const int rows = model->rowCount();
+    // A null entry is an item without a value: the proxy puts those last.
+    QVector<QString> texts(rows);
+    QVector<bool> valued(rows, true);
+    for (int r = 0; r < rows; ++r) {
+        const QVariant value = model->index(r, sorting.column).data(sorting.role);
+        if (!value.isValid())
+            valued[r] = false;
+        else if (value.userType() == QMetaType::QString)
+            texts[r] = value.toString();
+        else
+            return;
+    }
+    // The proxy's comparison of two texts, with the rows not holding one after all others.
+    auto less = [&](int l, int r) {
+        if (!valued[l])
+            return false;
+        if (!valued[r])
+            return true;
+        if (sorting.localeAware)
+            return texts[l].localeAwareCompare(texts[r]) < 0;
+        return texts[l].compare(texts[r], sorting.caseSensitivity) < 0;
+    };
+    QVector<int> order(rows);
+    for (int r = 0; r < rows; ++r)
+        order[r] = r;
+    // Ties stay in model order, as in the proxy's stable sort; descending asks whether right comes before left.
+    if (sorting.order == Qt::AscendingOrder)
+        std::stable_sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(), [&](int l, int r) {
+            return less(r, l);
+        });
+    QVector<int> position(rows, 0);
+    for (int p = 0; p < rows; ++p)
+        position[order[p]] = p;
+    store(model, position, sorting);
 }
 
 void PresortedOrder::take(QSortFilterProxyModel *proxy, QAbstractItemModel *model)
@@ -72,15 +122,9 @@ void PresortedOrder::take(QSortFilterProxyModel *proxy, QAbstractItemModel *mode
     if (auto *items = qobject_cast<QStandardItemModel *>(model))
         m_root = items->invisibleRootItem();
     // Connected before the proxy connects itself, so the order is gone before the proxy reacts.
-    auto forget = [this] {
+    m_watch.watch(model, proxy, [this] {
         drop();
-    };
-    m_watch << QObject::connect(model, &QAbstractItemModel::dataChanged, proxy, forget)
-            << QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, proxy, forget)
-            << QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, proxy, forget)
-            << QObject::connect(model, &QAbstractItemModel::rowsAboutToBeMoved, proxy, forget)
-            << QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, proxy, forget)
-            << QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, proxy, forget);
+    });
 }
 
 bool PresortedOrder::compare(const QSortFilterProxyModel &proxy,
@@ -113,9 +157,7 @@ bool PresortedOrder::compare(const QSortFilterProxyModel &proxy,
 
 void PresortedOrder::drop()
 {
-    for (const QMetaObject::Connection &c : qAsConst(m_watch))
-        QObject::disconnect(c);
-    m_watch.clear();
+    m_watch.stop();
     m_position.clear();
     m_root = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtCore/QMetaObject>
+#include "ModelChangeWatch.h"
+
 #include <QtCore/QModelIndex>
 #include <QtCore/QVector>
 
@@ -28,6 +29,10 @@ public:
 
     // In the worker: stores on the finished model the order of its rows under `sorting`.
     static void attach(QAbstractItemModel *model, const Sorting &sorting);
+    // The same order, for a model whose sort column holds texts only, from the texts read once
+    // instead of two items fetched and compared as variants for every comparison; no order is
+    // stored when a row holds anything else there.
+    static void attachTexts(QAbstractItemModel *model, const Sorting &sorting);
 
     // In the proxy: takes the order stored on its new source model (if any) and
     // forgets it as soon as the model changes. Call before the base class's setSourceModel.
@@ -42,6 +47,6 @@ private:
 
     Sorting m_sorting;
     QVector<int> m_position; // by model row: the row's place in the sorted order
-    QVector<QMetaObject::Connection> m_watch;
+    ModelChangeWatch m_watch;
     const void *m_root = nullptr; // internal pointer of the top-level rows, when the model is known
 };

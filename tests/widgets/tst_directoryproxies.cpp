@@ -2,6 +2,7 @@
 #include "CdrDateText.h"
 #include "CdrFilterProxyModel.h"
 #include "ContactFilterProxyModel.h"
+#include "DirectoryFilterProxyModel.h"
 #include "DirectoryItemRole.h"
 #include "ExtenFavouriteFilterProxyModel.h"
 #include "ExtenFilterProxyModel.h"
@@ -124,10 +125,21 @@ private slots:
             QCOMPARE(proxy->filterRole(), int(SearchTextRole));
             QCOMPARE(proxy->filterKeyColumn(), column);
             proxy->setSourceModel(model.data());
-            proxy->setFilterRegExp(QRegExp(typed, Qt::CaseInsensitive, QRegExp::RegExp));
+            const QRegExp pattern(typed, Qt::CaseInsensitive, QRegExp::RegExp);
+            // The base class's setter and ours, then a new model under the pattern set.
+            proxy->setFilterRegExp(pattern);
             QCOMPARE(visibleTop(*proxy), shown);
             for (int r = 0; r < proxy->rowCount(); ++r)
                 QCOMPARE(proxy->rowCount(proxy->index(r, 0)), 2);
+            auto &own = static_cast<DirectoryFilterProxyModel &>(*proxy);
+            own.setFilterRegExp(QRegExp(QStringLiteral("nobody")));
+            QCOMPARE(proxy->rowCount(), 0);
+            own.setFilterRegExp(pattern);
+            QCOMPARE(visibleTop(*proxy), shown);
+            QScopedPointer<QStandardItemModel> again(directoryModel(column, texts));
+            proxy->setSourceModel(again.data());
+            QCOMPARE(visibleTop(*proxy), shown);
+            proxy->setSourceModel(nullptr);
         }
     }
 
@@ -338,42 +350,117 @@ private slots:
     {
         QTest::addColumn<int>("order");
         QTest::addColumn<int>("viewColumn");
-        QTest::newRow("ascending") << int(Qt::AscendingOrder) << 1;
-        QTest::newRow("descending") << int(Qt::DescendingOrder) << 1;
-        QTest::newRow("the view sorts by another column") << int(Qt::AscendingOrder) << 2;
+        QTest::addColumn<bool>("fromTexts");
+        QTest::addColumn<bool>("caseInsensitive");
+        for (bool fromTexts : {false, true}) {
+            const QByteArray how = fromTexts ? " (from the texts)" : "";
+            QTest::newRow("ascending" + how) << int(Qt::AscendingOrder) << 1 << fromTexts << false;
+            QTest::newRow("descending" + how) << int(Qt::DescendingOrder) << 1 << fromTexts << false;
+            QTest::newRow("any case" + how) << int(Qt::AscendingOrder) << 1 << fromTexts << true;
+            QTest::newRow("any case, descending" + how) << int(Qt::DescendingOrder) << 1 << fromTexts << true;
+            QTest::newRow("the view sorts by another column" + how)
+                << int(Qt::AscendingOrder) << 2 << fromTexts << false;
+        }
     }
     void presortedOrder()
     {
         QFETCH(int, order);
         QFETCH(int, viewColumn);
+        QFETCH(bool, fromTexts);
+        QFETCH(bool, caseInsensitive);
         const Qt::SortOrder sortOrder = Qt::SortOrder(order);
+        const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
         QStandardItemModel model(0, 3);
-        const char *keys[] = {"b", "a", "c", "a", "B", "b", "", "a"};
+        // nullptr: an item without a value.
+        const char *keys[] = {"b", "a", "c", nullptr, "a", "B", "b", "", nullptr, "a"};
         for (int i = 0; i < int(std::size(keys)); ++i)
             model.appendRow({new QStandardItem(QString::number(i)),
-                             new QStandardItem(QLatin1String(keys[i])),
+                             keys[i] ? new QStandardItem(QLatin1String(keys[i])) : new QStandardItem,
                              new QStandardItem(QString::number(i % 3))});
         PresortedOrder::Sorting sorting;
         sorting.column = 1;
         sorting.order = sortOrder;
-        PresortedOrder::attach(&model, sorting);
+        sorting.caseSensitivity = cs;
+        if (fromTexts)
+            PresortedOrder::attachTexts(&model, sorting);
+        else
+            PresortedOrder::attach(&model, sorting);
+        QVERIFY(!model.property("zctiPresortedPositions").isNull());
 
         QSortFilterProxyModel reference;
+        reference.setSortCaseSensitivity(cs);
         reference.setSourceModel(&model);
         reference.sort(viewColumn, sortOrder);
         ContactFilterProxyModel proxy;
+        proxy.setSortCaseSensitivity(cs);
         proxy.setSourceModel(&model);
         proxy.sort(viewColumn, sortOrder);
         QCOMPARE(visibleTop(proxy), visibleTop(reference));
         QVERIFY(model.property("zctiPresortedPositions").isNull()); // taken by the proxy
 
         // Changes after the hand-over: a new row and a changed key sort by their texts.
-        model.appendRow({new QStandardItem(QStringLiteral("8")),
+        model.appendRow({new QStandardItem(QStringLiteral("10")),
                          new QStandardItem(QStringLiteral("a")),
                          new QStandardItem(QStringLiteral("0"))});
         model.item(2, 1)->setText(QStringLiteral("0"));
         model.item(0, viewColumn)->setText(QStringLiteral("zz"));
         QCOMPARE(visibleTop(proxy), visibleTop(reference));
+    }
+
+    // A sort column holding anything but texts gets no order from the texts.
+    void presortedTextsOnly()
+    {
+        QStandardItemModel model(0, 2);
+        model.appendRow({new QStandardItem(QStringLiteral("a")), new QStandardItem(QStringLiteral("x"))});
+        auto *number = new QStandardItem;
+        number->setData(7, Qt::DisplayRole);
+        model.appendRow({new QStandardItem(QStringLiteral("b")), number});
+        PresortedOrder::Sorting sorting;
+        sorting.column = 1;
+        PresortedOrder::attachTexts(&model, sorting);
+        QVERIFY(model.property("zctiPresortedPositions").isNull());
+    }
+
+    // Categories and days worked out with a history model filter as the items
+    // themselves do, and give way to the items once the model changes.
+    void cdrRowFacts()
+    {
+        QScopedPointer<QStandardItemModel> plain(cdrModel());
+        QScopedPointer<QStandardItemModel> built(cdrModel());
+        CdrFilterProxyModel::attachRowFacts(built.data());
+        CdrFilterProxyModel reference;
+        reference.setSourceModel(plain.data());
+        CdrFilterProxyModel proxy;
+        proxy.setSourceModel(built.data());
+        QVERIFY(built->property("zctiCdrRowFacts").isNull()); // taken by the proxy
+        const auto filterBoth = [&](ZctiConfig::ZCdrFilterFlags flags, const QDate &from, const QDate &to) {
+            for (CdrFilterProxyModel *p : {&reference, &proxy}) {
+                p->setCdrFilter(flags);
+                p->setFilterDateRange(from, to);
+            }
+        };
+        const QDate day(2026, 3, 12);
+        for (ZctiConfig::ZCdrFilterFlags flags :
+             {ZctiConfig::ZCdrFilterFlags(ZctiConfig::CdrAll),
+              ZctiConfig::ZCdrFilterFlags(ZctiConfig::CdrAll & ~ZctiConfig::CdrNotAnswered),
+              ZctiConfig::ZCdrFilterFlags(ZctiConfig::CdrAll & ~ZctiConfig::CdrToQueue)}) {
+            filterBoth(flags, QDate(), QDate());
+            QCOMPARE(visibleTop(proxy), visibleTop(reference));
+            filterBoth(flags, day, QDate());
+            QCOMPARE(visibleTop(proxy), visibleTop(reference));
+            filterBoth(flags, QDate(), day);
+            QCOMPARE(visibleTop(proxy), visibleTop(reference));
+        }
+        QVERIFY(!visibleTop(reference).isEmpty());
+        // An answered call becomes a missed one dated later: the filter reads the items again.
+        filterBoth(ZctiConfig::ZCdrFilterFlags(ZctiConfig::CdrAll & ~ZctiConfig::CdrNotAnswered), QDate(), day);
+        for (QStandardItemModel *m : {plain.data(), built.data()}) {
+            m->item(0, 0)->setData(QStringLiteral("NOANSWER_IN"), EntryRole);
+            m->item(2, 3)->setText(QStringLiteral("2026-03-20 10:00"));
+        }
+        QCOMPARE(visibleTop(proxy), visibleTop(reference));
+        QVERIFY(!visibleTop(proxy).contains(QStringLiteral("in-int")));
+        QVERIFY(!visibleTop(proxy).contains(QStringLiteral("in-service")));
     }
 
     // Record dates read by hand give what Qt's parser gives, on well-formed and odd texts.
