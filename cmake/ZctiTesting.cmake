@@ -92,3 +92,9 @@ function(zcti_share_test_pch)
     set_property(TARGET ${tests_${key}} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${donor})
   endforeach()
 endfunction()
+
+# Properties of the Xvfb scripts (set_tests_properties(... ${ZCTI_XVFB_TEST})): they
+# drive their windows with xdotool and shoot on timers, so they take turns under
+# one lock while the other tests go on beside them, and start first, their chain
+# being the longest.
+set(ZCTI_XVFB_TEST RESOURCE_LOCK xvfb COST 1000)
