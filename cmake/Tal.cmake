@@ -9,6 +9,7 @@ target_include_directories(tal_obj PUBLIC
   ${PROJECT_SOURCE_DIR}/platform/usc)
 target_compile_definitions(tal_obj PRIVATE TAL_BUILD)
 zcti_no_ascii_casts(tal_obj)
+zcti_use_pch(tal_obj)
 target_link_libraries(tal_obj PUBLIC tracewell Qt5::Core Qt5::Network)
 set_target_properties(tal_obj PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 

@@ -17,9 +17,84 @@ function(zcti_add_qtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test zcti_test_support ${T_LIBS})
   zcti_no_ascii_casts(${name})
+  set_property(GLOBAL APPEND PROPERTY ZCTI_QTESTS ${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-qt-offscreen.supp;ZCTI_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZCTI_BINARY_DIR=${PROJECT_BINARY_DIR};${T_ENV}")
 endfunction()
+
+# The imported targets in the link closure of <target> that add compile
+# definitions or options (Qt modules, -pthread): they decide the macros its
+# sources are compiled with.
+function(_zcti_flag_carriers target out)
+  set(seen)
+  set(todo ${target})
+  set(carriers)
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(imported ${t} IMPORTED)
+    get_target_property(defs ${t} INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(opts ${t} INTERFACE_COMPILE_OPTIONS)
+    if(imported AND (defs OR opts))
+      list(APPEND carriers ${t})
+    endif()
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(NOT imported)
+      get_target_property(own ${t} LINK_LIBRARIES)
+      list(APPEND libs ${own})
+    endif()
+    foreach(lib IN LISTS libs)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      if(lib AND NOT lib MATCHES "NOTFOUND$" AND NOT lib MATCHES "^\\$<")
+        list(APPEND todo ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  list(SORT carriers)
+  set(${out} ${carriers} PARENT_SCOPE)
+endfunction()
+
+# zcti_share_test_pch(): after every test is added. Each test program compiles one
+# or two files, so a precompiled header of its own would cost more than it saves;
+# the programs share one per set of imported targets that add flags (GCC takes a
+# precompiled header only when the macros match). A set of fewer than four
+# programs would not win back the header's own build.
+function(zcti_share_test_pch)
+  get_property(tests GLOBAL PROPERTY ZCTI_QTESTS)
+  set(keys)
+  foreach(t IN LISTS tests)
+    _zcti_flag_carriers(${t} carriers)
+    string(MAKE_C_IDENTIFIER "${carriers}" key)
+    if(NOT key IN_LIST keys)
+      list(APPEND keys ${key})
+      set(carriers_${key} ${carriers})
+    endif()
+    list(APPEND tests_${key} ${t})
+  endforeach()
+  set(n 0)
+  foreach(key IN LISTS keys)
+    list(LENGTH tests_${key} count)
+    if(count LESS 4)
+      continue()
+    endif()
+    math(EXPR n "${n} + 1")
+    set(donor zcti_test_pch_${n})
+    add_executable(${donor} ${PROJECT_SOURCE_DIR}/cmake/empty_main.cpp)
+    target_link_libraries(${donor} PRIVATE ${carriers_${key}})
+    zcti_no_ascii_casts(${donor})
+    target_precompile_headers(${donor} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
+    set_property(TARGET ${tests_${key}} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+  endforeach()
+endfunction()
+
+# Properties of the Xvfb scripts (set_tests_properties(... ${ZCTI_XVFB_TEST})): they
+# drive their windows with xdotool and shoot on timers, so they take turns under
+# one lock while the other tests go on beside them, and start first, their chain
+# being the longest.
+set(ZCTI_XVFB_TEST RESOURCE_LOCK xvfb COST 1000)

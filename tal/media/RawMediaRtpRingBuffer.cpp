@@ -25,9 +25,9 @@ int RawMediaRtpRingBuffer::append(const char *data, quint64 usecs, quint64 rtpTi
         return 0;
     const quint64 k = product / 1000000;
     const quint64 W = getCurrentElement_W();
-    const quint64 slots = getRingSamples();
+    const quint64 ring = getRingSamples();
     for (quint64 i = 0; i < k; ++i)
-        rtpInfo[(W + i) % slots] = RtpInfo{rtpTimestamp + i, ssrc};
+        rtpInfo[(W + i) % ring] = RtpInfo{rtpTimestamp + i, ssrc};
     return 0;
 }
 
