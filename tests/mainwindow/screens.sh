@@ -40,10 +40,12 @@ under_xvfb() {
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
   done
   # Xvfb takes a free display itself and names it (-displayfd), so scripts run
-  # side by side never share or pull down one another's display.
+  # side by side never share or pull down one another's display. With
+  # -noreset it does not reset between the programs a script runs one after
+  # another.
   local dir num rc=0
   dir=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   XVFB_PID=$!
   trap 'kill "$XVFB_PID" 2>/dev/null; rm -rf "$dir"' EXIT
   for _ in $(seq 150); do
