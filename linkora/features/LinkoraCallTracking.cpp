@@ -54,10 +54,11 @@ void Linkora::onIncomingCall(const IncomingCallEvent &event)
     call->localInfo = event.localChannel;
     call->peerChannel = event.remoteChannel;
     accounts.insert(event.sipAccount, call);
+    // One for every incoming call: the pattern is converted once.
+    static const QString incomingPattern = text(T::incomingCall);
     log(TRWL::PRIO_INFO)
         << T::sigIncoming
-        << text(T::incomingCall).arg(event.uid, loggedNumber(caller), loggedNumber(m_exten), event.sipAccount)
-        << TRWL::endl;
+        << incomingPattern.arg(event.uid, loggedNumber(caller), loggedNumber(m_exten), event.sipAccount) << TRWL::endl;
 
     if (!isInMobileAppMode())
         emit sigIncomingCall(event);

@@ -103,10 +103,16 @@ bool Linkora::isMobileNum(const QString &number)
 
 QString Linkora::numAnonymizer(const QString &number)
 {
-    const QString mask = QLatin1String(LinkoraText::numberMask);
+    const QLatin1String mask(LinkoraText::numberMask);
     if (number.size() <= kMaskedLength)
         return mask;
-    return number.left(number.size() - kMaskedLength) + mask;
+    // Logged for every call event: built in one string.
+    const int kept = number.size() - kMaskedLength;
+    QString masked;
+    masked.reserve(kept + mask.size());
+    masked.append(number.constData(), kept);
+    masked.append(mask);
+    return masked;
 }
 
 QString Linkora::loggedNumber(const QString &number) const

@@ -3,6 +3,7 @@
 #include "LinkoraHelpers.h"
 #include "ProtocolConstants.h"
 #include "SimpleXmlParser.h"
+#include "ZXmlMessage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,11 +138,31 @@ bool apiAtMost(const QString &api, const char *version)
     return LINKORA::compareVersions(api, QLatin1String(version)) <= 0;
 }
 
-QString loggedApi(const QString &xml, const char *signature)
+namespace
 {
-    const QString api = text(xml, ZXML::Envelope::API());
+
+QString logged(const QString &api, const char *signature)
+{
     debugQuoted(signature, "API version", api);
     return api;
+}
+
+} // namespace
+
+QString loggedApi(const QString &xml, const char *signature)
+{
+    return logged(text(xml, ZXML::Envelope::API()), signature);
+}
+
+QString loggedApi(const FieldIndex &fields, const char *signature)
+{
+    return logged(fields.text(ZXML::Envelope::API()), signature);
+}
+
+void readEnvelope(const FieldIndex &fields, const QString &api, ZXmlMessage &message)
+{
+    using namespace ZXML::Envelope;
+    message.setHeader(fields.text(UUID()), fields.text(Timestamp()), api);
 }
 
 namespace

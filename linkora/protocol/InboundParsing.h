@@ -10,6 +10,8 @@
 #include <QtCore/QStringView>
 #include <QtCore/QVarLengthArray>
 
+class ZXmlMessage;
+
 namespace InboundParsing
 {
 
@@ -57,6 +59,7 @@ bool apiAtMost(const QString &api, const char *version);
 // The message's own API version text; logged after `signature`, as the
 // call events do.
 QString loggedApi(const QString &xml, const char *signature);
+QString loggedApi(const FieldIndex &fields, const char *signature);
 
 // Writes what qDebug() << first << second << value writes (`second` may be
 // null, then it is left out): the texts as they stand, the value quoted.
@@ -116,6 +119,20 @@ Message acceptedEvent(const QString &xml, const Event &event, const char *line)
     debugLine(line);
     Message message(event);
     message.parseHeader(xml);
+    return message;
+}
+
+// Envelope fields of `message` from an index of its text; `api` is the
+// API text already read from it.
+void readEnvelope(const FieldIndex &fields, const QString &api, ZXmlMessage &message);
+
+// The same for a parser that indexed the text.
+template<typename Message, typename Event>
+Message acceptedEvent(const FieldIndex &fields, const QString &api, const Event &event, const char *line)
+{
+    debugLine(line);
+    Message message(event);
+    readEnvelope(fields, api, message);
     return message;
 }
 

@@ -64,8 +64,8 @@ IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &xml)
 {
     using namespace InboundParsing;
     using namespace ZXML::Call;
-    const QString api = loggedApi(xml, kSignature);
     const FieldIndex fields(xml);
+    const QString api = loggedApi(fields, kSignature);
     const QString uid = fields.text(Uid());
     const QString sentAccount = fields.text(SipAccount());
     const QString localChannel = fields.text(LocalChannel());
@@ -117,5 +117,5 @@ IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &xml)
                                   queueName,
                                   group,
                                   groupName);
-    return acceptedEvent<IncomingCallEventMsg>(xml, event, kParsedOk);
+    return acceptedEvent<IncomingCallEventMsg>(fields, api, event, kParsedOk);
 }

@@ -8,12 +8,14 @@ ZXmlInfoMessage::~ZXmlInfoMessage() = default;
 // message, and every acknowledgement is one.
 QString ZXmlInfoMessage::getXmlHeader() const
 {
+    static const QString open = xmlStartTag(ZXML::Envelope::Info());
     QString out = ZXmlMessage::getXmlHeader();
-    out += xmlStartTag(ZXML::Envelope::Info());
+    out += open;
     return out;
 }
 
 QString ZXmlInfoMessage::getXmlFooter() const
 {
-    return xmlEndTag(ZXML::Envelope::Info()) + ZXmlMessage::getXmlFooter();
+    static const QString footer = xmlEndTag(ZXML::Envelope::Info()) + ZXmlMessage::getXmlFooter();
+    return footer;
 }

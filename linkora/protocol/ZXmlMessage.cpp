@@ -4,7 +4,6 @@
 #include "SimpleXmlParser.h"
 
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QUuid>
 
 QString xmlStartTag(const QString &name)
 {
@@ -68,11 +67,12 @@ void appendEnvelopeTime(QString &out, const QDateTime &utc)
     }
 }
 
-// A random (version 4) UUID for an envelope. It only has to be unique: the
+// A random (version 4) UUID for an envelope, appended as QUuid::toString
+// writes it ("{8-4-4-4-12}", lower-case hex). It only has to be unique: the
 // system generator behind QUuid::createUuid costs more than the rest of an
 // acknowledgement, so each thread draws from its own generator, seeded once
 // from the system one.
-QUuid envelopeUuid()
+void appendEnvelopeUuid(QString &out)
 {
     thread_local QRandomGenerator64 generator = [] {
         quint32 seed[8];
@@ -88,7 +88,18 @@ QUuid envelopeUuid()
     }
     bytes[6] = uchar((bytes[6] & 0x0f) | 0x40); // version 4
     bytes[8] = uchar((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
-    return QUuid::fromRfc4122(QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), 16));
+    static const char hex[] = "0123456789abcdef";
+    QChar text[38];
+    int at = 0;
+    text[at++] = QLatin1Char('{');
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text[at++] = QLatin1Char('-');
+        text[at++] = QLatin1Char(hex[bytes[i] >> 4]);
+        text[at++] = QLatin1Char(hex[bytes[i] & 0x0f]);
+    }
+    text[at++] = QLatin1Char('}');
+    out.append(text, at);
 }
 
 } // namespace
@@ -105,15 +116,14 @@ QString ZXmlMessage::getXmlHeader() const
     // The version comes from the server: escaped, so it cannot reshape the
     // envelope.
     const QString version = SimpleXmlParser::encodeEntities(apiVersion);
-    const QString uuid = envelopeUuid().toString();
     QString out;
-    // Room for the envelope and for the body and closing tags of a small
-    // message, which toXml appends here.
-    out.reserve(version.size() + uuid.size() + 224);
+    // Room for the envelope (38 for the UUID) and for the body and closing
+    // tags of a small message, which toXml appends here.
+    out.reserve(version.size() + 38 + 224);
     out.append(QLatin1String("<ZCTI><API>"));
     out.append(version);
     out.append(QLatin1String("</API><UUID>"));
-    out.append(uuid);
+    appendEnvelopeUuid(out);
     out.append(QLatin1String("</UUID><Timestamp>"));
     appendEnvelopeTime(out, QDateTime::currentDateTimeUtc());
     out.append(QLatin1String("</Timestamp>"));
@@ -122,7 +132,9 @@ QString ZXmlMessage::getXmlHeader() const
 
 QString ZXmlMessage::getXmlFooter() const
 {
-    return xmlEndTag(ZXML::Envelope::ZCTI());
+    // Built once: every message sent ends with it.
+    static const QString footer = xmlEndTag(ZXML::Envelope::ZCTI());
+    return footer;
 }
 
 QString ZXmlMessage::toXml(const QString &version)
@@ -181,7 +193,14 @@ QDateTime utcFromEnvelopeText(const QString &text)
 void ZXmlMessage::parseHeader(const QString &xml)
 {
     using namespace ZXML::Envelope;
-    uuid = SimpleXmlParser::getDecodedTagValue(xml, UUID());
-    timestamp = utcFromEnvelopeText(SimpleXmlParser::getDecodedTagValue(xml, Timestamp()));
-    apiVersion = SimpleXmlParser::getDecodedTagValue(xml, API());
+    setHeader(SimpleXmlParser::getDecodedTagValue(xml, UUID()),
+              SimpleXmlParser::getDecodedTagValue(xml, Timestamp()),
+              SimpleXmlParser::getDecodedTagValue(xml, API()));
+}
+
+void ZXmlMessage::setHeader(const QString &uuidText, const QString &timestampText, const QString &apiText)
+{
+    uuid = uuidText;
+    timestamp = utcFromEnvelopeText(timestampText);
+    apiVersion = apiText;
 }

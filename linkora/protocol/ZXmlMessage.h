@@ -33,6 +33,8 @@ public:
     // Reads uuid, timestamp and apiVersion from an inbound text; leaves
     // every other field alone.
     void parseHeader(const QString &xml);
+    // The same from the three envelope texts, already read and decoded.
+    void setHeader(const QString &uuidText, const QString &timestampText, const QString &apiText);
     // The envelope's time-stamp text of a UTC time, as the header writes it.
     static QString envelopeTime(const QDateTime &utc);
 

@@ -611,6 +611,7 @@ private:
     QList<Logger *> m_retiredLoggers; // replaced by initLogger/initMsgLogger
     std::unique_ptr<QTextDecoder> m_inboundDecoder; // per socket: keeps split characters
     std::unique_ptr<MessageRedactor> m_inboundRedactor; // per socket: keeps a secret or tag cut between reads
+    QByteArray m_requestBytes; // sendRequest's encoding, reused (library thread)
     // The server the host named, to which alone ignoreSslErrors applies;
     // m_redirected: the current attempt goes elsewhere (a redirect target).
     QString m_configuredAddress;

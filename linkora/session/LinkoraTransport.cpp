@@ -21,7 +21,20 @@ bool Linkora::sendRequest(const QString &text, bool flush)
         log(TRWL::PRIO_ERROR) << "Trying to send a request on a NULL socket" << TRWL::endl;
         return false;
     }
-    bool ok = m_socket->write(text.toUtf8()) != -1;
+    // An acknowledgement for each event: ASCII, the usual case, is narrowed
+    // into one buffer kept for it instead of a new UTF-8 copy each time.
+    const int size = text.size();
+    m_requestBytes.resize(size);
+    const QChar *from = text.constData();
+    char *to = m_requestBytes.data();
+    int i = 0;
+    while (i < size && from[i].unicode() < 0x80) {
+        to[i] = char(from[i].unicode());
+        ++i;
+    }
+    if (i < size)
+        m_requestBytes = text.toUtf8();
+    bool ok = m_socket->write(m_requestBytes) != -1;
     if (flush)
         ok = m_socket->flush() && ok;
     if (m_msgLogger)

@@ -299,6 +299,10 @@ struct ThreadCaches {
     QDateTime stampTime;
     QString stampFormat;
     QString stamp;
+    // A thread logs mostly at one or two priorities: the last one's text is kept.
+    bool hasPriority = false;
+    int priority = 0;
+    QString priorityText;
 };
 // A thread's caches are destroyed before the exit handlers run; a record logged
 // after that (from an exit handler or a static destructor) goes without them.
@@ -457,7 +461,12 @@ void Logger::commit(int priority, const QString &text)
     QString &line = entry.line;
     line = takeSpare(c->spareLine);
     const QString &stamp = c->stamp;
-    const QString prio = QString::number(priority);
+    if (!c->hasPriority || c->priority != priority) {
+        c->hasPriority = true;
+        c->priority = priority;
+        c->priorityText = QString::number(priority);
+    }
+    const QString &prio = c->priorityText;
     line.reserve(stamp.size() + entry.module.size() + prio.size() + text.size() + 8);
     auto enclose = [&](const QString &part) {
         if (!f->open.isNull())

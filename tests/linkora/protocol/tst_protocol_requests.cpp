@@ -10,6 +10,7 @@
 #include "VoicemailRequests.h"
 #include "XmlBodyWriter.h"
 
+#include <QtCore/QUuid>
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -437,6 +438,12 @@ void TestProtocolRequests::everySerialisationIsNew()
     const QString second = message.toXml(QStringLiteral("6.0"));
     const QRegularExpression uuid(QStringLiteral("<UUID>([^<]*)</UUID>"));
     QVERIFY(uuid.match(first).captured(1) != uuid.match(second).captured(1));
+    // A random UUID, written as QUuid writes one.
+    const QString written = uuid.match(first).captured(1);
+    const QUuid parsed(written);
+    QCOMPARE(parsed.version(), QUuid::Random);
+    QCOMPARE(parsed.variant(), QUuid::DCE);
+    QCOMPARE(parsed.toString(), written);
     QCOMPARE(message.apiVersion, QStringLiteral("6.0"));
     // Both tokens: the access token in the envelope, the push token in the body.
     QCOMPARE(withFixedEnvelope(second),
