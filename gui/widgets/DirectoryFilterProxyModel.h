@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModelChangeWatch.h"
 #include "PresortedOrder.h"
 
 #include <QtCore/QSortFilterProxyModel>
@@ -7,6 +8,11 @@
 // The sorting and filtering proxy of a directory or call-history view: rows
 // by the words of the search field, number rows always; the first sort of a
 // new model in the order its builder worked out.
+namespace DirectorySearch
+{
+class Pass;
+}
+
 class DirectoryFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -27,5 +33,15 @@ protected:
     void refilter();
 
 private:
+    // Hands the pass the filter texts of the top-level rows when it filters by words, reading them
+    // in model order the first time: the proxy asks for rows in its own order, which walks the
+    // items all over memory.
+    void lendTexts(DirectorySearch::Pass &pass, QAbstractItemModel *model);
+    void dropTexts();
+
     PresortedOrder presorted;
+    QVector<QString> m_texts; // by model row; empty when not read
+    int m_textsRole = -1;
+    int m_textsColumn = -1;
+    ModelChangeWatch m_textsWatch;
 };

@@ -94,6 +94,10 @@ bool proxyAcceptsRow(const QSortFilterProxyModel &proxy, int sourceRow, const QM
         pass ? pass->foldedWords() : (read = foldWords(wordsOf(proxy.filterRegExp().pattern())));
     if (words.isEmpty())
         return true;
+    if (const QVector<QString> *texts = pass ? pass->texts() : nullptr) {
+        if (sourceRow >= 0 && sourceRow < texts->size())
+            return containsAll(words, texts->at(sourceRow));
+    }
     const QModelIndex cell = proxy.sourceModel()->index(sourceRow, proxy.filterKeyColumn(), sourceParent);
     return containsAll(words, cell.data(proxy.filterRole()).toString());
 }

@@ -62,11 +62,22 @@ public:
         return m_folded;
     }
 
+    // The filter texts of the top-level rows by model row, read beforehand by the proxy, or null.
+    void useTexts(const QVector<QString> *texts)
+    {
+        m_texts = texts;
+    }
+    const QVector<QString> *texts() const
+    {
+        return m_texts;
+    }
+
 private:
     const QSortFilterProxyModel *m_proxy;
     QRegExp m_pattern;
     QStringList m_words;
     QVector<FoldedWord> m_folded;
+    const QVector<QString> *m_texts = nullptr;
     Pass *m_outer;
 };
 } // namespace DirectorySearch

@@ -185,6 +185,29 @@ private slots:
         QCOMPARE(DirectorySearch::matchesAllWords(word, text), text.contains(word, Qt::CaseInsensitive));
     }
 
+    // Texts read for one filtering are not used once the model has changed.
+    void wordFilterAfterChanges()
+    {
+        QScopedPointer<QStandardItemModel> model(
+            directoryModel(0, {QStringLiteral("Mario Rossi"), QStringLiteral("Maria Bianchi")}));
+        ContactFilterProxyModel proxy;
+        proxy.setSourceModel(model.data());
+        proxy.setFilterRegExp(QRegExp(QStringLiteral("rossi")));
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Mario")});
+        model->item(1, 0)->setData(QStringLiteral("Maria Verdi"), SearchTextRole);
+        proxy.setFilterRegExp(QRegExp(QStringLiteral("verdi")));
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Maria")});
+        model->insertRow(0, new QStandardItem(QStringLiteral("Anna")));
+        model->item(0, 0)->setData(QStringLiteral("Anna Verdi"), SearchTextRole);
+        model->removeRow(2); // Maria
+        proxy.setFilterRegExp(QRegExp(QStringLiteral("verdi")));
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Anna")});
+        proxy.setFilterKeyColumn(1);
+        proxy.setFilterRole(Qt::DisplayRole);
+        proxy.setFilterRegExp(QRegExp(QStringLiteral("mario")));
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Mario")});
+    }
+
     void favourites()
     {
         QScopedPointer<QStandardItemModel> model(
