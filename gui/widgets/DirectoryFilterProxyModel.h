@@ -19,7 +19,11 @@ class DirectoryFilterProxyModel : public QSortFilterProxyModel
 public:
     explicit DirectoryFilterProxyModel(QObject *parent = nullptr);
 
-    // Takes the row order a model's builder worked out, if any.
+    // In the worker that builds a model: stores on it the filter texts of its top-level rows (the
+    // `role` of `column`), so that the first filtering by words does not read them in the GUI thread.
+    static void attachTexts(QAbstractItemModel *model, int role, int column);
+
+    // Takes the row order and the filter texts a model's builder worked out, if any.
     void setSourceModel(QAbstractItemModel *model) override;
 
     // As the base class's, reading the new pattern once for all the rows it filters again.
@@ -37,6 +41,8 @@ private:
     // in model order the first time: the proxy asks for rows in its own order, which walks the
     // items all over memory.
     void lendTexts(DirectorySearch::Pass &pass, QAbstractItemModel *model);
+    void takeTexts(QAbstractItemModel *model);
+    void keepTexts(QAbstractItemModel *model, QVector<QString> texts, int role, int column);
     void dropTexts();
 
     PresortedOrder presorted;

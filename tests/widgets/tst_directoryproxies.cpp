@@ -206,6 +206,19 @@ private slots:
         proxy.setFilterRole(Qt::DisplayRole);
         proxy.setFilterRegExp(QRegExp(QStringLiteral("mario")));
         QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Mario")});
+
+        // Texts stored by the model's builder: taken by the proxy, given up at the first change.
+        QScopedPointer<QStandardItemModel> built(
+            directoryModel(0, {QStringLiteral("Mario Rossi"), QStringLiteral("Maria Bianchi")}));
+        DirectoryFilterProxyModel::attachTexts(built.data(), SearchTextRole, 0);
+        ContactFilterProxyModel fresh;
+        fresh.setFilterRegExp(QRegExp(QStringLiteral("bianchi")));
+        fresh.setSourceModel(built.data());
+        QVERIFY(built->property("zctiFilterTexts").isNull());
+        QCOMPARE(visibleTop(fresh), QStringList{QStringLiteral("Maria")});
+        built->item(0, 0)->setData(QStringLiteral("Mario Bianchi"), SearchTextRole);
+        fresh.setFilterRegExp(QRegExp(QStringLiteral("bianchi")));
+        QCOMPARE(visibleTop(fresh), (QStringList{QStringLiteral("Mario"), QStringLiteral("Maria")}));
     }
 
     void favourites()
