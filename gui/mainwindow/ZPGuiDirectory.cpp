@@ -183,6 +183,7 @@ QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, Presorte
         *logger << TRWL::PRIO_INFO << T::sigBuildContacts << T::logContactsHas << model->rowCount() << T::logRows
                 << T::logEndTs << QDateTime::currentDateTime().toString() << TRWL::endl;
     PresortedOrder::attach(model, sorting);
+    ContactFilterProxyModel::attachTexts(model, SearchTextRole, 0);
     // The GUI thread owns the model from now on: its deferred deletion needs that thread's event loop.
     model->moveToThread(owner);
     return model;

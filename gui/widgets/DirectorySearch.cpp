@@ -15,10 +15,64 @@ QStringList wordsOf(const QString &typed)
     return typed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-bool containsAll(const QStringList &words, const QString &searchText)
+FoldedWord foldWord(const QString &word)
 {
-    for (const QString &word : words) {
-        if (!searchText.contains(word, Qt::CaseInsensitive))
+    FoldedWord w{word, {}};
+    w.folded.reserve(word.size());
+    for (const QChar c : word) {
+        if (c.isSurrogate()) {
+            w.folded.clear();
+            break;
+        }
+        w.folded << QChar::toCaseFolded(uint(c.unicode()));
+    }
+    return w;
+}
+
+QVector<FoldedWord> foldWords(const QStringList &words)
+{
+    QVector<FoldedWord> folded;
+    folded.reserve(words.size());
+    for (const QString &word : words)
+        folded << foldWord(word);
+    return folded;
+}
+
+// One unit folded on its own. A surrogate gets a value no folded BMP letter has: QString's
+// search never matches a surrogate-free word over a window holding one.
+inline uint foldUnit(ushort c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    if (QChar::isSurrogate(c))
+        return 0xFFFFFFFFu;
+    return QChar::toCaseFolded(uint(c));
+}
+
+bool containsWord(const QString &searchText, const FoldedWord &word)
+{
+    if (word.folded.isEmpty())
+        return searchText.contains(word.text, Qt::CaseInsensitive);
+    const ushort *text = searchText.utf16();
+    const uint *folded = word.folded.constData();
+    const int length = word.folded.size();
+    const int last = searchText.size() - length;
+    for (int i = 0; i <= last; ++i) {
+        if (foldUnit(text[i]) != folded[0])
+            continue;
+        int k = 1;
+        while (k < length && foldUnit(text[i + k]) == folded[k])
+            ++k;
+        if (k == length)
+            return true;
+    }
+    return false;
+}
+
+bool containsAll(const QVector<FoldedWord> &words, const QString &searchText)
+{
+    for (const FoldedWord &word : words) {
+        if (!containsWord(searchText, word))
             return false;
     }
     return true;
@@ -27,7 +81,7 @@ bool containsAll(const QStringList &words, const QString &searchText)
 
 bool matchesAllWords(const QString &typed, const QString &searchText)
 {
-    return containsAll(typed.split(QLatin1Char(' '), Qt::SkipEmptyParts), searchText);
+    return containsAll(foldWords(typed.split(QLatin1Char(' '), Qt::SkipEmptyParts)), searchText);
 }
 
 bool proxyAcceptsRow(const QSortFilterProxyModel &proxy, int sourceRow, const QModelIndex &sourceParent)
@@ -35,9 +89,15 @@ bool proxyAcceptsRow(const QSortFilterProxyModel &proxy, int sourceRow, const QM
     if (sourceParent.isValid())
         return true;
     const Pass *pass = Pass::of(proxy);
-    const QStringList words = pass ? pass->words() : wordsOf(proxy.filterRegExp().pattern());
+    QVector<FoldedWord> read;
+    const QVector<FoldedWord> &words =
+        pass ? pass->foldedWords() : (read = foldWords(wordsOf(proxy.filterRegExp().pattern())));
     if (words.isEmpty())
         return true;
+    if (const QVector<QString> *texts = pass ? pass->texts() : nullptr) {
+        if (sourceRow >= 0 && sourceRow < texts->size())
+            return containsAll(words, texts->at(sourceRow));
+    }
     const QModelIndex cell = proxy.sourceModel()->index(sourceRow, proxy.filterKeyColumn(), sourceParent);
     return containsAll(words, cell.data(proxy.filterRole()).toString());
 }
@@ -51,6 +111,7 @@ Pass::Pass(const QSortFilterProxyModel &proxy, const QRegExp &pattern)
     : m_proxy(&proxy)
     , m_pattern(pattern)
     , m_words(wordsOf(pattern.pattern()))
+    , m_folded(foldWords(m_words))
     , m_outer(innermost)
 {
     innermost = this;

@@ -3,6 +3,7 @@
 #include <QtCore/QRegExp>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVector>
 
 class QModelIndex;
 class QSortFilterProxyModel;
@@ -14,6 +15,14 @@ class QSortFilterProxyModel;
 namespace DirectorySearch
 {
 bool matchesAllWords(const QString &typed, const QString &searchText);
+
+// A typed word with its letters folded once, as QString folds them when it
+// searches without regard to case, so that a row's text is folded while it
+// is scanned instead of through QString's general search.
+struct FoldedWord {
+    QString text;
+    QVector<uint> folded; // empty when the word holds surrogates: searched by QString then
+};
 
 // The rule applied by a proxy to one source row: number rows (with a valid
 // parent) always pass; other rows match the proxy's filter pattern against
@@ -48,11 +57,27 @@ public:
     {
         return m_words;
     }
+    const QVector<FoldedWord> &foldedWords() const
+    {
+        return m_folded;
+    }
+
+    // The filter texts of the top-level rows by model row, read beforehand by the proxy, or null.
+    void useTexts(const QVector<QString> *texts)
+    {
+        m_texts = texts;
+    }
+    const QVector<QString> *texts() const
+    {
+        return m_texts;
+    }
 
 private:
     const QSortFilterProxyModel *m_proxy;
     QRegExp m_pattern;
     QStringList m_words;
+    QVector<FoldedWord> m_folded;
+    const QVector<QString> *m_texts = nullptr;
     Pass *m_outer;
 };
 } // namespace DirectorySearch

@@ -4,6 +4,7 @@
 #include "ContactFilterProxyModel.h"
 #include "DirectoryFilterProxyModel.h"
 #include "DirectoryItemRole.h"
+#include "DirectorySearch.h"
 #include "ExtenFavouriteFilterProxyModel.h"
 #include "ExtenFilterProxyModel.h"
 #include "PresortedOrder.h"
@@ -141,6 +142,83 @@ private slots:
             QCOMPARE(visibleTop(*proxy), shown);
             proxy->setSourceModel(nullptr);
         }
+    }
+
+    // The word search folds letters as QString's search without regard to case
+    // does, on letters whose folding is not plain ASCII and around surrogates.
+    void foldedWords_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("text");
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        const QString deseret = QString::fromUcs4(U"\U00010400"); // folds to U+10428
+        const struct {
+            const char *name;
+            QString word;
+            QString text;
+        } cases[] = {
+            {"ascii, other case", QStringLiteral("ROSSI"), QStringLiteral("mario rossi acme")},
+            {"kelvin sign folds to k", QStringLiteral("k"), QStringLiteral("300 \u212A")},
+            {"long s folds to s", QStringLiteral("ss"), QStringLiteral("Stra\u017F\u017Fe")},
+            {"sharp s is not ss", QStringLiteral("ss"), QStringLiteral("Stra\u00DFe")},
+            {"capital sharp s folds to sharp s", QStringLiteral("\u00DF"), QStringLiteral("STRA\u1E9EE")},
+            {"final sigma", QStringLiteral("\u03A3"), QStringLiteral("\u03BF\u03C2")},
+            {"dotted capital i", QStringLiteral("i"), QStringLiteral("\u0130stanbul")},
+            {"accented letters", QStringLiteral("\u00C8\u00D9"), QStringLiteral("perch\u00E8\u00F9")},
+            {"word at the very end", QStringLiteral("cme"), QStringLiteral("Acme")},
+            {"word longer than the text", QStringLiteral("acmes"), QStringLiteral("Acme")},
+            {"partial match before the real one", QStringLiteral("aab"), QStringLiteral("aaab")},
+            {"text with a surrogate pair", QStringLiteral("x"), emoji + QStringLiteral("X")},
+            {"word next to a surrogate pair", QStringLiteral("ab"), QStringLiteral("a") + emoji + QStringLiteral("b")},
+            {"lone surrogate in the text", QStringLiteral("a"), QString(QChar(0xD83D)) + QStringLiteral("A")},
+            {"astral letter in the word", deseret.toLower(), QStringLiteral("x") + deseret},
+            {"astral letter, no match", deseret, QStringLiteral("x") + emoji},
+            {"long text", QStringLiteral("needle9"), QStringLiteral("hay ").repeated(200) + QStringLiteral("NEEDLE9")},
+        };
+        for (const auto &c : cases)
+            QTest::newRow(c.name) << c.word << c.text;
+    }
+    void foldedWords()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, text);
+        QCOMPARE(DirectorySearch::matchesAllWords(word, text), text.contains(word, Qt::CaseInsensitive));
+    }
+
+    // Texts read for one filtering are not used once the model has changed.
+    void wordFilterAfterChanges()
+    {
+        QScopedPointer<QStandardItemModel> model(
+            directoryModel(0, {QStringLiteral("Mario Rossi"), QStringLiteral("Maria Bianchi")}));
+        ContactFilterProxyModel proxy;
+        proxy.setSourceModel(model.data());
+        proxy.setFilterRegExp(QRegExp(QStringLiteral("rossi")));
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Mario")});
+        model->item(1, 0)->setData(QStringLiteral("Maria Verdi"), SearchTextRole);
+        proxy.setFilterRegExp(QRegExp(QStringLiteral("verdi")));
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Maria")});
+        model->insertRow(0, new QStandardItem(QStringLiteral("Anna")));
+        model->item(0, 0)->setData(QStringLiteral("Anna Verdi"), SearchTextRole);
+        model->removeRow(2); // Maria
+        proxy.setFilterRegExp(QRegExp(QStringLiteral("verdi")));
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Anna")});
+        proxy.setFilterKeyColumn(1);
+        proxy.setFilterRole(Qt::DisplayRole);
+        proxy.setFilterRegExp(QRegExp(QStringLiteral("mario")));
+        QCOMPARE(visibleTop(proxy), QStringList{QStringLiteral("Mario")});
+
+        // Texts stored by the model's builder: taken by the proxy, given up at the first change.
+        QScopedPointer<QStandardItemModel> built(
+            directoryModel(0, {QStringLiteral("Mario Rossi"), QStringLiteral("Maria Bianchi")}));
+        DirectoryFilterProxyModel::attachTexts(built.data(), SearchTextRole, 0);
+        ContactFilterProxyModel fresh;
+        fresh.setFilterRegExp(QRegExp(QStringLiteral("bianchi")));
+        fresh.setSourceModel(built.data());
+        QVERIFY(built->property("zctiFilterTexts").isNull());
+        QCOMPARE(visibleTop(fresh), QStringList{QStringLiteral("Maria")});
+        built->item(0, 0)->setData(QStringLiteral("Mario Bianchi"), SearchTextRole);
+        fresh.setFilterRegExp(QRegExp(QStringLiteral("bianchi")));
+        QCOMPARE(visibleTop(fresh), (QStringList{QStringLiteral("Mario"), QStringLiteral("Maria")}));
     }
 
     void favourites()
