@@ -40,6 +40,9 @@ constexpr int noticeBodyMax = 40;
 constexpr int noticeBodyCut = 37;
 
 constexpr char logVoicemailRefresh[] = "Asking for voicemail status refresh";
+constexpr char logVoicemailList[] = "onVoicemailMsgListReceived called";
+constexpr char logVoicemailDownload[] = "Received voicemail download ";
+constexpr char logVoicemailUnknown[] = "Received signal for a voice mail message that we don't know!";
 constexpr char mailInIcon[] = ":/images/mailIn.png";
 constexpr char mailEmptyIcon[] = ":/images/mailEmpty.png";
 constexpr char tipMailNew[] = QT_TRANSLATE_NOOP("ZPGui", "Sono presenti %1 nuovi messaggi in segreteria");

@@ -57,7 +57,7 @@ void ZPGui::clearVoiceMailMap(const QList<VoicemailMessage> &messages)
 void ZPGui::onVoicemailMsgListReceived(const VoicemailMessageList &messages)
 {
     clearVoiceMailMap(messages);
-    qDebug() << "onVoicemailMsgListReceived called" << messages.size();
+    qDebug() << logVoicemailList << messages.size();
     // New messages go above the rows already shown, in list order.
     int position = 0;
     for (const VoicemailMessage &message : messages) {
@@ -74,12 +74,12 @@ void ZPGui::onVoicemailMsgListReceived(const VoicemailMessageList &messages)
 
 void ZPGui::onVoicemailDownloadCompleted(const QString &, const QString &messageUuid, const QString &filePath)
 {
-    qDebug() << "Received voicemail download " << messageUuid;
+    qDebug() << logVoicemailDownload << messageUuid;
     if (wdgVoicemailLine *row = voicemailRows.value(messageUuid)) {
         row->onVoiceMailDownloaded(filePath);
         return;
     }
-    qDebug() << "Received signal for a voice mail message that we don't know!";
+    qDebug() << logVoicemailUnknown;
     if (m_zctic)
         m_zctic->getVoicemail(LINKORA::VM_FLAG_ALL);
 }

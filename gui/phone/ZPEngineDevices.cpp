@@ -384,10 +384,10 @@ bool ZPEngine::populateAudioDeviceList(bool input)
         e->engineName = name;
         e->longName = longNameFor(name, qtNames);
         e->id = input ? engine->getAudioInputDevice(name, 0, 0, 0) : engine->getAudioOutputDevice(name, 0, 0, 0);
-        qDebug() << "Device tal  Name:" << e->engineName;
-        qDebug() << "device long Name:" << e->longName;
-        qDebug() << "device Id:" << e->id;
-        qDebug() << "-----------------------";
+        qDebug() << T::deviceEngineName << e->engineName;
+        qDebug() << T::deviceLongName << e->longName;
+        qDebug() << T::deviceId << e->id;
+        qDebug() << T::deviceSeparator;
         list.append(e);
     }
     return !list.isEmpty();

@@ -66,6 +66,12 @@ constexpr const char *spkLineText = QT_TRANSLATE_NOOP(
     "Errore di comunicazione con la scheda audio. E' impossibile riprodurre i suoni.\nLa chiamata verrà "
     "interrotta.\nContattare l'amministratore di sistema per correggere il problema.");
 
+// The sound devices found, one block each.
+constexpr const char *deviceEngineName = "Device tal  Name:";
+constexpr const char *deviceLongName = "device long Name:";
+constexpr const char *deviceId = "device Id:";
+constexpr const char *deviceSeparator = "-----------------------";
+
 // Tone files of the sounds directory, in the order they are opened.
 constexpr const char *ringingFile = "ringing.wav";
 constexpr const char *busyToneFile = "busyTone.wav";

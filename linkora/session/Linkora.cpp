@@ -64,13 +64,12 @@ Linkora::Linkora(QString osType,
     registerLinkoraMetaTypes();
     initServiceDescriptions();
     if (m_osType.isEmpty() || m_osVersion.isEmpty() || m_swType.isEmpty() || m_swVersion.isEmpty())
-        qWarning() << "OS and/or SW info are missing!";
+        qWarning() << osSwInfoMissing;
     if (m_deviceId.isEmpty())
-        qWarning() << "deviceId is missing!";
+        qWarning() << deviceIdMissing;
     setObjectName(QLatin1String(threadName));
-    qDebug() << "Linkora::Linkora(QString, QString, QString, QString, QString, QString)"
-             << "SSL supported:" << (QSslSocket::supportsSsl() ? "true" : "false") << "- built with"
-             << QSslSocket::sslLibraryBuildVersionString() << "- running with" << QSslSocket::sslLibraryVersionString();
+    qDebug() << ctorSig << sslSupported << (QSslSocket::supportsSsl() ? textTrue : textFalse) << builtWith
+             << QSslSocket::sslLibraryBuildVersionString() << runningWith << QSslSocket::sslLibraryVersionString();
 }
 
 Linkora::~Linkora()
@@ -87,13 +86,13 @@ Linkora::~Linkora()
 
 bool Linkora::init()
 {
-    qDebug() << "bool Linkora::init()" << QThread::currentThread();
+    qDebug() << initSig << QThread::currentThread();
     if (isRunning())
         return m_threadStarted;
     start(QThread::InheritPriority);
     while (!isRunning())
         QThread::msleep(kPollMs);
-    qDebug() << "Now moving linkora to its own thread";
+    qDebug() << movingToThread;
     moveToThread(this);
     m_moved = true;
     while (!m_threadStarted)
@@ -104,8 +103,7 @@ bool Linkora::init()
 void Linkora::run()
 {
     if (!m_hostHasApplication) {
-        qDebug() << "void Linkora::run()"
-                 << "Creating new QCoreApplication";
+        qDebug() << runSig << creatingApplication;
         static int argc = 1;
         static char arg0[] = "LinkoraApplication";
         static char *argv[] = {arg0, nullptr};
@@ -117,11 +115,11 @@ void Linkora::run()
     config.maxFileCount = 2;
     createFileLogger(m_logger, m_workingDir + QLatin1String(mainLogFile), config, true);
     if (m_osType.isEmpty() || m_osVersion.isEmpty() || m_swType.isEmpty() || m_swVersion.isEmpty())
-        log(TRWL::PRIO_WARNING) << "OS and/or SW info are not set" << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << osSwInfoNotSet << TRWL::endl;
     if (m_deviceId.isEmpty())
-        log(TRWL::PRIO_WARNING) << "deviceId is not set" << TRWL::endl;
-    log(TRWL::PRIO_INFO) << "SSL supported:" << int(QSslSocket::supportsSsl()) << "- built with"
-                         << QSslSocket::sslLibraryBuildVersionString() << "- running with"
+        log(TRWL::PRIO_WARNING) << deviceIdNotSet << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sslSupported << int(QSslSocket::supportsSsl()) << builtWith
+                         << QSslSocket::sslLibraryBuildVersionString() << runningWith
                          << QSslSocket::sslLibraryVersionString() << TRWL::endl;
 
     m_xmppClient = nullptr;
@@ -144,14 +142,12 @@ void Linkora::run()
         && connect(m_keepAliveAckTimer, &QTimer::timeout, this, &Linkora::connectionTimedout)
         && connect(m_guiKeepAliveTimer, &QTimer::timeout, this, &Linkora::sendGuiKeepAlive);
     if (!connected)
-        qCritical() << "void Linkora::run()"
-                    << "signal-slot connection failed!";
+        qCritical() << runSig << connectionFailed;
 
     m_xmlParser = new SimpleXmlParser(nullptr);
     m_xmlParser->rootTag = QStringLiteral("ZCTI");
     if (!connect(m_xmlParser, &SimpleXmlParser::messageCompleted, this, &Linkora::handleServerMessages))
-        qCritical() << "void Linkora::run()"
-                    << "signal-slot connection failed!";
+        qCritical() << runSig << connectionFailed;
 
     m_callCenterRole = LINKORA::CC_ROLE_NONE;
     m_features = 0;
@@ -170,41 +166,40 @@ void Linkora::run()
 
 bool Linkora::shutdown()
 {
-    static const char sig[] = "bool Linkora::shutdown()";
     if (!inLibraryThread()) {
         if (!m_threadStarted || !isRunning()
             || !QMetaObject::invokeMethod(this, "shutdown", Qt::BlockingQueuedConnection)) {
-            qCritical() << sig << invokeFailed;
+            qCritical() << shutdownSig << invokeFailed;
             return false;
         }
-        qDebug() << sig << "Finished, waiting for thread to be finished...";
+        qDebug() << shutdownSig << shutdownWaiting;
         while (isRunning())
             QThread::msleep(kPollMs);
-        qDebug() << sig << "Thread is Finished, now we can safely delete the Linkora.";
+        qDebug() << shutdownSig << shutdownFinished;
         return true;
     }
 
-    qDebug() << sig << "Destoying Linkora";
-    log(TRWL::PRIO_DETAIL) << "Destroing Linkora" << TRWL::endl;
+    qDebug() << shutdownSig << destroyingLinkora;
+    log(TRWL::PRIO_DETAIL) << destroyingLinkoraLog << TRWL::endl;
     m_connectionState = Disconnecting;
 
     forgetPendingRequests();
 
-    qDebug() << sig << "Destroying socket";
+    qDebug() << shutdownSig << destroyingSocket;
     destroySocket();
 
     const struct {
         QTimer *timer;
         const char *line;
-    } timers[] = {{m_keepAliveTimer, "Stop keep alive timer"},
-                  {m_keepAliveAckTimer, "Stop keep alive ack timer"},
-                  {m_guiKeepAliveTimer, "Stop GUI keep alive timer"},
-                  {m_periodicDataTimer, "Stop periodic data update timer"},
-                  {m_phoneBookTimer, "Stop phonebook update timer"}};
+    } timers[] = {{m_keepAliveTimer, timerKeepAliveStop},
+                  {m_keepAliveAckTimer, timerKeepAliveAckStop},
+                  {m_guiKeepAliveTimer, timerGuiKeepAliveStop},
+                  {m_periodicDataTimer, timerPeriodicDataStop},
+                  {m_phoneBookTimer, timerPhoneBookStop}};
     for (const auto &entry : timers) {
         if (!entry.timer)
             continue;
-        qDebug() << sig << entry.line;
+        qDebug() << shutdownSig << entry.line;
         entry.timer->stop();
         entry.timer->deleteLater();
     }
@@ -212,49 +207,49 @@ bool Linkora::shutdown()
     m_periodicDataTimer = m_phoneBookTimer = nullptr;
 
     if (m_clientSocketManager) {
-        qDebug() << sig << "Closing ClientSocketManager";
+        qDebug() << shutdownSig << closingClientSocketManager;
         m_clientSocketManager->disconnect();
         m_clientSocketManager->closeServer();
         m_clientSocketManager->deleteLater();
         m_clientSocketManager = nullptr;
     }
     if (m_xmppClient) {
-        qDebug() << sig << "Close XmppClient";
+        qDebug() << shutdownSig << closingXmppClient;
         m_xmppClient->disconnect();
         m_xmppClient->disconnectFromServer();
         m_xmppClient->deleteLater();
         m_xmppClient = nullptr;
     }
     if (m_persistence) {
-        qDebug() << sig << "Delete persistence manager";
+        qDebug() << shutdownSig << deletingPersistence;
         delete m_persistence;
         m_persistence = nullptr;
     }
     if (m_xmlParser) {
-        qDebug() << sig << "Delete XML parser";
+        qDebug() << shutdownSig << deletingXmlParser;
         m_xmlParser->disconnect();
         m_xmlParser->deleteLater();
         m_xmlParser = nullptr;
     }
     if (m_logger) {
-        qDebug() << sig << "Stop Tracewell";
+        qDebug() << shutdownSig << stoppingTracewell;
         m_logger->flush();
         m_logger->disconnect();
     }
 
-    qDebug() << sig << "before Linkora evloop exit";
+    qDebug() << shutdownSig << beforeEventLoopExit;
     // From here on no call may wait for this thread.
     m_threadStarted = false;
     exit(0);
     if (m_ownApplication)
         QCoreApplication::exit(0);
-    qDebug() << sig << "after Linkora evloop exit";
+    qDebug() << shutdownSig << afterEventLoopExit;
     return true;
 }
 
 void Linkora::onThreadStarted()
 {
-    log(TRWL::PRIO_DETAIL) << "Thread started" << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << threadStarted << TRWL::endl;
     disconnect(this, &Linkora::sigThreadStarted, this, &Linkora::onThreadStarted);
     m_threadStarted = true;
 }
@@ -324,7 +319,7 @@ bool Linkora::hasChatSupportBuilt()
 
 bool Linkora::enableOutlookSupport(bool, const QStringList &)
 {
-    log(TRWL::PRIO_WARNING) << "Outlook support is not built!" << TRWL::endl;
+    log(TRWL::PRIO_WARNING) << outlookNotBuilt << TRWL::endl;
     return false;
 }
 

@@ -107,7 +107,7 @@ int Linkora::initTcpServer()
         && connect(this, &Linkora::sigChatHistoryEnabled, manager, &M::sendChatHistoryEnabled)
         && connect(this, &Linkora::sigGuiKeepAlive, manager, &M::sendKeepAlive);
     if (!connected)
-        qCritical() << sig << "signal-slot connection failed!";
+        qCritical() << sig << LinkoraSessionText::connectionFailed;
 
     return manager->initServer();
 }

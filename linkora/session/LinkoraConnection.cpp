@@ -128,9 +128,8 @@ void Linkora::connectTo(const QString &user,
     // counts as configured.
     m_redirected = redirected || address != m_configuredAddress || port != m_configuredPort;
 
-    log(TRWL::PRIO_WARNING) << "bool Linkora::connectToServer(QString, QString, QString, "
-                               "LINKORA::AppMode, QString, quint16)"
-                            << "Connecting to server @ ip" << address << "and port" << port << "..." << TRWL::endl;
+    log(TRWL::PRIO_WARNING) << connectToServerSig << connectingToServer << address << connectingPort << port
+                            << connectingTail << TRWL::endl;
     initSslSocket();
     m_connectionState = Connecting;
     m_socket->connectToHostEncrypted(address, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
@@ -178,9 +177,8 @@ void Linkora::initSslSocket()
             m_socketConnected = state == QAbstractSocket::ConnectedState;
         },
         Qt::DirectConnection);
-    log(TRWL::PRIO_INFO) << "void Linkora::initSslSocket()"
-                         << "Sock is open:" << int(m_socket->isOpen())
-                         << " - Sock is valid:" << int(m_socket->isValid()) << TRWL::endl;
+    log(TRWL::PRIO_INFO) << initSslSocketSig << socketOpen << int(m_socket->isOpen()) << socketValid
+                         << int(m_socket->isValid()) << TRWL::endl;
 }
 
 void Linkora::destroySocket()
@@ -216,9 +214,8 @@ void Linkora::handleSslError(const QList<QSslError> &errors)
     if (!socket || socket != m_socket)
         return;
     for (const QSslError &error : errors) {
-        qDebug() << "SSL error:" << error.errorString();
-        log(TRWL::PRIO_ERROR) << "void Linkora::handleSslError(const QList<QSslError> &)"
-                              << "SSL error:" << error.errorString() << TRWL::endl;
+        qDebug() << sslError << error.errorString();
+        log(TRWL::PRIO_ERROR) << sslErrorSig << sslError << error.errorString() << TRWL::endl;
     }
     // The switch covers the server the host configured, never a server that
     // a redirect named: that one must prove it is the host it claims to be.
@@ -247,11 +244,11 @@ void Linkora::sendAuth()
         return;
     }
     if (m_connectionState == LoggedIn) {
-        log(TRWL::PRIO_WARNING) << sig << "Trying to send authentication when already connected." << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << authWhenConnected << TRWL::endl;
         return;
     }
     if (m_authSent) {
-        log(TRWL::PRIO_WARNING) << sig << "Authentication already sent on this connection." << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << authAlreadySent << TRWL::endl;
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -279,8 +276,8 @@ void Linkora::sendAuth()
                         m_swVersion,
                         m_deviceId);
     m_connectionState = Connecting;
-    log(TRWL::PRIO_INFO) << sig << "Sending auth to CTIServer - username:" << m_username << "- OS:" << m_osType
-                         << m_osVersion << "- software:" << m_swType << m_swVersion << "- device ID:" << m_deviceId
+    log(TRWL::PRIO_INFO) << sig << sendingAuth << m_username << sendingAuthOs << m_osType << m_osVersion
+                         << sendingAuthSoftware << m_swType << m_swVersion << sendingAuthDevice << m_deviceId
                          << TRWL::endl;
     sendRequest(request.toXml(m_apiVersion), false);
     m_lastAuthTime = now;
@@ -303,7 +300,7 @@ bool Linkora::onLoginResponse(const QString &message)
         return false;
     }
     if (reply.capabilities == LINKORA::APP_MODE_INVALID) {
-        log(TRWL::PRIO_ERROR) << sig << "Logged user has no capabilities" << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << noCapabilities << TRWL::endl;
         disconnectFromServer(QLatin1String(reasonNoCapability));
         return false;
     }
@@ -312,7 +309,7 @@ bool Linkora::onLoginResponse(const QString &message)
     setSessionText(m_exten, reply.exten);
     m_firstName = reply.firstName;
     m_lastName = reply.lastName;
-    log(TRWL::PRIO_INFO) << sig << "login succeded! exten:" << m_exten << "mode:" << m_appMode.load() << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << loginSucceeded << m_exten << loginMode << m_appMode.load() << TRWL::endl;
 
     const int mode = m_appMode;
     if (mode != LINKORA::APP_MODE_ZLOGGER && !isMobileMode(mode)) {
@@ -327,13 +324,13 @@ bool Linkora::onLoginResponse(const QString &message)
     if (m_serverApiVersion.isEmpty()) {
         m_serverApiVersion = reply.apiVersion;
         m_apiVersion = negotiatedApiVersion(m_serverApiVersion, m_apiVersion);
-        qDebug() << "Received API version on login. server:" << m_serverApiVersion << "- client:" << m_apiVersion;
-        log(TRWL::PRIO_INFO) << "Received API version on login. server:" << m_serverApiVersion
-                             << "- client:" << m_apiVersion << TRWL::endl;
+        qDebug() << apiVersionOnLogin << m_serverApiVersion << apiVersionClient << m_apiVersion;
+        log(TRWL::PRIO_INFO) << apiVersionOnLogin << m_serverApiVersion << apiVersionClient << m_apiVersion
+                             << TRWL::endl;
     }
 
-    log(TRWL::PRIO_INFO) << "received login info. ccrole:" << LINKORA::callCenterRoleToString(reply.ccRole)
-                         << "features:" << reply.features.join(QLatin1Char(',')) << TRWL::endl;
+    log(TRWL::PRIO_INFO) << loginInfo << LINKORA::callCenterRoleToString(reply.ccRole) << loginFeatures
+                         << reply.features.join(QLatin1Char(',')) << TRWL::endl;
     m_callCenterRole = reply.ccRole;
     applyLoginFeatures(reply.features);
 
@@ -406,7 +403,7 @@ void Linkora::getServiceCodeList()
         invokeQueued("getServiceCodeList", sig);
         return;
     }
-    qDebug() << sig << "Getting service code list";
+    qDebug() << sig << gettingServiceCodes;
     sendRequest(GetServiceListReqMsg().toXml(m_apiVersion), false);
 }
 
@@ -420,7 +417,7 @@ bool Linkora::logout()
     if (!m_socket)
         return true;
     m_connectionState = Disconnecting;
-    log(TRWL::PRIO_INFO) << sig << "Sending logout to Zeltrona" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << sendingLogout << TRWL::endl;
     sendRequest(LogoutReqMsg().toXml(m_apiVersion), true);
     return true;
 }
@@ -436,7 +433,7 @@ void Linkora::disconnectFromServer(const QString &reason)
         return;
     if (m_connectionState == LoggedIn) {
         m_connectionState = Disconnecting;
-        log(TRWL::PRIO_INFO) << sig << "Disconnecting from Zeltrona due to reason" << reason << TRWL::endl;
+        log(TRWL::PRIO_INFO) << sig << disconnectingReason << reason << TRWL::endl;
     }
     destroySocket();
     forgetPendingRequests();
@@ -463,8 +460,7 @@ void Linkora::handleServerDisconnection()
         return;
     if (m_connectionState == Disconnecting)
         reason = QLatin1String(reasonUserRequest);
-    log(TRWL::PRIO_ERROR) << "void Linkora::handleServerDisconnection()"
-                          << "Socket disconnected" << TRWL::endl;
+    log(TRWL::PRIO_ERROR) << serverDisconnectionSig << socketDisconnected << TRWL::endl;
     disconnectFromServer(reason);
 }
 
@@ -485,8 +481,7 @@ void Linkora::handleTcpError()
         return;
     if (m_connectionState == Disconnecting)
         reason = QLatin1String(reasonUserRequest);
-    log(TRWL::PRIO_ERROR) << "void Linkora::handleTcpError()"
-                          << "TCP socket reported an error:" << reason << "-" << code << TRWL::endl;
+    log(TRWL::PRIO_ERROR) << tcpErrorSig << tcpError << reason << tcpErrorSeparator << code << TRWL::endl;
     disconnectFromServer(reason);
 }
 
@@ -514,7 +509,7 @@ void Linkora::changePassword(const QString &oldpwd, const QString &newpwd)
 bool Linkora::requestAccessToken()
 {
     static const char sig[] = "bool Linkora::requestAccessToken()";
-    log(TRWL::PRIO_INFO) << sig << "Requesting access token..." << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << requestingAccessToken << TRWL::endl;
     if (!inLibraryThread())
         return invokeQueued("requestAccessToken", sig);
     m_downloaders.append(nullptr);
@@ -529,15 +524,14 @@ bool Linkora::requestAccessToken_internal()
         invokeQueued("requestAccessToken_internal", sig);
         return true;
     }
-    log(TRWL::PRIO_INFO) << sig << "Getting authentication token" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << gettingAuthToken << TRWL::endl;
     sendRequest(AuthTokenReqMsg().toXml(m_apiVersion), false);
     return true;
 }
 
 void Linkora::onAuthTokenReceived(const QString &token, const QDateTime &validuntil)
 {
-    qDebug() << "void Linkora::onAuthTokenReceived(const QString &, const QDateTime &)"
-             << "Auth token arrived";
+    qDebug() << authTokenSig << authTokenArrived;
     // Replies come in the order of the requests: this one answers the oldest.
     ZctisDownloader *downloader = m_downloaders.isEmpty() ? nullptr : m_downloaders.takeFirst();
     if (!downloader) {
@@ -559,8 +553,7 @@ void Linkora::onAuthTokenError(const QString &errorMsg)
         emit sigAuthTokenError(errorMsg);
         return;
     }
-    log(TRWL::PRIO_INFO) << "void Linkora::onAuthTokenError(const QString &)"
-                         << "Download dropped, no token:" << errorMsg << TRWL::endl;
+    log(TRWL::PRIO_INFO) << authTokenErrorSig << authTokenDropped << errorMsg << TRWL::endl;
     downloader->disconnect();
     downloader->abort();
     downloader->deleteLater();

@@ -962,7 +962,7 @@ void Linkora::handleApiBanner(const QString &message)
         return;
     // A banner without a version leaves the client's version as it is.
     m_apiVersion = negotiatedApiVersion(m_serverApiVersion, m_apiVersion);
-    qDebug() << "Received banner with API version. server:" << m_serverApiVersion << "- client:" << m_apiVersion;
+    qDebug() << apiVersionOnBanner << m_serverApiVersion << apiVersionClient << m_apiVersion;
     log(TRWL::PRIO_INFO) << "Received banner with API version. server:" << m_serverApiVersion
                          << "- client:" << m_apiVersion << TRWL::endl;
     sendAuth();

@@ -29,7 +29,7 @@ bool Linkora::sendKeepAlive()
     if (!m_socket)
         return true;
     sendRequest(KeepAliveReqMsg().toXml(m_apiVersion), false);
-    log(TRWL::PRIO_TRACE) << "Keep alive sent" << TRWL::endl;
+    log(TRWL::PRIO_TRACE) << keepAliveSent << TRWL::endl;
     // A probe's keep-alive moves a running window to the newer one.
     if (m_keepAliveAckTimer)
         m_keepAliveAckTimer->start(connectionTimeoutMs);
@@ -58,9 +58,9 @@ bool Linkora::enableGuiKeepAlive(bool enabled)
     // The ticks go on while disabled; each tick then only logs.
     if (m_guiKeepAliveTimer)
         m_guiKeepAliveTimer->start(kGuiKeepAliveIntervalMs);
-    const char *state = enabled ? "Enabled" : "Disabled";
-    qDebug() << sig << state << "GUI KeepAlive";
-    log(TRWL::PRIO_DETAIL) << state << "GUI KeepAlive" << TRWL::endl;
+    const char *state = enabled ? guiKeepAliveEnabled : guiKeepAliveDisabled;
+    qDebug() << sig << state << guiKeepAlive;
+    log(TRWL::PRIO_DETAIL) << state << guiKeepAlive << TRWL::endl;
     return true;
 }
 
@@ -70,7 +70,7 @@ bool Linkora::requestGuiKeepAlive()
     if (!inLibraryThread()) {
         return invokeQueued("requestGuiKeepAlive", sig);
     }
-    log(TRWL::PRIO_INFO) << "GUI KeepAlive explicitly requested" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << guiKeepAliveRequested << TRWL::endl;
     sendGuiKeepAlive();
     return true;
 }
@@ -81,7 +81,7 @@ bool Linkora::ackGuiKeepAlive()
     if (!inLibraryThread()) {
         return invokeQueued("ackGuiKeepAlive", sig);
     }
-    log(TRWL::PRIO_INFO) << "GUI KeepAlive acked." << TRWL::endl;
+    log(TRWL::PRIO_INFO) << guiKeepAliveAcked << TRWL::endl;
     return true;
 }
 
@@ -120,10 +120,10 @@ int Linkora::getChatKeepAliveSendIntervalSec()
 void Linkora::sendGuiKeepAlive()
 {
     if (!m_guiKeepAliveEnabled) {
-        log(TRWL::PRIO_DETAIL) << "Trying to send a GUI KeepAlive, but it's disabled." << TRWL::endl;
+        log(TRWL::PRIO_DETAIL) << guiKeepAliveOff << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_DETAIL) << "Sending GUI KeepAlive" << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sendingGuiKeepAlive << TRWL::endl;
     emit sigGuiKeepAlive();
 }
 
@@ -139,8 +139,8 @@ void Linkora::getPeriodicData()
 void Linkora::connectionTimedout()
 {
     if (m_connectionState == LoggedIn)
-        log(TRWL::PRIO_WARNING) << "Connection timed-out: no ACK received to KeepAlive message" << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << keepAliveTimedOut << TRWL::endl;
     else
-        log(TRWL::PRIO_WARNING) << "Connection timed-out: no reply received to the login" << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << loginTimedOut << TRWL::endl;
     disconnectFromServer(QLatin1String(reasonConnectionTimeout));
 }

@@ -358,5 +358,5 @@ void EngineSettings::setQosAdjustPolicy(TAL::DscpAdjustmentPolicyType policy)
 
 void EngineSettings::updateLocalIp()
 {
-    qDebug() << "void EngineSettings::updateLocalIp()";
+    qDebug() << EngineTexts::updateLocalIp;
 }

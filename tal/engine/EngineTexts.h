@@ -21,6 +21,7 @@ inline constexpr char changingLogCount[] = "Changing TAL number of log files fro
 inline constexpr char changingTo[] = " to ";
 inline constexpr char noStunPort[] = "There was no stun server port defined, using default";
 inline constexpr char noStunAddress[] = "There was no stun server address defined, using default";
+inline constexpr char updateLocalIp[] = "void EngineSettings::updateLocalIp()";
 
 // Logging configuration
 inline constexpr char loggerInitOk[] = "Logger init OK";
@@ -59,6 +60,20 @@ inline constexpr char currentThreadIs[] = "current thread is: ";
 inline constexpr char waitingForVd[] = "VCE waiting for VD %d final stopstream b4 delete";
 inline constexpr char stoppedWaitingForVd[] = "VCE STOPPED waiting for VD %d final stopstream b4 delete";
 inline constexpr char nonQtApplication[] = "TALNonQtApplication";
+
+// Remote signaling server
+inline constexpr char remoteServerAlreadyNull[] =
+    "Unable to DISABLE remote signaling server... object was already null!";
+inline constexpr char remoteServerNotListening[] = "Remote signaling server is NOT listening";
+inline constexpr char remoteServerNotListeningLog[] = "Remote Signaling Server not listening...";
+inline constexpr char remoteServerListening[] = "Remote signaling server is now listening";
+inline constexpr char remoteServerOpened[] = "Opened Remote signaling server";
+inline constexpr char remoteConnection[] = "handling remote signal connection...";
+inline constexpr char remoteConnectionRefused[] = "Remote signaling connection refused: the peer runs as another user";
+inline constexpr char remoteClientIdle[] = "Remote signaling client idle for too long: closing it";
+inline constexpr char remoteClientTooMuch[] = "Remote signaling client sent too much: closing it";
+inline constexpr char remoteServerNull[] = "CRITICAL - remote signaling server is null!";
+inline constexpr char remoteServerPort[] = "returning remote signaling server port";
 
 // Error catalogue
 inline constexpr char noSuchErrorCode[] = "Sorry, there's no such error code";

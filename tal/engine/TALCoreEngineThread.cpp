@@ -196,7 +196,7 @@ int TALCoreEngine::priv_enableRemoteSignaling(bool enable)
 {
     if (!enable) {
         if (!m_remoteSignalServer) {
-            qDebug() << "Unable to DISABLE remote signaling server... object was already null!";
+            qDebug() << EngineTexts::remoteServerAlreadyNull;
             return -505;
         }
         closeRemoteSignalServer();
@@ -207,12 +207,12 @@ int TALCoreEngine::priv_enableRemoteSignaling(bool enable)
     m_remoteSignalServer = new QTcpServer();
     m_remoteSignalServer->moveToThread(QThread::currentThread());
     if (!m_remoteSignalServer->listen(QHostAddress::LocalHost, 0)) {
-        m_logger->log(100, QStringLiteral("Remote Signaling Server not listening..."));
-        qDebug() << "Remote signaling server is NOT listening";
+        m_logger->log(100, QLatin1String(EngineTexts::remoteServerNotListeningLog));
+        qDebug() << EngineTexts::remoteServerNotListening;
         return -506;
     }
-    qDebug() << "Remote signaling server is now listening";
-    m_logger->log(1000, QStringLiteral("Opened Remote signaling server"));
+    qDebug() << EngineTexts::remoteServerListening;
+    m_logger->log(1000, QLatin1String(EngineTexts::remoteServerOpened));
     connect(m_remoteSignalServer,
             &QTcpServer::newConnection,
             this,
@@ -249,10 +249,10 @@ constexpr qint64 maxRemoteSignalInput = 64 * 1024;
 
 void TALCoreEngine::handleIncomingRemoteSignalConnection()
 {
-    qDebug() << "handling remote signal connection...";
+    qDebug() << EngineTexts::remoteConnection;
     while (QTcpSocket *socket = m_remoteSignalServer->nextPendingConnection()) {
         if (!LocalPeerCredentials::isSameUser(*socket)) {
-            m_logger->log(100, QStringLiteral("Remote signaling connection refused: the peer runs as another user"));
+            m_logger->log(100, QLatin1String(EngineTexts::remoteConnectionRefused));
             socket->abort();
             socket->deleteLater();
             continue;
@@ -276,7 +276,7 @@ void TALCoreEngine::handleIncomingRemoteSignalConnection()
             &QTimer::timeout,
             this,
             [this, socket] {
-                m_logger->log(100, QStringLiteral("Remote signaling client idle for too long: closing it"));
+                m_logger->log(100, QLatin1String(EngineTexts::remoteClientIdle));
                 if (socket == m_remoteSignalClient) {
                     m_remoteSignalClient = nullptr;
                     m_hasRemoteSignalClient = false;
@@ -299,7 +299,7 @@ void TALCoreEngine::handleIncomingRemoteSignalConnection()
             [this, socket] {
                 m_remoteSignalInput += socket->readAll().size();
                 if (m_remoteSignalInput > maxRemoteSignalInput) {
-                    m_logger->log(100, QStringLiteral("Remote signaling client sent too much: closing it"));
+                    m_logger->log(100, QLatin1String(EngineTexts::remoteClientTooMuch));
                     socket->abort();
                     return;
                 }
@@ -326,10 +326,10 @@ void TALCoreEngine::handleIncomingRemoteSignalDisconnection()
 int TALCoreEngine::getRemoteSignalPort()
 {
     if (!m_remoteSignalServer) {
-        qDebug() << "CRITICAL - remote signaling server is null!";
+        qDebug() << EngineTexts::remoteServerNull;
         return -506;
     }
-    qDebug() << "returning remote signaling server port";
+    qDebug() << EngineTexts::remoteServerPort;
     return m_remoteSignalServer->serverPort();
 }
 

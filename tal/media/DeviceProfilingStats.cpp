@@ -1,5 +1,7 @@
 #include "DeviceProfilingStats.h"
 
+#include "MediaCoreTexts.h"
+
 #include <QtCore/QDebug>
 
 DeviceProfilingStats::DeviceProfilingStats()
@@ -11,8 +13,7 @@ void DeviceProfilingStats::update(TAL::ProfilingStatNameType metric, const QVari
 {
     m_updated = true;
     if (metric < 0 || metric > 3) {
-        qDebug() << "void DeviceProfilingStats::update(TAL::ProfilingStatNameType, QVariant)"
-                 << "Unhandled update of VD Profile stat: " << int(metric);
+        qDebug() << MediaCoreTexts::profilingStatsUpdate << MediaCoreTexts::unhandledProfilingStat << int(metric);
         return;
     }
     m_metrics[metric].add(value.toDouble());

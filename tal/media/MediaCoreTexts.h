@@ -76,6 +76,13 @@ inline constexpr char dumpNoDumper[] =
     "Asked for file data dump, but there is no dumper allocated... ignoring command.";
 inline constexpr char statsLoggerPrefix[] = "VD Stats ";
 inline constexpr char deviceLoggerPrefix[] = "VD ";
+inline constexpr char profilingStatsUpdate[] =
+    "void DeviceProfilingStats::update(TAL::ProfilingStatNameType, QVariant)";
+inline constexpr char unhandledProfilingStat[] = "Unhandled update of VD Profile stat: ";
+
+// Sound-card registry
+inline constexpr char echoResetNoReference[] = "Skipping reset, there is no reference device set.";
+inline constexpr char echoResetDumper[] = "Dumper is not null, resetting buffer";
 } // namespace MediaCoreTexts
 
 namespace InputDeviceTexts

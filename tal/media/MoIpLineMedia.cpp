@@ -450,9 +450,9 @@ void MoIpLine::rtpStopRequest()
     }
     const bool vidRunning = flow->getReader()->isRunning();
     const bool vodRunning = flow->getWriter()->isRunning();
-    qDebug() << "Line: " << int(m_lineId) << "Linestatus: " << int(m_status) << "MediaFlow: " << index
-             << "MF VID is running: " << (vidRunning ? "true" : "false")
-             << "MF VOD is running: " << (vodRunning ? "true" : "false");
+    qDebug() << T::stopLine << int(m_lineId) << T::stopLineStatus << int(m_status) << T::stopMediaFlow << index
+             << T::stopVidRunning << (vidRunning ? T::runningTrue : T::runningFalse) << T::stopVodRunning
+             << (vodRunning ? T::runningTrue : T::runningFalse);
     if (m_status != LineAvailable && m_status != LineToBeFreed) {
         log(10, QString::fromLatin1(T::stopWithStatus).arg(int(m_status)));
         return;

@@ -94,4 +94,13 @@ inline constexpr char badInput[] = "BAD INPUT";
 inline constexpr char noAddress[] = "NOADDRESS";
 inline constexpr char rtpAddressSet[] = "rtp address is already set";
 inline constexpr char remoteIp[] = "---------- REMOTE IP: ";
+
+// Media flow stop
+inline constexpr char stopLine[] = "Line: ";
+inline constexpr char stopLineStatus[] = "Linestatus: ";
+inline constexpr char stopMediaFlow[] = "MediaFlow: ";
+inline constexpr char stopVidRunning[] = "MF VID is running: ";
+inline constexpr char stopVodRunning[] = "MF VOD is running: ";
+inline constexpr char runningTrue[] = "true";
+inline constexpr char runningFalse[] = "false";
 } // namespace MoIpLineTexts

@@ -1,5 +1,7 @@
 #include "NetMediaFlowStats.h"
 
+#include "NetworkMediaTexts.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -132,8 +134,7 @@ void NetMediaFlowStats::update(TAL::CallStatNameType stat, const QVariant &value
     case TAL::STAT_FRAME_LEN_TX_BYTES:
         return m_frameLenTxBytes.add(value.toUInt());
     default:
-        qDebug() << "void NetMediaFlowStats::update(TAL::CallStatNameType, QVariant)"
-                 << "Unhandled update of stat: " << int(stat);
+        qDebug() << NetworkMediaTexts::flowStatsUpdate << NetworkMediaTexts::unhandledFlowStat << int(stat);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "MediaCodec.h"
 #include "MediaLog.h"
 #include "NetMediaFlow.h"
+#include "NetworkMediaTexts.h"
 #include "RTPPacket.h"
 #include "RTPSourceData.h"
 #include "RawMediaNetworkAudioDevRingBuffer.h"
@@ -470,7 +471,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
         }
     }
     if (p->GetPayloadType() == 13 && m_codecPayloadType != 13)
-        qDebug("Sender signaled comfort noise (payload type %d)", 13);
+        qDebug(NetworkMediaTexts::comfortNoise, 13);
     m_encodedBuffer = reinterpret_cast<const char *>(p->GetPayloadData());
     m_encodedBytes = int(p->GetPayloadLength());
     if (m_encodedBytes == 2 && m_codecPayloadType == 18) {
@@ -648,7 +649,7 @@ int NetworkAudioReaderThread::appendMediaToRing(const char *pcm, quint64 usecs)
     applyPlcSettings();
     if (m_audioPlcEnabled && usecsToDisplace != 0) {
         if (m_deviceUsecsPerPkt && usecsToDisplace % m_deviceUsecsPerPkt != 0)
-            qDebug("usecsToDisplace not a multiple of m_deviceUsecsPerPkt. Not necessarily a problem.");
+            qDebug(NetworkMediaTexts::displacementNotMultiple);
         if (m_plcWindowEqualToUsecsPerPkt) {
             m_audioPlcWindowUsecs = quint32(m_deviceUsecsPerPkt);
             m_ring->setPlcWindowUsecs(m_audioPlcWindowUsecs);

@@ -319,11 +319,11 @@ void AudioCardRWMediaInterface::processCapture(char *captured)
 int AudioDeviceInfo::resetEchoCancel()
 {
     if (!echoCancelReference) {
-        qDebug() << "Skipping reset, there is no reference device set.";
+        qDebug() << MediaCoreTexts::echoResetNoReference;
         return 0;
     }
     if (TALMediaDumper *dumper = echoCancelReference->getMediaDumper()) {
-        qDebug() << "Dumper is not null, resetting buffer";
+        qDebug() << MediaCoreTexts::echoResetDumper;
         dumper->getRing()->setBufferFull();
     }
     return 0;

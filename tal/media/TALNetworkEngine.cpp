@@ -1,6 +1,7 @@
 #include "TALNetworkEngine.h"
 
 #include "MediaLog.h"
+#include "NetworkMediaTexts.h"
 
 #include <QtCore/QDebug>
 
@@ -109,9 +110,7 @@ void TALNetworkEngine::CalculateMaxDeltaTime(double t)
     } else if (gap > m_maxPktArrivalTimeDelta) {
         m_maxPktArrivalTimeDelta = qMin(cap, gap);
         m_packetsLeftInWindow = int(m_maxDeltaTimeRange);
-        qDebug("%s Current max packet delta time is %g milliseconds",
-               qPrintable(m_name),
-               m_maxPktArrivalTimeDelta * 1000.0);
+        qDebug(NetworkMediaTexts::maxPacketDelta, qPrintable(m_name), m_maxPktArrivalTimeDelta * 1000.0);
     } else {
         --m_packetsLeftInWindow;
     }

@@ -2,6 +2,7 @@
 
 #include "MediaCoreTexts.h"
 #include "MediaLog.h"
+#include "NetworkMediaTexts.h"
 
 #include <Tracewell.h>
 
@@ -48,15 +49,13 @@ TALRtpSession::TALRtpSession(const QString &lineName, const QString &logFile)
 
 TALRtpSession::~TALRtpSession()
 {
-    qDebug() << "entering "
-             << "TALRtpSession::~TALRtpSession()";
+    qDebug() << NetworkMediaTexts::entering << NetworkMediaTexts::rtpSessionDtor;
     m_rttRequestTimer->disconnect();
     m_rttRequestTimer->stop();
     Destroy();
     delete m_logger;
     m_logger = nullptr;
-    qDebug() << "leaving "
-             << "TALRtpSession::~TALRtpSession()";
+    qDebug() << NetworkMediaTexts::leaving << NetworkMediaTexts::rtpSessionDtor;
 }
 
 int TALRtpSession::createNewRtpSession(int localPort,
@@ -226,14 +225,14 @@ unsigned char TALRtpSession::getRttRequestDtmfVolume()
 
 void TALRtpSession::reEnableRttResponse()
 {
-    qDebug() << "Re-Enabling rensponse to rtt requests at " << QDateTime::currentDateTimeUtc().toString();
+    qDebug() << NetworkMediaTexts::rttResponseReEnabled << QDateTime::currentDateTimeUtc().toString();
     m_rttResponseEnabled.store(true);
 }
 
 void TALRtpSession::triggerReEnableRttResponse()
 {
     if (QThread::currentThread() == thread()) {
-        qDebug() << "starting countdown to re-enable rtt response";
+        qDebug() << NetworkMediaTexts::rttResponseCountdown;
         QTimer::singleShot(int(qMin<quint32>(m_rttResponseReEnableMs, std::numeric_limits<int>::max())),
                            this,
                            &TALRtpSession::reEnableRttResponse);

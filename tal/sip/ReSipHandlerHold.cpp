@@ -10,6 +10,7 @@
 #include "SipAccount.h"
 #include "SipMessageText.h"
 #include "SipQtNotifier.h"
+#include "SipTexts.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
@@ -100,9 +101,9 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
         return;
     }
     const QString answer = SipMessageText::bodyOf(sip);
-    qDebug() << "---------> ANSWERED SDP <-----------";
+    qDebug() << SipTexts::answeredSdpHeader;
     qDebug().noquote() << answer;
-    qDebug() << "------------------------------------";
+    qDebug() << SipTexts::sdpFooter;
     const QString contact = SipMessageText::contactHostOf(sip);
     if (!contact.isEmpty())
         record->remoteContactHost = contact;

@@ -78,7 +78,7 @@ QByteArray ReSipHandler::outboundRoute(const QString &proxy)
 QString ReSipHandler::buildUriFromFields(const QString &user, const QString &host, const QString &port)
 {
     const QString uri = QLatin1String("sip:") + user + QLatin1Char('@') + host + QLatin1Char(':') + port;
-    qDebug() << "Generated URI: " << uri;
+    qDebug() << SipTexts::generatedUri << uri;
     return uri;
 }
 
@@ -224,7 +224,7 @@ int ReSipHandler::registerNow(int index)
     m_challengesAnswered.insert(nh, 0);
     account->storeRegisterHandle(SipUsageHandle(usage));
 
-    qDebug() << "Contact header in register we're sending out... :" << contactUserFor(index);
+    qDebug() << SipTexts::registerContact << contactUserFor(index);
     printToStdout(
         QStringLiteral("Sending register for Uac: \n%1\n").arg(QString::asprintf("%p", static_cast<void *>(nh))));
     nua_register(nh,
@@ -340,24 +340,26 @@ void ReSipHandler::onRegisterSuccess(nua_handle_s *nh, int index, const void *me
             const QString received = QString::fromLatin1(via->v_received ? via->v_received : "");
             const int rport = via->v_rport && *via->v_rport ? QByteArray(via->v_rport).toInt() : -1;
             if (received.isEmpty() || received == sentHost) {
-                qDebug() << "public ip address was equal to local one";
+                qDebug() << SipTexts::publicIpEqual;
             } else {
-                qDebug() << "override public ip from " << sentHost << " to " << received << " for re-registration";
+                qDebug() << SipTexts::overridePublicIp << sentHost << SipTexts::overrideTo << received
+                         << SipTexts::overrideTail;
                 m_natPublicAddress = received;
             }
             if (rport == -1 || rport == sentPort) {
                 if (m_natPublicPort == 0)
                     m_natPublicPort = quint16(sentPort);
             } else {
-                qDebug() << "override public port from " << sentPort << " to " << rport << " for re-registration";
+                qDebug() << SipTexts::overridePublicPort << sentPort << SipTexts::overrideTo << rport
+                         << SipTexts::overrideTail;
                 m_natPublicPort = quint16(rport);
             }
             if (!m_natPublicAddress.isEmpty()) {
-                qDebug() << "Public IP address was reported different, starting re-registration procedure";
+                qDebug() << SipTexts::publicIpDifferent;
                 m_pendingReRegistrations.insert(callId, index);
                 Q_EMIT registerRefreshRequested(index);
             } else {
-                qDebug() << "There was no need to execute a re-register overriding ip and port";
+                qDebug() << SipTexts::noReRegisterNeeded;
             }
         }
     }
@@ -372,7 +374,7 @@ void ReSipHandler::onRegisterRemoved(nua_handle_s *nh, int, const void *message)
     printToStdout(QStringLiteral("\nname: ClientRegistration-onRemoved\n"));
     if (sip)
         for (const sip_contact_t *m = sip->sip_contact; m; m = m->m_next)
-            qDebug() << "contact:" << QString::fromLatin1(m->m_url->url_user)
+            qDebug() << SipTexts::removedContact << QString::fromLatin1(m->m_url->url_user)
                      << QString::fromLatin1(m->m_url->url_host);
     forgetRegistration(nh);
     if (!sip || !sip->sip_call_id)

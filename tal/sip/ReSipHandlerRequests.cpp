@@ -10,6 +10,7 @@
 #include "SipAccount.h"
 #include "SipMessageText.h"
 #include "SipQtNotifier.h"
+#include "SipTexts.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
@@ -216,9 +217,9 @@ void ReSipHandler::onMessageResponse(int status, nua_handle_s *nh, const void *m
         && answerChallenge(nh, message, accounts.at(*found)))
         return;
     if (status < 300)
-        qDebug() << "MESSAGE delivered";
+        qDebug() << SipTexts::messageDelivered;
     else
-        qDebug() << "MESSAGE not delivered:" << status;
+        qDebug() << SipTexts::messageNotDelivered << status;
     m_pagerHandles.remove(nh);
     m_challengesAnswered.remove(nh);
     nua_handle_destroy(nh);

@@ -9,6 +9,7 @@
 #include "SipAccount.h"
 #include "SipMessageText.h"
 #include "SipQtNotifier.h"
+#include "SipTexts.h"
 #include "TalCallOptions.h"
 #include "Tracewell.h"
 
@@ -262,11 +263,11 @@ void ReSipHandler::onOffer(ResipCallData *record, MoIpLine *line, const void *me
     line->setDelayedOffer(body.isEmpty());
     line->setRemoteSDP(body);
     if (!body.isEmpty()) {
-        qDebug() << "----------> OFFERED SDP <-----------";
+        qDebug() << SipTexts::offeredSdpHeader;
         qDebug().noquote() << body;
-        qDebug() << "------------------------------------";
-        qDebug().noquote() << "From: " << line->getCaller() << "To: " << line->getCallee()
-                           << "Contact ip:" << record->remoteContactHost;
+        qDebug() << SipTexts::sdpFooter;
+        qDebug().noquote() << SipTexts::offerFrom << line->getCaller() << SipTexts::offerTo << line->getCallee()
+                           << SipTexts::offerContactIp << record->remoteContactHost;
     }
     Q_EMIT m_notifier->receivedInvite(line->getLineId(), line->getCaller(), line->getCallee());
 }
@@ -307,13 +308,13 @@ void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const voi
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
     if (!record) {
-        qCritical() << "Could not find appdialogset associated to the sip error";
-        m_logger->log(10, QStringLiteral("Could not find appdialogset associated to the sip error"));
+        qCritical() << SipTexts::noDialogSetForError;
+        m_logger->log(10, QLatin1String(SipTexts::noDialogSetForError));
         return;
     }
     MoIpLine *line = m_lines ? m_lines->getLine(record->lineId) : nullptr;
     if (!line) {
-        qCritical() << "Could not find line associated to this outgoing invite, aborting call...";
+        qCritical() << SipTexts::noLineForInvite;
         return;
     }
     // The dialog exists once a response carries the peer's tag.
@@ -622,7 +623,7 @@ int ReSipHandler::sendBye(MoIpLine *line)
             return -400;
         }
         if (!callDataOf(line)) {
-            qCritical() << "Invalid ADSH!";
+            qCritical() << SipTexts::invalidAdsh;
             m_logger->log(10,
                           QLatin1String("The handle for the call to terminate on line ")
                               + QString::number(line->getLineId())

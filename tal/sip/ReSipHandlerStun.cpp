@@ -179,14 +179,14 @@ SipTuple ReSipHandler::stunAddressNow()
     for (int attempt = 0; attempt < 30; ++attempt) {
         // Sent again on every attempt: a datagram can be lost, or taken by the stack.
         sendStunTestNow();
-        qDebug() << "Cheking if result arrived...";
+        qDebug() << SipTexts::stunChecking;
         const QDeadlineTimer slice(500);
         while (fd >= 0 && !slice.hasExpired()) {
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, int(qMax<qint64>(1, slice.remainingTime()))) <= 0)
                 break;
             if (readStunResponse(fd)) {
-                qDebug() << "DUM reported to have a valid STUN address";
+                qDebug() << SipTexts::stunValid;
                 return m_stunResult;
             }
             // Something for the stack is first in line: let it have it when that is safe.
@@ -196,11 +196,11 @@ SipTuple ReSipHandler::stunAddressNow()
                 QThread::msleep(20);
         }
         if (!slice.hasExpired()) {
-            qDebug() << "Sleeping...";
+            qDebug() << SipTexts::stunSleeping;
             QThread::msleep(quint64(qMax<qint64>(0, slice.remainingTime())));
-            qDebug() << "Waking up...";
+            qDebug() << SipTexts::stunWaking;
         }
     }
-    qDebug() << "Breaking out of loop due to timeout";
+    qDebug() << SipTexts::stunTimeout;
     return none;
 }

@@ -6,6 +6,7 @@
 #include "SipAccount.h"
 #include "SipMessageText.h"
 #include "SipQtNotifier.h"
+#include "SipTexts.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
@@ -147,7 +148,7 @@ void ReSipHandler::onSubscribeResponse(int event, int status, nua_handle_s *nh, 
     if (!ended)
         return;
     // A refused subscription stays in the registry until it is unsubscribed; its handle goes.
-    qDebug() << "Subscription ended:" << status;
+    qDebug() << SipTexts::subscriptionEnded << status;
     for (auto it = m_subscriptionHandles.begin(); it != m_subscriptionHandles.end(); ++it) {
         if (it.value() == nh) {
             m_subscriptionHandles.erase(it);

@@ -85,3 +85,36 @@ inline constexpr char bindLoopback[] =
 inline constexpr char bindScanned[] = "SIP transport scanning reported a valid non-broadcast address: ";
 inline constexpr char bindBroadcast[] = "Sip stack reported a broadcast address %1trying with destination probing...";
 } // namespace SipTexts
+
+namespace SipTexts
+{
+// Session, registration and STUN debug lines
+inline constexpr char messageDelivered[] = "MESSAGE delivered";
+inline constexpr char messageNotDelivered[] = "MESSAGE not delivered:";
+inline constexpr char subscriptionEnded[] = "Subscription ended:";
+inline constexpr char offeredSdpHeader[] = "----------> OFFERED SDP <-----------";
+inline constexpr char answeredSdpHeader[] = "---------> ANSWERED SDP <-----------";
+inline constexpr char sdpFooter[] = "------------------------------------";
+inline constexpr char offerFrom[] = "From: ";
+inline constexpr char offerTo[] = "To: ";
+inline constexpr char offerContactIp[] = "Contact ip:";
+inline constexpr char noDialogSetForError[] = "Could not find appdialogset associated to the sip error";
+inline constexpr char noLineForInvite[] = "Could not find line associated to this outgoing invite, aborting call...";
+inline constexpr char invalidAdsh[] = "Invalid ADSH!";
+inline constexpr char generatedUri[] = "Generated URI: ";
+inline constexpr char registerContact[] = "Contact header in register we're sending out... :";
+inline constexpr char publicIpEqual[] = "public ip address was equal to local one";
+inline constexpr char overridePublicIp[] = "override public ip from ";
+inline constexpr char overridePublicPort[] = "override public port from ";
+inline constexpr char overrideTo[] = " to ";
+inline constexpr char overrideTail[] = " for re-registration";
+inline constexpr char publicIpDifferent[] =
+    "Public IP address was reported different, starting re-registration procedure";
+inline constexpr char noReRegisterNeeded[] = "There was no need to execute a re-register overriding ip and port";
+inline constexpr char removedContact[] = "contact:";
+inline constexpr char stunChecking[] = "Cheking if result arrived...";
+inline constexpr char stunValid[] = "DUM reported to have a valid STUN address";
+inline constexpr char stunSleeping[] = "Sleeping...";
+inline constexpr char stunWaking[] = "Waking up...";
+inline constexpr char stunTimeout[] = "Breaking out of loop due to timeout";
+} // namespace SipTexts
