@@ -185,8 +185,7 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
 
     cocoaWrapper os;
     const bool micGranted = os.isMicrophoneAccessGranted();
-    qDebug().noquote() << QString::fromLatin1(logMicGranted)
-            + (micGranted ? QStringLiteral("true") : QStringLiteral("false"));
+    qDebug().noquote() << QString::fromLatin1(logMicGranted) + QString::fromLatin1(micGranted ? logTrue : logFalse);
     if (!micGranted)
         os.requestMicrophoneAccess();
 }

@@ -2,50 +2,16 @@
 
 #include "Linkora.h"
 #include "Tracewell.h"
+#include "ZPGuiTexts.h"
 #include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
 #include "wdgActiveLine.h"
 #include "wdgIncomingCallLine.h"
 
+using namespace ZPGuiTexts;
+
 namespace
 {
-constexpr char sigIncoming[] = "void ZPGui::onCtisIncomingCall(const IncomingCallEvent &)";
-constexpr char sigOutgoing[] = "void ZPGui::onCtisOutgoingCall(const OriginateCallEvent &)";
-constexpr char sigEstablished[] = "void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &)";
-constexpr char sigFinished[] = "void ZPGui::onCtisCallFinished(const FinishedCallEvent &)";
-constexpr char sigMissed[] = "void ZPGui::onCtisMissedCall(const MissedCallEvent &)";
-constexpr char sigColp[] = "void ZPGui::onCtisColpUpdate(const ColpUpdateEvent &)";
-constexpr char sigLocalInfo[] = "void ZPGui::onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &)";
-constexpr char logCtisIncoming[] = "CTIS incoming call: uid:";
-constexpr char logCtisOutgoing[] = "CTIS outgoing call: uid:";
-constexpr char logCtisEstablished[] = "CTIS call established: uid:";
-constexpr char logCtisFinished[] = "CTIS call finished: uid:";
-constexpr char logCtisMissed[] = "CTIS missed call: uid:";
-constexpr char logCtisColp[] = "CTIS colp update: uid:";
-constexpr char logCtisLocalInfo[] = "CTIS CallLineInfo update: uid:";
-constexpr char logNotifyIncoming[] = "Notify incoming call from";
-constexpr char logNotifyOutgoing[] = "Notify outgoing call from";
-constexpr char logNotifyEstablished[] = "Notify call established with";
-constexpr char logNotifyFinished[] = "Notify call finished with";
-constexpr char logNotifyMissed[] = "Notify call missed from";
-constexpr char logNotCallee[] = "Got incoming notification, but I'm not the callee!!!";
-constexpr char logNotCaller[] = "Got outgoing notification, but I'm not the caller!!!";
-constexpr char logOtherAnswer[] =
-    "Got answer notification for a different account than the selected one, skipping it...";
-constexpr char logOtherFinished[] =
-    "Got finished notification for a different account than the selected one, skipping it...";
-constexpr char logOtherMissed[] =
-    "Got missed notification for a different account than the selected one, skipping it...";
-constexpr char logOtherColp[] =
-    "Got COLP update notification for a different account than the selected one, skipping it...";
-constexpr char logOtherLocalInfo[] =
-    "Got CallLineInfo update notification for a different account than the selected one, skipping it...";
-constexpr char logEmptyRemote[] = "Got empty remoteNum, retrieving it from displayed widget...";
-constexpr char logServiceCall[] = "Call to a service, retrieving called num (service num)...";
-constexpr char logNoLine[] = "No line found for call";
-constexpr char logNoLineTail[] = ", maybe it has been already removed from internal maps...";
-constexpr char logEnd[] = "End";
-
 QString masked(const QString &number)
 {
     return Linkora::numAnonymizer(number);
@@ -78,7 +44,7 @@ bool ZPGui::passesAccountTest(const QString &account, bool strict, const char *h
         mine = selected.isEmpty() || selected == account;
     }
     if (!mine && logger)
-        *logger << TRWL::PRIO_WARNING << handler << rejection << "account:" << account << TRWL::endl;
+        *logger << TRWL::PRIO_WARNING << handler << rejection << fieldAccount << account << TRWL::endl;
     return mine;
 }
 
@@ -97,14 +63,13 @@ void ZPGui::onCtisIncomingCall(const IncomingCallEvent &event)
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
-        *logger << TRWL::PRIO_INFO << sigIncoming << logCtisIncoming << event.uid
-                << "remoteNum:" << masked(event.remote) << TRWL::endl;
-        *logger << TRWL::PRIO_DETAIL << sigIncoming << "uid:" << event.uid << "remoteNum:" << masked(event.remote)
-                << "remoteName:" << maskedName(event.remoteName, event.remote)
-                << "remoteChannel:" << event.remoteChannel << "calledNum:" << event.calledNum
-                << "localChannel:" << event.localChannel << "account:" << event.sipAccount
-                << "callType:" << int(event.callAttributes) << "queueId:" << event.queue << "groupId:" << event.group
-                << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigIncoming << logCtisIncoming << event.uid << fieldRemoteNum
+                << masked(event.remote) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigIncoming << fieldUid << event.uid << fieldRemoteNum << masked(event.remote)
+                << fieldRemoteName << maskedName(event.remoteName, event.remote) << fieldRemoteChannel
+                << event.remoteChannel << fieldCalledNum << event.calledNum << fieldLocalChannel << event.localChannel
+                << fieldAccount << event.sipAccount << fieldCallType << int(event.callAttributes) << fieldQueueId
+                << event.queue << fieldGroupId << event.group << TRWL::endl;
     }
     if (!passesAccountTest(event.sipAccount, false, sigIncoming, logNotCallee))
         return;
@@ -162,10 +127,10 @@ void ZPGui::onCtisOutgoingCall(const OriginateCallEvent &event)
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
-        *logger << TRWL::PRIO_INFO << sigOutgoing << logCtisOutgoing << event.uid
-                << "remoteNum:" << masked(event.calledNum) << TRWL::endl;
-        *logger << TRWL::PRIO_DETAIL << sigOutgoing << "uid:" << event.uid << "localChannel:" << event.localChannel
-                << "account:" << event.sipAccount << "calledNum:" << masked(event.calledNum) << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigOutgoing << logCtisOutgoing << event.uid << fieldRemoteNum
+                << masked(event.calledNum) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigOutgoing << fieldUid << event.uid << fieldLocalChannel << event.localChannel
+                << fieldAccount << event.sipAccount << fieldCalledNum << masked(event.calledNum) << TRWL::endl;
     }
     if (!passesAccountTest(event.sipAccount, false, sigOutgoing, logNotCaller))
         return;
@@ -207,12 +172,12 @@ void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &event)
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
-        *logger << TRWL::PRIO_INFO << sigEstablished << logCtisEstablished << event.uid
-                << "remoteNum:" << masked(event.remote) << TRWL::endl;
-        *logger << TRWL::PRIO_DETAIL << sigEstablished << "uid:" << event.uid << "localChan:" << event.localChannel
-                << "account:" << event.sipAccount << "remoteNum:" << masked(event.remote)
-                << "remoteName:" << maskedName(event.remoteName, event.remote) << "remoteChan:" << event.remoteChannel
-                << "calledNum:" << event.calledNum << "callType:" << int(event.callAttributes) << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigEstablished << logCtisEstablished << event.uid << fieldRemoteNum
+                << masked(event.remote) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigEstablished << fieldUid << event.uid << fieldLocalChan << event.localChannel
+                << fieldAccount << event.sipAccount << fieldRemoteNum << masked(event.remote) << fieldRemoteName
+                << maskedName(event.remoteName, event.remote) << fieldRemoteChan << event.remoteChannel
+                << fieldCalledNum << event.calledNum << fieldCallType << int(event.callAttributes) << TRWL::endl;
     }
     if (!passesAccountTest(event.sipAccount, false, sigEstablished, logOtherAnswer))
         return;
@@ -225,8 +190,8 @@ void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &event)
         const qint64 lineId = getLineIdFromLocalChannel(event.localChannel);
         if (logger) {
             *logger << TRWL::PRIO_INFO << sigEstablished << logEmptyRemote << TRWL::endl;
-            *logger << TRWL::PRIO_DETAIL << sigEstablished << "localChan:" << event.localChannel
-                    << "=> lineId:" << lineId << TRWL::endl;
+            *logger << TRWL::PRIO_DETAIL << sigEstablished << fieldLocalChan << event.localChannel << fieldToLineId
+                    << lineId << TRWL::endl;
         }
         if (lineId != -1)
             remoteNum = getRemoteNumNameFromLineId(lineId).first;
@@ -236,8 +201,8 @@ void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &event)
         const qint64 lineId = getLineIdFromLocalChannel(event.localChannel);
         if (logger) {
             *logger << TRWL::PRIO_INFO << sigEstablished << logServiceCall << TRWL::endl;
-            *logger << TRWL::PRIO_DETAIL << sigEstablished << "localChan:" << event.localChannel
-                    << "=> lineId:" << lineId << TRWL::endl;
+            *logger << TRWL::PRIO_DETAIL << sigEstablished << fieldLocalChan << event.localChannel << fieldToLineId
+                    << lineId << TRWL::endl;
         }
         if (lineId != -1) {
             const QString shown = getRemoteNumNameFromLineId(lineId).first;
@@ -295,12 +260,12 @@ void ZPGui::onCtisCallFinished(const FinishedCallEvent &event)
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
-        *logger << TRWL::PRIO_INFO << sigFinished << logCtisFinished << event.uid
-                << "remoteNum:" << masked(event.remote) << TRWL::endl;
-        *logger << TRWL::PRIO_DETAIL << sigFinished << "uid:" << event.uid << "localChan:" << event.localChannel
-                << "account:" << event.sipAccount << "remoteNum:" << masked(event.remote)
-                << "remoteName:" << maskedName(event.remoteName, event.remote) << "calledNum:" << event.calledNum
-                << "localHangup:" << int(event.localHangup) << "reason:" << event.reason << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigFinished << logCtisFinished << event.uid << fieldRemoteNum
+                << masked(event.remote) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigFinished << fieldUid << event.uid << fieldLocalChan << event.localChannel
+                << fieldAccount << event.sipAccount << fieldRemoteNum << masked(event.remote) << fieldRemoteName
+                << maskedName(event.remoteName, event.remote) << fieldCalledNum << event.calledNum << fieldLocalHangup
+                << int(event.localHangup) << fieldReason << event.reason << TRWL::endl;
     }
     if (!passesAccountTest(event.sipAccount, false, sigFinished, logOtherFinished))
         return;
@@ -312,7 +277,7 @@ void ZPGui::onCtisCallFinished(const FinishedCallEvent &event)
 
     const qint64 lineId = getLineIdFromLocalChannel(event.localChannel);
     if (logger)
-        *logger << TRWL::PRIO_DETAIL << sigFinished << "localChan:" << event.localChannel << "=> lineId:" << lineId
+        *logger << TRWL::PRIO_DETAIL << sigFinished << fieldLocalChan << event.localChannel << fieldToLineId << lineId
                 << TRWL::endl;
     if (lineId == -1) {
         if (logger)
@@ -338,11 +303,11 @@ void ZPGui::onCtisMissedCall(const MissedCallEvent &event)
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
-        *logger << TRWL::PRIO_INFO << sigMissed << logCtisMissed << event.uid << "remoteNum:" << masked(event.remote)
+        *logger << TRWL::PRIO_INFO << sigMissed << logCtisMissed << event.uid << fieldRemoteNum << masked(event.remote)
                 << TRWL::endl;
-        *logger << TRWL::PRIO_DETAIL << sigMissed << "uid:" << event.uid << "localChan:" << event.localChannel
-                << "account:" << event.sipAccount << "remoteNum:" << masked(event.remote)
-                << "remoteName:" << maskedName(event.remoteName, event.remote) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigMissed << fieldUid << event.uid << fieldLocalChan << event.localChannel
+                << fieldAccount << event.sipAccount << fieldRemoteNum << masked(event.remote) << fieldRemoteName
+                << maskedName(event.remoteName, event.remote) << TRWL::endl;
     }
     if (!passesAccountTest(event.sipAccount, false, sigMissed, logOtherMissed))
         return;
@@ -365,10 +330,9 @@ void ZPGui::onCtisColpUpdate(const ColpUpdateEvent &event)
 {
     if (logger) {
         *logger << TRWL::PRIO_INFO << sigColp << logCtisColp << event.uid << TRWL::endl;
-        *logger << TRWL::PRIO_DETAIL << sigColp << "uid:" << event.uid << "localChan:" << event.localChannel
-                << "account:" << event.sipAccount << "remoteNum:" << masked(event.remote)
-                << "remoteName:" << maskedName(event.remoteName, event.remote) << "remoteChan:" << event.remoteChannel
-                << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigColp << fieldUid << event.uid << fieldLocalChan << event.localChannel
+                << fieldAccount << event.sipAccount << fieldRemoteNum << masked(event.remote) << fieldRemoteName
+                << maskedName(event.remoteName, event.remote) << fieldRemoteChan << event.remoteChannel << TRWL::endl;
     }
     if (!passesAccountTest(event.sipAccount, true, sigColp, logOtherColp))
         return;
@@ -383,8 +347,9 @@ void ZPGui::onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event)
 {
     if (logger) {
         *logger << TRWL::PRIO_INFO << sigLocalInfo << logCtisLocalInfo << event.uid << TRWL::endl;
-        *logger << TRWL::PRIO_DETAIL << sigLocalInfo << "uid:" << event.uid << "oldLocalChan:" << event.oldLocalChannel
-                << "account:" << event.sipAccount << "newLocalChan:" << event.newLocalChannel << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigLocalInfo << fieldUid << event.uid << fieldOldLocalChan
+                << event.oldLocalChannel << fieldAccount << event.sipAccount << fieldNewLocalChan
+                << event.newLocalChannel << TRWL::endl;
     }
     if (!passesAccountTest(event.sipAccount, true, sigLocalInfo, logOtherLocalInfo))
         return;

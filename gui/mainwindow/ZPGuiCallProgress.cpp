@@ -13,6 +13,8 @@
 
 #include <QtCore/QTimer>
 
+using namespace ZPGuiTexts;
+
 namespace
 {
 QString maskedName(const QString &name, const QString &number)
@@ -43,11 +45,10 @@ void ZPGui::processOutgoingCall(qint64 lineId,
                                 int callStatus)
 {
     if (logger)
-        *logger << TRWL::PRIO_DETAIL << ZPGuiTexts::sigProcessOutgoingCall << "lineId:" << lineId << "uid:" << uid
-                << "remoteNum:" << Linkora::numAnonymizer(remoteNumber)
-                << "remoteName:" << maskedName(remoteName, remoteNumber)
-                << "calledNum:" << Linkora::numAnonymizer(calledNum) << "localChannel:" << localChannel
-                << "callStatus:" << callStatus << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << ZPGuiTexts::sigProcessOutgoingCall << fieldLineId << lineId << fieldUid << uid
+                << fieldRemoteNum << Linkora::numAnonymizer(remoteNumber) << fieldRemoteName
+                << maskedName(remoteName, remoteNumber) << fieldCalledNum << Linkora::numAnonymizer(calledNum)
+                << fieldLocalChannel << localChannel << fieldCallStatus << callStatus << TRWL::endl;
     if (lineId == -1)
         return;
     dropFirstPending(pendingOutgoingCallsMap, [lineId](const ZctiCallDetails &r) {
@@ -68,11 +69,11 @@ void ZPGui::processAnsweredCall(qint64 lineId,
                                 bool isCallee)
 {
     if (logger)
-        *logger << TRWL::PRIO_DETAIL << ZPGuiTexts::sigProcessAnsweredCall << "lineId:" << lineId << "uid:" << uid
-                << "caller:" << caller << "callee:" << callee << "remoteNum:" << Linkora::numAnonymizer(remoteNum)
-                << "remoteName:" << maskedName(remoteName, remoteNum) << "remoteChannel:" << remoteChannel
-                << "calledNum:" << Linkora::numAnonymizer(calledNum) << "localChannel:" << localChannel
-                << "isCallee:" << int(isCallee) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << ZPGuiTexts::sigProcessAnsweredCall << fieldLineId << lineId << fieldUid << uid
+                << fieldCaller << caller << fieldCallee << callee << fieldRemoteNum << Linkora::numAnonymizer(remoteNum)
+                << fieldRemoteName << maskedName(remoteName, remoteNum) << fieldRemoteChannel << remoteChannel
+                << fieldCalledNum << Linkora::numAnonymizer(calledNum) << fieldLocalChannel << localChannel
+                << fieldIsCallee << int(isCallee) << TRWL::endl;
     if (lineId == -1)
         return;
     dropFirstPending(pendingAnsweredCallsMap, [lineId](const ZctiCallDetails &r) {

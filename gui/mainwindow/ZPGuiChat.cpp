@@ -24,14 +24,15 @@ void logMessageDetail(const char *signature, const ChatMessage &m)
 {
     if (!logger || !logger->accepts(TRWL::PRIO_DETAIL))
         return;
-    const QString head = QStringLiteral("Chat id: ") + m.id;
-    *logger << TRWL::PRIO_DETAIL << signature << head + QStringLiteral(" Exten: ") + m.exten << TRWL::endl;
-    *logger << TRWL::PRIO_DETAIL << signature << head + QStringLiteral(" Body: ") + m.text << TRWL::endl;
+    const QString head = QString::fromLatin1(logChatId) + m.id;
+    *logger << TRWL::PRIO_DETAIL << signature << head + QString::fromLatin1(logChatExten) + m.exten << TRWL::endl;
+    *logger << TRWL::PRIO_DETAIL << signature << head + QString::fromLatin1(logChatBody) + m.text << TRWL::endl;
     *logger << TRWL::PRIO_DETAIL << signature
-            << head + QStringLiteral(" Direction: ") + QLatin1String(ChatMessageTexts::directionText(m.direction))
+            << head + QString::fromLatin1(logChatDirection)
+            + QLatin1String(ChatMessageTexts::directionText(m.direction))
             << TRWL::endl;
-    *logger << TRWL::PRIO_DETAIL << signature << head + QStringLiteral(" DateTime: ") + m.deliveredTime.toString()
-            << TRWL::endl;
+    *logger << TRWL::PRIO_DETAIL << signature
+            << head + QString::fromLatin1(logChatDateTime) + m.deliveredTime.toString() << TRWL::endl;
 }
 
 void logStored(const char *signature, bool stored, const QString &exten)

@@ -55,8 +55,8 @@ void ZPGui::updatePhoneInfo(QString useragent, QString phoneName, QString phoneI
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigUpdatePhoneInfo << "useragent:" << useragent << "phoneName:" << phoneName
-                << "phoneIP:" << phoneIP << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigUpdatePhoneInfo << fieldUseragent << useragent << fieldPhoneName << phoneName
+                << fieldPhoneIP << phoneIP << TRWL::endl;
     if (m_appMode != 1)
         return;
     const int previousVendor = m_phoneDeviceVendor;
@@ -106,7 +106,7 @@ void ZPGui::updatePhoneInfo(QString useragent, QString phoneName, QString phoneI
     if (vendor == 0 || m_phoneApi || !m_phoneApiAuthorized)
         return;
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigUpdatePhoneInfo << logPhoneApiInit << vendor << "..." << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigUpdatePhoneInfo << logPhoneApiInit << vendor << logEllipsis << TRWL::endl;
     m_phoneApi = new PhoneApi(m_zctic,
                               m_zctic->getDisplayedNum(),
                               m_settingsDialog->getZAddress(),
@@ -193,12 +193,14 @@ bool ZPGui::acceptsPApiEvent(const char *signature,
                              qint64 lineId,
                              bool withName) const
 {
+    using namespace ZPGuiTexts;
     if (logger && withName)
-        *logger << TRWL::PRIO_INFO << signature << event << lineId << "remoteNum:" << Linkora::numAnonymizer(remoteNum)
-                << "remoteName:" << maskedName(remoteName, remoteNum) << TRWL::endl;
-    else if (logger)
-        *logger << TRWL::PRIO_INFO << signature << event << lineId << "remoteNum:" << Linkora::numAnonymizer(remoteNum)
+        *logger << TRWL::PRIO_INFO << signature << event << lineId << fieldRemoteNum
+                << Linkora::numAnonymizer(remoteNum) << fieldRemoteName << maskedName(remoteName, remoteNum)
                 << TRWL::endl;
+    else if (logger)
+        *logger << TRWL::PRIO_INFO << signature << event << lineId << fieldRemoteNum
+                << Linkora::numAnonymizer(remoteNum) << TRWL::endl;
     if (m_appMode == 1 && m_phoneApi)
         return true;
     if (logger)
@@ -215,7 +217,7 @@ void ZPGui::onPApiIcomingCall(QString remoteNum, QString remoteName, qlonglong l
     if (!mergePhoneIncoming(lineId, remoteNum, remoteName))
         openIncomingLineWdg(lineId, QString(), remoteName, remoteNum, {}, QString(), QString(), QString(), QString());
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigPApiIncoming << "End" << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigPApiIncoming << logEnd << TRWL::endl;
 }
 
 void ZPGui::onPApiCallEstablished(QString remoteNum, QString remoteName, qlonglong lineId)
@@ -225,7 +227,7 @@ void ZPGui::onPApiCallEstablished(QString remoteNum, QString remoteName, qlonglo
         return;
     mergePhoneAnswered(lineId, remoteNum, remoteName);
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigPApiEstablished << "End" << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigPApiEstablished << logEnd << TRWL::endl;
 }
 
 void ZPGui::onPApiOutgoingCall(QString remoteNum, QString remoteName, qlonglong lineId)
@@ -235,7 +237,7 @@ void ZPGui::onPApiOutgoingCall(QString remoteNum, QString remoteName, qlonglong 
         return;
     mergePhoneOutgoing(lineId, remoteNum, remoteName);
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigPApiOutgoing << "End" << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigPApiOutgoing << logEnd << TRWL::endl;
 }
 
 void ZPGui::onPApiCallFinished(QString remoteNum, QString remoteName, qlonglong lineId)
@@ -248,7 +250,7 @@ void ZPGui::onPApiCallFinished(QString remoteNum, QString remoteName, qlonglong 
     finalizeCall(lineId);
     edtCallerNumber->setPlaceholderText(QString());
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigPApiFinished << "End" << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigPApiFinished << logEnd << TRWL::endl;
 }
 
 void ZPGui::onPApiMissedCall(QString remoteNum, QString remoteName, qlonglong lineId)

@@ -10,6 +10,8 @@
 
 #include <QtCore/QRegularExpression>
 
+using namespace ZPGuiTexts;
+
 namespace
 {
 constexpr int outboundPrefixCode = 21;
@@ -72,11 +74,11 @@ void ZPGui::processIncomingCall(qint64 lineId,
                                 QString groupName)
 {
     if (logger)
-        *logger << TRWL::PRIO_DETAIL << ZPGuiTexts::sigProcessIncomingCall << "lineId:" << lineId << "uid:" << uid
-                << "remoteNum:" << Linkora::numAnonymizer(remoteNum)
-                << "remoteName:" << maskedName(remoteName, remoteNum) << "remoteChannel:" << remoteChannel
-                << "calledNum:" << Linkora::numAnonymizer(calledNum) << "localChannel:" << localChannel
-                << "callType:" << int(callType) << "queueName:" << queueName << "groupName:" << groupName << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << ZPGuiTexts::sigProcessIncomingCall << fieldLineId << lineId << fieldUid << uid
+                << fieldRemoteNum << Linkora::numAnonymizer(remoteNum) << fieldRemoteName
+                << maskedName(remoteName, remoteNum) << fieldRemoteChannel << remoteChannel << fieldCalledNum
+                << Linkora::numAnonymizer(calledNum) << fieldLocalChannel << localChannel << fieldCallType
+                << int(callType) << fieldQueueName << queueName << fieldGroupName << groupName << TRWL::endl;
     if (lineId == -1)
         return;
 
@@ -174,8 +176,8 @@ void ZPGui::processIncomingCallForBalloon(qint64 lineId,
 {
     if (logger)
         *logger << TRWL::PRIO_INFO << ZPGuiTexts::sigIncomingCallForBalloon << ZPGuiTexts::logBalloonInfo << lineId
-                << "remoteNum:" << Linkora::numAnonymizer(remoteNum)
-                << "remoteName:" << maskedName(remoteName, remoteNum) << TRWL::endl;
+                << fieldRemoteNum << Linkora::numAnonymizer(remoteNum) << fieldRemoteName
+                << maskedName(remoteName, remoteNum) << TRWL::endl;
     const CallerView caller = callerView(remoteNum, remoteName, callType);
     displayIncomingCallBalloon(lineId,
                                remoteNum,

@@ -44,13 +44,13 @@ void ZPGui::onSipOutgoingCall(int lineId, QString remoteNum)
 {
     using namespace ZPGuiTexts;
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigSipOutgoing << logSipOutgoing << lineId
-                << "remoteNum:" << Linkora::numAnonymizer(remoteNum) << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigSipOutgoing << logSipOutgoing << lineId << fieldRemoteNum
+                << Linkora::numAnonymizer(remoteNum) << TRWL::endl;
     if (!acceptsSipEvent())
         return;
     mergePhoneOutgoing(lineId, remoteNum, QString());
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigSipOutgoing << "End" << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigSipOutgoing << logEnd << TRWL::endl;
 }
 
 void ZPGui::onSipCallEstablished(int lineId)
@@ -68,11 +68,11 @@ void ZPGui::onSipCallEstablished(int lineId)
         return;
     }
     if (logger)
-        *logger << TRWL::PRIO_DETAIL << sigSipEstablished << "lineId:" << lineId
-                << "-> remoteNum:" << Linkora::numAnonymizer(shown.first) << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << sigSipEstablished << fieldLineId << lineId << fieldToRemoteNum
+                << Linkora::numAnonymizer(shown.first) << TRWL::endl;
     mergePhoneAnswered(lineId, shown.first, shown.second);
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigSipEstablished << "End" << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigSipEstablished << logEnd << TRWL::endl;
 }
 
 void ZPGui::onSipCallFinished(int lineId)
@@ -86,7 +86,7 @@ void ZPGui::onSipCallFinished(int lineId)
     finalizeCall(lineId);
     edtCallerNumber->setPlaceholderText(QString());
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigSipFinished << "End" << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigSipFinished << logEnd << TRWL::endl;
 }
 
 void ZPGui::onSipCallCanceled(int lineId)
@@ -105,10 +105,9 @@ void ZPGui::onSipIncomingCall(qlonglong lineId, QString remoteNum, QString remot
 {
     using namespace ZPGuiTexts;
     if (logger)
-        *logger << TRWL::PRIO_INFO << sigSipIncoming << logSipIncoming << lineId
-                << "remoteNum:" << Linkora::numAnonymizer(remoteNum)
-                << "remoteName:" << (remoteName == remoteNum ? Linkora::numAnonymizer(remoteName) : remoteName)
-                << TRWL::endl;
+        *logger << TRWL::PRIO_INFO << sigSipIncoming << logSipIncoming << lineId << fieldRemoteNum
+                << Linkora::numAnonymizer(remoteNum) << fieldRemoteName
+                << (remoteName == remoteNum ? Linkora::numAnonymizer(remoteName) : remoteName) << TRWL::endl;
     if (!acceptsSipEvent())
         return;
     if (const wdgActiveLine *old = activeLinesMap.value(lineId)) {
@@ -132,8 +131,8 @@ void ZPGui::onSipError(int lineId, int errcode, QString msg)
 {
     using namespace ZPGuiTexts;
     if (logger)
-        *logger << TRWL::PRIO_WARNING << sigSipError << logSipError << lineId << "errcode:" << errcode << "msg:" << msg
-                << TRWL::endl;
+        *logger << TRWL::PRIO_WARNING << sigSipError << logSipError << lineId << fieldErrcode << errcode << fieldMsg
+                << msg << TRWL::endl;
     if (!acceptsSipEvent())
         return;
     if (incomingLinesMap.contains(lineId)) {

@@ -18,6 +18,8 @@ constexpr char logVersion[] = "v.";
 constexpr char logLoggerInit[] = " - Logger initialization.";
 constexpr char logLoggerFailed[] = "Failed to create ZPGui logger!!!";
 constexpr char logMicGranted[] = "On mac the mic access is granted: ";
+constexpr char logTrue[] = "true";
+constexpr char logFalse[] = "false";
 constexpr char logQuitAction[] = "Quit action triggered";
 constexpr char logRestartAction[] = "sigRestarted action triggered";
 constexpr char logQuitCanceled[] = "Zeltrona CTI closing canceled.";
@@ -364,4 +366,73 @@ constexpr char sipUnavailable[] = QT_TRANSLATE_NOOP("ZPGui", "Temp. non disponib
 constexpr char sipBusy[] = QT_TRANSLATE_NOOP("ZPGui", "Occupato");
 constexpr char sipError[] = QT_TRANSLATE_NOOP("ZPGui", "Errore");
 constexpr char sipErrorOnLine[] = "%1 (%2)";
+// Field labels and markers shared by the call logs.
+constexpr char fieldUid[] = "uid:";
+constexpr char fieldLineId[] = "lineId:";
+constexpr char fieldToLineId[] = "=> lineId:";
+constexpr char fieldRemoteNum[] = "remoteNum:";
+constexpr char fieldToRemoteNum[] = "-> remoteNum:";
+constexpr char fieldRemoteName[] = "remoteName:";
+constexpr char fieldRemoteChannel[] = "remoteChannel:";
+constexpr char fieldRemoteChan[] = "remoteChan:";
+constexpr char fieldCalledNum[] = "calledNum:";
+constexpr char fieldLocalChannel[] = "localChannel:";
+constexpr char fieldLocalChan[] = "localChan:";
+constexpr char fieldOldLocalChan[] = "oldLocalChan:";
+constexpr char fieldNewLocalChan[] = "newLocalChan:";
+constexpr char fieldAccount[] = "account:";
+constexpr char fieldCallType[] = "callType:";
+constexpr char fieldCallStatus[] = "callStatus:";
+constexpr char fieldCaller[] = "caller:";
+constexpr char fieldCallee[] = "callee:";
+constexpr char fieldIsCallee[] = "isCallee:";
+constexpr char fieldQueueId[] = "queueId:";
+constexpr char fieldGroupId[] = "groupId:";
+constexpr char fieldQueueName[] = "queueName:";
+constexpr char fieldGroupName[] = "groupName:";
+constexpr char fieldLocalHangup[] = "localHangup:";
+constexpr char fieldReason[] = "reason:";
+constexpr char fieldUseragent[] = "useragent:";
+constexpr char fieldPhoneName[] = "phoneName:";
+constexpr char fieldPhoneIP[] = "phoneIP:";
+constexpr char fieldErrcode[] = "errcode:";
+constexpr char fieldMsg[] = "msg:";
+constexpr char logEnd[] = "End";
+constexpr char logEllipsis[] = "...";
+// Call events from the CTI server.
+constexpr char sigIncoming[] = "void ZPGui::onCtisIncomingCall(const IncomingCallEvent &)";
+constexpr char sigOutgoing[] = "void ZPGui::onCtisOutgoingCall(const OriginateCallEvent &)";
+constexpr char sigEstablished[] = "void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &)";
+constexpr char sigFinished[] = "void ZPGui::onCtisCallFinished(const FinishedCallEvent &)";
+constexpr char sigMissed[] = "void ZPGui::onCtisMissedCall(const MissedCallEvent &)";
+constexpr char sigColp[] = "void ZPGui::onCtisColpUpdate(const ColpUpdateEvent &)";
+constexpr char sigLocalInfo[] = "void ZPGui::onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &)";
+constexpr char logCtisIncoming[] = "CTIS incoming call: uid:";
+constexpr char logCtisOutgoing[] = "CTIS outgoing call: uid:";
+constexpr char logCtisEstablished[] = "CTIS call established: uid:";
+constexpr char logCtisFinished[] = "CTIS call finished: uid:";
+constexpr char logCtisMissed[] = "CTIS missed call: uid:";
+constexpr char logCtisColp[] = "CTIS colp update: uid:";
+constexpr char logCtisLocalInfo[] = "CTIS CallLineInfo update: uid:";
+constexpr char logNotifyIncoming[] = "Notify incoming call from";
+constexpr char logNotifyOutgoing[] = "Notify outgoing call from";
+constexpr char logNotifyEstablished[] = "Notify call established with";
+constexpr char logNotifyFinished[] = "Notify call finished with";
+constexpr char logNotifyMissed[] = "Notify call missed from";
+constexpr char logNotCallee[] = "Got incoming notification, but I'm not the callee!!!";
+constexpr char logNotCaller[] = "Got outgoing notification, but I'm not the caller!!!";
+constexpr char logOtherAnswer[] =
+    "Got answer notification for a different account than the selected one, skipping it...";
+constexpr char logOtherFinished[] =
+    "Got finished notification for a different account than the selected one, skipping it...";
+constexpr char logOtherMissed[] =
+    "Got missed notification for a different account than the selected one, skipping it...";
+constexpr char logOtherColp[] =
+    "Got COLP update notification for a different account than the selected one, skipping it...";
+constexpr char logOtherLocalInfo[] =
+    "Got CallLineInfo update notification for a different account than the selected one, skipping it...";
+constexpr char logEmptyRemote[] = "Got empty remoteNum, retrieving it from displayed widget...";
+constexpr char logServiceCall[] = "Call to a service, retrieving called num (service num)...";
+constexpr char logNoLine[] = "No line found for call";
+constexpr char logNoLineTail[] = ", maybe it has been already removed from internal maps...";
 } // namespace ZPGuiTexts
