@@ -468,7 +468,7 @@ void ZPGui::askForParkCall(qlonglong lineId)
     const wdgActiveLine *line = activeLinesMap.value(lineId);
     if (!line) {
         if (logger)
-            *logger << TRWL::PRIO_WARNING << logNoActiveLineFor << lineId << "!" << TRWL::endl;
+            *logger << TRWL::PRIO_WARNING << logNoActiveLineFor << lineId << logExclamation << TRWL::endl;
         return;
     }
     if (m_zctic && isCtiConnected()) {

@@ -38,7 +38,7 @@ bool ZPGui::findLineForTransfer(qint64 lineId)
     if (activeLinesMap.contains(lineId))
         return true;
     if (logger)
-        *logger << TRWL::PRIO_WARNING << logNoActiveLineFor << lineId << "!" << TRWL::endl;
+        *logger << TRWL::PRIO_WARNING << logNoActiveLineFor << lineId << logExclamation << TRWL::endl;
     if (activeLinesMap.isEmpty()) {
         m_currentCallLine = -1;
         resetAllTransferFlags();
@@ -120,7 +120,7 @@ wdgActiveLine *ZPGui::transferableLine(qint64 lineId, const char *refusal)
     wdgActiveLine *line = activeLinesMap.value(lineId);
     if (!line) {
         if (logger)
-            *logger << TRWL::PRIO_WARNING << logNoActiveLineFor << lineId << "!" << TRWL::endl;
+            *logger << TRWL::PRIO_WARNING << logNoActiveLineFor << lineId << logExclamation << TRWL::endl;
         return nullptr;
     }
     if (line->getCallStatus() != 1 && line->getCallStatus() != 2) {
@@ -251,7 +251,7 @@ void ZPGui::triggerATransfer()
 void ZPGui::joinLines(qlonglong first, qlonglong second)
 {
     if (logger)
-        *logger << TRWL::PRIO_DETAIL << logBridging << second << "-" << first << TRWL::endl;
+        *logger << TRWL::PRIO_DETAIL << logBridging << second << logDash << first << TRWL::endl;
     if (m_zpEngine)
         m_zpEngine->bridgeLinesRemotely(int(second), int(first));
 }
