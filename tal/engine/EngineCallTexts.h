@@ -66,4 +66,12 @@ inline constexpr char lineStatusShutdown[] = "Cannot return line status while sh
 // Statistics
 inline constexpr char callInfoFormat[] =
     "<CallInfo><Caller>%1</Caller><Callee>%2</Callee><CallId>%3</CallId></CallInfo>";
+
+// Call placement entry points
+inline constexpr char startAudioCallUri[] = "TALCoreEngine::startAudioCall(QString, QString)";
+inline constexpr char startAudioCallAccount[] = "TALCoreEngine::startAudioCall(QString, int)";
+inline constexpr char startVideoCallUri[] = "TALCoreEngine::startVideoCall(QString,QString)";
+inline constexpr char startVideoCallAccount[] = "TALCoreEngine::startVideoCall(QString, int)";
+inline constexpr char startAvCallUri[] = "TALCoreEngine::startAVCall(QString,QString)";
+inline constexpr char startAvCallAccount[] = "TALCoreEngine::startAVCall(QString, int)";
 } // namespace EngineTexts

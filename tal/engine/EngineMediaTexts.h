@@ -101,4 +101,13 @@ inline constexpr char lookingUp[] = "Looking up a host address for hostname:";
 inline constexpr char foundAddress[] = "Found address ";
 inline constexpr char forHostname[] = "for hostname";
 inline constexpr char noHostAddress[] = "Could not find a valid host address for hostname";
+
+// IAX events
+inline constexpr char iaxRinging[] = "IAX ringing on line %1";
+inline constexpr char iaxAnswered[] = "IAX call answered on line %1";
+inline constexpr char iaxIncoming[] = "IAX incoming call on line %1";
+inline constexpr char iaxHangup[] = "IAX hang-up on line %1, cause %2";
+inline constexpr char iaxRegistrationOk[] = "IAX registration OK for %1";
+inline constexpr char iaxRegistrationFailed[] = "IAX registration failed for %1";
+inline constexpr char iaxRejected[] = "IAX call rejected on line %1";
 } // namespace EngineTexts

@@ -77,4 +77,79 @@ inline constexpr char remoteServerPort[] = "returning remote signaling server po
 
 // Error catalogue
 inline constexpr char noSuchErrorCode[] = "Sorry, there's no such error code";
+
+// SIP stack behaviour
+inline constexpr char invalidSipStack[] = "Error, invalid SIP stack found while trying to retrieve active SIP account";
+inline constexpr char passingContentType[] = "passing content-type ";
+inline constexpr char enablingMethod[] = "Enabling method \"";
+inline constexpr char inSipStackQuoted[] = "\" in the SIP Stack";
+inline constexpr char enableMethodFailed[] = "Error enabling method ";
+inline constexpr char withContentType[] = "with content-type ";
+inline constexpr char disablingMethod[] = "Disabling method \"";
+inline constexpr char disableMethodFailed[] = "Error disabling method ";
+inline constexpr char settingAutoRinging[] = "Setting Automatic sending of 180 to ";
+inline constexpr char inSipStack[] = " in the SIP Stack";
+inline constexpr char autoRingingStatus[] = "Requesting status of Automatic sending of 180 which is: ";
+inline constexpr char negativeMediaThreshold[] = "Cannot set a negative threshold for missing media timeout";
+inline constexpr char mediaThresholdSet[] = "Setting threshold for media timeout warning to";
+inline constexpr char msUnit[] = "ms";
+inline constexpr char hangupPolicyHead[] =
+    "Setting Policy to Hangup a line if no media arrived over current threshold of ";
+inline constexpr char hangupPolicyMsTo[] = "ms to ";
+inline constexpr char settingUserAgent[] = "Setting User-Agent String to \"";
+inline constexpr char settingSipDebug[] = "Setting SIP DEBUG status to ";
+
+// Events from the SIP layer
+inline constexpr char callbackBeforeInit[] = "Cannot register callback: init not done";
+inline constexpr char malformedRemoteSignal[] =
+    "The message to be sent via remote signal socket was malformed, sending as is: ";
+inline constexpr char negotiationErrorAbort[] = "Received a negotiation error, aborting the call";
+inline constexpr char userRegistered[] = "A new user registered: ";
+inline constexpr char incomingCallOnLine[] = "Incoming call on line";
+inline constexpr char incomingCallFrom[] = " from ";
+inline constexpr char noCallId[] = "No CallId was found";
+inline constexpr char registrationFailureHead[] = "Received a failure (";
+inline constexpr char registrationFailureAccount[] = ") for registration of account ";
+inline constexpr char tls503[] =
+    "We got a 503 error while trying to register with TLSThis most probably means an SSL / TLS handshake error with "
+    "server";
+inline constexpr char subscribeArrived[] = "Arrived subscribe from ";
+inline constexpr char subscribeForEvent[] = " for event ";
+inline constexpr char mediaLineHead[] = "Line ";
+inline constexpr char mediaFlowHead[] = " reported that flow ";
+inline constexpr char mediaMissingFor[] = "has not received RTP media for more than ";
+inline constexpr char mediaRestarted[] = "has started receiving RTP media again ";
+
+// SIP accounts, servers and transports
+inline constexpr char tlsDirTrying[] = "Trying to set ";
+inline constexpr char tlsDirTail[] = " as additional certificate directory";
+inline constexpr char tlsDirFolder[] = "The specified folder ";
+inline constexpr char tlsDirUnreadable[] =
+    "where to look for additional CA certificates does not exist or is not readable";
+inline constexpr char tlsDirEmpty[] = "where to look for additional CA certificates seems to be empty";
+inline constexpr char tcpNotEnabled[] = "Impossible to select TCP as transport: feature not enabled via API";
+inline constexpr char tlsNotEnabled[] = "Impossible to select TLS as transport: feature not enabled via API";
+inline constexpr char invalidTransport[] = "Invalid transport protocol selected: ";
+inline constexpr char defaultServerHead[] = "Setting default SIP ";
+inline constexpr char defaultServerPorts[] = " (IP : UDP / TCP / TLS) to ";
+inline constexpr char invalidPortsHead[] = "Invalid ";
+inline constexpr char invalidPortsTail[] = " port value(s): ";
+inline constexpr char tlsMarker[] = "(TLS)";
+inline constexpr char invalidAddressTail[] = " address value: null or empty";
+inline constexpr char addingAccount[] = "Adding SIP account (user / pass / displayname): (";
+inline constexpr char addAccountFailed[] = "Adding SIP account failed, init() done";
+inline constexpr char accountAdded[] = "Sip account added with: index ";
+inline constexpr char accountUsername[] = "Username: ";
+inline constexpr char accountDisplayname[] = "Displayname: ";
+inline constexpr char accountRegistrar[] = "Registrar: ";
+inline constexpr char accountProxy[] = "Proxy: ";
+inline constexpr char accountLocalAddress[] = "Local Address: ";
+inline constexpr char registeringAccount[] = "REGISTER SIP account with index ";
+inline constexpr char registerFailed[] = "Failed invocation to register SIP account %1 in %2";
+inline constexpr char registerBlockingName[] = "registerSipAccountBlocking";
+inline constexpr char registerZeroTimeout[] =
+    "Passed values to block for REGISTER was 0 millis, forcing to wait 32seconds";
+inline constexpr char registerTimeoutHead[] = "Blocking Register timeout (";
+inline constexpr char registerTimeoutAccount[] = " ms) for account ";
+inline constexpr char registerTimeoutTail[] = " expired without response";
 } // namespace EngineTexts

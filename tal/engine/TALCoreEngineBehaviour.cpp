@@ -42,7 +42,7 @@ int TALCoreEngine::getActiveSipAccount()
 {
     TAL_AFTER_INIT("getActiveSipAccount")
     if (!m_sipHandler) {
-        m_logger->log(10, QStringLiteral("Error, invalid SIP stack found while trying to retrieve active SIP account"));
+        m_logger->log(10, QLatin1String(EngineTexts::invalidSipStack));
         return -400;
     }
     return inSipThread([&] {
@@ -100,16 +100,20 @@ int TALCoreEngine::enableSipMethod(const QString &method, const QString &content
                                         QStringLiteral("OPTIONS")};
     if (!allowed.contains(method.toUpper()))
         return -3;
-    const QString typeText = withContentType(method) ? QLatin1String("passing content-type ") + contentType : QString();
-    m_logger->log(1000, QLatin1String("Enabling method \"") + method + QLatin1String("\" in the SIP Stack") + typeText);
+    const QString typeText =
+        withContentType(method) ? QLatin1String(EngineTexts::passingContentType) + contentType : QString();
+    m_logger->log(1000,
+                  QLatin1String(EngineTexts::enablingMethod) + method + QLatin1String(EngineTexts::inSipStackQuoted)
+                      + typeText);
     const int result = inSipThread([&] {
         return m_sipHandler->enableMethod(method, contentType);
     });
     if (result != 0) {
-        m_logger->log(50,
-                      QLatin1String("Error enabling method ") + method
-                          + (withContentType(method) ? QLatin1String("with content-type ") + contentType : QString())
-                          + getErrorMessage(result));
+        m_logger->log(
+            50,
+            QLatin1String(EngineTexts::enableMethodFailed) + method
+                + (withContentType(method) ? QLatin1String(EngineTexts::withContentType) + contentType : QString())
+                + getErrorMessage(result));
         return result;
     }
     return 0;
@@ -126,12 +130,13 @@ int TALCoreEngine::disableSipMethod(const QString &method)
                                         QStringLiteral("NOTIFY")};
     if (!allowed.contains(method.toUpper()))
         return -3;
-    m_logger->log(1000, QLatin1String("Disabling method \"") + method + QLatin1String("\" in the SIP Stack"));
+    m_logger->log(1000,
+                  QLatin1String(EngineTexts::disablingMethod) + method + QLatin1String(EngineTexts::inSipStackQuoted));
     const int result = inSipThread([&] {
         return m_sipHandler->disableMethod(method);
     });
     if (result != 0) {
-        m_logger->log(50, QLatin1String("Error disabling method ") + method + getErrorMessage(result));
+        m_logger->log(50, QLatin1String(EngineTexts::disableMethodFailed) + method + getErrorMessage(result));
         return result;
     }
     return 0;
@@ -169,8 +174,8 @@ int TALCoreEngine::disableAutomaticRinging(bool disable)
 {
     TAL_AFTER_INIT("disableAutomaticRinging")
     m_logger->log(1000,
-                  QLatin1String("Setting Automatic sending of 180 to ") + QString::number(disable ? 0 : 1)
-                      + QLatin1String(" in the SIP Stack"));
+                  QLatin1String(EngineTexts::settingAutoRinging) + QString::number(disable ? 0 : 1)
+                      + QLatin1String(EngineTexts::inSipStack));
     inSipThread([&] {
         return m_sipHandler->disableAutomaticRinging(disable);
     });
@@ -184,8 +189,8 @@ int TALCoreEngine::isAutomaticRingingEnabled(bool &on)
         return m_sipHandler->isAutomaticRingingEnabled();
     });
     m_logger->log(1000,
-                  QLatin1String("Requesting status of Automatic sending of 180 which is: ") + QString::number(int(on))
-                      + QLatin1String(" in the SIP Stack"));
+                  QLatin1String(EngineTexts::autoRingingStatus) + QString::number(int(on))
+                      + QLatin1String(EngineTexts::inSipStack));
     return 0;
 }
 
@@ -221,13 +226,13 @@ int TALCoreEngine::setWarningThresholdForMissingMedia(int seconds)
 {
     TAL_BEFORE_INIT("setWarningThresholdForMissingMedia")
     if (seconds < 0) {
-        m_logger->log(50, QStringLiteral("Cannot set a negative threshold for missing media timeout"));
+        m_logger->log(50, QLatin1String(EngineTexts::negativeMediaThreshold));
         return -3;
     }
     const quint32 ms = quint32(seconds) * 1000u;
     m_logger->log(1000,
-                  QLatin1String("Setting threshold for media timeout warning to") + QString::number(ms)
-                      + QLatin1String("ms"));
+                  QLatin1String(EngineTexts::mediaThresholdSet) + QString::number(ms)
+                      + QLatin1String(EngineTexts::msUnit));
     m_settings->setMissingMediaMillisThreshold(ms);
     return 0;
 }
@@ -236,9 +241,9 @@ int TALCoreEngine::hangupWhenMediaMissingOverThreshold(bool hangup)
 {
     TAL_BEFORE_INIT("hangupWhenMediaMissingOverThreshold")
     m_logger->log(1000,
-                  QLatin1String("Setting Policy to Hangup a line if no media arrived over current threshold of ")
-                      + QString::number(m_settings->getMissingMediaMillisThreshold()) + QLatin1String("ms to ")
-                      + QString::number(int(hangup)));
+                  QLatin1String(EngineTexts::hangupPolicyHead)
+                      + QString::number(m_settings->getMissingMediaMillisThreshold())
+                      + QLatin1String(EngineTexts::hangupPolicyMsTo) + QString::number(int(hangup)));
     m_settings->setMissingMediaHangupPolicy(hangup);
     return 0;
 }
@@ -247,7 +252,7 @@ int TALCoreEngine::setSipUserAgentString(const QString &text)
 {
     TAL_AFTER_INIT("setSipUserAgentString")
     m_logger->log(1000,
-                  QLatin1String("Setting User-Agent String to \"") + QString::fromLatin1(text.toLatin1())
+                  QLatin1String(EngineTexts::settingUserAgent) + QString::fromLatin1(text.toLatin1())
                       + QLatin1Char('"'));
     inSipThread([&] {
         m_sipHandler->setUserAgentString(text);
@@ -299,7 +304,7 @@ int TALCoreEngine::setInternalAudioFormat(int sampleRate, int bitsPerSample, int
 int TALCoreEngine::enableSipDebug(bool on)
 {
     TAL_AFTER_INIT("enableSipDebug")
-    m_logger->log(1000, QLatin1String("Setting SIP DEBUG status to ") + QString::number(int(on)));
+    m_logger->log(1000, QLatin1String(EngineTexts::settingSipDebug) + QString::number(int(on)));
     auto *handler = dynamic_cast<ReSipHandler *>(m_sipHandler);
     if (handler)
         inSipThread([&] {

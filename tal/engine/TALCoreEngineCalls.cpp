@@ -54,14 +54,14 @@ int TALCoreEngine::startAudioCall(const QString &destination)
 int TALCoreEngine::startAudioCall(const QString &destination, const QString &from)
 {
     TAL_AFTER_INIT("startAudioCall")
-    m_logger->log(100000, QStringLiteral("TALCoreEngine::startAudioCall(QString, QString)"));
+    m_logger->log(100000, QLatin1String(T::startAudioCallUri));
     return placeCall(destination, -1, from, 1, 0);
 }
 
 int TALCoreEngine::startAudioCall(const QString &destination, int line)
 {
     TAL_AFTER_INIT("startAudioCall")
-    m_logger->log(100000, QStringLiteral("TALCoreEngine::startAudioCall(QString, int)"));
+    m_logger->log(100000, QLatin1String(T::startAudioCallAccount));
     if (!validLine(line, "startAudioCall"))
         return -41;
     return placeCall(destination, line, QString(), 1, 0);
@@ -89,14 +89,14 @@ int TALCoreEngine::startVideoCall(const QString &destination)
 int TALCoreEngine::startVideoCall(const QString &destination, const QString &from)
 {
     TAL_AFTER_INIT("startVideoCall")
-    m_logger->log(100000, QStringLiteral("TALCoreEngine::startVideoCall(QString,QString)"));
+    m_logger->log(100000, QLatin1String(T::startVideoCallUri));
     return placeCall(destination, -1, from, 0, 1);
 }
 
 int TALCoreEngine::startVideoCall(const QString &destination, int line)
 {
     TAL_AFTER_INIT("startVideoCall")
-    m_logger->log(100000, QStringLiteral("TALCoreEngine::startVideoCall(QString, int)"));
+    m_logger->log(100000, QLatin1String(T::startVideoCallAccount));
     if (!validLine(line, "startVideoCall"))
         return -41;
     return placeCall(destination, line, QString(), 0, 1);
@@ -115,14 +115,14 @@ int TALCoreEngine::startAVCall(const QString &destination)
 int TALCoreEngine::startAVCall(const QString &destination, const QString &from)
 {
     TAL_AFTER_INIT("startAVCall")
-    m_logger->log(100000, QStringLiteral("TALCoreEngine::startAVCall(QString,QString)"));
+    m_logger->log(100000, QLatin1String(T::startAvCallUri));
     return placeCall(destination, -1, from, 1, 1);
 }
 
 int TALCoreEngine::startAVCall(const QString &destination, int line)
 {
     TAL_AFTER_INIT("startAVCall")
-    m_logger->log(100000, QStringLiteral("TALCoreEngine::startAVCall(QString, int)"));
+    m_logger->log(100000, QLatin1String(T::startAvCallAccount));
     if (!validLine(line, "startAVCall"))
         return -41;
     return placeCall(destination, line, QString(), 1, 1);

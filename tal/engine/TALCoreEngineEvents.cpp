@@ -4,6 +4,7 @@
 
 #include "CBlowFish.h"
 #include "EngineSettings.h"
+#include "EngineTexts.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
 #include "MvSipHandlerIface.h"
@@ -55,7 +56,7 @@ QString digitText(char digit)
 void TALCoreEngine::registerCallback(TalEventCallback callback)
 {
     if (!m_initialised) {
-        m_logger->log(10, QStringLiteral("Cannot register callback: init not done"));
+        m_logger->log(10, QLatin1String(EngineTexts::callbackBeforeInit));
         return;
     }
     m_logger->log(
@@ -106,9 +107,7 @@ void TALCoreEngine::sendRemoteSignal(TAL::TALEventType event, int line, const QS
         sipCode = parts.at(0).toInt();
         sipMessage = parts.at(1);
     } else {
-        m_logger->log(100,
-                      QLatin1String("The message to be sent via remote signal socket was malformed, sending as is: ")
-                          + text);
+        m_logger->log(100, QLatin1String(EngineTexts::malformedRemoteSignal) + text);
     }
     const QByteArray wire = encodeRemoteSignal(generateXmlSignalEventMessage(sipCode, sipMessage, line, event),
                                                m_settings->getRemoteSignalKey());
@@ -231,7 +230,7 @@ void TALCoreEngine::sipReceivedMessage(int line, QString from, QString to, QStri
 
 void TALCoreEngine::sipReceivedNegotiationError(int line)
 {
-    m_logger->log(10, QStringLiteral("Received a negotiation error, aborting the call"));
+    m_logger->log(10, QLatin1String(EngineTexts::negotiationErrorAbort));
     // An early answer is cancelled; a final one (the line is still reserved until the call is
     // ready, or already in progress) is ended with a BYE. Either way the line goes back to the pool.
     MoIpLine *l = m_lines ? m_lines->getLine(line) : nullptr;
@@ -255,7 +254,7 @@ void TALCoreEngine::sipReceivedNegotiationError(int line)
 
 void TALCoreEngine::sipReceivedUserRegistration(QString contact)
 {
-    m_logger->log(1000, QLatin1String("A new user registered: ") + TalLogMask::address(latin1(contact)));
+    m_logger->log(1000, QLatin1String(EngineTexts::userRegistered) + TalLogMask::address(latin1(contact)));
     Q_EMIT sigNewRegisteredUser(contact);
     emitTalSignal(TAL::EVT_NEW_REGISTERED_USER, -1, contact);
 }
@@ -279,8 +278,8 @@ void TALCoreEngine::sipReceivedOnHoldRequestFail(int line)
 void TALCoreEngine::sipReceivedInvite(int line, QString caller, QString callee)
 {
     m_logger->log(1000,
-                  QLatin1String("Incoming call on line") + QString::number(line) + QLatin1String(" from ")
-                      + TalLogMask::address(caller));
+                  QLatin1String(EngineTexts::incomingCallOnLine) + QString::number(line)
+                      + QLatin1String(EngineTexts::incomingCallFrom) + TalLogMask::address(caller));
     Q_EMIT sigIncomingCall(line, caller, callee);
     emitTalSignal(TAL::EVT_INCOMING_CALL, line, caller + m_separator + callee);
 }
@@ -349,7 +348,7 @@ QString TALCoreEngine::registerCallId(int account) const
     const QList<SipAccount *> &accounts = m_settings->getAccountList();
     if (account >= 0 && account < accounts.size())
         return accounts.at(account)->getLastRegisterCallId();
-    return QStringLiteral("No CallId was found");
+    return QLatin1String(EngineTexts::noCallId);
 }
 
 void TALCoreEngine::wakeRegistrationWaiter(int account)
@@ -375,15 +374,13 @@ void TALCoreEngine::sipReceivedRegisterOk(int account, int seconds)
 void TALCoreEngine::sipReceivedRegisterFail(int account, int code)
 {
     m_logger->log(1000,
-                  QLatin1String("Received a failure (") + QString::number(code)
-                      + QLatin1String(") for registration of account ") + QString::number(account));
+                  QLatin1String(EngineTexts::registrationFailureHead) + QString::number(code)
+                      + QLatin1String(EngineTexts::registrationFailureAccount) + QString::number(account));
     const QString callId = registerCallId(account);
     Q_EMIT sigRegistrationFail(account, code, callId);
     emitTalSignal(TAL::EVT_REGISTRATION_FAIL, account, QString::number(code) + m_separator + callId);
     if (code == 503 && m_settings->getSignalingTransportProtocol() == TAL::CallSignalingTransportProtocol::TLS) {
-        m_logger->log(100,
-                      QStringLiteral("We got a 503 error while trying to register with TLS"
-                                     "This most probably means an SSL / TLS handshake error with server"));
+        m_logger->log(100, QLatin1String(EngineTexts::tls503));
         Q_EMIT sigSecureHandshakeRegistrationFail(account, 503, callId);
         emitTalSignal(TAL::EVT_SECURE_HANDSHAKE_REGISTRATION_FAIL,
                       account,
@@ -422,8 +419,8 @@ void TALCoreEngine::sipReceivedCallAccepted(int line, QString)
 void TALCoreEngine::sipReceivedSubscribe(int account, QString from, QString event)
 {
     m_logger->log(1000, QString::asprintf("Arrived a SUBSCRIBE for account %d and event ", account) + latin1(event));
-    qDebug().noquote() << QLatin1String("Arrived subscribe from ") + TalLogMask::address(from)
-            + QLatin1String(" for event ") + event;
+    qDebug().noquote() << QLatin1String(EngineTexts::subscribeArrived) + TalLogMask::address(from)
+            + QLatin1String(EngineTexts::subscribeForEvent) + event;
 }
 
 void TALCoreEngine::rtpReceivedDtmfStart(int line, char digit)
@@ -438,10 +435,11 @@ void TALCoreEngine::rtpReceivedDtmfStop(int, char, int)
 
 void TALCoreEngine::lineReportedMissingMedia(int line, unsigned char flow)
 {
-    m_logger->log(1000,
-                  QLatin1String("Line ") + QString::number(line) + QLatin1String(" reported that flow ")
-                      + QString::number(flow) + QLatin1String("has not received RTP media for more than ")
-                      + QString::number(m_settings->getMissingMediaMillisThreshold()) + QLatin1String("ms"));
+    m_logger->log(
+        1000,
+        QLatin1String(EngineTexts::mediaLineHead) + QString::number(line) + QLatin1String(EngineTexts::mediaFlowHead)
+            + QString::number(flow) + QLatin1String(EngineTexts::mediaMissingFor)
+            + QString::number(m_settings->getMissingMediaMillisThreshold()) + QLatin1String(EngineTexts::msUnit));
     Q_EMIT sigMediaMissingOnLineFlow(line, flow);
     emitTalSignal(TAL::EVT_MEDIA_MISSING, line, QString());
 }
@@ -449,8 +447,9 @@ void TALCoreEngine::lineReportedMissingMedia(int line, unsigned char flow)
 void TALCoreEngine::lineReportedMediaRestarted(int line, unsigned char flow)
 {
     m_logger->log(1000,
-                  QLatin1String("Line ") + QString::number(line) + QLatin1String(" reported that flow ")
-                      + QString::number(flow) + QLatin1String("has started receiving RTP media again "));
+                  QLatin1String(EngineTexts::mediaLineHead) + QString::number(line)
+                      + QLatin1String(EngineTexts::mediaFlowHead) + QString::number(flow)
+                      + QLatin1String(EngineTexts::mediaRestarted));
     Q_EMIT sigMediaRestartedOnLineFlow(line, flow);
     emitTalSignal(TAL::EVT_MEDIA_RESTARTED, line, QString());
 }

@@ -102,7 +102,7 @@ int TALCoreEngine::answerIaxAudioCall(int)
 
 void TALCoreEngine::iaxReceivedRinging(int lid)
 {
-    m_logger->log(1000, QStringLiteral("IAX ringing on line %1").arg(lid));
+    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxRinging)).arg(lid));
     if (MoIpLine *l = validLine(lid, "iaxReceivedRinging")) {
         l->setLineStatus(MoIpLine::LineSessionProgress);
         Q_EMIT sigIaxRinging(lid);
@@ -111,7 +111,7 @@ void TALCoreEngine::iaxReceivedRinging(int lid)
 
 void TALCoreEngine::iaxRemotePartyAnswered(int lid)
 {
-    m_logger->log(1000, QStringLiteral("IAX call answered on line %1").arg(lid));
+    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxAnswered)).arg(lid));
     if (MoIpLine *l = validLine(lid, "iaxRemotePartyAnswered")) {
         l->setLineStatus(MoIpLine::CallInProgress);
         Q_EMIT sigIaxCallEstablished(lid);
@@ -120,12 +120,12 @@ void TALCoreEngine::iaxRemotePartyAnswered(int lid)
 
 void TALCoreEngine::onIncomingIaxCall(int line)
 {
-    m_logger->log(1000, QStringLiteral("IAX incoming call on line %1").arg(line));
+    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxIncoming)).arg(line));
 }
 
 void TALCoreEngine::onIaxReceivedHangUp(int line, uchar causeCode, QString reason)
 {
-    m_logger->log(1000, QStringLiteral("IAX hang-up on line %1, cause %2").arg(line).arg(int(causeCode)));
+    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxHangup)).arg(line).arg(int(causeCode)));
     if (!validLine(line, "onIaxReceivedHangUp"))
         return;
     if (causeCode == normalCallClearing)
@@ -136,19 +136,19 @@ void TALCoreEngine::onIaxReceivedHangUp(int line, uchar causeCode, QString reaso
 
 void TALCoreEngine::onIaxRegisterOK(int line)
 {
-    m_logger->log(1000, QStringLiteral("IAX registration OK for %1").arg(line));
+    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxRegistrationOk)).arg(line));
     Q_EMIT sigIaxRegistrationOk(line);
 }
 
 void TALCoreEngine::onIaxRegisterFailure(int line)
 {
-    m_logger->log(1000, QStringLiteral("IAX registration failed for %1").arg(line));
+    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxRegistrationFailed)).arg(line));
     Q_EMIT sigIaxRegistrationFailure(line);
 }
 
 void TALCoreEngine::onIaxCallRemoteReject(int line, QString i_reason, uchar i_causecode)
 {
-    m_logger->log(1000, QStringLiteral("IAX call rejected on line %1").arg(line));
+    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxRejected)).arg(line));
     if (validLine(line, "onIaxCallRemoteReject"))
         Q_EMIT sigIaxCallRemotelyRejected(line, i_reason, int(i_causecode));
 }

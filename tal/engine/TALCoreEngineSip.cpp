@@ -41,22 +41,18 @@ int TALCoreEngine::setTlsPort(int port)
 int TALCoreEngine::setTlsCertificateDir(const QString &dir)
 {
     TAL_BEFORE_INIT("setTlsCertificateDir")
-    m_logger->log(1000, QLatin1String("Trying to set ") + dir + QLatin1String(" as additional certificate directory"));
+    m_logger->log(1000, QLatin1String(EngineTexts::tlsDirTrying) + dir + QLatin1String(EngineTexts::tlsDirTail));
     if (dir.isEmpty())
         return -3;
     const QFileInfo info(dir);
     if (!info.isDir() || !info.isReadable()) {
-        m_logger->log(
-            100,
-            QLatin1String("The specified folder ") + dir
-                + QLatin1String("where to look for additional CA certificates does not exist or is not readable"));
+        m_logger->log(100,
+                      QLatin1String(EngineTexts::tlsDirFolder) + dir + QLatin1String(EngineTexts::tlsDirUnreadable));
         return -3;
     }
     // "." and ".." do not make a folder non-empty.
     if (QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
-        m_logger->log(100,
-                      QLatin1String("The specified folder ") + dir
-                          + QLatin1String("where to look for additional CA certificates seems to be empty"));
+        m_logger->log(100, QLatin1String(EngineTexts::tlsDirFolder) + dir + QLatin1String(EngineTexts::tlsDirEmpty));
     m_settings->setCertDir(dir);
     return 0;
 }
@@ -76,18 +72,18 @@ int TALCoreEngine::setDefaultSignalingTransportProtocol(int transport)
         break;
     case TAL::CallSignalingTransportProtocol::TCP:
         if (!m_settings->isTcpEnabled()) {
-            m_logger->log(10, QStringLiteral("Impossible to select TCP as transport: feature not enabled via API"));
+            m_logger->log(10, QLatin1String(EngineTexts::tcpNotEnabled));
             return -10;
         }
         break;
     case TAL::CallSignalingTransportProtocol::TLS:
         if (!m_settings->isTlsEnabled()) {
-            m_logger->log(10, QStringLiteral("Impossible to select TLS as transport: feature not enabled via API"));
+            m_logger->log(10, QLatin1String(EngineTexts::tlsNotEnabled));
             return -10;
         }
         break;
     default:
-        m_logger->log(10, QLatin1String("Invalid transport protocol selected: ") + QString::number(transport));
+        m_logger->log(10, QLatin1String(EngineTexts::invalidTransport) + QString::number(transport));
         return -3;
     }
     m_settings->setDefaultSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
@@ -124,17 +120,20 @@ int TALCoreEngine::setDefaultServer(const char *kind, const QString &host, int p
 {
     const QString name = QLatin1String(kind);
     m_logger->log(1000,
-                  QLatin1String("Setting default SIP ") + name + QLatin1String(" (IP : UDP / TCP / TLS) to ") + host
-                      + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + QString::number(port)
+                  QLatin1String(EngineTexts::defaultServerHead) + name + QLatin1String(EngineTexts::defaultServerPorts)
+                      + host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + QString::number(port)
                       + QLatin1Char('/') + QString::number(tlsPort));
     if (!MvSipHandlerIface::isValidPort(port) || !MvSipHandlerIface::isValidPort(tlsPort)) {
         m_logger->log(1000,
-                      QLatin1String("Invalid ") + name + QLatin1String(" port value(s): ") + QString::number(port)
-                          + QLatin1String(" -- ") + QString::number(tlsPort) + QLatin1String("(TLS)"));
+                      QLatin1String(EngineTexts::invalidPortsHead) + name + QLatin1String(EngineTexts::invalidPortsTail)
+                          + QString::number(port) + QLatin1String(" -- ") + QString::number(tlsPort)
+                          + QLatin1String(EngineTexts::tlsMarker));
         return -3;
     }
     if (host.isEmpty()) {
-        m_logger->log(50, QLatin1String("Invalid ") + name + QLatin1String(" address value: null or empty"));
+        m_logger->log(50,
+                      QLatin1String(EngineTexts::invalidPortsHead) + name
+                          + QLatin1String(EngineTexts::invalidAddressTail));
         return -3;
     }
     const SipServerNetInfo server(host, quint16(port), quint16(port), quint16(tlsPort));
@@ -173,10 +172,10 @@ int TALCoreEngine::addSipAccount(const QString &user, const QString &password, c
 {
     // The password is never logged.
     m_logger->log(1000,
-                  QLatin1String("Adding SIP account (user / pass / displayname): (") + TalLogMask::number(user)
-                      + QLatin1String("/*****/") + displayName + QLatin1Char(')'));
+                  QLatin1String(EngineTexts::addingAccount) + TalLogMask::number(user) + QLatin1String("/*****/")
+                      + displayName + QLatin1Char(')'));
     if (m_initialised) {
-        m_logger->log(50, QStringLiteral("Adding SIP account failed, init() done"));
+        m_logger->log(50, QLatin1String(EngineTexts::addAccountFailed));
         return -900;
     }
     const QString local = m_settings->getLocalIp();
@@ -195,12 +194,13 @@ int TALCoreEngine::addSipAccount(const QString &user, const QString &password, c
     accounts.append(account);
     const int index = accounts.size() - 1;
     m_logger->log(1000,
-                  QLatin1String("Sip account added with: index ") + QString::number(index) + QLatin1String(" -- ")
-                      + QLatin1String("Username: ") + TalLogMask::number(user) + QLatin1String(" -- ")
-                      + QLatin1String("Displayname: ") + displayName + QLatin1String(" -- ")
-                      + QLatin1String("Registrar: ") + registrar + QString::number(registrarPort)
-                      + QLatin1String(" -- ") + QLatin1String("Proxy: ") + proxy + QString::number(proxyPort)
-                      + QLatin1String(" -- ") + QLatin1String("Local Address: ") + local + QLatin1String(" -- "));
+                  QLatin1String(EngineTexts::accountAdded) + QString::number(index) + QLatin1String(" -- ")
+                      + QLatin1String(EngineTexts::accountUsername) + TalLogMask::number(user) + QLatin1String(" -- ")
+                      + QLatin1String(EngineTexts::accountDisplayname) + displayName + QLatin1String(" -- ")
+                      + QLatin1String(EngineTexts::accountRegistrar) + registrar + QString::number(registrarPort)
+                      + QLatin1String(" -- ") + QLatin1String(EngineTexts::accountProxy) + proxy
+                      + QString::number(proxyPort) + QLatin1String(" -- ")
+                      + QLatin1String(EngineTexts::accountLocalAddress) + local + QLatin1String(" -- "));
     return index;
 }
 
@@ -279,7 +279,7 @@ int TALCoreEngine::registerSipAccount(int account)
         return -30;
     }
     m_logger->log(1000,
-                  QLatin1String("REGISTER SIP account with index ") + QString::number(account) + QLatin1String(": ")
+                  QLatin1String(EngineTexts::registeringAccount) + QString::number(account) + QLatin1String(": ")
                       + getSipAccountUri(account));
     inSipThread([&] {
         return m_sipHandler->doRegister(account);
@@ -309,23 +309,22 @@ int TALCoreEngine::registerSipAccountBlocking(int account, int timeout)
     const int result = registerSipAccount(account);
     if (result != 0) {
         m_logger->log(50,
-                      QStringLiteral("Failed invocation to register SIP account %1 in %2")
+                      QString(QLatin1String(EngineTexts::registerFailed))
                           .arg(account)
-                          .arg(QLatin1String("registerSipAccountBlocking")));
+                          .arg(QLatin1String(EngineTexts::registerBlockingName)));
         return result;
     }
     if (timeout < 1) {
-        m_logger->log(100,
-                      QStringLiteral("Passed values to block for REGISTER was 0 millis, forcing to wait 32seconds"));
+        m_logger->log(100, QLatin1String(EngineTexts::registerZeroTimeout));
         timeout = 32000;
     }
     SipAccount *a = m_settings->getAccountList().at(account);
     if (a->waitForRegistrationResponse(static_cast<unsigned long>(timeout)))
         return a->getAccountState();
     m_logger->log(100,
-                  QLatin1String("Blocking Register timeout (") + QString::number(timeout)
-                      + QLatin1String(" ms) for account ") + QString::number(account)
-                      + QLatin1String(" expired without response"));
+                  QLatin1String(EngineTexts::registerTimeoutHead) + QString::number(timeout)
+                      + QLatin1String(EngineTexts::registerTimeoutAccount) + QString::number(account)
+                      + QLatin1String(EngineTexts::registerTimeoutTail));
     return -310;
 }
 

@@ -83,6 +83,7 @@ inline constexpr char unhandledProfilingStat[] = "Unhandled update of VD Profile
 // Sound-card registry
 inline constexpr char echoResetNoReference[] = "Skipping reset, there is no reference device set.";
 inline constexpr char echoResetDumper[] = "Dumper is not null, resetting buffer";
+inline constexpr char echoRingSkipped[] = "->>>>>>>>> Skipped %1msecs in the echo ring.";
 } // namespace MediaCoreTexts
 
 namespace InputDeviceTexts

@@ -459,9 +459,9 @@ void MoIpLine::rtpStopRequest()
     }
     if (vidRunning || vodRunning) {
         log(10,
-            QLatin1String(T::stopWithRunning) + QLatin1String("VID running ") + QString::number(vidRunning)
-                + QLatin1String(" and VOD running ") + QString::number(vodRunning)
-                + QLatin1String(" and linestatus is ") + QString::number(int(m_status)));
+            QLatin1String(T::stopWithRunning) + QLatin1String(T::stopWithVid) + QString::number(vidRunning)
+                + QLatin1String(T::stopWithVod) + QString::number(vodRunning) + QLatin1String(T::stopWithStatusTail)
+                + QString::number(int(m_status)));
         return;
     }
     TALRtpSession *session = flow->getRtpSession();

@@ -76,7 +76,7 @@ quint32 NetworkAudioReaderThread::sampleRate() const
 int NetworkAudioReaderThread::vdRealStartStream()
 {
     if (!m_codec) {
-        MediaLog::text(getLogger(), 10, QStringLiteral("Tried to start this device with an unassigned codec"));
+        MediaLog::text(getLogger(), 10, QLatin1String(NetworkMediaTexts::unassignedCodec));
         return -21;
     }
     return VirtualAudioInputDevice::vdRealStartStream();
@@ -90,9 +90,7 @@ int NetworkAudioReaderThread::vdRealStopStream()
 void NetworkAudioReaderThread::setDTMFPayloadType(int payloadType)
 {
     if (payloadType < 96 || payloadType > 127) {
-        MediaLog::text(getLogger(),
-                       100,
-                       QStringLiteral("DTMF payload type cannot be changed to values outside the range 96-127"));
+        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::dtmfPayloadOutOfRange));
         return;
     }
     m_dtmfPayloadType = payloadType;
@@ -101,7 +99,7 @@ void NetworkAudioReaderThread::setDTMFPayloadType(int payloadType)
 
 void NetworkAudioReaderThread::setWarningThresholdForMissingMedia(unsigned ms)
 {
-    MediaLog::text(getLogger(), 1000, QStringLiteral("Setting warning for missing media to %1ms").arg(ms));
+    MediaLog::text(getLogger(), 1000, QString(QLatin1String(NetworkMediaTexts::missingMediaWarning)).arg(ms));
     m_networkMonitor->setMissingMediaThreshold(ms);
 }
 
@@ -138,7 +136,7 @@ void NetworkAudioReaderThread::applyPlcSettings()
 void NetworkAudioReaderThread::setOwningLine(int line)
 {
     if (getLogger())
-        getLogger()->setModuleName(QStringLiteral("NART - Line %1").arg(line));
+        getLogger()->setModuleName(QString(QLatin1String(NetworkMediaTexts::readerModuleName)).arg(line));
 }
 
 void NetworkAudioReaderThread::onMissingMediaTimerElapsed()
@@ -218,7 +216,7 @@ void NetworkAudioReaderThread::startOfThread()
     m_audioPlcType = 3;
     m_plcSettingsPending = true;
     applyPlcSettings();
-    MediaLog::text(getLogger(), 10000, QStringLiteral("NetworkAudioReaderThread::run()"));
+    MediaLog::text(getLogger(), 10000, QLatin1String(NetworkMediaTexts::readerRun));
 }
 
 void NetworkAudioReaderThread::endOfThread()
@@ -229,7 +227,7 @@ void NetworkAudioReaderThread::endOfThread()
         m_ring = nullptr;
     }
     removeAdaptedRing();
-    MediaLog::text(getLogger(), 10000, QStringLiteral("End of Network Reader Thread"));
+    MediaLog::text(getLogger(), 10000, QLatin1String(NetworkMediaTexts::readerEnd));
 }
 
 void NetworkAudioReaderThread::run()
@@ -351,10 +349,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
 
     const quint32 s = m_seqNum.current;
     if (m_firstJRTPLIBSeqNum > s)
-        MediaLog::text(log,
-                       100,
-                       QStringLiteral("JRTPLIB provided a sequence number lower than the first we have seen! "
-                                      "(Probation disabled ornot well implemented in JRTPLIB?..investigate)."));
+        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::seqNumBelowFirst));
 
     const quint32 E = quint32(quint64(R) * m_deviceUsecsPerPkt / 1000000);
     usecsToDisplace = 0;
@@ -366,12 +361,12 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
         const quint32 dT = p->GetTimestamp() - m_highestTimestamp;
         if (!m_waitingFirstPacket) {
             if (dT > E)
-                MediaLog::text(log, 100, QStringLiteral("RTP timestamp jump WITHOUT SeqNo discontinuity!"));
+                MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::tsJumpWithoutSeqGap));
             else if (dT < E)
-                MediaLog::text(log, 100, QStringLiteral("Negative RTP timestamp jump WITHOUT SeqNo discontinuity!"));
+                MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::negTsJumpWithoutSeqGap));
         }
     } else if (ssrcChanged) {
-        MediaLog::text(log, 1000, QStringLiteral("SSRC has changed: resetting seq no. counters"));
+        MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::ssrcChanged));
         // The loss of the previous source stays counted; the new one starts afresh.
         m_firstJRTPLIBSeqNum = s;
         m_seqNum.fill(s);
@@ -384,7 +379,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
         m_duplicatePkts = 0;
     } else if (s < m_highestSeqNum && s != m_seqNum.previous) {
         // Late: its slot was counted as missing and is now filled; nothing to displace.
-        MediaLog::text(log, 100, QStringLiteral("Negative RTP seq. No. delta but SSRC has not changed"));
+        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::negSeqDelta));
     } else if (s == m_seqNum.previous || s == m_highestSeqNum) {
         ++m_duplicatePkts;
     } else {
@@ -396,14 +391,10 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
             if (dT != En) {
                 MediaLog::text(log,
                                100,
-                               dT > En ? QStringLiteral("RTP timestamp jump WITH SeqNo discontinuity!")
-                                       : QStringLiteral("Negative RTP timestamp jump WITH SeqNo discontinuity!"));
+                               dT > En ? QLatin1String(NetworkMediaTexts::tsJumpWithSeqGap)
+                                       : QLatin1String(NetworkMediaTexts::negTsJumpWithSeqGap));
                 if (!p->HasMarker())
-                    MediaLog::text(log,
-                                   100,
-                                   QStringLiteral("Sequence No. Jump & Timestamp Jump without Marked packet but jumps "
-                                                  "are not congruent: assuming ploss because we might have lost the "
-                                                  "marked pkt"));
+                    MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::jumpsNotCongruent));
             }
         }
     }
@@ -426,9 +417,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
             m_jitterUsecs = m_currentSourceInfo->INF_GetJitter() * (1000000 / R);
         else {
             m_jitterUsecs = m_currentSourceInfo->INF_GetJitter();
-            MediaLog::text(log,
-                           100,
-                           QStringLiteral("invalid acodec OR m_AudioCodec->getSampleRate() returned a value == 0 !!!"));
+            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::invalidCodecRate));
         }
     }
 
@@ -467,7 +456,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
                 m_eventTimedOut = true;
             }
         } else {
-            MediaLog::text(log, 100, QStringLiteral("Samplerate is 0, skipping..."));
+            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::zeroSampleRate));
         }
     }
     if (p->GetPayloadType() == 13 && m_codecPayloadType != 13)
@@ -485,7 +474,7 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
     talrtp::RTPPacket *p = m_currentPacket;
     Logger *log = getLogger();
     if (p->GetPayloadLength() < 4) {
-        MediaLog::text(log, 100, QStringLiteral("Received a telephone event packet shorter than 4 bytes"));
+        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::shortTelephoneEvent));
         return;
     }
     const unsigned char *payload = p->GetPayloadData();
@@ -500,13 +489,13 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
             m_dtmfRttUsecs = quint32(m_rtpSession->stopRttTimeMeasure() / 1000);
             MediaLog::text(log,
                            10000,
-                           QStringLiteral("we got the special DTMF event at %1 RTT is: %2")
+                           QString(QLatin1String(NetworkMediaTexts::rttDtmfEvent))
                                .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("hh:mm:ss.zzz")))
                                .arg(m_dtmfRttUsecs));
         } else if (e == m_rtpSession->getRttResponseDtmfCode()) {
             MediaLog::text(log,
                            1000,
-                           QStringLiteral("We received a DTMF that requests an RTT measure at ")
+                           QLatin1String(NetworkMediaTexts::rttDtmfRequest)
                                + QDateTime::currentDateTimeUtc().toString());
             if (m_rtpSession->isRttResponseEnabled()) {
                 Q_EMIT m_rtpSession->rttMeasureResponseRequested();
@@ -518,7 +507,7 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
 
     if (t != m_eventTimestamp) {
         if (m_eventTimedOut) {
-            MediaLog::text(log, 100, QStringLiteral("Previous telephone event timed out."));
+            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::eventTimedOut));
             m_eventTimedOut = false;
         }
         if (!p->HasMarker())
@@ -530,11 +519,7 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
         if (m_eventActive) {
             // The previous event never ended: close it under its own code and last duration.
             Q_EMIT sigDtmfStopped(m_lastEventCode, m_lastEventDuration);
-            MediaLog::text(
-                log,
-                100,
-                QStringLiteral(
-                    "Previous telephone event was closed without an explicit end (No packets with E bit set)."));
+            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::eventClosedWithoutEnd));
         }
         Q_EMIT sigDtmfStarted(e);
         m_eventActive = 1;
@@ -545,51 +530,35 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
     } else if (m_eventSeqNum == q) {
         MediaLog::text(log,
                        1000,
-                       m_eventActive ? QStringLiteral("Received (and ignored) a non conformant Telephone Event packet "
-                                                      "packet (repeated SN)")
-                                     : QStringLiteral("Received (and ignored) a non conformant Telephone Event packet "
-                                                      "(repeated SN, probably already timed out)"));
+                       m_eventActive ? QLatin1String(NetworkMediaTexts::eventRepeatedSn)
+                                     : QLatin1String(NetworkMediaTexts::eventRepeatedSnTimedOut));
         return;
     } else if (m_eventSeqNum > q) {
         MediaLog::text(log,
                        1000,
-                       m_eventActive ? QStringLiteral("Received (and ignored) a delayed (out of sequence) Telephone "
-                                                      "Event packet for an event currently active")
-                                     : QStringLiteral("Received (and ignored) a delayed (out of sequence) Telephone "
-                                                      "Event packet for an event probably already timed out "));
+                       m_eventActive ? QLatin1String(NetworkMediaTexts::eventDelayedActive)
+                                     : QLatin1String(NetworkMediaTexts::eventDelayedTimedOut));
         return;
     } else {
         if (m_eventSeqNum + 1 < q)
-            MediaLog::text(log,
-                           1000,
-                           QStringLiteral("Detected some lost packet in the currently active Telephone event"));
+            MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::eventLostPackets));
         if (p->HasMarker())
-            MediaLog::text(log,
-                           1000,
-                           QStringLiteral("Detected marked packet in the middle of a Telephone event. This is a non "
-                                          "standard behaviour."));
+            MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::eventMarkedMiddle));
         if (end) {
             if (m_eventActive) {
                 Q_EMIT sigDtmfStopped(e, d);
                 m_eventActive = 0;
             } else {
-                MediaLog::text(log, 1000, QStringLiteral("Received a repeated end packet for last telephone event"));
+                MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::eventRepeatedEnd));
             }
         } else if (!m_eventActive) {
             if (m_eventTimedOut)
-                MediaLog::text(
-                    log,
-                    1000,
-                    QStringLiteral("Received (and ignored) a middle packet for a  timed out Telephone event"));
+                MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::eventMiddleTimedOut));
             else
-                MediaLog::text(
-                    log,
-                    100,
-                    QStringLiteral("Received (and ignored) a middle packet for a  timed out Telephone event, "
-                                   "but time out flag is not active"));
+                MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::eventMiddleNoTimeoutFlag));
         }
         if (e != m_lastEventCode)
-            MediaLog::text(log, 100, QStringLiteral("Telephone event type changed during event! Very strange."));
+            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::eventTypeChanged));
     }
     m_eventTimestamp = t;
     m_eventSeqNum = q;
@@ -688,7 +657,7 @@ void NetworkAudioReaderThread::updateCurrentPLoss()
 void NetworkAudioReaderThread::updateRingDiscardRate()
 {
     if (m_AudioUnencodedBufferSizeInSamples == 0) {
-        MediaLog::text(getLogger(), 100, QStringLiteral("m_AudioUnencodedBufferSizeInSamples is not positive!!!"));
+        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::bufferSizeNotPositive));
     } else if (m_ring) {
         m_ringDiscardedPkts = m_ring->getCurrentSkippedSamples() / m_AudioUnencodedBufferSizeInSamples;
     }
@@ -696,7 +665,7 @@ void NetworkAudioReaderThread::updateRingDiscardRate()
         return;
     const float r = float(m_ringDiscardedPkts) / float(m_numberOfReceivedRTPPkts) * 100.0f;
     if (r >= 100) {
-        MediaLog::text(getLogger(), 100, QStringLiteral("Ring reports a ring loss greater then 100%!!! Ignoring it"));
+        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::ringLossOver100));
         return;
     }
     m_ringDiscardPercent = r;
@@ -709,8 +678,8 @@ void NetworkAudioReaderThread::updateCurrentRTTUSecs()
     Logger *log = getLogger();
     m_rtpSession->BeginDataAccess();
     if (!m_rtpSession->GotoFirstSource()) {
-        MediaLog::text(log, 100, QStringLiteral("Attention: GotoFirstSource returned false."));
-        MediaLog::text(log, 100, QStringLiteral("Attention: JRTPLIB has empty source list"));
+        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::noFirstSource));
+        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::emptySourceList));
         m_rtpSession->EndDataAccess();
         return;
     }
@@ -730,7 +699,7 @@ void NetworkAudioReaderThread::updateCurrentRTTUSecs()
         ++position;
     } while (m_rtpSession->GotoNextSource());
     if (position >= 3)
-        MediaLog::text(log, 100, QStringLiteral("Attention: JRTPLIB has more than 2 sources."));
+        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::tooManySources));
     m_rtpSession->EndDataAccess();
 }
 

@@ -2,6 +2,7 @@
 
 #include "MediaCodec.h"
 #include "MediaLog.h"
+#include "NetworkMediaTexts.h"
 #include "TALNetworkEngine.h"
 #include "TALRtpSession.h"
 
@@ -12,7 +13,7 @@ namespace
 // The tone's description with its digit masked: digits never reach a log.
 QString maskedTone(const DtmfTone &tone)
 {
-    return QStringLiteral("DTMF: * (char) * (rtpcode) -- duration: %1 (ms) %2 (samples) -- xmitted: %3")
+    return QString(QLatin1String(NetworkMediaTexts::maskedDtmfTone))
         .arg(tone.durationMs)
         .arg(tone.durationSamples)
         .arg(tone.xmittedSamples);
@@ -54,7 +55,7 @@ void NetworkAudioWriterThread::sendDtmf(const DtmfTone &tone)
 {
     // An unknown character keeps event code 0: it would be sent as the digit 0.
     if (!tone.valid) {
-        MediaLog::text(getLogger(), 100, QStringLiteral("Refusing to queue an unknown DTMF tone"));
+        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::unknownDtmfTone));
         return;
     }
     QMutexLocker lock(&m_dtmfQueueMutex);
@@ -75,7 +76,7 @@ void NetworkAudioWriterThread::sendRttMeasureRequest()
     tone.setVolume(m_rtpSession->getRttRequestDtmfVolume());
     MediaLog::text(getLogger(),
                    1000,
-                   QStringLiteral("Sending a RTT measure request via DTMF using DTMF event: %1at%2")
+                   QString(QLatin1String(NetworkMediaTexts::rttRequestViaDtmf))
                        .arg(tone.rtpCode)
                        .arg(QDateTime::currentDateTimeUtc().toString()));
     QMutexLocker lock(&m_dtmfQueueMutex);
@@ -94,9 +95,7 @@ void NetworkAudioWriterThread::sendRttMeasureResponse()
 void NetworkAudioWriterThread::setDTMFPayloadType(int payloadType)
 {
     if (payloadType < 96 || payloadType > 127) {
-        MediaLog::text(getLogger(),
-                       100,
-                       QStringLiteral("DTMF payload type cannot be changed to values outside the range 96-127"));
+        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::dtmfPayloadOutOfRange));
         return;
     }
     m_dtmfPayloadType = payloadType;
@@ -106,13 +105,13 @@ void NetworkAudioWriterThread::setDTMFPayloadType(int payloadType)
 void NetworkAudioWriterThread::setOwningLine(int line)
 {
     if (getLogger())
-        getLogger()->setModuleName(QStringLiteral("NAWT - Line %1").arg(line));
+        getLogger()->setModuleName(QString(QLatin1String(NetworkMediaTexts::writerModuleName)).arg(line));
 }
 
 int NetworkAudioWriterThread::vdRealStartStream()
 {
     if (!getCodec()) {
-        MediaLog::text(getLogger(), 10, QStringLiteral("Tried to start this device with an unassigned codec"));
+        MediaLog::text(getLogger(), 10, QLatin1String(NetworkMediaTexts::unassignedCodec));
         return -21;
     }
     return VirtualAudioOutputDevice::vdRealStartStream();
@@ -120,12 +119,12 @@ int NetworkAudioWriterThread::vdRealStartStream()
 
 void NetworkAudioWriterThread::run()
 {
-    MediaLog::text(getLogger(), 1000, QStringLiteral("Starting Network Writer Thread for this line"));
+    MediaLog::text(getLogger(), 1000, QLatin1String(NetworkMediaTexts::writerStart));
     m_networkMonitor->reset();
     if (!m_mediaBuffers.m_fixedMwAdaptedMediaBuffer && getCodec())
         bindCodec(getCodec(), nullptr, 0);
     VirtualAudioOutputDevice::run();
-    MediaLog::text(getLogger(), 1000, QStringLiteral("-------> Done with Network AUDIO Writer Thread for this line"));
+    MediaLog::text(getLogger(), 1000, QLatin1String(NetworkMediaTexts::writerDone));
 }
 
 void NetworkAudioWriterThread::threadBody()
@@ -140,11 +139,12 @@ void NetworkAudioWriterThread::write()
     if (!isInMainLoop() || !m_rtpSession) {
         MediaLog::text(getLogger(),
                        100,
-                       QStringLiteral("NAWT ") + getName() + QStringLiteral(" is not running: cannot write on it!"));
+                       QLatin1String(NetworkMediaTexts::writerNotRunningHead) + getName()
+                           + QLatin1String(NetworkMediaTexts::writerNotRunningTail));
         return;
     }
     if (isVadEnabled() && m_silence) {
-        MediaLog::text(getLogger(), 10000, QStringLiteral("VAD is enabled...no data will be sent on the network"));
+        MediaLog::text(getLogger(), 10000, QLatin1String(NetworkMediaTexts::vadEnabled));
         m_rtpSession->IncrementTimestampDefault();
         return;
     }
@@ -160,14 +160,14 @@ void NetworkAudioWriterThread::write()
         QMutexLocker lock(&m_dtmfQueueMutex);
         if (!m_dtmfQueue.isEmpty()) {
             DtmfTone &tone = m_dtmfQueue.first();
-            MediaLog::text(getLogger(), 10000, QStringLiteral("Sending a DTMF for ") + maskedTone(tone));
+            MediaLog::text(getLogger(), 10000, QLatin1String(NetworkMediaTexts::sendingDtmf) + maskedTone(tone));
             tone.incrementTimestamp();
             const unsigned char *payload = tone.data();
             if (tone.rtpCode == m_rtpSession->getRttRequestDtmfCode() && !tone.isPartiallyTransmitted()
                 && !m_rtpSession->isRttRequestPending()) {
                 MediaLog::text(getLogger(),
                                10000,
-                               QStringLiteral("Starting Dtmf-RTT Request at ")
+                               QLatin1String(NetworkMediaTexts::dtmfRttRequestStart)
                                    + QDateTime::currentDateTimeUtc().toString(QStringLiteral("hh:mm:ss.zzz")));
                 m_rtpSession->startRttTimeMeasure();
             }

@@ -293,7 +293,7 @@ void AudioCardRWMediaInterface::processCapture(char *captured)
         }
         if (reads > 1)
             qDebug().noquote()
-                << QStringLiteral("->>>>>>>>> Skipped %1msecs in the echo ring.").arg((reads - 1) * usecs / 1000);
+                << QString(QLatin1String(MediaCoreTexts::echoRingSkipped)).arg((reads - 1) * usecs / 1000);
         haveReference = reads > 0;
     }
     if (m_audioInfo->echoCancelStarted && captured != b.m_encodedMediaBuffer) {

@@ -72,7 +72,7 @@ void TALNetworkEngine::increaseTimeSinceLastMediaSeen()
         && m_ticksWithoutMedia % m_missingMediaThreshold == 0) {
         MediaLog::text(logger,
                        100,
-                       QStringLiteral("RTP media has been missing for more than %1ms").arg(m_missingMediaThreshold));
+                       QString(QLatin1String(NetworkMediaTexts::mediaMissing)).arg(m_missingMediaThreshold));
         m_missingMediaSignalled = true;
         Q_EMIT timeoutForMissingMediaElapsed();
     }
@@ -82,10 +82,7 @@ void TALNetworkEngine::resetTimeSinceLastMediaSeen()
 {
     m_ticksWithoutMedia = 0;
     if (m_missingMediaSignalled) {
-        MediaLog::text(
-            logger,
-            1000,
-            QStringLiteral("An RTP packet arrived after missing media threshold was triggered, resetting flag"));
+        MediaLog::text(logger, 1000, QLatin1String(NetworkMediaTexts::mediaBack));
         m_missingMediaSignalled = false;
         Q_EMIT missingMediaRestarted();
     }

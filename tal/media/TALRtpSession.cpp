@@ -37,8 +37,8 @@ TALRtpSession::TALRtpSession(const QString &lineName, const QString &logFile)
     , m_tosMarker(&tosm)
 {
     m_logger = Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
-                   ->createFileLogger(QStringLiteral("RTP SESSION FOR LINE") + lineName, logFile);
-    m_logger->setModuleName(QStringLiteral("RTP SESSION FOR LINE") + lineName);
+                   ->createFileLogger(QLatin1String(NetworkMediaTexts::rtpSessionName) + lineName, logFile);
+    m_logger->setModuleName(QLatin1String(NetworkMediaTexts::rtpSessionName) + lineName);
     m_rttRequestTimer->setSingleShot(false);
     connect(m_rttRequestTimer, &QTimer::timeout, this, &TALRtpSession::rttMeasureRequested);
     m_transmissionParams.usePortRange = false;
@@ -94,12 +94,12 @@ int TALRtpSession::createNewRtpSession(int localPort,
 int TALRtpSession::addRtpDestination(const QString &address, int port, int payloadType, unsigned timestampIncrement)
 {
     const talrtp::RTPIPv4Address destination = translateQString2RTPAddress(address, port);
-    MediaLog::text(m_logger, 1000, QStringLiteral("Adding RTP destination (%1:%2)").arg(address).arg(port));
+    MediaLog::text(m_logger, 1000, QString(QLatin1String(NetworkMediaTexts::addingDestination)).arg(address).arg(port));
     const int result = AddDestination(destination);
     if (result < 0) {
         MediaLog::text(m_logger,
                        10,
-                       QStringLiteral("Could not add the desired destination (%1:%2) error was: %3")
+                       QString(QLatin1String(NetworkMediaTexts::addDestinationFailed))
                            .arg(address)
                            .arg(port)
                            .arg(QString::fromStdString(talrtp::RTPGetErrorString(result))));
@@ -122,7 +122,7 @@ int TALRtpSession::changeRtpDestination(const talrtp::RTPIPv4Address &address)
     const int result = AddDestination(address);
     const QString text = translateRTPAddress2QString(address);
     if (result < 0) {
-        const QString message = QStringLiteral("Could not change the desired destination (%1:%2) error was: %3")
+        const QString message = QString(QLatin1String(NetworkMediaTexts::changeDestinationFailed))
                                     .arg(text)
                                     .arg(address.GetPort())
                                     .arg(QString::fromStdString(talrtp::RTPGetErrorString(result)));
@@ -147,11 +147,7 @@ int TALRtpSession::setRTPSessionDSCP(unsigned char dscp)
     m_sessionDscp = v;
     if (v == dscp)
         return 0;
-    MediaLog::text(m_logger,
-                   100,
-                   QStringLiteral("Unable to set QoS DSCP to desired value of %1 adjusted to acceptable value of %2")
-                       .arg(dscp)
-                       .arg(v));
+    MediaLog::text(m_logger, 100, QString(QLatin1String(NetworkMediaTexts::dscpAdjusted)).arg(dscp).arg(v));
     return -681;
 }
 
@@ -161,13 +157,10 @@ int TALRtpSession::setRTPSessionDSCPForDestination(unsigned char dscp, const QSt
         return 0;
     const bool failed = m_tosMarker->setDscpForSocket(GetRTPSocket(), dscp, address, port);
     if (failed) {
-        MediaLog::text(m_logger,
-                       100,
-                       QStringLiteral("Unable to set QoS value of %1 for media stream to %2%3Error is  %4")
-                           .arg(dscp)
-                           .arg(address)
-                           .arg(port)
-                           .arg(int(failed)));
+        MediaLog::text(
+            m_logger,
+            100,
+            QString(QLatin1String(NetworkMediaTexts::qosFailed)).arg(dscp).arg(address).arg(port).arg(int(failed)));
         return -682;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "ReSdpNegotiator.h"
 
+#include "SipTexts.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDateTime>
@@ -46,11 +47,16 @@ QVector<NetMediaFlowInfo> ReSdpNegotiator::negotiateSdp(QString &offered, QStrin
     makeOffer(offered, local);
     makeOffer(answered, remote);
     const QVector<NetMediaFlowInfo> flows = negotiateSdp(local, remote, telephoneEventPt);
-    log(1000, QStringLiteral("Negotiated media flows follows..."));
+    log(1000, QLatin1String(SipTexts::negotiatedFlows));
     for (const NetMediaFlowInfo &f : flows) {
-        log(1000, QStringLiteral("Flow to %1:%2 negotiated codecs follow...").arg(f.remoteAddress).arg(f.remotePort));
+        log(1000, QString(QLatin1String(SipTexts::flowCodecsFollow)).arg(f.remoteAddress).arg(f.remotePort));
         for (const CodecParams &c : f.codecs)
-            log(1000, QStringLiteral("%1 %2 %3 %4").arg(c.name).arg(c.clockRate).arg(c.payloadType).arg(c.notAudio));
+            log(1000,
+                QString(QLatin1String(SipTexts::codecRow))
+                    .arg(c.name)
+                    .arg(c.clockRate)
+                    .arg(c.payloadType)
+                    .arg(c.notAudio));
     }
     return flows;
 }
@@ -62,32 +68,29 @@ ReSdpNegotiator::negotiateSdp(const SdpSession &offered, const SdpSession &answe
     const QString address = answered.connectionAddress();
     const QVector<SdpMedium> answeredMedia = answered.media();
     const QVector<SdpMedium> offeredMedia = offered.media();
-    log(10000, QLatin1String("There are # of answered media: ") + QString::number(answeredMedia.size()));
-    log(10000, QLatin1String("There are # of offered media: ") + QString::number(offeredMedia.size()));
+    log(10000, QLatin1String(SipTexts::answeredMediaCount) + QString::number(answeredMedia.size()));
+    log(10000, QLatin1String(SipTexts::offeredMediaCount) + QString::number(offeredMedia.size()));
 
     for (int i = 0; i < answeredMedia.size(); ++i) {
         const SdpMedium &ans = answeredMedia.at(i);
         log(10000,
-            QStringLiteral("Examining answered media session: %1 %2 %3 %4")
-                .arg(ans.name, ans.protocol)
-                .arg(ans.port)
-                .arg(address));
+            QString(QLatin1String(SipTexts::examiningAnswered)).arg(ans.name, ans.protocol).arg(ans.port).arg(address));
         NetMediaFlowInfo flow(i, flowTypeOf(ans.name));
         flow.remoteAddress = address;
         flow.remotePort = ans.port;
         for (const SdpMedium &off : offeredMedia) {
-            log(10000, QStringLiteral("Offer session: %1 %2 %3").arg(off.name, off.protocol).arg(off.port));
+            log(10000, QString(QLatin1String(SipTexts::offerSession)).arg(off.name, off.protocol).arg(off.port));
             if (off.name != ans.name) {
                 log(10,
-                    QLatin1String("This answered media is not compatible with the above: ") + off.name
-                        + QLatin1String("(this)  vs  ") + ans.name + QLatin1String("(answered)"));
+                    QLatin1String(SipTexts::answeredNotCompatible) + off.name + QLatin1String(SipTexts::answeredVsThis)
+                        + ans.name + QLatin1String(SipTexts::answeredTail));
                 continue;
             }
-            log(10000, QStringLiteral("Ok this media is compatible with the answered one we're examining"));
+            log(10000, QLatin1String(SipTexts::mediaCompatible));
             for (const SdpCodec &c : off.codecs)
-                log(10000, QStringLiteral("Offer contains codec: %1 %2").arg(c.name).arg(c.rate));
+                log(10000, QString(QLatin1String(SipTexts::offerCodec)).arg(c.name).arg(c.rate));
             for (const SdpCodec &c : ans.codecs)
-                log(10000, QStringLiteral("Answer contains codec: %1 %2").arg(c.name).arg(c.rate));
+                log(10000, QString(QLatin1String(SipTexts::answerCodec)).arg(c.name).arg(c.rate));
 
             telephoneEventPt = -1;
             for (const SdpCodec &c : ans.codecs) {
@@ -97,17 +100,17 @@ ReSdpNegotiator::negotiateSdp(const SdpSession &offered, const SdpSession &answe
                 }
             }
             if (telephoneEventPt >= 0)
-                log(10000, QLatin1String("Offered TEL ptype is: ") + QString::number(telephoneEventPt));
+                log(10000, QLatin1String(SipTexts::offeredTelPt) + QString::number(telephoneEventPt));
             else
-                log(100, QStringLiteral("Tel Event was NOT found in this SDP"));
+                log(100, QLatin1String(SipTexts::telEventMissing));
 
             const SdpCodec match = off.findFirstMatchingCodec(ans.codecs);
             if (match.name.isEmpty()) {
-                log(10, QStringLiteral("Did not find any matching codec"));
+                log(10, QLatin1String(SipTexts::noMatchingCodec));
                 continue;
             }
             log(10000,
-                QStringLiteral("First matching codec is: %1 %2 %3")
+                QString(QLatin1String(SipTexts::firstMatchingCodec))
                     .arg(match.name)
                     .arg(match.payloadType)
                     .arg(match.rate));

@@ -75,12 +75,10 @@ int ReSipHandler::sendReInvite(MoIpLine *line, const QString &sdp)
         ResipCallData *record = callDataOf(line);
         if (!record || !record->session || line->getLineStatus() != MoIpLine::CallInProgress) {
             m_logger->log(10,
-                          QLatin1String("Cannot find a valid handle to send a re-INVITE on line ")
-                              + QString::number(line ? line->getLineId() : -1));
+                          QLatin1String(SipTexts::reInviteNoHandle) + QString::number(line ? line->getLineId() : -1));
             return -400;
         }
-        m_logger->log(1000,
-                      QLatin1String("Creating a new SDP offer for call on line ") + QString::number(line->getLineId()));
+        m_logger->log(1000, QLatin1String(SipTexts::creatingSdpOffer) + QString::number(line->getLineId()));
         SdpSession offer;
         ReSdpNegotiator::makeOffer(sdp, offer);
         // A new offer in the session: same origin, next version.
@@ -97,7 +95,7 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
     if (!record || !line) {
-        m_logger->log(10, QStringLiteral("Could not find line associated to this answered call"));
+        m_logger->log(10, QLatin1String(SipTexts::noLineAnswered));
         return;
     }
     const QString answer = SipMessageText::bodyOf(sip);
@@ -126,9 +124,7 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
     // An answer without a usable medium, or whose media cannot be set up, ends the call: the
     // engine is told of the failed negotiation.
     if (flows.isEmpty() || flows.first().codecs.isEmpty()) {
-        m_logger->log(50,
-                      QLatin1String("No medium could be negotiated with the answer on line ")
-                          + QString::number(line->getLineId()));
+        m_logger->log(50, QLatin1String(SipTexts::noMediumNegotiated) + QString::number(line->getLineId()));
         Q_EMIT m_notifier->receivedNegotiationError(line->getLineId());
         return;
     }
@@ -174,7 +170,7 @@ void ReSipHandler::judgeHoldAnswer(MoIpLine *line, const QString &answer)
         return;
     }
     line->setLineOnHoldStatus(MoIpLine::FullDuplex);
-    m_logger->log(1000, QStringLiteral("Line's status is again FullDuplex"));
+    m_logger->log(1000, QLatin1String(SipTexts::lineFullDuplexAgain));
     if (requested == ReqFullDuplex)
         Q_EMIT m_notifier->onHoldRequestOk(id, answer);
     else
@@ -201,9 +197,6 @@ void ReSipHandler::onReInviteResponse(int status, ResipCallData *record, MoIpLin
     m_challengesAnswered[record->session] = 0;
     const int reverted = line->revertOnHoldStatus();
     m_logger->log(100,
-                  QStringLiteral("The re-INVITE on line %1 was refused with %2, the hold state is again %3")
-                      .arg(line->getLineId())
-                      .arg(status)
-                      .arg(reverted));
+                  QString(QLatin1String(SipTexts::reInviteRefused)).arg(line->getLineId()).arg(status).arg(reverted));
     Q_EMIT m_notifier->onHoldRequestFail(line->getLineId());
 }

@@ -56,7 +56,9 @@ QString summary(int status, const sip_t *sip)
 {
     if (!sip || !sip->sip_status)
         return QString::number(status);
-    return QStringLiteral("SIP/2.0 %1 %2").arg(status).arg(QString::fromLatin1(sip->sip_status->st_phrase));
+    return QString(QLatin1String(SipTexts::statusSummary))
+        .arg(status)
+        .arg(QString::fromLatin1(sip->sip_status->st_phrase));
 }
 } // namespace
 
@@ -142,18 +144,13 @@ QSharedPointer<SipUserProfile> ReSipHandler::createUserProfileForAccount(SipAcco
     profile->outboundProxy = QLatin1String("sip:") + proxy;
     if (m_natTraversalMethod == TAL::NAT_REREGISTER_RECEIVED_RPORT) {
         if (!m_natPublicAddress.isEmpty()) {
-            m_logger->log(1000,
-                          QStringLiteral("reREGISTER with discovered \"received\" and \"rport\" was selected as NAT "
-                                         "traversal method..."));
+            m_logger->log(1000, QLatin1String(SipTexts::natRport));
             overrideProfileWithHostAndPort(*profile, m_natPublicAddress, QString::number(m_natPublicPort));
         } else {
-            m_logger->log(10,
-                          QStringLiteral("reREGISTER with discovered \"received\" and \"rport\" was selected as NAT "
-                                         "traversal method, but the address is empty!"));
+            m_logger->log(10, QLatin1String(SipTexts::natRportEmpty));
         }
     } else if (m_natTraversalMethod == TAL::NAT_STUN) {
-        m_logger->log(1000,
-                      QStringLiteral("STUN was selected as NAT traversal method using STUN discovered ip and port..."));
+        m_logger->log(1000, QLatin1String(SipTexts::natStun));
         const SipTuple mapped = getStunAddress();
         // Without an answer an override would advertise an empty host and port 0.
         if (mapped.port != 0)
@@ -161,7 +158,7 @@ QSharedPointer<SipUserProfile> ReSipHandler::createUserProfileForAccount(SipAcco
         else
             m_logger->log(100, QLatin1String(SipTexts::stunNoResult));
     } else {
-        m_logger->log(1000, QStringLiteral("There was NO NAT traversal method selected, going vanilla..."));
+        m_logger->log(1000, QLatin1String(SipTexts::natNone));
     }
     return profile;
 }
@@ -226,7 +223,7 @@ int ReSipHandler::registerNow(int index)
 
     qDebug() << SipTexts::registerContact << contactUserFor(index);
     printToStdout(
-        QStringLiteral("Sending register for Uac: \n%1\n").arg(QString::asprintf("%p", static_cast<void *>(nh))));
+        QString(QLatin1String(SipTexts::sendingRegister)).arg(QString::asprintf("%p", static_cast<void *>(nh))));
     nua_register(nh,
                  NUTAG_REGISTRAR(registrar.constData()),
                  SIPTAG_EXPIRES_STR(expires.constData()),
@@ -252,8 +249,8 @@ int ReSipHandler::unregisterNow(int index)
         nua_unregister(usage->handle, TAG_END());
     } else {
         m_logger->log(10,
-                      QLatin1String("Trying to unregister an account (") + QString::number(index)
-                          + QLatin1String(") that did not have a stored registration handle"));
+                      QLatin1String(SipTexts::unregisterNoHandleHead) + QString::number(index)
+                          + QLatin1String(SipTexts::unregisterNoHandleTail));
     }
     return 0;
 }
@@ -294,7 +291,7 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
     const auto found = m_registrations.constFind(nh);
     const QList<SipAccount *> &accounts = m_settings->getAccountList();
     if (found == m_registrations.constEnd() || *found >= accounts.size()) {
-        m_logger->log(10, QStringLiteral("Could not find any account for this registration event"));
+        m_logger->log(10, QLatin1String(SipTexts::noAccountForRegistration));
         return;
     }
     const int index = *found;
@@ -310,7 +307,7 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
         onRegisterSuccess(nh, index, sip);
         return;
     }
-    printToStdout(QLatin1String("\nname: ClientRegistration-onFailure - ") + summary(status, sip) + QLatin1Char('\n'));
+    printToStdout(QLatin1String(SipTexts::regFailure) + summary(status, sip) + QLatin1Char('\n'));
     account->storeRegisterCallId(sip && sip->sip_call_id ? QString::fromLatin1(sip->sip_call_id->i_id) : QString());
     // A refresh that fails leaves the account unregistered.
     account->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
@@ -322,7 +319,7 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
 void ReSipHandler::onRegisterSuccess(nua_handle_s *nh, int index, const void *message)
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
-    printToStdout(QLatin1String("name: ClientRegistration-onSuccess - ") + summary(200, sip) + QLatin1Char('\n'));
+    printToStdout(QLatin1String(SipTexts::regSuccess) + summary(200, sip) + QLatin1Char('\n'));
     SipAccount *account = m_settings->getAccountList().at(index);
     account->setAccountState(SipAccount::ACCOUNT_REGISTERED);
     const QString callId = sip && sip->sip_call_id ? QString::fromLatin1(sip->sip_call_id->i_id) : QString();
@@ -332,7 +329,7 @@ void ReSipHandler::onRegisterSuccess(nua_handle_s *nh, int index, const void *me
 
     if (m_natTraversalMethod == TAL::NAT_REREGISTER_RECEIVED_RPORT) {
         if (!m_natPublicAddress.isEmpty()) {
-            m_logger->log(1000, QLatin1String("public ip address was already set to: ") + m_natPublicAddress);
+            m_logger->log(1000, QLatin1String(SipTexts::publicIpAlreadySet) + m_natPublicAddress);
         } else if (sip && sip->sip_via) {
             const sip_via_t *via = sip->sip_via;
             const QString sentHost = QString::fromLatin1(via->v_host);
@@ -371,7 +368,7 @@ void ReSipHandler::onRegisterSuccess(nua_handle_s *nh, int index, const void *me
 void ReSipHandler::onRegisterRemoved(nua_handle_s *nh, int, const void *message)
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
-    printToStdout(QStringLiteral("\nname: ClientRegistration-onRemoved\n"));
+    printToStdout(QLatin1String(SipTexts::regRemoved));
     if (sip)
         for (const sip_contact_t *m = sip->sip_contact; m; m = m->m_next)
             qDebug() << SipTexts::removedContact << QString::fromLatin1(m->m_url->url_user)
@@ -380,10 +377,11 @@ void ReSipHandler::onRegisterRemoved(nua_handle_s *nh, int, const void *message)
     if (!sip || !sip->sip_call_id)
         return;
     const QString callId = QString::fromLatin1(sip->sip_call_id->i_id);
-    m_logger->log(1000, QLatin1String("Register w callId") + callId + QLatin1String("was removed"));
+    m_logger->log(1000,
+                  QLatin1String(SipTexts::registerCallIdHead) + callId + QLatin1String(SipTexts::registerCallIdTail));
     const auto pending = m_pendingReRegistrations.find(callId);
     if (pending != m_pendingReRegistrations.end()) {
-        m_logger->log(1000, QStringLiteral("But was set to be re-registered w a new IP and port, doing ti now"));
+        m_logger->log(1000, QLatin1String(SipTexts::reRegisterNow));
         const int index = *pending;
         m_pendingReRegistrations.erase(pending);
         registerNow(index);
@@ -401,10 +399,7 @@ void ReSipHandler::forgetRegistration(nua_handle_s *nh)
 void ReSipHandler::onInternalRegisterRefreshRequest(int index)
 {
     if (QThread::currentThread() != thread()) {
-        m_logger->log(
-            1000,
-            QStringLiteral("thread is wrong... calling void ReSipHandler::onInternalRegisterRefreshRequest(int)"
-                           "on the RESIP thread"));
+        m_logger->log(1000, QLatin1String(SipTexts::refreshWrongThread));
         QMetaObject::invokeMethod(
             this,
             [this, index] {

@@ -27,7 +27,9 @@ namespace
 {
 QString describe(const QString &type, int length)
 {
-    return QStringLiteral("(%1, %2 characters)").arg(type.isEmpty() ? QStringLiteral("no type") : type).arg(length);
+    return QString(QLatin1String(SipTexts::bodyDescription))
+        .arg(type.isEmpty() ? QLatin1String(SipTexts::bodyNoType) : type)
+        .arg(length);
 }
 
 // The keypad character of a DTMF relay body; 0 when the body names none.
@@ -44,28 +46,28 @@ int ReSipHandler::sendInfo(MoIpLine *line, const QString &body, const QString &c
     return runSerialised([&] {
         const QString id = QString::number(line ? line->getLineId() : -1);
         if (!line || !line->getSipSessionHandle()) {
-            m_logger->log(10, QLatin1String("Cannot find the handle for the call to send an INFO on line ") + id);
+            m_logger->log(10, QLatin1String(SipTexts::infoNoHandle) + id);
             return -400;
         }
         ResipCallData *record = callDataOf(line);
         if (!record || !record->session || line->getLineStatus() != MoIpLine::CallInProgress) {
-            m_logger->log(10, QLatin1String("Cannot find a valid handle for the call to send an INFO on line ") + id);
+            m_logger->log(10, QLatin1String(SipTexts::infoInvalidHandle) + id);
             return -400;
         }
         const QStringList parts = contentType.split(QLatin1Char('/'));
         if (parts.size() != 2) {
-            m_logger->log(50, QLatin1String("Invalid content-type for SIP INFO: ") + parts.join(QLatin1Char(' ')));
+            m_logger->log(50, QLatin1String(SipTexts::infoBadContentType) + parts.join(QLatin1Char(' ')));
             return -3;
         }
         // A tone the keypad does not know is refused rather than sent to the peer.
         if (contentType == DtmfTone::DTMF_SIP_PAYLOAD && !DtmfTone(dtmfSignalOf(body), 100).valid) {
-            m_logger->log(50, QLatin1String("Refusing a DTMF INFO without a valid tone on line ") + id);
+            m_logger->log(50, QLatin1String(SipTexts::infoBadTone) + id);
             return -3;
         }
         const QByteArray type = contentType.toLatin1();
         const QByteArray payload = body.toLatin1();
         m_logger->log(10000,
-                      QLatin1String("Sending an INFO on line ") + id + QLatin1Char(' ')
+                      QLatin1String(SipTexts::sendingInfo) + id + QLatin1Char(' ')
                           + describe(contentType, body.size()));
         nua_info(record->session,
                  SIPTAG_CONTENT_TYPE_STR(type.constData()),
@@ -81,8 +83,7 @@ void ReSipHandler::onInfoResponse(int status, const void *message)
     if (status < 300)
         return;
     m_logger->log(100,
-                  QLatin1String("The following SIP INFO could not be delivered: ") + QString::number(status)
-                      + QLatin1Char(' ')
+                  QLatin1String(SipTexts::infoNotDelivered) + QString::number(status) + QLatin1Char(' ')
                       + QString::fromLatin1(sip && sip->sip_status ? sip->sip_status->st_phrase : ""));
 }
 
@@ -92,12 +93,12 @@ void ReSipHandler::onIncomingInfo(nua_handle_s *nh, const void *message)
     const ResipCallData *record = m_calls.value(nh);
     const int line = record ? record->lineId : -1;
     if (!record)
-        m_logger->log(10, QStringLiteral("Could not determine line of the received INFO, this should NOT happen"));
+        m_logger->log(10, QLatin1String(SipTexts::infoNoLine));
     const QString body = SipMessageText::bodyOf(sip);
     if (body.isEmpty())
-        m_logger->log(100, QLatin1String("Could not parse body of received INFO on line ") + QString::number(line));
+        m_logger->log(100, QLatin1String(SipTexts::infoBadBody) + QString::number(line));
     m_logger->log(10000,
-                  QLatin1String("Received an INFO on line ") + QString::number(line) + QLatin1String(": ")
+                  QLatin1String(SipTexts::infoReceived) + QString::number(line) + QLatin1String(": ")
                       + describe(SipMessageText::contentTypeOf(sip), body.size()));
     // The stack answers the INFO with 200.
     Q_EMIT m_notifier->receivedInfo(line, body);
@@ -122,16 +123,16 @@ void ReSipHandler::onIncomingMessage(nua_handle_s *nh, const void *message)
         // Within a call: reported like an INFO.
         const QString body = SipMessageText::decodedBodyOf(sip);
         m_logger->log(100,
-                      QLatin1String("Received a SIP MESSAGE within dialog on line") + QString::number(record->lineId)
-                          + QLatin1Char(' ') + describe(type, body.size()));
-        m_logger->log(100, QStringLiteral("Notifiying app as if it was an INFO"));
+                      QLatin1String(SipTexts::messageInDialog) + QString::number(record->lineId) + QLatin1Char(' ')
+                          + describe(type, body.size()));
+        m_logger->log(100, QLatin1String(SipTexts::messageAsInfo));
         nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
         Q_EMIT m_notifier->receivedInfo(record->lineId, body);
         return;
     }
     // Outside a dialog only from our own PBX, or addressed to the contact we registered there.
     if (!isFromPbxOrToContact(sip)) {
-        m_logger->log(100, QStringLiteral("Refusing a MESSAGE that came neither from the PBX nor to our contact"));
+        m_logger->log(100, QLatin1String(SipTexts::messageRefused));
         nua_respond(nh, SIP_403_FORBIDDEN, NUTAG_WITH_THIS(m_nua), TAG_END());
         nua_handle_destroy(nh);
         return;
@@ -140,11 +141,12 @@ void ReSipHandler::onIncomingMessage(nua_handle_s *nh, const void *message)
     const QString to = aorOf(sip->sip_to ? sip->sip_to->a_url : nullptr);
     const QString body = SipMessageText::decodedBodyOf(sip);
     m_logger->log(1000,
-                  QLatin1String("Received a SIP MESSAGE without dialog:\n") + QLatin1String(" From:") + from
-                      + QLatin1String("\n To: ") + to + QLatin1String("\n Body: ") + describe(type, body.size()));
+                  QLatin1String(SipTexts::messageNoDialog) + QLatin1String(SipTexts::messageFrom) + from
+                      + QLatin1String(SipTexts::messageTo) + to + QLatin1String(SipTexts::messageBody)
+                      + describe(type, body.size()));
     nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
     nua_handle_destroy(nh);
-    m_logger->log(1000, QStringLiteral("Accepted the SIP MESSAGE"));
+    m_logger->log(1000, QLatin1String(SipTexts::messageAccepted));
     Q_EMIT m_notifier->receivedMsg(-1, from, to, body);
 }
 
@@ -170,8 +172,8 @@ QSharedPointer<SipUserProfile> ReSipHandler::profileFor(int account, const char 
     QSharedPointer<SipUserProfile> profile = sipAccount->getUserProfile();
     if (!profile) {
         m_logger->log(100,
-                      QLatin1String("UserProfile was not set for account ") + QString::number(getActiveSipAccount())
-                          + QLatin1String("Creating one before sending ") + QLatin1String(purpose)
+                      QLatin1String(SipTexts::noUserProfile) + QString::number(getActiveSipAccount())
+                          + QLatin1String(SipTexts::creatingProfileFor) + QLatin1String(purpose)
                           + QLatin1String("..."));
         profile = createUserProfileForAccount(sipAccount);
         sipAccount->storeUserProfile(profile);

@@ -84,14 +84,14 @@ int ReSipHandler::sendInvite(MoIpLine *line,
                              const TalCallOptions &options)
 {
     return runSerialised([&] {
-        m_logger->log(1000, QLatin1String("Requesting a call to ") + destination);
+        m_logger->log(1000, QLatin1String(SipTexts::requestingCall) + destination);
         SdpSession offer;
         ReSdpNegotiator::makeOffer(sdp, offer);
         QString target = destination;
         const auto tcp = TAL::CallSignalingTransportProtocol::TCP;
         const auto tls = TAL::CallSignalingTransportProtocol::TLS;
         if (options.transportProtocol() == tcp || m_settings->getSignalingTransportProtocol() == tcp) {
-            m_logger->log(1000, QLatin1String("Forcing TCP transport to request a call to ") + destination);
+            m_logger->log(1000, QLatin1String(SipTexts::forcingTcpCall) + destination);
             target += QLatin1String(";transport=tcp");
         } else if (options.transportProtocol() == tls || m_settings->getSignalingTransportProtocol() == tls) {
             target.replace(QLatin1String("sip:"), QLatin1String("sips:"));
@@ -104,8 +104,8 @@ int ReSipHandler::sendInvite(MoIpLine *line,
         QSharedPointer<SipUserProfile> profile = account->getUserProfile();
         if (!profile) {
             m_logger->log(100,
-                          QLatin1String("UserProfile was not set for account ") + QString::number(index)
-                              + QLatin1String("Creating one before sending INVITE..."));
+                          QLatin1String(SipTexts::noUserProfile) + QString::number(index)
+                              + QLatin1String(SipTexts::creatingProfileInvite));
             profile = createUserProfileForAccount(account);
             account->storeUserProfile(profile);
         }
@@ -204,7 +204,7 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
     }
     // Out of dialog only from our own PBX, or addressed to the contact we registered there.
     if (contactAccount < 0 && !isTrustedSource(sip)) {
-        m_logger->log(100, QStringLiteral("Refusing an INVITE that came neither from the PBX nor to our contact"));
+        m_logger->log(100, QLatin1String(SipTexts::inviteRefused));
         rejectIncoming(nh, 403);
         return;
     }
@@ -213,25 +213,24 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
     int uriIndex = accounts.indexOf(findSipAccountWithFrom(requestUser + QLatin1String("@")));
     if (uriIndex < 0)
         uriIndex = contactAccount;
-    m_logger->log(10000, QLatin1String("Sip account that should receive this INVITE: ") + QString::number(toIndex));
+    m_logger->log(10000, QLatin1String(SipTexts::inviteAccount) + QString::number(toIndex));
     if (toIndex < 0 && uriIndex < 0) {
         m_logger->log(100,
-                      QLatin1String("Received an INVITE with a destination header (") + toAor
-                          + QLatin1String(") that does not belong to any of our accounts: rejecting it."));
+                      QLatin1String(SipTexts::inviteForeignHead) + toAor + QLatin1String(SipTexts::inviteForeignTail));
         rejectIncoming(nh, 404);
         return;
     }
     MoIpLine *line = nullptr;
     if (record->lineId < 0) {
         if (isDNDEnabled()) {
-            m_logger->log(1000, QStringLiteral("Rejecting a new incoming call because DND is set"));
+            m_logger->log(1000, QLatin1String(SipTexts::dndReject));
             rejectIncoming(nh, 486);
             return;
         }
-        m_logger->log(1000, QStringLiteral("Could not find line associated, allocating a new one"));
+        m_logger->log(1000, QLatin1String(SipTexts::allocatingLine));
         line = m_lines ? m_lines->getFreeLine() : nullptr;
         if (!line) {
-            m_logger->log(10, QStringLiteral("Could not reserve a line for this incoming call"));
+            m_logger->log(10, QLatin1String(SipTexts::noLineReserved));
             rejectIncoming(nh, 486);
             return;
         }
@@ -253,8 +252,8 @@ void ReSipHandler::onOffer(ResipCallData *record, MoIpLine *line, const void *me
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
     if (!line) {
-        m_logger->log(10, QStringLiteral("Could not determine line of the received INVITE, this should NOT happen"));
-        m_logger->log(10, QStringLiteral("Cannot continue with INVITE handling without line, ignoring it"));
+        m_logger->log(10, QLatin1String(SipTexts::inviteNoLine));
+        m_logger->log(10, QLatin1String(SipTexts::inviteWithoutLine));
         return;
     }
     const QString body = bodyOf(sip);
@@ -283,9 +282,9 @@ void ReSipHandler::answerReInvite(ResipCallData *record, MoIpLine *line, const v
         return;
     }
     m_logger->log(1000,
-                  QLatin1String("Arrived a re-INVITE for call on line ") + QString::number(line->getLineId())
-                      + QLatin1String(" currently ignoring it..."));
-    m_logger->log(1000, QStringLiteral("Sending a 200 Ok for reINVITE arrived on line"));
+                  QLatin1String(SipTexts::reInviteArrived) + QString::number(line->getLineId())
+                      + QLatin1String(SipTexts::reInviteIgnored));
+    m_logger->log(1000, QLatin1String(SipTexts::reInviteOk));
     if (!bodyOf(sip).isEmpty())
         line->setRemoteSDP(bodyOf(sip));
     const QString contact = SipMessageText::contactHostOf(sip);
@@ -338,7 +337,7 @@ void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const voi
         Q_EMIT m_notifier->received180(line->getLineId());
     } else if (status == 183) {
         if (line->getLineStatus() == MoIpLine::LineSessionProgress) {
-            m_logger->log(100, QStringLiteral("Line was already in SessionProgress ignoring event..."));
+            m_logger->log(100, QLatin1String(SipTexts::alreadyInProgress));
             return;
         }
         const QString body = bodyOf(sip);
@@ -377,7 +376,7 @@ void ReSipHandler::handleCallEstablishedEvent(ResipCallData *record)
 {
     MoIpLine *line = record && m_lines ? m_lines->getLine(record->lineId) : nullptr;
     if (!line) {
-        m_logger->log(10, QStringLiteral("Could not find line associated to this established call"));
+        m_logger->log(10, QLatin1String(SipTexts::noLineEstablished));
         return;
     }
     if (line->getLineStatus() == MoIpLine::CallInProgress) {
@@ -420,17 +419,17 @@ void ReSipHandler::onCallState(nua_handle_s *nh, ResipCallData *record, const vo
 void ReSipHandler::onTerminated(ResipCallData *record)
 {
     if (!record) {
-        m_logger->log(10, QStringLiteral("Could not find line associated to this terminated call"));
+        m_logger->log(10, QLatin1String(SipTexts::noLineTerminated));
         return;
     }
     MoIpLine *line = m_lines ? m_lines->getLine(record->lineId) : nullptr;
     if (!line) {
-        m_logger->log(100, QStringLiteral("Terminated Call didn't belong to any line!"));
+        m_logger->log(100, QLatin1String(SipTexts::terminatedNoLine));
         return;
     }
     // After a local CANCEL the line went back to the pool and may carry another call now.
     if (line->getSipSessionHandle() != record) {
-        m_logger->log(100, QStringLiteral("Terminated call no longer owns line %1").arg(line->getLineId()));
+        m_logger->log(100, QString(QLatin1String(SipTexts::terminatedNotOwner)).arg(line->getLineId()));
         return;
     }
     const int id = line->getLineId();
@@ -442,13 +441,13 @@ void ReSipHandler::onTerminated(ResipCallData *record)
         if (status == MoIpLine::LineReserved)
             Q_EMIT m_notifier->receivedCancel(id);
         else
-            m_logger->log(100, QLatin1String("Ignoring CANCEL since it arrived on a line with status: ") + statusText);
+            m_logger->log(100, QLatin1String(SipTexts::ignoringCancel) + statusText);
     } else if (record->reason == ResipCallData::RemoteBye) {
         m_logger->log(1000, QString::asprintf("Arrived a BYE for line %d", id));
         if (status == MoIpLine::CallInProgress || status == MoIpLine::LineSessionProgress)
             Q_EMIT m_notifier->receivedBye(id);
         else
-            m_logger->log(100, QLatin1String("Ignoring BYE since it arrived on a line with status: ") + statusText);
+            m_logger->log(100, QLatin1String(SipTexts::ignoringBye) + statusText);
     } else if (record->reason == ResipCallData::LocalBye) {
         m_logger->log(1000, QString::asprintf("Successful termination with locally sent BYE for line %d", id));
     }
@@ -467,9 +466,7 @@ int ReSipHandler::sendRinging(MoIpLine *line)
         if (!record)
             return -400;
         if (!record->incoming || record->accepted) {
-            m_logger->log(10,
-                          QLatin1String("Cannot find a valid handle while trying to send ringing call on line ")
-                              + QString::number(line->getLineId()));
+            m_logger->log(10, QLatin1String(SipTexts::ringingNoHandle) + QString::number(line->getLineId()));
             return 0;
         }
         nua_respond(record->session, SIP_180_RINGING, TAG_END());
@@ -484,9 +481,7 @@ int ReSipHandler::sendSessionProgress(MoIpLine *line, const QString &sdp)
         if (!record)
             return -400;
         if (!record->incoming || record->accepted) {
-            m_logger->log(
-                10,
-                QStringLiteral("Could not find a valid handle on this line while answering, aborting call..."));
+            m_logger->log(10, QLatin1String(SipTexts::answerNoHandle));
             return -400;
         }
         SdpSession answer;
@@ -509,9 +504,7 @@ int ReSipHandler::sendOK(MoIpLine *line, const QString &sdp)
         if (!record)
             return -400;
         if (!record->incoming) {
-            m_logger->log(
-                10,
-                QStringLiteral("Could not find a valid handle on this line while answering, aborting call..."));
+            m_logger->log(10, QLatin1String(SipTexts::answerNoHandle));
             return -400;
         }
         SdpSession answer;
@@ -521,16 +514,13 @@ int ReSipHandler::sendOK(MoIpLine *line, const QString &sdp)
             answer.setOriginIdAndVersion(record->originId, record->originVersion + 1);
         rememberOrigin(record, answer);
         if (line->isDelayedOffer())
-            m_logger->log(1000, QStringLiteral("Providing offer for delayed offer call"));
+            m_logger->log(1000, QLatin1String(SipTexts::providingOffer));
         else if (!record->hasRemoteOfferAnswer)
-            m_logger->log(1000,
-                          QLatin1String("Providing answer for the call on line ") + QString::number(line->getLineId()));
+            m_logger->log(1000, QLatin1String(SipTexts::providingAnswer) + QString::number(line->getLineId()));
         if (!record->accepted)
-            m_logger->log(1000,
-                          QLatin1String("Sending a 200 Ok for new incoming call on line")
-                              + QString::number(line->getLineId()));
+            m_logger->log(1000, QLatin1String(SipTexts::sendingOk) + QString::number(line->getLineId()));
         else
-            m_logger->log(1000, QStringLiteral("Sending a 200 Ok for reINVITE arrived on line"));
+            m_logger->log(1000, QLatin1String(SipTexts::reInviteOk));
         record->accepted = true;
         line->setLocalSDP(sdp);
         line->setNegotiatedSDP(sdp);
@@ -551,9 +541,7 @@ int ReSipHandler::sendBusy(MoIpLine *line, int statusCode)
         if (!record)
             return -400;
         if (!record->incoming || record->accepted) {
-            m_logger->log(10,
-                          QLatin1String("Cannot find a valid handle while trying to refuse call on line ")
-                              + QString::number(line->getLineId()));
+            m_logger->log(10, QLatin1String(SipTexts::refuseNoHandle) + QString::number(line->getLineId()));
             return 0;
         }
         rejectIncoming(record->session, statusCode);
@@ -569,8 +557,8 @@ int ReSipHandler::sendRedirect(MoIpLine *line, const QString &target)
             return -400;
         if (!record->incoming || record->accepted) {
             m_logger->log(10,
-                          QLatin1String("Cannot find a valid handle while trying to redirect call on line ")
-                              + QString::number(line->getLineId()) + QLatin1String(" to ") + target);
+                          QLatin1String(SipTexts::redirectNoHandle) + QString::number(line->getLineId())
+                              + QLatin1String(SipTexts::redirectTo) + target);
             return 0;
         }
         const QByteArray contact = (QLatin1Char('<') + target + QLatin1Char('>')).toLatin1();
@@ -584,7 +572,7 @@ int ReSipHandler::sendCancel(MoIpLine *line)
     return runSerialised([&] {
         ResipCallData *record = callDataOf(line);
         if (!record) {
-            m_logger->log(10, QStringLiteral("Could not find the handle for the call to be canceled"));
+            m_logger->log(10, QLatin1String(SipTexts::cancelNoHandle));
             return -400;
         }
         MoIpLine::LineStatusType next;
@@ -596,13 +584,12 @@ int ReSipHandler::sendCancel(MoIpLine *line)
             next = MoIpLine::CancelSentSessionProgress;
             break;
         case MoIpLine::LineAvailable:
-            m_logger->log(10, QStringLiteral("Trying to switch to CancelSent status when in LineAvailable"));
+            m_logger->log(10, QLatin1String(SipTexts::cancelFromAvailable));
             return -42;
         default:
             m_logger->log(100,
-                          QLatin1String("Trying to switch to CancelSent status when status was ")
-                              + QString::number(int(line->getLineStatus())) + QLatin1String(" (")
-                              + line->getLineStatusString() + QLatin1Char(')'));
+                          QLatin1String(SipTexts::cancelFromStatus) + QString::number(int(line->getLineStatus()))
+                              + QLatin1String(" (") + line->getLineStatusString() + QLatin1Char(')'));
             return -42;
         }
         line->setLineStatus(next);
@@ -618,16 +605,14 @@ int ReSipHandler::sendBye(MoIpLine *line)
         ResipCallData *record = line ? line->getSipSessionHandle() : nullptr;
         if (!record) {
             m_logger->log(10,
-                          QLatin1String("Cannot find the handle for the call to terminate on line ")
-                              + QString::number(line ? line->getLineId() : -1));
+                          QLatin1String(SipTexts::terminateNoHandle) + QString::number(line ? line->getLineId() : -1));
             return -400;
         }
         if (!callDataOf(line)) {
             qCritical() << SipTexts::invalidAdsh;
             m_logger->log(10,
-                          QLatin1String("The handle for the call to terminate on line ")
-                              + QString::number(line->getLineId())
-                              + QLatin1String("was INVALID, probably call was / is being remotely terminated"));
+                          QLatin1String(SipTexts::terminateInvalidHead) + QString::number(line->getLineId())
+                              + QLatin1String(SipTexts::terminateInvalidTail));
             return -42;
         }
         // An unanswered incoming call is refused, an unanswered outgoing one cancelled.

@@ -37,7 +37,7 @@ int ReSipHandler::sendSubscribe(int account,
     return runSerialised([&] {
         const QStringList parts = accept.split(QLatin1Char('/'));
         if (parts.size() != 2) {
-            m_logger->log(10, QLatin1String("Impossible to understand the content to be accepted: ") + accept);
+            m_logger->log(10, QLatin1String(SipTexts::acceptUnknown) + accept);
             return -3;
         }
         const QString mime = parts.at(0) + QLatin1Char('/') + parts.at(1);
@@ -48,28 +48,25 @@ int ReSipHandler::sendSubscribe(int account,
         }
         const QList<QString> uris = m_subscriptions.values(event);
         if (uris.contains(target)) {
-            m_logger->log(50,
-                          QLatin1String("Alredy existing Subscription to service / URI: ") + event + QLatin1Char('/')
-                              + target);
+            m_logger->log(50, QLatin1String(SipTexts::subscriptionExists) + event + QLatin1Char('/') + target);
             return -3;
         }
         if (!uris.isEmpty()) {
             m_logger->log(1000,
-                          QLatin1String("Subscription to service \"") + event
-                              + QLatin1String("\" existed but not to URI \"") + target
-                              + QLatin1String("\" adding it now"));
+                          QLatin1String(SipTexts::subscriptionServiceHead) + event
+                              + QLatin1String(SipTexts::subscriptionNewUri) + target
+                              + QLatin1String(SipTexts::subscriptionAddingNow));
         } else {
             m_logger->log(1000,
-                          QLatin1String("Adding NEW subscription for service \"") + event
-                              + QLatin1String("\" on URI \"") + target + QLatin1String("\" for account ")
-                              + QString::number(account));
+                          QLatin1String(SipTexts::addingSubscription) + event
+                              + QLatin1String(SipTexts::subscriptionOnUri) + target
+                              + QLatin1String(SipTexts::subscriptionForAccount) + QString::number(account));
             if (m_subscriptionEvents.contains(event)) {
                 m_logger->log(100,
-                              QLatin1String("Subscription handler for service \"") + event
-                                  + QLatin1String("\" already there skipping add operation"));
+                              QLatin1String(SipTexts::handlerExistsHead) + event
+                                  + QLatin1String(SipTexts::handlerExistsTail));
             } else {
-                m_logger->log(1000,
-                              QLatin1String("Adding subscription handler for service \"") + event + QLatin1Char('"'));
+                m_logger->log(1000, QLatin1String(SipTexts::addingHandler) + event + QLatin1Char('"'));
                 m_subscriptionEvents.insert(event);
             }
         }
@@ -107,27 +104,25 @@ int ReSipHandler::sendUnSubscribe(int account, const QString &target, const QStr
 {
     return runSerialised([&] {
         if (!m_subscriptions.contains(event)) {
-            m_logger->log(50, QLatin1String("We seem to not be subscribed to any service called: ") + event);
+            m_logger->log(50, QLatin1String(SipTexts::notSubscribedService) + event);
             return -3;
         }
         if (!m_subscriptions.contains(event, target)) {
             m_logger->log(50,
-                          QLatin1String("We seem to not be subscribed to URI \"") + target
-                              + QLatin1String("\" for service called: ") + event);
+                          QLatin1String(SipTexts::notSubscribedUri) + target
+                              + QLatin1String(SipTexts::notSubscribedUriService) + event);
             return -3;
         }
         m_subscriptions.remove(event, target);
         m_logger->log(1000,
-                      QLatin1String("Removing subscription for service / URI \"") + event + QLatin1Char('/') + target
-                          + QLatin1String("\" for account ") + QString::number(account));
-        m_logger->log(1000, QStringLiteral("Sending subscribe message with expire 0"));
+                      QLatin1String(SipTexts::removingSubscription) + event + QLatin1Char('/') + target
+                          + QLatin1String(SipTexts::subscriptionForAccount) + QString::number(account));
+        m_logger->log(1000, QLatin1String(SipTexts::unsubscribing));
         // The subscription's own dialog is ended: a SUBSCRIBE with expiry 0 within it.
         if (nua_handle_t *nh = m_subscriptionHandles.take(subscriptionKey(event, target)))
             nua_unsubscribe(nh, SIPTAG_EXPIRES_STR("0"), TAG_END());
         if (!m_subscriptions.contains(event))
-            m_logger->log(1000,
-                          QLatin1String("There are no more URI subscribed to for service \"") + event
-                              + QLatin1Char('"'));
+            m_logger->log(1000, QLatin1String(SipTexts::noMoreUris) + event + QLatin1Char('"'));
         return 0;
     });
 }
@@ -144,7 +139,7 @@ void ReSipHandler::onSubscribeResponse(int event, int status, nua_handle_s *nh, 
     m_challengesAnswered[nh] = 0;
     const bool ended = event == nua_r_unsubscribe || status >= 300;
     if (status >= 300)
-        m_logger->log(100, QStringLiteral("A SUBSCRIBE was refused with %1").arg(status));
+        m_logger->log(100, QString(QLatin1String(SipTexts::subscribeRefused)).arg(status));
     if (!ended)
         return;
     // A refused subscription stays in the registry until it is unsubscribed; its handle goes.
@@ -174,7 +169,7 @@ void ReSipHandler::onNotify(nua_handle_s *nh, const void *message, const void *t
     const QString from = SipMessageText::aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
     const QString event = QString::fromLatin1(sip->sip_event && sip->sip_event->o_type ? sip->sip_event->o_type : "");
     m_logger->log(1000,
-                  QLatin1String("Received a SIP Notify:\n") + QLatin1String(" for URI:") + from
-                      + QLatin1String("\n Event: ") + event + QLatin1String("\n Body: ") + body);
+                  QLatin1String(SipTexts::notifyReceived) + QLatin1String(SipTexts::notifyUri) + from
+                      + QLatin1String(SipTexts::notifyEvent) + event + QLatin1String(SipTexts::messageBody) + body);
     Q_EMIT m_notifier->incomingNotify(0, event, from, body);
 }

@@ -5,6 +5,7 @@
 #include "MoIpLine.h"
 #include "ResipCallData.h"
 #include "SipMessageText.h"
+#include "SipTexts.h"
 #include "Tracewell.h"
 
 #include <sofia-sip/nua.h>
@@ -36,15 +37,15 @@ int ReSipHandler::sendRefer(MoIpLine *line, const QString &target)
         const QString id = QString::number(line ? line->getLineId() : -1);
         if (!line || !line->getSipSessionHandle()) {
             m_logger->log(10,
-                          QLatin1String("Cannot find the handle for the call to be transfered from line ") + id
-                              + QLatin1String("to") + target);
+                          QLatin1String(SipTexts::transferNoHandle) + id + QLatin1String(SipTexts::transferTo)
+                              + target);
             return -400;
         }
         ResipCallData *record = callDataOf(line);
         if (!record || !record->session || line->getLineStatus() != MoIpLine::CallInProgress) {
             m_logger->log(10,
-                          QLatin1String("Cannot find a valid handle while trying to transfer call on line ") + id
-                              + QLatin1String("to") + target);
+                          QLatin1String(SipTexts::transferInvalidHandle) + id + QLatin1String(SipTexts::transferTo)
+                              + target);
             return 0;
         }
         const QByteArray to = referTo(target);
@@ -60,14 +61,12 @@ int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
         const QString b = QString::number(second ? second->getLineId() : -1);
         if (!first || !first->getSipSessionHandle()) {
             m_logger->log(10,
-                          QLatin1String("Cannot find the handle for the call to be transferred from line ") + a
-                              + QLatin1String(" to line ") + b);
+                          QLatin1String(SipTexts::attendedNoHandle) + a + QLatin1String(SipTexts::attendedToLine) + b);
             return -400;
         }
         if (!second || !second->getSipSessionHandle()) {
             m_logger->log(10,
-                          QLatin1String("Cannot find the handle (2) for the call to be transferred from line ") + a
-                              + QLatin1String(" to line ") + b);
+                          QLatin1String(SipTexts::attendedNoHandle2) + a + QLatin1String(SipTexts::attendedToLine) + b);
             return -400;
         }
         ResipCallData *from = callDataOf(first);
@@ -86,8 +85,8 @@ int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
         }();
         if (!valid) {
             m_logger->log(10,
-                          QLatin1String("Cannot find a valid handle while trying to transfer call on line ") + a
-                              + QLatin1String(" to line ") + b);
+                          QLatin1String(SipTexts::transferInvalidHandle) + a + QLatin1String(SipTexts::attendedToLine)
+                              + b);
             return 0;
         }
         su_home_t *home = static_cast<su_home_t *>(su_home_new(sizeof(su_home_t)));
@@ -96,7 +95,7 @@ int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
         const QByteArray to = referTo(target, query);
         su_home_unref(home);
         if (!query) {
-            m_logger->log(10, QLatin1String("Cannot name the dialog to be replaced on line ") + b);
+            m_logger->log(10, QLatin1String(SipTexts::replacesUnnamed) + b);
             return -400;
         }
         nua_refer(from->session, SIPTAG_REFER_TO_STR(to.constData()), SIPTAG_HEADER_STR(kNoSubscription), TAG_END());
@@ -106,7 +105,7 @@ int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
 
 void ReSipHandler::onIncomingRefer(nua_handle_s *nh)
 {
-    m_logger->log(100, QStringLiteral("Declining a REFER: transfers toward this phone are not carried out"));
+    m_logger->log(100, QLatin1String(SipTexts::referDeclined));
     nua_respond(nh, SIP_603_DECLINE, NUTAG_WITH_THIS(m_nua), TAG_END());
     if (!m_calls.contains(nh))
         nua_handle_destroy(nh);

@@ -53,6 +53,9 @@ inline constexpr char sipDebugStatus[] = "Setting SIP DEBUGGING status to ";
 inline constexpr char sipDebugNow[] = "SIP DEBUGGING is now ";
 inline constexpr char traceOutgoing[] = "OUTGOING SIP message:\r\n";
 inline constexpr char traceIncoming[] = "INCOMING SIP message:\r\n";
+inline constexpr char traceSource[] = "Source: ";
+inline constexpr char traceDestination[] = "Destination: ";
+inline constexpr char traceMessage[] = "Message:\r\n";
 inline constexpr char traceMasked[] = " ********";
 inline constexpr char traceLogger[] = "SIPDEBUG";
 inline constexpr char libraryLogger[] = "ResipHandler";
@@ -117,4 +120,148 @@ inline constexpr char stunValid[] = "DUM reported to have a valid STUN address";
 inline constexpr char stunSleeping[] = "Sleeping...";
 inline constexpr char stunWaking[] = "Waking up...";
 inline constexpr char stunTimeout[] = "Breaking out of loop due to timeout";
+
+// SDP negotiation
+inline constexpr char negotiatedFlows[] = "Negotiated media flows follows...";
+inline constexpr char flowCodecsFollow[] = "Flow to %1:%2 negotiated codecs follow...";
+inline constexpr char codecRow[] = "%1 %2 %3 %4";
+inline constexpr char answeredMediaCount[] = "There are # of answered media: ";
+inline constexpr char offeredMediaCount[] = "There are # of offered media: ";
+inline constexpr char examiningAnswered[] = "Examining answered media session: %1 %2 %3 %4";
+inline constexpr char offerSession[] = "Offer session: %1 %2 %3";
+inline constexpr char answeredNotCompatible[] = "This answered media is not compatible with the above: ";
+inline constexpr char answeredVsThis[] = "(this)  vs  ";
+inline constexpr char answeredTail[] = "(answered)";
+inline constexpr char mediaCompatible[] = "Ok this media is compatible with the answered one we're examining";
+inline constexpr char offerCodec[] = "Offer contains codec: %1 %2";
+inline constexpr char answerCodec[] = "Answer contains codec: %1 %2";
+inline constexpr char offeredTelPt[] = "Offered TEL ptype is: ";
+inline constexpr char telEventMissing[] = "Tel Event was NOT found in this SDP";
+inline constexpr char noMatchingCodec[] = "Did not find any matching codec";
+inline constexpr char firstMatchingCodec[] = "First matching codec is: %1 %2 %3";
+
+// Hold and re-INVITE
+inline constexpr char reInviteNoHandle[] = "Cannot find a valid handle to send a re-INVITE on line ";
+inline constexpr char creatingSdpOffer[] = "Creating a new SDP offer for call on line ";
+inline constexpr char noLineAnswered[] = "Could not find line associated to this answered call";
+inline constexpr char noMediumNegotiated[] = "No medium could be negotiated with the answer on line ";
+inline constexpr char lineFullDuplexAgain[] = "Line's status is again FullDuplex";
+inline constexpr char reInviteRefused[] = "The re-INVITE on line %1 was refused with %2, the hold state is again %3";
+
+// Registration
+inline constexpr char statusSummary[] = "SIP/2.0 %1 %2";
+inline constexpr char natRport[] =
+    "reREGISTER with discovered \"received\" and \"rport\" was selected as NAT traversal method...";
+inline constexpr char natRportEmpty[] =
+    "reREGISTER with discovered \"received\" and \"rport\" was selected as NAT traversal method, but the address is "
+    "empty!";
+inline constexpr char natStun[] = "STUN was selected as NAT traversal method using STUN discovered ip and port...";
+inline constexpr char natNone[] = "There was NO NAT traversal method selected, going vanilla...";
+inline constexpr char sendingRegister[] = "Sending register for Uac: \n%1\n";
+inline constexpr char unregisterNoHandleHead[] = "Trying to unregister an account (";
+inline constexpr char unregisterNoHandleTail[] = ") that did not have a stored registration handle";
+inline constexpr char noAccountForRegistration[] = "Could not find any account for this registration event";
+inline constexpr char regFailure[] = "\nname: ClientRegistration-onFailure - ";
+inline constexpr char regSuccess[] = "name: ClientRegistration-onSuccess - ";
+inline constexpr char publicIpAlreadySet[] = "public ip address was already set to: ";
+inline constexpr char regRemoved[] = "\nname: ClientRegistration-onRemoved\n";
+inline constexpr char registerCallIdHead[] = "Register w callId";
+inline constexpr char registerCallIdTail[] = "was removed";
+inline constexpr char reRegisterNow[] = "But was set to be re-registered w a new IP and port, doing ti now";
+inline constexpr char refreshWrongThread[] =
+    "thread is wrong... calling void ReSipHandler::onInternalRegisterRefreshRequest(int)on the RESIP thread";
+
+// INFO and MESSAGE requests
+inline constexpr char bodyDescription[] = "(%1, %2 characters)";
+inline constexpr char bodyNoType[] = "no type";
+inline constexpr char infoNoHandle[] = "Cannot find the handle for the call to send an INFO on line ";
+inline constexpr char infoInvalidHandle[] = "Cannot find a valid handle for the call to send an INFO on line ";
+inline constexpr char infoBadContentType[] = "Invalid content-type for SIP INFO: ";
+inline constexpr char infoBadTone[] = "Refusing a DTMF INFO without a valid tone on line ";
+inline constexpr char sendingInfo[] = "Sending an INFO on line ";
+inline constexpr char infoNotDelivered[] = "The following SIP INFO could not be delivered: ";
+inline constexpr char infoNoLine[] = "Could not determine line of the received INFO, this should NOT happen";
+inline constexpr char infoBadBody[] = "Could not parse body of received INFO on line ";
+inline constexpr char infoReceived[] = "Received an INFO on line ";
+inline constexpr char messageInDialog[] = "Received a SIP MESSAGE within dialog on line";
+inline constexpr char messageAsInfo[] = "Notifiying app as if it was an INFO";
+inline constexpr char messageRefused[] = "Refusing a MESSAGE that came neither from the PBX nor to our contact";
+inline constexpr char messageNoDialog[] = "Received a SIP MESSAGE without dialog:\n";
+inline constexpr char messageFrom[] = " From:";
+inline constexpr char messageTo[] = "\n To: ";
+inline constexpr char messageBody[] = "\n Body: ";
+inline constexpr char messageAccepted[] = "Accepted the SIP MESSAGE";
+inline constexpr char noUserProfile[] = "UserProfile was not set for account ";
+inline constexpr char creatingProfileFor[] = "Creating one before sending ";
+
+// Call sessions
+inline constexpr char requestingCall[] = "Requesting a call to ";
+inline constexpr char forcingTcpCall[] = "Forcing TCP transport to request a call to ";
+inline constexpr char creatingProfileInvite[] = "Creating one before sending INVITE...";
+inline constexpr char inviteRefused[] = "Refusing an INVITE that came neither from the PBX nor to our contact";
+inline constexpr char inviteAccount[] = "Sip account that should receive this INVITE: ";
+inline constexpr char inviteForeignHead[] = "Received an INVITE with a destination header (";
+inline constexpr char inviteForeignTail[] = ") that does not belong to any of our accounts: rejecting it.";
+inline constexpr char dndReject[] = "Rejecting a new incoming call because DND is set";
+inline constexpr char allocatingLine[] = "Could not find line associated, allocating a new one";
+inline constexpr char noLineReserved[] = "Could not reserve a line for this incoming call";
+inline constexpr char inviteNoLine[] = "Could not determine line of the received INVITE, this should NOT happen";
+inline constexpr char inviteWithoutLine[] = "Cannot continue with INVITE handling without line, ignoring it";
+inline constexpr char reInviteArrived[] = "Arrived a re-INVITE for call on line ";
+inline constexpr char reInviteIgnored[] = " currently ignoring it...";
+inline constexpr char reInviteOk[] = "Sending a 200 Ok for reINVITE arrived on line";
+inline constexpr char alreadyInProgress[] = "Line was already in SessionProgress ignoring event...";
+inline constexpr char noLineEstablished[] = "Could not find line associated to this established call";
+inline constexpr char noLineTerminated[] = "Could not find line associated to this terminated call";
+inline constexpr char terminatedNoLine[] = "Terminated Call didn't belong to any line!";
+inline constexpr char terminatedNotOwner[] = "Terminated call no longer owns line %1";
+inline constexpr char ignoringCancel[] = "Ignoring CANCEL since it arrived on a line with status: ";
+inline constexpr char ignoringBye[] = "Ignoring BYE since it arrived on a line with status: ";
+inline constexpr char ringingNoHandle[] = "Cannot find a valid handle while trying to send ringing call on line ";
+inline constexpr char answerNoHandle[] = "Could not find a valid handle on this line while answering, aborting call...";
+inline constexpr char providingOffer[] = "Providing offer for delayed offer call";
+inline constexpr char providingAnswer[] = "Providing answer for the call on line ";
+inline constexpr char sendingOk[] = "Sending a 200 Ok for new incoming call on line";
+inline constexpr char refuseNoHandle[] = "Cannot find a valid handle while trying to refuse call on line ";
+inline constexpr char redirectNoHandle[] = "Cannot find a valid handle while trying to redirect call on line ";
+inline constexpr char redirectTo[] = " to ";
+inline constexpr char cancelNoHandle[] = "Could not find the handle for the call to be canceled";
+inline constexpr char cancelFromAvailable[] = "Trying to switch to CancelSent status when in LineAvailable";
+inline constexpr char cancelFromStatus[] = "Trying to switch to CancelSent status when status was ";
+inline constexpr char terminateNoHandle[] = "Cannot find the handle for the call to terminate on line ";
+inline constexpr char terminateInvalidHead[] = "The handle for the call to terminate on line ";
+inline constexpr char terminateInvalidTail[] = "was INVALID, probably call was / is being remotely terminated";
+
+// Subscriptions and NOTIFY
+inline constexpr char acceptUnknown[] = "Impossible to understand the content to be accepted: ";
+inline constexpr char subscriptionExists[] = "Alredy existing Subscription to service / URI: ";
+inline constexpr char subscriptionServiceHead[] = "Subscription to service \"";
+inline constexpr char subscriptionNewUri[] = "\" existed but not to URI \"";
+inline constexpr char subscriptionAddingNow[] = "\" adding it now";
+inline constexpr char addingSubscription[] = "Adding NEW subscription for service \"";
+inline constexpr char subscriptionOnUri[] = "\" on URI \"";
+inline constexpr char subscriptionForAccount[] = "\" for account ";
+inline constexpr char handlerExistsHead[] = "Subscription handler for service \"";
+inline constexpr char handlerExistsTail[] = "\" already there skipping add operation";
+inline constexpr char addingHandler[] = "Adding subscription handler for service \"";
+inline constexpr char notSubscribedService[] = "We seem to not be subscribed to any service called: ";
+inline constexpr char notSubscribedUri[] = "We seem to not be subscribed to URI \"";
+inline constexpr char notSubscribedUriService[] = "\" for service called: ";
+inline constexpr char removingSubscription[] = "Removing subscription for service / URI \"";
+inline constexpr char unsubscribing[] = "Sending subscribe message with expire 0";
+inline constexpr char noMoreUris[] = "There are no more URI subscribed to for service \"";
+inline constexpr char subscribeRefused[] = "A SUBSCRIBE was refused with %1";
+inline constexpr char notifyReceived[] = "Received a SIP Notify:\n";
+inline constexpr char notifyUri[] = " for URI:";
+inline constexpr char notifyEvent[] = "\n Event: ";
+
+// Transfers
+inline constexpr char transferNoHandle[] = "Cannot find the handle for the call to be transfered from line ";
+inline constexpr char transferTo[] = "to";
+inline constexpr char transferInvalidHandle[] = "Cannot find a valid handle while trying to transfer call on line ";
+inline constexpr char attendedNoHandle[] = "Cannot find the handle for the call to be transferred from line ";
+inline constexpr char attendedToLine[] = " to line ";
+inline constexpr char attendedNoHandle2[] = "Cannot find the handle (2) for the call to be transferred from line ";
+inline constexpr char replacesUnnamed[] = "Cannot name the dialog to be replaced on line ";
+inline constexpr char referDeclined[] = "Declining a REFER: transfers toward this phone are not carried out";
 } // namespace SipTexts

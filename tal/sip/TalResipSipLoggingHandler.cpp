@@ -96,9 +96,9 @@ void TalResipSipLoggingHandler::record(const char *direction,
 {
     if (!m_trace || !isEnabled())
         return;
-    const QString text = QLatin1String(direction) + QLatin1String("Source: ") + source + QLatin1String("\r\n")
-        + QLatin1String("Destination: ") + destination + QLatin1String("\r\n") + QLatin1String("Message:\r\n")
-        + QString::fromLatin1(maskCredentials(message));
+    const QString text = QLatin1String(direction) + QLatin1String(SipTexts::traceSource) + source
+        + QLatin1String("\r\n") + QLatin1String(SipTexts::traceDestination) + destination + QLatin1String("\r\n")
+        + QLatin1String(SipTexts::traceMessage) + QString::fromLatin1(maskCredentials(message));
     m_trace->log(1000, text);
 }
 
