@@ -2,6 +2,7 @@
 
 #include "CdrDateText.h"
 #include "CdrFilterProxyModel.h"
+#include "CdrSummaryItem.h"
 #include "ContactDetails.h"
 #include "ContactNumberIndex.h"
 #include "CustomTreeView.h"
@@ -93,7 +94,7 @@ QList<QStandardItem *> cdrEntryToModelRow(const CdrEntry &entry)
     const bool incoming = entry.inOut == QLatin1String("in");
     const QString callerShown = entry.callerName.isEmpty() ? entry.caller : entry.callerName;
     const QString calledShown = entry.calledName.isEmpty() ? entry.called : entry.calledName;
-    auto *first = new QStandardItem;
+    auto *first = new CdrSummaryItem;
     first->setData(entry.callType, EntryRole);
     first->setData(QVariant::fromValue(entry.callAttributes), SourceRole);
     return {first,
@@ -199,7 +200,10 @@ void decorateCdrRows(QStandardItemModel *model,
         const qint64 seconds = duration->text().toLongLong(&ok, 10);
         if (ok)
             duration->setText(durationText(seconds));
-        first->setData(summary.arg(description, name, number, date, duration->text()), Qt::AccessibleTextRole);
+        if (auto *item = dynamic_cast<CdrSummaryItem *>(first))
+            item->setSummary(summary);
+        else
+            first->setData(summary.arg(description, name, number, date, duration->text()), Qt::AccessibleTextRole);
         first->setData(name.isEmpty() || name == number ? number : name + QLatin1Char(' ') + number, SearchTextRole);
     }
 }
