@@ -84,7 +84,7 @@ bool Linkora::getCDR(bool current, QString lastUid)
 
 void Linkora::getPhoneBook()
 {
-    log(TRWL::PRIO_INFO) << "void Linkora::getPhoneBook()" << gettingPhoneBook << TRWL::endl;
+    log(TRWL::PRIO_INFO) << getPhoneBookSig << gettingPhoneBook << TRWL::endl;
     sendRequest(GetPBookReqMsg().toXml(m_apiVersion), false);
 }
 
@@ -99,7 +99,7 @@ void Linkora::onOutlookPhoneBookUpdated(const PhoneBookList &outlookPb)
 
 void Linkora::getExtenList()
 {
-    log(TRWL::PRIO_INFO) << "void Linkora::getExtenList()" << gettingExtenList << TRWL::endl;
+    log(TRWL::PRIO_INFO) << getExtenListSig << gettingExtenList << TRWL::endl;
     sendRequest(GetBuddiesReqMsg().toXml(m_apiVersion), false);
 }
 

@@ -84,7 +84,7 @@ void Linkora::saveFavoritesToFile() const
     settings.endGroup();
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        log(TRWL::PRIO_ERROR) << "void Linkora::saveFavoritesToFile() const" << writeFailed << path << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << saveFavoritesSig << writeFailed << path << TRWL::endl;
 }
 
 bool Linkora::getFavoriteList()

@@ -85,6 +85,8 @@ constexpr char cdrForMobile[] = "Getting CDR for mobile app";
 constexpr char cdrFrom[] = "Getting CDR from ";
 constexpr char cdrTo[] = " to ";
 constexpr char cdrStartingFrom[] = "starting from entry ";
+constexpr char getPhoneBookSig[] = "void Linkora::getPhoneBook()";
+constexpr char getExtenListSig[] = "void Linkora::getExtenList()";
 constexpr char gettingPhoneBook[] = "Getting PhoneBook";
 constexpr char gettingExtenList[] = "Getting ExtenList.";
 constexpr char contactsUpdateStarted[] = "STARTED to update contacts book...";
@@ -104,6 +106,7 @@ constexpr char gettingFavourites[] = "Getting Favorites.";
 constexpr char addingFavourite[] = "Adding favorites: type ";
 constexpr char deletingFavourite[] = "Deleting favorites: type ";
 constexpr char numText[] = " num ";
+constexpr char saveFavoritesSig[] = "void Linkora::saveFavoritesToFile() const";
 constexpr char writeFailed[] = "Failed to write the favourites to";
 
 // Contacts.

@@ -1,6 +1,8 @@
 #include "ClientSocketManager.h"
 
 #include "CallAttribute.h"
+#include "ClientSocketManagerTexts.h"
+#include "LinkoraSessionTexts.h"
 #include "LocalPeerCredentials.h"
 #include "ProtocolConstants.h"
 #include "Tracewell.h"
@@ -18,28 +20,14 @@
 #include <initializer_list>
 #include <utility>
 
+using namespace ClientSocketText;
+
 namespace
 {
 
-const char kTracewellInstance[] = "Default Tracewell";
-const char kLoggerName[] = "Linkora";
-const char kModuleName[] = "LINKORA";
 const int kAcceptedLevel = 100000;
 // A record written without a priority of its own.
 const int kDefaultPriority = TRWL::PRIO_INFO;
-
-const char kSigInitServer[] = "int ClientSocketManager::initServer()";
-const char kSigCloseServer[] = "void ClientSocketManager::closeServer()";
-const char kSigGetServerPort[] = "int ClientSocketManager::getServerPort()";
-const char kSigNewClient[] = "void ClientSocketManager::newClientConnected()";
-const char kSigServerError[] = "void ClientSocketManager::serverSocketError(QAbstractSocket::SocketError)";
-const char kSigHandleData[] = "void ClientSocketManager::handleClientData()";
-const char kSigSendMessage[] = "void ClientSocketManager::sendMessage(const QString &, bool)";
-const char kSigKeepAlive[] = "void ClientSocketManager::sendKeepAlive()";
-const char kSigIdle[] = "void ClientSocketManager::noteTraffic(QTcpSocket *)";
-
-const char kDateFormat[] = "yyyy-MM-dd'T'hh:mm:ss.zzz";
-const char kUtcDateFormat[] = "yyyy-MM-dd'T'hh:mm:ss.zzz'Z'";
 
 using Leaves = std::initializer_list<std::pair<const char *, QString>>;
 
@@ -121,7 +109,7 @@ QString maskPasswords(QString document)
 
 const char *trueFalse(bool value)
 {
-    return value ? "true" : "false";
+    return value ? LinkoraSessionText::textTrue : LinkoraSessionText::textFalse;
 }
 
 LogRecord record(Logger *logger, int priority)
@@ -138,13 +126,13 @@ ClientSocketManager::ClientSocketManager(const QString &logDirectory, QObject *p
     WriterConfig config;
     config.maxFileSize = 10;
     config.maxFileCount = 2;
-    Tracewell *tracewell = Tracewell::instance(QLatin1String(kTracewellInstance), 0);
-    m_logger = tracewell->createFileLogger(QLatin1String(kLoggerName),
+    Tracewell *tracewell = Tracewell::instance(QLatin1String(tracewellInstance), 0);
+    m_logger = tracewell->createFileLogger(QLatin1String(loggerName),
                                            logDirectory + QLatin1String(logFile),
                                            config,
                                            Tracewell::DEFAULT_OK);
     if (m_logger) {
-        m_logger->setModuleName(QLatin1String(kModuleName));
+        m_logger->setModuleName(QLatin1String(moduleName));
         m_logger->setVerbosityAcceptedLevel(kAcceptedLevel);
     }
 }
@@ -170,7 +158,7 @@ int ClientSocketManager::initServer()
     connect(m_server, &QTcpServer::acceptError, this, &ClientSocketManager::serverSocketError);
     if (!m_server->listen(QHostAddress::LocalHost, 0)) {
         m_server->close();
-        record(m_logger, TRWL::PRIO_ERROR) << kSigInitServer << "Error listening on socket" << TRWL::endl;
+        record(m_logger, TRWL::PRIO_ERROR) << sigInitServer << listenFailed << TRWL::endl;
         return 0;
     }
     return m_server->serverPort();
@@ -183,8 +171,8 @@ void ClientSocketManager::closeServer()
 
 void ClientSocketManager::closeServer(bool deferred)
 {
-    record(m_logger, TRWL::PRIO_DETAIL) << kSigCloseServer << "Closing TCP server" << TRWL::endl;
-    qDebug() << kSigCloseServer << "Closing TCP server";
+    record(m_logger, TRWL::PRIO_DETAIL) << sigCloseServer << closingTcpServer << TRWL::endl;
+    qDebug() << sigCloseServer << closingTcpServer;
 
     // Every connection stops talking to the manager first: the ones that go
     // with the server must not report their closing into a half-closed
@@ -207,7 +195,7 @@ void ClientSocketManager::closeServer(bool deferred)
         m_client = nullptr;
     }
     if (m_server) {
-        qDebug() << kSigCloseServer << "Closing server";
+        qDebug() << sigCloseServer << closingServer;
         m_server->disconnect();
         m_server->close();
         if (deferred)
@@ -216,17 +204,17 @@ void ClientSocketManager::closeServer(bool deferred)
             delete m_server; // the accepted connections, children, go with it
         m_server = nullptr;
     }
-    qDebug() << kSigCloseServer << "Server closed";
+    qDebug() << sigCloseServer << serverClosed;
 }
 
 int ClientSocketManager::getServerPort()
 {
     if (!m_server) {
-        record(m_logger, TRWL::PRIO_WARNING) << kSigGetServerPort << "TCP server is null" << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << sigGetServerPort << serverNull << TRWL::endl;
         return 0;
     }
     if (!m_server->isListening()) {
-        record(m_logger, TRWL::PRIO_WARNING) << kSigGetServerPort << "TCP server is not listening" << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << sigGetServerPort << serverNotListening << TRWL::endl;
         return 0;
     }
     return m_server->serverPort();
@@ -240,13 +228,12 @@ void ClientSocketManager::setIdleTimeoutMs(int ms)
 void ClientSocketManager::serverSocketError(QAbstractSocket::SocketError)
 {
     const QString error = m_server ? m_server->errorString() : QString();
-    record(m_logger, TRWL::PRIO_DETAIL) << kSigServerError << QStringLiteral("Local server error: ") + error
-                                        << TRWL::endl;
+    record(m_logger, TRWL::PRIO_DETAIL) << sigServerError << QLatin1String(serverError) + error << TRWL::endl;
 }
 
 void ClientSocketManager::newClientConnected()
 {
-    record(m_logger, TRWL::PRIO_DETAIL) << kSigNewClient << "New client connected to local socket" << TRWL::endl;
+    record(m_logger, TRWL::PRIO_DETAIL) << sigNewClient << clientConnected << TRWL::endl;
     QTcpSocket *socket = m_server ? m_server->nextPendingConnection() : nullptr;
     if (!socket)
         return;
@@ -259,15 +246,15 @@ void ClientSocketManager::newClientConnected()
     // the session.
     const std::optional<uint> uid = LocalPeerCredentials::peerUid(*socket);
     if (!uid || *uid != LocalPeerCredentials::currentUid()) {
-        record(m_logger, TRWL::PRIO_WARNING) << kSigNewClient << "Refused connection of another user, uid:"
-                                             << (uid ? QString::number(*uid) : QStringLiteral("unknown")) << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << sigNewClient << otherUserRefused
+                                             << (uid ? QString::number(*uid) : QLatin1String(uidUnknown)) << TRWL::endl;
         socket->abort();
         socket->deleteLater();
         return;
     }
 
     if (int(m_connections.size()) >= maxConnections) {
-        record(m_logger, TRWL::PRIO_WARNING) << kSigNewClient << logTooManyConnections << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << sigNewClient << logTooManyConnections << TRWL::endl;
         socket->abort();
         socket->deleteLater();
         return;
@@ -283,7 +270,7 @@ void ClientSocketManager::newClientConnected()
     connection.idleTimer->setSingleShot(true);
     connection.idleTimer->setInterval(m_idleTimeoutMs);
     connect(connection.idleTimer, &QTimer::timeout, this, [this, socket] {
-        record(m_logger, TRWL::PRIO_WARNING) << kSigIdle << "Closing idle connection of GUI socket" << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << sigIdle << closingIdle << TRWL::endl;
         dropConnection(socket);
     });
     connection.idleTimer->start();
@@ -333,8 +320,7 @@ void ClientSocketManager::handleClientData()
     qint64 &unfinished = found->second.unfinishedBytes;
     unfinished = lastEnd < 0 ? unfinished + bytes.size() : bytes.size() - lastEnd - 1;
     if (unfinished >= maxRequestBytes || bytes.size() >= maxRequestBytes) {
-        record(m_logger, TRWL::PRIO_WARNING)
-            << kSigHandleData << "Message from GUI socket too large, closing the connection" << TRWL::endl;
+        record(m_logger, TRWL::PRIO_WARNING) << sigHandleData << messageTooLarge << TRWL::endl;
         dropConnection(socket);
         return;
     }
@@ -344,10 +330,10 @@ void ClientSocketManager::handleClientData()
         bytes.truncate(nul);
     const QString text = found->second.decoder->toUnicode(bytes);
     if (text.contains(QLatin1String("KeepAlive"))) {
-        record(m_logger, TRWL::PRIO_DETAIL) << kSigHandleData << "Keep alive received from GUI socket" << TRWL::endl;
+        record(m_logger, TRWL::PRIO_DETAIL) << sigHandleData << keepAliveReceived << TRWL::endl;
     } else {
         record(m_logger, TRWL::PRIO_WARNING)
-            << kSigHandleData << "Unknown message received from GUI socket:" << text.left(maxLoggedChars) << TRWL::endl;
+            << sigHandleData << unknownMessage << text.left(maxLoggedChars) << TRWL::endl;
     }
 }
 
@@ -371,17 +357,16 @@ void ClientSocketManager::sendMessage(const QString &document, bool inEnvelope)
         noteTraffic(client);
         return;
     }
-    record(m_logger, TRWL::PRIO_ERROR) << kSigSendMessage << "Error sending message. client"
-                                       << QString::asprintf("%8p", static_cast<void *>(client))
-                                       << "- open:" << trueFalse(open) << "- valid:" << trueFalse(valid)
-                                       << "- writable:" << trueFalse(writable)
-                                       << "\nTrying to send message:" << maskPasswords(document) << TRWL::endl;
+    record(m_logger, TRWL::PRIO_ERROR) << sigSendMessage << sendFailed
+                                       << QString::asprintf("%8p", static_cast<void *>(client)) << sendFailedOpen
+                                       << trueFalse(open) << sendFailedValid << trueFalse(valid) << sendFailedWritable
+                                       << trueFalse(writable) << sendFailedMessage << maskPasswords(document)
+                                       << TRWL::endl;
 }
 
 void ClientSocketManager::sendKeepAlive()
 {
-    record(m_logger, kDefaultPriority) << kSigKeepAlive << "Sending GUI KeepAlive through local connection"
-                                       << TRWL::endl;
+    record(m_logger, kDefaultPriority) << sigKeepAlive << sendingKeepAlive << TRWL::endl;
     sendMessage(QStringLiteral("<KeepAlive/>"));
 }
 
@@ -673,7 +658,7 @@ void ClientSocketManager::sendVoicemailList(const VoicemailMessageList &list)
                 {"MsgID", message.msgId},
                 {"CallerName", message.callerName},
                 {"CallerNum", message.callerNum},
-                {"Date", message.date.toString(QLatin1String(kDateFormat))},
+                {"Date", message.date.toString(QLatin1String(dateFormat))},
                 {"Duration", QString::number(message.duration)},
                 {"isNew", flag(message.isNew)},
                 {"isUrgent", flag(message.isUrgent)},
@@ -713,7 +698,7 @@ void ClientSocketManager::writeChatMessage(QXmlStreamWriter &writer, const ChatM
 {
     // The Z promises UTC: the time is converted first.
     const QString delivered =
-        msg.deliveredTime.isValid() ? msg.deliveredTime.toUTC().toString(QLatin1String(kUtcDateFormat)) : QString();
+        msg.deliveredTime.isValid() ? msg.deliveredTime.toUTC().toString(QLatin1String(utcDateFormat)) : QString();
     writer.writeStartElement(QStringLiteral("ChatMessage"));
     leaves(writer,
            {{"Id", msg.id},

@@ -123,7 +123,7 @@ int Linkora::restartTcpServer()
         }
         return result;
     }
-    log(TRWL::PRIO_INFO) << sig << "Restarting local TCP server" << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraSessionText::restartingTcpServer << TRWL::endl;
     if (!m_clientSocketManager)
         return initTcpServer();
     m_clientSocketManager->closeServer();
@@ -152,7 +152,7 @@ int Linkora::getTcpServerPort()
         return result;
     }
     if (!m_clientSocketManager) {
-        log(TRWL::PRIO_WARNING) << sig << "Invalid ClientSocketManager instance" << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraSessionText::invalidClientSocketManager << TRWL::endl;
         return 0;
     }
     return m_clientSocketManager->getServerPort();

@@ -254,9 +254,7 @@ void Linkora::sendAuth()
     const QDateTime now = QDateTime::currentDateTime();
     if (m_lastAuthTime.isValid() && m_lastAuthTime.msecsTo(now) < kLoginThrottleMs) {
         log(TRWL::PRIO_WARNING) << sig
-                                << QStringLiteral(
-                                       "Trying to send authentication too early. Last login attempt at %1; "
-                                       "current time is %2")
+                                << QString::fromLatin1(authTooEarly)
                                        .arg(m_lastAuthTime.toString(QStringLiteral("HH:mm:ss.zzz")),
                                             now.toString(QStringLiteral("HH:mm:ss.zzz")))
                                 << TRWL::endl;
@@ -293,8 +291,8 @@ bool Linkora::onLoginResponse(const QString &message)
     const LoginRespMsg reply = LoginRespMsg::parseMessage(message);
     if (!reply.valid || reply.exitCode != 0) {
         log(TRWL::PRIO_INFO) << sig
-                             << QStringLiteral("Login failed with exitcode ") + QString::number(reply.exitCode)
-                + QStringLiteral(" - Reason: ") + reply.reason
+                             << QLatin1String(loginFailedExitCode) + QString::number(reply.exitCode)
+                + QLatin1String(loginFailedReason) + reply.reason
                              << TRWL::endl;
         disconnectFromServer(reply.reason);
         return false;

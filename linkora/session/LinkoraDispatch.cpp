@@ -133,7 +133,7 @@ LINKORA_INBOUND(LoggedOff)
 {
     // Always a disconnection, with whatever reason the message carries.
     const LoginRespMsg reply = LoginRespMsg::parseMessage(message);
-    log(TRWL::PRIO_INFO) << kSig << QStringLiteral("Logged off with reason: ") + reply.reason << TRWL::endl;
+    log(TRWL::PRIO_INFO) << kSig << QLatin1String(loggedOffReason) + reply.reason << TRWL::endl;
     disconnectFromServer(reply.reason);
     stop = true;
     return QString();
@@ -151,7 +151,7 @@ LINKORA_INBOUND(Identities)
 {
     const IdentitiesRespMsg reply = IdentitiesRespMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << kSig << "Invalid Identity list received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << kSig << invalidIdentityList << TRWL::endl;
         return reply.uuid;
     }
     m_extenToIdentities.remove(m_exten);
@@ -170,7 +170,7 @@ LINKORA_INBOUND(BuddyIdentities)
 {
     const BuddyIdentitiesRespMsg reply = BuddyIdentitiesRespMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << kSig << "Invalid BuddyIdentity list received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << kSig << invalidBuddyIdentityList << TRWL::endl;
         return reply.uuid;
     }
     m_identityToExten.clear();
@@ -198,11 +198,11 @@ LINKORA_INBOUND(Identity)
 {
     const IdentitiesRespMsg reply = IdentitiesRespMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << kSig << "Invalid Identity received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << kSig << invalidIdentity << TRWL::endl;
         return reply.uuid;
     }
     if (reply.peerStatusList.size() >= 2)
-        log(TRWL::PRIO_WARNING) << "Got Identity message containing more entries!" << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << identityMoreEntries << TRWL::endl;
     bool changed = false;
     for (const IdentityEntry &received : reply.peerStatusList) {
         for (IdentityEntry &own : m_identities) {
@@ -222,10 +222,10 @@ LINKORA_INBOUND(PhoneBooks)
 {
     const PBookRespMsg reply = PBookRespMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << kSig << "Invalid General PhoneBook received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << kSig << invalidGeneralPhoneBook << TRWL::endl;
         return reply.uuid;
     }
-    log(TRWL::PRIO_INFO) << "Received a valid phonebook, going to update contacts..." << TRWL::endl;
+    log(TRWL::PRIO_INFO) << validPhoneBook << TRWL::endl;
     m_phoneBooks = reply.phoneBookList;
     m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_ZELTRONA;
     const QStringList ownExten{m_exten};
@@ -239,10 +239,10 @@ LINKORA_INBOUND(ExtenList)
 {
     const BuddiesRespMsg reply = BuddiesRespMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << "Invalid Exten PhoneBook received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << invalidExtenPhoneBook << TRWL::endl;
         return reply.uuid;
     }
-    log(TRWL::PRIO_INFO) << "Received a valid exten pbook, going to update contacts..." << TRWL::endl;
+    log(TRWL::PRIO_INFO) << validExtenPhoneBook << TRWL::endl;
     {
         QMutexLocker lock(&m_stateMutex);
         m_extenList = reply.extenList;
@@ -287,7 +287,7 @@ LINKORA_INBOUND(ExtenStatusList)
 {
     const ExtenStatusRespMsg reply = ExtenStatusRespMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << "Invalid exten status received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << invalidExtenStatus << TRWL::endl;
         return reply.uuid;
     }
     BuddyStatusMap statuses = reply.extenStatusList;
@@ -307,11 +307,11 @@ LINKORA_INBOUND(ExtenStatus)
 {
     const ExtenStatusRespMsg reply = ExtenStatusRespMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << "Invalid exten status received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << invalidExtenStatus << TRWL::endl;
         return reply.uuid;
     }
     if (reply.extenStatusList.size() >= 2)
-        log(TRWL::PRIO_WARNING) << "Got ExtenStatus message containing more entries!" << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << extenStatusMoreEntries << TRWL::endl;
     for (auto it = reply.extenStatusList.cbegin(); it != reply.extenStatusList.cend(); ++it) {
         BuddyStatus received = it.value();
         keepLocalFields(received, m_extenStatus.value(it.key()));
@@ -323,19 +323,19 @@ LINKORA_INBOUND(ExtenStatus)
 
 LINKORA_INBOUND(Cdr)
 {
-    log(TRWL::PRIO_DETAIL) << "received cdr from zctis" << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << cdrReceived << TRWL::endl;
     CdrRespMsg reply = CdrRespMsg::parseMessage(message);
-    log(TRWL::PRIO_DETAIL) << QStringLiteral("VALID CDR received from zctis with ") + QString::number(reply.cdr.size())
-            + QStringLiteral(" entries")
+    log(TRWL::PRIO_DETAIL) << QLatin1String(validCdrReceived) + QString::number(reply.cdr.size())
+            + QLatin1String(validCdrEntries)
                            << TRWL::endl;
     for (CdrEntry &record : reply.cdr)
         record.setCallType(m_exten);
     if (m_persistence) {
-        log(TRWL::PRIO_DETAIL) << "persisting cdr" << TRWL::endl;
+        log(TRWL::PRIO_DETAIL) << persistingCdr << TRWL::endl;
         m_persistence->saveCdr(reply.cdr);
         emit sigCdrChanged(m_persistence->getCdr());
     } else {
-        log(TRWL::PRIO_DETAIL) << "emitting unpersisted cdr" << TRWL::endl;
+        log(TRWL::PRIO_DETAIL) << emittingUnpersistedCdr << TRWL::endl;
         emit sigCdrChanged(reply.cdr);
     }
     return reply.uuid;
@@ -383,8 +383,8 @@ LINKORA_INBOUND(CCReport)
     if (reply.valid) {
         emit sigCCReportSucceded(reply.report);
     } else {
-        log(TRWL::PRIO_INFO) << "Invalid CCReport msg received" << TRWL::endl;
-        emit sigCCReportFailure(QStringLiteral("CallCenter report generation failed"));
+        log(TRWL::PRIO_INFO) << invalidCCReport << TRWL::endl;
+        emit sigCCReportFailure(QLatin1String(ccReportFailed));
     }
     return reply.uuid;
 }
@@ -405,11 +405,10 @@ LINKORA_INBOUND(CtiConfiguration)
         QMutexLocker lock(&m_stateMutex);
         m_sipSettings = sip;
     }
-    log(TRWL::PRIO_INFO) << "Valid CTI configuration msg received:"
-                         << QStringLiteral("-- Registrar ") + sip.registrarIp + QLatin1Char(':')
+    log(TRWL::PRIO_INFO) << validCtiConfiguration
+                         << QLatin1String(sipRegistrar) + sip.registrarIp + QLatin1Char(':')
             + QString::number(sip.registrarPort)
-                         << QStringLiteral("-- Proxy ") + sip.proxyIp + QLatin1Char(':')
-            + QString::number(sip.proxyPort)
+                         << QLatin1String(sipProxy) + sip.proxyIp + QLatin1Char(':') + QString::number(sip.proxyPort)
                          << TRWL::endl;
     emit sigSipSettingsReceived(sip);
     return reply.uuid;
@@ -531,7 +530,7 @@ LINKORA_INBOUND(ServiceStatusList)
 {
     const ServiceStatusRespMsg reply = ServiceStatusRespMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << "Invalid service status list msg received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << invalidServiceStatusList << TRWL::endl;
         return reply.uuid;
     }
     const ServiceStatusList &list = reply.serviceStatusList;
@@ -550,7 +549,7 @@ LINKORA_INBOUND(ServiceStatus)
 {
     const ServiceStatusRespMsg reply = ServiceStatusRespMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << "Invalid service status msg received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << invalidServiceStatus << TRWL::endl;
         return reply.uuid;
     }
     const ServiceStatusList &list = reply.serviceStatusList;
@@ -585,7 +584,7 @@ LINKORA_INBOUND(QueueEvent)
 
 LINKORA_INBOUND(Probe)
 {
-    log(TRWL::PRIO_INFO) << kSig << "Probe received! reply with a KeepAlive..." << TRWL::endl;
+    log(TRWL::PRIO_INFO) << kSig << probeReceived << TRWL::endl;
     sendKeepAlive();
     return QString();
 }
@@ -594,7 +593,7 @@ LINKORA_INBOUND(KeepAliveAck)
 {
     if (m_keepAliveAckTimer)
         m_keepAliveAckTimer->stop();
-    log(TRWL::PRIO_TRACE) << kSig << "Keep Alive Ack received. We are still online!" << TRWL::endl;
+    log(TRWL::PRIO_TRACE) << kSig << keepAliveAckReceived << TRWL::endl;
     return QString();
 }
 
@@ -620,7 +619,7 @@ LINKORA_INBOUND(AuthToken)
 {
     const AuthTokenResMsg reply = AuthTokenResMsg::parseMessage(message);
     if (!reply.valid) {
-        log(TRWL::PRIO_INFO) << "Invalid authentication token message received" << TRWL::endl;
+        log(TRWL::PRIO_INFO) << invalidAuthToken << TRWL::endl;
         onAuthTokenError(reply.errorString);
     } else {
         onAuthTokenReceived(reply.token, reply.validUntil);
@@ -773,8 +772,7 @@ LINKORA_INBOUND(Error)
     const QString reason = SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("Reason"), 0, QString());
     const QString request = MessageRedactor::redact(
         SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("OriginalMessage"), 0, QString()));
-    log(TRWL::PRIO_INFO) << kSig << "Error message received - reason:" << reason << "- request was:" << request
-                         << TRWL::endl;
+    log(TRWL::PRIO_INFO) << kSig << errorMessageReason << reason << errorMessageRequest << request << TRWL::endl;
     // An SMS request learns its refusal from the notice that quotes it.
     const QString requestUuid = SimpleXmlParser::getDecodedTagValue(
         SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("OriginalMessage"), 0, QString()),
@@ -923,7 +921,8 @@ void Linkora::handleServerMessages()
 QString Linkora::dispatchMessage(InboundRow row, const QString &message, bool &stop)
 {
     if (row == InboundRow::Unhandled) {
-        log(TRWL::PRIO_INFO) << kSig << QStringLiteral("UNHANDLED: ") + MessageRedactor::redact(message) << TRWL::endl;
+        log(TRWL::PRIO_INFO) << kSig << QLatin1String(unhandledMessage) + MessageRedactor::redact(message)
+                             << TRWL::endl;
         return QString();
     }
     return (this->*LinkoraInbound::rows[int(row) - 1].handler)(message, stop);
@@ -934,20 +933,16 @@ void Linkora::redirectTo(const QString &serverIp, quint16 serverPort)
     // Only a complete target is followed: an empty address or port would
     // silently send the credentials wherever the defaults point.
     if (serverIp.isEmpty() || serverPort == 0) {
-        log(TRWL::PRIO_ERROR) << kSig << "Got a redirect msg without server IP or port, disconnecting" << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << kSig << redirectIncomplete << TRWL::endl;
         disconnectFromServer(QLatin1String(reasonInvalidRedirect));
         return;
     }
     if (serverIp == m_serverAddress && serverPort == m_serverPort) {
-        log(TRWL::PRIO_ERROR) << kSig
-                              << "Got the same server IP:port in redirect msg, disconnecting the "
-                                 "client to avoid loop!"
-                              << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << kSig << redirectLoop << TRWL::endl;
         disconnectFromServer(QLatin1String(reasonWrongConfig));
         return;
     }
-    log(TRWL::PRIO_INFO) << kSig << "Redirecting client to server IP" << serverIp << "and port" << serverPort
-                         << TRWL::endl;
+    log(TRWL::PRIO_INFO) << kSig << redirectingTo << serverIp << connectingPort << serverPort << TRWL::endl;
     m_lastAuthTime = QDateTime();
     connectTo(m_username, m_password, m_domain, LINKORA::AppMode(m_appMode.load()), serverIp, serverPort, true);
 }
@@ -956,14 +951,13 @@ void Linkora::handleApiBanner(const QString &message)
 {
     m_serverMinApiVersion = SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("MinAPI"));
     m_serverApiVersion = SimpleXmlParser::getDecodedTagValue(message, QStringLiteral("API"));
-    log(TRWL::PRIO_INFO) << kSig << "Min API version:" << m_serverMinApiVersion
-                         << "Current API version:" << m_serverApiVersion << TRWL::endl;
+    log(TRWL::PRIO_INFO) << kSig << minApiVersion << m_serverMinApiVersion << currentApiVersion << m_serverApiVersion
+                         << TRWL::endl;
     if (m_connectionState != Connecting)
         return;
     // A banner without a version leaves the client's version as it is.
     m_apiVersion = negotiatedApiVersion(m_serverApiVersion, m_apiVersion);
     qDebug() << apiVersionOnBanner << m_serverApiVersion << apiVersionClient << m_apiVersion;
-    log(TRWL::PRIO_INFO) << "Received banner with API version. server:" << m_serverApiVersion
-                         << "- client:" << m_apiVersion << TRWL::endl;
+    log(TRWL::PRIO_INFO) << apiVersionOnBanner << m_serverApiVersion << apiVersionClient << m_apiVersion << TRWL::endl;
     sendAuth();
 }

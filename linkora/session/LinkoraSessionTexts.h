@@ -81,11 +81,14 @@ constexpr char initSslSocketSig[] = "void Linkora::initSslSocket()";
 constexpr char socketOpen[] = "Sock is open:";
 constexpr char socketValid[] = " - Sock is valid:";
 constexpr char authWhenConnected[] = "Trying to send authentication when already connected.";
+constexpr char authTooEarly[] = "Trying to send authentication too early. Last login attempt at %1; current time is %2";
 constexpr char authAlreadySent[] = "Authentication already sent on this connection.";
 constexpr char sendingAuth[] = "Sending auth to CTIServer - username:";
 constexpr char sendingAuthOs[] = "- OS:";
 constexpr char sendingAuthSoftware[] = "- software:";
 constexpr char sendingAuthDevice[] = "- device ID:";
+constexpr char loginFailedExitCode[] = "Login failed with exitcode ";
+constexpr char loginFailedReason[] = " - Reason: ";
 constexpr char noCapabilities[] = "Logged user has no capabilities";
 constexpr char loginSucceeded[] = "login succeded! exten:";
 constexpr char loginMode[] = "mode:";
@@ -101,6 +104,50 @@ constexpr char tcpError[] = "TCP socket reported an error:";
 constexpr char tcpErrorSeparator[] = "-";
 constexpr char requestingAccessToken[] = "Requesting access token...";
 constexpr char gettingAuthToken[] = "Getting authentication token";
+
+// Inbound messages.
+constexpr char loggedOffReason[] = "Logged off with reason: ";
+constexpr char invalidIdentityList[] = "Invalid Identity list received";
+constexpr char invalidBuddyIdentityList[] = "Invalid BuddyIdentity list received";
+constexpr char invalidIdentity[] = "Invalid Identity received";
+constexpr char identityMoreEntries[] = "Got Identity message containing more entries!";
+constexpr char invalidGeneralPhoneBook[] = "Invalid General PhoneBook received";
+constexpr char validPhoneBook[] = "Received a valid phonebook, going to update contacts...";
+constexpr char invalidExtenPhoneBook[] = "Invalid Exten PhoneBook received";
+constexpr char validExtenPhoneBook[] = "Received a valid exten pbook, going to update contacts...";
+constexpr char invalidExtenStatus[] = "Invalid exten status received";
+constexpr char extenStatusMoreEntries[] = "Got ExtenStatus message containing more entries!";
+constexpr char cdrReceived[] = "received cdr from zctis";
+constexpr char validCdrReceived[] = "VALID CDR received from zctis with ";
+constexpr char validCdrEntries[] = " entries";
+constexpr char persistingCdr[] = "persisting cdr";
+constexpr char emittingUnpersistedCdr[] = "emitting unpersisted cdr";
+constexpr char invalidCCReport[] = "Invalid CCReport msg received";
+constexpr char ccReportFailed[] = "CallCenter report generation failed";
+constexpr char validCtiConfiguration[] = "Valid CTI configuration msg received:";
+constexpr char sipRegistrar[] = "-- Registrar ";
+constexpr char sipProxy[] = "-- Proxy ";
+constexpr char invalidServiceStatusList[] = "Invalid service status list msg received";
+constexpr char invalidServiceStatus[] = "Invalid service status msg received";
+constexpr char probeReceived[] = "Probe received! reply with a KeepAlive...";
+constexpr char keepAliveAckReceived[] = "Keep Alive Ack received. We are still online!";
+constexpr char invalidAuthToken[] = "Invalid authentication token message received";
+constexpr char errorMessageReason[] = "Error message received - reason:";
+constexpr char errorMessageRequest[] = "- request was:";
+constexpr char unhandledMessage[] = "UNHANDLED: ";
+constexpr char redirectIncomplete[] = "Got a redirect msg without server IP or port, disconnecting";
+constexpr char redirectLoop[] = "Got the same server IP:port in redirect msg, disconnecting the client to avoid loop!";
+constexpr char redirectingTo[] = "Redirecting client to server IP";
+constexpr char minApiVersion[] = "Min API version:";
+constexpr char currentApiVersion[] = "Current API version:";
+
+// Transport to the server and the local client channel.
+constexpr char sendOnNullSocket[] = "Trying to send a request on a NULL socket";
+constexpr char readInvalidSocket[] = "Invalid socket from which read data";
+constexpr char serverReported[] = "Server reported:\n";
+constexpr char injectedMessage[] = "Injected message: \n";
+constexpr char restartingTcpServer[] = "Restarting local TCP server";
+constexpr char invalidClientSocketManager[] = "Invalid ClientSocketManager instance";
 
 // Keep-alives.
 constexpr char keepAliveSent[] = "Keep alive sent";

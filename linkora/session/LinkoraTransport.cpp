@@ -18,7 +18,7 @@ using namespace LinkoraSessionText;
 bool Linkora::sendRequest(const QString &text, bool flush)
 {
     if (!m_socket) {
-        log(TRWL::PRIO_ERROR) << "Trying to send a request on a NULL socket" << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sendOnNullSocket << TRWL::endl;
         return false;
     }
     // An acknowledgement for each event: ASCII, the usual case, is narrowed
@@ -46,7 +46,7 @@ bool Linkora::readData()
 {
     static const char sig[] = "bool Linkora::readData()";
     if (!m_socket) {
-        log(TRWL::PRIO_ERROR) << sig << "Invalid socket from which read data" << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << readInvalidSocket << TRWL::endl;
         return false;
     }
     const QByteArray bytes = m_socket->readAll();
@@ -64,7 +64,7 @@ bool Linkora::readData()
     visible.remove(QChar(0));
     if (visible.isEmpty())
         return false;
-    log(-1) << sig << "Server reported:\n" << m_inboundRedactor->redactNext(visible) << TRWL::endl;
+    log(-1) << sig << serverReported << m_inboundRedactor->redactNext(visible) << TRWL::endl;
     feedFramer(text);
     return true;
 }
@@ -103,7 +103,7 @@ bool Linkora::injectMessage(const QString &text)
     static const char sig[] = "bool Linkora::injectMessage(const QString &)";
     if (!inLibraryThread())
         return invokeQueued("injectMessage", sig, Q_ARG(QString, text));
-    log(TRWL::PRIO_TRACE) << sig << "Injected message: \n" << MessageRedactor::redact(text) << TRWL::endl;
+    log(TRWL::PRIO_TRACE) << sig << injectedMessage << MessageRedactor::redact(text) << TRWL::endl;
     if (m_xmlParser)
         m_xmlParser->addData(text);
     return true;

@@ -272,8 +272,8 @@ QString Linkora::extenFromchatId(const QString &chatId)
 {
     const QString exten = m_chatIdToExten.value(chatId);
     if (exten.isEmpty())
-        log(TRWL::PRIO_WARNING) << "QString Linkora::extenFromchatId(const QString&)" << LinkoraChatText::noExten
-                                << chatId << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << LinkoraChatText::extenFromChatIdSig << LinkoraChatText::noExten << chatId
+                                << TRWL::endl;
     return exten;
 }
 
@@ -281,8 +281,8 @@ QString Linkora::chatIdFromExten(const QString &exten)
 {
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty())
-        log(TRWL::PRIO_WARNING) << "QString Linkora::chatIdFromExten(const QString&)" << LinkoraChatText::noChatId
-                                << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << LinkoraChatText::chatIdFromExtenSig << LinkoraChatText::noChatId << exten
+                                << TRWL::endl;
     return chatId;
 }
 
@@ -327,8 +327,7 @@ void Linkora::onChatContactPresenceChanged(QString chatId, LINKORA::ChatPresence
 
 void Linkora::onChatContactPresenceMapUpdate(PresenceMap presenceMap)
 {
-    log(TRWL::PRIO_INFO) << "void Linkora::onChatContactPresenceMapUpdate(PresenceMap)"
-                         << LinkoraChatText::presenceMapUpdated << TRWL::endl;
+    log(TRWL::PRIO_INFO) << LinkoraChatText::presenceMapUpdateSig << LinkoraChatText::presenceMapUpdated << TRWL::endl;
     for (auto it = presenceMap.cbegin(); it != presenceMap.cend(); ++it) {
         const QString exten = m_chatIdToExten.value(it.key());
         if (!exten.isEmpty())
@@ -373,8 +372,8 @@ void Linkora::onChatContactComposing(QString chatId, QString threadId, bool comp
 {
     const QString exten = m_chatIdToExten.value(chatId);
     if (exten.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << "void Linkora::onChatContactComposing(QString, QString, bool)"
-                                << LinkoraChatText::noExten << chatId << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << LinkoraChatText::contactComposingSig << LinkoraChatText::noExten << chatId
+                                << TRWL::endl;
         return;
     }
     emit sigChatContactComposing(exten, threadId, composingFlag);
@@ -411,7 +410,7 @@ void Linkora::onChatFtRequest(QString sid, QString from, QString filename, QStri
 void Linkora::onChatConnected()
 {
     emit sigChatConnected();
-    log(TRWL::PRIO_INFO) << "void Linkora::onChatConnected()" << LinkoraChatText::serverConnected << TRWL::endl;
+    log(TRWL::PRIO_INFO) << LinkoraChatText::chatConnectedSig << LinkoraChatText::serverConnected << TRWL::endl;
     if (m_xmppClient)
         m_xmppClient->updateClientPresence(LINKORA::PRESENCE_AVAILABLE, QString());
 }

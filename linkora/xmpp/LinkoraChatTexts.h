@@ -24,4 +24,11 @@ constexpr char keepAliveUnanswered[] =
     "Chat Server did not reply to keep-alive message, resetting client and try again...";
 constexpr char reconnectReason[] = "Disconnection reason (not user request) was ";
 constexpr char reconnectIn3s[] = " requesting to reconnect in 3secs...";
+
+// Function signatures of the log records.
+constexpr char extenFromChatIdSig[] = "QString Linkora::extenFromchatId(const QString&)";
+constexpr char chatIdFromExtenSig[] = "QString Linkora::chatIdFromExten(const QString&)";
+constexpr char presenceMapUpdateSig[] = "void Linkora::onChatContactPresenceMapUpdate(PresenceMap)";
+constexpr char contactComposingSig[] = "void Linkora::onChatContactComposing(QString, QString, bool)";
+constexpr char chatConnectedSig[] = "void Linkora::onChatConnected()";
 } // namespace LinkoraChatText

@@ -88,7 +88,7 @@ XmppClient::XmppClient(const QString &logDir, QObject *parent)
 
 XmppClient::~XmppClient()
 {
-    qDebug() << "XmppClient::~XmppClient()" << XmppClientText::destroying;
+    qDebug() << XmppClientText::destructorSig << XmppClientText::destroying;
     cleanupOnClose();
     for (QTimer **timer : {&m_recvTimer, &m_keepAliveSendTimer, &m_keepAliveReplyTimer}) {
         (*timer)->disconnect();
@@ -97,7 +97,7 @@ XmppClient::~XmppClient()
     }
     releaseClientHelpers();
     if (m_client) {
-        qDebug() << "XmppClient::~XmppClient()" << XmppClientText::destroyClient;
+        qDebug() << XmppClientText::destructorSig << XmppClientText::destroyClient;
         delete m_client;
         m_client = nullptr;
     }
@@ -355,7 +355,7 @@ void XmppClient::closeConnection()
 {
     cleanupOnClose();
     if (m_client) {
-        qDebug() << "void XmppClient::closeConnection()" << XmppClientText::disconnectingClient;
+        qDebug() << XmppClientText::closeConnectionSig << XmppClientText::disconnectingClient;
         ++m_inLibraryCall;
         m_client->disconnect();
         --m_inLibraryCall;

@@ -274,7 +274,7 @@ XmppChatSession *XmppClient::createChatSession(gloox::JID jid, gloox::MessageSes
                      m_history->addMessage(archiveId, msg);
                  else
                      log(TRWL::PRIO_WARNING)
-                         << "XmppClient::createChatSession" << XmppClientText::unrequestedArchive << TRWL::endl;
+                         << XmppClientText::createChatSessionSig << XmppClientText::unrequestedArchive << TRWL::endl;
              },
              Qt::DirectConnection)
         && ok;
@@ -344,7 +344,7 @@ void XmppClient::sendOpenConversation(QString chatId)
     if (!repost([=] {
             sendOpenConversation(chatId);
         }))
-        sendChatState("void XmppClient::sendOpenConversation(QString)", chatId, gloox::ChatStateActive);
+        sendChatState(XmppClientText::sendOpenConversationSig, chatId, gloox::ChatStateActive);
 }
 
 void XmppClient::sendStartComposing(QString chatId)
@@ -352,7 +352,7 @@ void XmppClient::sendStartComposing(QString chatId)
     if (!repost([=] {
             sendStartComposing(chatId);
         }))
-        sendChatState("void XmppClient::sendStartComposing(QString)", chatId, gloox::ChatStateComposing);
+        sendChatState(XmppClientText::sendStartComposingSig, chatId, gloox::ChatStateComposing);
 }
 
 void XmppClient::sendStopComposing(QString chatId)
@@ -360,7 +360,7 @@ void XmppClient::sendStopComposing(QString chatId)
     if (!repost([=] {
             sendStopComposing(chatId);
         }))
-        sendChatState("void XmppClient::sendStopComposing(QString)", chatId, gloox::ChatStatePaused);
+        sendChatState(XmppClientText::sendStopComposingSig, chatId, gloox::ChatStatePaused);
 }
 
 void XmppClient::sendCloseConversation(QString chatId)
@@ -368,7 +368,7 @@ void XmppClient::sendCloseConversation(QString chatId)
     if (!repost([=] {
             sendCloseConversation(chatId);
         }))
-        sendChatState("void XmppClient::sendCloseConversation(QString)", chatId, gloox::ChatStateInactive);
+        sendChatState(XmppClientText::sendCloseConversationSig, chatId, gloox::ChatStateInactive);
 }
 
 void XmppClient::sendMessageDisplayed(QString chatId)

@@ -92,4 +92,14 @@ constexpr char vcardEmpty[] = "VCard data is empty";
 // The outgoing message filter.
 constexpr char outgoingMessageTo[] = "Outgoing message to";
 constexpr char withId[] = "with id";
+
+// Function signatures of the log records.
+constexpr char destructorSig[] = "XmppClient::~XmppClient()";
+constexpr char closeConnectionSig[] = "void XmppClient::closeConnection()";
+constexpr char disposeFTHandlerSig[] = "void XmppClient::disposeFTHandler(const QString&)";
+constexpr char createChatSessionSig[] = "XmppClient::createChatSession";
+constexpr char sendOpenConversationSig[] = "void XmppClient::sendOpenConversation(QString)";
+constexpr char sendStartComposingSig[] = "void XmppClient::sendStartComposing(QString)";
+constexpr char sendStopComposingSig[] = "void XmppClient::sendStopComposing(QString)";
+constexpr char sendCloseConversationSig[] = "void XmppClient::sendCloseConversation(QString)";
 } // namespace XmppClientText

@@ -232,7 +232,7 @@ void XmppClient::disposeFTHandler(const QString &sid)
 {
     XmppFTHandler *handler = m_ftHandlers.take(sid);
     if (!handler) {
-        qWarning() << "void XmppClient::disposeFTHandler(const QString&)" << XmppClientText::noHandler;
+        qWarning() << XmppClientText::disposeFTHandlerSig << XmppClientText::noHandler;
         return;
     }
     handler->disconnect();

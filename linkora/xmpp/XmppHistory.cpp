@@ -98,7 +98,7 @@ void XmppHistory::sendRequest(QDateTime start)
 
 void XmppHistory::onTimeout()
 {
-    log(TRWL::PRIO_WARNING) << "void XmppHistory::onTimeout()" << XmppHistoryTexts::timedOut << TRWL::endl;
+    log(TRWL::PRIO_WARNING) << XmppHistoryTexts::onTimeoutSig << XmppHistoryTexts::timedOut << TRWL::endl;
     m_requestPending = false;
 }
 

@@ -9,6 +9,7 @@ constexpr char dataFormNs[] = "jabber:x:data";
 constexpr char startFormat[] = "yyyy-MM-ddThh:mm:ss.zzzZ";
 constexpr char secondRequest[] = "Received a second history request. Ignore it.";
 constexpr char sending[] = "Sending history request...";
+constexpr char onTimeoutSig[] = "void XmppHistory::onTimeout()";
 constexpr char timedOut[] = "History request timed out";
 constexpr char requestError[] = "Error requesting chat history: ";
 constexpr char noForward[] = "Invalid history message: forward extension not found";
