@@ -81,7 +81,7 @@ bool containsAll(const QVector<FoldedWord> &words, const QString &searchText)
 
 bool matchesAllWords(const QString &typed, const QString &searchText)
 {
-    return containsAll(foldWords(typed.split(QLatin1Char(' '), Qt::SkipEmptyParts)), searchText);
+    return containsAll(foldWords(wordsOf(typed)), searchText);
 }
 
 bool proxyAcceptsRow(const QSortFilterProxyModel &proxy, int sourceRow, const QModelIndex &sourceParent)
