@@ -199,10 +199,11 @@ void summary(const BenchReport &r)
 
 } // namespace
 
-// One client making 200 requests, and eight making 50 each; medians of three runs.
+// One client making 200 requests, and eight making 50 each; medians of three runs unless the command line says
+// otherwise.
 void shape(benchmark::internal::Benchmark *b)
 {
-    b->Args({1, 200})->Args({8, 50})->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->Args({1, 200})->Args({8, 50})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_Click2Call)->Apply(shape);
@@ -213,7 +214,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Fixture f;
     fixture = &f;
-    const int code = BenchReport::run(argc, argv, summary);
+    const int code = BenchReport::run(argc, argv, summary, 3);
     fixture = nullptr;
     return code;
 }

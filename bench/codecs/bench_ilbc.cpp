@@ -1,9 +1,8 @@
 // iLBC encode and decode time per frame; ffmpeg's iLBC decoder is the anchor.
+#include "BenchReport.h"
 #include "IlbcDecoder.h"
 #include "IlbcEncoder.h"
 #include "IlbcTestSupport.h"
-
-#include <benchmark/benchmark.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -115,4 +114,20 @@ BENCHMARK(BM_IlbcEncode)->Arg(20)->Arg(30);
 BENCHMARK(BM_IlbcDecode)->ArgsProduct({{20, 30}, {0, 1}})->ArgNames({"ms", "enhancer"});
 BENCHMARK(BM_FfmpegIlbcDecode)->Arg(20)->Arg(30);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return BenchReport::run(argc, argv, [](const BenchReport &r) {
+        r.heading("iLBC decode time per frame against ffmpeg's decoder on the same stream");
+        for (const char *ms : {"20", "30"}) {
+            const std::string anchor = std::string("BM_FfmpegIlbcDecode/") + ms;
+            r.figure(std::string("anchor, ffmpeg, ") + ms + " ms frames", r.seconds(anchor) * 1e6, "us");
+            for (const char *enhancer : {"0", "1"}) {
+                const std::string name = std::string("BM_IlbcDecode/ms:") + ms + "/enhancer:" + enhancer;
+                const std::string label =
+                    std::string(ms) + " ms frames, enhancer " + (enhancer[0] == '1' ? "on" : "off");
+                r.figure(label, r.seconds(name) * 1e6, "us");
+                r.ratio(label + " / ffmpeg", r.seconds(name), r.seconds(anchor));
+            }
+        }
+    });
+}

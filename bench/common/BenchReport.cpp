@@ -3,12 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
-int BenchReport::run(int argc, char **argv, const std::function<void(const BenchReport &)> &summary)
+int BenchReport::run(int argc, char **argv, const std::function<void(const BenchReport &)> &summary, int repetitions)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    static const char flag[] = "--benchmark_repetitions";
+    std::vector<char *> args(argv, argv + argc);
+    std::string defaultCount = std::string(flag) + '=' + std::to_string(repetitions);
+    const bool given = std::any_of(args.begin(), args.end(), [](const char *arg) {
+        return std::strncmp(arg, flag, sizeof flag - 1) == 0;
+    });
+    if (repetitions > 0 && !given)
+        args.insert(args.begin() + std::min<std::ptrdiff_t>(1, argc), defaultCount.data());
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     BenchReport report;
     benchmark::RunSpecifiedBenchmarks(&report);

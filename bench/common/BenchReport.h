@@ -19,7 +19,11 @@ public:
 
     // Initializes the library, runs the benchmarks the command line selects
     // with a BenchReport, then calls `summary` with it. Returns main's exit code.
-    static int run(int argc, char **argv, const std::function<void(const BenchReport &)> &summary = {});
+    // `repetitions` (when above 0) is the program's default count, used unless
+    // the command line gives --benchmark_repetitions: a count set on a
+    // benchmark in code would silently override the command line's.
+    static int
+    run(int argc, char **argv, const std::function<void(const BenchReport &)> &summary = {}, int repetitions = 0);
 
     void ReportRuns(const std::vector<Run> &runs) override;
 

@@ -202,8 +202,8 @@ void summary(const BenchReport &r)
 }
 } // namespace
 
-BENCHMARK(BM_LoginTenth)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoginFull)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginTenth)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginFull)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -215,7 +215,7 @@ int main(int argc, char **argv)
     if (!f.startSuite())
         return 1;
     fx = &f;
-    const int code = BenchReport::run(argc, argv, summary);
+    const int code = BenchReport::run(argc, argv, summary, 3);
     fx = nullptr;
     f.endSuite();
     return code;

@@ -5,10 +5,10 @@
 // speaker takes 20 ms every 20 ms. Figures per setting: the delay the ring adds
 // (playout minus arrival, p50 and p95), the share of packets that came too late
 // for their slot, and the share of playout ticks the ring could not serve.
+#include "BenchReport.h"
+
 #include <RawMediaNetworkAudioDevRingBuffer.h>
 #include <TALNetworkEngine.h>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
@@ -131,4 +131,8 @@ BENCHMARK(BM_JitterBuffer)
     ->ArgsProduct({{0, 20, 60}, {0, 10, 50}, {40, 100}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return BenchReport::run(argc, argv);
+}

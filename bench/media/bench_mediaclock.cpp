@@ -1,12 +1,12 @@
 // Tick jitter of the media clock at its 1 ms working period, as a device thread
 // sees it (the gap between two wake-ups), on an idle and on a loaded machine.
 // Anchor: a plain 1 ms sleep loop measured the same way.
+#include "BenchReport.h"
+
 #include <TimeTicker.h>
 #include <VirtualDeviceGlobalConfig.h>
 
 #include <QtCore/QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
@@ -112,7 +112,6 @@ BENCHMARK(BM_ClockTickGap)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)
-    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_SleepLoopAnchor)
@@ -120,7 +119,26 @@ BENCHMARK(BM_SleepLoopAnchor)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)
-    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return BenchReport::run(
+        argc,
+        argv,
+        [](const BenchReport &r) {
+            r.heading("Gap between two media clock ticks at the 1 ms period, medians of the repetitions");
+            for (const char *loaded : {"0", "1"}) {
+                const std::string clock = std::string("BM_ClockTickGap/loaded:") + loaded;
+                const std::string anchor = std::string("BM_SleepLoopAnchor/loaded:") + loaded;
+                const std::string machine = loaded[0] == '1' ? "loaded" : "idle";
+                r.figure("media clock, " + machine + ": p99", r.counter(clock, "p99_ms"), "ms");
+                r.figure("anchor, 1 ms sleep loop, " + machine + ": p99", r.counter(anchor, "p99_ms"), "ms");
+                r.ratio(machine + ": clock p99 / sleep loop p99",
+                        r.counter(clock, "p99_ms"),
+                        r.counter(anchor, "p99_ms"));
+            }
+        },
+        3);
+}

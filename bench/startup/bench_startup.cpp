@@ -193,7 +193,7 @@ void summary(const BenchReport &r)
 
 } // namespace
 
-BENCHMARK(BM_StartToLoggedIn)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToLoggedIn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -233,7 +233,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "fakecti did not start\n");
         return 1;
     }
-    const int code = BenchReport::run(argc, argv, summary);
+    const int code = BenchReport::run(argc, argv, summary, 5);
     fake.terminate();
     fake.waitForFinished(5000);
     return code;

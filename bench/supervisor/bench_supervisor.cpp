@@ -282,10 +282,10 @@ void summary(const BenchReport &r)
 
 } // namespace
 
-BENCHMARK(BM_FirstBuild)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Refresh)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemberComesAndGoes)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefreshHidden)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstBuild)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Refresh)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberComesAndGoes)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshHidden)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -294,7 +294,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Fixture f;
     fixture = &f;
-    const int code = BenchReport::run(argc, argv, summary);
+    const int code = BenchReport::run(argc, argv, summary, 3);
     fixture = nullptr;
     return code;
 }

@@ -4,7 +4,7 @@
 // the same work. CPU comes from /proc/<pid>/stat of each process over a window once all calls are
 // up; the figure is percent of one core per call, and the engine's as a ratio to baresip's.
 //   --window=<seconds> (default 6) the measuring window of each repetition
-//   --repetitions=<n> (default 3)
+//   --repetitions=<n> (default 3; --benchmark_repetitions overrides it)
 #include "BaresipPeer.h"
 #include "BenchReport.h"
 #include "MediaTestFiles.h"
@@ -137,20 +137,25 @@ int main(int argc, char **argv)
         ->Arg(10)
         ->Arg(50)
         ->Iterations(1)
-        ->Repetitions(repetitions)
         ->UseRealTime()
         ->Unit(benchmark::kSecond);
-    return BenchReport::run(argc, argv, [](const BenchReport &r) {
-        r.heading("CPU per G.711 call (percent of one core), engine and baresip as callers");
-        for (const char *n : {"1", "10", "50"}) {
-            const std::string name = std::string("BM_CpuPerCall/") + n;
-            r.figure(std::string("engine, ") + n + " calls", r.counter(name, "libtal_pct_per_call"), "% per call");
-            r.figure(std::string("baresip, ") + n + " calls", r.counter(name, "baresip_pct_per_call"), "% per call");
-            r.ratio(std::string("engine / baresip, ") + n + " calls",
-                    r.counter(name, "libtal_pct_per_call"),
-                    r.counter(name, "baresip_pct_per_call"),
-                    BenchReport::AtMost,
-                    1.0);
-        }
-    });
+    return BenchReport::run(
+        argc,
+        argv,
+        [](const BenchReport &r) {
+            r.heading("CPU per G.711 call (percent of one core), engine and baresip as callers");
+            for (const char *n : {"1", "10", "50"}) {
+                const std::string name = std::string("BM_CpuPerCall/") + n;
+                r.figure(std::string("engine, ") + n + " calls", r.counter(name, "libtal_pct_per_call"), "% per call");
+                r.figure(std::string("baresip, ") + n + " calls",
+                         r.counter(name, "baresip_pct_per_call"),
+                         "% per call");
+                r.ratio(std::string("engine / baresip, ") + n + " calls",
+                        r.counter(name, "libtal_pct_per_call"),
+                        r.counter(name, "baresip_pct_per_call"),
+                        BenchReport::AtMost,
+                        1.0);
+            }
+        },
+        repetitions);
 }

@@ -6,7 +6,8 @@
 // The de-jitter buffer is the engine's default unless --jb-min/--jb-max (ms) set every line's;
 // --file-output=1 joins the line to a WAV recorder instead of the speaker, which leaves the sound
 // server's own buffering out of the figures.
-//   --window=<seconds> (default 12)   --repetitions=<n> (default 3)   --jb-min=<ms>   --jb-max=<ms>
+//   --window=<seconds> (default 12)   --repetitions=<n> (default 3; --benchmark_repetitions overrides it)
+//   --jb-min=<ms>   --jb-max=<ms>
 #include "BenchReport.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
@@ -238,15 +239,22 @@ int main(int argc, char **argv)
         ->Arg(0)
         ->Arg(20)
         ->Iterations(1)
-        ->Repetitions(repetitions)
         ->UseRealTime()
         ->Unit(benchmark::kSecond);
-    return BenchReport::run(argc, argv, [](const BenchReport &r) {
-        r.heading("Receive path latency, packet arrival to the output device's read");
-        r.figure("p50 at 0 ms jitter", r.counter("BM_RxLatency/0", "p50_ms"), "ms");
-        r.figure("p99 at 0 ms jitter", r.counter("BM_RxLatency/0", "p99_ms"), "ms");
-        r.figure("p50 at 20 ms jitter", r.counter("BM_RxLatency/20", "p50_ms"), "ms");
-        r.figure("p99 at 20 ms jitter", r.counter("BM_RxLatency/20", "p99_ms"), "ms");
-        r.ratio("p99 at 20 ms jitter / 80 ms", r.counter("BM_RxLatency/20", "p99_ms"), 80.0, BenchReport::AtMost, 1.0);
-    });
+    return BenchReport::run(
+        argc,
+        argv,
+        [](const BenchReport &r) {
+            r.heading("Receive path latency, packet arrival to the output device's read");
+            r.figure("p50 at 0 ms jitter", r.counter("BM_RxLatency/0", "p50_ms"), "ms");
+            r.figure("p99 at 0 ms jitter", r.counter("BM_RxLatency/0", "p99_ms"), "ms");
+            r.figure("p50 at 20 ms jitter", r.counter("BM_RxLatency/20", "p50_ms"), "ms");
+            r.figure("p99 at 20 ms jitter", r.counter("BM_RxLatency/20", "p99_ms"), "ms");
+            r.ratio("p99 at 20 ms jitter / 80 ms",
+                    r.counter("BM_RxLatency/20", "p99_ms"),
+                    80.0,
+                    BenchReport::AtMost,
+                    1.0);
+        },
+        repetitions);
 }

@@ -98,7 +98,7 @@ void BM_ChatBurst(benchmark::State &state)
     }
     state.counters["msgs_per_s"] = benchmark::Counter(double(burst) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ChatBurst)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_ChatBurst)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ChatLatency(benchmark::State &state)
 {
@@ -124,24 +124,28 @@ void BM_ChatLatency(benchmark::State &state)
     state.counters["p50_s"] = latencies[latencies.size() / 2];
     state.counters["p99_s"] = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
 }
-BENCHMARK(BM_ChatLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100)->Repetitions(3);
+BENCHMARK(BM_ChatLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QCoreApplication app(argc, argv);
-    const int rc = BenchReport::run(argc, argv, [](const BenchReport &r) {
-        r.heading("Chat through prosody on loopback");
-        r.figure("messages per second (bursts of 200)", r.counter("BM_ChatBurst/200", "msgs_per_s"), "msg/s");
-        const double p50 = r.counter("BM_ChatLatency", "p50_s");
-        const double p99 = r.counter("BM_ChatLatency", "p99_s");
-        r.figure("latency, median", p50 * 1000, "ms");
-        r.figure("latency, p99", p99 * 1000, "ms");
-        r.figure("anchor: input poll interval", kPollSeconds * 1000, "ms");
-        // One poll at the receiver is the floor; a loaded machine adds a tick or two.
-        r.ratio("p99 latency / poll interval", p99, kPollSeconds, BenchReport::AtMost, 3.0);
-    });
+    const int rc = BenchReport::run(
+        argc,
+        argv,
+        [](const BenchReport &r) {
+            r.heading("Chat through prosody on loopback");
+            r.figure("messages per second (bursts of 200)", r.counter("BM_ChatBurst/200", "msgs_per_s"), "msg/s");
+            const double p50 = r.counter("BM_ChatLatency", "p50_s");
+            const double p99 = r.counter("BM_ChatLatency", "p99_s");
+            r.figure("latency, median", p50 * 1000, "ms");
+            r.figure("latency, p99", p99 * 1000, "ms");
+            r.figure("anchor: input poll interval", kPollSeconds * 1000, "ms");
+            // One poll at the receiver is the floor; a loaded machine adds a tick or two.
+            r.ratio("p99 latency / poll interval", p99, kPollSeconds, BenchReport::AtMost, 3.0);
+        },
+        3);
     g_chat.reset();
     return rc;
 }
