@@ -1,7 +1,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QSysInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
@@ -132,8 +131,7 @@ private:
 
 void TestDbHandlers::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(EncryptedSqliteDbHandler::workDirectory()).removeRecursively();
+    QVERIFY(TestTools::useOwnTestPaths());
     QVERIFY(m_dir.isValid());
     QVERIFY(QSqlDatabase::drivers().contains(QLatin1String(DbhConfig::sqliteDriver)));
 }

@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 
 TestTools::Result TestTools::run(const QString &program,
                                  const QStringList &args,
@@ -53,4 +54,15 @@ bool TestTools::writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
+}
+
+bool TestTools::useOwnTestPaths()
+{
+    // Lives until the program ends, with the files the test leaves there.
+    static QTemporaryDir home;
+    if (!home.isValid())
+        return false;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    return true;
 }

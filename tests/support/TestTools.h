@@ -36,5 +36,11 @@ public:
     static QByteArray readFile(const QString &path);
     static bool writeFile(const QString &path, const QByteArray &data);
 
+    // Turns on QStandardPaths' test mode in a new, empty folder of this run
+    // (through HOME, which the programs a test starts inherit), so two copies
+    // of one test program never clean up each other's files. Call it before
+    // any path is asked for; false when the folder could not be made.
+    static bool useOwnTestPaths();
+
     TestTools() = delete;
 };

@@ -5,13 +5,13 @@
 // for, whatever else the machine runs). Each message also gets the program's
 // four detail lines in a real log file on the way, as the window writes them.
 #include "ChatLoadFixture.h"
+#include "TestTools.h"
 #include "Tracewell.h"
 #include "wdgChat.h"
 #include "wdgChatPanel.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFutureWatcher>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QtTest>
@@ -76,7 +76,7 @@ private:
 
 void TestChatLoad::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(TestTools::useOwnTestPaths());
     QVERIFY(m_dir.isValid());
 }
 

@@ -1,12 +1,12 @@
 // The chat history store on real files in a temporary settings folder.
 #include "ChatStoreTestSupport.h"
+#include "TestTools.h"
 #include "Tracewell.h"
 #include "TracewellWriter.h"
 #include "ZPChatSqlite.h"
 #include "ZctiLogger.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -87,8 +87,7 @@ private:
 
 void TestChatStore::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(EncryptedSqliteDbHandler::workDirectory()).removeRecursively();
+    QVERIFY(TestTools::useOwnTestPaths());
 }
 
 void TestChatStore::init()

@@ -3,11 +3,11 @@
 // stored file is replaced in one step, and the working copy of the killed run
 // is taken back at the next start.
 #include "ChatStoreTestSupport.h"
+#include "TestTools.h"
 #include "ZPChatSqlite.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -29,8 +29,7 @@ private:
 
 void TestChatStoreKill::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(EncryptedSqliteDbHandler::workDirectory()).removeRecursively();
+    QVERIFY(TestTools::useOwnTestPaths());
     QVERIFY(m_dir.isValid());
 }
 

@@ -6,7 +6,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -39,8 +38,7 @@ constexpr int PerCycle = 2000; // what the writer adds between an open and a clo
 
 void TestPersistenceKill::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(EncryptedSqliteDbHandler::workDirectory()).removeRecursively();
+    QVERIFY(TestTools::useOwnTestPaths());
     QVERIFY(m_dir.isValid());
     PersistenceSqlite store(m_dir.filePath(QStringLiteral("cdr.db")), QStringLiteral("200"));
     QVERIFY(store.saveCdr(records(1, Seeded, QStringLiteral("200"))));

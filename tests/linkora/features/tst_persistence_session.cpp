@@ -6,7 +6,6 @@
 #include "PersistenceTestSupport.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QStandardPaths>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -32,8 +31,7 @@ private:
 
 void TestPersistenceSession::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(EncryptedSqliteDbHandler::workDirectory()).removeRecursively();
+    QVERIFY(TestTools::useOwnTestPaths());
     registerSessionTypes();
     if (!FakeCtiServer::trustTestCa())
         QFAIL(qPrintable(QStringLiteral("test certificates: ") + FakeCtiServer::certificateError()));

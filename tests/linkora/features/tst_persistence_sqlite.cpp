@@ -8,7 +8,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -130,8 +129,7 @@ private:
 
 void TestPersistenceSqlite::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(EncryptedSqliteDbHandler::workDirectory()).removeRecursively();
+    QVERIFY(TestTools::useOwnTestPaths());
     QVERIFY(m_root.isValid());
     if (!haveSqlite())
         QSKIP("the sqlite3 program is missing (scripts/install-deps installs it)");
