@@ -5,10 +5,12 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <random>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace talrtp
@@ -40,6 +42,10 @@ int openUdp(uint32_t bindIP, uint16_t port, int sendBuffer, int receiveBuffer)
         ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     if (receiveBuffer >= 0)
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    // The kernel stamps each datagram as it arrives: a report's arrival time
+    // must not include how late the reader got round to polling.
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMP, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(bindIP);
@@ -49,6 +55,34 @@ int openUdp(uint32_t bindIP, uint16_t port, int sendBuffer, int receiveBuffer)
         return -2;
     }
     return fd;
+}
+
+// One datagram into buffer; `arrival` is the kernel's time stamp of it, or
+// now when there is none.
+ssize_t receiveDatagram(int fd, uint8_t *buffer, size_t size, sockaddr_in &from, RTPTime &arrival)
+{
+    iovec part{buffer, size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timeval))];
+    msghdr message{};
+    message.msg_name = &from;
+    message.msg_namelen = sizeof from;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t n = ::recvmsg(fd, &message, 0);
+    if (n < 0)
+        return n;
+    for (cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMP && c->cmsg_len >= CMSG_LEN(sizeof(timeval))) {
+            timeval stamp{};
+            std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+            arrival = RTPTime{uint32_t(stamp.tv_sec), uint32_t(stamp.tv_usec)};
+            return n;
+        }
+    }
+    arrival = RTPTime::CurrentTime();
+    return n;
 }
 
 uint16_t boundPort(int fd)
@@ -408,17 +442,22 @@ void RTPSession::receiveRtp()
     uint8_t buffer[RTPPacket::maxPacketSize + 1];
     for (int i = 0; i < maxDatagramsPerPoll; ++i) {
         sockaddr_in addr{};
-        socklen_t addrLength = sizeof addr;
-        const ssize_t n =
-            ::recvfrom(m_rtpSocket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&addr), &addrLength);
+        RTPTime arrival;
+        const ssize_t n = receiveDatagram(m_rtpSocket, buffer, sizeof buffer, addr, arrival);
         if (n < 0)
             return;
         const RTPIPv4Address from(ntohl(addr.sin_addr.s_addr), ntohs(addr.sin_port));
-        handleRtp(buffer, size_t(n), from, RTPTime::CurrentTime());
+        handleRtp(buffer, size_t(n), from, RTPTime::CurrentTime(), arrival);
     }
 }
 
-void RTPSession::handleRtp(const uint8_t *data, size_t length, const RTPIPv4Address &from, const RTPTime &now)
+// Media packets keep the time the reader took them (what its buffer and
+// clock work from); reports keep their arrival, for the round trip.
+void RTPSession::handleRtp(const uint8_t *data,
+                           size_t length,
+                           const RTPIPv4Address &from,
+                           const RTPTime &now,
+                           const RTPTime &arrival)
 {
     // RTCP multiplexed on the RTP port (RFC 5761): second byte 200 to 204.
     if (length >= 2 && data[1] >= 200 && data[1] <= 204) {
@@ -427,7 +466,7 @@ void RTPSession::handleRtp(const uint8_t *data, size_t length, const RTPIPv4Addr
             return;
         }
         m_rtcpFrom = from;
-        m_rtcpReceiveTime = now;
+        m_rtcpReceiveTime = arrival;
         if (!RTCPCompound::parse(data, length, *this))
             m_droppedInvalid.fetch_add(1);
         return;
@@ -467,9 +506,8 @@ void RTPSession::receiveRtcp()
     uint8_t buffer[RTPPacket::maxPacketSize];
     for (int i = 0; i < maxDatagramsPerPoll; ++i) {
         sockaddr_in addr{};
-        socklen_t addrLength = sizeof addr;
-        const ssize_t n =
-            ::recvfrom(m_rtcpSocket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&addr), &addrLength);
+        RTPTime arrival;
+        const ssize_t n = receiveDatagram(m_rtcpSocket, buffer, sizeof buffer, addr, arrival);
         if (n < 0)
             return;
         const RTPIPv4Address from(ntohl(addr.sin_addr.s_addr), ntohs(addr.sin_port));
@@ -478,7 +516,7 @@ void RTPSession::receiveRtcp()
             continue;
         }
         m_rtcpFrom = from;
-        m_rtcpReceiveTime = RTPTime::CurrentTime();
+        m_rtcpReceiveTime = arrival;
         if (!RTCPCompound::parse(buffer, size_t(n), *this))
             m_droppedInvalid.fetch_add(1);
     }

@@ -152,7 +152,11 @@ private:
     void closeSockets();
     void receiveRtp();
     void receiveRtcp();
-    void handleRtp(const uint8_t *data, size_t length, const RTPIPv4Address &from, const RTPTime &now);
+    void handleRtp(const uint8_t *data,
+                   size_t length,
+                   const RTPIPv4Address &from,
+                   const RTPTime &now,
+                   const RTPTime &arrival);
     bool acceptsRtpFrom(const RTPIPv4Address &from);
     bool acceptsRtcpFrom(const RTPIPv4Address &from);
     RTPSourceData *sourceFor(uint32_t ssrc, const RTPIPv4Address &from);
