@@ -58,7 +58,7 @@ bool TestTools::writeFile(const QString &path, const QByteArray &data)
 
 bool TestTools::useOwnTestPaths()
 {
-    // Lives until the program ends, with the files the test leaves there.
+    // Removed when the program ends, with whatever the test left in it.
     static QTemporaryDir home;
     if (!home.isValid())
         return false;
