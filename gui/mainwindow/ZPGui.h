@@ -653,6 +653,8 @@ private:
     // What the GUI thread knows of the session, without waiting on the library thread.
     bool isCtiConnected() const;
     void initClientApiServer();
+    // Asked by the local API before it answers: why the command cannot run now.
+    void checkApiCommand(const QString &command, const QString &argument, QString &refusal);
     void initSupervisorPanel();
     void updateQCallsCount();
     void checkGlobalPauseState();
