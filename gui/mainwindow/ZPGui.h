@@ -406,6 +406,7 @@ public slots:
     void onIdentitiesReceived(const IdentityList &identities);
     void onMailboxStatusChanged(const MailboxStatus &status);
     void onVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid, const QString &filePath);
+    void onVoicemailDownloadFailed(const QString &messageId, const QString &messageUuid);
     void onRebrandingDownloadCompleted(const QString &filePath);
     void refreshRebrandingPackAfterAWhile();
     void onPApiAuthorized(bool authorized);
