@@ -329,6 +329,8 @@ signals:
     void sigVoicemailMsgList(const VoicemailMessageList &voicemailMessageList);
     void
     sigVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid, const QString &outputFilePath);
+    // A download that ended without its file (refused, cut, wrong digest).
+    void sigVoicemailDownloadFailed(const QString &messageId, const QString &messageUuid);
     void sigRebrandingDownloadCompleted(const QString &outputFilePath);
     void sigRebrandingPackageChanged();
     void sigMailboxStatusChanged(const MailboxStatus &status);
@@ -431,6 +433,7 @@ protected slots:
 private slots:
     // Ends of the downloads.
     void onVoicemailDownloadCompleted();
+    void onVoicemailDownloadFailed();
     void onRebrandingDownloadCompleted();
     void destroyDownloader();
 
