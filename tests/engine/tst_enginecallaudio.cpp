@@ -26,7 +26,9 @@
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -140,6 +142,21 @@ size_t alignment(const ilbctest::Pcm &decoded, const ilbctest::Pcm &reference, s
         }
     }
     return best;
+}
+
+// The median over half-second windows of [from, to) of the SNR of `decoded` against `reference`,
+// each window aligned on its own: a stall of the loaded machine that shifts the rest of the stream
+// costs one window, not the figure.
+double windowedQuality(const ilbctest::Pcm &decoded, const ilbctest::Pcm &reference, size_t from, size_t to)
+{
+    constexpr size_t window = 4000;
+    std::vector<double> figures;
+    for (size_t w = from; w + window <= to; w += window)
+        figures.push_back(ilbctest::snrDb(decoded, reference, w, w + window, alignment(decoded, reference, w, window)));
+    if (figures.empty())
+        return -100.0;
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
 }
 } // namespace
 
@@ -340,8 +357,8 @@ private Q_SLOTS:
         const size_t end = start + input.size();
         const double toneAgreement = snrDb(theirs, ours, start + 800, speechStart);
         const double speechAgreement = snrDb(theirs, ours, speechStart, end);
-        const double toneQuality = snrDb(ours, reference, 800, toneSamples, start);
-        const double speechQuality = snrDb(ours, reference, toneSamples, input.size(), start);
+        const double toneQuality = windowedQuality(ours, reference, 0, toneSamples);
+        const double speechQuality = windowedQuality(ours, reference, toneSamples, input.size());
         qInfo(
             "%d ms, %d bytes a packet: ffmpeg vs ours tone %.1f dB, speech %.1f dB; ours vs input tone %.1f dB, "
             "speech %.1f dB",
@@ -354,7 +371,7 @@ private Q_SLOTS:
         QVERIFY2(toneAgreement > 28.0, qPrintable(QString::number(toneAgreement)));
         QVERIFY2(speechAgreement > 28.0, qPrintable(QString::number(speechAgreement)));
         QVERIFY2(toneQuality > 10.0, qPrintable(QString::number(toneQuality)));
-        QVERIFY2(speechQuality > 8.0, qPrintable(QString::number(speechQuality)));
+        QVERIFY2(speechQuality > 10.0, qPrintable(QString::number(speechQuality)));
         QCOMPARE(m_engine->disposeFileInputDevice(file), 0);
     }
 };
