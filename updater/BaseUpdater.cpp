@@ -261,7 +261,6 @@ void BaseUpdater::checkFailed(const QString &reason)
 
 void BaseUpdater::onNetworkError(QNetworkReply::NetworkError code)
 {
-    Q_UNUSED(code)
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     qCritical() << "void BaseUpdater::onNetworkError(QNetworkReply::NetworkError)"
                 << "Error on http request...";
@@ -270,7 +269,7 @@ void BaseUpdater::onNetworkError(QNetworkReply::NetworkError code)
     // One outcome per check: an error after the answer (a connection reset) changes nothing.
     if (!reply || reply != checkReply || checkReported)
         return;
-    checkFailed(UpdaterTexts::updater(UpdaterTexts::serverUnreachable).arg(reply->errorString()));
+    checkFailed(UpdaterTexts::updater(UpdaterTexts::serverUnreachable).arg(UpdaterTexts::replyError(code)));
 }
 
 void BaseUpdater::onSslError(const QList<QSslError> &errors)

@@ -139,8 +139,10 @@ void FileXferManager::onXferFinished()
     t.file->close();
     delete t.file;
     const DownloadableFileInfo &info = t.config.fileInfo;
-    if (t.error.isEmpty() && reply->error() != QNetworkReply::NoError)
-        t.error = reply->errorString();
+    if (t.error.isEmpty() && reply->error() != QNetworkReply::NoError) {
+        qDebug() << "FileXferManager:" << reply->errorString();
+        t.error = UpdaterTexts::replyError(reply->error());
+    }
     if (!t.error.isEmpty()) {
         fail(info, t.error);
         return;

@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>
+#include <QtNetwork/QNetworkReply>
 
 namespace UpdaterTexts
 {
@@ -40,6 +41,64 @@ constexpr char unpackFailed[] = QT_TRANSLATE_NOOP("BaseUpdater", "Estrazione del
 constexpr char programNotInDownload[] =
     QT_TRANSLATE_NOOP("BaseUpdater", "Il programma da avviare non fa parte dello scaricamento: %1");
 constexpr char launchFailed[] = QT_TRANSLATE_NOOP("BaseUpdater", "Avvio dell'installer non riuscito: %1");
+
+constexpr char netRefused[] = QT_TRANSLATE_NOOP("BaseUpdater", "connessione rifiutata dal server");
+constexpr char netClosed[] = QT_TRANSLATE_NOOP("BaseUpdater", "connessione chiusa dal server");
+constexpr char netHostNotFound[] = QT_TRANSLATE_NOOP("BaseUpdater", "server non trovato");
+constexpr char netTimedOut[] = QT_TRANSLATE_NOOP("BaseUpdater", "il server non ha risposto in tempo");
+constexpr char netTls[] =
+    QT_TRANSLATE_NOOP("BaseUpdater", "connessione sicura non riuscita: certificato del server non valido");
+constexpr char netUnreachable[] = QT_TRANSLATE_NOOP("BaseUpdater", "rete non raggiungibile");
+constexpr char netProxy[] = QT_TRANSLATE_NOOP("BaseUpdater", "errore del proxy");
+constexpr char netNotFound[] = QT_TRANSLATE_NOOP("BaseUpdater", "file non trovato sul server");
+constexpr char netDenied[] = QT_TRANSLATE_NOOP("BaseUpdater", "accesso negato dal server");
+constexpr char netServer[] = QT_TRANSLATE_NOOP("BaseUpdater", "errore del server");
+constexpr char netOther[] = QT_TRANSLATE_NOOP("BaseUpdater", "errore di rete (%1)");
+
+// A network failure in words chosen from its code; Qt's text is English and
+// goes only to the log. A transfer stopped by its timer ends as canceled.
+inline QString replyError(QNetworkReply::NetworkError code)
+{
+    const char *text = netOther;
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+        text = netRefused;
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+        text = netClosed;
+        break;
+    case QNetworkReply::HostNotFoundError:
+        text = netHostNotFound;
+        break;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        text = netTimedOut;
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        text = netTls;
+        break;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        text = netUnreachable;
+        break;
+    case QNetworkReply::ContentNotFoundError:
+        text = netNotFound;
+        break;
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::AuthenticationRequiredError:
+        text = netDenied;
+        break;
+    default:
+        if (code >= QNetworkReply::ProxyConnectionRefusedError && code <= QNetworkReply::UnknownProxyError)
+            text = netProxy;
+        else if (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
+            text = netServer;
+        break;
+    }
+    return text == netOther ? updater(text).arg(int(code)) : updater(text);
+}
 
 // The transfers of FileXferManager.
 inline QString xfer(const char *text)

@@ -9,6 +9,7 @@
 #include "ExtenFilterProxyModel.h"
 #include "Linkora.h"
 #include "PhoneApi.h"
+#include "QtTextTranslator.h"
 #include "Tracewell.h"
 #include "ZPChatSqlite.h"
 #include "ZPEngine.h"
@@ -144,6 +145,7 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
     m_guiModeString = ZSETTINGS::getLongApplicationName();
     m_clipboard = QApplication::clipboard();
     m_translator = new QTranslator(this);
+    m_qtTranslator = new QtTextTranslator(this);
     m_numberCompleter = new QCompleter(this);
 
     for (QTimer **timer : {&m_periodicDataTimer,

@@ -108,6 +108,7 @@ class QAction;
 class QSystemTrayIcon;
 class QTimer;
 class QTranslator;
+class QtTextTranslator;
 class ZPChatSqlite;
 class ZPEngine;
 class ZPGuiPrompt;
@@ -822,6 +823,8 @@ private:
     ZPChatSqlite *m_chatStore = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     QTranslator *m_translator = nullptr;
+    // Qt's own texts, for Italian too.
+    QtTextTranslator *m_qtTranslator = nullptr;
     QClipboard *m_clipboard = nullptr;
     QCompleter *m_numberCompleter = nullptr;
     QMovie *m_loaderMovie = nullptr;

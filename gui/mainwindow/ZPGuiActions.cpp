@@ -1,5 +1,6 @@
 #include "ZPGui.h"
 
+#include "QtTextTranslator.h"
 #include "ZPGuiTexts.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
@@ -249,6 +250,13 @@ void ZPGui::onLanguageChangeRequested(int language)
 {
     if (!m_translator)
         return;
+    // Qt's texts follow every choice: the buttons of Qt's dialogs retranslate themselves.
+    if (m_qtTranslator) {
+        static const char *const qtLanguages[] = {"it", "en", "es"};
+        QApplication::removeTranslator(m_qtTranslator);
+        if (language >= 0 && language < 3 && m_qtTranslator->loadLanguage(QLatin1String(qtLanguages[language])))
+            QApplication::installTranslator(m_qtTranslator);
+    }
     // Italian is the source language: nothing to load, and what was loaded stays until restart.
     const char *file = language == 1 ? englishTranslation : language == 2 ? spanishTranslation : nullptr;
     if (!file || !m_translator->load(QString::fromLatin1(file)))

@@ -58,5 +58,12 @@ constexpr char descMailNone[] = QT_TRANSLATE_NOOP("ZPGui", "Casella vocale - Nes
 constexpr char smsSent[] = QT_TRANSLATE_NOOP("ZPGui", "SMS correttamente inviato");
 constexpr char smsFailed[] = QT_TRANSLATE_NOOP("ZPGui", "SMS a %1 non inviato: %2");
 constexpr char smsNoSession[] = QT_TRANSLATE_NOOP("ZPGui", "nessuna connessione al server CTI");
+// The library's reasons as the user reads them (the reason is logged); a
+// reason of the server's own is shown as it came.
+constexpr char smsNoAnswer[] = QT_TRANSLATE_NOOP("ZPGui", "il server CTI non ha risposto");
+constexpr char smsRefused[] = QT_TRANSLATE_NOOP("ZPGui", "rifiutato dal server CTI");
+constexpr char smsConnectionLost[] = QT_TRANSLATE_NOOP("ZPGui", "connessione al server CTI interrotta");
+constexpr char smsNoRecipient[] = QT_TRANSLATE_NOOP("ZPGui", "nessun destinatario");
+constexpr char smsNotWritten[] = QT_TRANSLATE_NOOP("ZPGui", "la richiesta non è stata inviata al server CTI");
 constexpr char logSmsFailed[] = "SMS not sent:";
 } // namespace ZPGuiChatTexts

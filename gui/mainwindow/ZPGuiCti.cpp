@@ -17,11 +17,13 @@
 #include "wdgChatPanel.h"
 #include "wdgQueues.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSysInfo>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtGui/QStandardItemModel>
+#include <QtNetwork/QSslError>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabBar>
@@ -136,6 +138,65 @@ QString firmwareNumber(const QString &firmware)
 void showPixmap(QLabel *label, const QIcon &icon)
 {
     label->setPixmap(icon.pixmap(18, 18));
+}
+
+// The user's words for a reason code or detail from the library: socket and
+// TLS errors arrive as Qt's English texts, the library's own codes as codes.
+// A text it does not know (the server's own) is shown as it came.
+QString userReasonText(const QString &text)
+{
+    static const QHash<QString, const char *> known = [] {
+        QHash<QString, const char *> map;
+        for (int e = QSslError::UnableToGetIssuerCertificate; e <= QSslError::OcspStatusUnknown; ++e) {
+            const char *shown = reasonTlsUntrusted;
+            switch (e) {
+            case QSslError::CertificateNotYetValid:
+            case QSslError::CertificateExpired:
+                shown = reasonTlsExpired;
+                break;
+            case QSslError::HostNameMismatch:
+                shown = reasonTlsHostName;
+                break;
+            case QSslError::CertificateRevoked:
+            case QSslError::CertificateBlacklisted:
+                shown = reasonTlsRevoked;
+                break;
+            default:
+                break;
+            }
+            map.insert(QSslError(QSslError::SslError(e)).errorString(), shown);
+        }
+        map.insert(QSslError(QSslError::UnspecifiedError).errorString(), reasonTlsOther);
+        map.insert(QStringLiteral("The TLS/SSL connection has been closed"), reasonTlsOther);
+        const struct {
+            const char *text;
+            const char *shown;
+        } rows[] = {{"Connection refused", reasonRefused},
+                    {"Host not found", reasonHostNotFound},
+                    {"Permission denied", reasonPermission},
+                    {"The address is protected", reasonPermission},
+                    {"Connection timed out", reasonTimedOut},
+                    {"Socket operation timed out", reasonTimedOut},
+                    {"Network operation timed out", reasonTimedOut},
+                    {"NetworkError", reasonNetwork},
+                    {"Network unreachable", reasonNetwork},
+                    {"Host unreachable", reasonNetwork},
+                    {"ConnectionTimeout", reasonKeepAlive},
+                    {"Unkown", reasonServerClosed},
+                    {"EmptyExten", reasonNoExten},
+                    {"NoCapability", reasonNoCapability},
+                    {"WrongConfig", reasonWrongConfig},
+                    {"Incomplete redirect target", reasonBadRedirect},
+                    {"Unknown error", reasonSocketOther}};
+        for (const auto &row : rows)
+            map.insert(QLatin1String(row.text), row.shown);
+        return map;
+    }();
+    if (const char *shown = known.value(text))
+        return ZPGui::tr(shown);
+    if (text.startsWith(QLatin1String("Error during SSL handshake")))
+        return ZPGui::tr(reasonTlsOther);
+    return text;
 }
 } // namespace
 
@@ -548,15 +609,18 @@ void ZPGui::disconnectedFromZ(QString reason)
             m_prompt->editCredentials(m_settingsDialog);
     }
     const QString shown = detail.isEmpty() ? reason : code + QStringLiteral(" - ") + detail;
+    const QString told = detail.isEmpty()
+        ? userReasonText(reason)
+        : (wrongConfig ? tr(reasonWrongConfig) : userReasonText(code)) + QStringLiteral(" - ") + userReasonText(detail);
     const QString pbx = QString::fromLatin1(pbxName);
     if (retry && m_connecting) {
         if (logger)
             *logger << TRWL::PRIO_INFO << sigOnDisconnected << logReconnectFailed << logWasConnected << int(wasLoggedIn)
                     << logReason << shown << TRWL::endl;
     } else if (retry && wasLoggedIn) {
-        showTrayMessage(tr(noticeClosed).arg(pbx, shown), QSystemTrayIcon::Warning, 4000);
+        showTrayMessage(tr(noticeClosed).arg(pbx, told), QSystemTrayIcon::Warning, 4000);
     } else if (tellUser) {
-        showTrayMessage(tr(noticeCannotConnect).arg(pbx, shown), QSystemTrayIcon::Warning, 4000);
+        showTrayMessage(tr(noticeCannotConnect).arg(pbx, told), QSystemTrayIcon::Warning, 4000);
     }
 
     chatPanel->deleteAllChatSession();

@@ -193,6 +193,31 @@ constexpr char detailAuth[] = QT_TRANSLATE_NOOP("ZPGui", "Username o password er
 constexpr char detailHost[] =
     QT_TRANSLATE_NOOP("ZPGui", "Nome del server sconosciuto.\nControllare le impostazioni di rete");
 constexpr char detailPermission[] = QT_TRANSLATE_NOOP("ZPGui", "Indirizzo di rete non permesso");
+// Reasons of a connection's end as the user reads them; the library's own
+// text (a socket's or TLS error's English text, or the library's code) is logged.
+constexpr char reasonRefused[] = QT_TRANSLATE_NOOP("ZPGui", "Connessione rifiutata dal server");
+constexpr char reasonHostNotFound[] = QT_TRANSLATE_NOOP("ZPGui", "Server non trovato");
+constexpr char reasonPermission[] = QT_TRANSLATE_NOOP("ZPGui", "Accesso alla rete negato");
+constexpr char reasonTimedOut[] = QT_TRANSLATE_NOOP("ZPGui", "Il server non ha risposto in tempo");
+constexpr char reasonNetwork[] = QT_TRANSLATE_NOOP("ZPGui", "Rete non raggiungibile");
+constexpr char reasonKeepAlive[] = QT_TRANSLATE_NOOP("ZPGui", "Il server non risponde più");
+constexpr char reasonServerClosed[] = QT_TRANSLATE_NOOP("ZPGui", "Connessione chiusa dal server");
+constexpr char reasonNoExten[] = QT_TRANSLATE_NOOP("ZPGui", "Nessun interno associato all'utente");
+constexpr char reasonNoCapability[] = QT_TRANSLATE_NOOP("ZPGui", "L'utente non ha i permessi per il client CTI");
+constexpr char reasonWrongConfig[] = QT_TRANSLATE_NOOP("ZPGui", "Configurazione del server non valida");
+constexpr char reasonBadRedirect[] = QT_TRANSLATE_NOOP("ZPGui", "Indirizzo di reindirizzamento incompleto");
+constexpr char reasonSocketOther[] = QT_TRANSLATE_NOOP("ZPGui", "Errore di connessione");
+constexpr char reasonTlsUntrusted[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Connessione sicura non riuscita: il certificato del server non è affidabile");
+constexpr char reasonTlsExpired[] =
+    QT_TRANSLATE_NOOP("ZPGui",
+                      "Connessione sicura non riuscita: il certificato del server è scaduto o non ancora valido");
+constexpr char reasonTlsHostName[] =
+    QT_TRANSLATE_NOOP("ZPGui",
+                      "Connessione sicura non riuscita: il certificato del server è intestato a un altro nome");
+constexpr char reasonTlsRevoked[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Connessione sicura non riuscita: il certificato del server è stato revocato");
+constexpr char reasonTlsOther[] = QT_TRANSLATE_NOOP("ZPGui", "Connessione sicura non riuscita");
 // Ringing calls, their balloons and the automatic actions.
 constexpr char sigProcessIncomingCall[] =
     "void ZPGui::processIncomingCall(qint64, QString, QString, QString, QString, QString, QString, "
@@ -237,6 +262,9 @@ constexpr char logDroppingAssets[] = "Dropping old assets...";
 constexpr char logReloadingAssets[] = "Rebranding package has changed, reloading assets...";
 constexpr char balloonUpdate[] = QT_TRANSLATE_NOOP("ZPGui", "Nuova versione disponibile: %1\nAggiornare ora?");
 constexpr char updateFailedTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Aggiornamento fallito");
+// The updater's error codes as the user reads them (the code is logged).
+constexpr char updateDownloadFailed[] = QT_TRANSLATE_NOOP("ZPGui", "scaricamento dell'aggiornamento non riuscito");
+constexpr char updateInstallFailed[] = QT_TRANSLATE_NOOP("ZPGui", "avvio dell'installazione non riuscito");
 constexpr char updateFailedText[] = QT_TRANSLATE_NOOP(
     "ZPGui",
     "Si è verificato un errore durante l'aggiornamento di %1.\nContattare l'amministratore di sistema.\nErrore: %2");

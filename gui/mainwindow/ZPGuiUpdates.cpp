@@ -1,5 +1,6 @@
 #include "ZPGui.h"
 
+#include "CheckUpdateDlg.h"
 #include "GuiUtils.h"
 #include "MvFileCompressor.h"
 #include "Tracewell.h"
@@ -90,10 +91,15 @@ void ZPGui::onUpdatesError(const QString &message)
     if (logger)
         *logger << TRWL::PRIO_ERROR << ZPGuiTexts::sigUpdatesError << ZPGuiTexts::logUpdateError << message
                 << TRWL::endl;
+    QString told = message;
+    if (message == QLatin1String(CheckUpdateDlg::downloadFailedText))
+        told = tr(ZPGuiTexts::updateDownloadFailed);
+    else if (message == QLatin1String(CheckUpdateDlg::stage2FailedText))
+        told = tr(ZPGuiTexts::updateInstallFailed);
     if (m_prompt)
         m_prompt->inform(this,
                          m_guiModeString + QStringLiteral(" - ") + tr(ZPGuiTexts::updateFailedTitle),
-                         tr(ZPGuiTexts::updateFailedText).arg(ZSETTINGS::getLongApplicationName(), message));
+                         tr(ZPGuiTexts::updateFailedText).arg(ZSETTINGS::getLongApplicationName(), told));
 }
 
 void ZPGui::onRebrandingDownloadCompleted(const QString &filePath)

@@ -859,15 +859,30 @@ private slots:
         QVERIFY(QDir(dir).exists(QStringLiteral("keep")));
     }
 
+    void updateError_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text of its own") << "firma non valida"
+                                         << "firma non valida";
+        QTest::newRow("download code") << "download failed"
+                                       << "scaricamento dell'aggiornamento non riuscito";
+        QTest::newRow("install code") << "stage2 start failed"
+                                      << "avvio dell'installazione non riuscito";
+    }
+
+    // The updater's codes are told in words, never as they are.
     void updateError()
     {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
         auto w = window(0);
         auto *prompt = new QuietPrompt;
         w->setPrompt(std::unique_ptr<ZPGuiPrompt>(prompt));
-        w->onUpdatesError(QStringLiteral("firma non valida"));
+        w->onUpdatesError(message);
         QCOMPARE(prompt->informed.size(), 1);
-        QVERIFY2(prompt->informed.first().endsWith(
-                     QStringLiteral("Contattare l'amministratore di sistema.\nErrore: firma non valida")),
+        QVERIFY2(prompt->informed.first().endsWith(QStringLiteral("Contattare l'amministratore di sistema.\nErrore: ")
+                                                   + shown),
                  qPrintable(prompt->informed.first()));
         QVERIFY(prompt->informed.first().contains(QStringLiteral(" - Aggiornamento fallito|")));
     }

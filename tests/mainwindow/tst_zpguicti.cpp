@@ -13,6 +13,7 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtNetwork/QSslError>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
 
@@ -337,17 +338,23 @@ private slots:
                               << failed.arg(QStringLiteral("AuthFailed - Username o password errati"));
         QTest::newRow("host") << "Host not found" << false << false << false
                               << failed.arg(
-                                     QStringLiteral("Host not found - Nome del server sconosciuto.\nControllare le "
-                                                    "impostazioni di rete"));
+                                     QStringLiteral("Server non trovato - Nome del server sconosciuto.\nControllare "
+                                                    "le impostazioni di rete"));
         QTest::newRow("permission") << "Permission denied" << false << false << false
-                                    << failed.arg(QStringLiteral("Permission denied - Indirizzo di rete non permesso"));
+                                    << failed.arg(
+                                           QStringLiteral("Accesso alla rete negato - Indirizzo di rete non permesso"));
         QTest::newRow("wrong config") << "WrongConfig" << false << false << false
-                                      << failed.arg(QStringLiteral("WrongConfig"));
+                                      << failed.arg(QStringLiteral("Configurazione del server non valida"));
         QTest::newRow("wrong config, detail")
-            << "WrongConfig - bad user" << false << false << false << failed.arg(QStringLiteral("Unknown - bad user"));
-        QTest::newRow("lost") << "NetworkError" << true << false << true << closed.arg(QStringLiteral("NetworkError"));
+            << "WrongConfig - bad user" << false << false << false
+            << failed.arg(QStringLiteral("Configurazione del server non valida - bad user"));
+        QTest::newRow("lost") << "NetworkError" << true << false << true
+                              << closed.arg(QStringLiteral("Rete non raggiungibile"));
         QTest::newRow("first attempt") << "ConnectionTimeout" << false << false << true
-                                       << failed.arg(QStringLiteral("ConnectionTimeout"));
+                                       << failed.arg(QStringLiteral("Il server non risponde più"));
+        QTest::newRow("refused") << "Connection refused" << false << false << true
+                                 << failed.arg(QStringLiteral("Connessione rifiutata dal server"));
+        QTest::newRow("server's own text") << "Busy" << false << false << true << failed.arg(QStringLiteral("Busy"));
         QTest::newRow("retry failed") << "NetworkError" << false << true << true << "";
     }
 
@@ -386,6 +393,45 @@ private slots:
         QVERIFY(w->m_connectAction->isEnabled() && !w->m_disconnectAction->isEnabled());
         QVERIFY(!w->m_periodicDataTimer->isActive() && !w->m_identitiesTimer->isActive());
         QCOMPARE(w->lblStatusText->text(), QStringLiteral("Utente: NON CONNESSO"));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    void socketErrorNotices_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<int>("certificate");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("logged");
+        const QString it = QStringLiteral("Zeltrona CTI 4|Impossibile connettersi a ZedaraziZID. \nMotivo: %1|4000");
+        const QString untrusted =
+            QSslError(QSslError::UnableToGetLocalIssuerCertificate).errorString(); // Qt's English text
+        QTest::newRow("refused, Italian")
+            << 0 << false << int(FakeCtiServer::Trusted) << it.arg(QStringLiteral("Connessione rifiutata dal server"))
+            << "Connection refused";
+        QTest::newRow("untrusted, Italian")
+            << 0 << true << int(FakeCtiServer::Untrusted)
+            << it.arg(QStringLiteral("Connessione sicura non riuscita: il certificato del server non è affidabile"))
+            << untrusted;
+    }
+
+    // A real socket or TLS error is told in the user's language; its own
+    // English text stays in the log.
+    void socketErrorNotices()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, listening);
+        QFETCH(int, certificate);
+        QFETCH(QString, notice);
+        QFETCH(QString, logged);
+        setIni(QStringLiteral("CTI/Language"), language);
+        m_server->setCertificateMode(FakeCtiServer::CertificateMode(certificate));
+        if (!listening)
+            m_server->stop();
+        auto w = startWindow(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_trayMessages.isEmpty(), 10000);
+        QCOMPARE(m_trayMessages, QStringList(notice));
+        QVERIFY2(logText().contains(logged), qPrintable(logged));
         QVERIFY(w->quitApplication(false, false));
     }
 

@@ -248,6 +248,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_fx.tray,
                                   QStringList{QStringLiteral("SMS a 3331234567 non inviato: SMS service not enabled")},
                                   10000);
+        // The library's own reasons are told in words.
+        m_fx.tray.clear();
+        w->onSmsSendFailed(QStringLiteral("3331234567"), QStringLiteral("No answer from the CTI server"));
+        w->onSmsSendFailed(QStringLiteral("3331234567"), QStringLiteral("Not connected to the CTI server"));
+        QCOMPARE(m_fx.tray,
+                 (QStringList{QStringLiteral("SMS a 3331234567 non inviato: il server CTI non ha risposto"),
+                              QStringLiteral("SMS a 3331234567 non inviato: nessuna connessione al server CTI")}));
         delete composer.data();
     }
 };
