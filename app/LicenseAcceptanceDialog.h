@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QCoreApplication>
+
 #include <QtWidgets/QDialog>
 
 namespace Ui
@@ -18,9 +20,12 @@ public:
     // The agreement text, or the error text shown in its place.
     static QString loadAgreement(const QString &fileName);
 
-    static constexpr char titleText[] = "Prego leggere e accettare la licenza d'uso...";
-    static constexpr char cannotOpenText[] = "Impossibile aprire il file di licenza";
-    static constexpr char cannotReadText[] = "Impossibile leggere il file di licenza";
+    static constexpr char titleText[] =
+        QT_TRANSLATE_NOOP("LicenseAcceptanceDialog", "Prego leggere e accettare la licenza d'uso...");
+    static constexpr char cannotOpenText[] =
+        QT_TRANSLATE_NOOP("LicenseAcceptanceDialog", "Impossibile aprire il file di licenza");
+    static constexpr char cannotReadText[] =
+        QT_TRANSLATE_NOOP("LicenseAcceptanceDialog", "Impossibile leggere il file di licenza");
 
 private:
     Ui::LicenseAcceptanceDialog *ui;

@@ -128,6 +128,16 @@ QString ZctiStartup::licenceFileName(const QLocale &locale)
     return locale.language() == QLocale::Italian ? QLatin1String(licenceItalian) : QLatin1String(licenceEnglish);
 }
 
+int ZctiStartup::languageIndex(const QString &settingsFile, const QLocale &locale)
+{
+    const QVariant stored = QSettings(settingsFile, QSettings::IniFormat).value(QLatin1String(keyLanguage));
+    bool ok = false;
+    const int index = stored.toInt(&ok);
+    if (ok && index >= 0 && index <= 2)
+        return index;
+    return locale.language() == QLocale::Italian ? 0 : locale.language() == QLocale::Spanish ? 2 : 1;
+}
+
 QStringList ZctiStartup::libraryPaths(const QString &pluginPath, const QString &appDir, const QStringList &current)
 {
     QStringList paths{pluginPath, QDir(appDir).absolutePath() + QLatin1String(pluginsDir)};

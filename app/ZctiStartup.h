@@ -46,6 +46,9 @@ public:
     static bool isLicenceAccepted(const QString &settingsFile);
     // The agreement file for the locale: Italian or English.
     static QString licenceFileName(const QLocale &locale);
+    // The interface language before the window exists: the stored choice
+    // (0 Italian, 1 English, 2 Spanish), else the one nearest the locale.
+    static int languageIndex(const QString &settingsFile, const QLocale &locale);
 
     // Plug-in folders: pluginPath, then the bundle's PlugIns folder beside
     // appDir, then the folders Qt already knew (on Linux the system's plug-ins,

@@ -45,6 +45,7 @@ constexpr char iniPassword[] = "password";
 constexpr char iniMode[] = "mode";
 
 constexpr char keyEulaOk[] = "CTI/eulaOk";
+constexpr char keyLanguage[] = "CTI/Language";
 constexpr char licenceItalian[] = "ZCTI_EULA_ITA.txt";
 constexpr char licenceEnglish[] = "ZCTI_EULA_ENG.txt";
 constexpr char pluginsDir[] = "/../PlugIns";

@@ -5,9 +5,11 @@
 #include "MainWindowLoop.h"
 #include "MvApplication.h"
 #include "PasswordPromptDialog.h"
+#include "QtTextTranslator.h"
 #include "SignalHandler.h"
 #include "Tracewell.h"
 #include "UpdaterDlg.h"
+#include "ZPGuiTexts.h"
 #include "ZSettings.h"
 #include "ZctiConfig.h"
 #include "ZctiStartup.h"
@@ -17,6 +19,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
+#include <QtCore/QTranslator>
 #include <QtCore/QUrl>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QScreen>
@@ -188,6 +191,18 @@ int main(int argc, char **argv)
         const QString eula =
             QCoreApplication::applicationDirPath() + QLatin1Char('/') + ZctiStartup::licenceFileName(QLocale::system());
         qDebug() << sigMain << logAskLicence << eula;
+        // Asked before the window exists: its texts and Qt's buttons follow the
+        // stored language, or the system's; the window installs its own later.
+        static const char *const languages[] = {"it", "en", "es"};
+        const int language = ZctiStartup::languageIndex(ZSETTINGS::getSettingsConfigFile(), QLocale::system());
+        QtTextTranslator qtTexts;
+        QTranslator ours;
+        if (qtTexts.loadLanguage(QLatin1String(languages[language])))
+            QApplication::installTranslator(&qtTexts);
+        if (language > 0
+            && ours.load(
+                QString::fromLatin1(language == 1 ? ZPGuiTexts::englishTranslation : ZPGuiTexts::spanishTranslation)))
+            QApplication::installTranslator(&ours);
         LicenseAcceptanceDialog dialog(eula);
         if (dialog.exec() != QDialog::Accepted) {
             qDebug() << sigMain << logLicenceRefused;

@@ -487,9 +487,8 @@ void ZPGui::sendLogToSupport()
     // Every part goes through QUrlQuery: nothing of the path reaches the link unescaped.
     static const QUrl link = [] {
         QUrlQuery query;
-        query.addQueryItem(QStringLiteral("subject"),
-                           QString::fromLatin1(mailSubject).arg(ZSETTINGS::getLongApplicationName()));
-        query.addQueryItem(QStringLiteral("body"), QString::fromLatin1(mailBody));
+        query.addQueryItem(QStringLiteral("subject"), tr(mailSubject).arg(ZSETTINGS::getLongApplicationName()));
+        query.addQueryItem(QStringLiteral("body"), tr(mailBody));
         query.addQueryItem(
             QStringLiteral("attachment"),
             QStringLiteral("\"%1\"").arg(QString::fromLatin1(mailLogPath).arg(ZSETTINGS::getSettingsDirPath())));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QCoreApplication>
+
 // Exact texts of the call lines and the call commands of the main window: log
 // lines, and the user-visible strings marked for translation in the context "ZPGui".
 namespace ZPGuiCallTexts
@@ -33,13 +35,15 @@ constexpr char logTheNewCall[] = "the new call";
 constexpr char logHangupInAlert[] = "Hangup Call in Call Alert";
 constexpr char logCancelTransferInAlert[] = "Cancel Transfer in Call Alert";
 constexpr char logWrongDigit[] = "Got wrong digit:";
-constexpr char newCallTitle[] = "Nuova chiamata";
+constexpr char newCallTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Nuova chiamata");
 constexpr char anotherCallInProgress[] =
-    "Attualmente si è impegnati in un'altra conversazione.\nSi desidera mettere in "
-    "attesa la chiamata in corso e avviarne una nuova?";
+    QT_TRANSLATE_NOOP("ZPGui",
+                      "Attualmente si è impegnati in un'altra conversazione.\nSi desidera mettere in "
+                      "attesa la chiamata in corso e avviarne una nuova?");
 constexpr char anotherCallStarting[] =
-    "Attualmente si sta avviando un'altra conversazione.\nSi desidera chiudere la "
-    "chiamata in corso e avviarne una nuova?";
+    QT_TRANSLATE_NOOP("ZPGui",
+                      "Attualmente si sta avviando un'altra conversazione.\nSi desidera chiudere la "
+                      "chiamata in corso e avviarne una nuova?");
 constexpr int recentNumbersMax = 10;
 
 // Ringing calls.
@@ -50,8 +54,8 @@ constexpr char logForward[] = "Transfering incoming call from line";
 constexpr char logAnswerFailed[] = "AnswerAudioCall failed!";
 constexpr char logRefuseFailed[] = "Refuse call failed";
 constexpr char logForwardFailed[] = "TransferIncomingCall failed!";
-constexpr char forwardTitle[] = "Inoltro di chiamata";
-constexpr char forwardLabel[] = "Numero a cui vuoi trasferire la chiamata:";
+constexpr char forwardTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Inoltro di chiamata");
+constexpr char forwardLabel[] = QT_TRANSLATE_NOOP("ZPGui", "Numero a cui vuoi trasferire la chiamata:");
 
 // Hang-up, hold, park and record.
 constexpr char logHangup[] = "Hangup call on line";
@@ -78,10 +82,11 @@ constexpr char logExclamation[] = "!";
 constexpr char logParkThroughAmi[] = "Asking for parking call through AMI";
 constexpr char logRecording[] = "Asking for recording call on line";
 constexpr char logDriverRefused[] = "Desk phone refused the request:";
-constexpr char parkNotice[] =
-    "La chiamata in corso con %1 è stata parcheggiata sulla stanza di parcheggio %2 con un timeout di %3 secondi.";
+constexpr char parkNotice[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "La chiamata in corso con %1 è stata parcheggiata sulla stanza di parcheggio %2 con un timeout di %3 secondi.");
 constexpr int parkNoticeMs = 8000;
-constexpr char deskPhoneUnavailable[] = "Funzione non disponibile su questo telefono";
+constexpr char deskPhoneUnavailable[] = QT_TRANSLATE_NOOP("ZPGui", "Funzione non disponibile su questo telefono");
 
 // Transfers.
 constexpr char logUShortcut[] = "Unattended transfer shortcut pressed... currentLine:";
@@ -108,15 +113,16 @@ constexpr char logConvertToBlind[] = "Convert atxfer to blindxfer:";
 constexpr char logBridging[] = "Bridging remote legs of calls on lines:";
 constexpr char logDash[] = "-";
 constexpr char logTransferCanceled[] = "Attended Transfer canceled on line";
-constexpr char transferTip[] = "Digita il numero \na cui trasferire";
-constexpr char transferPlaceholder[] = "Digita il numero a cui trasferire";
-constexpr char blindTransferTitle[] = "Trasferimento cieco di chiamata";
-constexpr char attendedTransferTitle[] = "Trasferimento chiamata con offerta";
-constexpr char transferLabel[] = "Inserire il numero a cui trasferire la chiamata:";
-constexpr char busyTitle[] = "Interno occupato";
-constexpr char busyText[] =
-    "L'interno %1 a cui si vuole inoltrare la chiamata è occupato.\nSi desidera comunque procedere all'inoltro?";
-constexpr char yesText[] = "Si";
+constexpr char transferTip[] = QT_TRANSLATE_NOOP("ZPGui", "Digita il numero \na cui trasferire");
+constexpr char transferPlaceholder[] = QT_TRANSLATE_NOOP("ZPGui", "Digita il numero a cui trasferire");
+constexpr char blindTransferTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Trasferimento cieco di chiamata");
+constexpr char attendedTransferTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Trasferimento chiamata con offerta");
+constexpr char transferLabel[] = QT_TRANSLATE_NOOP("ZPGui", "Inserire il numero a cui trasferire la chiamata:");
+constexpr char busyTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Interno occupato");
+constexpr char busyText[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "L'interno %1 a cui si vuole inoltrare la chiamata è occupato.\nSi desidera comunque procedere all'inoltro?");
+constexpr char yesText[] = QT_TRANSLATE_NOOP("ZPGui", "Si");
 constexpr int blfBusy = 2;
 constexpr int blfIdle = 0;
 
@@ -125,7 +131,8 @@ constexpr char logCallTo[] = "Call to";
 constexpr char logBooked[] = "booked";
 constexpr char logCallBookingTo[] = "Call booking to";
 constexpr char logBookingCanceled[] = "canceled";
-constexpr char extensionFreed[] = "L'utente %1 si è liberato.\nClicca sul pulsante per chiamarlo.";
+constexpr char extensionFreed[] =
+    QT_TRANSLATE_NOOP("ZPGui", "L'utente %1 si è liberato.\nClicca sul pulsante per chiamarlo.");
 
 // Copy-to-call, rapid call and drops.
 constexpr char logClipboardEmpty[] = "Clipboard changed, but is empty!";
@@ -138,6 +145,6 @@ constexpr char logClipboardBalloon[] = "Clipboard changed, displaying copy2call 
 constexpr char logRapidCall[] = "RapidCall requested";
 constexpr char logRapidCallFailed[] = "RapidCall request failed";
 constexpr char logDropCall[] = "Dropped number, starting call to";
-constexpr char copyToCallText[] = "Clicca sul pulsante per chiamare\n%1 (chiamata esterna)";
+constexpr char copyToCallText[] = QT_TRANSLATE_NOOP("ZPGui", "Clicca sul pulsante per chiamare\n%1 (chiamata esterna)");
 constexpr int clipboardSettleMs = 500;
 } // namespace ZPGuiCallTexts

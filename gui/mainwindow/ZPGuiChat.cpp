@@ -265,7 +265,7 @@ bool ZPGui::openChatSession(const QString &exten, bool raise)
     if (!chatPanel->hasChatSession(exten)) {
         QString name = exten;
         int presence = LINKORA::PRESENCE_OFFLINE;
-        QString text = QLatin1String(offLineText);
+        QString text = tr(offLineText);
         const auto it = extenDetailsMap.constFind(exten);
         if (it != extenDetailsMap.cend()) {
             name = it->name;

@@ -337,7 +337,7 @@ void ZPGui::onSmsSendRequest()
     auto *action = qobject_cast<QAction *>(sender());
     const QString recipient = action && action->data().isValid() ? action->data().toString() : QString();
     auto *composer = new wdgSms(recipient, QString(), nullptr);
-    composer->setWindowTitle(ZSETTINGS::getLongApplicationName() + QLatin1String(T::smsTitle));
+    composer->setWindowTitle(ZSETTINGS::getLongApplicationName() + tr(T::smsTitle));
     wire(composer, SIGNAL(sigSendSms(QString, QString)), this, SLOT(sendSms(QString, QString)));
     composer->show();
 }

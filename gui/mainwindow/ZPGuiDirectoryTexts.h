@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QCoreApplication>
+
 // Exact texts of the window's contacts, extensions and call history: log
 // lines, and the user-visible strings marked for translation in "ZPGui".
 namespace ZPGuiDirectoryText
@@ -20,19 +22,24 @@ constexpr char sigDeleteContact[] = "void ZPGui::deleteContactFromCtxMenu()";
 constexpr char sigPickup[] = "void ZPGui::pickupFromCtxMenu()";
 
 // Contacts.
-constexpr const char *contactHeaders[] = {"T", "Nome", "Cognome", "Azienda", "Reparto"};
-constexpr char personalContact[] = "Contatto personale";
-constexpr char outlookContact[] = "Contatto Outlook";
-constexpr char companyContact[] = "Contatto aziendale";
-constexpr char fixedNumber[] = "numero fisso %1";
-constexpr char mobileNumber[] = "cellulare %1";
-constexpr char extenNumber[] = "interno %1";
-constexpr char emailAddress[] = "indirizzo email %1";
-constexpr char importingContacts[] = "Importazione contatti in corso...";
-constexpr char addContactTitle[] = "Aggiungi nuovo contatto";
-constexpr char notSynced[] = "Non ancora sincronizzato sul server.";
-constexpr char notEditableUntil[] =
-    "La modifica del contatto non sara' disponibile fino \nalla prossima sincronizzazione dei contatti con %1.";
+constexpr const char *contactHeaders[] = {QT_TRANSLATE_NOOP("ZPGui", "T"),
+                                          QT_TRANSLATE_NOOP("ZPGui", "Nome"),
+                                          QT_TRANSLATE_NOOP("ZPGui", "Cognome"),
+                                          QT_TRANSLATE_NOOP("ZPGui", "Azienda"),
+                                          QT_TRANSLATE_NOOP("ZPGui", "Reparto")};
+constexpr char personalContact[] = QT_TRANSLATE_NOOP("ZPGui", "Contatto personale");
+constexpr char outlookContact[] = QT_TRANSLATE_NOOP("ZPGui", "Contatto Outlook");
+constexpr char companyContact[] = QT_TRANSLATE_NOOP("ZPGui", "Contatto aziendale");
+constexpr char fixedNumber[] = QT_TRANSLATE_NOOP("ZPGui", "numero fisso %1");
+constexpr char mobileNumber[] = QT_TRANSLATE_NOOP("ZPGui", "cellulare %1");
+constexpr char extenNumber[] = QT_TRANSLATE_NOOP("ZPGui", "interno %1");
+constexpr char emailAddress[] = QT_TRANSLATE_NOOP("ZPGui", "indirizzo email %1");
+constexpr char importingContacts[] = QT_TRANSLATE_NOOP("ZPGui", "Importazione contatti in corso...");
+constexpr char addContactTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Aggiungi nuovo contatto");
+constexpr char notSynced[] = QT_TRANSLATE_NOOP("ZPGui", "Non ancora sincronizzato sul server.");
+constexpr char notEditableUntil[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "La modifica del contatto non sara' disponibile fino \nalla prossima sincronizzazione dei contatti con %1.");
 constexpr char serverName[] = "ZedaraziZID";
 
 constexpr char logRecvdPhonebook[] = "recvd PhoneBookList!";
@@ -52,12 +59,25 @@ constexpr char logAddCanceled[] = "User canceled, new contact not added";
 constexpr char logAddSent[] = "New contact command sent";
 
 // Extensions.
-constexpr const char *extenHeaders[] = {"C", "T", "Num", "Nome", "Cognome", "Azienda", "Reparto", "Pref."};
-constexpr const char *extenHeaderTips[] =
-    {"Stato CTI", "Stato telefono", "Numero", "Nome", "Cognome", "Azienda", "Reparto", "Preferito"};
-constexpr char extenLabel[] = "Interno %1 %2";
-constexpr char favouriteTip[] = "Preferito";
-constexpr char ownExtenName[] = "IO";
+constexpr const char *extenHeaders[] = {QT_TRANSLATE_NOOP("ZPGui", "C"),
+                                        QT_TRANSLATE_NOOP("ZPGui", "T"),
+                                        QT_TRANSLATE_NOOP("ZPGui", "Num"),
+                                        QT_TRANSLATE_NOOP("ZPGui", "Nome"),
+                                        QT_TRANSLATE_NOOP("ZPGui", "Cognome"),
+                                        QT_TRANSLATE_NOOP("ZPGui", "Azienda"),
+                                        QT_TRANSLATE_NOOP("ZPGui", "Reparto"),
+                                        QT_TRANSLATE_NOOP("ZPGui", "Pref.")};
+constexpr const char *extenHeaderTips[] = {QT_TRANSLATE_NOOP("ZPGui", "Stato CTI"),
+                                           QT_TRANSLATE_NOOP("ZPGui", "Stato telefono"),
+                                           QT_TRANSLATE_NOOP("ZPGui", "Numero"),
+                                           QT_TRANSLATE_NOOP("ZPGui", "Nome"),
+                                           QT_TRANSLATE_NOOP("ZPGui", "Cognome"),
+                                           QT_TRANSLATE_NOOP("ZPGui", "Azienda"),
+                                           QT_TRANSLATE_NOOP("ZPGui", "Reparto"),
+                                           QT_TRANSLATE_NOOP("ZPGui", "Preferito")};
+constexpr char extenLabel[] = QT_TRANSLATE_NOOP("ZPGui", "Interno %1 %2");
+constexpr char favouriteTip[] = QT_TRANSLATE_NOOP("ZPGui", "Preferito");
+constexpr char ownExtenName[] = QT_TRANSLATE_NOOP("ZPGui", "IO");
 
 constexpr char logReceivedExtenList[] = "Received a new ExtenList w/";
 constexpr char logCreateExten[] = "Create new ExtenList model...";
@@ -68,15 +88,23 @@ constexpr char logExten[] = "Exten";
 constexpr char logNameUpdate[] = "name update received, updating everything that use it...";
 
 // Call history.
-constexpr const char *cdrHeaders[] = {"T", "Nome", "Numero", "Data", "Durata"};
-constexpr const char *cdrHeaderTips[] = {"Direzione della chiamata", "Contatto", "Numero", "Data", "Durata"};
-constexpr char invalidNumber[] = "num. non valido";
-constexpr char durationDays[] = "%1 gg. %2:%3:%4";
-constexpr char durationHours[] = "%1:%2:%3";
-constexpr char durationMinutes[] = "%1 min %2 sec";
-constexpr char durationSeconds[] = "%1 sec";
-constexpr char cdrSummary[] = "%1 con %2 (%3) in data %4 durata %5";
-constexpr char cdrFilterTitle[] = "Filtro Registro Chiamate";
+constexpr const char *cdrHeaders[] = {QT_TRANSLATE_NOOP("ZPGui", "T"),
+                                      QT_TRANSLATE_NOOP("ZPGui", "Nome"),
+                                      QT_TRANSLATE_NOOP("ZPGui", "Numero"),
+                                      QT_TRANSLATE_NOOP("ZPGui", "Data"),
+                                      QT_TRANSLATE_NOOP("ZPGui", "Durata")};
+constexpr const char *cdrHeaderTips[] = {QT_TRANSLATE_NOOP("ZPGui", "Direzione della chiamata"),
+                                         QT_TRANSLATE_NOOP("ZPGui", "Contatto"),
+                                         QT_TRANSLATE_NOOP("ZPGui", "Numero"),
+                                         QT_TRANSLATE_NOOP("ZPGui", "Data"),
+                                         QT_TRANSLATE_NOOP("ZPGui", "Durata")};
+constexpr char invalidNumber[] = QT_TRANSLATE_NOOP("ZPGui", "num. non valido");
+constexpr char durationDays[] = QT_TRANSLATE_NOOP("ZPGui", "%1 gg. %2:%3:%4");
+constexpr char durationHours[] = QT_TRANSLATE_NOOP("ZPGui", "%1:%2:%3");
+constexpr char durationMinutes[] = QT_TRANSLATE_NOOP("ZPGui", "%1 min %2 sec");
+constexpr char durationSeconds[] = QT_TRANSLATE_NOOP("ZPGui", "%1 sec");
+constexpr char cdrSummary[] = QT_TRANSLATE_NOOP("ZPGui", "%1 con %2 (%3) in data %4 durata %5");
+constexpr char cdrFilterTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Filtro Registro Chiamate");
 constexpr char cdrDateFormat[] = "yyyy-MM-dd hh:mm:ss";
 
 constexpr char logReceivedCdr[] = "Received a new Cdr w/";
@@ -91,24 +119,24 @@ constexpr char logCdrHas[] = "New CDR model has";
 constexpr char logAskCdr[] = "Asking for CDR refresh";
 
 // Context menus.
-constexpr char menuCall[] = "&Chiama: %1";
-constexpr char menuSms[] = "Invia &SMS: %1";
-constexpr char menuUTransfer[] = "&Inoltra a: %1";
-constexpr char menuATransfer[] = "&Trasferisci con offerta: %1";
-constexpr char menuCopy[] = "Copia &numero: %1";
-constexpr char menuAddContact[] = "&Aggiungi alla rubrica: %1";
-constexpr char menuEmail[] = "Invia &email: %1";
-constexpr char menuChat[] = "C&hat: %1";
-constexpr char menuCancelBooking[] = "&Annulla prenotazione chiamata";
-constexpr char menuBooking[] = "&Prenota chiamata";
-constexpr char menuPickup[] = "&Preleva: %1";
-constexpr char menuEditContact[] = "&Modifica il contatto: %1";
-constexpr char menuDeleteContact[] = "&Elimina il contatto: %1";
-constexpr char smsTitle[] = " - Invio SMS";
-constexpr char updateContactTitle[] = "Aggiorna contatto";
-constexpr char deleteContactTitle[] = "Cancellazione contatto";
-constexpr char deleteContactText[] = "Sei sicuro di cancellare il contatto %1?";
-constexpr char yesText[] = "Si";
+constexpr char menuCall[] = QT_TRANSLATE_NOOP("ZPGui", "&Chiama: %1");
+constexpr char menuSms[] = QT_TRANSLATE_NOOP("ZPGui", "Invia &SMS: %1");
+constexpr char menuUTransfer[] = QT_TRANSLATE_NOOP("ZPGui", "&Inoltra a: %1");
+constexpr char menuATransfer[] = QT_TRANSLATE_NOOP("ZPGui", "&Trasferisci con offerta: %1");
+constexpr char menuCopy[] = QT_TRANSLATE_NOOP("ZPGui", "Copia &numero: %1");
+constexpr char menuAddContact[] = QT_TRANSLATE_NOOP("ZPGui", "&Aggiungi alla rubrica: %1");
+constexpr char menuEmail[] = QT_TRANSLATE_NOOP("ZPGui", "Invia &email: %1");
+constexpr char menuChat[] = QT_TRANSLATE_NOOP("ZPGui", "C&hat: %1");
+constexpr char menuCancelBooking[] = QT_TRANSLATE_NOOP("ZPGui", "&Annulla prenotazione chiamata");
+constexpr char menuBooking[] = QT_TRANSLATE_NOOP("ZPGui", "&Prenota chiamata");
+constexpr char menuPickup[] = QT_TRANSLATE_NOOP("ZPGui", "&Preleva: %1");
+constexpr char menuEditContact[] = QT_TRANSLATE_NOOP("ZPGui", "&Modifica il contatto: %1");
+constexpr char menuDeleteContact[] = QT_TRANSLATE_NOOP("ZPGui", "&Elimina il contatto: %1");
+constexpr char smsTitle[] = QT_TRANSLATE_NOOP("ZPGui", " - Invio SMS");
+constexpr char updateContactTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Aggiorna contatto");
+constexpr char deleteContactTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Cancellazione contatto");
+constexpr char deleteContactText[] = QT_TRANSLATE_NOOP("ZPGui", "Sei sicuro di cancellare il contatto %1?");
+constexpr char yesText[] = QT_TRANSLATE_NOOP("ZPGui", "Si");
 
 constexpr char logEmptyUuid[] = "Got contact with empty contactUuid. Cannot update it!";
 constexpr char logEditSent[] = "Editing contact command sent for contactUuid ";

@@ -71,10 +71,7 @@ void ZPGui::onSelectedAccountChanged()
         }
     } else if (m_appMode == 2) {
         if (selected.isEmpty()) {
-            m_prompt->notice(this,
-                             QMessageBox::Warning,
-                             QString::fromUtf8(ZPGuiTexts::noAccountTitle),
-                             QString::fromUtf8(ZPGuiTexts::noAccountText));
+            m_prompt->notice(this, QMessageBox::Warning, tr(ZPGuiTexts::noAccountTitle), tr(ZPGuiTexts::noAccountText));
             disconnectFromZ();
             return;
         }

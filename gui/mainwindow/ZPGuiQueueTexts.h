@@ -21,7 +21,7 @@ constexpr char iconResume[] = ":/images/play_icon.png";
 // Supervisor panel.
 constexpr char svpLogo[] = ":/images/zeltrona-pbx-CCenter.png";
 constexpr char svpIcon[] = ":/images/queues.png";
-constexpr char svpTitle[] = "Supervisor Panel";
+constexpr char svpTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Supervisor Panel");
 
 // Service buttons.
 constexpr char tipDnd[] = QT_TRANSLATE_NOOP("ZPGui", "Do Not Disturb");

@@ -265,7 +265,7 @@ void ZPGui::initSupervisorPanel()
         m_supervisorPanel->updateThresholdLists(m_settingsDialog->getAnswCallsTimeThresholdList(),
                                                 m_settingsDialog->getLostCallsTimeThresholdList());
     m_supervisorPanel->setWindowIcon(QIcon(QString::fromLatin1(svpIcon)));
-    m_supervisorPanel->setWindowTitle(QString::fromLatin1(svpTitle));
+    m_supervisorPanel->setWindowTitle(tr(svpTitle));
     m_supervisorPanel->hide();
 
     ZspMainWidget *p = m_supervisorPanel;

@@ -43,8 +43,8 @@ constexpr char logFileName[] = "zphone.log";
 constexpr char loggerModule[] = "ZPHONE";
 constexpr char chatDbFile[] = "/chat.db";
 
-constexpr char mailSubject[] = "Invio log %1";
-constexpr char mailBody[] = "Log in allegato";
+constexpr char mailSubject[] = QT_TRANSLATE_NOOP("ZPGui", "Invio log %1");
+constexpr char mailBody[] = QT_TRANSLATE_NOOP("ZPGui", "Log in allegato");
 constexpr char mailLogPath[] = "%1/zphone.log";
 
 constexpr char quitTitle[] = QT_TRANSLATE_NOOP("ZPGui", " - Chiusura applicazione");
@@ -287,8 +287,9 @@ constexpr char trayMissedCalls[] = QT_TRANSLATE_NOOP("ZPGui", "Nuove chiamate pe
 constexpr char accountChoiceTitle[] = QT_TRANSLATE_NOOP("ZPGui", "%1 - Selezione account");
 constexpr char accountChoiceText[] =
     QT_TRANSLATE_NOOP("ZPGui", "Per proseguire è necessario selezionare l'account da utilizzare.");
-constexpr char noAccountTitle[] = "Nessun account selezionato";
-constexpr char noAccountText[] = "Non è stato selezionato alcun account, verrai disconnesso.";
+constexpr char noAccountTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Nessun account selezionato");
+constexpr char noAccountText[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Non è stato selezionato alcun account, verrai disconnesso.");
 constexpr char connectedAsExten[] = QT_TRANSLATE_NOOP("ZPGui", "Interno %1");
 // The desk phone.
 constexpr char sigUpdatePhoneInfo[] = "void ZPGui::updatePhoneInfo(QString, QString, QString)";

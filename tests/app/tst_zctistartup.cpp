@@ -257,6 +257,25 @@ private slots:
         QCOMPARE(ZctiStartup::licenceFileName(QLocale::c()), QStringLiteral("ZCTI_EULA_ENG.txt"));
     }
 
+    // The licence is asked in the stored language, else the system's.
+    void languageBeforeTheWindow()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("zcti.ini"));
+        const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+        QCOMPARE(ZctiStartup::languageIndex(ini, QLocale(QLocale::Italian, QLocale::Italy)), 0);
+        QCOMPARE(ZctiStartup::languageIndex(ini, spanish), 2);
+        QCOMPARE(ZctiStartup::languageIndex(ini, QLocale(QLocale::German, QLocale::Germany)), 1);
+        for (const auto &row : {std::make_pair("1", 1), std::make_pair("0", 0), std::make_pair("7", 2)}) {
+            // A file each: settings files are cached per path.
+            QFile f(dir.filePath(QStringLiteral("stored-%1.ini").arg(QLatin1String(row.first))));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("[CTI]\nLanguage=") + row.first + '\n');
+            f.close();
+            QCOMPARE(ZctiStartup::languageIndex(f.fileName(), spanish), row.second);
+        }
+    }
+
     void libraryPaths()
     {
         const QStringList paths =
