@@ -329,8 +329,6 @@ signals:
     void sigVoicemailMsgList(const VoicemailMessageList &voicemailMessageList);
     void
     sigVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid, const QString &outputFilePath);
-    // A download that ended without its file (refused, cut, wrong digest).
-    void sigVoicemailDownloadFailed(const QString &messageId, const QString &messageUuid);
     void sigRebrandingDownloadCompleted(const QString &outputFilePath);
     void sigRebrandingPackageChanged();
     void sigMailboxStatusChanged(const MailboxStatus &status);
@@ -392,6 +390,9 @@ signals:
     // The answer to sendSms, after the specified signals.
     void sigSmsSent(const QString &recipient);
     void sigSmsSendFailed(const QString &recipient, const QString &reason);
+    // A voicemail download that ended without its file (refused, cut, wrong
+    // digest). Last, so the signals before it keep their places.
+    void sigVoicemailDownloadFailed(const QString &messageId, const QString &messageUuid);
 
 protected slots:
     // Library thread only: they do not move themselves there.
