@@ -1,17 +1,313 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="it_IT">
+<context>
+    <name>BaseUpdater</name>
+    <message>
+        <source>Risposta del server non riconosciuta</source>
+        <translation>Server reply not understood</translation>
+    </message>
+    <message>
+        <source>Risposta del server incompleta</source>
+        <translation>Incomplete server reply</translation>
+    </message>
+    <message>
+        <source>Nome di file non ammesso: %1</source>
+        <translation>File name not allowed: %1</translation>
+    </message>
+    <message>
+        <source>Nome del programma non ammesso: %1</source>
+        <translation>Program name not allowed: %1</translation>
+    </message>
+    <message>
+        <source>Indirizzo di scaricamento non ammesso: %1</source>
+        <translation>Download address not allowed: %1</translation>
+    </message>
+    <message>
+        <source>Server degli aggiornamenti non raggiungibile: %1</source>
+        <translation>Update server not reachable: %1</translation>
+    </message>
+    <message>
+        <source>Nessun aggiornamento da scaricare</source>
+        <translation>No update to download</translation>
+    </message>
+    <message>
+        <source>Scaricamento non riuscito: %1</source>
+        <translation>Download failed: %1</translation>
+    </message>
+    <message>
+        <source>Nessun aggiornamento da installare</source>
+        <translation>No update to install</translation>
+    </message>
+    <message>
+        <source>Installazione già in corso</source>
+        <translation>Installation already in progress</translation>
+    </message>
+    <message>
+        <source>La cartella degli aggiornamenti è modificabile da altri utenti: %1</source>
+        <translation>The updates folder can be modified by other users: %1</translation>
+    </message>
+    <message>
+        <source>Cartella di installazione non disponibile</source>
+        <translation>Installation folder not available</translation>
+    </message>
+    <message>
+        <source>L&apos;installer scaricato manca o è cambiato</source>
+        <translation>The downloaded installer is missing or has changed</translation>
+    </message>
+    <message>
+        <source>L&apos;installer non è firmato</source>
+        <translation>The installer is not signed</translation>
+    </message>
+    <message>
+        <source>Firma dell&apos;installer non scaricata</source>
+        <translation>Installer signature not downloaded</translation>
+    </message>
+    <message>
+        <source>Firma dell&apos;installer non salvata</source>
+        <translation>Installer signature not saved</translation>
+    </message>
+    <message>
+        <source>La firma dell&apos;installer non è valida</source>
+        <translation>The installer&apos;s signature is not valid</translation>
+    </message>
+    <message>
+        <source>L&apos;installer è firmato da un firmatario sconosciuto</source>
+        <translation>The installer is signed by an unknown signer</translation>
+    </message>
+    <message>
+        <source>Nessun firmatario fidato configurato</source>
+        <translation>No trusted signer configured</translation>
+    </message>
+    <message>
+        <source>Verifica della firma non riuscita</source>
+        <translation>Signature check failed</translation>
+    </message>
+    <message>
+        <source>Estrazione dell&apos;aggiornamento non riuscita</source>
+        <translation>Extracting the update failed</translation>
+    </message>
+    <message>
+        <source>Il programma da avviare non fa parte dello scaricamento: %1</source>
+        <translation>The program to start is not part of the download: %1</translation>
+    </message>
+    <message>
+        <source>Avvio dell&apos;installer non riuscito: %1</source>
+        <translation>Installer start failed: %1</translation>
+    </message>
+    <message>
+        <source>connessione rifiutata dal server</source>
+        <translation>connection refused by the server</translation>
+    </message>
+    <message>
+        <source>connessione chiusa dal server</source>
+        <translation>connection closed by the server</translation>
+    </message>
+    <message>
+        <source>server non trovato</source>
+        <translation>server not found</translation>
+    </message>
+    <message>
+        <source>il server non ha risposto in tempo</source>
+        <translation>the server did not answer in time</translation>
+    </message>
+    <message>
+        <source>connessione sicura non riuscita: certificato del server non valido</source>
+        <translation>secure connection failed: invalid server certificate</translation>
+    </message>
+    <message>
+        <source>rete non raggiungibile</source>
+        <translation>network unreachable</translation>
+    </message>
+    <message>
+        <source>errore del proxy</source>
+        <translation>proxy error</translation>
+    </message>
+    <message>
+        <source>file non trovato sul server</source>
+        <translation>file not found on the server</translation>
+    </message>
+    <message>
+        <source>accesso negato dal server</source>
+        <translation>access denied by the server</translation>
+    </message>
+    <message>
+        <source>errore del server</source>
+        <translation>server error</translation>
+    </message>
+    <message>
+        <source>errore di rete (%1)</source>
+        <translation>network error (%1)</translation>
+    </message>
+</context>
 <context>
     <name>CheckUpdateDlg</name>
     <message>
-        <source>Verifica aggiornamenti in corso...</source>
-        <translation>Checking for updates...</translation>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Recupero lista aggiornamenti...</source>
+        <translation>Fetching the list of updates...</translation>
+    </message>
+    <message>
+        <source>Scaricamento componenti aggiuntivi...</source>
+        <translation>Downloading additional components...</translation>
+    </message>
+    <message>
+        <source>Aggiornamento componenti in corso...</source>
+        <translation>Updating components...</translation>
+    </message>
+</context>
+<context>
+    <name>DlgContactEdit</name>
+    <message>
+        <source>Dati mancanti</source>
+        <translation>Missing data</translation>
+    </message>
+    <message>
+        <source>Per salvare il contatto è necessario riempire i campi obbligatori.</source>
+        <translation>To save the contact, fill in the required fields.</translation>
+    </message>
+    <message>
+        <source>Errore di inserimento</source>
+        <translation>Input error</translation>
+    </message>
+    <message>
+        <source>Il valore di contatto inserito non è valido.
+Prego correggere il valore.</source>
+        <translation>The contact value entered is not valid.
+Please correct the value.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgRedirect</name>
+    <message>
+        <source>Inserire il numero di redirezione</source>
+        <translation>Enter the redirect number</translation>
+    </message>
+</context>
+<context>
+    <name>FileXferManager</name>
+    <message>
+        <source>nome di file o indirizzo non ammesso</source>
+        <translation>file name or address not allowed</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>più dati dei %1 byte annunciati</source>
+        <translation>more data than the %1 bytes announced</translation>
+    </message>
+    <message>
+        <source>le impronte del file non sono quelle del server</source>
+        <translation>the file&apos;s digests do not match the server&apos;s</translation>
+    </message>
+    <message>
+        <source>impossibile spostare il file in %1</source>
+        <translation>cannot move the file to %1</translation>
     </message>
 </context>
 <context>
     <name>LicenseAcceptanceDialog</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished" />
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Prego leggere e accettare la licenza d&apos;uso...</source>
+        <translation>Please read and accept the licence agreement...</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire il file di licenza</source>
+        <translation>Cannot open the licence file</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file di licenza</source>
+        <translation>Cannot read the licence file</translation>
+    </message>
+</context>
+<context>
+    <name>ZPEngine</name>
+    <message>
+        <source>Il motore SIP ha restituito il seguente errore: %1</source>
+        <translation>The SIP engine returned the following error: %1</translation>
+    </message>
+    <message>
+        <source>Il protocollo di trasporto SIP &quot;%1&quot; non è supportato.
+Il softphone non è stato avviato.</source>
+        <translation>The SIP transport protocol &quot;%1&quot; is not supported.
+The softphone has not been started.</translation>
+    </message>
+    <message>
+        <source>Non è stato possibile attivare il trasporto SIP %1: %2
+Il softphone non è stato avviato.</source>
+        <translation>The SIP transport %1 could not be activated: %2
+The softphone has not been started.</translation>
+    </message>
+    <message>
+        <source>Non è stato trovato un device audio per il microfono valido.
+Contattare l&apos;amministratore di sistema per correggere il problema.</source>
+        <translation>No valid microphone audio device was found.
+Contact your system administrator to fix the problem.</translation>
+    </message>
+    <message>
+        <source>Il device audio per il microfono indicato nelle impostazioni non ha risposto correttamente.
+Verrà utilizzato il microfono di default del sistema operativo.</source>
+        <translation>The microphone audio device set in the settings did not respond correctly.
+The operating system&apos;s default microphone will be used.</translation>
+    </message>
+    <message>
+        <source>Non è stato trovato un device audio di ascolto valido.
+Contattare l&apos;amministratore di sistema per correggere il problema.</source>
+        <translation>No valid playback audio device was found.
+Contact your system administrator to fix the problem.</translation>
+    </message>
+    <message>
+        <source>Il device audio per l&apos;ascolto indicato nelle impostazioni non ha risposto correttamente.
+Verrà utilizzato il device audio di default del sistema operativo.</source>
+        <translation>The playback audio device set in the settings did not respond correctly.
+The operating system&apos;s default audio device will be used.</translation>
+    </message>
+    <message>
+        <source>Non è stato trovato un device audio per la suoneria valido.
+Non sarà possibile sentire la suoneria.
+Contattare l&apos;amministratore di sistema per correggere il problema.</source>
+        <translation>No valid ringer audio device was found.
+The ringtone will not be heard.
+Contact your system administrator to fix the problem.</translation>
+    </message>
+    <message>
+        <source>Il device audio per la suoneria indicato nelle impostazioni non ha risposto correttamente.
+Verrà utilizzato il device audio di default del sistema operativo.</source>
+        <translation>The ringer audio device set in the settings did not respond correctly.
+The operating system&apos;s default audio device will be used.</translation>
+    </message>
+    <message>
+        <source>Non ci sono più linee VoIP disponibili.</source>
+        <translation>No more VoIP lines available.</translation>
+    </message>
+    <message>
+        <source>Errore di comunicazione con il microfono.
+La chiamata verrà interrotta.
+Contattare l&apos;amministratore di sistema per correggere il problema.</source>
+        <translation>Error communicating with the microphone.
+The call will be ended.
+Contact your system administrator to fix the problem.</translation>
+    </message>
+    <message>
+        <source>Errore di comunicazione con la scheda audio. E&apos; impossibile riprodurre i suoni.
+La chiamata verrà interrotta.
+Contattare l&apos;amministratore di sistema per correggere il problema.</source>
+        <translation>Error communicating with the sound card. Sounds cannot be played.
+The call will be ended.
+Contact your system administrator to fix the problem.</translation>
     </message>
 </context>
 <context>
@@ -21,7 +317,7 @@
         <translation> - Closing the application</translation>
     </message>
     <message>
-        <source>Sei sicuro di voler chiudere l'applicazione&lt;br&gt;</source>
+        <source>Sei sicuro di voler chiudere l&apos;applicazione&lt;br&gt;</source>
         <translation>Are you sure you want to close the application&lt;br&gt;</translation>
     </message>
     <message>
@@ -112,6 +408,792 @@
         <source>Nuovo messaggio da </source>
         <translation>New message from </translation>
     </message>
+    <message>
+        <source>Nuova chiamata</source>
+        <translation>New call</translation>
+    </message>
+    <message>
+        <source>Attualmente si è impegnati in un&apos;altra conversazione.
+Si desidera mettere in attesa la chiamata in corso e avviarne una nuova?</source>
+        <translation>You are in another call.
+Do you want to put the current call on hold and start a new one?</translation>
+    </message>
+    <message>
+        <source>Attualmente si sta avviando un&apos;altra conversazione.
+Si desidera chiudere la chiamata in corso e avviarne una nuova?</source>
+        <translation>Another call is starting.
+Do you want to close the current call and start a new one?</translation>
+    </message>
+    <message>
+        <source>Inoltro di chiamata</source>
+        <translation>Call forwarding</translation>
+    </message>
+    <message>
+        <source>Numero a cui vuoi trasferire la chiamata:</source>
+        <translation>Number to transfer the call to:</translation>
+    </message>
+    <message>
+        <source>La chiamata in corso con %1 è stata parcheggiata sulla stanza di parcheggio %2 con un timeout di %3 secondi.</source>
+        <translation>The call with %1 has been parked in parking slot %2 with a timeout of %3 seconds.</translation>
+    </message>
+    <message>
+        <source>Funzione non disponibile su questo telefono</source>
+        <translation>Function not available on this phone</translation>
+    </message>
+    <message>
+        <source>Digita il numero 
+a cui trasferire</source>
+        <translation>Type the number 
+to transfer to</translation>
+    </message>
+    <message>
+        <source>Digita il numero a cui trasferire</source>
+        <translation>Type the number to transfer to</translation>
+    </message>
+    <message>
+        <source>Trasferimento cieco di chiamata</source>
+        <translation>Blind call transfer</translation>
+    </message>
+    <message>
+        <source>Trasferimento chiamata con offerta</source>
+        <translation>Attended call transfer</translation>
+    </message>
+    <message>
+        <source>Inserire il numero a cui trasferire la chiamata:</source>
+        <translation>Enter the number to transfer the call to:</translation>
+    </message>
+    <message>
+        <source>Interno occupato</source>
+        <translation>Extension busy</translation>
+    </message>
+    <message>
+        <source>L&apos;interno %1 a cui si vuole inoltrare la chiamata è occupato.
+Si desidera comunque procedere all&apos;inoltro?</source>
+        <translation>Extension %1, to which you want to forward the call, is busy.
+Do you want to forward it anyway?</translation>
+    </message>
+    <message>
+        <source>L&apos;utente %1 si è liberato.
+Clicca sul pulsante per chiamarlo.</source>
+        <translation>User %1 is free now.
+Click the button to call them.</translation>
+    </message>
+    <message>
+        <source>Clicca sul pulsante per chiamare
+%1 (chiamata esterna)</source>
+        <translation>Click the button to call
+%1 (external call)</translation>
+    </message>
+    <message>
+        <source>Off line</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Sono presenti %1 nuovi messaggi in segreteria</source>
+        <translation>There are %1 new voicemail messages</translation>
+    </message>
+    <message>
+        <source>Nessun nuovo messaggio in segreteria</source>
+        <translation>No new voicemail messages</translation>
+    </message>
+    <message>
+        <source>Casella vocale - %1 nuovi messaggi in segreteria</source>
+        <translation>Voicemail - %1 new messages</translation>
+    </message>
+    <message>
+        <source>Casella vocale - Nessun nuovo messaggio in segreteria</source>
+        <translation>Voicemail - No new messages</translation>
+    </message>
+    <message>
+        <source>SMS correttamente inviato</source>
+        <translation>SMS sent</translation>
+    </message>
+    <message>
+        <source>SMS a %1 non inviato: %2</source>
+        <translation>SMS to %1 not sent: %2</translation>
+    </message>
+    <message>
+        <source>nessuna connessione al server CTI</source>
+        <translation>no connection to the CTI server</translation>
+    </message>
+    <message>
+        <source>il server CTI non ha risposto</source>
+        <translation>the CTI server did not answer</translation>
+    </message>
+    <message>
+        <source>rifiutato dal server CTI</source>
+        <translation>refused by the CTI server</translation>
+    </message>
+    <message>
+        <source>connessione al server CTI interrotta</source>
+        <translation>connection to the CTI server lost</translation>
+    </message>
+    <message>
+        <source>nessun destinatario</source>
+        <translation>no recipient</translation>
+    </message>
+    <message>
+        <source>la richiesta non è stata inviata al server CTI</source>
+        <translation>the request was not sent to the CTI server</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Cognome</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Azienda</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Reparto</source>
+        <translation>Department</translation>
+    </message>
+    <message>
+        <source>Contatto personale</source>
+        <translation>Personal contact</translation>
+    </message>
+    <message>
+        <source>Contatto Outlook</source>
+        <translation>Outlook contact</translation>
+    </message>
+    <message>
+        <source>Contatto aziendale</source>
+        <translation>Company contact</translation>
+    </message>
+    <message>
+        <source>numero fisso %1</source>
+        <translation>landline %1</translation>
+    </message>
+    <message>
+        <source>cellulare %1</source>
+        <translation>mobile %1</translation>
+    </message>
+    <message>
+        <source>interno %1</source>
+        <translation>extension %1</translation>
+    </message>
+    <message>
+        <source>indirizzo email %1</source>
+        <translation>email address %1</translation>
+    </message>
+    <message>
+        <source>Importazione contatti in corso...</source>
+        <translation>Importing contacts...</translation>
+    </message>
+    <message>
+        <source>Aggiungi nuovo contatto</source>
+        <translation>Add new contact</translation>
+    </message>
+    <message>
+        <source>Non ancora sincronizzato sul server.</source>
+        <translation>Not yet synchronised with the server.</translation>
+    </message>
+    <message>
+        <source>La modifica del contatto non sara&apos; disponibile fino 
+alla prossima sincronizzazione dei contatti con %1.</source>
+        <translation>The contact cannot be edited until 
+the next contact synchronisation with %1.</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Pref.</source>
+        <translation>Fav.</translation>
+    </message>
+    <message>
+        <source>Stato CTI</source>
+        <translation>CTI status</translation>
+    </message>
+    <message>
+        <source>Stato telefono</source>
+        <translation>Phone status</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Preferito</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Interno %1 %2</source>
+        <translation>Extension %1 %2</translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation>ME</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Durata</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Direzione della chiamata</source>
+        <translation>Call direction</translation>
+    </message>
+    <message>
+        <source>Contatto</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>num. non valido</source>
+        <translation>invalid no.</translation>
+    </message>
+    <message>
+        <source>%1 gg. %2:%3:%4</source>
+        <translation>%1 d. %2:%3:%4</translation>
+    </message>
+    <message>
+        <source>%1:%2:%3</source>
+        <translation>%1:%2:%3</translation>
+    </message>
+    <message>
+        <source>%1 min %2 sec</source>
+        <translation>%1 min %2 sec</translation>
+    </message>
+    <message>
+        <source>%1 sec</source>
+        <translation>%1 sec</translation>
+    </message>
+    <message>
+        <source>%1 con %2 (%3) in data %4 durata %5</source>
+        <translation>%1 with %2 (%3) on %4, duration %5</translation>
+    </message>
+    <message>
+        <source>Filtro Registro Chiamate</source>
+        <translation>Call history filter</translation>
+    </message>
+    <message>
+        <source>&amp;Chiama: %1</source>
+        <translation>&amp;Call: %1</translation>
+    </message>
+    <message>
+        <source>Invia &amp;SMS: %1</source>
+        <translation>Send &amp;SMS: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Inoltra a: %1</source>
+        <translation>&amp;Forward to: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Trasferisci con offerta: %1</source>
+        <translation>&amp;Attended transfer: %1</translation>
+    </message>
+    <message>
+        <source>Copia &amp;numero: %1</source>
+        <translation>Copy &amp;number: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi alla rubrica: %1</source>
+        <translation>&amp;Add to the phone book: %1</translation>
+    </message>
+    <message>
+        <source>Invia &amp;email: %1</source>
+        <translation>Send &amp;email: %1</translation>
+    </message>
+    <message>
+        <source>C&amp;hat: %1</source>
+        <translation>C&amp;hat: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla prenotazione chiamata</source>
+        <translation>&amp;Cancel call booking</translation>
+    </message>
+    <message>
+        <source>&amp;Prenota chiamata</source>
+        <translation>&amp;Book call</translation>
+    </message>
+    <message>
+        <source>&amp;Preleva: %1</source>
+        <translation>&amp;Pick up: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica il contatto: %1</source>
+        <translation>&amp;Edit the contact: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina il contatto: %1</source>
+        <translation>&amp;Delete the contact: %1</translation>
+    </message>
+    <message>
+        <source> - Invio SMS</source>
+        <translation> - Send SMS</translation>
+    </message>
+    <message>
+        <source>Aggiorna contatto</source>
+        <translation>Update contact</translation>
+    </message>
+    <message>
+        <source>Cancellazione contatto</source>
+        <translation>Delete contact</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di cancellare il contatto %1?</source>
+        <translation>Do you really want to delete the contact %1?</translation>
+    </message>
+    <message>
+        <source>Stato Code: ATTIVE</source>
+        <translation>Queue status: ACTIVE</translation>
+    </message>
+    <message>
+        <source>Stato Code: IN PAUSA</source>
+        <translation>Queue status: PAUSED</translation>
+    </message>
+    <message>
+        <source>Stato Code: PARZ.IN PAUSA</source>
+        <translation>Queue status: PARTLY PAUSED</translation>
+    </message>
+    <message>
+        <source>Metti in pausa su tutte le code</source>
+        <translation>Pause on all queues</translation>
+    </message>
+    <message>
+        <source>Annulla pausa su tutte le code</source>
+        <translation>Resume all queues</translation>
+    </message>
+    <message>
+        <source>Supervisor Panel</source>
+        <translation>Supervisor Panel</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <translation>Do Not Disturb</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb attivo</source>
+        <translation>Do Not Disturb on</translation>
+    </message>
+    <message>
+        <source>Inoltro incondizionato</source>
+        <translation>Unconditional forwarding</translation>
+    </message>
+    <message>
+        <source>Inoltro incondizionato attivo su %1</source>
+        <translation>Unconditional forwarding on to %1</translation>
+    </message>
+    <message>
+        <source>Inoltro incondizionato attivo</source>
+        <translation>Unconditional forwarding on</translation>
+    </message>
+    <message>
+        <source>Inoltro incondizionato non attivo</source>
+        <translation>Unconditional forwarding off</translation>
+    </message>
+    <message>
+        <source>Servizio Fork To Mobile</source>
+        <translation>Fork To Mobile service</translation>
+    </message>
+    <message>
+        <source>Servizio Fork To Mobile non disponibile</source>
+        <translation>Fork To Mobile service not available</translation>
+    </message>
+    <message>
+        <source>Fork To Mobile attivo: %1</source>
+        <translation>Fork To Mobile on: %1</translation>
+    </message>
+    <message>
+        <source>Fork To Mobile attivo - numero associato %1</source>
+        <translation>Fork To Mobile on - associated number %1</translation>
+    </message>
+    <message>
+        <source>Fork To Mobile non attivo: %1</source>
+        <translation>Fork To Mobile off: %1</translation>
+    </message>
+    <message>
+        <source>Fork To Mobile non attivo - numero associato %1</source>
+        <translation>Fork To Mobile off - associated number %1</translation>
+    </message>
+    <message>
+        <source>Casella vocale</source>
+        <translation>Voicemail</translation>
+    </message>
+    <message>
+        <source>Servizio Audioconferenza</source>
+        <translation>Audio conference service</translation>
+    </message>
+    <message>
+        <source>Invia SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Il campo contenente il numero verso cui redirigere la chiamata non può essere vuoto.</source>
+        <translation>The field with the number to redirect the call to cannot be empty.</translation>
+    </message>
+    <message>
+        <source>CallCenter report</source>
+        <translation>Call center report</translation>
+    </message>
+    <message>
+        <source>Il report CallCenter richiesto è stato creato in
+%1</source>
+        <translation>The requested call center report was created in
+%1</translation>
+    </message>
+    <message>
+        <source>Si è verificato un errore durante la creazione del report CallCenter.
+Errore: %1</source>
+        <translation>An error occurred while creating the call center report.
+Error: %1</translation>
+    </message>
+    <message>
+        <source>Scrittura incompleta del file</source>
+        <translation>Incomplete file write</translation>
+    </message>
+    <message>
+        <source>Invio log %1</source>
+        <translation>%1 log</translation>
+    </message>
+    <message>
+        <source>Log in allegato</source>
+        <translation>Log attached</translation>
+    </message>
+    <message>
+        <source>%1 - connessione in corso...</source>
+        <translation>%1 - connecting...</translation>
+    </message>
+    <message>
+        <source>%1 - disconnessione in corso...</source>
+        <translation>%1 - disconnecting...</translation>
+    </message>
+    <message>
+        <source>Versione PBX non compatibile</source>
+        <translation>Incompatible PBX version</translation>
+    </message>
+    <message>
+        <source>Questa versione di %1 richiede che su %2 sia presente una versione firmware uguale o superiore alla %3.%4.%5.
+Il programma verrà chiuso.</source>
+        <translation>This version of %1 requires firmware version %3.%4.%5 or later on %2.
+The program will close.</translation>
+    </message>
+    <message>
+        <source>Pannello supervisore</source>
+        <translation>Supervisor panel</translation>
+    </message>
+    <message>
+        <source>Pannello supervisore non disponibile</source>
+        <translation>Supervisor panel not available</translation>
+    </message>
+    <message>
+        <source>Servizio Fork To Mobile non configurato</source>
+        <translation>Fork To Mobile service not configured</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb non attivo</source>
+        <translation>Do Not Disturb off</translation>
+    </message>
+    <message>
+        <source>Servizio Invia SMS non disponibile</source>
+        <translation>Send SMS service not available</translation>
+    </message>
+    <message>
+        <source>Utente: CONNESSO</source>
+        <translation>User: CONNECTED</translation>
+    </message>
+    <message>
+        <source>Aggiungi contatto</source>
+        <translation>Add contact</translation>
+    </message>
+    <message>
+        <source>Aggiunta contatto non supportata dalla versione di %1 a cui si è attualmente connessi.</source>
+        <translation>Adding contacts is not supported by the version of %1 you are connected to.</translation>
+    </message>
+    <message>
+        <source>Connesso a %1 in modalità %2</source>
+        <translation>Connected to %1 in %2 mode</translation>
+    </message>
+    <message>
+        <source>Errore autenticazione</source>
+        <translation>Authentication error</translation>
+    </message>
+    <message>
+        <source>Username o password errati, modificarli per connettersi</source>
+        <translation>Wrong user name or password; change them to connect</translation>
+    </message>
+    <message>
+        <source>La connessione con %1 è stata chiusa. 
+Motivo: %2</source>
+        <translation>The connection with %1 has been closed. 
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile connettersi a %1. 
+Motivo: %2</source>
+        <translation>Unable to connect to %1. 
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>La versione dell&apos;applicazione utilizzata non è supportata dal server. 
+Per proseguire è necessario aggiornare l&apos;applicazione!</source>
+        <translation>The version of the application in use is not supported by the server. 
+To continue, the application must be updated!</translation>
+    </message>
+    <message>
+        <source>Username o password errati</source>
+        <translation>Wrong user name or password</translation>
+    </message>
+    <message>
+        <source>Nome del server sconosciuto.
+Controllare le impostazioni di rete</source>
+        <translation>Unknown server name.
+Check the network settings</translation>
+    </message>
+    <message>
+        <source>Indirizzo di rete non permesso</source>
+        <translation>Network address not allowed</translation>
+    </message>
+    <message>
+        <source>Connessione rifiutata dal server</source>
+        <translation>Connection refused by the server</translation>
+    </message>
+    <message>
+        <source>Server non trovato</source>
+        <translation>Server not found</translation>
+    </message>
+    <message>
+        <source>Accesso alla rete negato</source>
+        <translation>Network access denied</translation>
+    </message>
+    <message>
+        <source>Il server non ha risposto in tempo</source>
+        <translation>The server did not answer in time</translation>
+    </message>
+    <message>
+        <source>Rete non raggiungibile</source>
+        <translation>Network unreachable</translation>
+    </message>
+    <message>
+        <source>Il server non risponde più</source>
+        <translation>The server no longer answers</translation>
+    </message>
+    <message>
+        <source>Connessione chiusa dal server</source>
+        <translation>Connection closed by the server</translation>
+    </message>
+    <message>
+        <source>Nessun interno associato all&apos;utente</source>
+        <translation>No extension is associated with the user</translation>
+    </message>
+    <message>
+        <source>L&apos;utente non ha i permessi per il client CTI</source>
+        <translation>The user is not allowed to use the CTI client</translation>
+    </message>
+    <message>
+        <source>Configurazione del server non valida</source>
+        <translation>Invalid server configuration</translation>
+    </message>
+    <message>
+        <source>Indirizzo di reindirizzamento incompleto</source>
+        <translation>Incomplete redirect address</translation>
+    </message>
+    <message>
+        <source>Errore di connessione</source>
+        <translation>Connection error</translation>
+    </message>
+    <message>
+        <source>Connessione sicura non riuscita: il certificato del server non è affidabile</source>
+        <translation>Secure connection failed: the server&apos;s certificate is not trusted</translation>
+    </message>
+    <message>
+        <source>Connessione sicura non riuscita: il certificato del server è scaduto o non ancora valido</source>
+        <translation>Secure connection failed: the server&apos;s certificate has expired or is not yet valid</translation>
+    </message>
+    <message>
+        <source>Connessione sicura non riuscita: il certificato del server è intestato a un altro nome</source>
+        <translation>Secure connection failed: the server&apos;s certificate is issued to another name</translation>
+    </message>
+    <message>
+        <source>Connessione sicura non riuscita: il certificato del server è stato revocato</source>
+        <translation>Secure connection failed: the server&apos;s certificate has been revoked</translation>
+    </message>
+    <message>
+        <source>Connessione sicura non riuscita</source>
+        <translation>Secure connection failed</translation>
+    </message>
+    <message>
+        <source>Coda:</source>
+        <translation>Queue:</translation>
+    </message>
+    <message>
+        <source>Gruppo:</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>Chiamata in arrivo da:
+%1</source>
+        <translation>Incoming call from:
+%1</translation>
+    </message>
+    <message>
+        <source>Click-to-Call verso:
+%1</source>
+        <translation>Click-to-Call to:
+%1</translation>
+    </message>
+    <message>
+        <source>SCONOSCIUTO</source>
+        <translation>UNKNOWN</translation>
+    </message>
+    <message>
+        <source>Nuova versione disponibile: %1
+Aggiornare ora?</source>
+        <translation>New version available: %1
+Update now?</translation>
+    </message>
+    <message>
+        <source>Aggiornamento fallito</source>
+        <translation>Update failed</translation>
+    </message>
+    <message>
+        <source>scaricamento dell&apos;aggiornamento non riuscito</source>
+        <translation>downloading the update failed</translation>
+    </message>
+    <message>
+        <source>avvio dell&apos;installazione non riuscito</source>
+        <translation>starting the installation failed</translation>
+    </message>
+    <message>
+        <source>Si è verificato un errore durante l&apos;aggiornamento di %1.
+Contattare l&apos;amministratore di sistema.
+Errore: %2</source>
+        <translation>An error occurred while updating %1.
+Contact your system administrator.
+Error: %2</translation>
+    </message>
+    <message>
+        <source>Nuove chiamate perse</source>
+        <translation>New missed calls</translation>
+    </message>
+    <message>
+        <source>%1 - Selezione account</source>
+        <translation>%1 - Account selection</translation>
+    </message>
+    <message>
+        <source>Per proseguire è necessario selezionare l&apos;account da utilizzare.</source>
+        <translation>To continue, select the account to use.</translation>
+    </message>
+    <message>
+        <source>Nessun account selezionato</source>
+        <translation>No account selected</translation>
+    </message>
+    <message>
+        <source>Non è stato selezionato alcun account, verrai disconnesso.</source>
+        <translation>No account has been selected; you will be disconnected.</translation>
+    </message>
+    <message>
+        <source>Interno %1</source>
+        <translation>Extension %1</translation>
+    </message>
+    <message>
+        <source>ZCTI Pro - Versione firmware non compatibile</source>
+        <translation>ZCTI Pro - Incompatible firmware version</translation>
+    </message>
+    <message>
+        <source>Il telefono %1 associato a questa identità ha un firmware la cui versione non consente l&apos;uso delle API specifiche. 
+E&apos; necessario che il telefono abbia una versione firmware superiore o uguale alla 8.7.3.
+ Il ZCTI Pro funzionerà senza supporto avanzato.</source>
+        <translation>The phone %1 associated with this identity has a firmware version that does not allow the use of the specific APIs. 
+The phone needs firmware version 8.7.3 or later.
+ ZCTI Pro will work without advanced support.</translation>
+    </message>
+    <message>
+        <source>Errore di autenticazione sul telefono associato.
+Contatta l&apos;amministratore del PBX.</source>
+        <translation>Authentication error on the associated phone.
+Contact the PBX administrator.</translation>
+    </message>
+    <message>
+        <source>Tel. associato: %1</source>
+        <translation>Associated phone: %1</translation>
+    </message>
+    <message>
+        <source>Le impostazioni della centrale sono cambiate. Per usarle disconnettersi e riconnettersi.</source>
+        <translation>The PBX settings have changed. To use them, disconnect and connect again.</translation>
+    </message>
+    <message>
+        <source>Telefono registrato</source>
+        <translation>Phone registered</translation>
+    </message>
+    <message>
+        <source>Telefono non registrato</source>
+        <translation>Phone not registered</translation>
+    </message>
+    <message>
+        <source>Avvia chiamata</source>
+        <translation>Start call</translation>
+    </message>
+    <message>
+        <source>Avvia chiamata - telefono non registrato</source>
+        <translation>Start call - phone not registered</translation>
+    </message>
+    <message>
+        <source>La negoziazione TLS è fallita.
+Controllare la presenza di un certificato valido.</source>
+        <translation>The TLS negotiation failed.
+Check that a valid certificate is present.</translation>
+    </message>
+    <message>
+        <source>Errore critico</source>
+        <translation>Critical error</translation>
+    </message>
+    <message>
+        <source>Il motore SIP ha restituito il seguente errore: %1</source>
+        <translation>The SIP engine returned the following error: %1</translation>
+    </message>
+    <message>
+        <source>%1 disconnessa</source>
+        <translation>%1 disconnected</translation>
+    </message>
+    <message>
+        <source>Richiesta errata</source>
+        <translation>Bad request</translation>
+    </message>
+    <message>
+        <source>Non autorizzato</source>
+        <translation>Not authorised</translation>
+    </message>
+    <message>
+        <source>Richiesta negata</source>
+        <translation>Request denied</translation>
+    </message>
+    <message>
+        <source>Numero non trovato</source>
+        <translation>Number not found</translation>
+    </message>
+    <message>
+        <source>Timeout richiesta</source>
+        <translation>Request timed out</translation>
+    </message>
+    <message>
+        <source>Temp. non disponibile</source>
+        <translation>Temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>Occupato</source>
+        <translation>Busy</translation>
+    </message>
 </context>
 <context>
     <name>ZSettingsDialog</name>
@@ -153,15 +1235,15 @@
     </message>
     <message>
         <source>CTI Free</source>
-        <translation type="unfinished" />
+        <translation>CTI Free</translation>
     </message>
     <message>
         <source>CTI Pro</source>
-        <translation type="unfinished" />
+        <translation>CTI Pro</translation>
     </message>
     <message>
         <source>CTI Phone</source>
-        <translation type="unfinished" />
+        <translation>CTI Phone</translation>
     </message>
     <message>
         <source>Seleziona lingua</source>
@@ -217,26 +1299,26 @@
     </message>
     <message>
         <source>CTRL</source>
-        <translation type="unfinished" />
+        <translation>CTRL</translation>
     </message>
     <message>
         <source>ALT</source>
-        <translation type="unfinished" />
+        <translation>ALT</translation>
     </message>
     <message>
         <source>SHIFT</source>
-        <translation type="unfinished" />
+        <translation>SHIFT</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished" />
+        <translation>+</translation>
     </message>
     <message>
         <source>Lista account</source>
         <translation>Accounts</translation>
     </message>
     <message>
-        <source>Seleziona l'account da utilizzare:</source>
+        <source>Seleziona l&apos;account da utilizzare:</source>
         <translation>Choose the account to use:</translation>
     </message>
     <message>
@@ -324,7 +1406,7 @@
         <translation>Updates</translation>
     </message>
     <message>
-        <source>Controlla aggiornamenti all'avvio</source>
+        <source>Controlla aggiornamenti all&apos;avvio</source>
         <translation>Check for updates at start</translation>
     </message>
     <message>
@@ -333,7 +1415,7 @@
     </message>
     <message>
         <source>CDR</source>
-        <translation type="unfinished" />
+        <translation>CDR</translation>
     </message>
     <message>
         <source>Massimo intervallo visualizzazione (giorni)</source>
@@ -349,11 +1431,11 @@
     </message>
     <message>
         <source>SIP Registrar</source>
-        <translation type="unfinished" />
+        <translation>SIP Registrar</translation>
     </message>
     <message>
         <source>SIP Proxy</source>
-        <translation type="unfinished" />
+        <translation>SIP Proxy</translation>
     </message>
     <message>
         <source>Protocollo di trasporto</source>
@@ -393,7 +1475,7 @@
     </message>
     <message>
         <source>IN</source>
-        <translation type="unfinished" />
+        <translation>IN</translation>
     </message>
     <message>
         <source>Chiamata in arrivo (squillo)</source>
@@ -413,7 +1495,7 @@
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished" />
+        <translation>URL</translation>
     </message>
     <message>
         <source>Apri un Url personalizzato</source>
@@ -421,7 +1503,7 @@
     </message>
     <message>
         <source>EXE</source>
-        <translation type="unfinished" />
+        <translation>EXE</translation>
     </message>
     <message>
         <source>Esegui un processo o uno script</source>
@@ -429,10 +1511,10 @@
     </message>
     <message>
         <source>E</source>
-        <translation type="unfinished" />
+        <translation>E</translation>
     </message>
     <message>
-        <source>Evento a cui collegare l'azione</source>
+        <source>Evento a cui collegare l&apos;azione</source>
         <translation>Event that starts the action</translation>
     </message>
     <message>
@@ -449,7 +1531,131 @@
     </message>
     <message>
         <source>Hash</source>
-        <translation type="unfinished" />
+        <translation>Hash</translation>
+    </message>
+    <message>
+        <source>Sembra che sia la prima volta che si esegue %1.
+Prego inserire i dati di connessione a %2.</source>
+        <translation>It seems this is the first time %1 is run.
+Please enter the connection details for %2.</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 vers. %2</source>
+        <translation>%1 ver. %2</translation>
+    </message>
+    <message>
+        <source>Se abilitato è possibile richiedere l&apos;avvio di una chiamata
+semplicemente selezionando la stringa contenente il numero
+e copiandola nella clipboard.
+Una volta copiata la stringa l&apos;applicazione provvede in automatico
+a rimuovere spazi e altri caratteri speciali
+e chiede all&apos;utente conferma prima di avviare la chiamata.</source>
+        <translation>When enabled, a call can be started
+simply by selecting the text that holds the number
+and copying it to the clipboard.
+Once the text is copied, the application automatically
+removes spaces and other special characters
+and asks the user to confirm before starting the call.</translation>
+    </message>
+    <message>
+        <source>Inserire password solo per cambiare la precedente</source>
+        <translation>Enter a password only to change the previous one</translation>
+    </message>
+    <message>
+        <source>Errore di indirizzamento</source>
+        <translation>Addressing error</translation>
+    </message>
+    <message>
+        <source>L&apos;indirizzo IP fornito per %1 non è in un formato valido.</source>
+        <translation>The IP address given for %1 is not in a valid format.</translation>
+    </message>
+    <message>
+        <source>L&apos;indirizzo IP fornito per il server SIP non è in un formato valido.</source>
+        <translation>The IP address given for the SIP server is not in a valid format.</translation>
+    </message>
+    <message>
+        <source>Account non in uso</source>
+        <translation>Account not in use</translation>
+    </message>
+    <message>
+        <source>L&apos;account selezionato non e&apos; utilizzato da nessun terminale.
+Sei sicuro di volerlo utilizzare?</source>
+        <translation>The selected account is not used by any terminal.
+Do you really want to use it?</translation>
+    </message>
+    <message>
+        <source>Account gia&apos; in uso</source>
+        <translation>Account already in use</translation>
+    </message>
+    <message>
+        <source>L&apos;account selezionato e&apos; gia&apos; utilizzato dal terminale:
+%1.
+Sei sicuro di volerlo utilizzare?</source>
+        <translation>The selected account is already used by the terminal:
+%1.
+Do you really want to use it?</translation>
+    </message>
+    <message>
+        <source>Modificati i parametri principali del ZCTI</source>
+        <translation>The main ZCTI parameters have changed</translation>
+    </message>
+    <message>
+        <source>Salva e riavvia</source>
+        <translation>Save and restart</translation>
+    </message>
+    <message>
+        <source>Cambiare i parametri del softphone richiede la chiusura di eventuali chiamate telefoniche in corso. Si è sicuri di voler applicare immediatamente le modifiche?</source>
+        <translation>Changing the softphone parameters requires ending any calls in progress. Do you really want to apply the changes now?</translation>
+    </message>
+    <message>
+        <source>I cambiamenti relativi alla tipologia di applicazione o alla lingua dell&apos;interfaccia saranno operativi al prossimo riavvio dell&apos;applicazione stessa. Si è sicuri di volere applicare immediatamente le modifiche e riavviare l&apos;applicazione?</source>
+        <translation>Changes to the application type or the interface language take effect the next time the application starts. Do you really want to apply the changes now and restart the application?</translation>
+    </message>
+    <message>
+        <source>Errore durante la copia dei seguenti certificati:&lt;br&gt;  </source>
+        <translation>Error while copying the following certificates:&lt;br&gt;  </translation>
+    </message>
+    <message>
+        <source>Sono stati aggiunti dei nuovi certificati; riavviare l&apos;applicativo per renderli operativi</source>
+        <translation>New certificates have been added; restart the application to use them</translation>
+    </message>
+    <message>
+        <source>Tasti di scelta rapida non validi</source>
+        <translation>Invalid shortcuts</translation>
+    </message>
+    <message>
+        <source>I seguenti tasti di scelta rapida non sono validi o non è stato possibile registrarli sul sistema: 
+
+%1
+Verranno ripristinati i valori precedenti.</source>
+        <translation>The following shortcuts are not valid or could not be registered on the system: 
+
+%1
+The previous values will be restored.</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Il campo &quot;Azione&quot; non può essere vuoto</source>
+        <translation>The &quot;Action&quot; field cannot be empty</translation>
+    </message>
+    <message>
+        <source>Conferma cancellazione azione</source>
+        <translation>Confirm action deletion</translation>
+    </message>
+    <message>
+        <source>Si è sicuri di voler cancellare questa azione?</source>
+        <translation>Do you really want to delete this action?</translation>
     </message>
 </context>
 <context>
@@ -486,6 +1692,26 @@
         <source>Numero chiamato</source>
         <translation>Called number</translation>
     </message>
+    <message>
+        <source>I campi della chiamata possono essere usati solo negli argomenti del processo, non nel nome del programma da avviare.</source>
+        <translation>Call fields can be used only in the process arguments, not in the name of the program to start.</translation>
+    </message>
+    <message>
+        <source>I campi della chiamata possono essere usati solo nel percorso e nei parametri dell&apos;url, non nello schema o nell&apos;host.</source>
+        <translation>Call fields can be used only in the path and the parameters of the URL, not in the scheme or the host.</translation>
+    </message>
+    <message>
+        <source>Nessun programma da avviare.</source>
+        <translation>No program to start.</translation>
+    </message>
+    <message>
+        <source>L&apos;url dell&apos;azione non è valido.</source>
+        <translation>The action&apos;s URL is not valid.</translation>
+    </message>
+    <message>
+        <source>Impossibile avviare l&apos;azione.</source>
+        <translation>Unable to start the action.</translation>
+    </message>
 </context>
 <context>
     <name>ZeltronaCTI</name>
@@ -498,7 +1724,7 @@
         <translation>Extension state unavailable</translation>
     </message>
     <message>
-        <source>L'interno sta squillando</source>
+        <source>L&apos;interno sta squillando</source>
         <translation>The extension is ringing</translation>
     </message>
     <message>
@@ -539,6 +1765,221 @@
     </message>
 </context>
 <context>
+    <name>ZspMainWidget</name>
+    <message>
+        <source>Da:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>A:</source>
+        <translation>To:</translation>
+    </message>
+    <message>
+        <source>Personalizzato</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Fai clic su una data per scegliere un periodo personalizzato</source>
+        <translation>Click a date to choose a custom period</translation>
+    </message>
+    <message>
+        <source>Utenti in coda</source>
+        <translation>Users in queue</translation>
+    </message>
+    <message>
+        <source>Ch. più antica</source>
+        <translation>Oldest call</translation>
+    </message>
+    <message>
+        <source>T.M. attesa</source>
+        <translation>Avg. wait</translation>
+    </message>
+    <message>
+        <source>Operatori</source>
+        <translation>Operators</translation>
+    </message>
+    <message>
+        <source>Ch. perse
+(periodo)</source>
+        <translation>Missed
+(period)</translation>
+    </message>
+    <message>
+        <source>Ch. servite
+(periodo)</source>
+        <translation>Answered
+(period)</translation>
+    </message>
+    <message>
+        <source>T.M. attesa
+(periodo)</source>
+        <translation>Avg. wait
+(period)</translation>
+    </message>
+    <message>
+        <source>T.M. conv.
+(periodo)</source>
+        <translation>Avg. talk
+(period)</translation>
+    </message>
+    <message>
+        <source>Operatori Disponibili/Occupati/In pausa/Non registrati</source>
+        <translation>Operators available/busy/paused/not registered</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Interno libero</source>
+        <translation>Extension free</translation>
+    </message>
+    <message>
+        <source>Interno in conversazione</source>
+        <translation>Extension in a call</translation>
+    </message>
+    <message>
+        <source>Interno occupato</source>
+        <translation>Extension busy</translation>
+    </message>
+    <message>
+        <source>L&apos;interno sta squillando</source>
+        <translation>The extension is ringing</translation>
+    </message>
+    <message>
+        <source>Interno in attesa</source>
+        <translation>Extension on hold</translation>
+    </message>
+    <message>
+        <source>Stato dell&apos;interno non disponibile</source>
+        <translation>Extension status not available</translation>
+    </message>
+    <message>
+        <source>Aggiungi </source>
+        <translation>Add </translation>
+    </message>
+    <message>
+        <source> alla coda </source>
+        <translation> to the queue </translation>
+    </message>
+    <message>
+        <source>Rimuovi </source>
+        <translation>Remove </translation>
+    </message>
+    <message>
+        <source> dalla coda </source>
+        <translation> from the queue </translation>
+    </message>
+    <message>
+        <source>Ultima ora</source>
+        <translation>Last hour</translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Ieri</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message>
+        <source>Settimana corrente</source>
+        <translation>Current week</translation>
+    </message>
+    <message>
+        <source>Mese corrente</source>
+        <translation>Current month</translation>
+    </message>
+    <message>
+        <source>Mese precedente</source>
+        <translation>Previous month</translation>
+    </message>
+    <message>
+        <source>Ultimi 30gg</source>
+        <translation>Last 30 days</translation>
+    </message>
+    <message>
+        <source>Ultimi 60gg</source>
+        <translation>Last 60 days</translation>
+    </message>
+    <message>
+        <source>Ultimi 90gg</source>
+        <translation>Last 90 days</translation>
+    </message>
+    <message>
+        <source>Chiamate servite</source>
+        <translation>Calls answered</translation>
+    </message>
+    <message>
+        <source>Membership</source>
+        <translation>Membership</translation>
+    </message>
+    <message>
+        <source>Penalty</source>
+        <translation>Penalty</translation>
+    </message>
+    <message>
+        <source>Data dell&apos;ultimo cambio dello stato di pausa</source>
+        <translation>Date of the last pause change</translation>
+    </message>
+    <message>
+        <source>Data dell&apos;ultima chiamata servita</source>
+        <translation>Date of the last call answered</translation>
+    </message>
+    <message>
+        <source>Pausa</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Riattiva</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Interno:</source>
+        <translation>Extension:</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Account:</translation>
+    </message>
+    <message>
+        <source>Penalty:</source>
+        <translation>Penalty:</translation>
+    </message>
+    <message>
+        <source>Aggiungi</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Aggiungi Operatore</source>
+        <translation>Add operator</translation>
+    </message>
+    <message>
+        <source>Periodo</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>CONFIGURA PERIODO</source>
+        <translation>SET PERIOD</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Dati incongruenti</source>
+        <translation>Inconsistent data</translation>
+    </message>
+    <message>
+        <source>La data di partenza del periodo di osservazione deve essere inferiore a quella di fine del periodo.</source>
+        <translation>The start of the observation period must be before its end.</translation>
+    </message>
+</context>
+<context>
     <name>dlgAuthentication</name>
     <message>
         <source>Authentication</source>
@@ -554,10 +1995,49 @@
     </message>
 </context>
 <context>
+    <name>dlgContactEdit</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Aggiungi nuovo contatto</source>
+        <translation>Add new contact</translation>
+    </message>
+    <message>
+        <source>Aggiorna contatto</source>
+        <translation>Update contact</translation>
+    </message>
+    <message>
+        <source>Nome (*)</source>
+        <translation>First name (*)</translation>
+    </message>
+    <message>
+        <source>Cognome (*)</source>
+        <translation>Last name (*)</translation>
+    </message>
+    <message>
+        <source>Ente</source>
+        <translation>Organisation</translation>
+    </message>
+    <message>
+        <source>Reparto</source>
+        <translation>Department</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
     <name>dlgPasswordPrompt</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished" />
+        <translation>Dialog</translation>
     </message>
     <message>
         <source>Il file di configurazione non contiene password.&lt;br&gt;Inserire la password da utilizzare:</source>
@@ -565,14 +2045,112 @@
     </message>
 </context>
 <context>
+    <name>dlgReportThreshold</name>
+    <message>
+        <source>Creazione report</source>
+        <translation>Create report</translation>
+    </message>
+    <message>
+        <source>Periodo del report</source>
+        <translation>Report period</translation>
+    </message>
+    <message>
+        <source>Soglie di monitoraggio (in secondi)</source>
+        <translation>Monitoring thresholds (in seconds)</translation>
+    </message>
+    <message>
+        <source>Sulle risposte</source>
+        <translation>On answers</translation>
+    </message>
+    <message>
+        <source>Sugli abbandoni</source>
+        <translation>On abandoned calls</translation>
+    </message>
+    <message>
+        <source>Scegli dove salvare il report</source>
+        <translation>Choose where to save the report</translation>
+    </message>
+    <message>
+        <source>Ultima ora</source>
+        <translation>Last hour</translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Ieri</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message>
+        <source>Settimana corrente</source>
+        <translation>Current week</translation>
+    </message>
+    <message>
+        <source>Mese corrente</source>
+        <translation>Current month</translation>
+    </message>
+    <message>
+        <source>Mese precedente</source>
+        <translation>Previous month</translation>
+    </message>
+    <message>
+        <source>Ultimi 30gg</source>
+        <translation>Last 30 days</translation>
+    </message>
+    <message>
+        <source>Ultimi 60gg</source>
+        <translation>Last 60 days</translation>
+    </message>
+    <message>
+        <source>Ultimi 90gg</source>
+        <translation>Last 90 days</translation>
+    </message>
+    <message>
+        <source>I soglia</source>
+        <translation>1st threshold</translation>
+    </message>
+    <message>
+        <source>II soglia</source>
+        <translation>2nd threshold</translation>
+    </message>
+    <message>
+        <source>III soglia</source>
+        <translation>3rd threshold</translation>
+    </message>
+    <message>
+        <source>IV soglia</source>
+        <translation>4th threshold</translation>
+    </message>
+    <message>
+        <source>V soglia</source>
+        <translation>5th threshold</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>You inserted a blank password, you&apos;ll need to change it in your settings in order to connect to PBX</source>
+        <translation>You inserted a blank password, you&apos;ll need to change it in your settings in order to connect to PBX</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Attenzione: una copia di %1 &amp;egrave; gi&amp;agrave; in esecuzione&lt;/html&gt;</source>
+        <translation>&lt;html&gt;Warning: a copy of %1 is already running&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>wdgAccountItem</name>
     <message>
         <source>#wdgAccountItem { border-bottom: 1px solid lightgray; }
 * { background: transparent; }
-#lblAccount { font-weight: bold; font-family: "Helvetica"; }
-#lblDevice, #lblUserAgent, #lblNote { font-style: italic; font-family: "Helvetica"; }
-#lblMac { font-family: "Helvetica"; }</source>
-        <translation type="unfinished" />
+#lblAccount { font-weight: bold; font-family: &quot;Helvetica&quot;; }
+#lblDevice, #lblUserAgent, #lblNote { font-style: italic; font-family: &quot;Helvetica&quot;; }
+#lblMac { font-family: &quot;Helvetica&quot;; }</source>
+        <translation>#wdgAccountItem { border-bottom: 1px solid lightgray; }
+* { background: transparent; }
+#lblAccount { font-weight: bold; font-family: &quot;Helvetica&quot;; }
+#lblDevice, #lblUserAgent, #lblNote { font-style: italic; font-family: &quot;Helvetica&quot;; }
+#lblMac { font-family: &quot;Helvetica&quot;; }</translation>
     </message>
     <message>
         <source>Account:</source>
@@ -589,6 +2167,10 @@
     <message>
         <source>Note:</source>
         <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>(nessuno)</source>
+        <translation>(none)</translation>
     </message>
 </context>
 <context>
@@ -675,6 +2257,25 @@
     </message>
 </context>
 <context>
+    <name>wdgBalloonMessage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Aggiorna ora&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Update now&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Ignora&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Ignore&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>wdgBookedLine</name>
     <message>
         <source>Clicca qui per riprendere la chiamata</source>
@@ -691,6 +2292,209 @@
     <message>
         <source>Annulla prenotazione</source>
         <translation>Cancel booking</translation>
+    </message>
+</context>
+<context>
+    <name>wdgCdrFilter</name>
+    <message>
+        <source>Filtro Registro</source>
+        <translation>History filter</translation>
+    </message>
+    <message>
+        <source>Direzione</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Entranti</source>
+        <translation>Incoming</translation>
+    </message>
+    <message>
+        <source>Uscenti</source>
+        <translation>Outgoing</translation>
+    </message>
+    <message>
+        <source>Origine (chiamate entranti)</source>
+        <translation>Origin (incoming calls)</translation>
+    </message>
+    <message>
+        <source>Interna</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>Esterna</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>Destinazione (chiamate entranti)</source>
+        <translation>Destination (incoming calls)</translation>
+    </message>
+    <message>
+        <source>Diretta</source>
+        <translation>Direct</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Coda</source>
+        <translation>Queue</translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Risposte</source>
+        <translation>Answered</translation>
+    </message>
+    <message>
+        <source>Non risposte</source>
+        <translation>Unanswered</translation>
+    </message>
+    <message>
+        <source>Mostra Tutto</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Nascondi Tutto</source>
+        <translation>Hide all</translation>
+    </message>
+    <message>
+        <source>Solo Perse</source>
+        <translation>Missed only</translation>
+    </message>
+    <message>
+        <source>Ripristina</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>wdgChat</name>
+    <message>
+        <source>ZeltronaChat -  </source>
+        <translation>ZeltronaChat -  </translation>
+    </message>
+    <message>
+        <source>Nome Cognome</source>
+        <translation>First Last</translation>
+    </message>
+    <message>
+        <source>eventi</source>
+        <translation>events</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Msg</source>
+        <translation>Msg</translation>
+    </message>
+    <message>
+        <source>Scrivi messaggio</source>
+        <translation>Write a message</translation>
+    </message>
+    <message>
+        <source>Chat: %1</source>
+        <translation>Chat: %1</translation>
+    </message>
+    <message>
+        <source>sta scrivendo...</source>
+        <translation>is typing...</translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation>ME</translation>
+    </message>
+    <message>
+        <source>Invio Chat del </source>
+        <translation>Chat of </translation>
+    </message>
+    <message>
+        <source>Salva la chat su file</source>
+        <translation>Save the chat to a file</translation>
+    </message>
+    <message>
+        <source>File di testo (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>Impossibile salvare la chat: %1</source>
+        <translation>Unable to save the chat: %1</translation>
+    </message>
+</context>
+<context>
+    <name>wdgChatMsg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation>ME</translation>
+    </message>
+    <message>
+        <source>00:00</source>
+        <translation>00:00</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>wdgChatPanel</name>
+    <message>
+        <source>Nessuna chat selezionata</source>
+        <translation>No chat selected</translation>
+    </message>
+</context>
+<context>
+    <name>wdgContactEntry</name>
+    <message>
+        <source>Contatto</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>es. 123 o mario.rossi@esempio.it</source>
+        <translation>e.g. 123 or mario.rossi@example.com</translation>
+    </message>
+    <message>
+        <source>Interno</source>
+        <translation>Extension</translation>
+    </message>
+    <message>
+        <source>Casa</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Lavoro</source>
+        <translation>Work</translation>
+    </message>
+    <message>
+        <source>Cellulare</source>
+        <translation>Mobile</translation>
+    </message>
+    <message>
+        <source>Cellulare di lavoro</source>
+        <translation>Work mobile</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-Mail</translation>
     </message>
 </context>
 <context>
@@ -775,58 +2579,226 @@
     </message>
 </context>
 <context>
+    <name>wdgProfileImage</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Messaggio personalizzato</source>
+        <translation>Personal message</translation>
+    </message>
+</context>
+<context>
+    <name>wdgQueues</name>
+    <message>
+        <source>Code d&apos;attesa</source>
+        <translation>Waiting queues</translation>
+    </message>
+    <message>
+        <source>Coda d&apos;attesa </source>
+        <translation>Waiting queue </translation>
+    </message>
+    <message>
+        <source>Statistiche generali della coda</source>
+        <translation>General queue statistics</translation>
+    </message>
+    <message>
+        <source>Chiamate in coda</source>
+        <translation>Calls in queue</translation>
+    </message>
+    <message>
+        <source>Chiamate perse:</source>
+        <translation>Calls missed:</translation>
+    </message>
+    <message>
+        <source>Numero di utenti in coda</source>
+        <translation>Number of users in queue</translation>
+    </message>
+    <message>
+        <source>T. m. di convers. (sec):</source>
+        <translation>Avg. talk time (sec):</translation>
+    </message>
+    <message>
+        <source>T. m. di attesa (sec):</source>
+        <translation>Avg. wait time (sec):</translation>
+    </message>
+    <message>
+        <source>Chiamate lavorate:</source>
+        <translation>Calls handled:</translation>
+    </message>
+    <message>
+        <source>Statistiche personali</source>
+        <translation>Personal statistics</translation>
+    </message>
+    <message>
+        <source>Stato sulla coda: -</source>
+        <translation>Queue status: -</translation>
+    </message>
+    <message>
+        <source>Stato sulla coda: IN PAUSA</source>
+        <translation>Queue status: PAUSED</translation>
+    </message>
+    <message>
+        <source>Stato sulla coda: ATTIVO</source>
+        <translation>Queue status: ACTIVE</translation>
+    </message>
+    <message>
+        <source>Chiamate prese</source>
+        <translation>Calls taken</translation>
+    </message>
+    <message>
+        <source>Ultima chiamata:</source>
+        <translation>Last call:</translation>
+    </message>
+    <message>
+        <source>Stato pausa per account</source>
+        <translation>Pause status per account</translation>
+    </message>
+    <message>
+        <source>Pausa</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Riattiva</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Ultima chiamata servita in data: %1</source>
+        <translation>Last call answered on: %1</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Account:</translation>
+    </message>
+    <message>
+        <source>stato:</source>
+        <translation>status:</translation>
+    </message>
+    <message>
+        <source>ATTIVO</source>
+        <translation>ACTIVE</translation>
+    </message>
+    <message>
+        <source>IN PAUSA</source>
+        <translation>PAUSED</translation>
+    </message>
+</context>
+<context>
+    <name>wdgSms</name>
+    <message>
+        <source>Invio SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+    <message>
+        <source>Destinatario: </source>
+        <translation>Recipient: </translation>
+    </message>
+    <message>
+        <source>Testo del messaggio</source>
+        <translation>Message text</translation>
+    </message>
+    <message>
+        <source>160 caratteri residui</source>
+        <translation>160 characters left</translation>
+    </message>
+    <message>
+        <source>Invia</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source> caratteri disponibili</source>
+        <translation> characters left</translation>
+    </message>
+</context>
+<context>
+    <name>wdgVoicemailLine</name>
+    <message>
+        <source>Mittente</source>
+        <translation>Sender</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Scaricamento&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Download&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>2010-08-08 15:54</source>
+        <translation>2010-08-08 15:54</translation>
+    </message>
+    <message>
+        <source>00:14</source>
+        <translation>00:14</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Errore!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Impossibile scaricare il messaggio vocale</source>
+        <translation>Unable to download the voice message</translation>
+    </message>
+    <message>
+        <source>Download non riuscito</source>
+        <translation>Download failed</translation>
+    </message>
+</context>
+<context>
     <name>wdgZeltronaPhone</name>
     <message>
         <source>ZeltronaCTI Free</source>
-        <translation type="unfinished" />
+        <translation>ZeltronaCTI Free</translation>
     </message>
     <message>
         <source>4</source>
-        <translation type="unfinished" />
+        <translation>4</translation>
     </message>
     <message>
         <source>3</source>
-        <translation type="unfinished" />
+        <translation>3</translation>
     </message>
     <message>
         <source>2</source>
-        <translation type="unfinished" />
+        <translation>2</translation>
     </message>
     <message>
         <source>1</source>
-        <translation type="unfinished" />
+        <translation>1</translation>
     </message>
     <message>
         <source>5</source>
-        <translation type="unfinished" />
+        <translation>5</translation>
     </message>
     <message>
         <source>6</source>
-        <translation type="unfinished" />
+        <translation>6</translation>
     </message>
     <message>
         <source>7</source>
-        <translation type="unfinished" />
+        <translation>7</translation>
     </message>
     <message>
         <source>8</source>
-        <translation type="unfinished" />
+        <translation>8</translation>
     </message>
     <message>
         <source>9</source>
-        <translation type="unfinished" />
+        <translation>9</translation>
     </message>
     <message>
         <source>*</source>
-        <translation type="unfinished" />
+        <translation>*</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished" />
+        <translation>0</translation>
     </message>
     <message>
         <source>#</source>
-        <translation type="unfinished" />
+        <translation>#</translation>
     </message>
     <message>
         <source>Numero da chiamare</source>
@@ -842,11 +2814,11 @@
     </message>
     <message>
         <source>SMS</source>
-        <translation type="unfinished" />
+        <translation>SMS</translation>
     </message>
     <message>
         <source>Mute/Unmute Input Audio</source>
-        <translation type="unfinished" />
+        <translation>Mute/Unmute Input Audio</translation>
     </message>
     <message>
         <source>Ch. in coda</source>
@@ -929,7 +2901,7 @@
         <translation>Filter - to date</translation>
     </message>
     <message>
-        <source>Non sono presenti chiamate nell'intervallo temporale selezionato.</source>
+        <source>Non sono presenti chiamate nell&apos;intervallo temporale selezionato.</source>
         <translation>There are no calls in the chosen period.</translation>
     </message>
     <message>
@@ -950,11 +2922,11 @@
     </message>
     <message>
         <source>Chat</source>
-        <translation type="unfinished" />
+        <translation>Chat</translation>
     </message>
     <message>
         <source>Voicemail</source>
-        <translation type="unfinished" />
+        <translation>Voicemail</translation>
     </message>
     <message>
         <source>Nessun messaggio in casella vocale</source>
@@ -986,11 +2958,11 @@
     </message>
     <message>
         <source>adjust Size</source>
-        <translation type="unfinished" />
+        <translation>adjust Size</translation>
     </message>
     <message>
         <source>updateGeometry</source>
-        <translation type="unfinished" />
+        <translation>updateGeometry</translation>
     </message>
     <message>
         <source>0% (opaco)</source>
@@ -998,15 +2970,15 @@
     </message>
     <message>
         <source>20%</source>
-        <translation type="unfinished" />
+        <translation>20%</translation>
     </message>
     <message>
         <source>40%</source>
-        <translation type="unfinished" />
+        <translation>40%</translation>
     </message>
     <message>
         <source>60%</source>
-        <translation type="unfinished" />
+        <translation>60%</translation>
     </message>
     <message>
         <source>80% (appena visibile)</source>
@@ -1026,7 +2998,7 @@
     </message>
     <message>
         <source>Ctrl+K</source>
-        <translation type="unfinished" />
+        <translation>Ctrl+K</translation>
     </message>
     <message>
         <source>Mostra pulsanti funzione</source>

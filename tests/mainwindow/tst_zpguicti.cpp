@@ -404,15 +404,23 @@ private slots:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("logged");
         const QString it = QStringLiteral("Zeltrona CTI 4|Impossibile connettersi a ZedaraziZID. \nMotivo: %1|4000");
+        const QString en = QStringLiteral("Zeltrona CTI 4|Unable to connect to ZedaraziZID. \nReason: %1|4000");
         const QString untrusted =
             QSslError(QSslError::UnableToGetLocalIssuerCertificate).errorString(); // Qt's English text
         QTest::newRow("refused, Italian")
             << 0 << false << int(FakeCtiServer::Trusted) << it.arg(QStringLiteral("Connessione rifiutata dal server"))
             << "Connection refused";
+        QTest::newRow("refused, English")
+            << 1 << false << int(FakeCtiServer::Trusted) << en.arg(QStringLiteral("Connection refused by the server"))
+            << "Connection refused";
         QTest::newRow("untrusted, Italian")
             << 0 << true << int(FakeCtiServer::Untrusted)
             << it.arg(QStringLiteral("Connessione sicura non riuscita: il certificato del server non è affidabile"))
             << untrusted;
+        QTest::newRow("wrong host, English")
+            << 1 << true << int(FakeCtiServer::WrongHost)
+            << en.arg(QStringLiteral("Secure connection failed: the server's certificate is issued to another name"))
+            << QSslError(QSslError::HostNameMismatch).errorString();
     }
 
     // A real socket or TLS error is told in the user's language; its own
