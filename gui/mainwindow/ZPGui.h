@@ -553,6 +553,7 @@ private:
     friend class TestZPGuiDirectory;
     friend class TestZPGuiChat;
     friend class TestZPGuiVoicemail;
+    friend class TestLanguages;
 
     // How a caller is shown, looked up and passed to the actions.
     struct CallerView {

@@ -343,6 +343,10 @@ void ZSettingsDialog::setTranslatedTexts()
     ui->lblVersion->setText(tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
     setButtonTexts();
     ui->chkCopy2CallEnabled->setToolTip(tr(textCopy2CallTip));
+    // Filled once by the constructor, before any translation is installed.
+    const auto placeHolders = ZctiAction::placeHolders();
+    for (int i = 0; i < placeHolders.size() && i < ui->cbPlaceHolder->count(); ++i)
+        ui->cbPlaceHolder->setItemText(i, QCoreApplication::translate("ZctiAction", placeHolders.at(i).first));
 }
 
 void ZSettingsDialog::retranslateUi()
