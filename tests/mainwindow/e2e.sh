@@ -3,7 +3,8 @@
 # to the fakecti program, which signs its certificate with that CA, serves a
 # session script and runs the commands the script pushes (send <xml>).
 #
-# Needs BUILD, SOURCE and SCREENS; E2E_PROGRAM may name another copy of the
+# Needs BUILD, SOURCE and SCREENS; E2E_LANGUAGE the interface language (0 Italian, 1 English,
+# 2 Spanish; default 0); E2E_PROGRAM may name another copy of the
 # program, E2E_LOGS more files whose last lines a failure shows. e2e_start SCRIPT MODE starts both sides in
 # $ROOT and sets MAIN to the main window once it is logged in; then:
 #   push XML               the fake sends XML (put in its envelope)
@@ -57,7 +58,7 @@ e2e_start() { # script mode [extra ini lines]
 
   mkdir -p "$ROOT/settings" "$ROOT/data" "$ROOT/run" "$ROOT/tmp"
   chmod 700 "$ROOT/run"
-  printf '[CTI]\nZaddress=%s\nuser=201\nLanguage=0\neulaOk=true\nLicense=%s\n%s\n' "$address" "$2" "${3:-}" \
+  printf '[CTI]\nZaddress=%s\nuser=201\nLanguage=%s\neulaOk=true\nLicense=%s\n%s\n' "$address" "${E2E_LANGUAGE:-0}" "$2" "${3:-}" \
     >"$ROOT/settings/zcti.ini"
 
   XDG_DATA_HOME="$ROOT/data" XDG_RUNTIME_DIR="$ROOT/run" TMPDIR="$ROOT/tmp" LC_ALL=C LANG=C \
@@ -65,7 +66,7 @@ e2e_start() { # script mode [extra ini lines]
     "${E2E_PROGRAM:-$BUILD/zcti4_testpbx}" -o "$ROOT/settings" -s -p secret >"$ROOT/zcti4.out" 2>"$OUT" &
   APP_PID=$!
 
-  MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))?( - disconnesso)?$') || fail "no main window"
+  MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))?( - [a-z]+)?$') || fail "no main window"
   wait_for "$ROOT/fakecti.out" '^request 1 Login' 20 || fail "no login reached the fake"
   log_has 'Successfully Connected to ZedaraziZID with username 201'
 }
