@@ -227,8 +227,8 @@ private slots:
         QTest::newRow("unknown message") << 0 << "non riconosciuta";
         QTest::newRow("not xml") << 1 << "non riconosciuta";
         QTest::newRow("no URL") << 2 << "incompleta";
-        QTest::newRow("stall") << 3 << "non raggiungibile";
-        QTest::newRow("server error") << 4 << "non raggiungibile";
+        QTest::newRow("stall") << 3 << "non raggiungibile: il server non ha risposto in tempo";
+        QTest::newRow("server error") << 4 << "non raggiungibile: errore del server";
         QTest::newRow("hostile name") << 5 << "Nome di file non ammesso";
         QTest::newRow("hostile program") << 6 << "Nome del programma non ammesso";
         QTest::newRow("plain http download") << 7 << "Indirizzo di scaricamento non ammesso";
@@ -481,7 +481,7 @@ private slots:
         QTest::newRow("wrong digests") << 3 << "download failed"
                                        << "impronte";
         QTest::newRow("cut download") << 4 << "download failed"
-                                      << "Scaricamento non riuscito";
+                                      << "Scaricamento non riuscito: connessione chiusa dal server";
         QTest::newRow("not an archive") << 5 << "stage2 start failed"
                                         << "Estrazione";
         QTest::newRow("program not in archive") << 6 << "stage2 start failed"
