@@ -48,6 +48,8 @@ private Q_SLOTS:
     void openErrors();
     void playsToneIntoSink();
     void soundCardDevices();
+    void echoControlAtCardRates_data();
+    void echoControlAtCardRates();
 
 private:
     QProcess *startTool(const QString &program, const QStringList &args);
@@ -281,6 +283,60 @@ void TestSoundHardware::soundCardDevices()
     }
     QVERIFY(std::abs(soxFigure(captured, QStringLiteral("Rough   frequency")) - 440) < 25);
     QVERIFY(soxFigure(captured, QStringLiteral("Maximum amplitude")) > 0.3);
+}
+
+void TestSoundHardware::echoControlAtCardRates_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::newRow("16 kHz") << 16000;
+    QTest::newRow("48 kHz") << 48000;
+}
+
+void TestSoundHardware::echoControlAtCardRates()
+{
+    // A microphone faster than the internal rate, with cancellation, noise reduction and
+    // suppression on against a playing speaker: the whole chain runs on every captured packet.
+    QFETCH(int, rate);
+    MediaFixture fx;
+    fx.startClock(1);
+    const QString captured = m_dir.filePath(QStringLiteral("echo%1.wav").arg(rate));
+    const int speakerIndex = m_hw.getAudioOutputDevice(QStringLiteral("zspk"), 0, 0, 0);
+    const int micIndex = m_hw.getAudioInputDevice(QStringLiteral("zmic"), 0, 0, 0);
+    {
+        FileReaderThread tone(toneFile(1000, 4), &fx.registry);
+        AudioWriterThread speaker(QStringLiteral("speaker"), &fx.registry, speakerIndex, 0, 16, 1);
+        QCOMPARE(speaker.enableDeviceMediaCaching(1000), 0);
+        QCOMPARE(speaker.registerInputDevice(&tone), 0);
+        AudioReaderThread mic(QStringLiteral("mic"), &fx.registry, micIndex, rate, 16, 1);
+        QCOMPARE(mic.getCardFormat().sampleRate, double(rate));
+        QCOMPARE(mic.setEchoCancelReference(&speaker), 0);
+        mic.setEchoCancelStarted(true);
+        mic.setEchoSuppressionStarted(true);
+        mic.enableNoiseReduction(true);
+        FileWriterThread file(captured, &fx.registry);
+        QCOMPARE(file.registerInputDevice(&mic), 0);
+        speaker.setCDOpPending(true);
+        file.setCDOpPending(true);
+        for (VirtualDevice *device : std::initializer_list<VirtualDevice *>{&tone, &speaker, &mic, &file})
+            device->start(QThread::TimeCriticalPriority);
+        QTRY_VERIFY(tone.isInMainLoop() && speaker.isInMainLoop() && mic.isInMainLoop() && file.isInMainLoop());
+        QCOMPARE(tone.startStream(), 0);
+        QCOMPARE(speaker.startStream(), 0);
+        QCOMPARE(mic.startStream(), 0);
+        QCOMPARE(file.startStream(), 0);
+        QProcess *player =
+            startTool(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micsink"), toneFile(440, 3)});
+        QTest::qWait(2500);
+        QCOMPARE(file.stopStream(), 0);
+        QCOMPARE(mic.stopStream(), 0);
+        QCOMPARE(speaker.stopStream(), 0);
+        QCOMPARE(tone.stopStream(), 0);
+        QVERIFY(file.wait(5000) && mic.wait(5000) && speaker.wait(5000) && tone.wait(5000));
+        player->kill();
+        player->waitForFinished(5000);
+    }
+    // Every packet went through the chain (ASan watches the buffers) and on to the file.
+    QVERIFY(soxFigure(captured, QStringLiteral("Length (seconds)")) > 2.0);
 }
 
 QTEST_GUILESS_MAIN(TestSoundHardware)
