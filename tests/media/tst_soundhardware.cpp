@@ -18,6 +18,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -53,6 +54,9 @@ private Q_SLOTS:
 
 private:
     QProcess *startTool(const QString &program, const QStringList &args);
+    // Starts the devices' threads and streams in order, plays a 440 Hz tone into the virtual
+    // microphone for the run when asked, then stops them in reverse order.
+    bool runDevices(const QList<VirtualDevice *> &devices, int msecs, bool micTone);
     QString toneFile(int hz, double seconds);
     bool pactl(const QStringList &args, QByteArray *out = nullptr);
     TestPulseServer m_pulse;
@@ -192,6 +196,34 @@ QProcess *TestSoundHardware::startTool(const QString &program, const QStringList
     return p;
 }
 
+bool TestSoundHardware::runDevices(const QList<VirtualDevice *> &devices, int msecs, bool micTone)
+{
+    for (VirtualDevice *device : devices)
+        device->start(QThread::TimeCriticalPriority);
+    if (!QTest::qWaitFor([&devices] {
+            return std::all_of(devices.begin(), devices.end(), [](VirtualDevice *d) {
+                return d->isInMainLoop();
+            });
+        }))
+        return false;
+    bool ok = true;
+    for (VirtualDevice *device : devices)
+        ok = device->startStream() == 0 && ok;
+    QProcess *player = micTone
+        ? startTool(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micsink"), toneFile(440, 3)})
+        : nullptr;
+    QTest::qWait(msecs);
+    for (auto it = devices.rbegin(); it != devices.rend(); ++it)
+        ok = (*it)->stopStream() == 0 && ok;
+    for (VirtualDevice *device : devices)
+        ok = device->wait(5000) && ok;
+    if (player) {
+        player->kill();
+        player->waitForFinished(5000);
+    }
+    return ok;
+}
+
 QString TestSoundHardware::toneFile(int hz, double seconds)
 {
     const QString path = m_dir.filePath(QStringLiteral("tone%1.wav").arg(hz));
@@ -267,19 +299,7 @@ void TestSoundHardware::soundCardDevices()
         FileWriterThread file(captured, &fx.registry);
         QCOMPARE(file.registerInputDevice(&mic), 0);
         file.setCDOpPending(true);
-        mic.start(QThread::TimeCriticalPriority);
-        file.start(QThread::TimeCriticalPriority);
-        QTRY_VERIFY(mic.isInMainLoop() && file.isInMainLoop());
-        QCOMPARE(mic.startStream(), 0);
-        QCOMPARE(file.startStream(), 0);
-        QProcess *player =
-            startTool(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micsink"), toneFile(440, 3)});
-        QTest::qWait(2500);
-        QCOMPARE(file.stopStream(), 0);
-        QCOMPARE(mic.stopStream(), 0);
-        QVERIFY(file.wait(5000) && mic.wait(5000));
-        player->kill();
-        player->waitForFinished(5000);
+        QVERIFY(runDevices({&mic, &file}, 2500, true));
     }
     QVERIFY(std::abs(soxFigure(captured, QStringLiteral("Rough   frequency")) - 440) < 25);
     QVERIFY(soxFigure(captured, QStringLiteral("Maximum amplitude")) > 0.3);
@@ -317,23 +337,7 @@ void TestSoundHardware::echoControlAtCardRates()
         QCOMPARE(file.registerInputDevice(&mic), 0);
         speaker.setCDOpPending(true);
         file.setCDOpPending(true);
-        for (VirtualDevice *device : std::initializer_list<VirtualDevice *>{&tone, &speaker, &mic, &file})
-            device->start(QThread::TimeCriticalPriority);
-        QTRY_VERIFY(tone.isInMainLoop() && speaker.isInMainLoop() && mic.isInMainLoop() && file.isInMainLoop());
-        QCOMPARE(tone.startStream(), 0);
-        QCOMPARE(speaker.startStream(), 0);
-        QCOMPARE(mic.startStream(), 0);
-        QCOMPARE(file.startStream(), 0);
-        QProcess *player =
-            startTool(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micsink"), toneFile(440, 3)});
-        QTest::qWait(2500);
-        QCOMPARE(file.stopStream(), 0);
-        QCOMPARE(mic.stopStream(), 0);
-        QCOMPARE(speaker.stopStream(), 0);
-        QCOMPARE(tone.stopStream(), 0);
-        QVERIFY(file.wait(5000) && mic.wait(5000) && speaker.wait(5000) && tone.wait(5000));
-        player->kill();
-        player->waitForFinished(5000);
+        QVERIFY(runDevices({&tone, &speaker, &mic, &file}, 2500, true));
     }
     // Every packet went through the chain (ASan watches the buffers) and on to the file.
     QVERIFY(soxFigure(captured, QStringLiteral("Length (seconds)")) > 2.0);
