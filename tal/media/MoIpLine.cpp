@@ -139,6 +139,12 @@ void MoIpLine::setLineStatus(LineStatusType status)
     m_status = status;
 }
 
+void MoIpLine::setAvailable()
+{
+    QMutexLocker lock(&m_lineLock);
+    setLineStatus(LineAvailable);
+}
+
 bool MoIpLine::reserveLine()
 {
     setLineStatus(LineReserved);

@@ -91,6 +91,9 @@ public:
     }
     QString getLineStatusString() const;
     void setLineStatus(LineStatusType status);
+    // The collector's return of the line to LineAvailable, which deletes its flows: under the
+    // line lock, which the per-flow getters take too.
+    void setAvailable();
     // The pool checks availability under its lock; true once reserved.
     bool reserveLine();
     void unreserveLine();

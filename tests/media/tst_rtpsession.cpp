@@ -10,6 +10,15 @@
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
 namespace
 {
 QByteArray rtp(quint8 pt, quint16 seq, quint32 ts, quint32 ssrc, const QByteArray &payload = QByteArray(160, 'x'))
@@ -71,6 +80,7 @@ private Q_SLOTS:
     void latchesFirstSourceBehindNat();
     void rtcpReportsAndTshark();
     void rttProbeVolumeAndTimers();
+    void destroyWhileSending();
 };
 
 void TestRtpSession::addressText_data()
@@ -308,6 +318,64 @@ void TestRtpSession::rttProbeVolumeAndTimers()
     QVERIFY(!session.isRttRequestPending());
     QCOMPARE(session.setRTPSessionDSCP(46), 0);
     QCOMPARE(int(session.getSessionDscp()), 46);
+}
+
+void TestRtpSession::destroyWhileSending()
+{
+    // A writer keeps sending while the session is destroyed and made again. A socket opened
+    // right after the destruction takes the freed descriptor number: nothing may leave through it.
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    talrtp::RTPSession session;
+    talrtp::RTPSessionParams params;
+    talrtp::RTPUDPv4TransmissionParams transmission;
+    transmission.bindIP = 0x7f000001;
+    transmission.portbase = 0;
+    const auto create = [&] {
+        return session.Create(params, transmission) == 0
+            && session.AddDestination(talrtp::RTPIPv4Address(0x7f000001, peer.localPort())) == 0
+            && session.SetDefaultPayloadType(0) == 0 && session.SetDefaultTimestampIncrement(160) == 0;
+    };
+    QVERIFY(create());
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 4; ++i)
+        writers.emplace_back([&] {
+            while (!stop.load())
+                session.SendPacket("abcd", 4);
+        });
+    std::set<quint16> trapPorts;
+    bool recreated = true;
+    for (int round = 0; round < 1000 && recreated; ++round) {
+        session.Destroy();
+        const int trap = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof local;
+        ::bind(trap, reinterpret_cast<sockaddr *>(&local), sizeof local);
+        ::getsockname(trap, reinterpret_cast<sockaddr *>(&local), &size);
+        trapPorts.insert(ntohs(local.sin_port));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        ::close(trap);
+        recreated = create();
+    }
+    stop.store(true);
+    for (std::thread &writer : writers)
+        writer.join();
+    QVERIFY(recreated);
+    int received = 0;
+    int fromTrap = 0;
+    while (peer.hasPendingDatagrams() || peer.waitForReadyRead(200)) {
+        QHostAddress from;
+        quint16 port = 0;
+        QByteArray d(int(peer.pendingDatagramSize()), 0);
+        peer.readDatagram(d.data(), d.size(), &from, &port);
+        ++received;
+        fromTrap += trapPorts.count(port) ? 1 : 0;
+    }
+    QVERIFY(received > 0);
+    QCOMPARE(fromTrap, 0);
 }
 
 QTEST_GUILESS_MAIN(TestRtpSession)

@@ -112,16 +112,19 @@ int RTPSession::Create(const RTPSessionParams &sessionParams, RTPUDPv4Transmissi
         return ERR_RTP_SESSION_ALREADYCREATED;
     const auto &tp = transmissionParams;
     auto openPair = [&](uint16_t port) -> int {
-        m_rtpSocket = openUdp(tp.bindIP, port, tp.RTPSendBuffer, tp.RTPReceiveBuffer);
-        if (m_rtpSocket < 0)
-            return m_rtpSocket == -1 ? ERR_RTP_CANTCREATESOCKET : ERR_RTP_CANTBINDSOCKET;
-        const uint16_t rtpPort = boundPort(m_rtpSocket);
-        m_rtcpSocket = openUdp(tp.bindIP, uint16_t(rtpPort + 1), tp.RTCPSendBuffer, tp.RTCPReceiveBuffer);
-        if (m_rtcpSocket < 0) {
-            const int error = m_rtcpSocket == -1 ? ERR_RTP_CANTCREATESOCKET : ERR_RTP_CANTBINDSOCKET;
-            closeSockets();
-            return error;
+        const int rtp = openUdp(tp.bindIP, port, tp.RTPSendBuffer, tp.RTPReceiveBuffer);
+        if (rtp < 0)
+            return rtp == -1 ? ERR_RTP_CANTCREATESOCKET : ERR_RTP_CANTBINDSOCKET;
+        const uint16_t rtpPort = boundPort(rtp);
+        const int rtcp = openUdp(tp.bindIP, uint16_t(rtpPort + 1), tp.RTCPSendBuffer, tp.RTCPReceiveBuffer);
+        if (rtcp < 0) {
+            ::close(rtp);
+            return rtcp == -1 ? ERR_RTP_CANTCREATESOCKET : ERR_RTP_CANTBINDSOCKET;
         }
+        // Senders read the descriptors under the send lock.
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        m_rtpSocket = rtp;
+        m_rtcpSocket = rtcp;
         m_rtpPort = rtpPort;
         return 0;
     };
@@ -204,15 +207,19 @@ void RTPSession::Destroy()
         return;
     std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     sendRtcp(RTPTime::CurrentTime(), true);
-    m_active.store(false);
-    closeSockets();
+    {
+        // A sender past its activity check holds the send lock: the descriptors go only after it,
+        // and no later send finds them (a closed or reused number).
+        std::lock_guard<std::mutex> sendLock(m_sendMutex);
+        m_active.store(false);
+        closeSockets();
+        m_destinations.clear();
+    }
     m_sources.clear();
     m_currentSource = 0;
     m_freePackets.clear();
     for (auto &packet : m_packetStore)
         m_freePackets.push_back(packet.get());
-    std::lock_guard<std::mutex> sendLock(m_sendMutex);
-    m_destinations.clear();
 }
 
 void RTPSession::closeSockets()
@@ -328,6 +335,8 @@ int RTPSession::SendPacket(const void *data, size_t length, uint8_t payloadType,
         return ERR_RTP_INVALIDPAYLOADTYPE;
     uint8_t buffer[RTPPacket::maxPacketSize];
     std::lock_guard<std::mutex> lock(m_sendMutex);
+    if (m_rtpSocket < 0)
+        return ERR_RTP_SESSION_NOTCREATED;
     if (12 + length > m_maximumPacketSize)
         return ERR_RTP_PACKETTOOLARGE;
     if (m_destinations.empty())
