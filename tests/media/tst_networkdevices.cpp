@@ -197,8 +197,11 @@ void TestNetworkDevices::sequenceAnalysis_data()
                                                      QStringLiteral("65535"),
                                                      QStringLiteral("1")}
                                       << 0 << 1 << QString();
+    // A far end that restarts its stream: the new SSRC, after the first has gone quiet, passes
+    // its probation ("~": that packet is not delivered), then is read.
     QTest::newRow("ssrc change, same address") << QStringList{QStringLiteral("10"),
                                                               QStringLiteral("11"),
+                                                              QStringLiteral("~4999/77"),
                                                               QStringLiteral("5000/77"),
                                                               QStringLiteral("5001/77"),
                                                               QStringLiteral("5003/77")}
@@ -212,20 +215,32 @@ void TestNetworkDevices::sequenceAnalysis()
     QFETCH(int, displacedPackets);
     QFETCH(QString, logLine);
     ReaderRig rig;
-    for (const QString &p : packets) {
+    int delivered = 0;
+    for (QString p : packets) {
+        const bool probation = p.startsWith(QLatin1Char('~'));
+        if (probation) {
+            p.remove(0, 1);
+            QTest::qWait(int(talrtp::RTPSession::ssrcLockQuietSeconds * 1000) + 100);
+        }
         const QStringList parts = p.split(QLatin1Char('/'));
         Rtp r{quint16(parts[0].toUInt()), parts[0].toUInt() * 160u + 1000};
         if (parts.size() > 1)
             r.ssrc = parts[1].toUInt();
+        if (probation) {
+            // Taken in with the next packet, by the same poll.
+            rig.peer.writeDatagram(encode(r), QHostAddress::LocalHost, quint16(rig.session.getLocalRtpPort()));
+            continue;
+        }
         QVERIFY2(rig.feed(encode(r)), qPrintable(p));
+        ++delivered;
     }
     QCOMPARE(int(rig.reader.getLostPackets()), lost);
     QCOMPARE(rig.reader.getDisplacedUsecsTotal(), quint64(displacedPackets) * 20000);
-    QCOMPARE(int(rig.reader.getReceivedPackets()), packets.size());
-    QCOMPARE(rig.reader.appended.size(), packets.size());
+    QCOMPARE(int(rig.reader.getReceivedPackets()), delivered);
+    QCOMPARE(rig.reader.appended.size(), delivered);
     if (!logLine.isEmpty())
         QVERIFY(rig.logged(logLine));
-    QCOMPARE(rig.flow.getNetStats().get(TAL::STAT_RTP_PKT_RX, TAL::VAL_LAST), QString::number(packets.size()));
+    QCOMPARE(rig.flow.getNetStats().get(TAL::STAT_RTP_PKT_RX, TAL::VAL_LAST), QString::number(delivered));
 }
 
 void TestNetworkDevices::otherAddressNeverFollowed()

@@ -190,6 +190,8 @@ int RTPSession::Create(const RTPSessionParams &sessionParams, RTPUDPv4Transmissi
     {
         std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
         m_latchedRtp = m_latchedRtcp = false;
+        m_ssrcLocked = false;
+        m_releaseSsrcLock.store(false);
         while (m_packetStore.size() < 64) {
             m_packetStore.push_back(std::make_unique<RTPPacket>());
             m_freePackets.push_back(m_packetStore.back().get());
@@ -242,6 +244,8 @@ int RTPSession::AddDestination(const RTPIPv4Address &address)
         if (d == address)
             return ERR_RTP_DESTINATIONEXISTS;
     m_destinations.push_back(address);
+    // A new far end (a re-INVITE): its stream may come with any SSRC.
+    m_releaseSsrcLock.store(true);
     return 0;
 }
 
@@ -249,6 +253,7 @@ void RTPSession::ClearDestinations()
 {
     std::lock_guard<std::mutex> lock(m_sendMutex);
     m_destinations.clear();
+    m_releaseSsrcLock.store(true);
 }
 
 std::vector<RTPIPv4Address> RTPSession::GetDestinations() const
@@ -494,11 +499,16 @@ void RTPSession::handleRtp(const uint8_t *data,
         m_droppedInvalid.fetch_add(1);
         return;
     }
-    packet->SetReceiveTime(now);
+    // The kernel's arrival time, not when the reader polled: jitter and arrival figures use it.
+    packet->SetReceiveTime(arrival);
     if (packet->GetSSRC() == m_ssrc.load()) {
         // Someone else uses our SSRC: pick a new one (RFC 3550 8.2) and drop the packet.
         OnSSRCCollision(GetSourceInfo(packet->GetSSRC()), &from, true);
         m_ssrc.store(randomWord());
+        m_freePackets.push_back(packet);
+        return;
+    }
+    if (!admitsSource(packet, from, now)) {
         m_freePackets.push_back(packet);
         return;
     }
@@ -507,7 +517,35 @@ void RTPSession::handleRtp(const uint8_t *data,
         m_freePackets.push_back(packet);
         return;
     }
+    if (!m_ssrcLocked && source->checkProbation(packet->GetSequenceNumber())) {
+        m_ssrcLocked = true;
+        m_lockedSsrc = source->GetSSRC();
+    }
     OnRTPPacket(packet, now, &from);
+}
+
+// Once locked, packets of another SSRC are refused while the locked source is live (heard
+// within the quiet time, no BYE); after that a new SSRC takes over when it passes probation,
+// as a far end that restarted its stream does. Its probation packets are not played.
+bool RTPSession::admitsSource(RTPPacket *packet, const RTPIPv4Address &from, const RTPTime &now)
+{
+    if (m_releaseSsrcLock.exchange(false))
+        m_ssrcLocked = false;
+    const uint32_t ssrc = packet->GetSSRC();
+    if (!m_ssrcLocked || ssrc == m_lockedSsrc)
+        return true;
+    const RTPSourceData *locked = GetSourceInfo(m_lockedSsrc);
+    const bool quiet = !locked || locked->byeReceived
+        || now.GetDouble() - locked->INF_GetLastHeardTime().GetDouble() > ssrcLockQuietSeconds;
+    if (!quiet) {
+        m_droppedOtherSource.fetch_add(1);
+        return false;
+    }
+    RTPSourceData *candidate = sourceFor(ssrc, from);
+    if (!candidate || !candidate->checkProbation(packet->GetSequenceNumber()))
+        return false;
+    m_lockedSsrc = ssrc;
+    return true;
 }
 
 void RTPSession::receiveRtcp()
