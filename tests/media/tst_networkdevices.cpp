@@ -9,6 +9,7 @@
 #include <NetMediaFlow.h>
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
+#include <NetworkMediaTexts.h>
 #include <PCMU_Codec.h>
 #include <RawMediaNetworkAudioDevRingBuffer.h>
 #include <RawMediaRingBuffer.h>
@@ -148,6 +149,9 @@ class TestNetworkDevices : public QObject
 private Q_SLOTS:
     void sequenceAnalysis_data();
     void sequenceAnalysis();
+    void bindingRefusals();
+    void followsThePeersPacketTime_data();
+    void followsThePeersPacketTime();
     void otherAddressNeverFollowed();
     void telephoneEvents_data();
     void telephoneEvents();
@@ -241,6 +245,45 @@ void TestNetworkDevices::sequenceAnalysis()
     if (!logLine.isEmpty())
         QVERIFY(rig.logged(logLine));
     QCOMPARE(rig.flow.getNetStats().get(TAL::STAT_RTP_PKT_RX, TAL::VAL_LAST), QString::number(delivered));
+}
+
+void TestNetworkDevices::bindingRefusals()
+{
+    MediaFixture fixture;
+    NetworkAudioReaderThread reader(QStringLiteral("reader"), &fixture.registry);
+    QCOMPARE(reader.bindCodec(QSharedPointer<MediaCodec>(), nullptr, 20000), -21);
+    // G.711 packets are multiples of 20 ms.
+    QCOMPARE(reader.bindCodec(pcmu(), nullptr, 30000), -62);
+    CodecParams params;
+    params.packetTimeMs = 50;
+    QCOMPARE(reader.bindCodec(pcmu(), &params, 0), -62);
+    params.packetTimeMs = 40;
+    QCOMPARE(reader.bindCodec(pcmu(), &params, 0), 0);
+    QCOMPARE(reader.getCodec()->info.payloadType, 0);
+}
+
+void TestNetworkDevices::followsThePeersPacketTime_data()
+{
+    QTest::addColumn<int>("msecs");
+    QTest::newRow("30 ms") << 30;
+    QTest::newRow("40 ms") << 40;
+}
+
+void TestNetworkDevices::followsThePeersPacketTime()
+{
+    // Bound at 20 ms, the peer sends longer packets: one lost packet is one of the peer's.
+    QFETCH(int, msecs);
+    ReaderRig rig;
+    const int samples = msecs * 8;
+    for (quint16 seq : {10, 11, 12, 14}) {
+        Rtp r{seq, quint32(seq) * quint32(samples) + 1000};
+        r.payload = QByteArray(samples, '\xff');
+        QVERIFY(rig.feed(encode(r)));
+    }
+    QCOMPARE(int(rig.reader.getLostPackets()), 1);
+    QCOMPARE(rig.reader.getDisplacedUsecsTotal(), quint64(msecs) * 1000);
+    QVERIFY(!rig.logged(QLatin1String(NetworkMediaTexts::tsJumpWithoutSeqGap)));
+    QVERIFY(!rig.logged(QLatin1String(NetworkMediaTexts::tsJumpWithSeqGap)));
 }
 
 void TestNetworkDevices::otherAddressNeverFollowed()
