@@ -49,6 +49,7 @@ private Q_SLOTS:
     void openErrors();
     void playsToneIntoSink();
     void soundCardDevices();
+    void duplexDeviceIsAMicrophone();
     void echoControlAtCardRates_data();
     void echoControlAtCardRates();
 
@@ -296,6 +297,35 @@ void TestSoundHardware::soundCardDevices()
         AudioReaderThread mic(QStringLiteral("mic"), &fx.registry, micIndex, 8000, 16, 1);
         // Echo cancellation on without a reference: each captured packet goes on unprocessed.
         mic.setEchoCancelStarted(true);
+        FileWriterThread file(captured, &fx.registry);
+        QCOMPARE(file.registerInputDevice(&mic), 0);
+        file.setCDOpPending(true);
+        QVERIFY(runDevices({&mic, &file}, 2500, true));
+    }
+    QVERIFY(std::abs(soxFigure(captured, QStringLiteral("Rough   frequency")) - 440) < 25);
+    QVERIFY(soxFigure(captured, QStringLiteral("Maximum amplitude")) > 0.3);
+}
+
+void TestSoundHardware::duplexDeviceIsAMicrophone()
+{
+    // The test headset plays and records: it is offered in both lists, and as the microphone it
+    // carries what reaches its source.
+    QVERIFY(m_hw.getAudioDeviceList(TAL::AUDIO_DEVICE_INPUT).contains(QStringLiteral("zheadset")));
+    QVERIFY(m_hw.getAudioDeviceList(TAL::AUDIO_DEVICE_OUTPUT).contains(QStringLiteral("zheadset")));
+    const QJsonArray inputs =
+        QJsonDocument::fromJson(m_hw.getAudioDevicesJsonList(TAL::AUDIO_DEVICE_INPUT).toUtf8()).array();
+    for (const QJsonValue &device : inputs)
+        QCOMPARE(device.toObject().value(QStringLiteral("deviceType")).toString(), QStringLiteral("input"));
+    const int headset = m_hw.getAudioInputDevice(QStringLiteral("zheadset"), 0, 0, 0);
+    QVERIFY(headset >= 0);
+    QCOMPARE(m_hw.getAudioOutputDevice(QStringLiteral("zheadset"), 0, 0, 0), headset);
+
+    MediaFixture fx;
+    fx.startClock(1);
+    const QString captured = m_dir.filePath(QStringLiteral("headset.wav"));
+    {
+        AudioReaderThread mic(QStringLiteral("headset"), &fx.registry, headset, 8000, 16, 1);
+        QVERIFY(mic.isValid());
         FileWriterThread file(captured, &fx.registry);
         QCOMPARE(file.registerInputDevice(&mic), 0);
         file.setCDOpPending(true);
