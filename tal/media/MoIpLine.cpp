@@ -96,6 +96,11 @@ void MoIpLine::setDebugLevel(int level)
         m_logger->setVerbosityAcceptedLevel(level);
 }
 
+int MoIpLine::getDebugLevel() const
+{
+    return m_logger ? m_logger->verbosityAcceptedLevel() : 0;
+}
+
 QString MoIpLine::getLineStatusString() const
 {
     return m_sLineStatusStringMap.value(int(m_status));

@@ -79,6 +79,7 @@ public:
         return m_lineId;
     }
     void setDebugLevel(int level);
+    int getDebugLevel() const;
 
     // State
     LineStatusType getLineStatus() const

@@ -157,6 +157,12 @@ private Q_SLOTS:
         QCOMPARE(engine.enableSipOptionsKeepalives(true, 1000, 70), -900);
         QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::ModuleNameType(6)), -300);
         QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::MODULE_ALL), 0);
+        // The line pool is module 4, and part of "all".
+        MoIpLine *line = engine.getLineManager()->getLine(0);
+        QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_ERROR, TAL::MODULE_LINES), 0);
+        QCOMPARE(line->getDebugLevel(), 10);
+        QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_WARNING, TAL::MODULE_ALL), 0);
+        QCOMPARE(line->getDebugLevel(), 100);
         TimeTicker *clock = engine.getMediaClock();
         QVERIFY(clock);
 
