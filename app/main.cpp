@@ -102,7 +102,8 @@ int main(int argc, char **argv)
     const QString updaterLoggerName = shortName;
     const QString defaultUpdateServer = QStringLiteral("https://" ZCTI_UPDATE_HOST ":443/updates");
     const QString defaultUpdateKey = shortName;
-    const QString downloadDir = QLatin1String(downloadDirFormat).arg(QDir::tempPath(), shortName);
+    // Per user: a folder of a shared place could be taken first by another user.
+    const QString downloadDir = BaseUpdaterUtils::userDownloadFolder(shortName);
     const QString singleAppMessage = QCoreApplication::translate(mainContext, textAlreadyRunning).arg(longName);
 
     const bool highDpi = probeHighDpi(argc, argv);
