@@ -110,6 +110,7 @@ void ZPGui::onChatConnected()
     if (logger)
         *logger << TRWL::PRIO_INFO << sigChatConnected << logChatConnected << TRWL::endl;
     wdgPicture->setChatConnected(true);
+    chatPanel->setChatConnected(true);
     wdgPicture->setChatPresence(LINKORA::PRESENCE_ONLINE);
     wdgPicture->update();
     if (!m_chatStore) {
@@ -121,12 +122,16 @@ void ZPGui::onChatConnected()
     getChatHistoryDB();
 }
 
-void ZPGui::onChatDisconnected(QString)
+void ZPGui::onChatDisconnected(QString reason)
 {
     if (logger)
         *logger << TRWL::PRIO_INFO << sigChatDisconnected << logChatDisconnected << TRWL::endl;
+    // The library does not try refused credentials again: the user has to know.
+    if (reason.startsWith(QLatin1String(authenticationReason)))
+        showTrayMessage(tr(chatCredentialsRefused), QSystemTrayIcon::Warning, 10000);
     m_chatAskServer = false;
     wdgPicture->setChatConnected(false);
+    chatPanel->setChatConnected(false);
     wdgPicture->setChatPresence(LINKORA::PRESENCE_OFFLINE);
     wdgPicture->update();
     for (ZctiExtenDetails &details : extenDetailsMap) {
@@ -263,6 +268,8 @@ void ZPGui::getChatHistoryCTI(int storedCount)
 bool ZPGui::openChatSession(const QString &exten, bool raise)
 {
     if (!chatPanel->hasChatSession(exten)) {
+        // Before the chat's first connection the panel does not know yet that it is down.
+        chatPanel->setChatConnected(wdgPicture->isChatConnected());
         QString name = exten;
         int presence = LINKORA::PRESENCE_OFFLINE;
         QString text = QLatin1String(offLineText);

@@ -3,6 +3,7 @@
 // (slixmpp) is the peer extension. Messages both ways, the notice and the
 // unread marker, typing and seen states, the store, and the history rebuilt
 // after a restart of the window.
+#include "ChatPanelTexts.h"
 #include "Linkora.h"
 #include "ProsodyServer.h"
 #include "SimpleObfuscator.h"
@@ -24,6 +25,7 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include <memory>
 
@@ -349,7 +351,70 @@ private slots:
         QVERIFY(w->m_chatHistorySince > QDateTime::currentDateTimeUtc().addSecs(-600));
     }
 
-    // A lost chat connection turns every presence off and the own picture offline.
+    // With the chat server down a typed message is not thrown away: the send
+    // is refused, the text stays in the input, which says why; once the chat
+    // is back (the panel rebuilt) the text is still there and goes out.
+    void sendRefusedWhileChatDown()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        w->openChatSession(QStringLiteral("202"), true);
+        m_server.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->wdgPicture->isChatConnected(), 20000);
+
+        auto *input = bobChat(*w)->findChild<QLineEdit *>(QStringLiteral("txtChat"));
+        QVERIFY(input);
+        const QString why = ChatPanelTexts::translated(ChatPanelTexts::sendRefusedOffline);
+        QCOMPARE(input->placeholderText(), why);
+        input->setFocus();
+        const QString text = QStringLiteral("Richiamami appena puoi");
+        const bool x11 = xdotoolTyping();
+        if (x11) {
+            QVERIFY(
+                TestTools::run(QStringLiteral("xdotool"),
+                               {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(w->winId())})
+                    .ok());
+            QTRY_VERIFY_WITH_TIMEOUT(input->hasFocus(), 5000);
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
+                        .ok());
+            QTRY_COMPARE_WITH_TIMEOUT(input->text(), text, 10000);
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}).ok());
+        } else {
+            QTest::keyClicks(input, text);
+            QTest::keyClick(input, Qt::Key_Return);
+        }
+        QTest::qWait(300);
+        QCOMPARE(input->text(), text);
+        QVERIFY(!bobChat(*w)->findChild<QPushButton *>(QStringLiteral("btSendMsg"))->isEnabled());
+        QCOMPARE(bobChat(*w)->findChild<QLabel *>(QStringLiteral("lblEvent"))->text(),
+                 ChatPanelTexts::translated(ChatPanelTexts::chatOffline));
+        QCOMPARE(input->toolTip(), why);
+        QVERIFY(!sessionTexts(bobChat(*w)).join(QLatin1Char('\n')).contains(text));
+        QVERIFY(!storedTexts(*w).contains(text));
+        shoot(*w, QStringLiteral("82-01-window-chat-server-down"));
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        ChatPeer bob;
+        QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->wdgPicture->isChatConnected(), 40000);
+        w->openChatSession(QStringLiteral("202"), true);
+        input = bobChat(*w)->findChild<QLineEdit *>(QStringLiteral("txtChat"));
+        QCOMPARE(input->text(), text);
+        QVERIFY(bobChat(*w)->findChild<QLabel *>(QStringLiteral("lblEvent"))->text().isEmpty());
+        QTest::qWait(300);
+        shoot(*w, QStringLiteral("82-02-window-chat-back"));
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_Return);
+        QVERIFY2(bob.waitLine(QStringLiteral("BODY %1 %2").arg(kAlice, text)), qPrintable(bob.output()));
+        QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(text), 20000);
+    }
+
+    // A lost chat connection turns every presence off and the own picture offline;
+    // refused credentials, which are not tried again, are told.
     void disconnectionClearsPresences()
     {
         auto w = chatWindow();
@@ -363,6 +428,10 @@ private slots:
             QCOMPARE(d.presence, int(LINKORA::PRESENCE_NONE));
             QVERIFY(d.presenceText.isEmpty());
         }
+        const QString refused = ZPGui::tr(ZPGuiChatTexts::chatCredentialsRefused);
+        QVERIFY(!m_fx.tray.join(QLatin1Char('\n')).contains(refused));
+        w->onChatDisconnected(QStringLiteral("AuthenticationError 2"));
+        QCOMPARE(m_fx.tray.filter(refused).size(), 1);
     }
 };
 
