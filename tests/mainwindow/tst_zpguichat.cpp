@@ -12,6 +12,8 @@
 #include "ZPChatSqlite.h"
 #include "ZPGui.h"
 #include "ZPGuiChatTexts.h"
+#include "ZPGuiTexts.h"
+#include "ZSettings.h"
 #include "wdgChat.h"
 #include "wdgChatPanel.h"
 #include "wdgProfileImage.h"
@@ -349,6 +351,42 @@ private slots:
         QVERIFY(m_fx.tray.isEmpty());
         QCOMPARE(w->chatPanel->totalUnreadCount(), 0);
         QVERIFY(w->m_chatHistorySince > QDateTime::currentDateTimeUtc().addSecs(-600));
+    }
+
+    // With an empty store the conversation is rebuilt from the server's
+    // archive: every page of the window, in the order the messages came.
+    void historyFromArchiveInOrder()
+    {
+        QStringList texts;
+        for (int i = 1; i <= 30; ++i)
+            texts << QStringLiteral("Archivio %1").arg(i, 2, 10, QLatin1Char('0'));
+        {
+            auto w = chatWindow();
+            QVERIFY(w);
+            ChatPeer bob;
+            QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+            for (const QString &text : texts)
+                bob.command(QStringLiteral("send %1 %2").arg(kAlice, text));
+            QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(texts.last()), 20000);
+        }
+        QVERIFY(m_fx.server->waitForDisconnection(10000));
+        const QString store = ZSETTINGS::getSettingsDirPath() + QLatin1String(ZPGuiTexts::chatDbFile);
+        QVERIFY(QFile::exists(store));
+        QVERIFY(QFile::remove(store));
+
+        auto w = chatWindow();
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(sessionTexts(bobChat(*w)).filter(QStringLiteral("Archivio ")).size() >= texts.size(),
+                                 20000);
+        QTest::qWait(500);
+        QStringList shown;
+        for (const QString &line : sessionTexts(bobChat(*w))) {
+            if (line.startsWith(QLatin1String("Archivio ")))
+                shown << line;
+        }
+        QCOMPARE(shown, texts);
+        QStringList stored = storedTexts(*w).filter(QStringLiteral("Archivio "));
+        QCOMPARE(stored, texts);
     }
 
     // With the chat server down a typed message is not thrown away: the send
