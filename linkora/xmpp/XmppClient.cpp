@@ -12,6 +12,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMetaObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -22,6 +23,7 @@
 #include <gloox/carbons.h>
 #include <gloox/chatstate.h>
 #include <gloox/client.h>
+#include <gloox/connectiontcpbase.h>
 #include <gloox/delayeddelivery.h>
 #include <gloox/disco.h>
 #include <gloox/error.h>
@@ -33,10 +35,13 @@
 
 #include <set>
 
+#include <poll.h>
+
 namespace
 {
 constexpr int kRecvIntervalMs = 100;
 constexpr int kRecvTimeoutUs = 1000;
+constexpr int kRecvSliceMs = 20;
 constexpr int kKeepAliveDefaultMs = 120000;
 constexpr int kKeepAliveReplyMs = 15000;
 constexpr int kKeepAliveMinSec = 60;
@@ -285,15 +290,46 @@ void XmppClient::startConnection()
 void XmppClient::recvData()
 {
     static const char sig[] = "void XmppClient::recvData()";
-    if (!m_client)
+    m_recvRescheduled = false;
+    // A drain left for the next turn finds the connection closed in between: nothing to read.
+    if (!m_client || !m_recvTimer->isActive())
         return;
-    ++m_inLibraryCall;
-    const gloox::ConnectionError error = m_client->recv(kRecvTimeoutUs);
-    --m_inLibraryCall;
-    if (error != gloox::ConnNoError) {
-        qDebug() << sig << XmppClientText::recvFailed << int(error);
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::recvFailed << int(error) << TRWL::endl;
+    // The library reads one buffer per call: everything that has arrived is
+    // taken, not one buffer per tick, so a burst is not held back by the
+    // tick and the server's sending window does not close.
+    QElapsedTimer spent;
+    spent.start();
+    int timeoutUs = kRecvTimeoutUs;
+    for (;;) {
+        ++m_inLibraryCall;
+        const gloox::ConnectionError error = m_client->recv(timeoutUs);
+        --m_inLibraryCall;
+        if (error != gloox::ConnNoError) {
+            qDebug() << sig << XmppClientText::recvFailed << int(error);
+            log(TRWL::PRIO_ERROR) << sig << XmppClientText::recvFailed << int(error) << TRWL::endl;
+            return;
+        }
+        if (!m_client || !m_recvTimer->isActive() || !inputWaiting())
+            return;
+        // Re-posted calls and the keep-alive get their turn between slices of a long burst.
+        if (spent.elapsed() >= kRecvSliceMs) {
+            if (!m_recvRescheduled) {
+                m_recvRescheduled = true;
+                QTimer::singleShot(0, this, &XmppClient::recvData);
+            }
+            return;
+        }
+        timeoutUs = 0;
     }
+}
+
+bool XmppClient::inputWaiting() const
+{
+    const auto *tcp = dynamic_cast<const gloox::ConnectionTCPBase *>(m_client ? m_client->connectionImpl() : nullptr);
+    if (!tcp || tcp->socket() < 0)
+        return false;
+    pollfd wait{tcp->socket(), POLLIN, 0};
+    return ::poll(&wait, 1, 0) > 0 && (wait.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 void XmppClient::onConnect()

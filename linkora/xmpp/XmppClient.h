@@ -205,6 +205,8 @@ protected slots:
 
 private:
     bool inEngineThread() const;
+    // Bytes of the connection wait to be read.
+    bool inputWaiting() const;
     // Runs call in the engine's thread later; true when the caller must return now.
     // Runs call later in the engine's thread, also when the caller is inside
     // gloox (the client must not change under it); true when the caller must return.
@@ -254,6 +256,7 @@ private:
     std::atomic<bool> m_connecting{false};
     std::atomic<bool> m_connected{false};
     bool m_keepAliveTimedOut = false;
+    bool m_recvRescheduled = false;
     int m_inLibraryCall = 0; // inside gloox: the client must not be replaced now
     QString m_ownJid;
     mutable QMutex m_reasonMutex; // the CTI library reads the reason from its thread
