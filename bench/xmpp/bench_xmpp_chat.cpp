@@ -50,6 +50,10 @@ public:
                 + mode);
         return m_process.waitForStarted(10000) && waitFor("READY");
     }
+    void send(const QString &to, int count)
+    {
+        command("burst " + to.toUtf8() + ' ' + QByteArray::number(count));
+    }
     void command(const QByteArray &line)
     {
         m_process.write(line + '\n');
@@ -199,18 +203,27 @@ void BM_ChatBurst(benchmark::State &state)
 }
 BENCHMARK(BM_ChatBurst)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The chat with its burst sender, or null with the benchmark skipped.
+Chat *burstChat(benchmark::State &state)
+{
+    Chat &c = chat();
+    if (c.ready && c.burstSender())
+        return &c;
+    state.SkipWithError("prosody or slixmpp not available");
+    return nullptr;
+}
+
 // Seconds from the first to the last message of an incoming burst reaching the engine's handlers.
 void BM_BurstIntoEngine(benchmark::State &state)
 {
-    Chat &c = chat();
-    if (!c.ready || !c.burstSender()) {
-        state.SkipWithError("prosody or slixmpp not available");
+    Chat *chatWithSender = burstChat(state);
+    if (!chatWithSender)
         return;
-    }
+    Chat &c = *chatWithSender;
     const int burst = int(state.range(0));
     for (auto _ : state) {
         c.handled = 0;
-        c.sender->command(QByteArray("burst ") + kAlice.toUtf8() + ' ' + QByteArray::number(burst));
+        c.sender->send(kAlice, burst);
         QElapsedTimer wait;
         wait.start();
         while (c.handled < burst && wait.elapsed() < 60000)
@@ -230,11 +243,10 @@ BENCHMARK(BM_BurstIntoEngine)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->Use
 // The anchor: a slixmpp client receiving the same burst from the same sender.
 void BM_BurstIntoSlixmpp(benchmark::State &state)
 {
-    Chat &c = chat();
-    if (!c.ready || !c.burstSender()) {
-        state.SkipWithError("prosody or slixmpp not available");
+    Chat *chatWithSender = burstChat(state);
+    if (!chatWithSender)
         return;
-    }
+    Chat &c = *chatWithSender;
     const int burst = int(state.range(0));
     for (auto _ : state) {
         BurstPeer anchor;
@@ -245,7 +257,7 @@ void BM_BurstIntoSlixmpp(benchmark::State &state)
             state.SkipWithError("anchor not ready");
             return;
         }
-        c.sender->command(QByteArray("burst ") + kCarol.toUtf8() + ' ' + QByteArray::number(burst));
+        c.sender->send(kCarol, burst);
         QString seconds;
         if (!anchor.waitFor("RECEIVED", &seconds, 60000) || !c.sender->waitFor("SENT")) {
             state.SkipWithError("messages lost");
