@@ -35,6 +35,15 @@ void logMessageDetail(const char *signature, const ChatMessage &m)
             << head + QString::fromLatin1(logChatDateTime) + m.deliveredTime.toString() << TRWL::endl;
 }
 
+// The notice's body: characters are counted, not UTF-16 units, so no emoji is cut in half.
+QString noticeBody(const QString &text)
+{
+    const QVector<uint> characters = text.toUcs4();
+    if (characters.size() <= noticeBodyMax)
+        return text;
+    return QString::fromUcs4(characters.constData(), noticeBodyCut) + QStringLiteral("...");
+}
+
 void logStored(const char *signature, bool stored, const QString &exten)
 {
     if (!logger)
@@ -159,9 +168,7 @@ void ZPGui::onChatMessage(const ChatMessage &message)
     if (!isActiveWindow() || !chatPanel->isChatVisible(message.exten)) {
         const auto it = extenDetailsMap.constFind(message.exten);
         const QString name = it != extenDetailsMap.cend() ? it->name : message.exten;
-        const QString body = message.text.size() > noticeBodyMax
-            ? message.text.left(noticeBodyCut) + QStringLiteral("...")
-            : message.text;
+        const QString body = noticeBody(message.text);
         // The notice remembers its sender: a click opens that conversation.
         showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix) + QStringLiteral("%1:\n%2").arg(name, body),
                         QSystemTrayIcon::Information,

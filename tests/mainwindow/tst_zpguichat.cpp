@@ -243,7 +243,16 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 3, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         QVERIFY(m_fx.tray.at(1).endsWith(QLatin1String(":\n") + QString(37, QLatin1Char('b')) + QLatin1String("...")));
         QVERIFY(m_fx.tray.at(2).endsWith(QLatin1String(":\n") + forty));
-        QCOMPARE(w->chatPanel->totalUnreadCount(), 3);
+        // Characters, not UTF-16 units: 40 emoji are shown whole, 41 are cut after the 37th, none halved.
+        const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString fortyEmoji = grin.repeated(40);
+        const QString fortyOneEmoji = grin.repeated(41);
+        bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyEmoji));
+        bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyOneEmoji));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 5, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
+        QVERIFY(m_fx.tray.at(3).endsWith(QLatin1String(":\n") + fortyEmoji));
+        QVERIFY(m_fx.tray.at(4).endsWith(QLatin1String(":\n") + grin.repeated(37) + QLatin1String("...")));
+        QCOMPARE(w->chatPanel->totalUnreadCount(), 5);
 
         // The blinking tab alternates the notice icon with its own.
         const int chatTab = w->tabContactsWidget->indexOf(w->chatTabWidget);
