@@ -4,6 +4,7 @@
 #include "Linkora.h"
 #include "Tracewell.h"
 #include "ZPChatSqlite.h"
+#include "ZPGuiChatInbox.h"
 #include "ZPGuiChatTexts.h"
 #include "ZPGuiTexts.h"
 #include "ZSettings.h"
@@ -153,31 +154,48 @@ void ZPGui::onChatMessage(const ChatMessage &message)
 {
     if (logger)
         *logger << TRWL::PRIO_DETAIL << sigChatMessage << logChatReceived << TRWL::endl;
-    if (!openChatSession(message.exten, false))
+    // A burst is taken a slice per turn of the event loop, stored a slice per transaction.
+    auto *inbox = findChild<ZPGuiChatInbox *>(QString(), Qt::FindDirectChildrenOnly);
+    if (inbox) {
+        inbox->add(message);
         return;
-    if (chatPanel->newMessageReceived(message)) {
-        QDateTime time = message.deliveredTime;
-        if (time.isValid())
-            time.setTimeSpec(Qt::UTC);
-        else
-            time = QDateTime::currentDateTime();
-        logStored(sigChatMessage, addChatMessage(message, time.toLocalTime()), message.exten);
     }
-    if (message.type != ChatMessageType::Normal || message.direction != ChatMessageDirection::Received)
-        return;
-    if (!isActiveWindow() || !chatPanel->isChatVisible(message.exten)) {
-        const auto it = extenDetailsMap.constFind(message.exten);
-        const QString name = it != extenDetailsMap.cend() ? it->name : message.exten;
-        const QString body = noticeBody(message.text);
-        // The notice remembers its sender: a click opens that conversation.
-        showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix) + QStringLiteral("%1:\n%2").arg(name, body),
-                        QSystemTrayIcon::Information,
-                        3000,
-                        message.exten);
-        if (callDetailsMap.isEmpty())
-            ZSETTINGS::playSound(QLatin1String(chatSound));
-    }
-    QApplication::alert(this, 0);
+    // Shows one message; the time to store it with.
+    auto show = [this](const ChatMessage &m) -> std::optional<QDateTime> {
+        if (!openChatSession(m.exten, false))
+            return std::nullopt;
+        std::optional<QDateTime> storeAt;
+        if (chatPanel->newMessageReceived(m)) {
+            QDateTime time = m.deliveredTime;
+            if (time.isValid())
+                time.setTimeSpec(Qt::UTC);
+            else
+                time = QDateTime::currentDateTime();
+            storeAt = time.toLocalTime();
+        }
+        if (m.type != ChatMessageType::Normal || m.direction != ChatMessageDirection::Received)
+            return storeAt;
+        if (!isActiveWindow() || !chatPanel->isChatVisible(m.exten)) {
+            const auto it = extenDetailsMap.constFind(m.exten);
+            const QString name = it != extenDetailsMap.cend() ? it->name : m.exten;
+            // The notice remembers its sender: a click opens that conversation.
+            showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix) + QStringLiteral("%1:\n%2").arg(name, noticeBody(m.text)),
+                            QSystemTrayIcon::Information,
+                            3000,
+                            m.exten);
+            if (callDetailsMap.isEmpty())
+                ZSETTINGS::playSound(QLatin1String(chatSound));
+        }
+        QApplication::alert(this, 0);
+        return storeAt;
+    };
+    auto store = [this](const QList<QPair<ChatMessage, QDateTime>> &shown) {
+        const bool stored = m_chatStore && m_chatStore->insertChatMessages(shown) == shown.size();
+        for (const auto &entry : shown)
+            logStored(sigChatMessage, stored, entry.first.exten);
+    };
+    inbox = new ZPGuiChatInbox(show, store, this);
+    inbox->add(message);
 }
 
 void ZPGui::onChatContactComposing(QString exten, QString threadId, bool composing)

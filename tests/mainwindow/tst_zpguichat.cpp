@@ -18,6 +18,7 @@
 #include "wdgChatPanel.h"
 #include "wdgProfileImage.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
@@ -396,6 +397,58 @@ private slots:
         QCOMPARE(shown, texts);
         QStringList stored = storedTexts(*w).filter(QStringLiteral("Archivio "));
         QCOMPARE(stored, texts);
+    }
+
+    // A burst of 1,000 messages as the library delivers them (queued, one
+    // after the other) is shown and stored while the window keeps answering:
+    // the longest pause of a 5 ms heartbeat in the GUI thread stays short.
+    void burstKeepsTheWindowAnswering()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->openChatSession(QStringLiteral("202"), true);
+        // The history of the earlier cases comes first.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory(), 20000);
+        QTest::qWait(2000);
+        const int shownBefore = bobChat(*w)->messageCount();
+        constexpr int burst = 1000;
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(5);
+        connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = qMax(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        heartbeat.start();
+        for (int i = 0; i < burst; ++i) {
+            ChatMessage m;
+            m.id = QStringLiteral("burst-%1").arg(i);
+            m.exten = QStringLiteral("202");
+            m.chatId = kBob;
+            m.text = QStringLiteral("Raffica %1: una riga di testo come tante in una chat di lavoro").arg(i);
+            m.direction = ChatMessageDirection::Received;
+            m.type = ChatMessageType::Normal;
+            QMetaObject::invokeMethod(
+                w.get(),
+                [&w, m] {
+                    w->onChatMessage(m);
+                },
+                Qt::QueuedConnection);
+        }
+        // Each message is stored in the turn it is shown in: once all are shown, all are stored.
+        QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w)->messageCount() >= shownBefore + burst, 60000);
+        const qint64 done = clock.elapsed();
+        heartbeat.stop();
+        QCOMPARE(storedTexts(*w).filter(QStringLiteral("Raffica ")).size(), burst);
+        qInfo("burst of %d: longest GUI pause %lld ms, all shown and stored after %lld ms", burst, longest, done);
+        // All in one go, the window stood still for seconds; a loaded machine adds its own pauses.
+        QVERIFY2(longest <= 500, qPrintable(QString::number(longest)));
     }
 
     // With the chat server down a typed message is not thrown away: the send
