@@ -213,6 +213,41 @@ Chat *burstChat(benchmark::State &state)
     return nullptr;
 }
 
+// Waits until the engine has handled `burst` messages; the time from the first to the last is the iteration's.
+bool engineTakes(Chat &c, int burst, benchmark::State &state)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (c.handled < burst && wait.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (c.handled < burst)
+        return false;
+    state.SetIterationTime(double(c.lastNs - c.firstNs) / 1e9);
+    // The relayed copies of the spies are not needed here.
+    QCoreApplication::processEvents();
+    c.alice->messages.clear();
+    return true;
+}
+
+// The anchor online, expecting `burst` messages.
+bool anchorStarts(BurstPeer &anchor, Chat &c, int burst)
+{
+    return anchor.start(kCarol + QStringLiteral("/anchor"),
+                        c.server.port(),
+                        c.server.caPath(),
+                        {QStringLiteral("expect"), QString::number(burst)});
+}
+
+// Waits for the anchor's count; its time from the first to the last is the iteration's.
+bool anchorTakes(BurstPeer &anchor, benchmark::State &state)
+{
+    QString seconds;
+    if (!anchor.waitFor("RECEIVED", &seconds, 60000))
+        return false;
+    state.SetIterationTime(seconds.toDouble());
+    return true;
+}
+
 // Seconds from the first to the last message of an incoming burst reaching the engine's handlers.
 void BM_BurstIntoEngine(benchmark::State &state)
 {
@@ -224,18 +259,10 @@ void BM_BurstIntoEngine(benchmark::State &state)
     for (auto _ : state) {
         c.handled = 0;
         c.sender->send(kAlice, burst);
-        QElapsedTimer wait;
-        wait.start();
-        while (c.handled < burst && wait.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (c.handled < burst || !c.sender->waitFor("SENT")) {
+        if (!engineTakes(c, burst, state) || !c.sender->waitFor("SENT")) {
             state.SkipWithError("messages lost");
             return;
         }
-        state.SetIterationTime(double(c.lastNs - c.firstNs) / 1e9);
-        // The relayed copies of the spies are not needed here.
-        QCoreApplication::processEvents();
-        c.alice->messages.clear();
     }
 }
 BENCHMARK(BM_BurstIntoEngine)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -250,20 +277,15 @@ void BM_BurstIntoSlixmpp(benchmark::State &state)
     const int burst = int(state.range(0));
     for (auto _ : state) {
         BurstPeer anchor;
-        if (!anchor.start(kCarol + QStringLiteral("/anchor"),
-                          c.server.port(),
-                          c.server.caPath(),
-                          {QStringLiteral("expect"), QString::number(burst)})) {
+        if (!anchorStarts(anchor, c, burst)) {
             state.SkipWithError("anchor not ready");
             return;
         }
         c.sender->send(kCarol, burst);
-        QString seconds;
-        if (!anchor.waitFor("RECEIVED", &seconds, 60000) || !c.sender->waitFor("SENT")) {
+        if (!anchorTakes(anchor, state) || !c.sender->waitFor("SENT")) {
             state.SkipWithError("messages lost");
             return;
         }
-        state.SetIterationTime(seconds.toDouble());
     }
 }
 BENCHMARK(BM_BurstIntoSlixmpp)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -295,6 +317,78 @@ void BM_ChatLatency(benchmark::State &state)
 BENCHMARK(BM_ChatLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 } // namespace
 
+namespace
+{
+// Runs the event loop for ms milliseconds.
+void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The same burst kept by the server while the receiver is away and handed
+// over at once when it comes online: the receiver's input alone is timed.
+void BM_QueuedBurstIntoEngine(benchmark::State &state)
+{
+    Chat *chatWithSender = burstChat(state);
+    if (!chatWithSender)
+        return;
+    Chat &c = *chatWithSender;
+    const int burst = int(state.range(0));
+    for (auto _ : state) {
+        c.alice->disconnected.clear();
+        c.alice->client->disconnectFromServer();
+        if (!c.alice->disconnected.wait(10000) && c.alice->disconnected.isEmpty()) {
+            state.SkipWithError("no disconnection");
+            return;
+        }
+        c.sender->send(kAlice, burst);
+        if (!c.sender->waitFor("SENT")) {
+            state.SkipWithError("not sent");
+            return;
+        }
+        spin(1000);
+        c.handled = 0;
+        c.alice->connected.clear();
+        c.alice->client->connectToServer(kAlice,
+                                         kPassword,
+                                         QStringLiteral("127.0.0.1"),
+                                         c.server.port(),
+                                         QStringLiteral("b"));
+        if (!engineTakes(c, burst, state)) {
+            state.SkipWithError("messages lost");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_QueuedBurstIntoEngine)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_QueuedBurstIntoSlixmpp(benchmark::State &state)
+{
+    Chat *chatWithSender = burstChat(state);
+    if (!chatWithSender)
+        return;
+    Chat &c = *chatWithSender;
+    const int burst = int(state.range(0));
+    for (auto _ : state) {
+        c.sender->send(kCarol, burst);
+        if (!c.sender->waitFor("SENT")) {
+            state.SkipWithError("not sent");
+            return;
+        }
+        spin(1000);
+        BurstPeer anchor;
+        if (!anchorStarts(anchor, c, burst) || !anchorTakes(anchor, state)) {
+            state.SkipWithError("messages lost");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_QueuedBurstIntoSlixmpp)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_LOGGING_RULES", "*.debug=false");
@@ -318,6 +412,12 @@ int main(int argc, char **argv)
             r.figure("anchor: slixmpp receiving the same burst", r.seconds(anchor) * 1000, "ms");
             r.ratio("burst: engine / slixmpp", r.seconds(engine), r.seconds(anchor));
             r.ratio("burst: engine / 1 s", r.seconds(engine), 1.0, BenchReport::AtMost, 1.0);
+            const std::string queued = "BM_QueuedBurstIntoEngine/" + std::to_string(kBurstIn);
+            const std::string queuedAnchor = "BM_QueuedBurstIntoSlixmpp/" + std::to_string(kBurstIn);
+            r.figure("burst of 800 waiting at the server, first to last handled", r.seconds(queued) * 1000, "ms");
+            r.figure("anchor: slixmpp taking the same waiting burst", r.seconds(queuedAnchor) * 1000, "ms");
+            r.ratio("waiting burst: engine / slixmpp", r.seconds(queued), r.seconds(queuedAnchor));
+            r.ratio("waiting burst: engine / 1 s", r.seconds(queued), 1.0, BenchReport::AtMost, 1.0);
         },
         3);
     g_chat.reset();

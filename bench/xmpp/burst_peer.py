@@ -31,10 +31,14 @@ class Peer(slixmpp.ClientXMPP):
         print(line, flush=True)
 
     async def start(self, _event):
+        if expected:
+            # Messages kept for it come with the presence, maybe all before the roster.
+            self.say("READY")
+            self.send_presence()
+            return
         self.send_presence()
         await self.get_roster()
-        if not expected:
-            self.loop.add_reader(sys.stdin.fileno(), self.on_command)
+        self.loop.add_reader(sys.stdin.fileno(), self.on_command)
         self.say("READY")
 
     def on_message(self, msg):
