@@ -78,17 +78,23 @@ int main(int argc, char **argv)
     } else if (state == QLatin1String("balloons")) {
         // A ringing queue call, a call offer and an update notice, stacked.
         QTimer::singleShot(300, &window, [&window] {
+            // Names as long as real company names, and a long version.
             Balloon::IncomingCallBaloonInfo call;
             call.lineId = 26;
             call.callerNumber = QStringLiteral("0612345678");
-            call.callerName = QStringLiteral("Anna Bianchi");
+            call.callerName = QStringLiteral("Studio Legale Associato Bianchi, Rossi, Verdi & Partners S.r.l.");
             call.infoLabel = QStringLiteral("Coda:");
             call.infoText = QStringLiteral("Vendite");
-            window.openBalloon(QStringLiteral("Chiamata in arrivo da:\nAnna Bianchi (0612345678)"), call);
+            window.openBalloon(QStringLiteral("Chiamata in arrivo da:\n%1 (0612345678)").arg(call.callerName), call);
+            Balloon::IncomingCallBaloonInfo second;
+            second.lineId = 27;
+            second.callerNumber = QStringLiteral("0298765432");
+            second.callerName = QStringLiteral("Studio Dentistico Ferri");
+            window.openBalloon(QStringLiteral("Chiamata in arrivo da:\nStudio Dentistico Ferri (0298765432)"), second);
             Balloon::OutgoingCallBaloonInfo offer(Balloon::InternalCallBalloon);
             offer.number = QStringLiteral("305");
             window.openBalloon(QStringLiteral("Chiamare l'interno 305?"), offer);
-            window.onUpdatesAvailable(QStringLiteral("4.6.0"));
+            window.onUpdatesAvailable(QStringLiteral("4.5.24-r331ba3e"));
         });
     } else if (state == QLatin1String("accountchoice")) {
         // The selected account is not among the identities the PBX sent: the
