@@ -36,7 +36,8 @@
 //   ZPGuiSms.cpp        sending an SMS and its notices
 //   ZPGuiUpdates.cpp    update checks and the rebranding package
 // Modal questions go through m_prompt and tray messages through m_trayMessages;
-// tests replace both.
+// tests replace both. Without a system tray a tray message also shows in the
+// window's notice line.
 
 #include "AnsweredCallEvent.h"
 #include "BalloonInfo.h"
@@ -701,6 +702,8 @@ private:
                          QSystemTrayIcon::MessageIcon kind,
                          int milliseconds,
                          const QString &chatSender = QString());
+    // The notice line above the status line, for desktops without a tray.
+    void showWindowNotice(const QString &text, int milliseconds);
     // A loaded picture of the icon set, by resource path.
     QIcon icon(const char *path) const;
     void setupUpdates();
@@ -808,6 +811,8 @@ private:
 
     std::unique_ptr<ZPGuiPrompt> m_prompt;
     std::unique_ptr<ZPGuiTrayMessages> m_trayMessages;
+    QLabel *m_noticeLabel = nullptr;
+    QTimer *m_noticeTimer = nullptr;
 
     // Owned objects and services.
     ZSettingsDialog *m_settingsDialog = nullptr;
