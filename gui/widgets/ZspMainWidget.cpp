@@ -37,7 +37,8 @@ namespace
 {
 
 const int kBlfRole = Qt::UserRole + 753;
-const int kMinRefreshSecs = 10;
+// The settings' default, for a period of 0 (no setting, or a negative one).
+const int kDefaultRefreshSecs = 300;
 
 enum QueueRow {
     RowWaiting = 0,
@@ -360,7 +361,7 @@ void ZspMainWidget::refreshQueueStats()
     if (!linkoraReady() || !queueRole())
         return;
     // A period of 0 would ask the server without pause.
-    m_refreshTimer->start(int(qMax<int>(m_refreshSecs, kMinRefreshSecs)) * 1000);
+    m_refreshTimer->start((m_refreshSecs > 0 ? int(m_refreshSecs) : kDefaultRefreshSecs) * 1000);
     m_linkora->getAllQueuesStats();
 }
 
