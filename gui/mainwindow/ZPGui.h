@@ -834,6 +834,9 @@ private:
     QMenu *m_extenContextMenu = nullptr;
     QMenu *m_contactContextMenu = nullptr;
     QFutureWatcher<QStandardItemModel *> *m_contactsModelWatcher = nullptr;
+    // The phonebooks of the last contacts model build: the same books again
+    // (another list's reply re-publishes them) build nothing.
+    PhoneBookList m_contactsBuiltFrom;
     // The call-history build whose model is shown when it ends; older ones are dropped.
     QFutureWatcher<QStandardItemModel *> *m_cdrModelWatcher = nullptr;
     // The contact model's numbers, case-folded, to the first top-level row holding them.

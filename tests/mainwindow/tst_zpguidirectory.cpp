@@ -11,9 +11,12 @@
 #include "ExtenFilterProxyModel.h"
 #include "FakeCtiServer.h"
 #include "Linkora.h"
+#include "Tracewell.h"
 #include "WindowFixture.h"
 #include "ZPGui.h"
+#include "ZSettings.h"
 #include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
 #include "extenItemDelegate.h"
 #include "wdgCdrFilter.h"
 #include "wdgProfileImage.h"
@@ -476,6 +479,36 @@ private slots:
         w->recvdPhonebook(PhoneBookList{book("exten", "", {})}, LINKORA::PB_TYPE_EXTEN);
         QVERIFY(!w->m_contactsModelWatcher);
         QCOMPARE(w->m_contactsModel->rowCount(), secondSize);
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // One phonebook reply builds the contacts model once: the extension list
+    // that follows re-publishes the same books and builds nothing.
+    void onePhonebookReplyOneBuild()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        const auto builds = [] {
+            logger->flush();
+            QFile log(ZSETTINGS::getSettingsDirPath() + QStringLiteral("/zphone.log"));
+            return log.open(QIODevice::ReadOnly) ? log.readAll().count("Received a new PhoneBookList w/") : -1;
+        };
+        const QString reply = QStringLiteral("<PhoneBookList><PhoneBook><PhoneBookFolder>Public</PhoneBookFolder>")
+            + user(QStringLiteral("<First>Carla</First><Last>Neri</Last><ContactUuid>c1</ContactUuid>")
+                   + contact("phone", "02 1234"))
+            + QStringLiteral("</PhoneBook></PhoneBookList>");
+        waitForContacts(*w);
+        const int before = builds();
+        QVERIFY(m_fx.play(*w, {reply}));
+        waitForContacts(*w);
+        QVERIFY(pushExtensions(*w));
+        waitForContacts(*w);
+        QCOMPARE(builds() - before, 1);
+        QCOMPARE(w->m_contactsModel->rowCount(), 1);
+        // A new reply, even with the same contacts, is built again.
+        QVERIFY(m_fx.play(*w, {reply}));
+        waitForContacts(*w);
+        QCOMPARE(builds() - before, 2);
         QVERIFY(w->quitApplication(false, false));
     }
 
