@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The real main window under Xvfb in its slim and extended views, with the tray
 # menu open, with the chat badge on its icon, with three notification
-# balloons stacked at the bottom right, with the account-choice notice over it,
+# balloons (long caller names, a long version) stacked at the bottom right, with the account-choice notice over it,
 # in mode 1 with a bound desk phone and its lines, with unread chat
 # conversations (the chat tab, and its marker behind another tab), with
 # a voicemail box of three messages, with a stack of six lines (before and
 # after End hangs up the shown one), and with the redirect prompt that
-# xdotool types a number into; xdotool finds each window and
+# xdotool types a number into, and with the settings dialog in each language;
+# xdotool finds each window and
 # ffmpeg takes the screen's picture into SCREENS_DIR.
 #
 #   window_screens.sh BUILD_DIR SCREENS_DIR
@@ -32,7 +33,8 @@ shoot_screen() {
 }
 
 OUT=$(mktemp)
-for state in slim extended traymenu badge balloons accountchoice deskphone chat chatunread voicemail linestack redirect; do
+for state in slim extended traymenu badge balloons accountchoice deskphone chat chatunread voicemail linestack redirect \
+  settings-it settings-en settings-es; do
   title="window-$state"
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
     "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >"$OUT" 2>&1 &
@@ -57,6 +59,11 @@ for state in slim extended traymenu badge balloons accountchoice deskphone chat 
       xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
       xdotool key End
       ;;
+    settings-*)
+      dialog=$(find_window 30 "^$title settings\$") || fail "no settings dialog"
+      sleep 1
+      shoot "$dialog" "20-window-$state"
+      ;;
     redirect)
       prompt=$(find_window 30 "^Inserire il numero di redirezione\$") || fail "no redirect prompt"
       xdotool windowactivate --sync "$prompt" 2>/dev/null || xdotool windowfocus --sync "$prompt"
@@ -69,7 +76,7 @@ for state in slim extended traymenu badge balloons accountchoice deskphone chat 
       ;;
   esac
   sleep 1.5
-  if [ "$state" = redirect ]; then
+  if [ "$state" = redirect ] || [ "${state#settings-}" != "$state" ]; then
     :
   elif [ "$state" = linestack ]; then
     shoot "$window" "20-window-linestack-after-end"

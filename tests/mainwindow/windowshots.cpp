@@ -1,10 +1,11 @@
 // Starts the real main window in one state for the screenshots a person looks
 // at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone|chat|chatunread|voicemail|
-// linestack|redirect TITLE.
+// linestack|redirect|settings-it|settings-en|settings-es TITLE.
 // No CTI server answers, so the window shows its disconnected look.
 #include "DlgRedirect.h"
 #include "ZPGui.h"
 #include "ZSettings.h"
+#include "ZSettingsDialog.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
@@ -32,7 +33,11 @@ int main(int argc, char **argv)
     ZSETTINGS::setSettingsDirPath(dir.path());
     {
         QSettings ini(ZSETTINGS::getSettingsConfigFile(), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("CTI/Language"), 0);
+        // The settings states show the dialog in their language.
+        const QStringList languages{QStringLiteral("settings-it"),
+                                    QStringLiteral("settings-en"),
+                                    QStringLiteral("settings-es")};
+        ini.setValue(QStringLiteral("CTI/Language"), qMax(0, languages.indexOf(state)));
         ini.setValue(QStringLiteral("GUI/slimMode"), state == QLatin1String("slim") ? 1 : 0);
         if (state == QLatin1String("deskphone") || state == QLatin1String("linestack"))
             ini.setValue(QStringLiteral("CTI/account"), QStringLiteral("201"));
@@ -57,7 +62,13 @@ int main(int argc, char **argv)
     window.move(20, 20);
 
     QLabel badge;
-    if (state == QLatin1String("badge")) {
+    if (state.startsWith(QLatin1String("settings-"))) {
+        QTimer::singleShot(500, &window, [&window, title] {
+            auto *settings = window.findChild<ZSettingsDialog *>();
+            settings->setWindowTitle(title + QStringLiteral(" settings"));
+            settings->show();
+        });
+    } else if (state == QLatin1String("badge")) {
         // An unread chat message puts the badge on the window and tray icon;
         // the label shows that icon large beside the window.
         window.updateUnreadChatMessageCount(1);
