@@ -779,6 +779,13 @@ private slots:
         QCOMPARE(m->item(2, 0)->toolTip(), QString());
         QVERIFY(m->item(2, 0)->data(Qt::DecorationRole).value<QIcon>().isNull());
         QCOMPARE(w->cdrStckWidget->currentWidget(), w->pageCdr);
+        // Without widths of the user's the date and time show whole, with
+        // the margins the style draws an item's text within.
+        const QFontMetrics metrics(w->tvCdr->font());
+        const int margins = 2 * (w->tvCdr->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w->tvCdr) + 1);
+        QVERIFY(w->tvCdr->header()->sectionSize(3) >= metrics.horizontalAdvance(today) + margins);
+        QVERIFY(w->tvCdr->header()->sectionSize(2)
+                >= metrics.horizontalAdvance(QStringLiteral("+39 0612345678")) + margins);
 
         // Search and the empty page.
         w->txtCdrSearch->setText(QStringLiteral("nobody"));
