@@ -220,8 +220,10 @@ void ZPGui::showWindowNotice(const QString &text, int milliseconds)
         auto *label = new OutsideTextLabel(centralWidget());
         label->setObjectName(QStringLiteral("lblNotice"));
         label->setWordWrap(true);
-        label->setFrameShape(QFrame::StyledPanel);
         label->setMargin(4);
+        // Readable over the window's dark backdrop.
+        label->setStyleSheet(
+            QStringLiteral("#lblNotice { background: #fff4c2; color: #202020; border: 1px solid #d8c27a; }"));
         gridLayout_7->addWidget(label, 6, 0, 1, 3);
         m_noticeLabel = label;
         m_noticeTimer = new QTimer(this);
