@@ -4,6 +4,7 @@
 #include "GuiUtils.h"
 #include "Linkora.h"
 #include "LinkoraMetaTypes.h"
+#include "OutsideText.h"
 #include "SupervisorTexts.h"
 #include "Tracewell.h"
 #include "ZPClickableLabel.h"
@@ -712,8 +713,9 @@ void ZspMainWidget::refreshQueuesView()
             header = new QTableWidgetItem;
             tbQueues->setHorizontalHeaderItem(i, header);
         }
-        setTextIfChanged(header, m_displayedQueues.at(i));
-        header->setToolTip(m_displayedQueues.at(i));
+        const QString shown = OutsideText::withoutBidiControls(m_displayedQueues.at(i));
+        setTextIfChanged(header, shown);
+        header->setToolTip(shown);
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     // A queue that left the table must not write into the column another
@@ -951,7 +953,9 @@ void ZspMainWidget::writeOperatorRow(int row, const QString &member)
         item->setFont(font);
         tbOperators->setItem(row, 0, item);
     }
-    const QString name = m_directory && m_directory->contains(exten) ? m_directory->value(exten).name : QString();
+    const QString name = m_directory && m_directory->contains(exten)
+        ? OutsideText::withoutBidiControls(m_directory->value(exten).name)
+        : QString();
     const QString label = name.isEmpty() ? exten : name + QLatin1String(nameExtenOpen) + exten + QLatin1Char(')');
     setTextIfChanged(item, label + QLatin1String(rowInterfaceBreak) + QLatin1String(sipPrefix) + member);
     item->setData(Qt::UserRole, member);
@@ -977,7 +981,8 @@ void ZspMainWidget::refreshOperatorsView()
     if (!inPlace) {
         clearOperatorTable();
         QStringList headers{ui(colOperators), ui(colLamp)};
-        headers << m_displayedQueues;
+        for (const QString &queue : qAsConst(m_displayedQueues))
+            headers << OutsideText::withoutBidiControls(queue);
         tbOperators->setColumnCount(headers.size());
         tbOperators->setHorizontalHeaderLabels(headers);
         for (int c = 0; c < headers.size(); ++c) {
