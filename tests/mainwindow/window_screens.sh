@@ -2,7 +2,8 @@
 # The real main window under Xvfb in its slim and extended views, with the tray
 # menu open, with the chat badge on its icon, with three notification
 # balloons (long caller names, a long version) stacked at the bottom right, with the account-choice notice over it,
-# in mode 1 with a bound desk phone and its lines, with unread chat
+# in mode 1 with a bound desk phone and its lines (also two calls of a caller
+# with a 150-character name, which must not widen the window), with unread chat
 # conversations (the chat tab, and its marker behind another tab), with
 # a voicemail box of three messages, with a stack of six lines (before and
 # after End hangs up the shown one), and with the redirect prompt that
@@ -33,7 +34,7 @@ shoot_screen() {
 }
 
 OUT=$(mktemp)
-for state in slim extended traymenu badge balloons accountchoice deskphone chat chatunread voicemail linestack redirect \
+for state in slim extended traymenu badge balloons accountchoice deskphone chat chatunread voicemail linestack longname redirect \
   settings-it settings-en settings-es; do
   title="window-$state"
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
@@ -59,6 +60,14 @@ for state in slim extended traymenu badge balloons accountchoice deskphone chat 
       xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
       xdotool key End
       ;;
+    longname)
+      # A 150-character caller name leaves the window as wide as it was.
+      width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+      for _ in $(seq 1 150); do grep -q "^long name shown" "$OUT" && break; sleep 0.1; done
+      grep -q "^long name shown" "$OUT" || fail "the long-named calls were not opened"
+      after=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+      [ "$after" = "$width" ] || fail "a long caller name made the window $after px wide (was $width)"
+      ;;
     settings-*)
       dialog=$(find_window 30 "^$title settings\$") || fail "no settings dialog"
       sleep 1
@@ -80,7 +89,8 @@ for state in slim extended traymenu badge balloons accountchoice deskphone chat 
     :
   elif [ "$state" = linestack ]; then
     shoot "$window" "20-window-linestack-after-end"
-  elif [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ] || [ "$state" = chat ] \
+  elif [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ] || [ "$state" = longname ] \
+    || [ "$state" = chat ] \
     || [ "$state" = chatunread ] || [ "$state" = voicemail ]; then
     shoot "$window" "20-window-$state"
   else

@@ -1,6 +1,6 @@
 // Starts the real main window in one state for the screenshots a person looks
 // at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone|chat|chatunread|voicemail|
-// linestack|redirect|settings-it|settings-en|settings-es TITLE.
+// linestack|longname|redirect|settings-it|settings-en|settings-es TITLE.
 // No CTI server answers, so the window shows its disconnected look.
 #include "DlgRedirect.h"
 #include "ZPGui.h"
@@ -39,13 +39,15 @@ int main(int argc, char **argv)
                                     QStringLiteral("settings-es")};
         ini.setValue(QStringLiteral("CTI/Language"), qMax(0, languages.indexOf(state)));
         ini.setValue(QStringLiteral("GUI/slimMode"), state == QLatin1String("slim") ? 1 : 0);
-        if (state == QLatin1String("deskphone") || state == QLatin1String("linestack"))
+        if (state == QLatin1String("deskphone") || state == QLatin1String("linestack")
+            || state == QLatin1String("longname"))
             ini.setValue(QStringLiteral("CTI/account"), QStringLiteral("201"));
     }
     ZctiConfig config;
     config.ctiAddress = QStringLiteral("127.0.0.1:1");
     config.user = QStringLiteral("201@tenant.example");
-    const bool deskPhone = state == QLatin1String("deskphone") || state == QLatin1String("linestack");
+    const bool deskPhone = state == QLatin1String("deskphone") || state == QLatin1String("linestack")
+        || state == QLatin1String("longname");
     config.requestedMode = deskPhone ? 1 : 2;
     ZPGui window(config);
     window.start();
@@ -141,6 +143,19 @@ int main(int argc, char **argv)
                 phone.model = QStringLiteral("D785");
                 window.onIdentitiesReceived({phone});
                 window.onPApiAuthorized(true);
+                if (state == QLatin1String("longname")) {
+                    // A caller named by 150 characters, answered and ringing.
+                    const QString company =
+                        QStringLiteral("Studio Legale Associato Bianchi, Rossi, Verdi & Partners S.r.l. ");
+                    const QString name = company.repeated(3).left(150);
+                    window.onPApiCallEstablished(QStringLiteral("0455123456"), name, 0);
+                    window.onPApiIcomingCall(QStringLiteral("0612345678"), name, 1);
+                    QTimer::singleShot(1000, &window, [] {
+                        std::printf("long name shown\n");
+                        std::fflush(stdout);
+                    });
+                    return;
+                }
                 window.onPApiCallEstablished(QStringLiteral("0455123456"), QStringLiteral("Bruno Verdi"), 0);
                 window.onPApiIcomingCall(QStringLiteral("0612345678"), QStringLiteral("Anna Bianchi"), 1);
                 if (state != QLatin1String("linestack"))

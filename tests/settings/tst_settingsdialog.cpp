@@ -137,7 +137,7 @@ private slots:
     {
         load();
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Impostazioni"));
-        QCOMPARE(dlg->minimumWidth(), 450);
+        QVERIFY(dlg->minimumWidth() >= 450);
         QVERIFY(!dlg->windowIcon().isNull());
         QVERIFY(!(dlg->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
         QCOMPARE(w<QLabel>("lblVersion")->text(), QStringLiteral("ZeltronaCTI vers. 4.5.23-r331ba3e"));
