@@ -2,6 +2,7 @@
 
 #include "ChatPanelTexts.h"
 #include "ChatPresencePictures.h"
+#include "OutsideText.h"
 #include "Tracewell.h"
 #include "ZPGuiStatusNames.h"
 #include "ZctiLogger.h"
@@ -73,17 +74,17 @@ void wdgChat::setRemoteName(const QString &name)
 {
     m_name = name;
     setWindowTitle(translated(chatTitle).arg(name));
-    lblTitle->setText(name);
+    lblTitle->setText(OutsideText::withoutBidiControls(name));
 }
 
 void wdgChat::setRemotePresence(LINKORA::ChatPresence presence, const QString &text)
 {
-    lblTitle->setText(m_name);
+    lblTitle->setText(OutsideText::withoutBidiControls(m_name));
     m_presence = presence;
     m_statusMessage = text;
     lblChat->setPixmap(m_presencePixmaps[ChatPresencePictures::indexOf(presence)]);
     lblStatus->setText(ZPGUI::translatePresenceStatus(presence));
-    lblStatusMsg->setText(text);
+    lblStatusMsg->setText(OutsideText::withoutBidiControls(text));
     lblStatusMsg->setVisible(!text.isEmpty());
     lblStatusMsgSep->setVisible(m_detached && !text.isEmpty());
 }
