@@ -1,5 +1,6 @@
 #include "MainWindowLoop.h"
 
+#include "SignalHandler.h"
 #include "UpdaterDlg.h"
 #include "ZPGui.h"
 #include "ZctiConfig.h"
@@ -22,6 +23,9 @@ int MainWindowLoop::run(ZctiConfig &config)
         if (m_updater)
             connectUpdater(window.get());
         window->start();
+        // A SIGTERM during the first-run dialog came before this loop.
+        if (SignalHandler::terminationRequested())
+            return 0;
         emit windowStarted(window.get());
         QGuiApplication::setQuitOnLastWindowClosed(false);
         const int result = QApplication::exec();

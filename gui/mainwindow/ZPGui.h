@@ -36,7 +36,8 @@
 //   ZPGuiSms.cpp        sending an SMS and its notices
 //   ZPGuiUpdates.cpp    update checks and the rebranding package
 // Modal questions go through m_prompt and tray messages through m_trayMessages;
-// tests replace both.
+// tests replace both. Without a system tray a tray message also shows in the
+// window's notice line.
 
 #include "AnsweredCallEvent.h"
 #include "BalloonInfo.h"
@@ -706,6 +707,8 @@ private:
                          QSystemTrayIcon::MessageIcon kind,
                          int milliseconds,
                          const QString &chatSender = QString());
+    // The notice line above the status line, for desktops without a tray.
+    void showWindowNotice(const QString &text, int milliseconds);
     // A loaded picture of the icon set, by resource path.
     QIcon icon(const char *path) const;
     void setupUpdates();
@@ -813,6 +816,8 @@ private:
 
     std::unique_ptr<ZPGuiPrompt> m_prompt;
     std::unique_ptr<ZPGuiTrayMessages> m_trayMessages;
+    QLabel *m_noticeLabel = nullptr;
+    QTimer *m_noticeTimer = nullptr;
 
     // Owned objects and services.
     ZSettingsDialog *m_settingsDialog = nullptr;
@@ -836,6 +841,9 @@ private:
     QMenu *m_extenContextMenu = nullptr;
     QMenu *m_contactContextMenu = nullptr;
     QFutureWatcher<QStandardItemModel *> *m_contactsModelWatcher = nullptr;
+    // The phonebooks of the last contacts model build: the same books again
+    // (another list's reply re-publishes them) build nothing.
+    PhoneBookList m_contactsBuiltFrom;
     // The call-history build whose model is shown when it ends; older ones are dropped.
     QFutureWatcher<QStandardItemModel *> *m_cdrModelWatcher = nullptr;
     // The contact model's numbers, case-folded, to the first top-level row holding them.

@@ -51,7 +51,7 @@ void ZPGui::setupGuiLayout()
          this,
          SLOT(setPresence(LINKORA::ChatPresence, QString)));
     // They show names and numbers from the PBX.
-    for (QLabel *label : {lblConnectedName, lblAccountInfo, lblNum, lblCompany, lblEmpty}) {
+    for (QLabel *label : {static_cast<QLabel *>(lblConnectedName), lblAccountInfo, lblNum, lblCompany, lblEmpty}) {
         label->setTextFormat(Qt::PlainText);
         label->clear();
     }

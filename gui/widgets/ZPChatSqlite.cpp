@@ -257,9 +257,7 @@ bool ZPChatSqlite::finishBackgroundRead()
     QtConcurrent::run([old = std::move(m_backgroundList)]() mutable {
         old.reset();
     });
-    const auto waiting = std::exchange(m_waitingInserts, {});
-    for (const auto &insert : waiting)
-        insertChatMessage(insert.first, insert.second);
+    insertChatMessages(std::exchange(m_waitingInserts, {}));
     return ok;
 }
 
@@ -276,6 +274,24 @@ bool ZPChatSqlite::insertChatMessage(ChatMessage message, QDateTime time)
     if (m_unsavedInserts >= writeBackBatch || m_sinceWriteBack.elapsed() >= writeBackIntervalMs)
         writeBack();
     return true;
+}
+
+int ZPChatSqlite::insertChatMessages(const QList<TimedMessage> &messages)
+{
+    if (messages.isEmpty())
+        return 0;
+    if (m_handler && m_reading) {
+        m_waitingInserts += messages;
+        return messages.size();
+    }
+    if (!m_handler)
+        return 0;
+    // One commit for the lot: a commit per message is what a burst would wait on.
+    const int stored = m_handler->saveChatEntries(messages);
+    m_unsavedInserts += stored;
+    if (m_unsavedInserts >= writeBackBatch || m_sinceWriteBack.elapsed() >= writeBackIntervalMs)
+        writeBack();
+    return stored;
 }
 
 bool ZPChatSqlite::writeBack()

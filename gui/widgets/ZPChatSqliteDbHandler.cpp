@@ -212,6 +212,24 @@ bool Handler::saveChatEntry(ChatMessage message, QDateTime time)
     return false;
 }
 
+int Handler::saveChatEntries(const QList<QPair<ChatMessage, QDateTime>> &entries)
+{
+    if (entries.size() == 1)
+        return saveChatEntry(entries.first().first, entries.first().second) ? 1 : 0;
+    if (!connectionReady(sigSave))
+        return 0;
+    const bool inTransaction = db.transaction();
+    int stored = 0;
+    for (const auto &entry : entries)
+        stored += saveChatEntry(entry.first, entry.second) ? 1 : 0;
+    if (inTransaction && !db.commit()) {
+        say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, db.lastError().text());
+        db.rollback();
+        return 0;
+    }
+    return stored;
+}
+
 bool Handler::deleteDataOlderThan(QDateTime cutoff)
 {
     if (!connectionReady(sigDelete))

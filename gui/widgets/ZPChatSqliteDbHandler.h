@@ -45,6 +45,8 @@ public:
     bool close();
     bool getChatEntries(ChatMessageList &list);
     bool saveChatEntry(ChatMessage message, QDateTime time);
+    // The entries in one transaction; how many were stored (none when the commit fails).
+    int saveChatEntries(const QList<QPair<ChatMessage, QDateTime>> &entries);
     bool deleteDataOlderThan(QDateTime cutoff);
 
     // What a row's direction column is written as and read back as.

@@ -1194,6 +1194,10 @@ Check that a valid certificate is present.</translation>
         <source>Occupato</source>
         <translation>Busy</translation>
     </message>
+    <message>
+        <source>Chat non connessa: il server ha rifiutato le credenziali</source>
+        <translation>Chat not connected: the server refused the credentials</translation>
+    </message>
 </context>
 <context>
     <name>ZSettingsDialog</name>
@@ -2430,6 +2434,14 @@ The previous values will be restored.</translation>
     <message>
         <source>Impossibile salvare la chat: %1</source>
         <translation>Unable to save the chat: %1</translation>
+    </message>
+    <message>
+        <source>Chat non connessa</source>
+        <translation>Chat not connected</translation>
+    </message>
+    <message>
+        <source>Chat non connessa: messaggio non inviato</source>
+        <translation>Chat not connected: message not sent</translation>
     </message>
 </context>
 <context>

@@ -1194,6 +1194,10 @@ Compruebe que haya un certificado válido.</translation>
         <source>Occupato</source>
         <translation>Ocupado</translation>
     </message>
+    <message>
+        <source>Chat non connessa: il server ha rifiutato le credenziali</source>
+        <translation>Chat no conectado: el servidor rechazó las credenciales</translation>
+    </message>
 </context>
 <context>
     <name>ZSettingsDialog</name>
@@ -2430,6 +2434,14 @@ Se restaurarán los valores anteriores.</translation>
     <message>
         <source>Impossibile salvare la chat: %1</source>
         <translation>No se puede guardar el chat: %1</translation>
+    </message>
+    <message>
+        <source>Chat non connessa</source>
+        <translation>Chat no conectado</translation>
+    </message>
+    <message>
+        <source>Chat non connessa: messaggio non inviato</source>
+        <translation>Chat no conectado: mensaje no enviado</translation>
     </message>
 </context>
 <context>

@@ -152,6 +152,8 @@ private slots:
         w->openChatSession(QStringLiteral("202"), true);
         wdgChat *chat = w->chatPanel->chatWindow(QStringLiteral("202"));
         QVERIFY(chat);
+        // As with the chat server up: the input and the typing notice show.
+        chat->setSendAllowed(true);
         chat->setRemoteComposing(true);
         // An empty chat panel shows its "no chat" page.
         wdgChatPanel emptyPanel;
