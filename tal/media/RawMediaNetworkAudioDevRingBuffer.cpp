@@ -95,9 +95,18 @@ void RawMediaNetworkAudioDevRingBuffer::manageRing(bool manageBufferState)
         currentUsecsToSkip.store(0);
         return;
     }
-    currentUsecsToSkip.store(available > maxBufferUsecs ? available - maxBufferUsecs : 0);
-    if (skippingDisabled)
+    const quint64 excess = available > maxBufferUsecs ? available - maxBufferUsecs : 0;
+    currentUsecsToSkip.store(excess);
+    if (skippingDisabled) {
+        // Silence is where the excess is meant to go; when none comes (a steady tone, readers
+        // that take blocks) what lies above the maximum is dropped here, so the delay stays
+        // bounded whatever the readers do.
+        if (excess > 0) {
+            skipUsecs(excess);
+            currentUsecsToSkip.store(0);
+        }
         return;
+    }
     if (available > currentMinBufferUsecs && !skipPhaseActive) {
         skipPhaseActive = true;
         qDebug() << RingTexts::skippingAudioStart;

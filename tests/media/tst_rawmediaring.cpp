@@ -71,6 +71,8 @@ private Q_SLOTS:
     void fileRingNeverSkips();
     void networkRingSkipsDownToCurrentMinimum();
     void networkRingReleasesAnUnderrunInOneTick();
+    void networkRingStaysBelowItsMaximum_data();
+    void networkRingStaysBelowItsMaximum();
     void networkRingFollowsTheMonitor();
     void displacedAppends();
     void networkMinimumRefusedAboveUsage();
@@ -418,6 +420,46 @@ void TestRawMediaRing::networkRingReleasesAnUnderrunInOneTick()
     ring.manageRing(true);
     QVERIFY(!ring.bufferUnderrunOccurred());
     QVERIFY(ring.getSamples(reinterpret_cast<char *>(out.data()), 160, &r, QStringLiteral("spk")));
+}
+
+void TestRawMediaRing::networkRingStaysBelowItsMaximum_data()
+{
+    QTest::addColumn<int>("readEveryPackets");
+    QTest::addColumn<int>("packetsPerRead");
+    QTest::newRow("nobody reads") << 0 << 0;
+    QTest::newRow("reads in step") << 1 << 1;
+    QTest::newRow("reads 100 ms blocks") << 5 << 5;
+    QTest::newRow("reads too slowly") << 3 << 2;
+}
+
+// The line's set-up: skipping off (excess goes in silence), 100-120 ms; a steady tone brings no
+// silence, and the readers pace themselves.
+void TestRawMediaRing::networkRingStaysBelowItsMaximum()
+{
+    QFETCH(int, readEveryPackets);
+    QFETCH(int, packetsPerRead);
+    TALNetworkEngine engine;
+    RawMediaNetworkAudioDevRingBuffer ring(QStringLiteral("nrt"), 8000, 2, 1, 2000, &engine, nullptr);
+    ring.setMinBufferUsecs(100000);
+    ring.setMaxBufferUsecs(120000);
+    ring.disableSkipping(true);
+    const auto packet = ramp(160); // 20 ms
+    std::vector<qint16> out(160 * 5);
+    quint64 r = 0;
+    quint64 highest = 0;
+    for (int i = 1; i <= 200; ++i) {
+        ring.appendSamples(bytes(packet), 160);
+        ring.manageRing(true);
+        highest = std::max(highest, ring.getAvailableUsecs());
+        if (readEveryPackets && i % readEveryPackets == 0)
+            ring.getSamples(reinterpret_cast<char *>(out.data()),
+                            quint64(160 * packetsPerRead),
+                            &r,
+                            QStringLiteral("spk"));
+    }
+    QVERIFY2(highest <= 120000, qPrintable(QStringLiteral("ring held %1 us").arg(highest)));
+    if (readEveryPackets == 0)
+        QCOMPARE(ring.getAvailableUsecs(), quint64(120000));
 }
 
 void TestRawMediaRing::networkRingFollowsTheMonitor()
