@@ -219,6 +219,16 @@ void VirtualOutputDevice::waitDataReady()
     }
 }
 
+quint64 VirtualOutputDevice::nextWakeMsecs(quint64 now) const
+{
+    const quint64 quantumMs = m_playQuantum / 1000;
+    if (!isThreadBodyRunning() || quantumMs == 0)
+        return VirtualDevice::nextWakeMsecs(now);
+    const quint64 due = ullLastPlayTime + quantumMs;
+    // Behind its schedule it catches up one play per tick, as isPlayTime allows.
+    return due > now ? due : now + 1;
+}
+
 bool VirtualOutputDevice::isPlayTime()
 {
     const quint64 now = getRegistry()->getClockMsecs();

@@ -65,6 +65,8 @@ protected:
     void postTBodyStatsOperations() override;
     quint32 getCodecAdaptedMediaBufferSizeInBytes(unsigned short samples, QSharedPointer<MediaCodec> codec) override;
     void threadBody() override;
+    // The next play time while the stream runs: the device sleeps through the ticks between.
+    quint64 nextWakeMsecs(quint64 now) const override;
     int vdRealStartStream() override;
     int vdRealStopStream() override
     {
