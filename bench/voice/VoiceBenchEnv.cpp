@@ -76,6 +76,13 @@ bool VoiceBenchEnv::waitFor(const std::function<bool()> &done, int timeoutMs)
     return met;
 }
 
+void VoiceBenchEnv::runEventsFor(int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 int VoiceBenchEnv::openLoopbackUdp(quint16 *port)
 {
     const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);

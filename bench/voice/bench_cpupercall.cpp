@@ -79,11 +79,7 @@ void cpuPerCall(benchmark::State &state, VoiceBenchEnv *env)
             env->hangUpAll();
             return;
         }
-        VoiceBenchEnv::waitFor(
-            [] {
-                return false;
-            },
-            1500);
+        VoiceBenchEnv::runEventsFor(1500);
         ProcCpu engine(getpid()), bob(peers->bob.pid()), carl(peers->carl.pid()), dora(peers->dora.pid());
         const auto received = [&] {
             quint64 n = 0;
@@ -95,11 +91,7 @@ void cpuPerCall(benchmark::State &state, VoiceBenchEnv *env)
         };
         const quint64 received0 = received();
         bool ok = engine.sample() && bob.sample() && carl.sample() && dora.sample();
-        VoiceBenchEnv::waitFor(
-            [] {
-                return false;
-            },
-            gWindowSeconds * 1000);
+        VoiceBenchEnv::runEventsFor(gWindowSeconds * 1000);
         ok = ok && engine.sample() && bob.sample() && carl.sample() && dora.sample();
         const quint64 received1 = received();
         const bool allStillUp = env->liveLines().size() == calls;
@@ -131,18 +123,10 @@ void idleCpu(benchmark::State &state, VoiceBenchEnv *env)
     }
     for (auto _ : state) {
         // Let start-up work (registration refreshes, the first probes) pass before the window.
-        VoiceBenchEnv::waitFor(
-            [] {
-                return false;
-            },
-            3000);
+        VoiceBenchEnv::runEventsFor(3000);
         ProcCpu engine(getpid()), anchor(bob.pid());
         bool ok = engine.sample() && anchor.sample();
-        VoiceBenchEnv::waitFor(
-            [] {
-                return false;
-            },
-            gIdleWindowSeconds * 1000);
+        VoiceBenchEnv::runEventsFor(gIdleWindowSeconds * 1000);
         ok = ok && engine.sample() && anchor.sample();
         if (!ok || !env->liveLines().isEmpty()) {
             state.SkipWithError("a process ended or a call came up during the window");

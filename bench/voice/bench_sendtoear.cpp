@@ -265,25 +265,13 @@ void sendToEar(benchmark::State &state, VoiceBenchEnv *env)
                     if (i % kBurstEveryPackets == 0)
                         bursts.add(sentNs);
                 });
-            VoiceBenchEnv::waitFor(
-                [] {
-                    return false;
-                },
-                kWarmupSeconds * 1000);
+            VoiceBenchEnv::runEventsFor(kWarmupSeconds * 1000);
             bursts.take();
             onsets.take();
-            VoiceBenchEnv::waitFor(
-                [] {
-                    return false;
-                },
-                gWindowSeconds * 1000);
+            VoiceBenchEnv::runEventsFor(gWindowSeconds * 1000);
             // The last burst's sound may still be on its way.
             std::vector<qint64> sent = bursts.take();
-            VoiceBenchEnv::waitFor(
-                [] {
-                    return false;
-                },
-                1000);
+            VoiceBenchEnv::runEventsFor(1000);
             d = delays(sent, onsets.take());
         }
         sipp.finish(holdMs + 10000);

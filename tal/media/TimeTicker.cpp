@@ -29,6 +29,16 @@ void TimeTicker::stop()
         m_waiters->interrupt();
 }
 
+quint64 TimeTicker::getCycles() const
+{
+    const quint64 cycles = m_cycles.load(std::memory_order_relaxed);
+    if (!m_started.load())
+        return cycles;
+    const quint64 last = m_lastTickMs.load(std::memory_order_relaxed);
+    const quint64 now = readMsecs();
+    return now > last ? cycles + (now - last) / m_lastTickPeriod.load(std::memory_order_relaxed) : cycles;
+}
+
 void TimeTicker::changePeriod(unsigned int ms)
 {
     m_period.store(ms, std::memory_order_relaxed);
@@ -93,6 +103,8 @@ void TimeTicker::tick()
     m_skippedTicks = 0;
 
     const quint32 period = std::max<quint32>(m_period.load(std::memory_order_relaxed), 1);
+    m_lastTickPeriod.store(period, std::memory_order_relaxed);
+    m_lastTickMs.store(now, std::memory_order_relaxed);
     const qint32 lateness = qint32(qint64(now) - qint64(m_scheduledMs));
     const quint64 next = now + sleepMsecs(period, lateness);
     m_scheduledMs = sleepToDueTick(now, next, period);
@@ -104,8 +116,11 @@ quint64 TimeTicker::sleepToDueTick(quint64 now, quint64 next, quint32 period)
         sleepUntilMsecs(next);
         return next;
     }
-    // The counter is renewed at least every idle period, whoever waits.
-    const quint64 refresh = std::max<quint64>(m_idlePeriod, period);
+    // The counter is renewed at least every idle period while devices are connected, whoever
+    // waits; without connections nothing reads it but the devices it wakes.
+    constexpr quint64 unconnectedRefreshMs = 1000;
+    const quint64 refresh = period >= m_idlePeriod ? std::max<quint64>(unconnectedRefreshMs, period)
+                                                   : std::max<quint64>(m_idlePeriod, period);
     const quint64 latest = next + (now + refresh > next ? (now + refresh - next) / period * period : 0);
     for (;;) {
         const quint32 token = m_waiters->beginPlan(latest);
