@@ -121,7 +121,10 @@ quint64 TimeTicker::sleepToDueTick(quint64 now, quint64 next, quint32 period)
     constexpr quint64 unconnectedRefreshMs = 1000;
     const quint64 refresh = period >= m_idlePeriod ? std::max<quint64>(unconnectedRefreshMs, period)
                                                    : std::max<quint64>(m_idlePeriod, period);
-    const quint64 latest = next + (now + refresh > next ? (now + refresh - next) / period * period : 0);
+    // The latest wake-up falls on the refresh grid that devices align their waits to, so a device
+    // waiting for the next 10 ms does not have to wake the clock earlier than planned.
+    const quint64 aligned = (now / refresh + 1) * refresh;
+    const quint64 latest = aligned > next ? next + (aligned - next) / period * period : next;
     for (;;) {
         const quint32 token = m_waiters->beginPlan(latest);
         const quint64 due = m_waiters->earliestDue(now, latest);

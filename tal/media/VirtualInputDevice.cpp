@@ -85,8 +85,9 @@ quint64 VirtualInputDevice::nextWakeMsecs(quint64 now) const
         return VirtualDevice::nextWakeMsecs(now);
     if (m_bodyHadWork)
         return now;
-    const quint64 halfPacketMs = m_deviceInfo->m_deviceUsecsPerPkt / 2000;
-    return now + qMax<quint64>(halfPacketMs, 1);
+    // On the clock's grid of half packets, so that the devices of all calls wake together.
+    const quint64 halfPacketMs = qMax<quint64>(m_deviceInfo->m_deviceUsecsPerPkt / 2000, 1);
+    return (now / halfPacketMs + 1) * halfPacketMs;
 }
 
 void VirtualInputDevice::decode()

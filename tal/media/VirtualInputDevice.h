@@ -59,8 +59,8 @@ protected:
     void run() override;
     quint32 getCodecAdaptedMediaBufferSizeInBytes(unsigned short samples, QSharedPointer<MediaCodec> codec) override;
     void threadBody() override;
-    // While the body finds media it runs again at once; when it finds none it waits half a
-    // packet time, so a 20 ms stream is looked at twice per packet.
+    // While the body finds media it runs again at once; when it finds none it waits for the
+    // next half packet time, so a 20 ms stream is looked at twice per packet.
     quint64 nextWakeMsecs(quint64 now) const override;
     virtual void initializeAll();
     virtual void decode();

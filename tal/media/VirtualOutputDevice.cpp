@@ -151,7 +151,7 @@ void VirtualOutputDevice::run()
     resetRunningStats();
     m_lastSentFrameId = 0;
     m_deliveredInLastRead = false;
-    ullLastPlayTime = getRegistry()->getClockMsecs();
+    ullLastPlayTime = playGridMsecs();
     VirtualDevice::run();
     m_mediaBuffers.deleteAllBuffers();
 }
@@ -166,7 +166,7 @@ quint32 VirtualOutputDevice::getCodecAdaptedMediaBufferSizeInBytes(unsigned shor
 
 int VirtualOutputDevice::vdRealStartStream()
 {
-    ullLastPlayTime = getRegistry()->getClockMsecs();
+    ullLastPlayTime = playGridMsecs();
     return 0;
 }
 
@@ -217,6 +217,13 @@ void VirtualOutputDevice::waitDataReady()
         qDebug() << T::encoderZero;
         resetMediaBuffers();
     }
+}
+
+quint64 VirtualOutputDevice::playGridMsecs() const
+{
+    constexpr quint64 gridMs = 10;
+    const quint64 now = getRegistry()->getClockMsecs();
+    return now - now % gridMs;
 }
 
 quint64 VirtualOutputDevice::nextWakeMsecs(quint64 now) const
