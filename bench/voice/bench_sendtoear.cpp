@@ -30,6 +30,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -328,8 +329,14 @@ int main(int argc, char **argv)
                     r.counter(baresip, "delay_ms"),
                     BenchReport::AtMost,
                     1.25);
-            r.figure("engine: drift over the window", r.counter(engine, "drift_ms"), "ms");
-            r.figure("baresip: drift over the window", r.counter(baresip, "drift_ms"), "ms");
+            // A drift of exactly 0 is a result, not a missing figure.
+            for (const auto &[label, name] :
+                 {std::pair<const char *, std::string>{"engine", engine}, {"baresip", baresip}}) {
+                if (r.has(name))
+                    std::printf("  %-44s %12.3f ms\n",
+                                (std::string(label) + ": drift over the window").c_str(),
+                                r.counter(name, "drift_ms"));
+            }
             r.figure("engine: bursts heard", r.counter(engine, "heard_pct"), "%");
             r.figure("baresip: bursts heard", r.counter(baresip, "heard_pct"), "%");
         },
