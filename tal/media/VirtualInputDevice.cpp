@@ -85,9 +85,9 @@ quint64 VirtualInputDevice::nextWakeMsecs(quint64 now) const
         return VirtualDevice::nextWakeMsecs(now);
     if (m_bodyHadWork)
         return now;
-    // On the clock's grid of half packets, so that the devices of all calls wake together.
-    const quint64 halfPacketMs = qMax<quint64>(m_deviceInfo->m_deviceUsecsPerPkt / 2000, 1);
-    return (now / halfPacketMs + 1) * halfPacketMs;
+    // On the clock's grid of packet times, so that the devices of all calls wake together.
+    const quint64 packetMs = qMax<quint64>(m_deviceInfo->m_deviceUsecsPerPkt / 1000, 1);
+    return (now / packetMs + 1) * packetMs;
 }
 
 void VirtualInputDevice::decode()

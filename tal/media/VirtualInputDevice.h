@@ -60,7 +60,7 @@ protected:
     quint32 getCodecAdaptedMediaBufferSizeInBytes(unsigned short samples, QSharedPointer<MediaCodec> codec) override;
     void threadBody() override;
     // While the body finds media it runs again at once; when it finds none it waits for the
-    // next half packet time, so a 20 ms stream is looked at twice per packet.
+    // next packet time of the clock: its source has a packet due once per packet time.
     quint64 nextWakeMsecs(quint64 now) const override;
     virtual void initializeAll();
     virtual void decode();
