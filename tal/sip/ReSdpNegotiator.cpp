@@ -119,6 +119,16 @@ ReSdpNegotiator::negotiateSdp(const SdpSession &offered, const SdpSession &answe
             params.payloadType = match.payloadType;
             params.name = match.name;
             params.notAudio = ans.name == QLatin1String("audio") ? 0 : 1;
+            // Format parameters of both sides, the answer's winning: a peer's iLBC "mode" says
+            // which frame length it takes.
+            params.fmtpParams = match.formatParameters;
+            for (const SdpCodec &theirs : ans.codecs) {
+                if (match.matches(theirs)) {
+                    for (auto it = theirs.formatParameters.cbegin(); it != theirs.formatParameters.cend(); ++it)
+                        params.fmtpParams.insert(it.key(), it.value());
+                    break;
+                }
+            }
             flow.codecs.append(params);
         }
         result.append(flow);

@@ -4,6 +4,7 @@
 // that must give every line back.
 #include "../sip/BaresipPeer.h"
 #include "../sip/KamailioPeer.h"
+#include "../sip/TsharkCapture.h"
 #include "EngineSettings.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
@@ -775,21 +776,8 @@ private Q_SLOTS:
             QSKIP("tshark is not installed");
         // The capture takes every RTP port of the range the lines use.
         const QString capture = m_dir.filePath(QStringLiteral("call.pcap"));
-        QProcess tshark;
-        tshark.setProcessChannelMode(QProcess::MergedChannels);
-        tshark.start(QStringLiteral("tshark"),
-                     {QStringLiteral("-i"),
-                      QStringLiteral("lo"),
-                      QStringLiteral("-f"),
-                      QStringLiteral("udp portrange 15000-65534 and not port %1").arg(m_kamailioPort),
-                      QStringLiteral("-w"),
-                      capture});
-        QVERIFY(tshark.waitForStarted());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return tshark.readAll().contains("Capturing on");
-            },
-            kTimeout));
+        TsharkCapture tshark;
+        QVERIFY(tshark.start(QStringLiteral("udp portrange 15000-65534 and not port %1").arg(m_kamailioPort), capture));
         const int line = placeTo(m_carol);
         QVERIFY(line >= 0);
         startMedia(line);
@@ -818,8 +806,7 @@ private Q_SLOTS:
         endCall(line);
         const int duration = m_engine->getCallDuration(line);
         QVERIFY(duration >= 3);
-        tshark.terminate();
-        QVERIFY(tshark.waitForFinished(10000));
+        QVERIFY(tshark.stop());
 
         QString report;
         const QMap<QString, StreamFigures> streams = tsharkStreams(capture, report);
