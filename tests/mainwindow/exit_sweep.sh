@@ -5,7 +5,8 @@
 # registered on kamailio with a call from SIPp ringing. Each run ends it one way
 # some time after its window appeared: SIGTERM at every 0.5 s from 0.5 s to
 # 15 s, and the window's close and the quit action of the tray icon's menu
-# (each confirmed) at a few moments. Every run must end with status 0, within 3 s, with no crash record
+# (each confirmed) at a few moments; last, in mode 2, SIGTERM a few times
+# while the registrar has gone silent (stopped after the registration). Every run must end with status 0, within 3 s, with no crash record
 # and no sanitizer report. The runs go side by side, each with its own
 # settings, fakecti, chat account and SIP extension, each side on an X server
 # (Xvfb) of its own, so that no run takes another's keyboard focus.
@@ -15,7 +16,8 @@
 # EXIT_SWEEP_PROGRAM names another build of the program (a sanitizer build, say),
 # EXIT_SWEEP_JOBS the runs side by side (8), EXIT_SWEEP_MODES the modes ("0 1 2"),
 # EXIT_SWEEP_DELAYS the SIGTERM delays in tenths of a second (5 10 ... 150),
-# EXIT_SWEEP_OTHER_DELAYS those of the close and the quit action (10 70 120).
+# EXIT_SWEEP_OTHER_DELAYS those of the close and the quit action (10 70 120),
+# EXIT_SWEEP_SILENT_DELAYS those with the registrar silent (30 80 130).
 set -euo pipefail
 
 BUILD=$(cd "$1" && pwd)
@@ -30,6 +32,7 @@ MODES=${EXIT_SWEEP_MODES:-0 1 2}
 DELAYS=${EXIT_SWEEP_DELAYS:-$(seq -s ' ' 5 5 150)}
 # The window's close and the quit action: early, around the update check, late.
 OTHER_DELAYS=${EXIT_SWEEP_OTHER_DELAYS-10 70 120}
+SILENT_DELAYS=${EXIT_SWEEP_SILENT_DELAYS-30 80 130}
 EXIT_LIMIT_MS=3000
 CA="$BUILD/generated/test-cert/test-pbx-root-ca.pem"
 for tool in Xvfb xdotool trayer kamailio sipp pulseaudio pactl prosody python3; do
@@ -82,7 +85,17 @@ if [[ " $MODES " == *" 2 "* ]]; then
   start_pulse "$WORK/pulse"
   # The registrar: extensions 3xx with one password, calls routed to where they registered.
   start_kamailio "$WORK" "$(registrar_route '!($fU =~ "^3[0-9]+$")' "$SIP_PASSWORD")"
+  LIVE_PORT=$KAMAILIO_PORT
+  # The one that goes silent.
+  mkdir -p "$WORK/silent"
+  start_kamailio "$WORK/silent" "$(registrar_route '!($fU =~ "^3[0-9]+$")' "$SIP_PASSWORD")"
+  SILENT_PORT=$KAMAILIO_PORT SILENT_PID=$KAMAILIO_PID KAMAILIO_PORT=$LIVE_PORT
 fi
+# Stops or resumes the silent registrar, its children first.
+signal_silent() { # signal
+  local pid
+  for pid in $(pgrep -P "$SILENT_PID") "$SILENT_PID"; do kill "-$1" "$pid" 2>/dev/null || true; done
+}
 
 # The program in a folder laid out as its bundle, so that it finds its tones.
 APP="$WORK/bundle/MacOS"
@@ -182,7 +195,8 @@ PY
 # run_one SLOT N MODE KIND DELAY: run N of the plan; appends its result line to results.
 run_one() {
   local slot=$1 n=$2 mode=$3 kind=$4 delay=$5
-  local id="$n-m$mode-$kind-$delay" exten=$((300 + slot))
+  local id="$n-m$mode-$kind-$delay" exten=$((300 + slot)) registrar=${KAMAILIO_PORT:-}
+  [ "$kind" = silent ] && registrar=$SILENT_PORT
   local root="$WORK/$id"
   mkdir -p "$root/settings" "$root/data" "$root/run" "$root/tmp"
   chmod 700 "$root/run"
@@ -192,7 +206,7 @@ run_one() {
   if [ "$mode" = 1 ]; then
     peer="<Peer><Name>$exten</Name><Type>SIP</Type><User>$exten</User><PWD>sip-secret</PWD><IP>10.0.0.5</IP><UA>snomD785/10.1.54.13</UA><Device><Brand>Snom</Brand><Model>D785</Model></Device></Peer>"
   elif [ "$mode" = 2 ]; then
-    config="<CtiConfiguration><SipProtocol>udp</SipProtocol><SipRegistrarIp>127.0.0.1</SipRegistrarIp><SipRegistrarPort>$KAMAILIO_PORT</SipRegistrarPort>$chat</CtiConfiguration>"
+    config="<CtiConfiguration><SipProtocol>udp</SipProtocol><SipRegistrarIp>127.0.0.1</SipRegistrarIp><SipRegistrarPort>$registrar</SipRegistrarPort>$chat</CtiConfiguration>"
     peer="<Peer><Name>$exten</Name><Type>SIP</Type><User>$exten</User><PWD>$SIP_PASSWORD</PWD><SipCodecs>alaw,ulaw</SipCodecs><DtmfMode>RFC2833</DtmfMode></Peer>"
   fi
   cat >"$root/session.script" <<EOF
@@ -242,7 +256,7 @@ EOF
     # A call rings as soon as the softphone is registered.
     (
       wait_for "$root/settings/zphone.log" "Account $exten has been successfully registered" 20 || exit 0
-      exec sipp "127.0.0.1:$KAMAILIO_PORT" -sn uac -s "$exten" -i 127.0.0.1 -p "$(free_port)" -mp "$(free_port)" \
+      exec sipp "127.0.0.1:$registrar" -sn uac -s "$exten" -i 127.0.0.1 -p "$(free_port)" -mp "$(free_port)" \
         -m 1 -nostdin -timeout 60s >"$root/sipp.out" 2>&1
     ) &
     caller=$!
@@ -254,6 +268,10 @@ EOF
   asked=$(now_ms)
   case "$kind" in
     term) kill -TERM "$app" 2>/dev/null || true ;;
+    silent)
+      signal_silent STOP
+      kill -TERM "$app" 2>/dev/null || true
+      ;;
     close | quit)
       # Again while no question shows: the window may be made anew (a change
       # of its flags) just as the first one goes.
@@ -353,6 +371,16 @@ for slot in $(seq "$JOBS"); do
   WORKERS+=($!)
 done
 for worker in "${WORKERS[@]}"; do wait "$worker" || true; done
+if [[ " $MODES " == *" 2 "* ]]; then
+  # One at a time: the silent registrar is stopped for the whole run.
+  DISPLAY=":$(head -n 1 "$WORK/display-1")"
+  export DISPLAY
+  for delay in $SILENT_DELAYS; do
+    RUNS=$((RUNS + 1))
+    run_one 1 "$RUNS" 2 silent "$delay" </dev/null
+    signal_silent CONT
+  done
+fi
 
 echo "sweep took $((SECONDS - STARTED)) s"
 BAD=0
