@@ -14,7 +14,7 @@
 #   exit_sweep.sh BUILD_DIR SOURCE_DIR
 #
 # EXIT_SWEEP_PROGRAM names another build of the program (a sanitizer build, say),
-# EXIT_SWEEP_JOBS the runs side by side (8), EXIT_SWEEP_MODES the modes ("0 1 2"),
+# EXIT_SWEEP_JOBS the runs side by side (two a core, 8 at most), EXIT_SWEEP_MODES the modes ("0 1 2"),
 # EXIT_SWEEP_DELAYS the SIGTERM delays in tenths of a second (5 10 ... 150),
 # EXIT_SWEEP_OTHER_DELAYS those of the close and the quit action (10 70 120),
 # EXIT_SWEEP_SILENT_DELAYS those with the registrar silent (30 80 130).
@@ -27,7 +27,10 @@ SOURCE=$(cd "$2" && pwd)
 . "$(dirname "$0")/sip_peers.sh"
 
 PROGRAM=${EXIT_SWEEP_PROGRAM:-$BUILD/zcti4_testpbx}
-JOBS=${EXIT_SWEEP_JOBS:-8}
+# Two runs a core, eight at most: on a small machine more side by side only
+# lengthen every exit.
+CORES=$(nproc 2>/dev/null || echo 2)
+JOBS=${EXIT_SWEEP_JOBS:-$((CORES * 2 < 8 ? CORES * 2 : 8))}
 MODES=${EXIT_SWEEP_MODES:-0 1 2}
 DELAYS=${EXIT_SWEEP_DELAYS:-$(seq -s ' ' 5 5 150)}
 # The window's close and the quit action: early, around the update check, late.
