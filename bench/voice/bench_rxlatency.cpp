@@ -159,15 +159,17 @@ int main(int argc, char **argv)
     return BenchReport::run(
         argc,
         argv,
-        [](const BenchReport &r) {
+        [maximum](const BenchReport &r) {
             r.heading("Receive path latency, packet arrival to the output device's read");
             r.figure("p50 at 0 ms jitter", r.counter("BM_RxLatency/0", "p50_ms"), "ms");
             r.figure("p99 at 0 ms jitter", r.counter("BM_RxLatency/0", "p99_ms"), "ms");
             r.figure("p50 at 20 ms jitter", r.counter("BM_RxLatency/20", "p50_ms"), "ms");
             r.figure("p99 at 20 ms jitter", r.counter("BM_RxLatency/20", "p99_ms"), "ms");
-            r.ratio("p99 at 20 ms jitter / 80 ms",
+            // The de-jitter ring holds up to its maximum by design: the goal is that
+            // and one packet more, never a ring that grows past it.
+            r.ratio("p99 at 20 ms jitter / (de-jitter maximum + 20 ms)",
                     r.counter("BM_RxLatency/20", "p99_ms"),
-                    80.0,
+                    double(maximum + 20),
                     BenchReport::AtMost,
                     1.0);
         },
