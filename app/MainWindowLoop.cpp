@@ -29,6 +29,9 @@ int MainWindowLoop::run(ZctiConfig &config)
         emit windowStarted(window.get());
         QGuiApplication::setQuitOnLastWindowClosed(false);
         const int result = QApplication::exec();
+        // Whatever ended the loop (a signal, the quit action, the session
+        // manager), the services with waits of their own end while the window is whole.
+        window->shutdownServices();
         if (result != ZPGui::RestartExitCode)
             return result;
         // The overrides of the command line reach the new window through the

@@ -147,6 +147,12 @@ public:
 
     void saveTablesState();
 
+    // Ends the services that wait while handling events (the phone driver, the CTI
+    // session) and cuts the window's timers and deferred calls first, so nothing runs
+    // on a released member meanwhile. Runs once the event loop is over, while the
+    // window is whole; the destructor runs it too if nobody did.
+    void shutdownServices();
+
     // Tests answer the window's modal questions through their own prompt.
     void setPrompt(std::unique_ptr<ZPGuiPrompt> prompt);
     // Tests read the tray's messages through their own seam.
@@ -818,6 +824,13 @@ private:
     std::unique_ptr<ZPGuiTrayMessages> m_trayMessages;
     QLabel *m_noticeLabel = nullptr;
     QTimer *m_noticeTimer = nullptr;
+    // Context of the window's deferred calls: deleted by shutdownServices, and they with it.
+    std::unique_ptr<QObject> m_deferredCalls;
+    bool m_servicesDown = false;
+    // Runs work in this thread after ms, unless the window shuts down first.
+    void defer(int ms, std::function<void()> work);
+    // The members that hold the window's timers.
+    QVector<QTimer **> ownTimers();
 
     // Owned objects and services.
     ZSettingsDialog *m_settingsDialog = nullptr;

@@ -280,7 +280,9 @@ void ZPGui::setupGuiLayout()
     if (tabContactsWidget->minimumWidth() < tabBarWidth)
         tabContactsWidget->setMinimumWidth(tabBarWidth);
     if (m_settingsDialog->isStartMinimizedSet())
-        QTimer::singleShot(1000, this, SLOT(moveToTray()));
+        defer(1000, [this] {
+            moveToTray();
+        });
     m_trayIcon->setVisible(true);
     if (logger)
         *logger << TRWL::PRIO_INFO << sigSetupGuiLayout << logGuiSetupCompleted << TRWL::endl;

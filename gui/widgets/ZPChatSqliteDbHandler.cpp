@@ -51,12 +51,6 @@ Handler::ZPChatSqliteDbHandler(const DbhConfig &dbhConfig,
 
 Handler::~ZPChatSqliteDbHandler() = default;
 
-QString Handler::workCopyPrefix(const DbhConfig &config)
-{
-    const QString stored = config.hostName + QDir::separator() + config.databaseName;
-    return config.databaseName + QLatin1Char('-') + Utils::md5sum(QFileInfo(stored).absoluteFilePath()).left(8);
-}
-
 int Handler::storedDirection(int direction)
 {
     if (direction == ChatMessageDirection::Sent || direction == ChatMessageDirection::Invalid)

@@ -58,9 +58,6 @@ public:
     static bool
     readEntries(const QString &path, const QString &userName, const QString &pbxAddress, ChatMessageList &list);
 
-    // The first part of the names of this database's working copies.
-    static QString workCopyPrefix(const DbhConfig &config);
-
 private:
     static bool bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress);
     static void rowsInto(QSqlQuery &query, ChatMessageList &list);
