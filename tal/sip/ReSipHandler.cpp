@@ -176,9 +176,8 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        NUTAG_AUTOALERT(0),
                        NUTAG_KEEPALIVE(0),
                        NUTAG_OUTBOUND("no-options-keepalive, no-validate"),
-                       // These are answered by the handler: MESSAGE after its source check, REFER
-                       // declined since transfers toward us are not carried out.
-                       NUTAG_APPL_METHOD("MESSAGE, REFER"),
+                       // MESSAGE is answered by the handler after its source check.
+                       NUTAG_APPL_METHOD("MESSAGE"),
                        // A profile that advertises a public address gives its requests their Via.
                        NTATAG_USER_VIA(1),
                        TAG_END());
@@ -212,6 +211,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
         QMutexLocker lock(&m_methodsMutex);
         if (!m_allowedMethods.contains(QLatin1String("NOTIFY")))
             m_allowedMethods.append(QStringLiteral("NOTIFY"));
+        // Transfers toward this phone are not carried out: the stack refuses REFER (405) before it
+        // makes a subscription whose NOTIFYs would go to whatever Contact the sender named.
+        m_allowedMethods.removeAll(QStringLiteral("REFER"));
     }
     applyAllowedMethods();
 
@@ -374,9 +376,6 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
             onInviteResponse(status, record, sip);
         break;
     }
-    case nua_i_refer:
-        onIncomingRefer(nh);
-        break;
     case nua_i_info:
         onIncomingInfo(nh, sip);
         break;

@@ -216,7 +216,6 @@ private:
     void reportNegotiationError(MoIpLine *line, const char *answer, int result);
 
     // Transfers, INFO, MESSAGE and subscriptions
-    void onIncomingRefer(nua_handle_s *nh);
     void onIncomingInfo(nua_handle_s *nh, const void *sip);
     void onInfoResponse(int status, const void *sip);
     void onIncomingMessage(nua_handle_s *nh, const void *sip);

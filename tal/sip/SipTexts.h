@@ -263,5 +263,4 @@ inline constexpr char attendedNoHandle[] = "Cannot find the handle for the call 
 inline constexpr char attendedToLine[] = " to line ";
 inline constexpr char attendedNoHandle2[] = "Cannot find the handle (2) for the call to be transferred from line ";
 inline constexpr char replacesUnnamed[] = "Cannot name the dialog to be replaced on line ";
-inline constexpr char referDeclined[] = "Declining a REFER: transfers toward this phone are not carried out";
 } // namespace SipTexts

@@ -4,6 +4,7 @@
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
+#include "SippRun.h"
 #include "TalResipSipLoggingHandler.h"
 #include "TestCertificates.h"
 
@@ -487,6 +488,50 @@ private Q_SLOTS:
         QCOMPARE(h.doUnregister(0), 0);
         QTest::qWait(1500);
         QCOMPARE(traceText().count(QLatin1String("SIP message:")), records);
+    }
+
+    // REFERs out of any dialog, from the registrar's address and a stranger's, are refused and
+    // leave the phone running and registered.
+    void unsolicitedRefers()
+    {
+        if (!KamailioPeer::available() || QStandardPaths::findExecutable(QStringLiteral("sipp")).isEmpty())
+            QSKIP("kamailio or sipp is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        QVERIFY2(kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret")),
+                 qPrintable(kamailio.log()));
+        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, kport);
+        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, kport);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setPassword(QStringLiteral("s3cret"));
+        a->setExpireTime(60);
+        m_settings->getAccountList().append(a);
+        ReSipHandler h(nullptr, m_settings.get());
+        QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
+        QSignalSpy failed(h.getNotifier(), &SipQtNotifier::registerFail);
+        QCOMPARE(h.doRegister(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
+
+        QElapsedTimer since;
+        since.start();
+        const QString phone =
+            QStringLiteral("127.0.0.1:%1").arg(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+        Sipp fromRegistrar, fromStranger;
+        for (auto [sipp, source] : {std::pair{&fromRegistrar, "127.0.0.1"}, std::pair{&fromStranger, "127.0.0.2"}}) {
+            QUdpSocket s;
+            s.bind(QHostAddress(QLatin1String(source)), 0);
+            const quint16 port = s.localPort();
+            s.close();
+            sipp->start(QStringLiteral("unsolicited-refer.xml"), QLatin1String(source), port, phone, {}, 25);
+        }
+        QVERIFY2(fromRegistrar.finish() == 0, qPrintable(fromRegistrar.output()));
+        QVERIFY2(fromStranger.finish() == 0, qPrintable(fromStranger.output()));
+        QTest::qWait(int(qMax<qint64>(0, 10000 - since.elapsed())));
+        QCOMPARE(a->getAccountState(), SipAccount::ACCOUNT_REGISTERED);
+        QCOMPARE(h.doRegister(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 2, 10000);
+        QCOMPARE(failed.count(), 0);
     }
 
     // The mapping is asked from the SIP UDP socket itself: kamailio sees the phone's SIP port.

@@ -276,6 +276,23 @@ private Q_SLOTS:
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
     }
 
+    // A REFER within a call, and one while our BYE is under way, are refused by the stack; the
+    // call goes on, then ends as asked.
+    void refersWithinACall()
+    {
+        QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
+        Sipp sipp;
+        MoIpLine *line = callSipp(sipp, QStringLiteral("refer-in-call.xml"));
+        QVERIFY(line);
+        QTest::qWait(1000);
+        QCOMPARE(line->getLineStatus(), MoIpLine::CallInProgress);
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(m_handler->sendBye(line), 0);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kTimeout);
+        QTest::qWait(1000);
+    }
+
     void outOfDialogMessages_data()
     {
         QTest::addColumn<QString>("scenario");
