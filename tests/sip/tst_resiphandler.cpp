@@ -443,15 +443,8 @@ private Q_SLOTS:
             QSKIP("kamailio is not installed");
         KamailioPeer kamailio;
         const quint16 kport = freePort();
-        QVERIFY2(kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret")),
-                 qPrintable(kamailio.log()));
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, kport);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, kport);
-        auto *a = new SipAccount();
-        a->setUserName(QStringLiteral("ada"));
-        a->setPassword(QStringLiteral("s3cret"));
-        a->setExpireTime(60);
-        m_settings->getAccountList().append(a);
+        SipAccount *a = registrarAccount(kamailio, kport, 60);
+        QVERIFY2(a, qPrintable(kamailio.log()));
         const QString tracePath = m_dir->filePath(QStringLiteral("sip_debug.txt"));
         const auto traceText = [&] {
             QFile f(tracePath);
@@ -498,15 +491,8 @@ private Q_SLOTS:
             QSKIP("kamailio or sipp is not installed");
         KamailioPeer kamailio;
         const quint16 kport = freePort();
-        QVERIFY2(kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret")),
-                 qPrintable(kamailio.log()));
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, kport);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, kport);
-        auto *a = new SipAccount();
-        a->setUserName(QStringLiteral("ada"));
-        a->setPassword(QStringLiteral("s3cret"));
-        a->setExpireTime(60);
-        m_settings->getAccountList().append(a);
+        SipAccount *a = registrarAccount(kamailio, kport, 60);
+        QVERIFY2(a, qPrintable(kamailio.log()));
         ReSipHandler h(nullptr, m_settings.get());
         QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
         QSignalSpy failed(h.getNotifier(), &SipQtNotifier::registerFail);
@@ -608,6 +594,22 @@ private Q_SLOTS:
     }
 
 private:
+    // kamailio as registrar on port, and the account "ada" registering there; null when
+    // kamailio did not start.
+    SipAccount *registrarAccount(KamailioPeer &kamailio, quint16 port, int expiry)
+    {
+        if (!kamailio.startRegistrar(port, QStringLiteral("ada"), QStringLiteral("s3cret")))
+            return nullptr;
+        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), port, port, port);
+        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), port, port, port);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setPassword(QStringLiteral("s3cret"));
+        a->setExpireTime(expiry);
+        m_settings->getAccountList().append(a);
+        return a;
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<EngineSettings> m_settings;
 };
