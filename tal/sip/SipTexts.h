@@ -137,6 +137,7 @@ inline constexpr char offerCodec[] = "Offer contains codec: %1 %2";
 inline constexpr char answerCodec[] = "Answer contains codec: %1 %2";
 inline constexpr char offeredTelPt[] = "Offered TEL ptype is: ";
 inline constexpr char telEventMissing[] = "Tel Event was NOT found in this SDP";
+inline constexpr char progressWithoutMedia[] = "A 183 without usable SDP is progress only, on line ";
 inline constexpr char noMatchingCodec[] = "Did not find any matching codec";
 inline constexpr char firstMatchingCodec[] = "First matching codec is: %1 %2 %3";
 
