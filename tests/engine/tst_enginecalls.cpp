@@ -777,7 +777,8 @@ private Q_SLOTS:
                    {QStringLiteral("formats"), formats, QStringLiteral("pt"), pt, QStringLiteral("codec"), codec},
                    1,
                    {QStringLiteral("-mp"), QString::number(media), QStringLiteral("-rtp_echo")});
-        QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), port));
+        if (!Sipp::waitListening(QStringLiteral("127.0.0.1"), port))
+            QFAIL(qPrintable(QStringLiteral("SIPp did not start: %1 %2").arg(sipp.finish()).arg(sipp.output())));
         const int ringing = countOf("ringing");
         const int line = m_engine->startAudioCall(QStringLiteral("sip:far@127.0.0.1:%1").arg(port));
         QVERIFY(line >= 0);
