@@ -449,6 +449,8 @@ void ReSipHandler::processStackEvents()
 int ReSipHandler::requestShutdown()
 {
     m_keepAliveTimer->stop();
+    for (QTimer *timer : qAsConst(m_registerRetryTimers))
+        timer->stop();
     // Pending keep-alives would hold the shutdown until their transactions time out.
     for (nua_handle_t *nh : qAsConst(m_keepAliveHandles))
         nua_handle_destroy(nh);

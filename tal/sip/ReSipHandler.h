@@ -165,6 +165,11 @@ private:
     void onRegisterSuccess(nua_handle_s *nh, int index, const void *sip);
     void onRegisterRemoved(nua_handle_s *nh, int index, const void *sip);
     void forgetRegistration(nua_handle_s *nh);
+    // A failed registration is tried again after a delay that grows with each failure.
+    void scheduleRegisterRetry(int index);
+    void cancelRegisterRetry(int index);
+    static constexpr int kRegisterRetryFirstMs = 5000;
+    static constexpr int kRegisterRetryMaxMs = 300000;
 
     // Sessions
     void onIncomingInvite(nua_handle_s *nh, const void *sip);
@@ -256,6 +261,9 @@ private:
     QHash<nua_handle_s *, int> m_registrations;
     QHash<nua_handle_s *, QSharedPointer<SipUsage>> m_registrationUsages;
     QHash<nua_handle_s *, int> m_challengesAnswered;
+    // Failed registrations in a row per account, and the timer of each account's next try.
+    QHash<int, int> m_registerRetries;
+    QHash<int, QTimer *> m_registerRetryTimers;
     // Call records by session handle; a record lives until its session is terminated.
     QHash<nua_handle_s *, ResipCallData *> m_calls;
     // Out-of-dialog MESSAGEs in flight, freed at their final response.

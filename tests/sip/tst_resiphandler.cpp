@@ -70,10 +70,10 @@ bool portTaken(quint16 port, bool tcp)
     return !s.bind(QHostAddress::LocalHost, port);
 }
 
-QByteArray sipRequest(const QByteArray &method, quint16 target, quint16 from)
+QByteArray sipRequest(const QByteArray &method, quint16 target, quint16 from, const QByteArray &user = "probe")
 {
     const QByteArray p = QByteArray::number(from);
-    return method + " sip:probe@127.0.0.1:" + QByteArray::number(target) + " SIP/2.0\r\n"
+    return method + " sip:" + user + "@127.0.0.1:" + QByteArray::number(target) + " SIP/2.0\r\n"
         + "Via: SIP/2.0/UDP 127.0.0.1:" + p + ";branch=z9hG4bK"
         + QByteArray::number(QRandomGenerator::global()->generate()) + method + "\r\n"
         + "Max-Forwards: 70\r\nFrom: <sip:tester@127.0.0.1:" + p + ">;tag=1\r\nTo: <sip:probe@127.0.0.1>\r\n"
@@ -82,11 +82,11 @@ QByteArray sipRequest(const QByteArray &method, quint16 target, quint16 from)
 }
 
 // Status code of the final answer of the stack to one request.
-int statusOf(const QByteArray &method, quint16 target)
+int statusOf(const QByteArray &method, quint16 target, const QByteArray &user = "probe")
 {
     QUdpSocket s;
     s.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    s.writeDatagram(sipRequest(method, target, s.localPort()), QHostAddress::LocalHost, target);
+    s.writeDatagram(sipRequest(method, target, s.localPort(), user), QHostAddress::LocalHost, target);
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 10000) {
@@ -518,6 +518,38 @@ private Q_SLOTS:
         QCOMPARE(h.doRegister(0), 0);
         QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 2, 10000);
         QCOMPARE(failed.count(), 0);
+    }
+
+    // A refresh that the registrar does not answer fails; the registration is tried again a
+    // few seconds later and, once the registrar is back, requests for the user reach the phone.
+    void registrationRetriedAfterOutage()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        SipAccount *a = registrarAccount(kamailio, kport, 3);
+        QVERIFY2(a, qPrintable(kamailio.log()));
+        ReSipHandler h(nullptr, m_settings.get());
+        QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
+        QSignalSpy failed(h.getNotifier(), &SipQtNotifier::registerFail);
+        QCOMPARE(h.doRegister(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
+        QCOMPARE(statusOf("OPTIONS", kport, "ada"), 200);
+
+        kamailio.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= 1, 40000);
+        QCOMPARE(a->getAccountState(), SipAccount::ACCOUNT_UNREGISTERED);
+        QVERIFY2(kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret")),
+                 qPrintable(kamailio.log()));
+        QElapsedTimer back;
+        back.start();
+        QTRY_VERIFY_WITH_TIMEOUT(ok.count() >= 2, 30000);
+        qInfo("registered again %lld ms after the registrar came back, after %d failures",
+              back.elapsed(),
+              int(failed.count()));
+        QCOMPARE(a->getAccountState(), SipAccount::ACCOUNT_REGISTERED);
+        QCOMPARE(statusOf("OPTIONS", kport, "ada"), 200);
     }
 
     // The mapping is asked from the SIP UDP socket itself: kamailio sees the phone's SIP port.
