@@ -491,13 +491,12 @@ private Q_SLOTS:
             QSKIP("kamailio or sipp is not installed");
         KamailioPeer kamailio;
         const quint16 kport = freePort();
-        SipAccount *a = registrarAccount(kamailio, kport, 60);
-        QVERIFY2(a, qPrintable(kamailio.log()));
-        ReSipHandler h(nullptr, m_settings.get());
+        const std::unique_ptr<ReSipHandler> handler = registeredPhone(kamailio, kport, 60);
+        QVERIFY2(handler, qPrintable(kamailio.log()));
+        ReSipHandler &h = *handler;
+        SipAccount *a = m_settings->getAccountList().first();
         QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
         QSignalSpy failed(h.getNotifier(), &SipQtNotifier::registerFail);
-        QCOMPARE(h.doRegister(0), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
 
         QElapsedTimer since;
         since.start();
@@ -516,7 +515,7 @@ private Q_SLOTS:
         QTest::qWait(int(qMax<qint64>(0, 10000 - since.elapsed())));
         QCOMPARE(a->getAccountState(), SipAccount::ACCOUNT_REGISTERED);
         QCOMPARE(h.doRegister(0), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
         QCOMPARE(failed.count(), 0);
     }
 
@@ -528,13 +527,11 @@ private Q_SLOTS:
             QSKIP("kamailio is not installed");
         KamailioPeer kamailio;
         const quint16 kport = freePort();
-        SipAccount *a = registrarAccount(kamailio, kport, 3);
-        QVERIFY2(a, qPrintable(kamailio.log()));
-        ReSipHandler h(nullptr, m_settings.get());
-        QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
-        QSignalSpy failed(h.getNotifier(), &SipQtNotifier::registerFail);
-        QCOMPARE(h.doRegister(0), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
+        const std::unique_ptr<ReSipHandler> phone = registeredPhone(kamailio, kport, 3);
+        QVERIFY2(phone, qPrintable(kamailio.log()));
+        SipAccount *a = m_settings->getAccountList().first();
+        QSignalSpy ok(phone->getNotifier(), &SipQtNotifier::registerOK);
+        QSignalSpy failed(phone->getNotifier(), &SipQtNotifier::registerFail);
         QCOMPARE(statusOf("OPTIONS", kport, "ada"), 200);
 
         kamailio.stop();
@@ -544,7 +541,7 @@ private Q_SLOTS:
                  qPrintable(kamailio.log()));
         QElapsedTimer back;
         back.start();
-        QTRY_VERIFY_WITH_TIMEOUT(ok.count() >= 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(ok.count() >= 1, 30000);
         qInfo("registered again %lld ms after the registrar came back, after %d failures",
               back.elapsed(),
               int(failed.count()));
@@ -640,6 +637,23 @@ private:
         a->setExpireTime(expiry);
         m_settings->getAccountList().append(a);
         return a;
+    }
+    // That account registered through a new handler; null when kamailio or the registration
+    // failed.
+    std::unique_ptr<ReSipHandler> registeredPhone(KamailioPeer &kamailio, quint16 port, int expiry)
+    {
+        if (!registrarAccount(kamailio, port, expiry))
+            return nullptr;
+        auto h = std::make_unique<ReSipHandler>(nullptr, m_settings.get());
+        QSignalSpy ok(h->getNotifier(), &SipQtNotifier::registerOK);
+        if (h->doRegister(0) != 0
+            || !QTest::qWaitFor(
+                [&] {
+                    return ok.count() == 1;
+                },
+                10000))
+            return nullptr;
+        return h;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
