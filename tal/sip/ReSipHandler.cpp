@@ -11,6 +11,7 @@
 #include "SipTransportException.h"
 #include "TalResipSipLoggingHandler.h"
 #include "TalVersion.h"
+#include "TlsFloorScope.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
@@ -34,6 +35,7 @@
 #include <sofia-sip/tport_tag.h>
 
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -159,6 +161,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                                   + QLatin1String(" (") + tal::getTalSourceRevision() + QLatin1Char(')'))
                                      .toLatin1();
 
+    std::optional<TlsFloorScope> tlsFloor;
+    if (m_settings->isTlsEnabled())
+        tlsFloor.emplace();
     m_nua = nua_create(m_root,
                        &ReSipHandlerStackCallback::call,
                        this,
