@@ -329,6 +329,15 @@ private Q_SLOTS:
     void messageSummarySubscription()
     {
         QSignalSpy notify(m_notifier, &SipQtNotifier::incomingNotify);
+        // Made by a second account (the same user at the same PBX): its NOTIFY is that account's.
+        auto *second = new SipAccount;
+        second->setUserName(QStringLiteral("alice"));
+        second->setLocalAddress(QStringLiteral("127.0.0.1"));
+        m_settings->getAccountList().append(second);
+        const auto forget = qScopeGuard([&] {
+            m_settings->getAccountList().removeAll(second);
+            delete second;
+        });
         // The PBX's notifier, reached through the outbound proxy.
         const quint16 port = m_pbxPort;
         const QString mailbox = QStringLiteral("sip:alice-mailbox@127.0.0.1");
@@ -339,18 +348,22 @@ private Q_SLOTS:
         QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), port));
         QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("application"), 120), -3);
         QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("a/b/c"), 120), -3);
-        QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, type, 120), 0);
-        QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, type, 120), -3);
+        QCOMPARE(m_handler->sendSubscribe(1, mailbox, event, type, 120), 0);
+        QCOMPARE(m_handler->sendSubscribe(1, mailbox, event, type, 120), -3);
         QTRY_COMPARE_WITH_TIMEOUT(notify.size(), 1, kTimeout);
-        QCOMPARE(notify.first().at(0).toInt(), 0);
+        QCOMPARE(notify.first().at(0).toInt(), 1);
         QCOMPARE(notify.first().at(1).toString(), event);
         QVERIFY(notify.first().at(2).toString().startsWith(QLatin1String("sip:alice@")));
         QVERIFY(notify.first().at(3).toString().contains(QLatin1String("Voice-Message: 2/8 (0/2)")));
         QVERIFY(m_handler->getSupportedContentTypes(QStringLiteral("NOTIFY")).contains(type));
+        // Logged by type and length, never the counts.
+        QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QLatin1String("Body: (application/simple-message-summary, ")),
+                                 kTimeout);
+        QVERIFY(!logs().contains(QLatin1String("Voice-Message")));
 
         QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, QStringLiteral("presence")), -3);
         QCOMPARE(m_handler->sendUnSubscribe(0, QStringLiteral("sip:other@127.0.0.1"), event), -3);
-        QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, event), 0);
+        QCOMPARE(m_handler->sendUnSubscribe(1, mailbox, event), 0);
         QVERIFY(m_handler->getSubscriptions().isEmpty());
         QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, event), -3);
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
