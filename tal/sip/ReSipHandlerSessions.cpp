@@ -250,7 +250,7 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
         line->addSipSessionHandle(record);
         line->setCallInfo(record->callId, aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr), toAor);
     }
-    nua_respond(nh, SIP_100_TRYING, TAG_END());
+    // The stack has answered "100 Trying" itself.
     if (isAutomaticRingingEnabled())
         nua_respond(nh, SIP_180_RINGING, TAG_END());
     onOffer(record, line, sip);

@@ -97,6 +97,52 @@ private Q_SLOTS:
         QCOMPARE(m_lines.getNumberOfFreeLines(), 2);
     }
 
+    // An INVITE gets one "100 Trying", then the call is refused and the refusal acknowledged.
+    void oneTrying()
+    {
+        QSignalSpy invite(m_notifier, &SipQtNotifier::receivedInvite);
+        QUdpSocket pbx;
+        QVERIFY(pbx.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        const QByteArray from = "127.0.0.1:" + QByteArray::number(pbx.localPort());
+        const QByteArray common = "Via: SIP/2.0/UDP " + from + ";branch=z9hG4bKtrying1\r\nMax-Forwards: 70\r\n"
+            + "From: <sip:bob@" + from + ">;tag=b1\r\nCall-ID: trying-" + QByteArray::number(pbx.localPort()) + "\r\n";
+        const QByteArray target = "sip:alice@" + m_phone.toLatin1();
+        const QByteArray sdp = kOffer.toLatin1();
+        pbx.writeDatagram("INVITE " + target + " SIP/2.0\r\n" + common + "To: <" + target
+                              + ">\r\nCSeq: 1 INVITE\r\nContact: <sip:bob@" + from
+                              + ">\r\nContent-Type: application/sdp\r\nContent-Length: "
+                              + QByteArray::number(sdp.size()) + "\r\n\r\n" + sdp,
+                          QHostAddress(QStringLiteral("127.0.0.1")),
+                          quint16(m_handler->getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP)));
+        QTRY_COMPARE_WITH_TIMEOUT(invite.size(), 1, kTimeout);
+        QTest::qWait(1000);
+        MoIpLine *line = m_lines.getLine(invite.first().at(0).toInt());
+        QCOMPARE(m_handler->sendBusy(line, 486), 0);
+        int trying = 0;
+        QByteArray toWithTag;
+        QElapsedTimer t;
+        t.start();
+        while (toWithTag.isEmpty() && t.elapsed() < kTimeout) {
+            QTest::qWait(20);
+            while (pbx.hasPendingDatagrams()) {
+                const QByteArray d = pbx.receiveDatagram().data();
+                trying += d.startsWith("SIP/2.0 100 ");
+                if (d.startsWith("SIP/2.0 486 ")) {
+                    for (const QByteArray &h : d.split('\n')) {
+                        if (h.startsWith("To:"))
+                            toWithTag = h.trimmed();
+                    }
+                }
+            }
+        }
+        QVERIFY(!toWithTag.isEmpty());
+        pbx.writeDatagram("ACK " + target + " SIP/2.0\r\n" + common + toWithTag
+                              + "\r\nCSeq: 1 ACK\r\nContent-Length: 0\r\n\r\n",
+                          QHostAddress(QStringLiteral("127.0.0.1")),
+                          quint16(m_handler->getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP)));
+        QCOMPARE(trying, 1);
+    }
+
     void earlyMediaOnADirectCall()
     {
         QSignalSpy early(m_notifier, &SipQtNotifier::received183);
