@@ -25,6 +25,10 @@ constexpr char msgNoActiveCalls[] = "No active calls";
 constexpr char msgNoSuchQueue[] = "No such queue";
 constexpr char msgAuthFailed[] = "Error - Authentication failed";
 constexpr char msgUnknownCommand[] = "Unknown command";
+// Code 1 for commands that the window cannot carry out now.
+constexpr char msgNotConnected[] = "Not connected";
+constexpr char msgInvalidNumber[] = "Invalid number";
+constexpr char msgNotAvailable[] = "Not available";
 constexpr char errorElement[] = "error";
 constexpr char unknownUid[] = "unknown";
 
@@ -42,9 +46,10 @@ constexpr char logNoRequestTag[] = "Action Url doesn't start with the expected t
 constexpr char logQueueInfo[] = "Getting Info about Queue:";
 constexpr char logNotLoopback[] = "Refused connection from a non-loopback address:";
 constexpr char logOtherUser[] = "Refused connection of another user, uid:";
-constexpr char logTooManyConnections[] = "Refused connection: too many open connections";
+constexpr char logRefusedSince[] = "Refused connections since the last report:";
 constexpr char logOversized[] = "Closing connection: request larger than the limit, from";
 constexpr char logIdle[] = "Closing idle connection from";
+constexpr char logBytesInAll[] = "bytes in all";
 
 // Key and certificate of the installation.
 constexpr char keyGenerationFailed[] = "RSA key generation failed";

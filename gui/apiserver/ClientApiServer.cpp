@@ -7,6 +7,7 @@
 #include "ZctiLogger.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>
@@ -104,6 +105,18 @@ ClientApiServer::ClientApiServer(const QString &username,
     , m_username(username)
     , m_pwdMd5(QString::fromLatin1(QCryptographicHash::hash(password.toLatin1(), QCryptographicHash::Md5).toHex()))
 {
+    // One accepted socket may wait here while every place is taken; with it
+    // pending, the server stops accepting and later clients wait in the
+    // listen backlog instead of being reset.
+    setMaxPendingConnections(1);
+    m_waitingTimer = new QTimer(this);
+    m_waitingTimer->setInterval(200);
+    connect(m_waitingTimer, &QTimer::timeout, this, &ClientApiServer::evictIdle);
+    m_refusalTimer = new QTimer(this);
+    m_refusalTimer->setSingleShot(true);
+    m_refusalTimer->setInterval(1000);
+    connect(m_refusalTimer, &QTimer::timeout, this, &ClientApiServer::flushRefusals);
+
     connect(this, &SslServer::connectedClient, this, &ClientApiServer::handleClientConnection);
     const bool listening = listen();
     if (!QSslSocket::supportsSsl())
@@ -118,15 +131,18 @@ ClientApiServer::ClientApiServer(const QString &username,
 ClientApiServer::~ClientApiServer()
 {
     close();
+    flushRefusals();
+    while (hasPendingConnections())
+        delete nextPendingConnection();
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
         it.key()->disconnect(this);
         delete it.key();
     }
 }
 
-void ClientApiServer::setIdleTimeoutMs(int ms)
+void ClientApiServer::setRequestDeadlineMs(int ms)
 {
-    m_idleTimeoutMs = ms;
+    m_requestDeadlineMs = ms;
 }
 
 bool ClientApiServer::isCompleteRequest(const QByteArray &data)
@@ -170,64 +186,161 @@ QString ClientApiServer::maskedRequest(const QString &request)
     return out;
 }
 
+QString ClientApiServer::loggedRequest(const QString &request)
+{
+    const QString masked = maskedRequest(request);
+    const int shown = qMin(int(masked.size()), maxLoggedRequest);
+    QString out;
+    out.reserve(shown + 32);
+    for (int i = 0; i < shown; ++i) {
+        const ushort c = masked.at(i).unicode();
+        // Line breaks stay (a request is lines of text); nothing else that
+        // could move the cursor or fake a line of its own reaches the log.
+        if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xa0)))
+            out += QChar(c);
+        else
+            out += QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0'));
+    }
+    if (shown < masked.size())
+        out += QStringLiteral("... (%1 %2)").arg(request.toUtf8().size()).arg(QLatin1String(logBytesInAll));
+    return out;
+}
+
 void ClientApiServer::handleClientConnection()
 {
-    mainLog(TRWL::PRIO_INFO, sigConnection, logConnectionRequested);
     if (sender() != this) {
         mainLog(TRWL::PRIO_ERROR, sigConnection, logBadServer);
         return;
     }
-    auto *socket = qobject_cast<QSslSocket *>(nextPendingConnection());
-    if (!socket) {
-        mainLog(TRWL::PRIO_ERROR, sigConnection, logInvalidSocket);
-        return;
+    admitWaiting();
+}
+
+void ClientApiServer::admitWaiting()
+{
+    while (int(m_connections.size()) < maxConnections && hasPendingConnections()) {
+        auto *socket = qobject_cast<QSslSocket *>(nextPendingConnection());
+        if (!socket) {
+            mainLog(TRWL::PRIO_ERROR, sigConnection, logInvalidSocket);
+            continue;
+        }
+        if (acceptablePeer(socket))
+            admit(socket);
     }
-    const QString peer = socket->peerAddress().toString();
+    if (hasPendingConnections()) {
+        if (!m_waitingTimer->isActive())
+            m_waitingTimer->start();
+        evictIdle();
+    } else {
+        m_waitingTimer->stop();
+    }
+}
+
+bool ClientApiServer::acceptablePeer(QSslSocket *socket)
+{
     if (!socket->peerAddress().isLoopback()) {
-        mainLog(TRWL::PRIO_WARNING, sigConnection, QLatin1String(logNotLoopback) + QLatin1Char(' ') + peer);
+        noteRefusal(QLatin1String(logNotLoopback) + QLatin1Char(' ') + socket->peerAddress().toString());
         refuse(socket);
-        return;
+        return false;
     }
     // Loopback is open to every user of the machine: only our own may place calls.
     const std::optional<uint> uid = LocalPeerCredentials::peerUid(*socket);
     if (!uid || *uid != LocalPeerCredentials::currentUid()) {
-        mainLog(TRWL::PRIO_WARNING,
-                sigConnection,
-                QLatin1String(logOtherUser) + QLatin1Char(' ')
+        noteRefusal(QLatin1String(logOtherUser) + QLatin1Char(' ')
                     + (uid ? QString::number(*uid) : QLatin1String(unknownUid)));
         refuse(socket);
-        return;
+        return false;
     }
-    if (m_connections.size() >= maxConnections) {
-        mainLog(TRWL::PRIO_WARNING, sigConnection, logTooManyConnections);
-        refuse(socket);
-        return;
-    }
+    return true;
+}
 
+// The first refusal of a second is logged; the others are counted and
+// reported once that second is over, so a flood writes a line a second.
+void ClientApiServer::noteRefusal(const QString &line)
+{
+    if (m_refusalTimer->isActive()) {
+        ++m_unloggedRefusals;
+        return;
+    }
+    mainLog(TRWL::PRIO_WARNING, sigConnection, line);
+    m_refusalTimer->start();
+}
+
+void ClientApiServer::flushRefusals()
+{
+    if (m_unloggedRefusals == 0)
+        return;
+    mainLog(TRWL::PRIO_WARNING,
+            sigConnection,
+            QLatin1String(logRefusedSince) + QLatin1Char(' ') + QString::number(m_unloggedRefusals));
+    m_unloggedRefusals = 0;
+    m_refusalTimer->start();
+}
+
+void ClientApiServer::admit(QSslSocket *socket)
+{
+    mainLog(TRWL::PRIO_INFO, sigConnection, logConnectionRequested);
+    const QString peer = socket->peerAddress().toString();
     socket->setParent(this);
     socket->setReadBufferSize(maxRequestBytes);
     Connection &connection = m_connections[socket];
-    // From the handshake on: a client that stalls anywhere is dropped.
-    connection.idleTimer = new QTimer(socket);
-    connection.idleTimer->setSingleShot(true);
-    connection.idleTimer->setInterval(m_idleTimeoutMs);
-    connect(connection.idleTimer, &QTimer::timeout, this, [this, socket, peer] {
+    connection.opened.start();
+    // From the handshake on, the whole request has one deadline: a client
+    // that stalls, or trickles, is dropped.
+    connection.deadline = new QTimer(socket);
+    connection.deadline->setSingleShot(true);
+    connection.deadline->setInterval(m_requestDeadlineMs);
+    connect(connection.deadline, &QTimer::timeout, this, [this, socket, peer] {
         mainLog(TRWL::PRIO_WARNING, sigData, QLatin1String(logIdle) + QLatin1Char(' ') + peer);
         drop(socket);
     });
-    connection.idleTimer->start();
+    connection.deadline->start();
     connect(socket, &QIODevice::readyRead, this, &ClientApiServer::handleClientData, Qt::QueuedConnection);
     connect(socket,
             &QAbstractSocket::disconnected,
             this,
             &ClientApiServer::handleClientDisconnection,
             Qt::QueuedConnection);
+    // It may have waited: what came meanwhile, or its end, is handled now.
+    QTimer::singleShot(0, this, [this, guarded = QPointer<QSslSocket>(socket)] {
+        if (!guarded || !m_connections.contains(guarded))
+            return;
+        if (guarded->state() != QAbstractSocket::ConnectedState)
+            drop(guarded);
+        else if (guarded->bytesAvailable() > 0)
+            handleData(guarded);
+    });
+}
+
+void ClientApiServer::evictIdle()
+{
+    while (hasPendingConnections() && int(m_connections.size()) >= maxConnections) {
+        QSslSocket *oldest = nullptr;
+        qint64 oldestAge = busyIdleMs - 1;
+        for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+            const qint64 age = it.value().opened.elapsed();
+            if (!it.value().answered && age > oldestAge) {
+                oldest = it.key();
+                oldestAge = age;
+            }
+        }
+        if (!oldest)
+            return;
+        mainLog(TRWL::PRIO_WARNING,
+                sigData,
+                QLatin1String(logIdle) + QLatin1Char(' ') + oldest->peerAddress().toString());
+        drop(oldest);
+    }
 }
 
 void ClientApiServer::handleClientData()
 {
+    handleData(static_cast<QSslSocket *>(sender()));
+}
+
+void ClientApiServer::handleData(QSslSocket *sent)
+{
     // Queued: the sender may be gone, so it is only looked up, never used blind.
-    const auto it = m_connections.find(static_cast<QSslSocket *>(sender()));
+    const auto it = m_connections.find(sent);
     if (it == m_connections.end()) {
         mainLog(TRWL::PRIO_WARNING, sigData, logNullSocket);
         return;
@@ -237,7 +350,6 @@ void ClientApiServer::handleClientData()
     const QByteArray bytes = socket->readAll();
     if (connection.answered || bytes.isEmpty())
         return;
-    connection.idleTimer->start();
     connection.data += bytes;
     const QString peer = socket->peerAddress().toString();
     if (connection.data.size() > maxRequestBytes) {
@@ -262,7 +374,7 @@ QByteArray ClientApiServer::answer(const QString &request, const QString &peer)
 {
     mainLog(TRWL::PRIO_DETAIL,
             sigData,
-            QLatin1String(logRequestFrom) + QLatin1Char(' ') + peer + QLatin1String(":\n") + maskedRequest(request));
+            QLatin1String(logRequestFrom) + QLatin1Char(' ') + peer + QLatin1String(":\n") + loggedRequest(request));
     if (!request.startsWith(QLatin1String("POST"))) {
         mainLog(TRWL::PRIO_WARNING, sigData, logNotPost);
         return QByteArray(replyNotFound);
@@ -298,8 +410,11 @@ QByteArray ClientApiServer::runCommand(const QString &document, QString element)
     };
 
     if (command("click2call")) {
-        emit sigMakeCallRequested(value(content, "number_to_call"));
-        return success("click2call");
+        const QString number = value(content, "number_to_call");
+        const QByteArray refused = passedOn("click2call", QStringLiteral("click2call"), number);
+        if (refused.isEmpty())
+            emit sigMakeCallRequested(number);
+        return refused.isEmpty() ? success("click2call") : refused;
     }
     if (command("pauseQueues")) {
         emit sigQueuesPauseRequested(flag(content, "paused"));
@@ -314,8 +429,10 @@ QByteArray ClientApiServer::runCommand(const QString &document, QString element)
         return success("hangupcall");
     }
     if (command("triggerRecCall")) {
-        emit sigTriggerRecCallRequested();
-        return success("triggerRecCall");
+        const QByteArray refused = passedOn("triggerRecCall", QStringLiteral("triggerRecCall"), QString());
+        if (refused.isEmpty())
+            emit sigTriggerRecCallRequested();
+        return refused.isEmpty() ? success("triggerRecCall") : refused;
     }
     if (command("transfercall")) {
         emit sigBlindTransferCallRequested(value(content, "xferTo"));
@@ -359,6 +476,16 @@ QByteArray ClientApiServer::runCommand(const QString &document, QString element)
     return reply(QLatin1String(errorElement), CodeUnknownCommand, msgUnknownCommand);
 }
 
+QByteArray ClientApiServer::passedOn(const char *name, const QString &command, const QString &argument)
+{
+    QString refusal;
+    emit sigCheckCommand(command, argument, refusal);
+    if (refusal.isEmpty())
+        return QByteArray();
+    const QByteArray message = refusal.toUtf8();
+    return reply(QLatin1String(name), CodeNoData, message.constData());
+}
+
 void ClientApiServer::handleClientDisconnection()
 {
     const auto it = m_connections.find(static_cast<QSslSocket *>(sender()));
@@ -381,7 +508,9 @@ void ClientApiServer::drop(QSslSocket *socket)
     const auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return;
-    it.value().idleTimer->stop();
+    it.value().deadline->stop();
     m_connections.erase(it);
     refuse(socket);
+    if (hasPendingConnections())
+        QMetaObject::invokeMethod(this, &ClientApiServer::admitWaiting, Qt::QueuedConnection);
 }

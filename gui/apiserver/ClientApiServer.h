@@ -5,6 +5,7 @@
 #include "ZctiCallDetails.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
@@ -19,16 +20,22 @@ class ClientApiServer : public SslServer
 {
     Q_OBJECT
 public:
-    // Bounds of one connection.
+    // Bounds of one connection: a whole request must arrive within the
+    // deadline, however slowly its bytes come.
     static constexpr int maxRequestBytes = 64 * 1024;
-    static constexpr int defaultIdleTimeoutMs = 10000;
+    static constexpr int defaultRequestDeadlineMs = 5000;
     static constexpr int maxConnections = 16;
+    // While others wait for a place, a connection that has not sent a whole
+    // request within this time gives its place up.
+    static constexpr int busyIdleMs = 2000;
+    // Request texts are logged up to this many characters.
+    static constexpr int maxLoggedRequest = 300;
 
     ClientApiServer(const QString &username, const QString &password, const MvServerConfig &config, QObject *parent);
     ~ClientApiServer() override;
 
-    // For connections accepted from now on.
-    void setIdleTimeoutMs(int ms);
+    // For connections let in from now on.
+    void setRequestDeadlineMs(int ms);
     int openConnections() const
     {
         return int(m_connections.size());
@@ -40,8 +47,14 @@ public:
     static bool isCompleteRequest(const QByteArray &data);
     // The request as it may be logged: no password hash.
     static QString maskedRequest(const QString &request);
+    // What the log shows of a request: masked, control characters escaped,
+    // cut to maxLoggedRequest characters.
+    static QString loggedRequest(const QString &request);
 
 signals:
+    // Asked before a command's reply is built (direct connection): a slot that
+    // knows the command cannot be carried out now sets the reply's message.
+    void sigCheckCommand(QString command, QString argument, QString &refusal);
     void sigHangupCallRequested();
     void sigTriggerRecCallRequested();
     void sigMakeCallRequested(QString number);
@@ -60,19 +73,35 @@ private slots:
 private:
     struct Connection {
         QByteArray data;
-        QTimer *idleTimer = nullptr;
+        QTimer *deadline = nullptr;
+        QElapsedTimer opened;
         bool answered = false;
     };
 
+    void handleData(QSslSocket *socket);
     // The reply to one whole request; emits the command's signal.
     QByteArray answer(const QString &request, const QString &peer);
     QByteArray runCommand(const QString &document, QString element);
+    // Code 0, or code 1 with the window's reason when it cannot run the command.
+    QByteArray passedOn(const char *name, const QString &command, const QString &argument);
     bool authenticated(const QString &document) const;
+    // Lets waiting connections in while there is room; the rest stay in the
+    // listen backlog.
+    void admitWaiting();
+    void admit(QSslSocket *socket);
+    bool acceptablePeer(QSslSocket *socket);
+    void noteRefusal(const QString &line);
+    void flushRefusals();
+    // Frees a place held by a connection that has sent no whole request.
+    void evictIdle();
     void refuse(QSslSocket *socket);
     void drop(QSslSocket *socket);
 
     QString m_username;
     QString m_pwdMd5;
-    int m_idleTimeoutMs = defaultIdleTimeoutMs;
+    int m_requestDeadlineMs = defaultRequestDeadlineMs;
     QHash<QSslSocket *, Connection> m_connections;
+    QTimer *m_waitingTimer = nullptr;
+    QTimer *m_refusalTimer = nullptr;
+    int m_unloggedRefusals = 0;
 };

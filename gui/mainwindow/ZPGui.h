@@ -406,6 +406,7 @@ public slots:
     void onIdentitiesReceived(const IdentityList &identities);
     void onMailboxStatusChanged(const MailboxStatus &status);
     void onVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid, const QString &filePath);
+    void onVoicemailDownloadFailed(const QString &messageId, const QString &messageUuid);
     void onRebrandingDownloadCompleted(const QString &filePath);
     void refreshRebrandingPackAfterAWhile();
     void onPApiAuthorized(bool authorized);
@@ -653,6 +654,8 @@ private:
     // What the GUI thread knows of the session, without waiting on the library thread.
     bool isCtiConnected() const;
     void initClientApiServer();
+    // Asked by the local API before it answers: why the command cannot run now.
+    void checkApiCommand(const QString &command, const QString &argument, QString &refusal);
     void initSupervisorPanel();
     void updateQCallsCount();
     void checkGlobalPauseState();

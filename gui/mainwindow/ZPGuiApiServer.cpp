@@ -1,7 +1,10 @@
 #include "ZPGui.h"
 
 #include "ApiServerIdentity.h"
+#include "ApiServerTexts.h"
 #include "ClientApiServer.h"
+#include "LinkoraEnums.h"
+#include "PhoneApi.h"
 #include "Tracewell.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
@@ -14,6 +17,7 @@ const char sigInit[] = "ZPGui::initClientApiServer";
 const char apiLoggerName[] = "APISERVER";
 const char apiLogFile[] = "apiServerLog.txt";
 const char logIdentityFailed[] = "Cannot make the local API server's certificate:";
+const char logApiRecordRefused[] = "The desk phone refused to record the call asked for by the local API";
 
 } // namespace
 
@@ -52,11 +56,22 @@ void ZPGui::initClientApiServer()
             this,
             &ZPGui::hangupActiveCall,
             Qt::QueuedConnection);
-    connect(m_apiServer,
-            &ClientApiServer::sigTriggerRecCallRequested,
-            this,
-            &ZPGui::triggerRecActiveCall,
-            Qt::QueuedConnection);
+    connect(m_apiServer, &ClientApiServer::sigCheckCommand, this, &ZPGui::checkApiCommand, Qt::DirectConnection);
+    connect(
+        m_apiServer,
+        &ClientApiServer::sigTriggerRecCallRequested,
+        this,
+        [this] {
+            // Nobody at the window asked for it: a late refusal is logged, not
+            // put in front of the user.
+            if (m_appMode == 1 && m_phoneApi && m_currentCallLine != -1) {
+                if (!m_phoneApi->recordCall(m_currentCallLine) && logger)
+                    *logger << TRWL::PRIO_WARNING << sigInit << logApiRecordRefused << TRWL::endl;
+                return;
+            }
+            triggerRecActiveCall();
+        },
+        Qt::QueuedConnection);
     connect(
         m_apiServer,
         &ClientApiServer::sigMakeCallRequested,
@@ -97,4 +112,31 @@ void ZPGui::initClientApiServer()
             &ZPGui::getActiveCallInfo,
             Qt::DirectConnection);
     connect(m_apiServer, &ClientApiServer::sigGetQueuedCallInfo, this, &ZPGui::getQueueInfo, Qt::DirectConnection);
+}
+
+void ZPGui::checkApiCommand(const QString &command, const QString &argument, QString &refusal)
+{
+    if (command == QLatin1String("click2call")) {
+        // The number as startCall dials it.
+        QString number = argument;
+        number.replace(QLatin1Char('+'), QLatin1String("00"));
+        number.remove(QLatin1Char(' '));
+        if (number.isEmpty())
+            refusal = QLatin1String(ApiServerTexts::msgInvalidNumber);
+        else if (m_appMode == 2 ? !m_zpEngine : !isCtiConnected())
+            refusal = QLatin1String(ApiServerTexts::msgNotConnected);
+        else if ((m_appMode == 2 || (m_appMode == 1 && m_phoneApi)) && m_utransferline != -1)
+            refusal = QLatin1String(ApiServerTexts::msgNotAvailable);
+        return;
+    }
+    if (command == QLatin1String("triggerRecCall")) {
+        if (m_currentCallLine == -1)
+            refusal = QLatin1String(ApiServerTexts::msgNoActiveCalls);
+        else if (m_appMode == 1 && (!m_phoneApi || m_servicesCodes.value(LINKORA::SDC_RECORDING).isEmpty()))
+            refusal = QLatin1String(ApiServerTexts::msgNotAvailable);
+        else if (m_appMode == 2 && !m_zpEngine)
+            refusal = QLatin1String(ApiServerTexts::msgNotAvailable);
+        else if (m_appMode != 1 && m_appMode != 2)
+            refusal = QLatin1String(ApiServerTexts::msgNotAvailable);
+    }
 }

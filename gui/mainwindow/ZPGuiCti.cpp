@@ -101,6 +101,7 @@ const SessionRow sessionRows[] = {
     {SIGNAL(sigMailboxStatusChanged(MailboxStatus)), SLOT(onMailboxStatusChanged(MailboxStatus))},
     {SIGNAL(sigVoicemailDownloadCompleted(QString, QString, QString)),
      SLOT(onVoicemailDownloadCompleted(QString, QString, QString))},
+    {SIGNAL(sigVoicemailDownloadFailed(QString, QString)), SLOT(onVoicemailDownloadFailed(QString, QString))},
     {SIGNAL(sigPhoneApiAutorized(bool)), SLOT(onPApiAuthorized(bool))},
     {SIGNAL(sigSmsSent(QString)), SLOT(onSmsSent(QString))},
     {SIGNAL(sigSmsSendFailed(QString, QString)), SLOT(onSmsSendFailed(QString, QString))},

@@ -83,3 +83,9 @@ void ZPGui::onVoicemailDownloadCompleted(const QString &, const QString &message
     if (m_zctic)
         m_zctic->getVoicemail(LINKORA::VM_FLAG_ALL);
 }
+
+void ZPGui::onVoicemailDownloadFailed(const QString &, const QString &messageUuid)
+{
+    if (wdgVoicemailLine *row = voicemailRows.value(messageUuid))
+        row->onVoiceMailDownloadFailed();
+}

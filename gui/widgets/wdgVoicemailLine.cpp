@@ -33,7 +33,7 @@ wdgVoicemailLine::wdgVoicemailLine(const VoicemailMessage &msg, Linkora *cti, QW
         : message.isUrgent             ? QLatin1String(markUrgent)
                                        : QString();
     ui.senderLabel->setText(QLatin1String(senderLabel).arg(sender, mark));
-    ui.dateOfArrivalLabel->setText(message.date.toLocalTime().toString(QLatin1String(dateFormat)));
+    ui.dateOfArrivalLabel->setText(arrivalText());
     ui.lengthLabel->setText(GuiUtils::secondToMinSecString(message.duration));
 
     player = new QMediaPlayer(this);
@@ -77,8 +77,29 @@ void wdgVoicemailLine::startDownload()
         showCritical(tr(errorTitle), tr(downloadErrorText));
         return;
     }
+    showArrival();
     if (linkora)
         linkora->downloadVoicemailMessage(message.id, message.msgId, tempDir.path());
+}
+
+void wdgVoicemailLine::onVoiceMailDownloadFailed()
+{
+    const QString text = tr(downloadFailedText);
+    ui.dateOfArrivalLabel->setText(text);
+    ui.dateOfArrivalLabel->setStyleSheet(QLatin1String(failedStyleSheet));
+    ui.dateOfArrivalLabel->setToolTip(arrivalText());
+}
+
+QString wdgVoicemailLine::arrivalText() const
+{
+    return message.date.toLocalTime().toString(QLatin1String(dateFormat));
+}
+
+void wdgVoicemailLine::showArrival()
+{
+    ui.dateOfArrivalLabel->setText(arrivalText());
+    ui.dateOfArrivalLabel->setStyleSheet(QString());
+    ui.dateOfArrivalLabel->setToolTip(QString());
 }
 
 void wdgVoicemailLine::deleteMessage()

@@ -24,6 +24,7 @@ public:
     static constexpr auto &unknownSender = VoicemailLineTexts::unknownSender;
     static constexpr auto &errorTitle = VoicemailLineTexts::errorTitle;
     static constexpr auto &downloadErrorText = VoicemailLineTexts::downloadErrorText;
+    static constexpr auto &downloadFailedText = VoicemailLineTexts::downloadFailedText;
 
     wdgVoicemailLine(const VoicemailMessage &message, Linkora *linkora, QWidget *parent = nullptr);
     ~wdgVoicemailLine() override;
@@ -41,6 +42,8 @@ public slots:
     void startDownload();
     void deleteMessage();
     void onVoiceMailDownloaded(const QString &filePath);
+    // The row says so, and the button stays for another try.
+    void onVoiceMailDownloadFailed();
     void onPositionChanged(qint64 positionMs);
     void onDurationChanged(qint64 durationMs);
     void onAudioAvabilityChanged(bool available);
@@ -57,6 +60,8 @@ protected:
 
 private:
     void askForList();
+    QString arrivalText() const;
+    void showArrival();
 
     Ui::wdgVoicemailLine ui;
     VoicemailMessage message;

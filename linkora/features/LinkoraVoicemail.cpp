@@ -97,6 +97,7 @@ bool Linkora::downloadVoicemailMessage(const QString &id, const QString &uuid, c
     downloader->messageUuid = uuid;
     downloader->outputDirectory = directory;
     connect(downloader, &ZctisDownloader::sigFinished, this, &Linkora::onVoicemailDownloadCompleted);
+    connect(downloader, &ZctisDownloader::sigError, this, &Linkora::onVoicemailDownloadFailed);
     queueDownload(downloader);
     return true;
 }
@@ -151,6 +152,14 @@ void Linkora::onVoicemailDownloadCompleted()
     if (!downloader)
         return;
     emit sigVoicemailDownloadCompleted(downloader->messageId, downloader->messageUuid, downloader->outputFilePath());
+}
+
+void Linkora::onVoicemailDownloadFailed()
+{
+    auto *downloader = qobject_cast<VoicemailDownloader *>(sender());
+    if (!downloader)
+        return;
+    emit sigVoicemailDownloadFailed(downloader->messageId, downloader->messageUuid);
 }
 
 void Linkora::onRebrandingDownloadCompleted()

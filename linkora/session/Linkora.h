@@ -390,6 +390,9 @@ signals:
     // The answer to sendSms, after the specified signals.
     void sigSmsSent(const QString &recipient);
     void sigSmsSendFailed(const QString &recipient, const QString &reason);
+    // A voicemail download that ended without its file (refused, cut, wrong
+    // digest). Last, so the signals before it keep their places.
+    void sigVoicemailDownloadFailed(const QString &messageId, const QString &messageUuid);
 
 protected slots:
     // Library thread only: they do not move themselves there.
@@ -431,6 +434,7 @@ protected slots:
 private slots:
     // Ends of the downloads.
     void onVoicemailDownloadCompleted();
+    void onVoicemailDownloadFailed();
     void onRebrandingDownloadCompleted();
     void destroyDownloader();
 

@@ -271,6 +271,9 @@ int MoIpLine::bindFlowCodec(const NetMediaFlowInfo &info,
         return -21;
     }
     session->setTimestampClockRate(unsigned(params.clockRate > 0 ? params.clockRate : 8000));
+    // The codec's own copy holds what it chose from the negotiated parameters (iLBC: the packet
+    // time of its frame length), so the devices' buffers fit its frames.
+    params = codec->params;
     int r = reader->bindCodec(codec, &params, 0);
     if (r != 0) {
         log(10, QLatin1String(T::bindNartFailed) + QString::number(r));

@@ -180,6 +180,16 @@ ReSdpNegotiator::negotiateSdp(const SdpSession &offered, const SdpSession &answe
             params.payloadType = match.payloadType;
             params.name = match.name;
             params.notAudio = ans.name == QLatin1String("audio") ? 0 : 1;
+            // Format parameters of both sides, the answer's winning: a peer's iLBC "mode" says
+            // which frame length it takes.
+            for (const SdpCodec &ours : off.codecs) {
+                if (ours.matches(match)) {
+                    params.fmtpParams = ours.formatParameters;
+                    break;
+                }
+            }
+            for (auto it = match.formatParameters.cbegin(); it != match.formatParameters.cend(); ++it)
+                params.fmtpParams.insert(it.key(), it.value());
             flow.codecs.append(params);
         }
         result.append(flow);

@@ -35,6 +35,17 @@ QString directionOf(const QByteArray &line)
     }
     return QString();
 }
+// The name=value pairs of an fmtp line's parameters ("mode=20", "a=1; b=2"); others are left out.
+QMap<QString, QString> formatParametersOf(const char *fmtp)
+{
+    QMap<QString, QString> out;
+    for (const QString &pair : text(fmtp).split(QLatin1Char(';'))) {
+        const int equals = pair.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            out.insert(pair.left(equals).trimmed(), pair.mid(equals + 1).trimmed());
+    }
+    return out;
+}
 } // namespace
 
 bool SdpCodec::matches(const SdpCodec &other) const
@@ -110,6 +121,7 @@ SdpSession SdpSession::parse(const QByteArray &bytes)
             c.rate = int(rm->rm_rate);
             c.payloadType = int(rm->rm_pt);
             c.parameters = text(rm->rm_params);
+            c.formatParameters = formatParametersOf(rm->rm_fmtp);
             medium.codecs.append(c);
         }
         s.m_media.append(medium);

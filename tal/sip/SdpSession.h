@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QVector>
 
@@ -11,6 +12,7 @@ struct SdpCodec {
     int rate = 0;
     int payloadType = -1;
     QString parameters; // encoding parameters (channels), empty when absent
+    QMap<QString, QString> formatParameters; // the "a=fmtp" line's name=value pairs
 
     // Same encoding: names without regard to case, rates and channel counts (absent is one).
     bool matches(const SdpCodec &other) const;

@@ -67,6 +67,7 @@ public:
     QStringList calls;
     ZctiCallDetails current; // lineId -1: no current call
     QueueStatus queue; // the one queue the panel knows
+    QString refusal; // what the window says of every command it is asked about
 
     void connectTo(ClientApiServer *server)
     {
@@ -103,9 +104,14 @@ public:
                 &Receiver::getActiveCallInfo,
                 Qt::DirectConnection);
         connect(server, &ClientApiServer::sigGetQueuedCallInfo, this, &Receiver::getQueueInfo, Qt::DirectConnection);
+        connect(server, &ClientApiServer::sigCheckCommand, this, &Receiver::checkCommand, Qt::DirectConnection);
     }
 
 public slots:
+    void checkCommand(const QString &, const QString &, QString &reason)
+    {
+        reason = refusal;
+    }
     void hangupActiveCall()
     {
         calls << QStringLiteral("hangup");
@@ -287,8 +293,13 @@ private slots:
     void idleClientIsDropped_data();
     void idleClientIsDropped();
     void oversizedRequestIsRefused();
-    void connectionsAreCapped();
+    void waitingClientIsServed();
+    void parallelRequestsAreAllAnswered();
+    void tricklersDoNotLockOthersOut();
     void otherUserIsRefused();
+    void requestIsLoggedEscapedAndCut();
+    void refusedCommands_data();
+    void refusedCommands();
     void logsCarryNoPassword();
     void identity_data();
     void identity();
@@ -338,7 +349,8 @@ void TestClientApiServer::init()
     m_receiver.calls.clear();
     m_receiver.current = ZctiCallDetails();
     m_receiver.queue = QueueStatus();
-    m_server->setIdleTimeoutMs(ClientApiServer::defaultIdleTimeoutMs);
+    m_receiver.refusal.clear();
+    m_server->setRequestDeadlineMs(ClientApiServer::defaultRequestDeadlineMs);
 }
 
 void TestClientApiServer::replies_data()
@@ -552,26 +564,41 @@ void TestClientApiServer::idleClientIsDropped_data()
 {
     QTest::addColumn<bool>("handshake");
     QTest::addColumn<QByteArray>("sent");
-    QTest::newRow("no handshake") << false << QByteArray();
-    QTest::newRow("nothing after the handshake") << true << QByteArray();
+    QTest::addColumn<bool>("trickle");
+    QTest::newRow("no handshake") << false << QByteArray() << false;
+    QTest::newRow("nothing after the handshake") << true << QByteArray() << false;
     QTest::newRow("half a request")
-        << true << QByteArray("POST / HTTP/1.1\r\n\r\n<zpbx_request><username>u</username><pwd_md5>0123abcd");
+        << true << QByteArray("POST / HTTP/1.1\r\n\r\n<zpbx_request><username>u</username><pwd_md5>0123abcd") << false;
+    // Bytes keep coming, but the request never ends within its deadline.
+    QTest::newRow("trickling") << true << QByteArray("POST / HTTP/1.1\r\n\r\n<zpbx_request><username>u") << true;
 }
 
 void TestClientApiServer::idleClientIsDropped()
 {
     QFETCH(bool, handshake);
     QFETCH(QByteArray, sent);
-    m_server->setIdleTimeoutMs(300);
+    QFETCH(bool, trickle);
+    m_server->setRequestDeadlineMs(300);
     const int before = logCount(QLatin1String(ApiServerTexts::logIdle));
     QElapsedTimer clock;
     clock.start();
     if (handshake) {
         Client client(m_ca);
         QVERIFY(client.connectTo(port()));
-        if (!sent.isEmpty())
+        QTimer trickler;
+        int next = 0;
+        if (trickle) {
+            QObject::connect(&trickler, &QTimer::timeout, [&] {
+                if (next < sent.size())
+                    client.socket.write(sent.mid(next++, 1));
+            });
+            trickler.start(40);
+        } else if (!sent.isEmpty()) {
             QVERIFY(client.send(sent));
+        }
         QVERIFY(client.waitClosed());
+        if (trickle)
+            QVERIFY2(next < sent.size(), "the whole text went out before the deadline");
         QVERIFY(client.received.isEmpty());
     } else {
         QTcpSocket plain;
@@ -614,7 +641,7 @@ void TestClientApiServer::oversizedRequestIsRefused()
     QCOMPARE(exchange({post(document("<hangupcall>1</hangupcall>"))}), reply("hangupcall", kSuccess));
 }
 
-void TestClientApiServer::connectionsAreCapped()
+void TestClientApiServer::waitingClientIsServed()
 {
     std::vector<std::unique_ptr<Client>> open;
     for (int i = 0; i < ClientApiServer::maxConnections; ++i) {
@@ -623,19 +650,91 @@ void TestClientApiServer::connectionsAreCapped()
     }
     QTRY_COMPARE(m_server->openConnections(), ClientApiServer::maxConnections);
 
-    const int before = logCount(QLatin1String(ApiServerTexts::logTooManyConnections));
-    Client refused(m_ca);
-    refused.socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port());
-    QVERIFY(refused.waitClosed());
-    QVERIFY(!refused.socket.isEncrypted());
-    QCOMPARE(logCount(QLatin1String(ApiServerTexts::logTooManyConnections)), before + 1);
+    // Past the limit a client waits; it is neither reset nor refused.
+    const int idleBefore = logCount(QLatin1String(ApiServerTexts::logIdle));
+    QElapsedTimer clock;
+    clock.start();
+    Client waiting(m_ca);
+    waiting.socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port());
+    QVERIFY(waiting.socket.waitForConnected(5000));
+    waiting.socket.write(post(document("<hangupcall>1</hangupcall>")));
+    QTest::qWait(300);
+    QVERIFY(waiting.received.isEmpty());
+    QCOMPARE(waiting.socket.state(), QAbstractSocket::ConnectedState);
 
-    // One that was let in is still served, and its place frees another.
-    QVERIFY(open.front()->send(post(document("<hangupcall>1</hangupcall>"))));
+    // One that was let in is still served, and its place goes to the one waiting.
+    QVERIFY(open.front()->send(post(document("<triggerRecCall>1</triggerRecCall>"))));
     QVERIFY(open.front()->waitClosed());
-    QCOMPARE(open.front()->received, reply("hangupcall", kSuccess));
-    QTRY_COMPARE(m_server->openConnections(), ClientApiServer::maxConnections - 1);
-    QCOMPARE(exchange({post(document("<triggerRecCall>1</triggerRecCall>"))}), reply("triggerRecCall", kSuccess));
+    QCOMPARE(open.front()->received, reply("triggerRecCall", kSuccess));
+    QVERIFY(waiting.waitClosed());
+    QCOMPARE(waiting.received, reply("hangupcall", kSuccess));
+    QVERIFY2(clock.elapsed() < ClientApiServer::busyIdleMs, "served only once an idle client was dropped");
+    QCOMPARE(logCount(QLatin1String(ApiServerTexts::logIdle)), idleBefore);
+
+    // With every place idle, one more waits no longer than the idle grace.
+    for (int i = 0; i < 2; ++i) {
+        open.push_back(std::make_unique<Client>(m_ca));
+        QVERIFY(open.back()->connectTo(port()));
+    }
+    QTRY_COMPARE(m_server->openConnections(), ClientApiServer::maxConnections);
+    clock.restart();
+    QCOMPARE(exchange({post(document("<setDND>1</setDND>"))}), reply("username", kSuccess));
+    QVERIFY(clock.elapsed() < ClientApiServer::busyIdleMs + 1500);
+    QVERIFY(logCount(QLatin1String(ApiServerTexts::logIdle)) > idleBefore);
+}
+
+void TestClientApiServer::parallelRequestsAreAllAnswered()
+{
+    constexpr int clients = 50;
+    std::vector<std::unique_ptr<Client>> all;
+    const QByteArray request = post(document("<hangupcall>1</hangupcall>"));
+    for (int i = 0; i < clients; ++i) {
+        all.push_back(std::make_unique<Client>(m_ca));
+        Client *client = all.back().get();
+        QObject::connect(&client->socket, &QSslSocket::encrypted, [client, request] {
+            client->socket.write(request);
+        });
+        client->socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port());
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return std::all_of(all.begin(), all.end(), [](const std::unique_ptr<Client> &c) {
+                return c->socket.state() == QAbstractSocket::UnconnectedState;
+            });
+        },
+        20000));
+    int answered = 0;
+    for (const auto &client : all)
+        answered += client->received == reply("hangupcall", kSuccess) ? 1 : 0;
+    QCOMPARE(answered, clients);
+    QTRY_COMPARE(m_receiver.calls.size(), clients);
+}
+
+void TestClientApiServer::tricklersDoNotLockOthersOut()
+{
+    // Every place taken by a client that sends one byte now and then.
+    std::vector<std::unique_ptr<Client>> tricklers;
+    for (int i = 0; i < ClientApiServer::maxConnections; ++i) {
+        tricklers.push_back(std::make_unique<Client>(m_ca));
+        QVERIFY(tricklers.back()->connectTo(port()));
+    }
+    const QByteArray slow = "POST / HTTP/1.1\r\n\r\n<zpbx_request><username>201@tenant.example";
+    int sent = 0;
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (const auto &client : tricklers) {
+            if (client->socket.state() == QAbstractSocket::ConnectedState)
+                client->socket.write(slow.mid(sent % slow.size(), 1));
+        }
+        ++sent;
+    });
+    trickle.start(300);
+    QTest::qWait(ClientApiServer::busyIdleMs + 200);
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(exchange({post(document("<hangupcall>1</hangupcall>"))}), reply("hangupcall", kSuccess));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestClientApiServer::otherUserIsRefused()
@@ -646,12 +745,15 @@ void TestClientApiServer::otherUserIsRefused()
     if (setpriv.isEmpty())
         QSKIP("setpriv is missing");
 
+    QTest::qWait(1100); // no refusal of an earlier test still being counted
     const int before = logCount(QLatin1String(ApiServerTexts::logOtherUser) + QLatin1String(" 4242"));
-    // A client of a throw-away uid: it prints whatever comes back. The refusal
+    const int countedBefore = logCount(QLatin1String(ApiServerTexts::logRefusedSince));
+    const int requestedBefore = logCount(QLatin1String(ApiServerTexts::logConnectionRequested));
+    // Clients of a throw-away uid: each prints whatever comes back. The refusal
     // may come before its write, and a reset connection must not end the script.
     const QString script = QStringLiteral(
-        "trap '' PIPE; exec 3<>/dev/tcp/127.0.0.1/$0 || exit 9; echo connected; "
-        "printf 'POST / HTTP/1.1\\r\\n\\r\\n%s' \"$1\" >&3; cat <&3; echo end");
+        "trap '' PIPE; for i in $(seq 20); do exec 3<>/dev/tcp/127.0.0.1/$0 || exit 9; echo connected; "
+        "printf 'POST / HTTP/1.1\\r\\n\\r\\n%s' \"$1\" >&3; cat <&3; exec 3<&-; done; echo end");
     const Run run = runTool(setpriv,
                             {QStringLiteral("--reuid=4242"),
                              QStringLiteral("--regid=4242"),
@@ -663,11 +765,70 @@ void TestClientApiServer::otherUserIsRefused()
                              QString::fromLatin1(document("<hangupcall>1</hangupcall>"))},
                             {});
     QVERIFY2(run.finished, run.err.constData());
-    QCOMPARE(run.out, QByteArray("connected\nend\n"));
+    QCOMPARE(run.out, QByteArray("connected\n").repeated(20) + "end\n");
+    // Twenty refusals: the first logged, the rest counted in one line a second.
     QCOMPARE(logCount(QLatin1String(ApiServerTexts::logOtherUser) + QLatin1String(" 4242")), before + 1);
+    QTRY_VERIFY(logCount(QLatin1String(ApiServerTexts::logRefusedSince)) > countedBefore);
+    int counted = 0;
+    for (const QString &line : m_log->texts()) {
+        const int at = line.indexOf(QLatin1String(ApiServerTexts::logRefusedSince));
+        if (at >= 0)
+            counted += line.mid(at + int(qstrlen(ApiServerTexts::logRefusedSince))).trimmed().toInt();
+    }
+    QVERIFY(counted >= 19);
+    QVERIFY(logCount(QLatin1String(ApiServerTexts::logOtherUser))
+                + logCount(QLatin1String(ApiServerTexts::logRefusedSince))
+            <= before + 1 + countedBefore + 3);
+    QCOMPARE(logCount(QLatin1String(ApiServerTexts::logConnectionRequested)), requestedBefore);
     QTest::qWait(50);
     QVERIFY(m_receiver.calls.isEmpty());
     QCOMPARE(m_server->openConnections(), 0);
+}
+
+void TestClientApiServer::requestIsLoggedEscapedAndCut()
+{
+    const QByteArray binary = QByteArray("\x1b[2J\x07\x01\x7f", 7) + QByteArray(2000, 'A');
+    const QByteArray request = post(binary + document("<hangupcall>1</hangupcall>"));
+    QCOMPARE(exchange({request}), reply("hangupcall", kSuccess));
+    QString line;
+    for (const QString &text : m_log->texts()) {
+        if (text.contains(QLatin1String(ApiServerTexts::logRequestFrom)))
+            line = text;
+    }
+    QVERIFY(line.contains(QLatin1String("\\x1b[2J\\x07\\x01\\x7f")));
+    for (const QChar c : line)
+        QVERIFY2(c.unicode() >= 0x20 || c == QLatin1Char('\n') || c == QLatin1Char('\t'), qPrintable(line));
+    QVERIFY2(line.size() < ClientApiServer::maxLoggedRequest + 200, qPrintable(QString::number(line.size())));
+    QVERIFY(line.contains(QString::number(request.size()) + QLatin1Char(' ')
+                          + QLatin1String(ApiServerTexts::logBytesInAll)));
+}
+
+void TestClientApiServer::refusedCommands_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("click-to-call, accepted")
+        << QByteArray("<click2call><number_to_call>0612</number_to_call></click2call>") << QString()
+        << reply("click2call", kSuccess);
+    QTest::newRow("click-to-call, not connected")
+        << QByteArray("<click2call><number_to_call>0612</number_to_call></click2call>")
+        << QString::fromLatin1(ApiServerTexts::msgNotConnected)
+        << reply("click2call", "<code>1</code><message>Not connected</message>");
+    QTest::newRow("recording, not available")
+        << QByteArray("<triggerRecCall>1</triggerRecCall>") << QString::fromLatin1(ApiServerTexts::msgNotAvailable)
+        << reply("triggerRecCall", "<code>1</code><message>Not available</message>");
+}
+
+void TestClientApiServer::refusedCommands()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QString, refusal);
+    QFETCH(QByteArray, expected);
+    m_receiver.refusal = refusal;
+    QCOMPARE(exchange({post(document(command))}), expected);
+    QTest::qWait(50);
+    QCOMPARE(m_receiver.calls.isEmpty(), !refusal.isEmpty());
 }
 
 // Every request so far carried the hash; no log line may.

@@ -1,4 +1,5 @@
 #include "ApiServerIdentity.h"
+#include "ApiServerTexts.h"
 #include "ClientApiServer.h"
 #include "FakeCtiServer.h"
 #include "Linkora.h"
@@ -39,6 +40,14 @@ public:
             return false;
         w.m_loggedIn = true;
         return true;
+    }
+    void clearCurrentCall()
+    {
+        w.m_currentCallLine = -1;
+    }
+    bool loggedIn() const
+    {
+        return w.isCtiConnected();
     }
     void setCurrentCall(const ZctiCallDetails &details)
     {
@@ -142,6 +151,23 @@ private slots:
             QVERIFY(cti.requests(QStringLiteral("C2C"))
                         .first()
                         .text.contains(QLatin1String("<ToNumber>0039333</ToNumber>")));
+
+            // Before it answers, the server asks whether the command can run:
+            // a reply of success means the window could act on it.
+            const auto refusal = [server](const char *command, const QString &argument) {
+                QString reason;
+                emit server->sigCheckCommand(QLatin1String(command), argument, reason);
+                return reason;
+            };
+            QCOMPARE(refusal("click2call", QStringLiteral("0612")), QString());
+            QCOMPARE(refusal("click2call", QStringLiteral("  ")), QLatin1String(ApiServerTexts::msgInvalidNumber));
+            // Mode 0: the PBX records on request, nothing here to trigger.
+            QCOMPARE(refusal("triggerRecCall", QString()), QLatin1String(ApiServerTexts::msgNotAvailable));
+            access.clearCurrentCall();
+            QCOMPARE(refusal("triggerRecCall", QString()), QLatin1String(ApiServerTexts::msgNoActiveCalls));
+            cti.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!access.loggedIn(), 10000);
+            QCOMPARE(refusal("click2call", QStringLiteral("0612")), QLatin1String(ApiServerTexts::msgNotConnected));
             w.quitApplication(false, false);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,9 +1,13 @@
 // A real call's audio in both directions through the engine's graph: baresip's 440 Hz tone is heard
 // on the speaker (a PulseAudio null sink) and recorded by a file joined to the line, and a 1000 Hz
-// tone fed to the virtual microphone reaches baresip's dump of what it received.
+// tone fed to the virtual microphone reaches baresip's dump of what it received. An iLBC call's
+// payloads, captured by tshark, decode in ffmpeg's independent decoder as in ours.
+#include "../ilbc/IlbcFfmpeg.h"
 #include "../media/MediaTestFiles.h"
 #include "../sip/BaresipPeer.h"
 #include "../sip/KamailioPeer.h"
+#include "../sip/SippRun.h"
+#include "../sip/TsharkCapture.h"
 #include "EngineSettings.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
@@ -15,12 +19,16 @@
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -54,6 +62,101 @@ bool soxStat(const QString &file, double &frequency, double &maximum)
     frequency = f.captured(1).toDouble();
     maximum = m.captured(1).toDouble();
     return f.hasMatch() && m.hasMatch();
+}
+
+// Writes 8 kHz mono 16-bit samples as a WAV file (through sox).
+bool writeWav(const QString &path, const ilbctest::Pcm &pcm)
+{
+    const QString raw = path + QStringLiteral(".raw");
+    QFile file(raw);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(reinterpret_cast<const char *>(pcm.data()), qint64(pcm.size() * 2));
+    file.close();
+    QProcess sox;
+    sox.setProcessChannelMode(QProcess::MergedChannels);
+    sox.start(QStringLiteral("sox"),
+              {QStringLiteral("-t"),
+               QStringLiteral("raw"),
+               QStringLiteral("-r"),
+               QStringLiteral("8000"),
+               QStringLiteral("-e"),
+               QStringLiteral("signed"),
+               QStringLiteral("-b"),
+               QStringLiteral("16"),
+               QStringLiteral("-c"),
+               QStringLiteral("1"),
+               raw,
+               path});
+    return sox.waitForFinished(30000) && sox.exitCode() == 0;
+}
+
+// The RTP payloads sent to `port` in a capture, as tshark dissects them, in their order; every
+// payload type seen is added to `types` and every payload size to `sizes`.
+ilbctest::Bytes rtpPayloads(const QString &capture, quint16 port, QSet<int> &types, QSet<int> &sizes)
+{
+    QProcess p;
+    p.start(QStringLiteral("tshark"),
+            {QStringLiteral("-r"),
+             capture,
+             QStringLiteral("-d"),
+             QStringLiteral("udp.port==%1,rtp").arg(port),
+             QStringLiteral("-Y"),
+             QStringLiteral("rtp && udp.dstport==%1").arg(port),
+             QStringLiteral("-T"),
+             QStringLiteral("fields"),
+             QStringLiteral("-e"),
+             QStringLiteral("rtp.p_type"),
+             QStringLiteral("-e"),
+             QStringLiteral("rtp.payload")});
+    p.waitForFinished(60000);
+    ilbctest::Bytes out;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        if (fields.size() != 2)
+            continue;
+        types.insert(fields.at(0).toInt());
+        const QByteArray payload = QByteArray::fromHex(QByteArray(fields.at(1)).replace(':', ""));
+        sizes.insert(payload.size());
+        out.insert(out.end(), payload.begin(), payload.end());
+    }
+    return out;
+}
+
+// The shift of `decoded` that best matches `reference` over [from, from + span): the tone is
+// periodic, so the shift is looked for on the speech-like part.
+size_t alignment(const ilbctest::Pcm &decoded, const ilbctest::Pcm &reference, size_t from, size_t span)
+{
+    size_t best = 0;
+    double bestCorrelation = -1.0;
+    for (size_t d = 0; d + reference.size() <= decoded.size(); ++d) {
+        double c = 0;
+        double energy = 1.0;
+        for (size_t i = from; i < from + span; ++i) {
+            c += double(decoded[d + i]) * reference[i];
+            energy += double(decoded[d + i]) * decoded[d + i];
+        }
+        if (c / std::sqrt(energy) > bestCorrelation) {
+            bestCorrelation = c / std::sqrt(energy);
+            best = d;
+        }
+    }
+    return best;
+}
+
+// The median over half-second windows of [from, to) of the SNR of `decoded` against `reference`,
+// each window aligned on its own: a stall of the loaded machine that shifts the rest of the stream
+// costs one window, not the figure.
+double windowedQuality(const ilbctest::Pcm &decoded, const ilbctest::Pcm &reference, size_t from, size_t to)
+{
+    constexpr size_t window = 4000;
+    std::vector<double> figures;
+    for (size_t w = from; w + window <= to; w += window)
+        figures.push_back(ilbctest::snrDb(decoded, reference, w, w + window, alignment(decoded, reference, w, window)));
+    if (figures.empty())
+        return -100.0;
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
 }
 } // namespace
 
@@ -176,6 +279,100 @@ private Q_SLOTS:
         QVERIFY(soxStat(received, frequency, maximum));
         QVERIFY2(qAbs(frequency - 1000) < 40 && maximum > 0.1,
                  qPrintable(QStringLiteral("baresip: %1 Hz, %2").arg(frequency).arg(maximum)));
+    }
+
+    void ilbcCallReachesAnIndependentDecoder_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("mode=30") << 30;
+        QTest::newRow("mode=20") << 20;
+    }
+
+    // A call to a far end that takes only iLBC in one frame length: the payloads it is sent, as tshark
+    // captured them, decode in ffmpeg's decoder as in ours, for a tone and for a speech-like signal.
+    void ilbcCallReachesAnIndependentDecoder()
+    {
+        QFETCH(int, ms);
+        for (const char *tool : {"sipp", "tshark", "ffmpeg"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP("sipp, tshark or ffmpeg is not installed");
+        }
+        using namespace ilbctest;
+        const size_t toneSamples = 8000 * 3 / 2;
+        const size_t speechSamples = 8000 * 3;
+        Pcm input = tone(int(toneSamples), 1000.0);
+        const Pcm speech = voicedSignal(int(speechSamples));
+        input.insert(input.end(), speech.begin(), speech.end());
+        const QString wav = m_dir.filePath(QStringLiteral("ilbc-%1.wav").arg(ms));
+        QVERIFY(writeWav(wav, input));
+
+        // The far end's RTP port is held, so that the engine's packets meet no closed port.
+        const quint16 rtpPort = freePort();
+        QUdpSocket farRtp;
+        QVERIFY(farRtp.bind(QHostAddress::LocalHost, rtpPort));
+        const QString capture = m_dir.filePath(QStringLiteral("ilbc-%1.pcap").arg(ms));
+        TsharkCapture tshark;
+        QVERIFY(tshark.start(QStringLiteral("udp dst port %1").arg(rtpPort), capture));
+        const quint16 sipPort = freePort();
+        Sipp far;
+        far.start(QStringLiteral("ilbc-answer.xml"),
+                  QStringLiteral("127.0.0.1"),
+                  sipPort,
+                  QString(),
+                  {QStringLiteral("mode"), QString::number(ms), QStringLiteral("rtp_port"), QString::number(rtpPort)});
+        QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), sipPort));
+
+        const int line = m_engine->startAudioCall(QStringLiteral("sip:far@127.0.0.1:%1").arg(sipPort));
+        QVERIFY(line >= 0);
+        const int established = countOf("established", line);
+        const int terminated = countOf("terminated", line);
+        QTRY_VERIFY_WITH_TIMEOUT(countOf("established", line) > established, kTimeout);
+        const int file = m_engine->getFileInputDevice(wav, false, 0);
+        QVERIFY(file >= 0);
+        QCOMPARE(m_engine->connectDeviceToLine(file, line), 0);
+        QTest::qWait(int(input.size() / 8) + 1000);
+        QCOMPARE(m_engine->disconnectDevice(file), 0);
+        QCOMPARE(m_engine->stopEstablishedCall(line), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(countOf("terminated", line) > terminated, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->getLineStatus(line), int(MoIpLine::LineAvailable), kTimeout);
+        QVERIFY2(far.finish() == 0, qPrintable(far.output()));
+        QVERIFY(tshark.stop());
+
+        QSet<int> types;
+        QSet<int> sizes;
+        const Bytes stream = rtpPayloads(capture, rtpPort, types, sizes);
+        const int frameBytes = ms == 20 ? 38 : 50;
+        QCOMPARE(types, QSet<int>{97});
+        for (const int size : sizes)
+            QVERIFY2(size > 0 && size % frameBytes == 0, qPrintable(QString::number(size)));
+        const Pcm ours = decodeAll(ms, stream, false);
+        const Pcm theirs = ffmpegDecode(ms, stream);
+        QCOMPARE(theirs.size(), ours.size());
+        QVERIFY2(ours.size() > input.size(), qPrintable(QString::number(ours.size())));
+
+        const Pcm reference = highPassed(input);
+        const size_t start = alignment(ours, reference, toneSamples, 4000);
+        // The tone past its first 100 ms, then the speech-like signal.
+        const size_t speechStart = start + toneSamples;
+        const size_t end = start + input.size();
+        const double toneAgreement = snrDb(theirs, ours, start + 800, speechStart);
+        const double speechAgreement = snrDb(theirs, ours, speechStart, end);
+        const double toneQuality = windowedQuality(ours, reference, 0, toneSamples);
+        const double speechQuality = windowedQuality(ours, reference, toneSamples, input.size());
+        qInfo(
+            "%d ms, %d bytes a packet: ffmpeg vs ours tone %.1f dB, speech %.1f dB; ours vs input tone %.1f dB, "
+            "speech %.1f dB",
+            ms,
+            *sizes.cbegin(),
+            toneAgreement,
+            speechAgreement,
+            toneQuality,
+            speechQuality);
+        QVERIFY2(toneAgreement > 28.0, qPrintable(QString::number(toneAgreement)));
+        QVERIFY2(speechAgreement > 28.0, qPrintable(QString::number(speechAgreement)));
+        QVERIFY2(toneQuality > 10.0, qPrintable(QString::number(toneQuality)));
+        QVERIFY2(speechQuality > 10.0, qPrintable(QString::number(speechQuality)));
+        QCOMPARE(m_engine->disposeFileInputDevice(file), 0);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "../sip/BaresipPeer.h"
 #include "../sip/KamailioPeer.h"
 #include "../sip/SippRun.h"
+#include "../sip/TsharkCapture.h"
 #include "EngineSettings.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
@@ -361,20 +362,6 @@ class TestEngineCalls : public QObject
             QCOMPARE(m_engine->stopEstablishedCall(line), 0);
         QVERIFY(waitFor("terminated", line, before + 1));
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->getLineStatus(line), int(MoIpLine::LineAvailable), kTimeout);
-    }
-    // tshark capturing loopback traffic that the filter takes into file, once it says it is.
-    static bool startCapture(QProcess &tshark, const QString &filter, const QString &file)
-    {
-        tshark.setProcessChannelMode(QProcess::MergedChannels);
-        tshark.start(
-            QStringLiteral("tshark"),
-            {QStringLiteral("-i"), QStringLiteral("lo"), QStringLiteral("-f"), filter, QStringLiteral("-w"), file});
-        return tshark.waitForStarted()
-            && QTest::qWaitFor(
-                   [&] {
-                       return tshark.readAll().contains("Capturing on");
-                   },
-                   kTimeout);
     }
     int incomingFrom(BaresipPeer &peer)
     {
@@ -767,8 +754,8 @@ private Q_SLOTS:
         const quint16 port = freePort();
         const quint16 media = freePort();
         const QString capture = m_dir.filePath(QStringLiteral("answer-%1.pcap").arg(media));
-        QProcess tshark;
-        QVERIFY(startCapture(tshark, QStringLiteral("udp dst port %1").arg(media), capture));
+        TsharkCapture tshark;
+        QVERIFY(tshark.start(QStringLiteral("udp dst port %1").arg(media), capture));
         Sipp sipp;
         sipp.start(QFINDTESTDATA(QStringLiteral("../sip/sipp/answer-after-progress.xml")),
                    QStringLiteral("127.0.0.1"),
@@ -791,8 +778,7 @@ private Q_SLOTS:
         stopMedia(line);
         endCall(line);
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
-        tshark.terminate();
-        QVERIFY(tshark.waitForFinished(10000));
+        QVERIFY(tshark.stop());
         QProcess read;
         read.start(QStringLiteral("tshark"),
                    {QStringLiteral("-r"),
@@ -862,10 +848,8 @@ private Q_SLOTS:
             QSKIP("tshark is not installed");
         // The capture takes every RTP port of the range the lines use.
         const QString capture = m_dir.filePath(QStringLiteral("call.pcap"));
-        QProcess tshark;
-        QVERIFY(startCapture(tshark,
-                             QStringLiteral("udp portrange 15000-65534 and not port %1").arg(m_kamailioPort),
-                             capture));
+        TsharkCapture tshark;
+        QVERIFY(tshark.start(QStringLiteral("udp portrange 15000-65534 and not port %1").arg(m_kamailioPort), capture));
         const int line = placeTo(m_carol);
         QVERIFY(line >= 0);
         startMedia(line);
@@ -894,8 +878,7 @@ private Q_SLOTS:
         endCall(line);
         const int duration = m_engine->getCallDuration(line);
         QVERIFY(duration >= 3);
-        tshark.terminate();
-        QVERIFY(tshark.waitForFinished(10000));
+        QVERIFY(tshark.stop());
 
         QString report;
         const QMap<QString, StreamFigures> streams = tsharkStreams(capture, report);

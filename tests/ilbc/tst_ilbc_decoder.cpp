@@ -2,6 +2,8 @@
 
 #include <QtTest/QtTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(ilbctest::Bytes)
 
 using namespace ilbctest;
@@ -11,6 +13,56 @@ class TestIlbcDecoder : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void lsfCodebookHoldsThePublishedEntries_data()
+    {
+        QTest::addColumn<int>("split");
+        QTest::addColumn<int>("vector");
+        QTest::addColumn<QList<int>>("q13");
+        QTest::newRow("1st split, first") << 0 << 0 << QList<int>{1273, 2238, 3696};
+        QTest::newRow("1st split, 40") << 0 << 40 << QList<int>{1582, 2822, 5269};
+        QTest::newRow("1st split, last") << 0 << 63 << QList<int>{2552, 4757, 6870};
+        QTest::newRow("2nd split, first") << 1 << 0 << QList<int>{10905, 12917, 14578};
+        QTest::newRow("2nd split, 64") << 1 << 64 << QList<int>{5742, 6859, 9260};
+        QTest::newRow("2nd split, 100") << 1 << 100 << QList<int>{7040, 8490, 10771};
+        QTest::newRow("2nd split, last") << 1 << 127 << QList<int>{8029, 9618, 11909};
+        QTest::newRow("3rd split, first") << 2 << 0 << QList<int>{13973, 17644, 19647, 22474};
+        QTest::newRow("3rd split, 64") << 2 << 64 << QList<int>{13232, 16683, 21107, 23221};
+        QTest::newRow("3rd split, last") << 2 << 127 << QList<int>{15878, 18550, 20718, 22906};
+    }
+
+    // Entries from the published table (Q13), at both ends of each split and where a wrong table drifts.
+    void lsfCodebookHoldsThePublishedEntries()
+    {
+        QFETCH(int, split);
+        QFETCH(int, vector);
+        QFETCH(QList<int>, q13);
+        int offset = 0;
+        for (int s = 0; s < split; ++s)
+            offset += ilbc::kLsfSplitSize[s] * ilbc::kLsfSplitDim[s];
+        QCOMPARE(q13.size(), ilbc::kLsfSplitDim[split]);
+        for (int j = 0; j < q13.size(); ++j)
+            QCOMPARE(ilbc::kLsfCodebook[size_t(offset + vector * q13.size() + j)], q13.at(j) / 8192.0f);
+    }
+
+    // LSFs are ordered: every vector of every split rises strictly, and no two neighbours repeat.
+    void lsfCodebookVectorsRise()
+    {
+        int offset = 0;
+        for (int s = 0; s < ilbc::kLsfSplits; ++s) {
+            const int dim = ilbc::kLsfSplitDim[s];
+            for (int v = 0; v < ilbc::kLsfSplitSize[s]; ++v) {
+                const float *e = &ilbc::kLsfCodebook[size_t(offset + v * dim)];
+                for (int j = 1; j < dim; ++j)
+                    QVERIFY2(e[j] > e[j - 1], qPrintable(QStringLiteral("split %1 vector %2").arg(s).arg(v)));
+                if (v > 0)
+                    QVERIFY2(!std::equal(e, e + dim, e - dim),
+                             qPrintable(QStringLiteral("split %1 vector %2").arg(s).arg(v)));
+            }
+            offset += ilbc::kLsfSplitSize[s] * dim;
+        }
+        QCOMPARE(offset, ilbc::kLsfCodebookSize);
+    }
+
     void enhancerKeepsTheSignal_data()
     {
         QTest::addColumn<int>("ms");

@@ -76,6 +76,17 @@ class TestZPGuiVoicemail : public WindowTestCase
         return m_fx.play(w, {xml});
     }
 
+private:
+    // The download connection's token, then the given reply to the download.
+    void serveDownload(const QString &reply)
+    {
+        m_fx.server->setAutoReply(QStringLiteral("GetAuthToken"),
+                                  FakeCtiServer::AutoReply::whole(FakeCtiServer::envelope(
+                                      QStringLiteral("<AuthToken><Token>tok-1</Token>"
+                                                     "<ValidUntil>2030-01-01 00:00:00</ValidUntil></AuthToken>"))));
+        m_fx.server->setAutoReply(QStringLiteral("DownloadVoicemailMsg"), FakeCtiServer::AutoReply::whole(reply));
+    }
+
 private slots:
     void mailboxIndicator_data()
     {
@@ -160,13 +171,7 @@ private slots:
         QVERIFY(!gsm.isEmpty());
         auto w = m_fx.loggedIn();
         QVERIFY(w);
-        m_fx.server->setAutoReply(QStringLiteral("GetAuthToken"),
-                                  FakeCtiServer::AutoReply::whole(FakeCtiServer::envelope(
-                                      QStringLiteral("<AuthToken><Token>tok-1</Token>"
-                                                     "<ValidUntil>2030-01-01 00:00:00</ValidUntil></AuthToken>"))));
-        m_fx.server->setAutoReply(
-            QStringLiteral("DownloadVoicemailMsg"),
-            FakeCtiServer::AutoReply::whole(voicemailReply(QStringLiteral("7"), QStringLiteral("m-7"), Payload(gsm))));
+        serveDownload(voicemailReply(QStringLiteral("7"), QStringLiteral("m-7"), Payload(gsm)));
         QVERIFY(push(*w, list({message(QStringLiteral("7"), QStringLiteral("m-7"), QStringLiteral("Anna"), true)})));
         wdgVoicemailLine *row = w->voicemailRows.value(QStringLiteral("m-7"));
         QVERIFY(row);
@@ -183,6 +188,33 @@ private slots:
                                         QStringLiteral("m-9"),
                                         dir.filePath(QStringLiteral("x.wav")));
         QVERIFY(m_fx.server->waitForRequest(QStringLiteral("GetVoicemailMsgList"), 10000));
+    }
+
+    // A reply whose digest is wrong stores nothing: the row says the download
+    // failed and keeps its button for another try.
+    void downloadFailureShowsInItsRow()
+    {
+        auto w = m_fx.loggedIn();
+        QVERIFY(w);
+        serveDownload(
+            voicemailReply(QStringLiteral("8"),
+                           QStringLiteral("m-8"),
+                           Payload(QByteArray(330, '\x11'), QStringLiteral("00000000000000000000000000000000"))));
+        QVERIFY(push(*w, list({message(QStringLiteral("8"), QStringLiteral("m-8"), QStringLiteral("Bruno"), true)})));
+        wdgVoicemailLine *row = w->voicemailRows.value(QStringLiteral("m-8"));
+        QVERIFY(row);
+        auto *arrival = row->findChild<QLabel *>(QStringLiteral("dateOfArrivalLabel"));
+        const QString date = arrival->text();
+        w->show();
+        QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("downloadButton")), Qt::LeftButton);
+        QVERIFY(m_fx.server->waitForRequest(QStringLiteral("DownloadVoicemailMsg"), 15000));
+        QTRY_COMPARE_WITH_TIMEOUT(arrival->text(), QString::fromLatin1(wdgVoicemailLine::downloadFailedText), 20000);
+        QCOMPARE(arrival->toolTip(), date);
+        auto *pages = row->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("pageEmpty"));
+        // Another try starts from the row as it was.
+        QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("downloadButton")), Qt::LeftButton);
+        QCOMPARE(arrival->text(), date);
     }
 
     // The composer's request leaves whole; the server's acknowledgement gives

@@ -202,6 +202,8 @@ int main(int argc, char **argv)
                         box << m;
                     }
                     window.onVoicemailMsgListReceived(box);
+                    // The last one's download failed.
+                    window.onVoicemailDownloadFailed(QStringLiteral("3"), QStringLiteral("shot-3"));
                     tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("voiceMailTabWidget")));
                 }
             },

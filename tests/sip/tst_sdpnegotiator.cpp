@@ -145,6 +145,42 @@ private Q_SLOTS:
         QCOMPARE(ReSdpNegotiator::restrictAnswerToOffer(kLocal, offer), expected);
     }
 
+    void formatParametersReachTheCodec_data()
+    {
+        QTest::addColumn<QString>("localFmtp");
+        QTest::addColumn<QString>("remoteFmtp");
+        QTest::addColumn<QStringList>("parameters");
+        QTest::newRow("none") << QString() << QString() << QStringList();
+        QTest::newRow("the peer's iLBC mode")
+            << QString() << QStringLiteral("mode=20") << QStringList{QStringLiteral("mode=20")};
+        QTest::newRow("both sides, the answer's value wins")
+            << QStringLiteral("mode=30; x=1") << QStringLiteral("mode=20")
+            << QStringList{QStringLiteral("mode=20"), QStringLiteral("x=1")};
+        QTest::newRow("no name=value pairs") << QString() << QStringLiteral("0-15") << QStringList();
+    }
+    void formatParametersReachTheCodec()
+    {
+        QFETCH(QString, localFmtp);
+        QFETCH(QString, remoteFmtp);
+        QFETCH(QStringList, parameters);
+        const auto ilbc = [](int port, const QString &fmtp) {
+            return sdp(QStringLiteral("m=audio %1 RTP/AVP 97\r\na=rtpmap:97 iLBC/8000\r\n").arg(port)
+                       + (fmtp.isEmpty() ? QString() : QStringLiteral("a=fmtp:97 ") + fmtp + QStringLiteral("\r\n")));
+        };
+        ReSdpNegotiator n;
+        int event = 101;
+        QString local = ilbc(4000, localFmtp);
+        QString remote = ilbc(5000, remoteFmtp);
+        const QVector<NetMediaFlowInfo> got = n.negotiateSdp(local, remote, event);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0].codecs.size(), 1);
+        QStringList pairs;
+        const QMap<QString, QString> &fmtp = got[0].codecs.first().fmtpParams;
+        for (auto it = fmtp.cbegin(); it != fmtp.cend(); ++it)
+            pairs << it.key() + QLatin1Char('=') + it.value();
+        QCOMPARE(pairs, parameters);
+    }
+
     void offerIsStampedWithTheSendTime()
     {
         SdpSession s;

@@ -1,9 +1,12 @@
 // The SMS composer offscreen: its form and focus, the byte counter, the key
 // rules at the 160-byte limit, the send signal and its release on close.
 #include "SmsTextEdit.h"
+
 #include "wdgSms.h"
+#include <QtGui/QClipboard>
 
 #include <QtCore/QPointer>
+#include <QtGui/QClipboard>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -59,6 +62,9 @@ private slots:
     void keysAtTheLimit_data();
     void keysAtTheLimit();
     void sendAndClose();
+    void pasteIsCutToTheLimit_data();
+    void pasteIsCutToTheLimit();
+    void editingShortcutsAtTheLimit();
 };
 
 void TestSmsComposer::form()
@@ -186,6 +192,58 @@ void TestSmsComposer::sendAndClose()
     QCOMPARE(c.counter->text(), QStringLiteral("147 caratteri disponibili"));
     c.window->close();
     QTRY_VERIFY(c.window.isNull());
+}
+
+void TestSmsComposer::pasteIsCutToTheLimit_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("long text into an empty field")
+        << "" << QString(200, QLatin1Char('x')) << QString(160, QLatin1Char('x'));
+    QTest::newRow("two-byte letters: whole ones only") << QString(149, QLatin1Char('a')) << QString(10, QChar(0xe8))
+                                                       << QString(149, QLatin1Char('a')) + QString(5, QChar(0xe8));
+    QTest::newRow("no half emoji") << QString(158, QLatin1Char('a')) << emoji + emoji << QString(158, QLatin1Char('a'));
+    QTest::newRow("emoji that fits") << QString(156, QLatin1Char('a')) << emoji + emoji
+                                     << QString(156, QLatin1Char('a')) + emoji;
+    QTest::newRow("nothing at the limit") << QString(160, QLatin1Char('a')) << "bc" << QString(160, QLatin1Char('a'));
+}
+
+void TestSmsComposer::pasteIsCutToTheLimit()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    Composer c(QStringLiteral("3331234567"), before);
+    c.edit->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(pasted);
+    c.edit->paste();
+    QCOMPARE(c.edit->toPlainText(), after);
+    QVERIFY(c.edit->byteLength() <= SmsTextEdit::maxBytes);
+}
+
+// Select all, copy, cut and paste keep working when the field is full.
+void TestSmsComposer::editingShortcutsAtTheLimit()
+{
+    const QString full(160, QLatin1Char('a'));
+    Composer c(QStringLiteral("3331234567"), full);
+    c.window->show();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(c.edit->textCursor().selectedText(), full);
+    QTest::keyClick(c.edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), full);
+    QTest::keyClick(c.edit, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(c.edit->toPlainText(), QString());
+    QGuiApplication::clipboard()->setText(full + QStringLiteral("bcd"));
+    QTest::keyClick(c.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(c.edit->toPlainText(), full);
+    // A full field's selection is replaced by a paste that fits.
+    QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ciao"));
+    QTest::keyClick(c.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(c.edit->toPlainText(), QStringLiteral("ciao"));
 }
 
 QTEST_MAIN(TestSmsComposer)

@@ -13,9 +13,10 @@ namespace
 {
 constexpr int kLpcLength = kOrder + 1;
 
+// Clamped, then truncated toward zero.
 int16_t toSample(float v)
 {
-    return int16_t(std::lrint(std::clamp(v, -32768.0f, 32767.0f)));
+    return int16_t(std::clamp(v, -32768.0f, 32767.0f));
 }
 
 void correlate(float *corr, const float *seq1, int dim1, const float *seq2, int dim2)

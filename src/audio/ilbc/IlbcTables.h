@@ -1,6 +1,8 @@
 // Constant tables of the iLBC coder (RFC 3951).
 #pragma once
 
+#include <array>
+
 namespace ilbc
 {
 
@@ -16,6 +18,7 @@ constexpr int kCbFilterLength = 8;
 constexpr int kCbHalfFilter = 4;
 constexpr int kExtraMemory = 85;
 constexpr int kLsfSplits = 3;
+constexpr int kLsfCodebookSize = 64 * 3 + 128 * 3 + 128 * 4;
 constexpr float kChirpSynth = 0.9025f;
 constexpr float kChirpWeight = 0.4222f;
 
@@ -32,7 +35,7 @@ constexpr int kEnhBlocksTotal = 8;
 constexpr int kEnhBufferLength = kEnhBlocksTotal * kEnhBlock;
 constexpr float kEnhAlpha = 0.05f;
 
-extern const float kLsfCodebook[];
+extern const std::array<float, kLsfCodebookSize> kLsfCodebook;
 extern const int kLsfSplitDim[kLsfSplits];
 extern const int kLsfSplitSize[kLsfSplits];
 extern const float kLsfMean[kOrder];

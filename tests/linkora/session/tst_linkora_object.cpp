@@ -128,7 +128,8 @@ void TestLinkoraObject::signalsInDeclaredOrder()
         QStringLiteral("phoneEventDnd(bool)"),
         QStringLiteral("sigPhoneApiAutorized(bool)"),
         QStringLiteral("sigSmsSent(QString)"),
-        QStringLiteral("sigSmsSendFailed(QString,QString)")};
+        QStringLiteral("sigSmsSendFailed(QString,QString)"),
+        QStringLiteral("sigVoicemailDownloadFailed(QString,QString)")};
     QStringList actual;
     const QMetaObject &meta = Linkora::staticMetaObject;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
@@ -136,7 +137,7 @@ void TestLinkoraObject::signalsInDeclaredOrder()
         if (method.methodType() == QMetaMethod::Signal)
             actual << QString::fromLatin1(method.methodSignature());
     }
-    QCOMPARE(actual.size(), 85);
+    QCOMPARE(actual.size(), 86);
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(actual.at(i), QString(expected.at(i)));
 }
