@@ -275,17 +275,23 @@ ReSipHandler::~ReSipHandler()
 {
     m_eventTimer->stop();
     m_keepAliveTimer->stop();
-    if (m_nua) {
-        if (!m_shutdownDone) {
-            if (m_status != STATUS_SHUTDOWN_REQUESTED)
-                requestShutdown();
-            waitForStack(m_shutdownDone, 5000);
-        }
+    if (m_nua && !m_shutdownDone) {
+        if (!m_shutdownClock.isValid())
+            requestShutdown();
+        waitForStack(m_shutdownDone, int(qMax<qint64>(0, kShutdownLimitMs - m_shutdownClock.elapsed())));
+    }
+    // A stack that did not finish is left as it is, never stepped again: destroying it now
+    // would free what its pending work still uses.
+    if (m_nua && m_shutdownDone) {
         nua_destroy(m_nua);
+        if (m_root)
+            su_root_destroy(m_root);
+    } else if (m_nua) {
+        m_logger->log(50, QLatin1String(SipTexts::shutdownCutShort));
+    } else if (m_root) {
+        su_root_destroy(m_root);
     }
     qDeleteAll(m_calls);
-    if (m_root)
-        su_root_destroy(m_root);
     m_messageLogging.reset();
     delete m_traceLogger;
     delete m_libraryLogger;
@@ -439,15 +445,19 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
 void ReSipHandler::processStackEvents()
 {
     su_root_step(m_root, 100);
-    if (m_status == STATUS_SHUTDOWN_REQUESTED) {
-        if (m_shutdownDone) {
-            m_logger->log(1000, QLatin1String(SipTexts::shutdownFinished));
-            m_status = STATUS_STOPPED;
-            m_eventTimer->stop();
-            Q_EMIT m_notifier->sipShutdownRequestProcessed();
-        } else {
-            m_logger->log(1000, QLatin1String(SipTexts::shutdownWaiting));
-        }
+    if (m_status != STATUS_SHUTDOWN_REQUESTED)
+        return;
+    // Whatever the stack still waits for (a name lookup, a TLS peer), the shutdown ends in time.
+    const bool late = m_shutdownClock.elapsed() >= kShutdownLimitMs;
+    if (m_shutdownDone || late) {
+        m_logger->log(m_shutdownDone ? 1000 : 50,
+                      QLatin1String(m_shutdownDone ? SipTexts::shutdownFinished : SipTexts::shutdownCutShort));
+        m_status = STATUS_STOPPED;
+        m_eventTimer->stop();
+        Q_EMIT m_notifier->sipShutdownRequestProcessed();
+    } else if (!m_shutdownWaitLogged) {
+        m_shutdownWaitLogged = true;
+        m_logger->log(1000, QLatin1String(SipTexts::shutdownWaiting));
     }
 }
 
@@ -461,6 +471,7 @@ int ReSipHandler::requestShutdown()
         nua_handle_destroy(nh);
     m_keepAliveHandles.clear();
     m_status = STATUS_SHUTDOWN_REQUESTED;
+    m_shutdownClock.start();
     nua_shutdown(m_nua);
     return 0;
 }

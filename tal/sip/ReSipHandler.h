@@ -8,6 +8,7 @@
 #include "SipTuple.h"
 #include "SipUsage.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
@@ -242,6 +243,11 @@ private:
     su_root_s *m_root = nullptr;
     nua_s *m_nua = nullptr;
     bool m_shutdownDone = false;
+    bool m_shutdownWaitLogged = false;
+    // Since the shutdown was asked for; it ends after kShutdownLimitMs whether or not the
+    // stack has finished.
+    QElapsedTimer m_shutdownClock;
+    static constexpr qint64 kShutdownLimitMs = 1500;
     bool m_paramsRead = false;
     QTimer *m_eventTimer;
     QTimer *m_keepAliveTimer;

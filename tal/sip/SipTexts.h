@@ -48,6 +48,7 @@ inline constexpr char finishedCtor[] = "finished resip ctor";
 inline constexpr char userAgentPrefix[] = "TAL ";
 inline constexpr char talVersion[] = "2.13.3";
 inline constexpr char shutdownFinished[] = "Sip stack finished shutdown";
+inline constexpr char shutdownCutShort[] = "Sip stack did not finish its shutdown in time: leaving it";
 inline constexpr char shutdownWaiting[] = "Sip stack waiting to shutdown...";
 inline constexpr char sipDebugStatus[] = "Setting SIP DEBUGGING status to ";
 inline constexpr char sipDebugNow[] = "SIP DEBUGGING is now ";

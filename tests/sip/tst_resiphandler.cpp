@@ -16,6 +16,7 @@
 #include <QtTest/QtTest>
 
 #include <arpa/inet.h>
+#include <ctime>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -549,6 +550,44 @@ private Q_SLOTS:
         QCOMPARE(statusOf("OPTIONS", kport, "ada"), 200);
     }
 
+    // A registrar given by name on a machine whose DNS server cannot be reached: the lookup
+    // costs no CPU while it fails, and the shutdown does not wait for it. Run in a network and
+    // mount namespace of its own, whose resolv.conf names an address without a route.
+    void unreachableResolver()
+    {
+        if (qEnvironmentVariableIsSet("ZCTI_NO_ROUTE_RESOLVER"))
+            return unreachableResolverInside();
+        if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            QSKIP("unshare is not installed");
+        QTemporaryDir dir;
+        QFile conf(dir.filePath(QStringLiteral("resolv.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("nameserver 192.0.2.53\n");
+        conf.close();
+        QProcess inside;
+        inside.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZCTI_NO_ROUTE_RESOLVER"), QStringLiteral("1"));
+        inside.setProcessEnvironment(env);
+        inside.start(QStringLiteral("unshare"),
+                     {QStringLiteral("-n"),
+                      QStringLiteral("-m"),
+                      QStringLiteral("sh"),
+                      QStringLiteral("-c"),
+                      QStringLiteral("ip link set lo up && mount --bind \"$0\" /etc/resolv.conf && exec \"$1\" "
+                                     "unreachableResolver"),
+                      conf.fileName(),
+                      QCoreApplication::applicationFilePath()});
+        QVERIFY(inside.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(inside.readAll());
+        QVERIFY2(inside.exitCode() == 0
+                     && out.contains(QLatin1String("PASS   : TestReSipHandler::unreachableResolver()")),
+                 qPrintable(out.right(3000)));
+        for (const QString &line : out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("QINFO")))
+                qInfo("%s", qPrintable(line.mid(line.indexOf(QLatin1String(") ")) + 2)));
+        }
+    }
     // The mapping is asked from the SIP UDP socket itself: kamailio sees the phone's SIP port.
     void stunAddressFromConfiguredServer()
     {
@@ -623,6 +662,35 @@ private Q_SLOTS:
     }
 
 private:
+    // unreachableResolver's case, in its namespace.
+    void unreachableResolverInside()
+    {
+        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("pbx.example.test"), 5060, 5060, 5060));
+        m_settings->getAccountList().append(a);
+        auto h = std::make_unique<ReSipHandler>(nullptr, m_settings.get());
+        QCOMPARE(h->doRegister(0), 0);
+        QTest::qWait(500);
+        const auto cpu = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+            return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+        };
+        const double before = cpu();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(3000);
+        const double share = (cpu() - before) / double(wall.elapsed());
+        QElapsedTimer t;
+        t.start();
+        h.reset();
+        qInfo("cpu %.1f %% while the lookup fails; shut down in %lld ms", share * 100, t.elapsed());
+        QVERIFY(share < 0.05);
+        QVERIFY(t.elapsed() < 2000);
+    }
+
     // kamailio as registrar on port, and the account "ada" registering there; null when
     // kamailio did not start.
     SipAccount *registrarAccount(KamailioPeer &kamailio, quint16 port, int expiry)
