@@ -14,6 +14,7 @@
 #include "TlsFloorScope.h"
 #include "Tracewell.h"
 
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -32,6 +33,7 @@
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/su.h>
+#include <sofia-sip/su_glib.h>
 #include <sofia-sip/tport_tag.h>
 
 #include <mutex>
@@ -118,7 +120,17 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
 
     initSofiaOnce();
     openLogs();
-    m_root = su_root_create(nullptr);
+    // Under a GLib event loop the stack's sockets and timers are a source of that loop, so an
+    // idle stack costs nothing; elsewhere its events are polled.
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher && dispatcher->inherits("QEventDispatcherGlib")) {
+        m_root = su_glib_root_create(nullptr);
+        m_rootSource = m_root ? su_glib_root_gsource(m_root) : nullptr;
+        if (m_rootSource)
+            g_source_attach(m_rootSource, g_main_context_get_thread_default());
+    }
+    if (!m_root)
+        m_root = su_root_create(nullptr);
     m_logger->log(1000, QLatin1String(SipTexts::createdStack));
 
     // Transports: UDP always, TCP and TLS as configured.
@@ -190,6 +202,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
         m_messageLogging.reset();
         delete m_traceLogger;
         delete m_libraryLogger;
+        if (m_rootSource)
+            g_source_unref(m_rootSource);
+        m_rootSource = nullptr;
         su_root_destroy(m_root);
         m_root = nullptr;
         throw SipTransportException(std::string(SipTexts::transportFailed) + sipUrl.constData());
@@ -231,7 +246,8 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     }
 
     m_status = STATUS_RUNNING;
-    m_eventTimer->start(1);
+    if (!m_rootSource)
+        m_eventTimer->start(1);
     m_logger->log(1000, QLatin1String(SipTexts::finishedCtor));
 }
 
@@ -282,14 +298,18 @@ ReSipHandler::~ReSipHandler()
     }
     // A stack that did not finish is left as it is, never stepped again: destroying it now
     // would free what its pending work still uses.
-    if (m_nua && m_shutdownDone) {
-        nua_destroy(m_nua);
+    if (m_nua && !m_shutdownDone) {
+        m_logger->log(50, QLatin1String(SipTexts::shutdownCutShort));
+        // Out of the loop for good: nothing dispatches to this handler any more.
+        if (m_rootSource)
+            g_source_destroy(m_rootSource);
+    } else {
+        if (m_nua)
+            nua_destroy(m_nua);
+        if (m_rootSource)
+            g_source_unref(m_rootSource);
         if (m_root)
             su_root_destroy(m_root);
-    } else if (m_nua) {
-        m_logger->log(50, QLatin1String(SipTexts::shutdownCutShort));
-    } else if (m_root) {
-        su_root_destroy(m_root);
     }
     qDeleteAll(m_calls);
     m_messageLogging.reset();
@@ -444,7 +464,8 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
 
 void ReSipHandler::processStackEvents()
 {
-    su_root_step(m_root, 100);
+    if (!m_rootSource)
+        su_root_step(m_root, 100);
     if (m_status != STATUS_SHUTDOWN_REQUESTED)
         return;
     // Whatever the stack still waits for (a name lookup, a TLS peer), the shutdown ends in time.
@@ -472,6 +493,9 @@ int ReSipHandler::requestShutdown()
     m_keepAliveHandles.clear();
     m_status = STATUS_SHUTDOWN_REQUESTED;
     m_shutdownClock.start();
+    // The loop runs the stack; this only watches the shutdown's end.
+    if (m_rootSource)
+        m_eventTimer->start(20);
     nua_shutdown(m_nua);
     return 0;
 }

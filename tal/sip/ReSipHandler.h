@@ -1,5 +1,6 @@
-// The SIP layer over sofia-sip's user-agent library. Stack events are processed by a 1 ms timer
-// in the thread that made the handler, so every callback and notifier signal runs there.
+// The SIP layer over sofia-sip's user-agent library. Stack events are processed in the thread
+// that made the handler (by its GLib loop, else by a polling timer), so every callback and
+// notifier signal runs there.
 #pragma once
 
 #include "MvSipHandlerIface.h"
@@ -241,6 +242,8 @@ private:
     Logger *m_libraryLogger = nullptr;
     std::unique_ptr<TalResipSipLoggingHandler> m_messageLogging;
     su_root_s *m_root = nullptr;
+    // The root's GSource when a GLib loop drives the stack; null when it is polled.
+    struct _GSource *m_rootSource = nullptr;
     nua_s *m_nua = nullptr;
     bool m_shutdownDone = false;
     bool m_shutdownWaitLogged = false;

@@ -588,6 +588,36 @@ private Q_SLOTS:
                 qInfo("%s", qPrintable(line.mid(line.indexOf(QLatin1String(") ")) + 2)));
         }
     }
+    // A registered stack with nothing to do does not wake its thread: the event loop sleeps.
+    void idleStackSleeps()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        const std::unique_ptr<ReSipHandler> phone = registeredPhone(kamailio, kport, 600);
+        QVERIFY2(phone, qPrintable(kamailio.log()));
+        QTest::qWait(500);
+        const auto switches = [] {
+            QFile status(QStringLiteral("/proc/thread-self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return -1;
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    return line.mid(24).trimmed().toInt();
+            }
+            return -1;
+        };
+        const int before = switches();
+        QEventLoop idle;
+        QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+        idle.exec();
+        const int wakeups = switches() - before;
+        qInfo("%d wakeups in 3 s", wakeups);
+        QVERIFY(before >= 0);
+        QVERIFY(wakeups < 15);
+    }
+
     // The mapping is asked from the SIP UDP socket itself: kamailio sees the phone's SIP port.
     void stunAddressFromConfiguredServer()
     {
