@@ -65,7 +65,6 @@ constexpr char envAutoScaleOn[] = "1";
 constexpr char envDisableSingleton[] = "MVTEST_DISABLE_SINGLETON";
 constexpr char envPluginPath[] = "MVTEST_QT_PLUGIN_PATH";
 constexpr char singleAppKeyFormat[] = "%1_KEY";
-constexpr char downloadDirFormat[] = "%1/%2Updates";
 constexpr char crashRecordHead[] = "%1 v. %2";
 constexpr char crashRecordTime[] = "-yyyyMMdd-HHmmss-";
 constexpr char crashRecordSuffix[] = ".dmp";

@@ -87,6 +87,11 @@ void warnBlankPassword()
 
 int main(int argc, char **argv)
 {
+    // Others can read /proc/<pid>/cmdline: the password leaves it first of all.
+    MVParamParser &parser = MVParamParser::instance();
+    ZctiStartup::registerOptions(parser);
+    parser.hideValue(QLatin1String(optPassword), argc, argv);
+
     SignalHandler::install();
     qputenv(envAutoScale, envAutoScaleOn);
 
@@ -97,7 +102,8 @@ int main(int argc, char **argv)
     const QString updaterLoggerName = shortName;
     const QString defaultUpdateServer = QStringLiteral("https://" ZCTI_UPDATE_HOST ":443/updates");
     const QString defaultUpdateKey = shortName;
-    const QString downloadDir = QLatin1String(downloadDirFormat).arg(QDir::tempPath(), shortName);
+    // Per user: a folder of a shared place could be taken first by another user.
+    const QString downloadDir = BaseUpdaterUtils::userDownloadFolder(shortName);
     const QString singleAppMessage = QCoreApplication::translate(mainContext, textAlreadyRunning).arg(longName);
 
     const bool highDpi = probeHighDpi(argc, argv);
@@ -133,14 +139,12 @@ int main(int argc, char **argv)
     ZSETTINGS::setFontSizeIncrement(1);
     app.setStyleSheet(ZctiStartup::styleSheet(ZSETTINGS::getFontSizeIncrement()));
 
-    MVParamParser &parser = MVParamParser::instance();
-    ZctiStartup::registerOptions(parser);
     if (!parser.parse(argc, argv)) {
         qDebug() << logStartFailed << longName << logColon << parser.lastError;
         SignalHandler::closeCrashRecord();
         return ZctiStartup::badCommandLineExitCode;
     }
-    // Others can read /proc/<pid>/cmdline for as long as the password stays there.
+    // Nor is the password left in argv for later readers of the arguments.
     parser.wipeValue(QLatin1String(optPassword), argv);
 
     const QString settingsPath = parser.paramValue(QLatin1String(optSettingsPath)).toString();

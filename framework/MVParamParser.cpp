@@ -1,6 +1,12 @@
 #include "MVParamParser.h"
 #include "MVParamParserTexts.h"
 
+#include <QtCore/QVector>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 using namespace MVParamParserTexts;
 
 namespace
@@ -112,6 +118,58 @@ void MVParamParser::wipeValue(const QString &name, char **argv) const
     // Volatile: the compiler may not drop stores it sees no later read of.
     for (volatile char *c = value; *c; ++c)
         *c = '\0';
+}
+
+bool MVParamParser::hideValue(const QString &name, int argc, char **argv) const
+{
+    // The values are found the way parse() reads options; any other token,
+    // one of Qt's own among them, is passed over.
+    QVector<int> hidden;
+    for (int i = 1; argv && i + 1 < argc; ++i) {
+        const QString token = QString::fromUtf8(argv[i] ? argv[i] : "");
+        if (!token.startsWith(shortPrefix) && !token.startsWith(longPrefix))
+            continue;
+        const Param *p =
+            findIn(acceptedParams, token.mid(token.startsWith(longPrefix) ? longPrefix.size() : shortPrefix.size()));
+        if (!p || !p->hasValue)
+            continue;
+        ++i;
+        if (p->shortName == name || p->longName == name)
+            hidden.append(i);
+    }
+    if (hidden.isEmpty())
+        return false;
+    char *const start = argv[0];
+    char *end = start;
+    for (int i = 0; i < argc; ++i) {
+        if (!argv[i] || argv[i] != end)
+            return false;
+        end += strlen(argv[i]) + 1;
+    }
+    // The copies live as long as the process, as argv does.
+    for (int i = 0; i < argc; ++i)
+        argv[i] = strdup(argv[i]);
+#ifdef __GLIBC__
+    program_invocation_name = argv[0];
+    const char *slash = strrchr(argv[0], '/');
+    program_invocation_short_name = slash ? const_cast<char *>(slash + 1) : argv[0];
+#endif
+    // The area now shows the other strings joined by spaces. Its last byte,
+    // not a NUL, makes Linux show it only up to its first NUL, so the room
+    // left over does not tell how long the value was.
+    volatile char *out = start;
+    for (int i = 0; i < argc; ++i) {
+        if (hidden.contains(i))
+            continue;
+        if (out != start)
+            *out++ = ' ';
+        for (const char *c = argv[i]; *c; ++c)
+            *out++ = *c;
+    }
+    while (out < end)
+        *out++ = '\0';
+    end[-1] = ' ';
+    return true;
 }
 
 Param *MVParamParser::findIn(const QList<Param *> &list, const QString &name)

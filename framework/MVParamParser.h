@@ -48,6 +48,13 @@ public:
     // Overwrites the value of a parsed option in the argv given to parse()
     // with zero bytes, so the process's command line no longer shows it.
     void wipeValue(const QString &name, char **argv) const;
+    // Takes every value of the option out of the command line that the
+    // system shows for this process (/proc/PID/cmdline, ps): neither its text
+    // nor its length remains there. argv keeps all its strings, copied out of
+    // the shown area, so parse() reads them as before. Meant for the first
+    // thing a program does; needs the options registered. False when the
+    // option is not given or argv's strings do not lie back to back.
+    bool hideValue(const QString &name, int argc, char **argv) const;
 
     QString printParamList() const;
 

@@ -257,19 +257,34 @@ SimpleXmlParser::~SimpleXmlParser() = default;
 
 // ---------------------------------------------------------------- framer
 
-// The limit refuses new text only: whatever one call completes is framed in
-// full, even when that call took the buffer over the limit.
+// The limit is tested before the new text is added: whatever one call
+// completes is framed in full, even when that call took the buffer over the
+// limit. A message still open past the limit is dropped, and so is the text
+// after it up to the next opening root tag, where framing starts clean.
 void SimpleXmlParser::addData(const QString &data)
 {
-    if (maxBufferSize > 0 && buffer.size() - bufferStart > maxBufferSize) {
-        emit parseErrorFound(MaxBufferSizeExceeded);
+    if (maxBufferSize > 0 && buffer.size() - bufferStart > maxBufferSize)
+        dropUnframed();
+    if (!skipping) {
+        frameChunk(data);
         return;
     }
+    const QString rest = skipToStart(data);
+    if (!skipping)
+        frameChunk(rest);
+}
+
+void SimpleXmlParser::frameChunk(const QString &data)
+{
+    static constexpr int keptRoom = 64 * 1024;
     if (bufferStart < buffer.size() || data.isEmpty()) {
         buffer.append(data);
         frameBuffer();
         buffer.remove(0, bufferStart);
         rebase(bufferStart);
+        // The room a long message took is given back once it is framed.
+        if (buffer.capacity() > 4 * qMax(buffer.size(), int(keptRoom)))
+            buffer.squeeze();
         return;
     }
     // Nothing is unframed: the chunk itself is framed (shared, not copied),
@@ -285,6 +300,37 @@ void SimpleXmlParser::addData(const QString &data)
     storage.append(buffer.constData() + bufferStart, buffer.size() - bufferStart);
     buffer.swap(storage);
     rebase(bufferStart);
+}
+
+void SimpleXmlParser::dropUnframed()
+{
+    lastDroppedHead = buffer.mid(bufferStart, DroppedHeadSize);
+    // A fresh string: the dropped text's room is given back as well.
+    buffer = QString();
+    bufferStart = 0;
+    openPos = closePos = -1;
+    openFrom = closeFrom = 0;
+    skipping = true;
+    emit parseErrorFound(MaxBufferSizeExceeded);
+}
+
+// The text from the next opening root tag on, which ends the skipping; with
+// none, an empty text, and the buffer keeps only the end that may begin one.
+QString SimpleXmlParser::skipToStart(const QString &data)
+{
+    syncRootTag();
+    const QString text = buffer + data;
+    const int pos = indexOfTag(text, 0, openTag);
+    buffer = QString();
+    bufferStart = 0;
+    openPos = closePos = -1;
+    openFrom = closeFrom = 0;
+    if (pos < 0) {
+        buffer = text.right(openTag.size() - 1);
+        return QString();
+    }
+    skipping = false;
+    return text.mid(pos);
 }
 
 // Cuts every complete message out of the unframed text. Only members are read
@@ -309,16 +355,34 @@ void SimpleXmlParser::frameBuffer()
                 return;
             }
         }
-        if (openPos < closePos) {
-            const int end = closePos + closeTag.size();
-            const QString msg = buffer.mid(openPos, end - openPos);
-            consumeTo(end);
-            deliver(msg);
-        } else {
-            consumeTo(openPos);
-            emit parseErrorFound(DiscardedData);
+        if (openPos > closePos) {
+            discardBefore(openPos);
+            continue;
         }
+        // Root elements do not nest: a second opening tag before the closing
+        // one means the open message was cut short, and a new one starts.
+        const int next = indexOfTag(buffer, openPos + openTag.size(), openTag);
+        if (next >= 0 && next < closePos) {
+            discardBefore(next);
+            continue;
+        }
+        const int end = closePos + closeTag.size();
+        const QString msg = buffer.mid(openPos, end - openPos);
+        consumeTo(end);
+        // The next message's opening tag was found on the way.
+        if (next >= 0)
+            openPos = next;
+        else
+            openFrom = qMax(end, buffer.size() - openTag.size() + 1);
+        deliver(msg);
     }
+}
+
+void SimpleXmlParser::discardBefore(int pos)
+{
+    lastDroppedHead = buffer.mid(bufferStart, qMin(int(DroppedHeadSize), pos - bufferStart));
+    consumeTo(pos);
+    emit parseErrorFound(DiscardedData);
 }
 
 // The first `tag` at or after `from`. The search runs on the first character
@@ -430,6 +494,7 @@ QString SimpleXmlParser::getCurrentBuffer() const
 void SimpleXmlParser::emptyBuffer()
 {
     buffer.clear();
+    skipping = false;
     bufferStart = 0;
     openPos = closePos = -1;
     openFrom = closeFrom = 0;
@@ -819,6 +884,6 @@ void SimpleXmlParser::test_addData()
     }
     parser.setMaxBufferSize(10);
     parser.addData(QStringLiteral("<ZCTI>123456")); // 12 buffered over a limit of 10
-    parser.addData(QStringLiteral("7")); // refused
+    parser.addData(QStringLiteral("7")); // the open message is dropped
     qDebug().noquote() << checkBuffer << quoted(parser.getCurrentBuffer());
 }

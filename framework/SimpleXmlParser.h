@@ -21,7 +21,11 @@ public:
 
     // Default limit on the unframed text, in UTF-16 code units: a peer that
     // never closes its root element cannot make the buffer grow without end.
+    // A message past the limit is dropped (MaxBufferSizeExceeded) and the
+    // text up to the next opening root tag with it, so framing goes on.
     static constexpr int DefaultMaxBufferSize = 32 * 1024 * 1024;
+    // How much of a dropped text droppedHead() keeps.
+    static constexpr int DroppedHeadSize = 80;
 
     explicit SimpleXmlParser(QObject *parent = nullptr);
     ~SimpleXmlParser() override;
@@ -33,6 +37,11 @@ public:
     QString getCurrentBuffer() const;
     void emptyBuffer();
     void setMaxBufferSize(int size);
+    // The first characters of the text the last parseErrorFound dropped.
+    QString droppedHead() const
+    {
+        return lastDroppedHead;
+    }
 
     // Extractors and codecs; all reentrant.
     static QString
@@ -67,7 +76,11 @@ public:
 private:
     class TagScanner;
 
+    void frameChunk(const QString &data);
     void frameBuffer();
+    void dropUnframed();
+    QString skipToStart(const QString &data);
+    void discardBefore(int pos);
     void syncRootTag();
     void consumeTo(int pos);
     void rebase(int cut);
@@ -97,6 +110,10 @@ private:
     int openFrom = 0;
     int closePos = -1;
     int closeFrom = 0;
+    // After a dropped message: text is thrown away up to the next opening
+    // root tag; the buffer keeps only what may be the start of one.
+    bool skipping = false;
+    QString lastDroppedHead;
     QString matchedRootTag;
     QString openTag;
     QString closeTag;

@@ -108,8 +108,10 @@ void BaseUpdater::setServerUrl(const QUrl &url)
 
 void BaseUpdater::setDownloadDir(const QString &dir)
 {
-    if (!QFileInfo::exists(dir))
-        QDir().mkpath(dir);
+    // Made private from the start; one that exists keeps its rights, and the
+    // launch refuses it unless it is private.
+    if (!dir.isEmpty() && !QFileInfo::exists(dir))
+        ProgramLauncher::makePrivateFolder(dir);
     downloadDir = dir;
     tempDownloadDir.reset();
 }
@@ -147,7 +149,7 @@ void BaseUpdater::checkForNewVersion(int timeoutMillisecs)
     checkReported = false;
     failure.clear();
 
-    QNetworkRequest request(requestUrl());
+    QNetworkRequest request = BaseUpdaterUtils::updateRequest(requestUrl());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     MUFW::XMLMSG::GetFileInfoReqMsg message;
     message.appUniqueId = productUid;
@@ -401,7 +403,7 @@ void BaseUpdater::stageInstaller()
     }
     QUrl url(fileInfo.url);
     url.setPath(url.path() + QLatin1String(ProgramLauncher::signatureSuffix));
-    QNetworkRequest request(url);
+    QNetworkRequest request = BaseUpdaterUtils::updateRequest(url);
     request.setTransferTimeout(stallTimeoutMillis);
     signatureReply = networkManager->get(request);
     connect(signatureReply, &QNetworkReply::sslErrors, this, &BaseUpdater::onSslError);

@@ -2,7 +2,9 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
+#include <QtNetwork/QSslConfiguration>
 
 namespace BaseUpdaterUtils
 {
@@ -19,6 +21,21 @@ bool isAllowedDownloadUrl(const QUrl &url, const QString &serverHost)
     return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
         && !serverHost.isEmpty() && url.host().compare(serverHost, Qt::CaseInsensitive) == 0
         && url.userInfo().isEmpty();
+}
+
+QNetworkRequest updateRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    QSslConfiguration tls = request.sslConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    request.setSslConfiguration(tls);
+    return request;
+}
+
+QString userDownloadFolder(const QString &programName)
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QLatin1Char('/') + programName + QLatin1String("Updates");
 }
 
 VersionOrder compareAppVersions(const QString &local, const QString &remote)

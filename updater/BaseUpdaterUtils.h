@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtNetwork/QNetworkRequest>
 
 class QUrl;
 
@@ -20,6 +21,15 @@ enum class VersionOrder { LocalOlder, LocalNotOlder, LocalNewer };
 // separate parts; a remote part without digits is skipped; a missing part counts
 // as 0; a local part that is not a plain number counts as 0.
 VersionOrder compareAppVersions(const QString &local, const QString &remote);
+
+// A request to the update server or for a download: TLS 1.2 or later,
+// whatever the system's OpenSSL policy allows.
+QNetworkRequest updateRequest(const QUrl &url);
+
+// The user's own folder for the downloads of the named program, in the
+// user's cache folder; empty when there is none (a fresh private folder is
+// then made for each download).
+QString userDownloadFolder(const QString &programName);
 
 // Keyring of the installers' signers, a setting of the settings file.
 QString signerKeyringFromSettings(const QString &settingsFile, const QString &defaultKeyring);

@@ -61,7 +61,7 @@ void FileXferManager::transfer(const XferConfig &config)
         t.error = UpdaterTexts::xfer(UpdaterTexts::xferCannotWrite).arg(temp, t.file->errorString());
 
     qDebug() << "Downloading file " << url.toString();
-    QNetworkRequest request(url);
+    QNetworkRequest request = BaseUpdaterUtils::updateRequest(url);
     request.setTransferTimeout(m_stallTimeout);
     QNetworkReply *reply = m_network->get(request);
     m_transfers.insert(reply, t);

@@ -38,6 +38,9 @@ public:
 
     // A folder that only this user can change: an installer is checked and started below one.
     static bool isPrivateFolder(const QString &path);
+    // Makes the folder (and its missing parents) readable and writable by
+    // this user only; false when it cannot be made.
+    static bool makePrivateFolder(const QString &path);
 
     // Starts program detached, without a shell; false with the reason in error.
     static bool

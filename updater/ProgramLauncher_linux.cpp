@@ -1,10 +1,13 @@
 #include "ProgramLauncher.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 ProgramLauncher::ProgramLauncher(QObject *parent)
@@ -122,6 +125,14 @@ bool ProgramLauncher::start(const QString &program, const QStringList &args, con
     if (error)
         *error = started ? QStringLiteral("No Error") : process.errorString();
     return started;
+}
+
+bool ProgramLauncher::makePrivateFolder(const QString &path)
+{
+    const QFileInfo folder(path);
+    if (!QDir().mkpath(folder.absolutePath()))
+        return false;
+    return ::mkdir(QFile::encodeName(folder.absoluteFilePath()).constData(), 0700) == 0;
 }
 
 bool ProgramLauncher::isPrivateFolder(const QString &path)

@@ -185,16 +185,6 @@ public:
     }
     // "busy", "congestion" or empty.
     QString playingTone() const;
-    // Lines given to hangupAudioCall, in order.
-    QList<int> hungUpLines() const
-    {
-        return hangupRequests;
-    }
-    // The call commands asked for, as "name:arguments".
-    QStringList callRequests() const
-    {
-        return commandLog;
-    }
 
 public slots:
     bool init();
@@ -260,10 +250,15 @@ signals:
     void sigPlantronicsMuteChanged(bool);
     void sigError(int, QString);
     void sigNotify(QString);
+    // Each call command asked of the driver, as "name:arguments", and each line given to
+    // hangupAudioCall; nothing is kept of them.
+    void sigCallCommandRequested(QString);
+    void sigHangupRequested(int);
 
 private:
     QString errorText(int code) const;
     bool serviceCodeDtmf(int line, int key, const char *signature, const char *firstLog, const char *missingLog);
+    void noteCommand(const QString &command);
     void releaseToneDevices();
     bool populateAudioDeviceList(bool input);
     bool startSpeakerTone(bool &flag, int device, const char *sig, int priority, const char *failText);
@@ -306,6 +301,6 @@ private:
     int lastOutputLevel = 0;
     int registrationCount = 0;
     bool doNotDisturb = false;
-    QList<int> hangupRequests;
-    QStringList commandLog;
+    // Commands that are part of another one (a service code's digits) are not told apart.
+    int m_nestedCommands = 0;
 };

@@ -42,7 +42,7 @@ QString ZPEngine::getSipAddress(QString number) const
 bool ZPEngine::startAudioCall(QString number)
 {
     static const char *sig = "bool ZPEngine::startAudioCall(QString)";
-    commandLog << QStringLiteral("startAudioCall:") + number;
+    noteCommand(QStringLiteral("startAudioCall:") + number);
     zlog(1000, sig, "Starting new call to", anon(number));
     if (number.isEmpty()) {
         zlog(100, sig, "Callee invalid.");
@@ -80,7 +80,7 @@ void ZPEngine::onCallOriginate(int lineId, QString calledNum)
 bool ZPEngine::answerAudioCall(int lineId)
 {
     static const char *sig = "bool ZPEngine::answerAudioCall(int)";
-    commandLog << QStringLiteral("answerAudioCall:%1").arg(lineId);
+    noteCommand(QStringLiteral("answerAudioCall:%1").arg(lineId));
     zlog(1000, sig, "Answer call on line", lineId);
     if (!engine)
         return false;
@@ -94,7 +94,7 @@ bool ZPEngine::answerAudioCall(int lineId)
 bool ZPEngine::hangupAudioCall(int lineId)
 {
     static const char *sig = "bool ZPEngine::hangupAudioCall(int)";
-    hangupRequests << lineId;
+    emit sigHangupRequested(lineId);
     zlog(1000, sig, "Hangup call on line", lineId);
     if (!engine)
         return false;
@@ -118,7 +118,7 @@ bool ZPEngine::hangupAudioCall(int lineId)
 bool ZPEngine::transferEstablishedCall(int line, QString number)
 {
     static const char *sig = "bool ZPEngine::transferEstablishedCall(int, QString)";
-    commandLog << QStringLiteral("transferEstablishedCall:%1,%2").arg(line).arg(number);
+    noteCommand(QStringLiteral("transferEstablishedCall:%1,%2").arg(line).arg(number));
     zlog(1000, sig, "Transfering established call on line", line, "to", anon(number));
     if (number.isEmpty()) {
         zlog(100, sig, "Callee invalid.");
@@ -136,7 +136,7 @@ bool ZPEngine::transferEstablishedCall(int line, QString number)
 bool ZPEngine::transferIncomingCall(int line, QString number)
 {
     static const char *sig = "bool ZPEngine::transferIncomingCall(int, QString)";
-    commandLog << QStringLiteral("transferIncomingCall:%1,%2").arg(line).arg(number);
+    noteCommand(QStringLiteral("transferIncomingCall:%1,%2").arg(line).arg(number));
     zlog(1000, sig, "Transfering incoming call on line", line, "to", anon(number));
     if (number.isEmpty() || !engine)
         return false;
@@ -150,7 +150,7 @@ bool ZPEngine::transferIncomingCall(int line, QString number)
 bool ZPEngine::holdCall(int lineId, bool active)
 {
     static const char *sig = "bool ZPEngine::holdCall(int, bool)";
-    commandLog << QStringLiteral("holdCall:%1,%2").arg(lineId).arg(active ? 1 : 0);
+    noteCommand(QStringLiteral("holdCall:%1,%2").arg(lineId).arg(active ? 1 : 0));
     if (!engine)
         return false;
     if (active) {
@@ -216,6 +216,12 @@ bool ZPEngine::isActive(int line) const
     return engine && engine->getLineOnHoldStatus(line) == TAL::LINE_FULL_DUPLEX;
 }
 
+void ZPEngine::noteCommand(const QString &command)
+{
+    if (m_nestedCommands == 0)
+        emit sigCallCommandRequested(command);
+}
+
 bool ZPEngine::serviceCodeDtmf(int line, int key, const char *signature, const char *firstLog, const char *missingLog)
 {
     zlog(1000, signature, firstLog, line);
@@ -224,17 +230,16 @@ bool ZPEngine::serviceCodeDtmf(int line, int key, const char *signature, const c
         zlog(100, signature, missingLog);
         return false;
     }
-    const int count = commandLog.size();
-    const int rc = processDtmfSequence(line, {code});
     // The service code is part of this command, not a keypad request of its own.
-    while (commandLog.size() > count)
-        commandLog.removeLast();
+    ++m_nestedCommands;
+    const int rc = processDtmfSequence(line, {code});
+    --m_nestedCommands;
     return rc >= 0;
 }
 
 bool ZPEngine::parkCall(int line)
 {
-    commandLog << QStringLiteral("parkCall:%1").arg(line);
+    noteCommand(QStringLiteral("parkCall:%1").arg(line));
     return serviceCodeDtmf(line,
                            29,
                            "bool ZPEngine::parkCall(int)",
@@ -244,7 +249,7 @@ bool ZPEngine::parkCall(int line)
 
 bool ZPEngine::fastTransferCall(int line)
 {
-    commandLog << QStringLiteral("fastTransferCall:%1").arg(line);
+    noteCommand(QStringLiteral("fastTransferCall:%1").arg(line));
     return serviceCodeDtmf(line,
                            27,
                            "bool ZPEngine::fastTransferCall(int)",
@@ -254,7 +259,7 @@ bool ZPEngine::fastTransferCall(int line)
 
 bool ZPEngine::recordCall(int line)
 {
-    commandLog << QStringLiteral("recordCall:%1").arg(line);
+    noteCommand(QStringLiteral("recordCall:%1").arg(line));
     return serviceCodeDtmf(line,
                            28,
                            "bool ZPEngine::recordCall(int)",
@@ -266,7 +271,7 @@ int ZPEngine::processDtmfSequence(int lineId, QStringList dtmfSequenceList)
 {
     static const char *sig = "int ZPEngine::processDtmfSequence(int, QStringList)";
     const QString s = dtmfSequenceList.join(QString());
-    commandLog << QStringLiteral("processDtmfSequence:%1,%2").arg(lineId).arg(s);
+    noteCommand(QStringLiteral("processDtmfSequence:%1,%2").arg(lineId).arg(s));
     if (s.isEmpty())
         return 0;
     // Digits may be codes or PINs: only their number is logged.
@@ -285,20 +290,20 @@ int ZPEngine::processDtmfSequence(int lineId, QStringList dtmfSequenceList)
 
 bool ZPEngine::bridgeLinesRemotely(int line, int otherLine)
 {
-    commandLog << QStringLiteral("bridgeLinesRemotely:%1,%2").arg(line).arg(otherLine);
+    noteCommand(QStringLiteral("bridgeLinesRemotely:%1,%2").arg(line).arg(otherLine));
     return engine && engine->bridgeLinesRemotely(line, otherLine) == 0;
 }
 
 void ZPEngine::requestCallDuration(int lineId)
 {
-    commandLog << QStringLiteral("requestCallDuration:%1").arg(lineId);
+    noteCommand(QStringLiteral("requestCallDuration:%1").arg(lineId));
     if (engine)
         emit sigCallDuration(lineId, engine->getCallDuration(lineId));
 }
 
 void ZPEngine::requestOutgoingPeakLevel(int lineId)
 {
-    commandLog << QStringLiteral("requestOutgoingPeakLevel:%1").arg(lineId);
+    noteCommand(QStringLiteral("requestOutgoingPeakLevel:%1").arg(lineId));
     if (!engine)
         return;
     int scratch = 0;

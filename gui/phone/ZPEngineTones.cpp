@@ -41,7 +41,7 @@ bool ZPEngine::startRinging(int line)
 
 void ZPEngine::stopRinging(int line)
 {
-    commandLog << QStringLiteral("stopRinging:%1").arg(line);
+    noteCommand(QStringLiteral("stopRinging:%1").arg(line));
     zlog(10000, "void ZPEngine::stopRinging(int)", "on line:", line);
     ringingLines.removeAll(line);
     if (ringingLines.isEmpty()) {

@@ -146,7 +146,13 @@ void Linkora::run()
 
     m_xmlParser = new SimpleXmlParser(nullptr);
     m_xmlParser->rootTag = QStringLiteral("ZCTI");
-    if (!connect(m_xmlParser, &SimpleXmlParser::messageCompleted, this, &Linkora::handleServerMessages))
+    if (!connect(m_xmlParser, &SimpleXmlParser::messageCompleted, this, &Linkora::handleServerMessages)
+        || !connect(m_xmlParser,
+                    &SimpleXmlParser::parseErrorFound,
+                    this,
+                    [this](SimpleXmlParser::ParseErrorEnumType e) {
+                        handleFramerError(e);
+                    }))
         qCritical() << runSig << connectionFailed;
 
     m_callCenterRole = LINKORA::CC_ROLE_NONE;

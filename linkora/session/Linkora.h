@@ -493,6 +493,8 @@ private:
     QString onInbound(const QString &message, bool &stop);
     friend struct LinkoraInbound; // the table of the rows and their handlers
     void feedFramer(const QString &text);
+    // error: a SimpleXmlParser::ParseErrorEnumType
+    void handleFramerError(int error);
     void dumpMessage(const char *prefix, const QString &text);
     // A record on the main logger; a no-op while there is none.
     LogRecord log(int priority) const;

@@ -9,6 +9,7 @@
 #include "PersistenceSqlite.h"
 #include "ServiceRequests.h"
 #include "SessionRequests.h"
+#include "SimpleXmlParser.h"
 #include "Tracewell.h"
 #include "XmlBodyWriter.h"
 #include "XmppClient.h"
@@ -156,8 +157,15 @@ void Linkora::initSslSocket()
     m_authSent = false;
     // Whatever the system's OpenSSL policy allows.
     m_socket->setProtocol(QSsl::TlsV1_2OrLater);
+    m_socket->setReadBufferSize(maxReadBytes);
     m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
     m_inboundRedactor = std::make_unique<MessageRedactor>();
+    // Nothing of the last connection's stream, framed or not, carries over.
+    if (m_xmlParser) {
+        m_xmlParser->emptyBuffer();
+        while (m_xmlParser->hasPendingMessages())
+            m_xmlParser->getNextMessage();
+    }
     qRegisterMetaType<QAbstractSocket::SocketError>("SocketError");
     connect(m_socket, &QIODevice::readyRead, this, &Linkora::handleServerData, Qt::QueuedConnection);
     connect(m_socket, &QSslSocket::encrypted, this, &Linkora::handleConnection, Qt::QueuedConnection);

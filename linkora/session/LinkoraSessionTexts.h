@@ -146,6 +146,9 @@ constexpr char sendOnNullSocket[] = "Trying to send a request on a NULL socket";
 constexpr char readInvalidSocket[] = "Invalid socket from which read data";
 constexpr char serverReported[] = "Server reported:\n";
 constexpr char injectedMessage[] = "Injected message: \n";
+constexpr char framerSig[] = "void Linkora::handleFramerError(int)";
+constexpr char droppedOverlong[] = "Dropped a server message longer than the framer's bound; it began: ";
+constexpr char droppedUnfinished[] = "Dropped unfinished server text before a new message; it began: ";
 constexpr char restartingTcpServer[] = "Restarting local TCP server";
 constexpr char invalidClientSocketManager[] = "Invalid ClientSocketManager instance";
 
@@ -163,5 +166,8 @@ constexpr char loginTimedOut[] = "Connection timed-out: no reply received to the
 constexpr quint16 defaultServerPort = 5039;
 // Window for the login reply and for a keep-alive acknowledgement.
 constexpr int connectionTimeoutMs = 15000;
+// What one read takes off the socket at most: a flood arrives in pieces of
+// this size, so no read holds more than this, decoded and logged.
+constexpr qint64 maxReadBytes = 256 * 1024;
 
 } // namespace LinkoraSessionText

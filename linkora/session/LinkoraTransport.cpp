@@ -84,6 +84,15 @@ void Linkora::feedFramer(const QString &text)
         m_xmlParser->addData(part);
 }
 
+void Linkora::handleFramerError(int error)
+{
+    if (!m_xmlParser)
+        return;
+    const char *what = error == SimpleXmlParser::MaxBufferSizeExceeded ? droppedOverlong : droppedUnfinished;
+    log(TRWL::PRIO_WARNING) << framerSig << QLatin1String(what) + MessageRedactor::redact(m_xmlParser->droppedHead())
+                            << TRWL::endl;
+}
+
 void Linkora::handleServerData()
 {
     if (m_socket && sender() == m_socket)

@@ -12,6 +12,7 @@
 #include <QtCore/QVariant>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -321,6 +322,25 @@ ThreadCaches *threadCaches()
     return t_cachesGone ? nullptr : &t_cachesHolder.caches;
 }
 
+// The local time of a moment. localtime_r reads the zone once per process;
+// QDateTime's own local conversions call tzset, which reads /etc/localtime's
+// status again on every call, three times a record. A format that may name
+// the zone ('t') keeps QDateTime's local time, whose zone name it shows.
+QDateTime localStamp(qint64 ms, const QString &format)
+{
+    if (format.contains(QLatin1Char('t')))
+        return QDateTime::fromMSecsSinceEpoch(ms);
+    const qint64 secs = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    const time_t t = time_t(secs);
+    struct tm local;
+    if (!localtime_r(&t, &local))
+        return QDateTime::fromMSecsSinceEpoch(ms);
+    return QDateTime(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                     QTime(local.tm_hour, local.tm_min, qMin(local.tm_sec, 59), int(ms - secs * 1000)),
+                     Qt::OffsetFromUTC,
+                     int(local.tm_gmtoff));
+}
+
 QString takeSpare(QString &spare)
 {
     QString taken;
@@ -441,7 +461,7 @@ void Logger::commit(int priority, const QString &text)
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     if (nowMs != c->stampMs || c->stampFormat != f->timeStampFormat) {
         c->stampMs = nowMs;
-        c->stampTime = QDateTime::fromMSecsSinceEpoch(nowMs);
+        c->stampTime = localStamp(nowMs, f->timeStampFormat);
         c->stampFormat = f->timeStampFormat;
         c->stamp = c->stampTime.toString(c->stampFormat);
     }

@@ -171,7 +171,14 @@ void BufferedWriter::writePendingLocked()
         return;
     // A failed write loses what waited, as an unbuffered write loses its record.
     outputLocked(m_pending.constData(), m_pending.size());
-    m_pending.resize(0);
+    // The room stays for the usual records; the room one huge record took
+    // is given back.
+    if (m_pending.capacity() > 4 * maxPendingBytes) {
+        m_pending = QByteArray();
+        m_pending.reserve(4096);
+    } else {
+        m_pending.resize(0);
+    }
 }
 
 // Records are nearly always ASCII: copied while checked, sixteen characters

@@ -331,13 +331,14 @@ int TALCoreEngine::applyModuleDebugLevel(int accepted, int module)
         m_settings->setDebugLevel(accepted);
         break;
     case TAL::MODULE_LINES:
-        // The line pool has no logger of its own yet.
+        m_lines->setDebugLevel(accepted);
         break;
     case TAL::MODULE_ALL:
         m_settings->setDebugLevel(accepted);
         m_sipHandler->setDebugLevel(accepted);
         m_codecs->setDebugLevel(accepted);
         m_logger->setVerbosityAcceptedLevel(accepted);
+        m_lines->setDebugLevel(accepted);
         break;
     default:
         return -300;

@@ -159,8 +159,9 @@ QString TALCoreEngine::getCallInfo(int line)
     MoIpLine *l = m_initialised ? m_lines->getLine(line) : nullptr;
     if (!l)
         return generateXmlErrorMessage(m_initialised ? -41 : -1);
-    // The three values go in as they are: hosts read them back by plain text search.
-    return QString::fromLatin1(T::callInfoFormat).arg(l->getCaller(), l->getCallee(), l->getCallId());
+    // Remote data: escaped, so a caller cannot end an element or add one.
+    return QString::fromLatin1(T::callInfoFormat)
+        .arg(xmlEscaped(l->getCaller()), xmlEscaped(l->getCallee()), xmlEscaped(l->getCallId()));
 }
 
 int TALCoreEngine::getShadowPacket(int line, quint64 sequence, QByteArray &packet, bool &flag)

@@ -7,6 +7,7 @@
 #include "EngineTexts.h"
 #include "LocalPeerCredentials.h"
 #include "MoIpLineManager.h"
+#include "NetworkUtils.h"
 #include "ReSipHandler.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
@@ -76,7 +77,9 @@ void TALCoreEngine::run()
         }
     }
 
-    m_lines->setRtpBindIP(m_settings->getLocalBindingAddress());
+    // Media sockets listen where signalling does, never on every interface when a route is known.
+    m_lines->setRtpBindIP(
+        NetworkUtils::bindAddressToward(m_settings->getLocalBindingAddress(), m_settings->getDefaultProxyAddress()));
     m_sipHandler->enableSipOptionsKeepalives(m_optionsKeepAlives,
                                              unsigned(m_optionsKeepAliveMs),
                                              m_optionsKeepAliveMaxForwards);

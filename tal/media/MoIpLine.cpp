@@ -96,6 +96,11 @@ void MoIpLine::setDebugLevel(int level)
         m_logger->setVerbosityAcceptedLevel(level);
 }
 
+int MoIpLine::getDebugLevel() const
+{
+    return m_logger ? m_logger->verbosityAcceptedLevel() : 0;
+}
+
 QString MoIpLine::getLineStatusString() const
 {
     return m_sLineStatusStringMap.value(int(m_status));
@@ -137,6 +142,12 @@ void MoIpLine::setLineStatus(LineStatusType status)
         m_cancelAckTimer->stop();
     }
     m_status = status;
+}
+
+void MoIpLine::setAvailable()
+{
+    QMutexLocker lock(&m_lineLock);
+    setLineStatus(LineAvailable);
 }
 
 bool MoIpLine::reserveLine()

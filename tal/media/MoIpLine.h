@@ -79,6 +79,7 @@ public:
         return m_lineId;
     }
     void setDebugLevel(int level);
+    int getDebugLevel() const;
 
     // State
     LineStatusType getLineStatus() const
@@ -91,6 +92,9 @@ public:
     }
     QString getLineStatusString() const;
     void setLineStatus(LineStatusType status);
+    // The collector's return of the line to LineAvailable, which deletes its flows: under the
+    // line lock, which the per-flow getters take too.
+    void setAvailable();
     // The pool checks availability under its lock; true once reserved.
     bool reserveLine();
     void unreserveLine();

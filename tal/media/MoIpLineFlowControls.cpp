@@ -315,6 +315,7 @@ double MoIpLine::getCallOutgoingBytesPerSec(int index) const
 // -1 sums the flows; a plain index without the device is -651 incoming, 0 outgoing.
 double MoIpLine::bytesPerSec(int index, bool incoming) const
 {
+    QMutexLocker lock(&m_lineLock);
     const auto rateOf = [incoming](NetMediaFlow *flow, double none) {
         if (incoming) {
             NetworkAudioReaderThread *reader = readerOf(flow);
@@ -338,6 +339,7 @@ double MoIpLine::bytesPerSec(int index, bool incoming) const
 
 int MoIpLine::getLastSentExRTPSeqNum(int index, unsigned long long &value) const
 {
+    QMutexLocker lock(&m_lineLock);
     value = 0;
     NetMediaFlow *flow = nullptr;
     if (resolveFlow(index, flow) != 0 || !writerOf(flow))
@@ -348,6 +350,7 @@ int MoIpLine::getLastSentExRTPSeqNum(int index, unsigned long long &value) const
 
 QString MoIpLine::getCallStats(TAL::CallStatNameType name, int index, TAL::CallStatValueType valueType, int &error)
 {
+    QMutexLocker lock(&m_lineLock);
     error = 0;
     QString text;
     if (m_status == CallInProgress) {
@@ -366,6 +369,7 @@ QString MoIpLine::getCallStats(TAL::CallStatNameType name, int index, TAL::CallS
 QString
 MoIpLine::getVidProfilingStats(TAL::ProfilingStatNameType name, int index, TAL::CallStatValueType valueType, int &error)
 {
+    QMutexLocker lock(&m_lineLock);
     error = 0;
     if (m_status == CallInProgress) {
         NetMediaFlow *flow = nullptr;
@@ -380,6 +384,7 @@ MoIpLine::getVidProfilingStats(TAL::ProfilingStatNameType name, int index, TAL::
 QString
 MoIpLine::getVodProfilingStats(TAL::ProfilingStatNameType name, int index, TAL::CallStatValueType valueType, int &error)
 {
+    QMutexLocker lock(&m_lineLock);
     error = 0;
     if (m_status == CallInProgress) {
         NetMediaFlow *flow = nullptr;

@@ -229,5 +229,5 @@ void MoIpLineManager::gcSaysLineIsFree(int id)
         return;
     }
     log(1000, QLatin1String(T::settingAvailable) + QString::number(id));
-    line->setLineStatus(MoIpLine::LineAvailable);
+    line->setAvailable();
 }

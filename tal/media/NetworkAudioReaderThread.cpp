@@ -1,5 +1,6 @@
 #include "NetworkAudioReaderThread.h"
 
+#include "AudioTexts.h"
 #include "MediaCodec.h"
 #include "MediaLog.h"
 #include "NetMediaFlow.h"
@@ -51,21 +52,47 @@ NetworkAudioReaderThread::~NetworkAudioReaderThread()
 
 int NetworkAudioReaderThread::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs)
 {
+    // The base binding refuses an empty codec and a packet time the codec does not allow.
+    const int result = VirtualAudioInputDevice::bindCodec(codec, params, usecs);
+    if (result != 0)
+        return result;
     m_codec = codec;
-    if (params)
+    if (params) {
         m_codecParams = *params;
-    if (usecs)
-        m_deviceUsecsPerPkt = usecs;
-    else if (params && params->packetTimeMs > 0)
-        m_deviceUsecsPerPkt = quint64(params->packetTimeMs) * 1000;
-    m_networkMonitor->setDeviceUsecsPerPkt(m_deviceUsecsPerPkt);
-    if (codec) {
-        m_codecPayloadType = codec->info.payloadType;
-        m_AudioUnencodedBufferSizeInSamples = quint64(sampleRate()) * m_deviceUsecsPerPkt / 1000000;
-        // Room for the longest packet a peer may send (120 ms at 48 kHz, stereo).
-        m_pcm.assign(std::max<size_t>(size_t(m_AudioUnencodedBufferSizeInSamples) * 8, 11520), 0);
+        m_rtpClockRate = params->clockRate > 0 ? quint32(params->clockRate) : codec->info.sampleRate;
+    } else if (m_rtpClockRate == 0) {
+        m_rtpClockRate = codec->info.sampleRate;
     }
+    m_deviceUsecsPerPkt = m_deviceInfo->m_deviceUsecsPerPkt;
+    m_networkMonitor->setDeviceUsecsPerPkt(m_deviceUsecsPerPkt);
+    m_codecPayloadType = codec->info.payloadType;
+    m_AudioUnencodedBufferSizeInSamples = m_mediaBuffers.m_AudioUnencodedBufferSizeInSamples;
+    const size_t codecSamples =
+        size_t(quint64(sampleRate()) * m_deviceUsecsPerPkt / 1000000) * qMax(1, int(codec->info.channels));
+    // Room for the longest packet a peer may send (120 ms at 48 kHz, stereo).
+    m_pcm.assign(std::max<size_t>(codecSamples * 8, 11520), 0);
     return 0;
+}
+
+// A peer sending another packet time than the bound one: the analysis of its sequence follows the
+// packets; the device rebinds to it when the codec allows that packet time.
+void NetworkAudioReaderThread::followPacketTime(quint64 usecs)
+{
+    if (usecs == 0 || usecs == m_deviceUsecsPerPkt)
+        return;
+    const QString head = QLatin1String(AudioTexts::usecsHead) + QString::number(usecs)
+        + QLatin1String(AudioTexts::usecsMid) + QString::number(m_deviceUsecsPerPkt);
+    if (m_codec->allowsPTime(unsigned(usecs))) {
+        MediaLog::text(getLogger(), 100, head + QLatin1String(AudioTexts::usecsRebind));
+        bindCodec(m_codec, nullptr, (unsigned long)usecs);
+        return;
+    }
+    if (m_unbindablePacketUsecs != usecs) {
+        MediaLog::text(getLogger(), 100, head + QLatin1String(AudioTexts::usecsCannot));
+        m_unbindablePacketUsecs = (unsigned long)usecs;
+    }
+    m_deviceUsecsPerPkt = (unsigned long)usecs;
+    m_networkMonitor->setDeviceUsecsPerPkt(m_deviceUsecsPerPkt);
 }
 
 quint32 NetworkAudioReaderThread::sampleRate() const
@@ -316,7 +343,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
     if (!p)
         return;
     Logger *log = getLogger();
-    const quint32 R = sampleRate();
+    const quint32 R = m_rtpClockRate;
 
     m_ssrc.store(p->GetSSRC());
     m_seqNum.store(p->GetExtendedSequenceNumber());
@@ -414,7 +441,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
         const talrtp::RTPTime rtt = m_currentSourceInfo->INF_GetRoundtripTime();
         m_rttUsecs = quint64(rtt.seconds) * 1000000 + rtt.microseconds;
         if (m_codec && R)
-            m_jitterUsecs = m_currentSourceInfo->INF_GetJitter() * (1000000 / R);
+            m_jitterUsecs = quint64(m_currentSourceInfo->INF_GetJitter()) * 1000000u / R;
         else {
             m_jitterUsecs = m_currentSourceInfo->INF_GetJitter();
             MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::invalidCodecRate));
@@ -584,6 +611,7 @@ void NetworkAudioReaderThread::decode()
     const int channels = qMax<int>(m_codec->info.channels, 1);
     const quint64 frames = quint64(produced) / sizeof(short) / quint64(channels);
     const quint64 usecs = frames * 1000000 / sampleRate();
+    followPacketTime(usecs);
     const AudioMediaInfo &own = format();
     if (own.sampleRate == double(sampleRate()) && own.bytesPerSample == 2 && own.channels == channels) {
         appendMediaToRing(reinterpret_cast<const char *>(m_pcm.data()), usecs);

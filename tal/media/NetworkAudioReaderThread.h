@@ -112,6 +112,7 @@ public:
     void setOwningLine(int line);
     void updateCurrentPLoss();
     void updateRingDiscardRate();
+    void followPacketTime(quint64 usecs);
     void updateCurrentRTTUSecs();
     static quint32 getSSRCFromRtpPacket(const unsigned char *packet, size_t length);
     void TransportProtocolMNGT();
@@ -252,7 +253,11 @@ private:
     QSharedPointer<MediaCodec> m_codec;
     CodecParams m_codecParams;
     unsigned long m_deviceUsecsPerPkt = 20000;
+    // The RTP timestamp clock of the negotiated codec (Opus: 48 kHz whatever it decodes to).
+    quint32 m_rtpClockRate = 0;
+    // Samples of one packet in the ring's (internal) format, the unit of its skipped samples.
     quint64 m_AudioUnencodedBufferSizeInSamples = 0;
+    unsigned long m_unbindablePacketUsecs = 0;
     std::vector<short> m_pcm;
     const char *m_encodedBuffer = nullptr;
     int m_encodedBytes = 0;

@@ -94,6 +94,8 @@ QList<TalAudioDeviceInfo> PortaudioAudioWrapper::getPortaudioDeviceList() const
             entry.deviceType = 1;
         if (device->maxOutputChannels > 0)
             entry.deviceType = 2;
+        entry.inputChannels = device->maxInputChannels;
+        entry.outputChannels = device->maxOutputChannels;
         entry.isDefaultBackend = device->hostApi == defaultApi;
         report(m_logger,
                1000,
@@ -107,9 +109,18 @@ QList<TalAudioDeviceInfo> PortaudioAudioWrapper::getPortaudioDeviceList() const
 QList<TalAudioDeviceInfo> PortaudioAudioWrapper::filtered(TAL::AudioDeviceType type) const
 {
     QList<TalAudioDeviceInfo> list;
-    for (const TalAudioDeviceInfo &entry : getPortaudioDeviceList()) {
-        if (entry.isDefaultBackend && (type == 0 || entry.deviceType == type))
-            list.append(entry);
+    // A device with input channels is a microphone whether or not it also plays (a headset, a
+    // sound server's "default"); it is listed under the type asked for.
+    for (TalAudioDeviceInfo entry : getPortaudioDeviceList()) {
+        if (!entry.isDefaultBackend)
+            continue;
+        if (type == TAL::AUDIO_DEVICE_INPUT && entry.inputChannels > 0)
+            entry.deviceType = TAL::AUDIO_DEVICE_INPUT;
+        else if (type == TAL::AUDIO_DEVICE_OUTPUT && entry.outputChannels > 0)
+            entry.deviceType = TAL::AUDIO_DEVICE_OUTPUT;
+        else if (type != TAL::AUDIO_DEVICE_UNSPECIFIED)
+            continue;
+        list.append(entry);
     }
     return list;
 }

@@ -23,6 +23,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QThread>
 
+#include <cmath>
+
 #include <portaudio.h>
 
 namespace
@@ -78,6 +80,30 @@ void setUpCard(VirtualDevice *device,
 const char *paText(int code)
 {
     return Pa_GetErrorText(code);
+}
+
+// Stretches `from` mono samples at the start of `data` to `to` samples in place, interpolating
+// linearly: the played reference comes at the internal rate, the captured packet at the card's.
+void stretchInPlace(qint16 *data, int from, int to)
+{
+    if (from <= 0 || to <= 0 || from == to)
+        return;
+    const auto sampleAt = [data, from](double position) {
+        const int i = int(position);
+        if (i + 1 >= from)
+            return double(data[from - 1]);
+        const double f = position - i;
+        return data[i] * (1 - f) + data[i + 1] * f;
+    };
+    const double step = double(from) / to;
+    // Growing reads at or before the write position, so it runs backwards; shrinking forwards.
+    if (to > from) {
+        for (int i = to - 1; i >= 0; --i)
+            data[i] = qint16(qRound(sampleAt(i * step)));
+    } else {
+        for (int i = 0; i < to; ++i)
+            data[i] = qint16(qRound(sampleAt(i * step)));
+    }
 }
 } // namespace
 
@@ -295,6 +321,12 @@ void AudioCardRWMediaInterface::processCapture(char *captured)
             qDebug().noquote()
                 << QString(QLatin1String(MediaCoreTexts::echoRingSkipped)).arg((reads - 1) * usecs / 1000);
         haveReference = reads > 0;
+        const AudioMediaInfo &played = device->playedFormat();
+        if (haveReference && usable && played.bytesPerSample == 2 && played.channels == 1) {
+            const int playedFrames = int(std::ceil(double(usecs) * played.sampleRate / 1000000.0));
+            const int held = int(qMax(b.m_mwAdaptedMediaBufferSize, b.m_codecAdaptedMediaBufferSize) / 2);
+            stretchInPlace(reference, qMin(playedFrames, held), samples);
+        }
     }
     if (m_audioInfo->echoCancelStarted && captured != b.m_encodedMediaBuffer) {
         if (usable && haveReference) {

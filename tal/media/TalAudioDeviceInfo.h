@@ -11,6 +11,8 @@ struct TalAudioDeviceInfo {
     QString backendName;
     bool isDefaultBackend = false;
     int deviceType = 0; // TAL::AudioDeviceType
+    int inputChannels = 0;
+    int outputChannels = 0;
 
     QJsonObject toJsonObj() const;
     QString toJson() const;

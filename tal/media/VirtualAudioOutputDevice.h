@@ -16,6 +16,11 @@ public:
 
     // Binds with the codec's or the parameters' packet time, then sizes the mixing buffers.
     int bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs) override;
+    // The format of what it plays, and so of its dumper ring.
+    const AudioMediaInfo &playedFormat() const
+    {
+        return m_format;
+    }
 
     void setAGCDynamicRangePercent(double percent)
     {

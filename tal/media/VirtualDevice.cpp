@@ -214,8 +214,11 @@ int VirtualDevice::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *para
     b.m_encodedMediaBuffer = b.m_fixedEncodedMediaBuffer;
     b.m_passThroughSamples = codec->info.isDummy ? b.m_codecAdaptedSamples : 0;
 
-    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocEchoCancel, int(b.m_mwAdaptedMediaBufferSize));
-    b.m_fixedEchoCancelMediaBuffer = zeroed(b.m_mwAdaptedMediaBufferSize);
+    // The capture echo chain works on the card's packet, which is longer than the internal one
+    // when the card runs faster than the internal rate.
+    const quint32 echoBytes = qMax(b.m_mwAdaptedMediaBufferSize, b.m_codecAdaptedMediaBufferSize);
+    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocEchoCancel, int(echoBytes));
+    b.m_fixedEchoCancelMediaBuffer = zeroed(echoBytes);
 
     m_deviceInfo->codec = codec;
     qDebug() << MediaCoreTexts::codecBound << m_name;

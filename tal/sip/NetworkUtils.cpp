@@ -47,6 +47,15 @@ QList<QHostAddress> NetworkUtils::filterUsableAddresses(const QList<QHostAddress
     return kept;
 }
 
+QString NetworkUtils::bindAddressToward(const QString &configured, const QString &server)
+{
+    if (!configured.isEmpty() && configured != QLatin1String("0.0.0.0"))
+        return configured;
+    const QString toward =
+        server.isEmpty() || server == QLatin1String("0.0.0.0") ? QString() : findIpUsedToReachAddress(server, 100);
+    return toward.isEmpty() ? QStringLiteral("0.0.0.0") : toward;
+}
+
 QList<QHostAddress> NetworkUtils::getHostAddressList()
 {
     return filterUsableAddresses(QNetworkInterface::allAddresses());

@@ -17,6 +17,9 @@ public:
 
     // Local address the routing picks toward host; empty when not reached within timeoutMs.
     static QString findIpUsedToReachAddress(const QString &host, unsigned short timeoutMs);
+    // The configured address, or for none or "0.0.0.0" the one that reaches the server: the
+    // address signalling binds to, and so the media sockets; "0.0.0.0" when no route is found.
+    static QString bindAddressToward(const QString &configured, const QString &server);
     static QList<QHostAddress> getHostAddressList();
     static QStringList getAddressStringList();
     // The IPv4 addresses of a list that are neither loopback nor link-local, in order.

@@ -222,8 +222,9 @@ private slots:
                  QStringList());
     }
 
-    // The password of -p is gone from the process's command line once parsed;
-    // the other options stay.
+    // The password of -p leaves the process's command line before the program
+    // does anything else (no sample taken after its first output shows it),
+    // and neither its text nor its length remains; the other options stay.
     void passwordLeavesCommandLine()
     {
         QTemporaryDir root;
@@ -236,13 +237,26 @@ private slots:
                            QStringLiteral("cmduser"),
                            QStringLiteral("-p"),
                            QStringLiteral("Cmd1Secret")}));
-        QVERIFY2(run.waitFor(windowStarted), run.err.constData());
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(run.process.processId()));
-        QVERIFY(cmdline.open(QIODevice::ReadOnly));
-        const QByteArray shown = cmdline.readAll();
-        QVERIFY2(!shown.contains("Cmd1Secret"), shown.constData());
-        QVERIFY(shown.contains(QByteArray("-p\0", 3)));
-        QVERIFY(shown.contains("cmduser"));
+        QByteArray shown;
+        int samples = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (!run.err.contains(windowStarted) && clock.elapsed() < 20000) {
+            const bool begun = !run.err.isEmpty();
+            QVERIFY(cmdline.open(QIODevice::ReadOnly));
+            shown = cmdline.readAll();
+            cmdline.close();
+            ++samples;
+            QVERIFY2(!(begun && shown.contains("Cmd1Secret")), shown.constData());
+            run.process.waitForReadyRead(2);
+            run.err += run.process.readAllStandardError();
+        }
+        QVERIFY2(run.err.contains(windowStarted), run.err.constData());
+        QVERIFY(samples > 10);
+        const QByteArray expected =
+            (Zcti4Run::program() + QStringLiteral(" -o ") + settingsDir + QStringLiteral(" -u cmduser -p")).toUtf8();
+        QCOMPARE(shown, expected + QByteArray(1, '\0'));
         run.signal(SIGTERM);
         QCOMPARE(run.finish(), 0);
     }

@@ -60,10 +60,9 @@ private Q_SLOTS:
         const QStringList outputs = e->getAudioOutputDeviceList();
         const QStringList inputs = e->getAudioInputDeviceList();
         QVERIFY2(outputs.contains(QStringLiteral("zspk")), qPrintable(outputs.join(QLatin1Char(','))));
-        // The pulse plugin's devices play and capture: they are listed as output devices only,
-        // yet found by name as capture devices.
+        // The pulse plugin's devices play and capture: they are listed in both lists.
         QVERIFY(outputs.contains(QStringLiteral("zmic")));
-        QVERIFY(!inputs.contains(QStringLiteral("zmic")));
+        QVERIFY(inputs.contains(QStringLiteral("zmic")));
         QVERIFY(e->getAudioInputDevice(QStringLiteral("zmic"), 8000, 16, 1) >= 0);
 
         const QJsonArray json = QJsonDocument::fromJson(e->listAudioOutputDevices().toUtf8()).array();
@@ -74,7 +73,10 @@ private Q_SLOTS:
         }
         const QJsonArray all =
             QJsonDocument::fromJson(e->listAudioDevices(TAL::AUDIO_DEVICE_UNSPECIFIED).toUtf8()).array();
-        QVERIFY(all.size() >= outputs.size() + inputs.size());
+        // Each device once, whatever it does.
+        QVERIFY(all.size() >= qMax(outputs.size(), inputs.size()));
+        for (const QJsonValue &device : QJsonDocument::fromJson(e->listAudioInputDevices().toUtf8()).array())
+            QCOMPARE(device.toObject().value(QStringLiteral("deviceType")).toString(), QStringLiteral("input"));
         QCOMPARE(e->getAudioDeviceList(TAL::AudioDeviceType(3)), QStringList());
     }
 

@@ -20,6 +20,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
@@ -519,6 +520,30 @@ private Q_SLOTS:
         QCOMPARE(m_engine->injectLostPacket(3, "abc", 3, true), -500);
         QCOMPARE(m_engine->getCallInfo(3),
                  QStringLiteral("<CallInfo><Caller></Caller><Callee></Callee><CallId></CallId></CallInfo>"));
+        // What the far end put in its headers is text in the document, never markup.
+        lineOf(3)->setCallInfo(QStringLiteral("id&1</CallId><X>"),
+                               QStringLiteral("\"Eve\" <sip:eve@127.0.0.1></Caller><Callee>x"),
+                               QStringLiteral("sip:bob@127.0.0.1"));
+        const QString info = m_engine->getCallInfo(3);
+        QXmlStreamReader xml(info);
+        QStringList elements, texts;
+        while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+            if (xml.isStartElement())
+                elements << xml.name().toString();
+            else if (xml.isCharacters())
+                texts << xml.text().toString();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(info));
+        QCOMPARE(elements,
+                 (QStringList{QStringLiteral("CallInfo"),
+                              QStringLiteral("Caller"),
+                              QStringLiteral("Callee"),
+                              QStringLiteral("CallId")}));
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("\"Eve\" <sip:eve@127.0.0.1></Caller><Callee>x"),
+                              QStringLiteral("sip:bob@127.0.0.1"),
+                              QStringLiteral("id&1</CallId><X>")}));
+        lineOf(3)->setCallInfo(QString(), QString(), QString());
         bool ok = true;
         QCOMPARE(m_engine->getCallStats(TAL::STAT_RTT, 100, 0, TAL::VAL_LAST, ok),
                  xmlError(-41, QStringLiteral("There is no VoIP line with such id")));

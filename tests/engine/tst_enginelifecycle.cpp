@@ -2,11 +2,14 @@
 #include "CBlowFish.h"
 #include "EngineSettings.h"
 #include "LocalPeerCredentials.h"
+#include "MoIpLine.h"
 #include "MoIpLineManager.h"
 #include "MvSipHandlerIface.h"
+#include "NetMediaFlow.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "TALCoreEngine.h"
+#include "TALRtpSession.h"
 #include "TalGlobals.h"
 
 #include <QtCore/QDir>
@@ -19,6 +22,10 @@
 #include <QtNetwork/QTcpSocket>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <functional>
@@ -150,6 +157,12 @@ private Q_SLOTS:
         QCOMPARE(engine.enableSipOptionsKeepalives(true, 1000, 70), -900);
         QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::ModuleNameType(6)), -300);
         QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_INFO, TAL::MODULE_ALL), 0);
+        // The line pool is module 4, and part of "all".
+        MoIpLine *line = engine.getLineManager()->getLine(0);
+        QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_ERROR, TAL::MODULE_LINES), 0);
+        QCOMPARE(line->getDebugLevel(), 10);
+        QCOMPARE(engine.setModuleDebugLevel(TAL::LOG_WARNING, TAL::MODULE_ALL), 0);
+        QCOMPARE(line->getDebugLevel(), 100);
         TimeTicker *clock = engine.getMediaClock();
         QVERIFY(clock);
 
@@ -174,6 +187,33 @@ private Q_SLOTS:
         QVERIFY(log.contains(QLatin1String("TAL init() already called before calling setLogfileMaxSize")));
         QVERIFY(log.contains(QLatin1String("Configuration settings were complete")));
         QVERIFY(!log.contains(QLatin1String(password)));
+    }
+
+    // Configured to "any interface", signalling binds to the address toward the PBX (loopback
+    // here): so does every line's RTP socket.
+    void rtpBindsWhereSipDoes()
+    {
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        engine.getSettings()->setLocalIpAddress(QStringLiteral("0.0.0.0"));
+        QCOMPARE(engine.init(), 0);
+        MoIpLine *line = engine.getLineManager()->getLine(0);
+        QVERIFY(line);
+        QCOMPARE(line->getRtpBindIP(), QHostAddress(QHostAddress::LocalHost));
+        inEngineThread(engine, [line] {
+            QCOMPARE(line->allocateMediaFlows(1, 0, 0), 0);
+        });
+        int error = 0;
+        NetMediaFlow *flow = line->getMediaFlow(0, error);
+        QVERIFY(flow);
+        sockaddr_in bound{};
+        socklen_t size = sizeof bound;
+        QCOMPARE(::getsockname(flow->getRtpSession()->GetRTPSocket(), reinterpret_cast<sockaddr *>(&bound), &size), 0);
+        QCOMPARE(ntohl(bound.sin_addr.s_addr), quint32(INADDR_LOOPBACK));
+        inEngineThread(engine, [line] {
+            line->unreserveLine();
+        });
+        QCOMPARE(engine.shutdown(), 0);
     }
 
     // A SIP port already taken: the stack cannot start, init() gives -401 and can be called again.

@@ -73,6 +73,8 @@ private slots:
     void findParam();
     void help();
     void instanceIsShared();
+    void hideValue_data();
+    void hideValue();
 };
 
 void TestMVParamParser::construction()
@@ -296,6 +298,73 @@ void TestMVParamParser::instanceIsShared()
 {
     MVParamParser &a = MVParamParser::instance();
     QCOMPARE(&MVParamParser::instance(), &a);
+}
+
+// The shown area is what the kernel reads for /proc/PID/cmdline: argv's
+// strings back to back, as exec lays them out.
+void TestMVParamParser::hideValue_data()
+{
+    QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<QByteArray>("shown"); // up to the first NUL
+    QTest::addColumn<bool>("hidden");
+
+    QTest::newRow("last") << QStringList{QStringLiteral("-u"),
+                                         QStringLiteral("mario"),
+                                         QStringLiteral("-p"),
+                                         QStringLiteral("Secret1")}
+                          << QByteArray("zcti4 -u mario -p") << true;
+    QTest::newRow("in the middle, long name")
+        << QStringList{QStringLiteral("--password"), QStringLiteral("S3cret"), QStringLiteral("-s")}
+        << QByteArray("zcti4 --password -s") << true;
+    QTest::newRow("empty value") << QStringList{QStringLiteral("-p"), QString(), QStringLiteral("-s")}
+                                 << QByteArray("zcti4 -p -s") << true;
+    QTest::newRow("the value of another option is no option")
+        << QStringList{QStringLiteral("-u"), QStringLiteral("-p"), QStringLiteral("-s")}
+        << QByteArray("zcti4\0-u\0-p\0-s", 15) << false;
+    QTest::newRow("unknown tokens passed over") << QStringList{QStringLiteral("-platform"),
+                                                               QStringLiteral("offscreen"),
+                                                               QStringLiteral("-p"),
+                                                               QStringLiteral("x")}
+                                                << QByteArray("zcti4 -platform offscreen -p") << true;
+    QTest::newRow("not given") << QStringList{QStringLiteral("-s")} << QByteArray("zcti4\0-s", 8) << false;
+}
+
+void TestMVParamParser::hideValue()
+{
+    QFETCH(QStringList, tokens);
+    QFETCH(QByteArray, shown);
+    QFETCH(bool, hidden);
+
+    QByteArray area("zcti4");
+    area.append('\0');
+    for (const QString &token : qAsConst(tokens))
+        area.append(token.toUtf8()).append('\0');
+    std::vector<char *> argv;
+    for (char *at = area.data(); at < area.data() + area.size(); at += strlen(at) + 1)
+        argv.push_back(at);
+    argv.push_back(nullptr);
+    const int argc = int(argv.size()) - 1;
+    const QByteArray before = area;
+
+    MVParamParser parser;
+    registerOptions(parser, false);
+    QCOMPARE(parser.hideValue(QStringLiteral("p"), argc, argv.data()), hidden);
+    if (!hidden) {
+        QCOMPARE(area, before);
+        QCOMPARE(area.left(shown.size()), shown);
+        return;
+    }
+    // Shown: the other strings, one NUL, then NULs up to a last byte that is none.
+    QCOMPARE(area.size(), before.size());
+    QCOMPARE(area.left(shown.size() + 1), shown + QByteArray(1, '\0'));
+    QCOMPARE(area.mid(shown.size() + 1, area.size() - shown.size() - 2),
+             QByteArray(area.size() - shown.size() - 2, '\0'));
+    QVERIFY(area.endsWith(' '));
+    // The program still reads every string, the value included.
+    QCOMPARE(argc, tokens.size() + 1);
+    QCOMPARE(QByteArray(argv[0]), QByteArray("zcti4"));
+    for (int i = 1; i < argc; ++i)
+        QCOMPARE(QString::fromUtf8(argv[i]), tokens.at(i - 1));
 }
 
 QTEST_APPLESS_MAIN(TestMVParamParser)

@@ -39,7 +39,12 @@ struct ReferenceFramer {
             const int c = buffer.indexOf(close);
             if (c < 0 || o < 0)
                 return;
-            if (o < c) {
+            const int next = buffer.indexOf(open, o + 1);
+            if (o < c && next >= 0 && next < c) {
+                // the open message was cut short by a new one
+                buffer = buffer.mid(next);
+                events << QStringLiteral("E:0");
+            } else if (o < c) {
                 events << QStringLiteral("M:") + buffer.mid(o, c + close.size() - o);
                 buffer = buffer.mid(c + close.size());
             } else {
@@ -79,7 +84,7 @@ private slots:
     void slotAddsDataWhileFraming();
     void maxBufferSize_data();
     void maxBufferSize();
-    void refusedUntilEmptied();
+    void droppedText();
     void defaultMaxBufferSize();
 
     // extractors and codecs
@@ -187,9 +192,24 @@ void TestSimpleXmlParser::framing_data()
         << "";
     QTest::newRow("root with white space never framed") << Root << QStringList{QStringLiteral("<ZCTI >6</ZCTI>")}
                                                         << QStringList{QStringLiteral("|")} << "<ZCTI >6</ZCTI>";
-    QTest::newRow("nested root ends at the first closing tag")
+    QTest::newRow("a new opening tag drops the open message")
         << Root << QStringList{QStringLiteral("<ZCTI><ZCTI>x</ZCTI></ZCTI>")}
-        << QStringList{QStringLiteral("M:<ZCTI><ZCTI>x</ZCTI>"), QStringLiteral("|")} << "</ZCTI>";
+        << QStringList{QStringLiteral("E:0"), QStringLiteral("M:<ZCTI>x</ZCTI>"), QStringLiteral("|")} << "</ZCTI>";
+    QTest::newRow("cut messages, then a whole one in pieces")
+        << Root
+        << QStringList{QStringLiteral("<ZCTI><Uid>cut1</Uid>"),
+                       QStringLiteral("<ZCTI><Uid>cut2</Uid><ZC"),
+                       QStringLiteral("TI><Uid>7</Uid></ZC"),
+                       QStringLiteral("TI><ZCTI>8</ZCTI>")}
+        << QStringList{QStringLiteral("|"),
+                       QStringLiteral("|"),
+                       QStringLiteral("|"),
+                       QStringLiteral("E:0"),
+                       QStringLiteral("E:0"),
+                       QStringLiteral("M:<ZCTI><Uid>7</Uid></ZCTI>"),
+                       QStringLiteral("M:<ZCTI>8</ZCTI>"),
+                       QStringLiteral("|")}
+        << "";
     QTest::newRow("case-sensitive root") << Root << QStringList{QStringLiteral("<zcti>x</zcti>")}
                                          << QStringList{QStringLiteral("|")} << "<zcti>x</zcti>";
     QTest::newRow("updater root") << QStringLiteral("MVUPFW")
@@ -403,15 +423,24 @@ void TestSimpleXmlParser::maxBufferSize_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("rest");
 
-    QTest::newRow("12 buffered over a limit of 10: refused")
-        << QList<int>{10} << QStringList{QStringLiteral("<ZCTI>123456"), QStringLiteral("7")}
-        << QStringList{QStringLiteral("|"), QStringLiteral("E:1"), QStringLiteral("|")} << "<ZCTI>123456";
+    // Past the limit the open message goes, and the text after it up to the
+    // next opening tag, even one split between calls.
+    QTest::newRow("12 buffered over a limit of 10: dropped") << QList<int>{10}
+                                                             << QStringList{QStringLiteral("<ZCTI>123456"),
+                                                                            QStringLiteral("7</ZCTI>x<Z"),
+                                                                            QStringLiteral("CTI>8</ZCTI><ZCTI>9")}
+                                                             << QStringList{QStringLiteral("|"),
+                                                                            QStringLiteral("E:1"),
+                                                                            QStringLiteral("|"),
+                                                                            QStringLiteral("M:<ZCTI>8</ZCTI>"),
+                                                                            QStringLiteral("|")}
+                                                             << "<ZCTI>9";
     QTest::newRow("exactly at the limit: accepted")
         << QList<int>{10} << QStringList{QStringLiteral("<ZCTI>1234"), QStringLiteral("</ZCTI>")}
         << QStringList{QStringLiteral("|"), QStringLiteral("M:<ZCTI>1234</ZCTI>"), QStringLiteral("|")} << "";
     QTest::newRow("negative size leaves the limit")
-        << QList<int>{10, -5} << QStringList{QStringLiteral("<ZCTI>123456"), QStringLiteral("7")}
-        << QStringList{QStringLiteral("|"), QStringLiteral("E:1"), QStringLiteral("|")} << "<ZCTI>123456";
+        << QList<int>{10, -5} << QStringList{QStringLiteral("<ZCTI>123456"), QStringLiteral("<ZCTI>7")}
+        << QStringList{QStringLiteral("|"), QStringLiteral("E:1"), QStringLiteral("|")} << "<ZCTI>7";
     QTest::newRow("zero means no limit") << QList<int>{10, 0}
                                          << QStringList{QStringLiteral("<ZCTI>123456"), QStringLiteral("7</ZCTI>")}
                                          << QStringList{QStringLiteral("|"),
@@ -447,22 +476,27 @@ void TestSimpleXmlParser::maxBufferSize()
     QCOMPARE(parser.getCurrentBuffer(), rest);
 }
 
-void TestSimpleXmlParser::refusedUntilEmptied()
+// What a drop reports, and that a new stream after emptyBuffer is framed
+// from its first character.
+void TestSimpleXmlParser::droppedText()
 {
     SimpleXmlParser parser;
     parser.rootTag = Root;
     parser.setMaxBufferSize(10);
     Recorder recorder(parser);
-    parser.addData(QStringLiteral("<ZCTI>123456"));
-    parser.addData(QStringLiteral("</ZCTI>"));
-    parser.addData(QStringLiteral("</ZCTI>"));
-    QCOMPARE(recorder.events, (QStringList{QStringLiteral("E:1"), QStringLiteral("E:1")}));
-    QCOMPARE(parser.getCurrentBuffer(), QStringLiteral("<ZCTI>123456"));
-
+    parser.addData(QStringLiteral("junk</ZCTI><ZCTI>1</ZCTI>"));
+    QCOMPARE(parser.droppedHead(), QStringLiteral("junk</ZCTI>"));
+    parser.addData(QStringLiteral("<ZCTI>") + QString(200, QLatin1Char('y')));
+    parser.addData(QStringLiteral("tail"));
+    QCOMPARE(parser.droppedHead(),
+             QStringLiteral("<ZCTI>") + QString(SimpleXmlParser::DroppedHeadSize - 6, QLatin1Char('y')));
     parser.emptyBuffer();
-    parser.addData(QStringLiteral("<ZCTI>1</ZCTI>"));
+    parser.addData(QStringLiteral("<ZCTI>2</ZCTI>"));
     QCOMPARE(recorder.events,
-             (QStringList{QStringLiteral("E:1"), QStringLiteral("E:1"), QStringLiteral("M:<ZCTI>1</ZCTI>")}));
+             (QStringList{QStringLiteral("E:0"),
+                          QStringLiteral("M:<ZCTI>1</ZCTI>"),
+                          QStringLiteral("E:1"),
+                          QStringLiteral("M:<ZCTI>2</ZCTI>")}));
 }
 
 void TestSimpleXmlParser::defaultMaxBufferSize()
@@ -472,13 +506,14 @@ void TestSimpleXmlParser::defaultMaxBufferSize()
     Recorder recorder(parser);
     parser.addData(QStringLiteral("<ZCTI>") + QString(SimpleXmlParser::DefaultMaxBufferSize - 5, QLatin1Char('x')));
     QCOMPARE(parser.getCurrentBuffer().size(), SimpleXmlParser::DefaultMaxBufferSize + 1);
-    parser.addData(QStringLiteral("</ZCTI>"));
-    QCOMPARE(recorder.events, QStringList{QStringLiteral("E:1")});
+    parser.addData(QStringLiteral("</ZCTI><ZCTI>ok</ZCTI>"));
+    QCOMPARE(recorder.events, (QStringList{QStringLiteral("E:1"), QStringLiteral("M:<ZCTI>ok</ZCTI>")}));
 
     parser.setMaxBufferSize(0);
+    parser.addData(QStringLiteral("<ZCTI>") + QString(SimpleXmlParser::DefaultMaxBufferSize, QLatin1Char('x')));
     parser.addData(QStringLiteral("</ZCTI>"));
-    QCOMPARE(recorder.events.size(), 2);
-    QCOMPARE(recorder.events.last().size(), SimpleXmlParser::DefaultMaxBufferSize + 1 + 7 + 2);
+    QCOMPARE(recorder.events.size(), 3);
+    QCOMPARE(recorder.events.last().size(), SimpleXmlParser::DefaultMaxBufferSize + 6 + 7 + 2);
 }
 
 // ---------------------------------------------------------------- extractors
@@ -872,7 +907,7 @@ void TestSimpleXmlParser::selfChecks()
         QStringLiteral("test_addData: message <ZCTI>7</ZCTI>"),
         QStringLiteral("test_addData: parse error 0"),
         QStringLiteral("test_addData: parse error 1"),
-        QStringLiteral("test_addData: buffer \"<ZCTI>123456\""),
+        QStringLiteral("test_addData: buffer \"7\""),
     };
     for (const QString &line : expected)
         QVERIFY2(lines.contains(line),

@@ -2,6 +2,7 @@
 // calls, hang-up, hold, park, record, transfers and copy-to-call. Mode 0 goes
 // to the fake CTI server, whose request log is read; mode 1 drives a bound desk
 // phone through it; mode 2 the softphone driver, whose requests are recorded.
+#include "EngineRecorder.h"
 #include "FakeCtiServer.h"
 #include "Linkora.h"
 #include "PhoneApi.h"
@@ -98,6 +99,7 @@ private:
             w->updatePhoneInfo(snomUa, QStringLiteral("Brand Model"), QStringLiteral("10.0.0.5"));
         } else if (driver && mode == 2) {
             w->m_zpEngine = new ZPEngine(w->m_servicesCodes, ZctiConfig(), w.get());
+            EngineRecorder::of(w->m_zpEngine);
         }
         m_fx.server->clearRequests();
         return w;
@@ -131,7 +133,7 @@ private:
     }
     static QStringList engine(ZPGui &w)
     {
-        return w.m_zpEngine ? w.m_zpEngine->callRequests() : QStringList();
+        return w.m_zpEngine ? EngineRecorder::of(w.m_zpEngine)->commands : QStringList();
     }
     // The bodies of the requests of that tag the server has seen, waiting for `count`.
     QStringList requests(const QString &tag, int count = 1)
@@ -382,7 +384,7 @@ private slots:
         // The starting line was hung up unless the user said no or it was the leg; the test's
         // driver has no voice engine and refuses the hang-up, so the line stays.
         QVERIFY(w->activeLinesMap.contains(5));
-        QCOMPARE(w->m_zpEngine->hungUpLines(), answer && !transferLeg ? QList<int>{5} : QList<int>{});
+        QCOMPARE(EngineRecorder::of(w->m_zpEngine)->hangups, answer && !transferLeg ? QList<int>{5} : QList<int>{});
         w->quitApplication(false, false);
     }
 
@@ -623,7 +625,7 @@ private slots:
         leg->setCallStatus(0);
         w->triggerATransfer();
         QCOMPARE(engine(*w).last(), QStringLiteral("transferEstablishedCall:1,0499"));
-        QCOMPARE(w->m_zpEngine->hungUpLines().last(), 2);
+        QCOMPARE(EngineRecorder::of(w->m_zpEngine)->hangups.last(), 2);
         QCOMPARE(w->m_lineToTransferTo, qint64(-1));
         // A driver without voice engine refuses the hang-up: the leg's line stays until it is closed.
         QVERIFY(w->activeLinesMap.contains(2));

@@ -2,6 +2,7 @@
 // softphone (mode 2) in a window logged in to the fake CTI server: identity
 // lists, desk-phone events and CTI events come from the server as the PBX
 // sends them; the softphone's stand-in driver is driven through its signals.
+#include "EngineRecorder.h"
 #include "IdentityLists.h"
 #include "Linkora.h"
 #include "PhoneApi.h"
@@ -831,6 +832,7 @@ private slots:
         auto w = withSoftphone();
         QVERIFY(w);
         ZPEngine *engine = w->m_zpEngine;
+        const EngineRecorder *recorder = EngineRecorder::of(engine);
         emit engine->sigCallOriginate(4, QStringLiteral("0455"));
         QPointer<wdgActiveLine> line = w->activeLinesMap.value(4);
         QVERIFY(line);
@@ -838,9 +840,9 @@ private slots:
         QCOMPARE(engine->playingTone(), tone);
         if (shown.isEmpty()) {
             QCOMPARE(w->activeLinesMap.value(4), line.data());
-            QVERIFY(engine->hungUpLines().isEmpty());
+            QVERIFY(recorder->hangups.isEmpty());
         } else {
-            QCOMPARE(engine->hungUpLines(), QList<int>{4});
+            QCOMPARE(recorder->hangups, QList<int>{4});
             QVERIFY(!w->activeLinesMap.contains(4));
             QCOMPARE(line->getCallStatus(), -1);
             QVERIFY(line->findChildren<QLabel *>().size() > 0);
@@ -880,13 +882,14 @@ private slots:
         auto w = withSoftphone();
         QVERIFY(w);
         ZPEngine *engine = w->m_zpEngine;
+        const EngineRecorder *recorder = EngineRecorder::of(engine);
         emit engine->sigIncomingAudioCall(5, QStringLiteral("0612345"), QStringLiteral("Anna"));
         QVERIFY(w->incomingLinesMap.contains(5));
         emit engine->sigSipErrorReceived(5, 486, QStringLiteral("Busy Here"));
         QVERIFY(!w->incomingLinesMap.contains(5));
         QVERIFY(w->pendingIncomingCallsMap.isEmpty());
         QVERIFY(engine->playingTone().isEmpty());
-        QVERIFY(engine->hungUpLines().isEmpty());
+        QVERIFY(recorder->hangups.isEmpty());
         w->quitApplication(false, false);
     }
 };

@@ -18,6 +18,9 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 QString sdpFixture(const char *name)
@@ -80,6 +83,7 @@ private Q_SLOTS:
     void flowQueriesBeforeSetUp();
     void flowControlsOfASetUpFlow();
     void callStatisticsAsJson();
+    void statisticsWhileTheCollectorFreesFlows();
     void unavailableOperations();
 };
 
@@ -831,6 +835,47 @@ void TestCallLine::unavailableOperations()
         QCOMPARE(line.getLastAckedExRTPSeqNum(index, value), -500);
         QCOMPARE(line.setMinSendWinSizePkts(index, 1), -500);
         QCOMPARE(line.setMaxSendWinSizePkts(index, 1), -500);
+    }
+}
+
+void TestCallLine::statisticsWhileTheCollectorFreesFlows()
+{
+    // Calls ended by the collector's thread while another thread reads the flows' figures; the
+    // flows go in this thread's event loop, as the RTP sessions live here.
+    LineTestEnv env;
+    MoIpLine line(0, &env.codecs, &env.settings, &env.factory);
+    for (int call = 0; call < 100; ++call) {
+        line.reserveLine();
+        QCOMPARE(line.allocateMediaFlows(1, 0, 0), 0);
+        QCOMPARE(line.setupRtpMediaForMediaFlow(pcmuTo(40000)), 0);
+        line.setLineStatus(MoIpLine::CallInProgress);
+        std::atomic<bool> freed{false};
+        std::atomic<int> reads{0};
+        std::thread reader([&] {
+            for (int after = 0; after < 50;) {
+                int error = 0;
+                line.getCallStats(TAL::STAT_ALL, 0, TAL::VAL_ALL, error);
+                line.getVidProfilingStats(TAL::PROF_READ_INTERVAL, -1, TAL::VAL_LAST, error);
+                line.getCallIncomingBytesPerSec(-1);
+                unsigned long long sequence = 0;
+                line.getLastSentExRTPSeqNum(0, sequence);
+                reads.fetch_add(1);
+                if (freed.load())
+                    ++after;
+            }
+        });
+        std::thread collector([&] {
+            while (reads.load() < 5)
+                std::this_thread::yield();
+            line.setAvailable();
+            freed.store(true);
+        });
+        while (!freed.load())
+            QCoreApplication::processEvents();
+        collector.join();
+        reader.join();
+        QCoreApplication::processEvents();
+        QCOMPARE(line.getNumberOfMediaFlows(), 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <NetMediaFlow.h>
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
+#include <NetworkMediaTexts.h>
 #include <PCMU_Codec.h>
 #include <RawMediaNetworkAudioDevRingBuffer.h>
 #include <RawMediaRingBuffer.h>
@@ -148,6 +149,9 @@ class TestNetworkDevices : public QObject
 private Q_SLOTS:
     void sequenceAnalysis_data();
     void sequenceAnalysis();
+    void bindingRefusals();
+    void followsThePeersPacketTime_data();
+    void followsThePeersPacketTime();
     void otherAddressNeverFollowed();
     void telephoneEvents_data();
     void telephoneEvents();
@@ -197,8 +201,11 @@ void TestNetworkDevices::sequenceAnalysis_data()
                                                      QStringLiteral("65535"),
                                                      QStringLiteral("1")}
                                       << 0 << 1 << QString();
+    // A far end that restarts its stream: the new SSRC, after the first has gone quiet, passes
+    // its probation ("~": that packet is not delivered), then is read.
     QTest::newRow("ssrc change, same address") << QStringList{QStringLiteral("10"),
                                                               QStringLiteral("11"),
+                                                              QStringLiteral("~4999/77"),
                                                               QStringLiteral("5000/77"),
                                                               QStringLiteral("5001/77"),
                                                               QStringLiteral("5003/77")}
@@ -212,20 +219,71 @@ void TestNetworkDevices::sequenceAnalysis()
     QFETCH(int, displacedPackets);
     QFETCH(QString, logLine);
     ReaderRig rig;
-    for (const QString &p : packets) {
+    int delivered = 0;
+    for (QString p : packets) {
+        const bool probation = p.startsWith(QLatin1Char('~'));
+        if (probation) {
+            p.remove(0, 1);
+            QTest::qWait(int(talrtp::RTPSession::ssrcLockQuietSeconds * 1000) + 100);
+        }
         const QStringList parts = p.split(QLatin1Char('/'));
         Rtp r{quint16(parts[0].toUInt()), parts[0].toUInt() * 160u + 1000};
         if (parts.size() > 1)
             r.ssrc = parts[1].toUInt();
+        if (probation) {
+            // Taken in with the next packet, by the same poll.
+            rig.peer.writeDatagram(encode(r), QHostAddress::LocalHost, quint16(rig.session.getLocalRtpPort()));
+            continue;
+        }
         QVERIFY2(rig.feed(encode(r)), qPrintable(p));
+        ++delivered;
     }
     QCOMPARE(int(rig.reader.getLostPackets()), lost);
     QCOMPARE(rig.reader.getDisplacedUsecsTotal(), quint64(displacedPackets) * 20000);
-    QCOMPARE(int(rig.reader.getReceivedPackets()), packets.size());
-    QCOMPARE(rig.reader.appended.size(), packets.size());
+    QCOMPARE(int(rig.reader.getReceivedPackets()), delivered);
+    QCOMPARE(rig.reader.appended.size(), delivered);
     if (!logLine.isEmpty())
         QVERIFY(rig.logged(logLine));
-    QCOMPARE(rig.flow.getNetStats().get(TAL::STAT_RTP_PKT_RX, TAL::VAL_LAST), QString::number(packets.size()));
+    QCOMPARE(rig.flow.getNetStats().get(TAL::STAT_RTP_PKT_RX, TAL::VAL_LAST), QString::number(delivered));
+}
+
+void TestNetworkDevices::bindingRefusals()
+{
+    MediaFixture fixture;
+    NetworkAudioReaderThread reader(QStringLiteral("reader"), &fixture.registry);
+    QCOMPARE(reader.bindCodec(QSharedPointer<MediaCodec>(), nullptr, 20000), -21);
+    // G.711 packets are multiples of 20 ms.
+    QCOMPARE(reader.bindCodec(pcmu(), nullptr, 30000), -62);
+    CodecParams params;
+    params.packetTimeMs = 50;
+    QCOMPARE(reader.bindCodec(pcmu(), &params, 0), -62);
+    params.packetTimeMs = 40;
+    QCOMPARE(reader.bindCodec(pcmu(), &params, 0), 0);
+    QCOMPARE(reader.getCodec()->info.payloadType, 0);
+}
+
+void TestNetworkDevices::followsThePeersPacketTime_data()
+{
+    QTest::addColumn<int>("msecs");
+    QTest::newRow("30 ms") << 30;
+    QTest::newRow("40 ms") << 40;
+}
+
+void TestNetworkDevices::followsThePeersPacketTime()
+{
+    // Bound at 20 ms, the peer sends longer packets: one lost packet is one of the peer's.
+    QFETCH(int, msecs);
+    ReaderRig rig;
+    const int samples = msecs * 8;
+    for (quint16 seq : {10, 11, 12, 14}) {
+        Rtp r{seq, quint32(seq) * quint32(samples) + 1000};
+        r.payload = QByteArray(samples, '\xff');
+        QVERIFY(rig.feed(encode(r)));
+    }
+    QCOMPARE(int(rig.reader.getLostPackets()), 1);
+    QCOMPARE(rig.reader.getDisplacedUsecsTotal(), quint64(msecs) * 1000);
+    QVERIFY(!rig.logged(QLatin1String(NetworkMediaTexts::tsJumpWithoutSeqGap)));
+    QVERIFY(!rig.logged(QLatin1String(NetworkMediaTexts::tsJumpWithSeqGap)));
 }
 
 void TestNetworkDevices::otherAddressNeverFollowed()

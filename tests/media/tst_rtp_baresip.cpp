@@ -8,6 +8,7 @@
 
 #include <NetworkAudioReaderThread.h>
 #include <NetworkAudioWriterThread.h>
+#include <OpusCodec.h>
 #include <PCMU_Codec.h>
 #include <TALRtpSession.h>
 #include <TalWaveFileParser.h>
@@ -26,10 +27,13 @@
 
 namespace
 {
-QSharedPointer<MediaCodec> pcmu()
+QSharedPointer<MediaCodec> codecFor(int payloadType)
 {
+    if (payloadType == 0)
+        return QSharedPointer<MediaCodec>(
+            new PCMU_Codec(MediaCodecInfo(0, QStringLiteral("PCMU"), 8000, 2, 1, true), nullptr));
     return QSharedPointer<MediaCodec>(
-        new PCMU_Codec(MediaCodecInfo(0, QStringLiteral("PCMU"), 8000, 2, 1, true), nullptr));
+        new OpusCodec(MediaCodecInfo(short(payloadType), QStringLiteral("opus"), 48000, 2, 1, true), nullptr));
 }
 
 // Keeps every decoded sample.
@@ -90,11 +94,26 @@ class TestRtpBaresip : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void callWithBaresip_data();
     void callWithBaresip();
 };
 
+void TestRtpBaresip::callWithBaresip_data()
+{
+    // The offer's codec and packet time, which baresip follows in what it sends.
+    QTest::addColumn<int>("payloadType");
+    QTest::addColumn<QString>("rtpmap");
+    QTest::addColumn<int>("ptime");
+    QTest::newRow("PCMU 20 ms") << 0 << QStringLiteral("PCMU/8000") << 20;
+    QTest::newRow("PCMU 30 ms") << 0 << QStringLiteral("PCMU/8000") << 30;
+    QTest::newRow("opus") << 96 << QStringLiteral("opus/48000/2") << 20;
+}
+
 void TestRtpBaresip::callWithBaresip()
 {
+    QFETCH(int, payloadType);
+    QFETCH(QString, rtpmap);
+    QFETCH(int, ptime);
     for (const char *tool : {"baresip", "sipp", "sox", "tshark"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
@@ -111,22 +130,26 @@ void TestRtpBaresip::callWithBaresip()
     QVERIFY(makeTone(ours, 1000, 30));
     FileReaderThread input(ours, &fixture.registry);
     NetworkAudioWriterThread writer(QStringLiteral("writer"), &fixture.registry);
-    reader.bindCodec(pcmu(), nullptr, 20000);
-    writer.bindCodec(pcmu(), nullptr, 0);
+    // Bound as a line binds them: the codec's own packet time; the reader follows the peer's.
+    QCOMPARE(reader.bindCodec(codecFor(payloadType), nullptr, 0), 0);
+    QCOMPARE(writer.bindCodec(codecFor(payloadType), nullptr, 0), 0);
+    if (payloadType != 0)
+        session.setTimestampClockRate(48000);
     QCOMPARE(writer.registerInputDevice(&input), 0);
     writer.setCDOpPending(true);
     reader.setRtpFlowPointer(&session);
     writer.setRtpFlowPointer(&session);
-    writer.setAudioPayloadType(0);
+    writer.setAudioPayloadType(payloadType);
 
     // baresip answers automatically, plays a 440 Hz tone and dumps what it receives.
     QProcess sox;
     sox.start(QStringLiteral("sox"),
               {QStringLiteral("-n"),
                QStringLiteral("-r"),
-               QStringLiteral("8000"),
+               // baresip plays the file at the codec's rate and channels.
+               QString::number(payloadType == 0 ? 8000 : 48000),
                QStringLiteral("-c"),
-               QStringLiteral("1"),
+               QString::number(payloadType == 0 ? 1 : 2),
                QStringLiteral("-b"),
                QStringLiteral("16"),
                dir.filePath(QStringLiteral("tone.wav")),
@@ -140,13 +163,14 @@ void TestRtpBaresip::callWithBaresip()
     const quint16 sipPort = freeUdpPort();
     QFile config(dir.filePath(QStringLiteral("config")));
     QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("sip_listen 127.0.0.1:%1\nnet_interface 127.0.0.1\naudio_source aufile,%2\n"
-                                "module_path /usr/lib/baresip/modules\nmodule g711.so\nmodule aufile.so\n"
-                                "module sndfile.so\nmodule account.so\nsnd_path %3\nanswermode auto\n"
-                                "rtp_ports 40002-50000\n")
-                     .arg(sipPort)
-                     .arg(dir.filePath(QStringLiteral("tone.wav")), dir.path())
-                     .toUtf8());
+    config.write(
+        QStringLiteral("sip_listen 127.0.0.1:%1\nnet_interface 127.0.0.1\naudio_source aufile,%2\n"
+                       "module_path /usr/lib/baresip/modules\nmodule g711.so\nmodule opus.so\nmodule aufile.so\n"
+                       "module sndfile.so\nmodule account.so\nsnd_path %3\nanswermode auto\n"
+                       "rtp_ports 40002-50000\n")
+            .arg(sipPort)
+            .arg(dir.filePath(QStringLiteral("tone.wav")), dir.path())
+            .toUtf8());
     config.close();
     QFile accounts(dir.filePath(QStringLiteral("accounts")));
     QVERIFY(accounts.open(QIODevice::WriteOnly));
@@ -154,7 +178,8 @@ void TestRtpBaresip::callWithBaresip()
     accounts.close();
     QFile fields(dir.filePath(QStringLiteral("fields.csv")));
     QVERIFY(fields.open(QIODevice::WriteOnly));
-    fields.write(QStringLiteral("SEQUENTIAL\n%1;\n").arg(ourPort).toUtf8());
+    fields.write(
+        QStringLiteral("SEQUENTIAL\n%1;%2;%3;%4;\n").arg(ourPort).arg(payloadType).arg(rtpmap).arg(ptime).toUtf8());
     fields.close();
 
     const QString capture = dir.filePath(QStringLiteral("call.pcap"));
@@ -199,21 +224,24 @@ void TestRtpBaresip::callWithBaresip()
                 QStringLiteral("127.0.0.1:%1").arg(sipPort)});
     QVERIFY(sipp.waitForStarted());
     QString answer;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            QFile log(sippLog);
-            if (!log.open(QIODevice::ReadOnly))
-                return false;
-            answer = QRegularExpression(QStringLiteral("ANSWER-PORT (\\d+)"))
-                         .match(QString::fromUtf8(log.readAll()))
-                         .captured(1);
-            return !answer.isEmpty();
-        }(),
-        15000);
+    QString sippText;
+    QElapsedTimer answerWait;
+    answerWait.start();
+    while (answer.isEmpty() && answerWait.elapsed() < 15000) {
+        QTest::qWait(50);
+        QFile log(sippLog);
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        sippText = QString::fromUtf8(log.readAll());
+        answer = QRegularExpression(QStringLiteral("ANSWER-PORT (\\d+)")).match(sippText).captured(1);
+    }
+    QVERIFY2(!answer.isEmpty(), qPrintable(sippText + QString::fromUtf8(baresipOut + baresip.readAll())));
     const int baresipPort = answer.toInt();
-    QCOMPARE(
-        session.addRtpDestination(QStringLiteral("127.0.0.1"), baresipPort, 0, unsigned(writer.getClockIncrement())),
-        0);
+    QCOMPARE(session.addRtpDestination(QStringLiteral("127.0.0.1"),
+                                       baresipPort,
+                                       payloadType,
+                                       unsigned(writer.getClockIncrement())),
+             0);
     reader.start();
     input.start();
     writer.start();
@@ -284,14 +312,15 @@ void TestRtpBaresip::callWithBaresip()
     const QStringList lines =
         QString::fromUtf8(decode.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     int ourAudio = 0, theirAudio = 0, events = 0, endEvents = 0, ourReports = 0, theirReports = 0;
-    qint64 lastSeq = -1, lastTs = -1;
+    qint64 lastSeq = -1, lastTs = -1, theirLastTs = -1;
+    QMap<qint64, int> theirSteps;
     int tsharkRttMs = -1;
     for (const QString &line : lines) {
         const QStringList f = line.split(QLatin1Char(';'));
         QVERIFY2(f.value(8).isEmpty(), qPrintable(line));
         const bool ours = f.value(0).toInt() == ourPort || f.value(0).toInt() == ourPort + 1;
         if (!f.value(1).isEmpty()) {
-            (ours ? ourAudio : theirAudio) += f.value(1) == QLatin1String("0");
+            (ours ? ourAudio : theirAudio) += f.value(1) == QString::number(payloadType);
             if (ours) {
                 const qint64 seq = f.value(2).toLongLong(), ts = f.value(3).toLongLong();
                 if (lastSeq >= 0)
@@ -299,6 +328,12 @@ void TestRtpBaresip::callWithBaresip()
                 QVERIFY(lastTs < 0 || ts >= lastTs || lastTs - ts > (1LL << 31));
                 lastSeq = seq;
                 lastTs = ts;
+            }
+            if (!ours && f.value(1) == QString::number(payloadType)) {
+                const qint64 ts = f.value(3).toLongLong();
+                if (theirLastTs >= 0)
+                    ++theirSteps[(ts - theirLastTs + (1LL << 32)) % (1LL << 32)];
+                theirLastTs = ts;
             }
             if (ours && f.value(1) == QLatin1String("101")) {
                 ++events;
@@ -326,6 +361,9 @@ void TestRtpBaresip::callWithBaresip()
           ourReports,
           theirReports);
     QVERIFY(ourAudio > 150 && theirAudio > 150);
+    // baresip sent the offered packet time, which the reader decoded.
+    const qint64 step = qint64(ptime) * (payloadType == 0 ? 8 : 48);
+    QVERIFY2(theirSteps.value(step) > theirAudio * 9 / 10, qPrintable(QString::number(theirSteps.firstKey())));
     QCOMPARE(events, 7);
     QCOMPARE(endEvents, 3);
     QVERIFY(ourReports >= 3);

@@ -10,6 +10,10 @@
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QTest>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
+
 namespace
 {
 QByteArray rtp(quint8 pt, quint16 seq, quint32 ts, quint32 ssrc, const QByteArray &payload = QByteArray(160, 'x'))
@@ -71,6 +75,9 @@ private Q_SLOTS:
     void latchesFirstSourceBehindNat();
     void rtcpReportsAndTshark();
     void rttProbeVolumeAndTimers();
+    void destroyWhileSending();
+    void lockedToOneSource();
+    void jitterFromArrivalTime();
 };
 
 void TestRtpSession::addressText_data()
@@ -308,6 +315,205 @@ void TestRtpSession::rttProbeVolumeAndTimers()
     QVERIFY(!session.isRttRequestPending());
     QCOMPARE(session.setRTPSessionDSCP(46), 0);
     QCOMPARE(int(session.getSessionDscp()), 46);
+}
+
+void TestRtpSession::destroyWhileSending()
+{
+    // Writers keep sending while the session is destroyed and made again: a send either goes
+    // out on the session's socket or finds no session, never a closed (or reused) descriptor.
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    talrtp::RTPSession session;
+    talrtp::RTPSessionParams params;
+    talrtp::RTPUDPv4TransmissionParams transmission;
+    transmission.bindIP = 0x7f000001;
+    transmission.portbase = 0;
+    const auto create = [&] {
+        return session.Create(params, transmission) == 0
+            && session.AddDestination(talrtp::RTPIPv4Address(0x7f000001, peer.localPort())) == 0
+            && session.SetDefaultPayloadType(0) == 0 && session.SetDefaultTimestampIncrement(160) == 0;
+    };
+    QVERIFY(create());
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0}, failed{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 4; ++i)
+        writers.emplace_back([&] {
+            while (!stop.load()) {
+                const int result = session.SendPacket("abcd", 4);
+                (result == 0 ? sent : failed) += result == 0 || result == talrtp::ERR_RTP_SENDFAILED ? 1 : 0;
+            }
+        });
+    bool recreated = true;
+    for (int round = 0; round < 300 && recreated; ++round) {
+        session.Destroy();
+        recreated = create();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    stop.store(true);
+    for (std::thread &writer : writers)
+        writer.join();
+    QVERIFY(recreated);
+    QVERIFY(sent.load() > 0);
+    QCOMPARE(failed.load(), 0);
+}
+
+namespace
+{
+// A far end on loopback: an RTP socket and the RTCP socket above it.
+struct FarEnd {
+    bool bind()
+    {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (!socket.bind(QHostAddress(QHostAddress::LocalHost), 0))
+                return false;
+            if (rtcp.bind(QHostAddress(QHostAddress::LocalHost), quint16(socket.localPort() + 1)))
+                return true;
+            socket.close();
+        }
+        return false;
+    }
+    void send(talrtp::RTPSession &to, quint32 ssrc, quint16 seq)
+    {
+        socket.writeDatagram(::rtp(0, seq, seq * 160u, ssrc), QHostAddress::LocalHost, to.GetLocalPort());
+    }
+    QUdpSocket socket;
+    QUdpSocket rtcp;
+};
+
+bool createToward(talrtp::RTPSession &session, const FarEnd &far, double rtcpInterval = 5.0)
+{
+    talrtp::RTPSessionParams params;
+    params.minimumRTCPTransmissionInterval = rtcpInterval;
+    talrtp::RTPUDPv4TransmissionParams transmission;
+    transmission.bindIP = 0x7f000001;
+    transmission.portbase = 0;
+    return session.Create(params, transmission) == 0
+        && session.AddDestination(talrtp::RTPIPv4Address(0x7f000001, far.socket.localPort())) == 0;
+}
+
+// The SSRCs of every queued packet, in order.
+QList<quint32> drainSsrcs(talrtp::RTPSession &s)
+{
+    QList<quint32> out;
+    s.Poll();
+    s.BeginDataAccess();
+    while (s.GotoFirstSourceWithData()) {
+        while (talrtp::RTPPacket *p = s.GetNextPacket()) {
+            out.append(p->GetSSRC());
+            s.DeletePacket(p);
+        }
+    }
+    s.EndDataAccess();
+    return out;
+}
+} // namespace
+
+void TestRtpSession::lockedToOneSource()
+{
+    FarEnd far;
+    QVERIFY(far.bind());
+    talrtp::RTPSession session;
+    QVERIFY(createToward(session, far));
+    constexpr quint32 first = 0x1111, forged = 0xF00D, restarted = 0x2222;
+    QList<quint32> heard;
+    quint16 seq = 100;
+    for (int i = 0; i < 10; ++i, ++seq) {
+        far.send(session, first, seq);
+        QTest::qWait(20);
+        heard += drainSsrcs(session);
+    }
+    QCOMPARE(heard, QVector<quint32>(10, first).toList());
+
+    // Forged packets from the far end's own address and port, with another SSRC, in sequence.
+    heard.clear();
+    for (int i = 0; i < 20; ++i, ++seq) {
+        far.send(session, first, seq);
+        far.send(session, forged, quint16(5000 + i));
+        QTest::qWait(20);
+        heard += drainSsrcs(session);
+    }
+    QCOMPARE(heard, QVector<quint32>(20, first).toList());
+    QCOMPARE(int(session.droppedOtherSourcePackets()), 20);
+
+    // The far end restarts its stream with a new SSRC: heard again within 2 s.
+    QElapsedTimer sinceRestart;
+    sinceRestart.start();
+    qint64 heardAfter = -1;
+    for (quint16 i = 0; i < 150 && heardAfter < 0; ++i) {
+        far.send(session, restarted, quint16(30000 + i));
+        QTest::qWait(20);
+        if (drainSsrcs(session).contains(restarted))
+            heardAfter = sinceRestart.elapsed();
+    }
+    qInfo("the restarted stream was heard after %lld ms", heardAfter);
+    QVERIFY(heardAfter >= 0 && heardAfter < 2000);
+    // And the lock moved with it.
+    far.send(session, first, seq);
+    far.send(session, restarted, 30200);
+    far.send(session, restarted, 30201);
+    QTest::qWait(50);
+    QCOMPARE(drainSsrcs(session), (QList<quint32>{restarted, restarted}));
+}
+
+void TestRtpSession::jitterFromArrivalTime()
+{
+    // Packets 20 ms apart on the wire, read only after the last one came: the jitter is that of
+    // the sending (A.8 on the send instants), not of the late reads, and the receiver report says so.
+    FarEnd far;
+    QVERIFY(far.bind());
+    talrtp::RTPSession session;
+    QVERIFY(createToward(session, far, 0.5));
+    constexpr quint32 ssrc = 0x3333;
+    QElapsedTimer clock;
+    clock.start();
+    double expected = 0;
+    qint64 previous = 0;
+    for (quint16 i = 0; i < 40; ++i) {
+        while (clock.nsecsElapsed() < qint64(i) * 20000000)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const qint64 sent = clock.nsecsElapsed();
+        far.send(session, ssrc, i);
+        if (i > 0) {
+            const double d = double(sent - previous) * 8000.0 / 1e9 - 160.0;
+            expected += (std::fabs(d) - expected) / 16.0;
+        }
+        previous = sent;
+    }
+    QTest::qWait(50);
+    QCOMPARE(drainSsrcs(session).size(), 40);
+    session.BeginDataAccess();
+    const talrtp::RTPSourceData *source = session.GetSourceInfo(ssrc);
+    QVERIFY(source);
+    const double jitter = source->INF_GetJitter();
+    session.EndDataAccess();
+    qInfo("jitter %.1f units, %.1f expected from the send instants", jitter, expected);
+    QVERIFY2(std::fabs(jitter - expected) <= 4.0, qPrintable(QString::number(jitter)));
+
+    // The next receiver report's block about that source carries the figure.
+    quint32 reported = 0;
+    bool found = false;
+    QElapsedTimer wait;
+    wait.start();
+    while (!found && wait.elapsed() < 5000) {
+        session.Poll();
+        while (far.rtcp.hasPendingDatagrams()) {
+            QByteArray d(int(far.rtcp.pendingDatagramSize()), 0);
+            far.rtcp.readDatagram(d.data(), d.size());
+            const auto word = [&d](int at) {
+                return (quint32(quint8(d[at])) << 24) | (quint32(quint8(d[at + 1])) << 16)
+                    | (quint32(quint8(d[at + 2])) << 8) | quint8(d[at + 3]);
+            };
+            // A receiver report (PT 201) with one block: its SSRC at 8, its jitter at 20.
+            if (d.size() >= 32 && quint8(d[1]) == 201 && (d[0] & 0x1f) >= 1 && word(8) == ssrc) {
+                reported = word(20);
+                found = true;
+            }
+        }
+        QTest::qWait(20);
+    }
+    QVERIFY(found);
+    QCOMPARE(double(reported), double(quint32(jitter)));
 }
 
 QTEST_GUILESS_MAIN(TestRtpSession)

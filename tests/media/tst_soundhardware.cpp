@@ -18,6 +18,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -48,9 +49,15 @@ private Q_SLOTS:
     void openErrors();
     void playsToneIntoSink();
     void soundCardDevices();
+    void duplexDeviceIsAMicrophone();
+    void echoControlAtCardRates_data();
+    void echoControlAtCardRates();
 
 private:
     QProcess *startTool(const QString &program, const QStringList &args);
+    // Starts the devices' threads and streams in order, plays a 440 Hz tone into the virtual
+    // microphone for the run when asked, then stops them in reverse order.
+    bool runDevices(const QList<VirtualDevice *> &devices, int msecs, bool micTone);
     QString toneFile(int hz, double seconds);
     bool pactl(const QStringList &args, QByteArray *out = nullptr);
     TestPulseServer m_pulse;
@@ -190,6 +197,34 @@ QProcess *TestSoundHardware::startTool(const QString &program, const QStringList
     return p;
 }
 
+bool TestSoundHardware::runDevices(const QList<VirtualDevice *> &devices, int msecs, bool micTone)
+{
+    for (VirtualDevice *device : devices)
+        device->start(QThread::TimeCriticalPriority);
+    if (!QTest::qWaitFor([&devices] {
+            return std::all_of(devices.begin(), devices.end(), [](VirtualDevice *d) {
+                return d->isInMainLoop();
+            });
+        }))
+        return false;
+    bool ok = true;
+    for (VirtualDevice *device : devices)
+        ok = device->startStream() == 0 && ok;
+    QProcess *player = micTone
+        ? startTool(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micsink"), toneFile(440, 3)})
+        : nullptr;
+    QTest::qWait(msecs);
+    for (auto it = devices.rbegin(); it != devices.rend(); ++it)
+        ok = (*it)->stopStream() == 0 && ok;
+    for (VirtualDevice *device : devices)
+        ok = device->wait(5000) && ok;
+    if (player) {
+        player->kill();
+        player->waitForFinished(5000);
+    }
+    return ok;
+}
+
 QString TestSoundHardware::toneFile(int hz, double seconds)
 {
     const QString path = m_dir.filePath(QStringLiteral("tone%1.wav").arg(hz));
@@ -265,22 +300,77 @@ void TestSoundHardware::soundCardDevices()
         FileWriterThread file(captured, &fx.registry);
         QCOMPARE(file.registerInputDevice(&mic), 0);
         file.setCDOpPending(true);
-        mic.start(QThread::TimeCriticalPriority);
-        file.start(QThread::TimeCriticalPriority);
-        QTRY_VERIFY(mic.isInMainLoop() && file.isInMainLoop());
-        QCOMPARE(mic.startStream(), 0);
-        QCOMPARE(file.startStream(), 0);
-        QProcess *player =
-            startTool(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micsink"), toneFile(440, 3)});
-        QTest::qWait(2500);
-        QCOMPARE(file.stopStream(), 0);
-        QCOMPARE(mic.stopStream(), 0);
-        QVERIFY(file.wait(5000) && mic.wait(5000));
-        player->kill();
-        player->waitForFinished(5000);
+        QVERIFY(runDevices({&mic, &file}, 2500, true));
     }
     QVERIFY(std::abs(soxFigure(captured, QStringLiteral("Rough   frequency")) - 440) < 25);
     QVERIFY(soxFigure(captured, QStringLiteral("Maximum amplitude")) > 0.3);
+}
+
+void TestSoundHardware::duplexDeviceIsAMicrophone()
+{
+    // The test headset plays and records: it is offered in both lists, and as the microphone it
+    // carries what reaches its source.
+    QVERIFY(m_hw.getAudioDeviceList(TAL::AUDIO_DEVICE_INPUT).contains(QStringLiteral("zheadset")));
+    QVERIFY(m_hw.getAudioDeviceList(TAL::AUDIO_DEVICE_OUTPUT).contains(QStringLiteral("zheadset")));
+    const QJsonArray inputs =
+        QJsonDocument::fromJson(m_hw.getAudioDevicesJsonList(TAL::AUDIO_DEVICE_INPUT).toUtf8()).array();
+    for (const QJsonValue &device : inputs)
+        QCOMPARE(device.toObject().value(QStringLiteral("deviceType")).toString(), QStringLiteral("input"));
+    const int headset = m_hw.getAudioInputDevice(QStringLiteral("zheadset"), 0, 0, 0);
+    QVERIFY(headset >= 0);
+    QCOMPARE(m_hw.getAudioOutputDevice(QStringLiteral("zheadset"), 0, 0, 0), headset);
+
+    MediaFixture fx;
+    fx.startClock(1);
+    const QString captured = m_dir.filePath(QStringLiteral("headset.wav"));
+    {
+        AudioReaderThread mic(QStringLiteral("headset"), &fx.registry, headset, 8000, 16, 1);
+        QVERIFY(mic.isValid());
+        FileWriterThread file(captured, &fx.registry);
+        QCOMPARE(file.registerInputDevice(&mic), 0);
+        file.setCDOpPending(true);
+        QVERIFY(runDevices({&mic, &file}, 2500, true));
+    }
+    QVERIFY(std::abs(soxFigure(captured, QStringLiteral("Rough   frequency")) - 440) < 25);
+    QVERIFY(soxFigure(captured, QStringLiteral("Maximum amplitude")) > 0.3);
+}
+
+void TestSoundHardware::echoControlAtCardRates_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::newRow("16 kHz") << 16000;
+    QTest::newRow("48 kHz") << 48000;
+}
+
+void TestSoundHardware::echoControlAtCardRates()
+{
+    // A microphone faster than the internal rate, with cancellation, noise reduction and
+    // suppression on against a playing speaker: the whole chain runs on every captured packet.
+    QFETCH(int, rate);
+    MediaFixture fx;
+    fx.startClock(1);
+    const QString captured = m_dir.filePath(QStringLiteral("echo%1.wav").arg(rate));
+    const int speakerIndex = m_hw.getAudioOutputDevice(QStringLiteral("zspk"), 0, 0, 0);
+    const int micIndex = m_hw.getAudioInputDevice(QStringLiteral("zmic"), 0, 0, 0);
+    {
+        FileReaderThread tone(toneFile(1000, 4), &fx.registry);
+        AudioWriterThread speaker(QStringLiteral("speaker"), &fx.registry, speakerIndex, 0, 16, 1);
+        QCOMPARE(speaker.enableDeviceMediaCaching(1000), 0);
+        QCOMPARE(speaker.registerInputDevice(&tone), 0);
+        AudioReaderThread mic(QStringLiteral("mic"), &fx.registry, micIndex, rate, 16, 1);
+        QCOMPARE(mic.getCardFormat().sampleRate, double(rate));
+        QCOMPARE(mic.setEchoCancelReference(&speaker), 0);
+        mic.setEchoCancelStarted(true);
+        mic.setEchoSuppressionStarted(true);
+        mic.enableNoiseReduction(true);
+        FileWriterThread file(captured, &fx.registry);
+        QCOMPARE(file.registerInputDevice(&mic), 0);
+        speaker.setCDOpPending(true);
+        file.setCDOpPending(true);
+        QVERIFY(runDevices({&tone, &speaker, &mic, &file}, 2500, true));
+    }
+    // Every packet went through the chain (ASan watches the buffers) and on to the file.
+    QVERIFY(soxFigure(captured, QStringLiteral("Length (seconds)")) > 2.0);
 }
 
 QTEST_GUILESS_MAIN(TestSoundHardware)

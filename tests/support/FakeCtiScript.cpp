@@ -209,11 +209,20 @@ bool FakeCtiScript::runCommand(FakeCtiServer &server, const QString &line, QStri
         server.send(wrapped(w.at(1)));
         return true;
     }
+    bool sized = false;
+    const int bytes = w.value(1).toInt(&sized);
+    if (w.value(0) == QLatin1String("flood") && w.size() == 2 && sized && bytes >= 0) {
+        QByteArray flood = FakeCtiServer::envelope(QStringLiteral("<PhoneBookList>")).toUtf8();
+        flood.truncate(flood.indexOf("<PhoneBookList>") + 15);
+        flood.append(bytes, 'x');
+        server.sendBytes(flood);
+        return true;
+    }
     if (w.value(0) == QLatin1String("drop") && w.size() == 1) {
         server.dropConnection();
         return true;
     }
     if (error)
-        *error = QStringLiteral("send <xml> | drop");
+        *error = QStringLiteral("send <xml> | flood <bytes> | drop");
     return false;
 }

@@ -19,6 +19,8 @@
 //
 // Commands run at once on a running server (runCommand), one a line:
 //   send <xml>                       to every connected client
+//   flood <bytes>                    a message that never ends: an envelope's
+//                                    start, then that many bytes of filler
 //   drop                             closes every client connection
 #pragma once
 

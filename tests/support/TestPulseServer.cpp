@@ -47,6 +47,7 @@ bool TestPulseServer::start()
                                 "load-module module-null-sink sink_name=spk channels=2 rate=8000\n"
                                 "load-module module-null-sink sink_name=micsink channels=1 rate=8000\n"
                                 "load-module module-remap-source master=micsink.monitor source_name=mic channels=1\n"
+                                "load-module module-null-sink sink_name=headset channels=1 rate=8000\n"
                                 "set-default-sink spk\n")
                      .arg(socket)
                      .toUtf8());
@@ -54,7 +55,10 @@ bool TestPulseServer::start()
     alsa.write(
         "pcm.!default { type pulse }\nctl.!default { type pulse }\n"
         "pcm.zspk { type pulse device spk hint { show on description \"test speaker\" } }\n"
-        "pcm.zmic { type pulse device mic hint { show on description \"test microphone\" } }\n");
+        "pcm.zmic { type pulse device mic hint { show on description \"test microphone\" } }\n"
+        // A headset: one duplex device that plays into "headset" and records from "mic".
+        "pcm.zheadset { type asym playback.pcm { type pulse device headset } capture.pcm { type pulse device mic }"
+        " hint { show on description \"test headset\" } }\n");
     alsa.close();
 
     m_env = QProcessEnvironment::systemEnvironment();

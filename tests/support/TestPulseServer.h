@@ -1,5 +1,6 @@
 // A private PulseAudio server for the tests that play or capture sound: a null sink "spk" as
-// the speaker, a null sink "micsink" remapped to the source "mic" as the microphone; this
+// the speaker, a null sink "micsink" remapped to the source "mic" as the microphone, a null sink
+// "headset" that a duplex sound device plays into while it records from "mic"; this
 // process's sound clients reach it through PULSE_SERVER, PortAudio through ALSA's pulse plugin,
 // and recordings of what reaches the speaker are taken with parecord on its monitor.
 #pragma once

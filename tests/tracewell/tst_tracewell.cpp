@@ -115,6 +115,39 @@ private slots:
         QVERIFY(mem->entries().at(1).line.contains(QStringLiteral("<ZPHONE>|<100>|x|y")));
     }
 
+    // Stamps are local time in the zone as it was read once: a change of TZ
+    // that no one announced (tzset) is not looked up again for each record.
+    void stampIsLocalTimeOfTheZoneReadOnce()
+    {
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", "JST-9");
+        tzset();
+        Tracewell *tw = freshInstance();
+        tw->setTimeStampFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        auto mem = tw->createMemoryWriter();
+        std::unique_ptr<Logger> log(tw->createLogger(QStringLiteral("Z")));
+        log->addWriter(mem);
+        QTest::qWait(5); // past the stamp a record just before may have left
+        const QDateTime utc = QDateTime::currentDateTimeUtc();
+        *log << 1000 << "a" << TRWL::endl;
+        qputenv("TZ", "PET5");
+        QTest::qWait(5); // another millisecond: the stamp is made anew
+        *log << 1000 << "b" << TRWL::endl;
+        if (saved.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", saved);
+        tzset();
+
+        QCOMPARE(mem->count(), 2);
+        for (const LogEntry &e : mem->entries()) {
+            const QDateTime stamp = QDateTime::fromString(e.line.mid(1, 19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            const qint64 offset = utc.secsTo(QDateTime(stamp.date(), stamp.time(), Qt::UTC));
+            QVERIFY2(qAbs(offset - 9 * 3600) <= 2, qPrintable(e.line));
+            QCOMPARE(e.time.offsetFromUtc(), 9 * 3600);
+        }
+    }
+
     void fileLoggerWritesAndSharesFile()
     {
         QTemporaryDir dir;

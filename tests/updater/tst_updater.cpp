@@ -1,3 +1,4 @@
+#include "BaseUpdaterUtils.h"
 #include "TestCertificates.h"
 #include "TestSigner.h"
 #include "TestTools.h"
@@ -12,6 +13,8 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QPushButton>
+
+#include <unistd.h>
 
 namespace
 {
@@ -98,6 +101,18 @@ private:
                   offer.sha1.isEmpty() ? hex(offer.data, QCryptographicHash::Sha1) : offer.sha1},
                  {QStringLiteral("AppVersion"), offer.version},
                  {QStringLiteral("AppExecutable"), offer.exe}})));
+    }
+
+    // Offers a plain installer script that records its start; the record's path.
+    QString publishScript(const QString &markerName)
+    {
+        const QString marker = m_dir.filePath(markerName);
+        Offer offer;
+        offer.fileName = offer.exe = QStringLiteral("setup.sh");
+        offer.zipped = false;
+        offer.data = installerScript(marker);
+        publish(offer);
+        return marker;
     }
 
     std::unique_ptr<UpdaterDlg> makeUpdater(const QString &downloadDir,
@@ -425,6 +440,43 @@ private slots:
         QVERIFY(log.contains("Success launching stage2!"));
     }
 
+    // Another local user who made the old shared folder first does not stop
+    // this user's update: the downloads go to the user's own cache folder,
+    // which the client makes private.
+    void foreignFolderOfTheOldName()
+    {
+        QTemporaryDir home;
+        const QString folder = [&] {
+            const QByteArray tmp = qgetenv("TMPDIR");
+            const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+            qputenv("TMPDIR", home.filePath(QStringLiteral("tmp")).toUtf8());
+            qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+            const QString taken = QDir::tempPath() + QStringLiteral("/ZCTI4Updates");
+            QDir().mkpath(taken);
+            // Given away where the test may (as root), and open to all.
+            [[maybe_unused]] const int given = ::chown(QFile::encodeName(taken).constData(), 65534, 65534);
+            QFile::setPermissions(taken, QFileDevice::Permissions(0x7777));
+            const QString own = BaseUpdaterUtils::userDownloadFolder(QStringLiteral("ZCTI4"));
+            qputenv("TMPDIR", tmp);
+            qputenv("XDG_CACHE_HOME", cache);
+            return own;
+        }();
+        QCOMPARE(folder, home.filePath(QStringLiteral("cache/ZCTI4Updates")));
+
+        const QString marker = publishScript(QStringLiteral("started-own-folder"));
+        auto updater = makeUpdater(folder);
+        const QFileInfo made(folder);
+        QCOMPARE(made.ownerId(), ::getuid());
+        QCOMPARE(int(QFile::permissions(folder) & 0x0777), 0x0700);
+        QSignalSpy started(updater.get(), &CheckUpdateDlg::upgradeStarted);
+        QSignalSpy errors(updater.get(), &CheckUpdateDlg::error);
+        QCOMPARE(check(*updater), QStringLiteral("available"));
+        updater->startDownload();
+        QTRY_COMPARE_WITH_TIMEOUT(started.size() + errors.size(), 1, 20000);
+        QVERIFY2(errors.isEmpty(), qPrintable(updater->failureReason()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 15000);
+    }
+
     // Progress of a file above 2 GiB stays within the bar's int range.
     void bigProgress()
     {
@@ -443,12 +495,7 @@ private slots:
     // one and starts the installer from there.
     void downloadWithoutFolder()
     {
-        const QString marker = m_dir.filePath(QStringLiteral("started-without-folder"));
-        Offer offer;
-        offer.fileName = offer.exe = QStringLiteral("setup.sh");
-        offer.zipped = false;
-        offer.data = installerScript(marker);
-        publish(offer);
+        const QString marker = publishScript(QStringLiteral("started-without-folder"));
         BaseUpdater updater(QStringLiteral("ZCTI4"));
         updater.setServerUrl(m_server.url(QStringLiteral("/updates")));
         updater.setAppVersion(QStringLiteral("4.5.23"));

@@ -112,16 +112,19 @@ int RTPSession::Create(const RTPSessionParams &sessionParams, RTPUDPv4Transmissi
         return ERR_RTP_SESSION_ALREADYCREATED;
     const auto &tp = transmissionParams;
     auto openPair = [&](uint16_t port) -> int {
-        m_rtpSocket = openUdp(tp.bindIP, port, tp.RTPSendBuffer, tp.RTPReceiveBuffer);
-        if (m_rtpSocket < 0)
-            return m_rtpSocket == -1 ? ERR_RTP_CANTCREATESOCKET : ERR_RTP_CANTBINDSOCKET;
-        const uint16_t rtpPort = boundPort(m_rtpSocket);
-        m_rtcpSocket = openUdp(tp.bindIP, uint16_t(rtpPort + 1), tp.RTCPSendBuffer, tp.RTCPReceiveBuffer);
-        if (m_rtcpSocket < 0) {
-            const int error = m_rtcpSocket == -1 ? ERR_RTP_CANTCREATESOCKET : ERR_RTP_CANTBINDSOCKET;
-            closeSockets();
-            return error;
+        const int rtp = openUdp(tp.bindIP, port, tp.RTPSendBuffer, tp.RTPReceiveBuffer);
+        if (rtp < 0)
+            return rtp == -1 ? ERR_RTP_CANTCREATESOCKET : ERR_RTP_CANTBINDSOCKET;
+        const uint16_t rtpPort = boundPort(rtp);
+        const int rtcp = openUdp(tp.bindIP, uint16_t(rtpPort + 1), tp.RTCPSendBuffer, tp.RTCPReceiveBuffer);
+        if (rtcp < 0) {
+            ::close(rtp);
+            return rtcp == -1 ? ERR_RTP_CANTCREATESOCKET : ERR_RTP_CANTBINDSOCKET;
         }
+        // Senders read the descriptors under the send lock.
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        m_rtpSocket = rtp;
+        m_rtcpSocket = rtcp;
         m_rtpPort = rtpPort;
         return 0;
     };
@@ -187,6 +190,8 @@ int RTPSession::Create(const RTPSessionParams &sessionParams, RTPUDPv4Transmissi
     {
         std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
         m_latchedRtp = m_latchedRtcp = false;
+        m_ssrcLocked = false;
+        m_releaseSsrcLock.store(false);
         while (m_packetStore.size() < 64) {
             m_packetStore.push_back(std::make_unique<RTPPacket>());
             m_freePackets.push_back(m_packetStore.back().get());
@@ -204,15 +209,19 @@ void RTPSession::Destroy()
         return;
     std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     sendRtcp(RTPTime::CurrentTime(), true);
-    m_active.store(false);
-    closeSockets();
+    {
+        // A sender past its activity check holds the send lock: the descriptors go only after it,
+        // and no later send finds them (a closed or reused number).
+        std::lock_guard<std::mutex> sendLock(m_sendMutex);
+        m_active.store(false);
+        closeSockets();
+        m_destinations.clear();
+    }
     m_sources.clear();
     m_currentSource = 0;
     m_freePackets.clear();
     for (auto &packet : m_packetStore)
         m_freePackets.push_back(packet.get());
-    std::lock_guard<std::mutex> sendLock(m_sendMutex);
-    m_destinations.clear();
 }
 
 void RTPSession::closeSockets()
@@ -235,6 +244,8 @@ int RTPSession::AddDestination(const RTPIPv4Address &address)
         if (d == address)
             return ERR_RTP_DESTINATIONEXISTS;
     m_destinations.push_back(address);
+    // A new far end (a re-INVITE): its stream may come with any SSRC.
+    m_releaseSsrcLock.store(true);
     return 0;
 }
 
@@ -242,6 +253,7 @@ void RTPSession::ClearDestinations()
 {
     std::lock_guard<std::mutex> lock(m_sendMutex);
     m_destinations.clear();
+    m_releaseSsrcLock.store(true);
 }
 
 std::vector<RTPIPv4Address> RTPSession::GetDestinations() const
@@ -328,6 +340,8 @@ int RTPSession::SendPacket(const void *data, size_t length, uint8_t payloadType,
         return ERR_RTP_INVALIDPAYLOADTYPE;
     uint8_t buffer[RTPPacket::maxPacketSize];
     std::lock_guard<std::mutex> lock(m_sendMutex);
+    if (m_rtpSocket < 0)
+        return ERR_RTP_SESSION_NOTCREATED;
     if (12 + length > m_maximumPacketSize)
         return ERR_RTP_PACKETTOOLARGE;
     if (m_destinations.empty())
@@ -485,11 +499,16 @@ void RTPSession::handleRtp(const uint8_t *data,
         m_droppedInvalid.fetch_add(1);
         return;
     }
-    packet->SetReceiveTime(now);
+    // The kernel's arrival time, not when the reader polled: jitter and arrival figures use it.
+    packet->SetReceiveTime(arrival);
     if (packet->GetSSRC() == m_ssrc.load()) {
         // Someone else uses our SSRC: pick a new one (RFC 3550 8.2) and drop the packet.
         OnSSRCCollision(GetSourceInfo(packet->GetSSRC()), &from, true);
         m_ssrc.store(randomWord());
+        m_freePackets.push_back(packet);
+        return;
+    }
+    if (!admitsSource(packet, from, now)) {
         m_freePackets.push_back(packet);
         return;
     }
@@ -498,7 +517,35 @@ void RTPSession::handleRtp(const uint8_t *data,
         m_freePackets.push_back(packet);
         return;
     }
+    if (!m_ssrcLocked && source->checkProbation(packet->GetSequenceNumber())) {
+        m_ssrcLocked = true;
+        m_lockedSsrc = source->GetSSRC();
+    }
     OnRTPPacket(packet, now, &from);
+}
+
+// Once locked, packets of another SSRC are refused while the locked source is live (heard
+// within the quiet time, no BYE); after that a new SSRC takes over when it passes probation,
+// as a far end that restarted its stream does. Its probation packets are not played.
+bool RTPSession::admitsSource(RTPPacket *packet, const RTPIPv4Address &from, const RTPTime &now)
+{
+    if (m_releaseSsrcLock.exchange(false))
+        m_ssrcLocked = false;
+    const uint32_t ssrc = packet->GetSSRC();
+    if (!m_ssrcLocked || ssrc == m_lockedSsrc)
+        return true;
+    const RTPSourceData *locked = GetSourceInfo(m_lockedSsrc);
+    const bool quiet = !locked || locked->byeReceived
+        || now.GetDouble() - locked->INF_GetLastHeardTime().GetDouble() > ssrcLockQuietSeconds;
+    if (!quiet) {
+        m_droppedOtherSource.fetch_add(1);
+        return false;
+    }
+    RTPSourceData *candidate = sourceFor(ssrc, from);
+    if (!candidate || !candidate->checkProbation(packet->GetSequenceNumber()))
+        return false;
+    m_lockedSsrc = ssrc;
+    return true;
 }
 
 void RTPSession::receiveRtcp()

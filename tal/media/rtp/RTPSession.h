@@ -131,6 +131,13 @@ public:
     {
         return m_rtcpSent.load();
     }
+    // Packets of another SSRC while the locked source is live.
+    uint64_t droppedOtherSourcePackets() const
+    {
+        return m_droppedOtherSource.load();
+    }
+    // How long the locked source must be silent before another SSRC may take the stream over.
+    static constexpr double ssrcLockQuietSeconds = 1.0;
 
 protected:
     virtual void OnRTPPacket(RTPPacket *, const RTPTime &, const RTPIPv4Address *)
@@ -159,6 +166,7 @@ private:
                    const RTPTime &arrival);
     bool acceptsRtpFrom(const RTPIPv4Address &from);
     bool acceptsRtcpFrom(const RTPIPv4Address &from);
+    bool admitsSource(RTPPacket *packet, const RTPIPv4Address &from, const RTPTime &now);
     RTPSourceData *sourceFor(uint32_t ssrc, const RTPIPv4Address &from);
     void removeStaleSources(const RTPTime &now);
     void sendRtcp(const RTPTime &now, bool bye);
@@ -184,6 +192,10 @@ private:
     bool m_latchedRtcp = false;
     RTPIPv4Address m_latchedRtpAddress;
     RTPIPv4Address m_latchedRtcpAddress;
+    // The stream is locked to one SSRC once it passed probation; a new destination releases it.
+    bool m_ssrcLocked = false;
+    uint32_t m_lockedSsrc = 0;
+    std::atomic<bool> m_releaseSsrcLock{false};
 
     // The send side, also read by RTCP.
     mutable std::mutex m_sendMutex;
@@ -208,6 +220,7 @@ private:
     std::atomic<uint64_t> m_droppedForeign{0};
     std::atomic<uint64_t> m_droppedInvalid{0};
     std::atomic<uint64_t> m_rtcpSent{0};
+    std::atomic<uint64_t> m_droppedOtherSource{0};
 };
 
 } // namespace talrtp

@@ -46,6 +46,19 @@ int32_t RTPSourceData::INF_GetCumulativeLost() const
     return int32_t(expected - int64_t(m_received));
 }
 
+bool RTPSourceData::checkProbation(uint16_t seq)
+{
+    if (m_probation == 0)
+        return true;
+    if (m_probationStarted && seq == uint16_t(m_probationSeq + 1))
+        --m_probation;
+    else
+        m_probation = minSequential - 1;
+    m_probationStarted = true;
+    m_probationSeq = seq;
+    return m_probation == 0;
+}
+
 bool RTPSourceData::acceptPacket(RTPPacket *packet, double clockRate)
 {
     if (m_queueCount == maxQueuedPackets)

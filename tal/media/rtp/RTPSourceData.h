@@ -69,6 +69,13 @@ public:
     // Files a parsed packet: false when the sequence check refuses it (a large
     // jump not yet confirmed, A.1) or the queue is full; the caller keeps the packet then.
     bool acceptPacket(RTPPacket *packet, double clockRate);
+    // RFC 3550 A.1 probation: true once minSequential packets came in sequence.
+    bool checkProbation(uint16_t seq);
+    bool passedProbation() const
+    {
+        return m_probation == 0;
+    }
+    static constexpr int minSequential = 2;
     RTPPacket *takePacket();
 
     void onSenderReport(uint32_t ntpMiddle32, const RTPTime &received);
@@ -88,6 +95,9 @@ private:
     uint32_t m_ssrc;
     RTPIPv4Address m_address;
     bool m_seqInitialised = false;
+    int m_probation = minSequential;
+    bool m_probationStarted = false;
+    uint16_t m_probationSeq = 0;
     uint16_t m_maxSeq = 0;
     uint32_t m_cycles = 0;
     uint32_t m_baseSeq = 0;

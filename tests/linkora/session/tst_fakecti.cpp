@@ -1,6 +1,7 @@
 // The fake CTI server itself, as later tests rely on it: banner, request
 // records, keep-alive acknowledgements, stall, scripts, and the fakecti
 // program serving a scripted session to the library.
+#include "FakeCtiProgram.h"
 #include "FakeCtiScript.h"
 #include "LinkoraFixture.h"
 #include "SimpleXmlParser.h"
@@ -172,7 +173,7 @@ void TestFakeCti::filteredRepliesAndCommands()
     QVERIFY(FakeCtiScript::runCommand(server, QStringLiteral("send <Pushed>Zoë</Pushed>")));
     QVERIFY(readFor(*socket, 200).contains(QStringLiteral("<Response><Pushed>Zoë</Pushed></Response>")));
     QVERIFY(!FakeCtiScript::runCommand(server, QStringLiteral("push <Pushed/>"), &error));
-    QCOMPARE(error, QStringLiteral("send <xml> | drop"));
+    QCOMPARE(error, QStringLiteral("send <xml> | flood <bytes> | drop"));
     QVERIFY(!FakeCtiScript::runCommand(server, QStringLiteral("send"), &error));
     QVERIFY(FakeCtiScript::runCommand(server, QStringLiteral("drop")));
     QVERIFY(server.waitForDisconnection());
@@ -180,42 +181,18 @@ void TestFakeCti::filteredRepliesAndCommands()
 
 void TestFakeCti::programServesScript()
 {
-    const QString program = qEnvironmentVariable("ZCTI_BINARY_DIR") + QStringLiteral("/tests/support/fakecti/fakecti");
     const QString script =
         qEnvironmentVariable("ZCTI_SOURCE_DIR") + QStringLiteral("/tests/support/fakecti/session.script");
     QTemporaryDir recordDir;
     const QString record = recordDir.filePath(QStringLiteral("requests.bin"));
-    QProcess fakecti;
-    fakecti.start(program,
-                  {QStringLiteral("--port"),
-                   QStringLiteral("0"),
-                   QStringLiteral("--script"),
-                   script,
-                   QStringLiteral("--record"),
-                   record});
-    QVERIFY2(fakecti.waitForStarted(), qPrintable(program));
-    QString address;
-    QString ca;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            while (fakecti.canReadLine()) {
-                const QString line = QString::fromUtf8(fakecti.readLine()).trimmed();
-                if (line.startsWith(QLatin1String("listening ")))
-                    address = line.mid(10);
-                else if (line.startsWith(QLatin1String("ca ")))
-                    ca = line.mid(3);
-            }
-            return !address.isEmpty() && !ca.isEmpty();
-        },
-        30000));
-    // Trust the program's own CA, as a host trusts its PBX's CAs.
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(ca);
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    FakeCtiProgram program;
+    QVERIFY2(program.start(script, {QStringLiteral("--record"), record}), qPrintable(FakeCtiProgram::program()));
+    QProcess &fakecti = program.process;
+    const QString ca = program.ca;
 
     LinkoraFixture f;
     QVERIFY(f.init());
-    f.linkora->setServerAddress(address);
+    f.linkora->setServerAddress(program.address);
     f.linkora->connectToServer(QStringLiteral("mario"),
                                QStringLiteral("secret"),
                                QString(),
