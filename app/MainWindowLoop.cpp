@@ -1,5 +1,6 @@
 #include "MainWindowLoop.h"
 
+#include "SignalHandler.h"
 #include "UpdaterDlg.h"
 #include "ZPGui.h"
 #include "ZctiConfig.h"
@@ -22,9 +23,15 @@ int MainWindowLoop::run(ZctiConfig &config)
         if (m_updater)
             connectUpdater(window.get());
         window->start();
+        // A SIGTERM during the first-run dialog came before this loop.
+        if (SignalHandler::terminationRequested())
+            return 0;
         emit windowStarted(window.get());
         QGuiApplication::setQuitOnLastWindowClosed(false);
         const int result = QApplication::exec();
+        // Whatever ended the loop (a signal, the quit action, the session
+        // manager), the services with waits of their own end while the window is whole.
+        window->shutdownServices();
         if (result != ZPGui::RestartExitCode)
             return result;
         // The overrides of the command line reach the new window through the

@@ -7,6 +7,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
+#include <QtWidgets/QWidget>
 
 #include <cerrno>
 #include <csignal>
@@ -27,6 +29,7 @@ volatile int g_crashFd = -1;
 char g_programLine[512];
 size_t g_programLineLength = 0;
 QString g_crashPath;
+bool g_terminating = false;
 
 void writeAll(int fd, const char *data, size_t length)
 {
@@ -160,6 +163,23 @@ void SignalHandler::closeCrashRecord()
     g_crashPath.clear();
 }
 
+bool SignalHandler::terminationRequested()
+{
+    return g_terminating;
+}
+
+bool SignalHandler::eventFilter(QObject *watched, QEvent *event)
+{
+    // The quit ended the event loops running at the signal; a modal dialog
+    // opened by the code they return to gets its loop ended as it starts.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        const auto *widget = static_cast<QWidget *>(watched);
+        if (widget->isWindow() && widget->isModal())
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 SignalHandler::SignalHandler(QObject *parent)
     : QObject(parent)
 {
@@ -182,6 +202,10 @@ void SignalHandler::readSignals()
                 if (logger) {
                     *logger << TRWL::PRIO_INFO << sigtermText << TRWL::endl;
                     logger->flush();
+                }
+                if (!g_terminating) {
+                    g_terminating = true;
+                    QCoreApplication::instance()->installEventFilter(this);
                 }
                 QCoreApplication::quit();
             } else if (logger) {

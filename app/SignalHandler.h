@@ -22,11 +22,17 @@ public:
     static bool openCrashRecord(const QString &path, const QString &programLine);
     // Closes the crash record file; removes it when nothing was written to it.
     static void closeCrashRecord();
+    // A SIGTERM has come: the program is ending, and any dialog opened after
+    // it ends at once, as the ones open at the time did.
+    static bool terminationRequested();
 
     // Handles the deferred signals in the event loop of the calling thread
     // (one per process is enough; install() creates it).
     explicit SignalHandler(QObject *parent = nullptr);
     ~SignalHandler() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void readSignals();

@@ -10,7 +10,13 @@
 #include <QtCore/QLockFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QUuid>
+#include <QtCore/QVariant>
 #include <QtCore/QtDebug>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -59,16 +65,38 @@ bool lockIsHeld(const QString &lockPath)
     return held;
 }
 
+// Whether a file is a sound database holding the table. Opening it also rolls
+// back a transaction that a killed run left half done (its journal lies beside it).
+bool isSoundDatabase(const QString &path, const QString &table)
+{
+    const QString name = QStringLiteral("dbwork-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool sound = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(DbhConfig::sqliteDriver), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery check(db);
+            sound = check.exec(QStringLiteral("PRAGMA quick_check")) && check.next()
+                && check.value(0).toString() == QLatin1String("ok");
+            QSqlQuery find(db);
+            sound =
+                sound && find.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+            find.addBindValue(table);
+            sound = sound && find.exec() && find.next();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return sound;
+}
+
 } // namespace
 
 EncryptedSqliteDbHandler::EncryptedSqliteDbHandler(const DbhConfig &dbhConfig, QObject *parent)
     : MvBaseDbHandler(dbhConfig, parent)
 {
     storedFile = config.hostName + QDir::separator() + config.databaseName;
-    // Working copies are named after the stored file's path, so a copy left by a crashed
-    // run is recognised by the next handler of the same database.
-    const QString prefix =
-        config.databaseName + QLatin1Char('-') + Utils::md5sum(QFileInfo(storedFile).absoluteFilePath()).left(8);
+    const QString prefix = workCopyPrefix(config);
     tempFile.setFileTemplate(workDirectory() + QLatin1Char('/') + prefix + QLatin1String(workFileTemplate));
     if (ensureWorkDirectory(workDirectory()))
         removeStaleWorkFiles(prefix);
@@ -81,6 +109,37 @@ EncryptedSqliteDbHandler::~EncryptedSqliteDbHandler()
     db.close();
     if (!workFile.isEmpty())
         QFile::remove(workFile);
+}
+
+QString EncryptedSqliteDbHandler::workCopyPrefix(const DbhConfig &config)
+{
+    // Working copies are named after the stored file's path, so a copy left by a crashed
+    // run is recognised by the next handler of the same database.
+    const QString stored = config.hostName + QDir::separator() + config.databaseName;
+    return config.databaseName + QLatin1Char('-') + Utils::md5sum(QFileInfo(stored).absoluteFilePath()).left(8);
+}
+
+QString EncryptedSqliteDbHandler::recoverOrphanedWorkCopy(const DbhConfig &config, const QString &table)
+{
+    const QString stored = config.hostName + QDir::separator() + config.databaseName;
+    const QFileInfo storedInfo(stored);
+    const QDir work(workDirectory());
+    QFileInfoList copies = work.entryInfoList({workCopyPrefix(config) + QLatin1String(workFilePattern)}, QDir::Files);
+    std::sort(copies.begin(), copies.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() > b.lastModified();
+    });
+    for (const QFileInfo &copy : qAsConst(copies)) {
+        if (copy.size() == 0 || lockIsHeld(copy.filePath() + QLatin1String(lockSuffix)))
+            continue;
+        // What the stored file got after the copy's last change is not given up for it.
+        if (storedInfo.exists() && copy.lastModified() <= storedInfo.lastModified())
+            return QString();
+        if (!isSoundDatabase(copy.filePath(), table))
+            continue;
+        // The copy holds everything the stored file holds and what came after it.
+        return encryptOrDecryptFile(copy.filePath(), stored, true) ? copy.filePath() : QString();
+    }
+    return QString();
 }
 
 QString EncryptedSqliteDbHandler::workDirectory()
@@ -180,6 +239,13 @@ bool EncryptedSqliteDbHandler::encryptDb()
     QFile::remove(previousVersion(storedFile));
     QFile::remove(workFile);
     return QFile::exists(storedFile);
+}
+
+bool EncryptedSqliteDbHandler::writeBack()
+{
+    if (workFile.isEmpty() || sizeOf(workFile) < 1)
+        return false;
+    return encryptOrDecryptFile(workFile, storedFile, true);
 }
 
 void EncryptedSqliteDbHandler::deleteFiles()

@@ -30,6 +30,18 @@ public:
     bool encryptDb();
     // Closes the connection, moves the stored file aside (".tmp") and removes the working copy.
     void deleteFiles();
+    // Scrambles the working copy over the stored file, the connection left open. Call
+    // between transactions, when the copy is a whole database; the stored file is
+    // replaced in one step, so a crash meanwhile leaves the old one whole.
+    bool writeBack();
+
+    // The first part of the names of the working copies of config's stored file.
+    static QString workCopyPrefix(const DbhConfig &config);
+    // Takes back the newest working copy that a killed run left of config's stored
+    // file, when it is a sound database holding the table and newer than the stored
+    // file. Call before a handler of that file exists (it clears left-over copies
+    // away). Returns the path of the copy taken back, empty when none was.
+    static QString recoverOrphanedWorkCopy(const DbhConfig &config, const QString &table);
 
     // Copies source to target piece by piece, scrambled or unscrambled. The target is
     // replaced only once every piece is written.

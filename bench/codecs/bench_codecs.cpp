@@ -1,8 +1,9 @@
 // Encode and decode time per 20 ms frame of the voice engine's codecs.
 //
 // Run: ./build/bench/codecs/bench_codecs --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-// Anchors: the ffmpeg command line coding a ten-minute file (its start-up measured on a short file and taken
-// off), counters ffmpeg_us_per_frame, ours_us_per_frame and ratio (ours / ffmpeg; under 1 is faster).
+// Anchors: libavcodec's coder of the same format called through its API in this process on the same
+// frames, counters libavcodec_us_per_frame, ours_us_per_frame and ratio (ours / libavcodec; under 1
+// is faster).
 // wrapper_overhead/<codec>: encode+decode of a frame through our class (the time) against the plain
 // library calls on the same frames (counters library_us_per_frame and ratio, wrapper / library).
 
@@ -14,6 +15,8 @@
 #include "PCMA_Codec.h"
 #include "PCMU_Codec.h"
 
+#include "BenchReport.h"
+
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -21,12 +24,16 @@ extern "C" {
 #include <bcg729/encoder.h>
 }
 #include <gsm.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+}
 #include <opus/opus.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,93 +126,147 @@ void decodeLoop(benchmark::State &state, const std::string &name)
     }
 }
 
-double secondsOf(const std::string &command)
+// One coding direction of a format in libavcodec, called through its API as the engine calls its
+// own coders: a 20 ms frame at a time (or the encoder's own frame size where it has one).
+class LibavCoder
 {
-    const auto start = std::chrono::steady_clock::now();
-    const int rc = std::system(command.c_str());
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return rc == 0 ? s : -1.0;
-}
-
-bool writeFile(const std::string &path, const void *data, size_t size)
-{
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
-std::string tempDir()
-{
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/bench_codecs_XXXXXX";
-        const char *d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp");
-    }();
-    return dir;
-}
-
-// ffmpeg's time per frame for one coding direction, and ours in the same run.
-struct Anchor {
-    const char *ourName;
-    const char *ffCodec; // encoder for encoding, raw demuxer for decoding
-    bool decoding;
-    const char *ffFormatArgs; // options of the raw coded format
-};
-
-void ffmpegAnchor(benchmark::State &state, Anchor a)
-{
-    const std::string dir = tempDir();
-    const std::string pcmLong = dir + "/long.raw", pcmShort = dir + "/short.raw";
-    const std::string codedLong = dir + "/long." + a.ourName, codedShort = dir + "/short." + a.ourName;
-    writeFile(pcmLong, signal().data(), signal().size() * 2);
-    writeFile(pcmShort, signal().data(), size_t(ShortFrames) * FrameSamples * 2);
-    const std::vector<char> coded = encodeFrames(*makeCodec(a.ourName), LongFrames);
-    const size_t frameBytes = coded.size() / LongFrames;
-    writeFile(codedLong, coded.data(), coded.size());
-    writeFile(codedShort, coded.data(), frameBytes * ShortFrames);
-
-    const std::string ff = "ffmpeg -hide_banner -loglevel error -nostdin -threads 1 -y ";
-    const std::string pcmIn = "-f s16le -ar 8000 -ac 1 -i ";
-    auto command = [&](const std::string &pcm, const std::string &codedFile) {
-        if (a.decoding)
-            return ff + a.ffFormatArgs + " -i " + codedFile + " -f s16le -c:a pcm_s16le /dev/null";
-        return ff + pcmIn + pcm + " -c:a " + a.ffCodec + " -b:a 32k -f null /dev/null";
-    };
-
-    double ffTotal = 0;
-    for (auto _ : state) {
-        const double longRun = secondsOf(command(pcmLong, codedLong));
-        const double shortRun = secondsOf(command(pcmShort, codedShort));
-        if (longRun < 0 || shortRun < 0) {
-            state.SkipWithError("ffmpeg failed");
+public:
+    LibavCoder(const char *name, bool decoding)
+        : m_decoding(decoding)
+    {
+        const AVCodec *codec = decoding ? avcodec_find_decoder_by_name(name) : avcodec_find_encoder_by_name(name);
+        if (!codec)
+            return;
+        m_ctx = avcodec_alloc_context3(codec);
+        m_ctx->sample_rate = 8000;
+        av_channel_layout_default(&m_ctx->ch_layout, 1);
+        m_ctx->sample_fmt = AV_SAMPLE_FMT_S16;
+        m_ctx->thread_count = 1;
+        m_ctx->bit_rate = 32000;
+        m_ctx->bits_per_coded_sample = 4; // G.726 at 32 kbit/s
+        if (avcodec_open2(m_ctx, codec, nullptr) < 0) {
+            avcodec_free_context(&m_ctx);
             return;
         }
-        const double perFrame = std::max(0.0, longRun - shortRun) / (LongFrames - ShortFrames);
-        state.SetIterationTime(perFrame);
-        ffTotal += perFrame;
+        m_frame = av_frame_alloc();
+        m_packet = av_packet_alloc();
+        if (!decoding) {
+            m_frame->nb_samples = m_ctx->frame_size > 0 ? m_ctx->frame_size : FrameSamples;
+            m_frame->format = AV_SAMPLE_FMT_S16;
+            m_frame->sample_rate = 8000;
+            av_channel_layout_copy(&m_frame->ch_layout, &m_ctx->ch_layout);
+            av_frame_get_buffer(m_frame, 0);
+        }
+    }
+    ~LibavCoder()
+    {
+        av_packet_free(&m_packet);
+        av_frame_free(&m_frame);
+        avcodec_free_context(&m_ctx);
+    }
+    bool ok() const
+    {
+        return m_ctx != nullptr;
+    }
+    // Samples the encoder takes per call.
+    int encoderSamples() const
+    {
+        return m_frame ? m_frame->nb_samples : FrameSamples;
+    }
+    int encode(const short *pcm)
+    {
+        av_frame_make_writable(m_frame);
+        std::memcpy(m_frame->data[0], pcm, size_t(m_frame->nb_samples) * 2);
+        int bytes = 0;
+        if (avcodec_send_frame(m_ctx, m_frame) < 0)
+            return -1;
+        while (avcodec_receive_packet(m_ctx, m_packet) == 0) {
+            bytes += m_packet->size;
+            av_packet_unref(m_packet);
+        }
+        return bytes;
+    }
+    int decode(const char *data, int size)
+    {
+        m_packet->data = reinterpret_cast<uint8_t *>(const_cast<char *>(data));
+        m_packet->size = size;
+        const int sent = avcodec_send_packet(m_ctx, m_packet);
+        m_packet->data = nullptr;
+        m_packet->size = 0;
+        if (sent < 0)
+            return -1;
+        int samples = 0;
+        while (avcodec_receive_frame(m_ctx, m_frame) == 0) {
+            samples += m_frame->nb_samples;
+            av_frame_unref(m_frame);
+        }
+        return samples;
     }
 
-    // Ours over the same ten minutes, as one timed pass.
-    auto c = makeCodec(a.ourName);
+private:
+    bool m_decoding;
+    AVCodecContext *m_ctx = nullptr;
+    AVFrame *m_frame = nullptr;
+    AVPacket *m_packet = nullptr;
+};
+
+// libavcodec's time per 20 ms frame for one coding direction, and ours on the same frames in the
+// same iteration.
+struct Anchor {
+    const char *ourName;
+    const char *libavName;
+    bool decoding;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void libavcodecAnchor(benchmark::State &state, Anchor a)
+{
+    constexpr int Frames = 3000; // one minute
+    LibavCoder anchor(a.libavName, a.decoding);
+    if (!anchor.ok()) {
+        state.SkipWithError("libavcodec has no such coder");
+        return;
+    }
+    auto ours = makeCodec(a.ourName);
+    const std::vector<char> coded = encodeFrames(*makeCodec(a.ourName), Frames);
+    const int frameBytes = int(coded.size() / Frames);
     EncodingParams p;
     p.inputBytes = FrameSamples * 2;
     std::vector<char> out(FrameSamples * 2);
     std::vector<short> pcm(FrameSamples);
-    const auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < LongFrames; ++f) {
-        if (a.decoding)
-            c->decode(pcm.data(), const_cast<char *>(coded.data()) + f * frameBytes, int(frameBytes), &p);
-        else
-            c->encode(const_cast<short *>(signal().data()) + f * FrameSamples, out.data(), &p);
-        benchmark::ClobberMemory();
+    const int chunk = anchor.encoderSamples();
+    double anchorTotal = 0, oursTotal = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (a.decoding) {
+            for (int f = 0; f < Frames; ++f)
+                benchmark::DoNotOptimize(anchor.decode(coded.data() + f * frameBytes, frameBytes));
+        } else {
+            for (int at = 0; at + chunk <= Frames * FrameSamples; at += chunk)
+                benchmark::DoNotOptimize(anchor.encode(signal().data() + at));
+        }
+        const double anchorSeconds = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        for (int f = 0; f < Frames; ++f) {
+            if (a.decoding)
+                ours->decode(pcm.data(), const_cast<char *>(coded.data()) + f * frameBytes, frameBytes, &p);
+            else
+                ours->encode(const_cast<short *>(signal().data()) + f * FrameSamples, out.data(), &p);
+            benchmark::ClobberMemory();
+        }
+        const double oursSeconds = secondsSince(start);
+        state.SetIterationTime(anchorSeconds / Frames);
+        anchorTotal += anchorSeconds;
+        oursTotal += oursSeconds;
     }
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / LongFrames;
-    const double ffPerFrame = ffTotal / double(state.iterations());
-    state.counters["ffmpeg_us_per_frame"] = ffPerFrame * 1e6;
-    state.counters["ours_us_per_frame"] = ours * 1e6;
-    state.counters["ratio"] = ffPerFrame > 0 ? ours / ffPerFrame : 0;
+    const double iterations = double(state.iterations());
+    state.counters["libavcodec_us_per_frame"] = anchorTotal / iterations / Frames * 1e6;
+    state.counters["ours_us_per_frame"] = oursTotal / iterations / Frames * 1e6;
+    state.counters["ratio"] = anchorTotal > 0 ? oursTotal / anchorTotal : 0;
 }
 
 // The plain library calls for one 20 ms frame: encode, then decode what was encoded.
@@ -339,14 +400,14 @@ void registerAll()
         benchmark::RegisterBenchmark((std::string("decode/") + name).c_str(), decodeLoop, std::string(name));
     }
     const Anchor anchors[] = {
-        {"PCMU", "pcm_mulaw", false, ""},
-        {"PCMU", "pcm_mulaw", true, "-f mulaw -ar 8000 -ac 1"},
-        {"PCMA", "pcm_alaw", false, ""},
-        {"PCMA", "pcm_alaw", true, "-f alaw -ar 8000 -ac 1"},
-        {"G726-32", "g726le", false, ""},
-        {"G726-32", "g726le", true, "-f g726le -code_size 4 -sample_rate 8000"},
-        {"AAL2-G726-32", "g726", false, ""},
-        {"AAL2-G726-32", "g726", true, "-f g726 -code_size 4 -sample_rate 8000"},
+        {"PCMU", "pcm_mulaw", false},
+        {"PCMU", "pcm_mulaw", true},
+        {"PCMA", "pcm_alaw", false},
+        {"PCMA", "pcm_alaw", true},
+        {"G726-32", "g726le", false},
+        {"G726-32", "g726le", true},
+        {"AAL2-G726-32", "g726", false},
+        {"AAL2-G726-32", "g726", true},
     };
     for (const char *name : {"GSM", "opus", "G729"}) {
         benchmark::RegisterBenchmark((std::string("wrapper_overhead/") + name).c_str(),
@@ -357,10 +418,10 @@ void registerAll()
             ->Unit(benchmark::kMicrosecond);
     }
     for (const Anchor &a : anchors) {
-        const std::string label = std::string("ffmpeg_anchor/") + (a.decoding ? "decode/" : "encode/") + a.ourName;
-        benchmark::RegisterBenchmark(label.c_str(), ffmpegAnchor, a)
+        const std::string label = std::string("libavcodec_anchor/") + (a.decoding ? "decode/" : "encode/") + a.ourName;
+        benchmark::RegisterBenchmark(label.c_str(), libavcodecAnchor, a)
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(5)
             ->Unit(benchmark::kMicrosecond);
     }
 }
@@ -369,8 +430,26 @@ void registerAll()
 int main(int argc, char **argv)
 {
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchReport::run(argc, argv, [](const BenchReport &r) {
+        r.heading("Time per 20 ms frame against libavcodec's coder of the same format, called in-process");
+        for (const char *direction : {"encode", "decode"}) {
+            for (const char *name : {"PCMU", "PCMA", "G726-32", "AAL2-G726-32"}) {
+                const std::string bench = std::string("libavcodec_anchor/") + direction + "/" + name;
+                const std::string label = std::string(direction) + " " + name;
+                r.figure(label + ", ours", r.counter(bench, "ours_us_per_frame"), "us");
+                r.figure(label + ", libavcodec", r.counter(bench, "libavcodec_us_per_frame"), "us");
+                r.ratio(label + ", ours / libavcodec",
+                        r.counter(bench, "ours_us_per_frame"),
+                        r.counter(bench, "libavcodec_us_per_frame"));
+            }
+        }
+        for (const char *name : {"GSM", "opus", "G729"}) {
+            const std::string bench = std::string("wrapper_overhead/") + name;
+            r.figure(std::string(name) + ", our class", r.seconds(bench) * 1e6, "us");
+            r.figure(std::string(name) + ", library called directly", r.counter(bench, "library_us_per_frame"), "us");
+            r.ratio(std::string(name) + ", class / library",
+                    r.seconds(bench) * 1e6,
+                    r.counter(bench, "library_us_per_frame"));
+        }
+    });
 }

@@ -2,9 +2,10 @@
 // 20,000 contacts, 5,000 extensions and 50,000 call records: the time until
 // the three views hold their rows, the longest gap between the ticks of a
 // 5 ms watchdog timer in the GUI thread meanwhile (goal below 50 ms), the
-// time to filter the contacts by one word (goal below 30 ms), and the
-// resident memory afterwards (goal below 300 MB). The anchor is the same
-// load with a tenth of the data.
+// time to filter the contacts by one word (goal below 30 ms), the resident
+// memory afterwards (goal below 300 MB), and the process's peak resident
+// memory after the full logins of the run (three by default). The anchor is
+// the same load with a tenth of the data.
 #include "BenchReport.h"
 #include "DirectoryFilterProxyModel.h"
 #include "FakeCtiServer.h"
@@ -71,17 +72,27 @@ QString callRecords(int count, int offset)
     return xml + QStringLiteral("</CallList>");
 }
 
-double residentMegabytes()
+// A size line of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes.
+double statusMegabytes(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
     }
     return 0;
 }
+
+double residentMegabytes()
+{
+    return statusMegabytes("VmRSS:");
+}
+
+// The process's peak resident memory after the full logins so far.
+double peakAfterFullLogins = 0;
+int fullLogins = 0;
 
 WindowFixture *fx = nullptr;
 int uidOffset = 0;
@@ -166,6 +177,10 @@ void load(benchmark::State &state, int scale)
         state.counters["filtered_rows"] = proxy->rowCount();
         proxy->setFilterRegExp(QRegExp());
         state.counters["rss_mb"] = residentMegabytes();
+        if (scale == 10) {
+            ++fullLogins;
+            peakAfterFullLogins = statusMegabytes("VmHWM:");
+        }
 
         state.PauseTiming();
         w->quitApplication(false, false);
@@ -199,6 +214,9 @@ void summary(const BenchReport &r)
     r.ratio("GUI gap / 50 ms", r.counter("BM_LoginFull", "gui_stall_ms"), 50, BenchReport::AtMost, 1.0);
     r.ratio("filter / 30 ms", r.counter("BM_LoginFull", "filter_ms"), 30, BenchReport::AtMost, 1.0);
     r.ratio("memory / 300 MB", r.counter("BM_LoginFull", "rss_mb"), 300, BenchReport::AtMost, 1.0);
+    r.figure("logins with the full data", fullLogins, "");
+    r.figure("peak resident memory after them", peakAfterFullLogins, "MB");
+    r.ratio("peak / 300 MB", peakAfterFullLogins, 300, BenchReport::AtMost, 1.0);
 }
 } // namespace
 

@@ -70,19 +70,17 @@ void BM_ClockTickGap(benchmark::State &state)
     logConfig.logDirectory = dir.path();
     VirtualDeviceGlobalConfig registry(logConfig);
     TimeTickerConfig config(registry.getClockCounter());
-    config.tickCondition = registry.getClockCondition();
-    config.tickMutex = registry.getClockMutex();
-    config.tickCount = registry.getClockTickCount();
+    config.waiters = registry.getClockWaiters();
     TimeTicker clock(config);
     clock.changePeriod(clock.getWorkingPeriod());
     clock.start(QThread::TimeCriticalPriority);
     std::vector<double> gaps;
     for (auto _ : state) {
         gaps.clear();
-        quint64 seen = registry.waitForTick(registry.currentTick());
+        registry.waitForClockMsecs(registry.getClockMsecs() + 1);
         auto last = Clock::now();
         for (int i = 0; i < samples; ++i) {
-            seen = registry.waitForTick(seen);
+            registry.waitForClockMsecs(registry.getClockMsecs() + 1);
             gaps.push_back(msSince(last));
         }
     }

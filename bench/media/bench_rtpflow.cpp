@@ -83,9 +83,7 @@ struct Media {
         : registry(quietLogs(dir.path()))
     {
         TimeTickerConfig config(registry.getClockCounter());
-        config.tickCondition = registry.getClockCondition();
-        config.tickMutex = registry.getClockMutex();
-        config.tickCount = registry.getClockTickCount();
+        config.waiters = registry.getClockWaiters();
         clock = std::make_unique<TimeTicker>(config);
         clock->changePeriod(period);
         clock->start(QThread::TimeCriticalPriority);

@@ -1,6 +1,7 @@
 #include "ProcCpu.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QList>
 
@@ -28,6 +29,22 @@ double ProcCpu::cpuSeconds(qint64 pid, bool *ok)
     return double(fields.at(11).toULongLong() + fields.at(12).toULongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+double ProcCpu::contextSwitches(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double total = 0;
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks + QLatin1Char('/') + task + QStringLiteral("/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+        }
+    }
+    return total;
+}
+
 bool ProcCpu::sample()
 {
     bool ok = false;
@@ -37,6 +54,8 @@ bool ProcCpu::sample()
     m_cpu[0] = m_cpu[1];
     m_wall[0] = m_wall[1];
     m_cpu[1] = cpu;
+    m_switches[0] = m_switches[1];
+    m_switches[1] = contextSwitches(m_pid);
     m_wall[1] = std::chrono::steady_clock::now();
     ++m_samples;
     return true;
@@ -48,4 +67,12 @@ double ProcCpu::percentOfCore() const
         return 0;
     const double wall = std::chrono::duration<double>(m_wall[1] - m_wall[0]).count();
     return wall > 0 ? 100.0 * (m_cpu[1] - m_cpu[0]) / wall : 0;
+}
+
+double ProcCpu::switchesPerSecond() const
+{
+    if (m_samples < 2)
+        return 0;
+    const double wall = std::chrono::duration<double>(m_wall[1] - m_wall[0]).count();
+    return wall > 0 ? (m_switches[1] - m_switches[0]) / wall : 0;
 }

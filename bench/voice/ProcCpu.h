@@ -1,5 +1,6 @@
 // CPU time of processes as /proc/<pid>/stat counts it (user + system, children excluded), and the
-// share of one core a process used between two readings.
+// share of one core a process used between two readings; with it the context switches of all its
+// threads (/proc/<pid>/task/*/status), what `perf stat -e context-switches` counts.
 #pragma once
 
 #include <QtCore/QtGlobal>
@@ -14,12 +15,16 @@ public:
     bool sample();
     // Percent of one core used between the last two readings.
     double percentOfCore() const;
+    // Context switches per second between the last two readings (threads alive at both).
+    double switchesPerSecond() const;
 
 private:
     static double cpuSeconds(qint64 pid, bool *ok);
+    static double contextSwitches(qint64 pid);
 
     qint64 m_pid;
     double m_cpu[2] = {0, 0};
+    double m_switches[2] = {0, 0};
     std::chrono::steady_clock::time_point m_wall[2];
     int m_samples = 0;
 };

@@ -2,15 +2,20 @@
 
 #include "EngineSettings.h"
 #include "MoIpLineManager.h"
+#include "PCMU_Codec.h"
 #include "SipAccount.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
-#include <QtCore/QThread>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 
+#include <arpa/inet.h>
 #include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace
 {
@@ -53,14 +58,50 @@ VoiceBenchEnv::~VoiceBenchEnv()
 
 bool VoiceBenchEnv::waitFor(const std::function<bool()> &done, int timeoutMs)
 {
+    // The engine runs in this process: the wait blocks in the event loop and looks at `done`
+    // every 20 ms, so the harness adds next to nothing to the CPU the benchmarks measure.
+    if (done())
+        return true;
     const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
+    QEventLoop loop;
+    QTimer check;
+    bool met = false;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        met = done();
+        if (met || deadline.hasExpired())
+            loop.quit();
+    });
+    check.start(20);
+    loop.exec();
+    return met;
+}
+
+void VoiceBenchEnv::runEventsFor(int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int VoiceBenchEnv::openLoopbackUdp(quint16 *port)
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    ::bind(socket, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    ::getsockname(socket, reinterpret_cast<sockaddr *>(&addr), &length);
+    *port = ntohs(addr.sin_port);
+    return socket;
+}
+
+void VoiceBenchEnv::encodePcmu(const short *pcm, char *out)
+{
+    PCMU_Codec codec(MediaCodecInfo(0, QStringLiteral("PCMU"), 8000, 2, 1, true), nullptr);
+    EncodingParams params;
+    params.inputBytes = 160 * sizeof(short);
+    codec.encode(const_cast<short *>(pcm), out, &params);
 }
 
 int VoiceBenchEnv::takeArgument(int &argc, char **argv, const char *name, int fallback)

@@ -70,6 +70,12 @@ public:
     static int takeArgument(int &argc, char **argv, const char *name, int fallback);
     // Waits, running the event loop, until `done` holds; false on time-out.
     static bool waitFor(const std::function<bool()> &done, int timeoutMs);
+    // Runs the event loop for timeoutMs with no timer of its own: the measuring windows.
+    static void runEventsFor(int timeoutMs);
+    // A UDP socket bound to a free port of 127.0.0.1, its port in `port`.
+    static int openLoopbackUdp(quint16 *port);
+    // One 20 ms G.711 u-law packet (160 bytes) of 160 samples.
+    static void encodePcmu(const short *pcm, char *out);
     // Ends every live call and waits until the pool is free again.
     bool hangUpAll(int timeoutMs = 30000);
 

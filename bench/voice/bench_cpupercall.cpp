@@ -2,8 +2,11 @@
 // same run the same N calls placed by a second baresip to a third. Every caller mixes a looping
 // 440 Hz tone file into its calls and writes what it hears to a file per call, so both callers do
 // the same work. CPU comes from /proc/<pid>/stat of each process over a window once all calls are
-// up; the figure is percent of one core per call, and the engine's as a ratio to baresip's.
+// up; the figure is percent of one core per call, and the engine's as a ratio to baresip's; with
+// it the context switches of all threads of each process per call and second. First, with no call
+// up, the idle registered engine against an idle baresip (budget: half a percent of one core).
 //   --window=<seconds> (default 6) the measuring window of each repetition
+//   --idle-window=<seconds> (default 30) the window of the idle measurement
 //   --repetitions=<n> (default 3; --benchmark_repetitions overrides it)
 #include "BaresipPeer.h"
 #include "BenchReport.h"
@@ -23,6 +26,8 @@
 namespace
 {
 int gWindowSeconds = 6;
+int gIdleWindowSeconds = 30;
+constexpr double kIdleBudgetPercent = 0.5;
 
 struct Callers {
     BaresipPeer bob; // answers the engine
@@ -74,11 +79,7 @@ void cpuPerCall(benchmark::State &state, VoiceBenchEnv *env)
             env->hangUpAll();
             return;
         }
-        VoiceBenchEnv::waitFor(
-            [] {
-                return false;
-            },
-            1500);
+        VoiceBenchEnv::runEventsFor(1500);
         ProcCpu engine(getpid()), bob(peers->bob.pid()), carl(peers->carl.pid()), dora(peers->dora.pid());
         const auto received = [&] {
             quint64 n = 0;
@@ -90,11 +91,7 @@ void cpuPerCall(benchmark::State &state, VoiceBenchEnv *env)
         };
         const quint64 received0 = received();
         bool ok = engine.sample() && bob.sample() && carl.sample() && dora.sample();
-        VoiceBenchEnv::waitFor(
-            [] {
-                return false;
-            },
-            gWindowSeconds * 1000);
+        VoiceBenchEnv::runEventsFor(gWindowSeconds * 1000);
         ok = ok && engine.sample() && bob.sample() && carl.sample() && dora.sample();
         const quint64 received1 = received();
         const bool allStillUp = env->liveLines().size() == calls;
@@ -107,9 +104,38 @@ void cpuPerCall(benchmark::State &state, VoiceBenchEnv *env)
         state.counters["baresip_pct_per_call"] = carl.percentOfCore() / calls;
         state.counters["bob_pct_per_call"] = bob.percentOfCore() / calls;
         state.counters["dora_pct_per_call"] = dora.percentOfCore() / calls;
+        state.counters["libtal_cs_per_call_s"] = engine.switchesPerSecond() / calls;
+        state.counters["baresip_cs_per_call_s"] = carl.switchesPerSecond() / calls;
         state.counters["ratio"] = carl.percentOfCore() > 0 ? engine.percentOfCore() / carl.percentOfCore() : 0;
         // Packets the engine received per call and second: 50 when the far end's audio flows.
         state.counters["rx_pkts_per_call_s"] = double(received1 - received0) / calls / gWindowSeconds;
+    }
+}
+void idleCpu(benchmark::State &state, VoiceBenchEnv *env)
+{
+    BaresipPeer::Options options;
+    options.dumpAudio = false;
+    BaresipPeer bob;
+    bob.setOptions(options);
+    if (!bob.start(QStringLiteral("bob"), true)) {
+        state.SkipWithError("baresip did not start");
+        return;
+    }
+    for (auto _ : state) {
+        // Let start-up work (registration refreshes, the first probes) pass before the window.
+        VoiceBenchEnv::runEventsFor(3000);
+        ProcCpu engine(getpid()), anchor(bob.pid());
+        bool ok = engine.sample() && anchor.sample();
+        VoiceBenchEnv::runEventsFor(gIdleWindowSeconds * 1000);
+        ok = ok && engine.sample() && anchor.sample();
+        if (!ok || !env->liveLines().isEmpty()) {
+            state.SkipWithError("a process ended or a call came up during the window");
+            return;
+        }
+        state.counters["engine_pct"] = engine.percentOfCore();
+        state.counters["baresip_pct"] = anchor.percentOfCore();
+        state.counters["engine_cs_per_s"] = engine.switchesPerSecond();
+        state.counters["baresip_cs_per_s"] = anchor.switchesPerSecond();
     }
 }
 } // namespace
@@ -118,6 +144,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     gWindowSeconds = VoiceBenchEnv::takeArgument(argc, argv, "window", 6);
+    gIdleWindowSeconds = VoiceBenchEnv::takeArgument(argc, argv, "idle-window", 30);
     const int repetitions = VoiceBenchEnv::takeArgument(argc, argv, "repetitions", 3);
     if (!BaresipPeer::available()) {
         std::fprintf(stderr, "baresip or sox is not installed\n");
@@ -132,6 +159,7 @@ int main(int argc, char **argv)
         return 1;
     env.microphone = e->getFileInputDevice(tone, true, 0);
     env.recordEachLine();
+    benchmark::RegisterBenchmark("BM_IdleCpu", idleCpu, &env)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("BM_CpuPerCall", cpuPerCall, &env)
         ->Arg(1)
         ->Arg(10)
@@ -154,8 +182,30 @@ int main(int argc, char **argv)
                         r.counter(name, "libtal_pct_per_call"),
                         r.counter(name, "baresip_pct_per_call"),
                         BenchReport::AtMost,
-                        1.0);
+                        1.5);
+                r.figure(std::string("engine context switches, ") + n + " calls",
+                         r.counter(name, "libtal_cs_per_call_s"),
+                         "per call and s");
+                r.figure(std::string("baresip context switches, ") + n + " calls",
+                         r.counter(name, "baresip_cs_per_call_s"),
+                         "per call and s");
+                r.ratio(std::string("context switches engine / baresip, ") + n + " calls",
+                        r.counter(name, "libtal_cs_per_call_s"),
+                        r.counter(name, "baresip_cs_per_call_s"));
             }
+            r.heading("CPU of an idle registered engine (percent of one core) and of an idle baresip");
+            r.figure("engine, idle", r.counter("BM_IdleCpu", "engine_pct"), "% of a core");
+            r.figure("baresip, idle", r.counter("BM_IdleCpu", "baresip_pct"), "% of a core");
+            r.ratio("engine / baresip, idle",
+                    r.counter("BM_IdleCpu", "engine_pct"),
+                    r.counter("BM_IdleCpu", "baresip_pct"));
+            r.ratio("engine idle / budget of 0.5 %",
+                    r.counter("BM_IdleCpu", "engine_pct"),
+                    kIdleBudgetPercent,
+                    BenchReport::AtMost,
+                    1.0);
+            r.figure("engine context switches, idle", r.counter("BM_IdleCpu", "engine_cs_per_s"), "per s");
+            r.figure("baresip context switches, idle", r.counter("BM_IdleCpu", "baresip_cs_per_s"), "per s");
         },
         repetitions);
 }

@@ -12,24 +12,20 @@
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
 #include "NetworkAudioReaderThread.h"
-#include "PCMU_Codec.h"
+#include "PacedRtpSender.h"
 #include "RawMediaNetworkAudioDevRingBuffer.h"
 #include "SippRun.h"
 #include "VoiceBenchEnv.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QtEndian>
 
 #include <arpa/inet.h>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <netinet/in.h>
-#include <random>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace
@@ -37,101 +33,13 @@ namespace
 int gWindowSeconds = 12;
 constexpr int kWarmupSeconds = 3;
 
-timespec plus(timespec t, qint64 ns)
-{
-    ns += t.tv_nsec;
-    t.tv_sec += time_t(ns / 1000000000);
-    t.tv_nsec = long(ns % 1000000000);
-    return t;
-}
-
-qint64 diffNs(const timespec &a, const timespec &b)
-{
-    return (qint64(a.tv_sec) - qint64(b.tv_sec)) * 1000000000 + (a.tv_nsec - b.tv_nsec);
-}
-
-// Sends 20 ms G.711 packets from `socket` to the engine's port until stopped; packet i leaves at
-// its nominal time plus a random delay of up to jitterMs, never before packet i - 1.
-class PacedSender
-{
-public:
-    PacedSender(int socket, quint16 port, int jitterMs)
-        : m_socket(socket)
-        , m_port(port)
-        , m_jitterMs(jitterMs)
-    {
-        PCMU_Codec codec(MediaCodecInfo(0, QStringLiteral("PCMU"), 8000, 2, 1, true), nullptr);
-        short pcm[160];
-        for (int i = 0; i < 160; ++i)
-            pcm[i] = short(8000 * std::sin(2 * M_PI * 400 * i / 8000.0)); // 400 Hz: whole periods per packet
-        EncodingParams params;
-        params.inputBytes = sizeof pcm;
-        codec.encode(pcm, m_payload, &params);
-        m_thread = std::thread([this] {
-            run();
-        });
-    }
-    ~PacedSender()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    quint64 sent() const
-    {
-        return m_sent;
-    }
-
-private:
-    void run()
-    {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(m_port);
-        std::mt19937 random(62);
-        std::uniform_int_distribution<qint64> delay(0, qint64(m_jitterMs) * 1000000);
-        timespec start{}, last{};
-        clock_gettime(CLOCK_MONOTONIC, &start);
-        last = start;
-        unsigned char packet[12 + 160];
-        for (quint32 i = 0; !m_stop; ++i) {
-            timespec at = plus(start, qint64(i) * 20000000 + (m_jitterMs > 0 ? delay(random) : 0));
-            if (diffNs(at, last) < 0)
-                at = last;
-            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
-            last = at;
-            packet[0] = 0x80;
-            packet[1] = i == 0 ? 0x80 : 0x00;
-            qToBigEndian<quint16>(quint16(i), packet + 2);
-            qToBigEndian<quint32>(i * 160, packet + 4);
-            qToBigEndian<quint32>(0x6201u, packet + 8);
-            std::memcpy(packet + 12, m_payload, 160);
-            if (::sendto(m_socket, packet, sizeof packet, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) > 0)
-                ++m_sent;
-        }
-    }
-
-    int m_socket;
-    quint16 m_port;
-    int m_jitterMs;
-    char m_payload[400] = {};
-    std::atomic<bool> m_stop{false};
-    std::atomic<quint64> m_sent{0};
-    std::thread m_thread;
-};
-
 void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
 {
     const int jitterMs = int(state.range(0));
     TALCoreEngine *e = env->engine();
     for (auto _ : state) {
-        const int audio = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof addr;
-        ::bind(audio, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        ::getsockname(audio, reinterpret_cast<sockaddr *>(&addr), &length);
+        quint16 audioPort = 0;
+        const int audio = VoiceBenchEnv::openLoopbackUdp(&audioPort);
         const int holdMs = (kWarmupSeconds + gWindowSeconds + 5) * 1000;
         SippRun sipp;
         if (!sipp.start(QStringLiteral("call-outside-audio.xml"),
@@ -139,7 +47,7 @@ void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
                         1,
                         1,
                         holdMs,
-                        {QStringLiteral("rtpport"), QString::number(ntohs(addr.sin_port))})) {
+                        {QStringLiteral("rtpport"), QString::number(audioPort)})) {
             ::close(audio);
             state.SkipWithError("SIPp did not start");
             return;
@@ -165,8 +73,15 @@ void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
             return;
         }
         double p50 = 0, p99 = 0, counted = 0, sent = 0, fill = 0, late = 0;
+        short pcm[160];
+        for (int i = 0; i < 160; ++i)
+            pcm[i] = short(8000 * std::sin(2 * M_PI * 400 * i / 8000.0)); // 400 Hz: whole periods per packet
+        char payload[160];
+        VoiceBenchEnv::encodePcmu(pcm, payload);
         {
-            PacedSender sender(audio, quint16(e->getLocalRtpPort(line)), jitterMs);
+            PacedRtpSender sender(audio, quint16(e->getLocalRtpPort(line)), jitterMs, [&payload](quint32) {
+                return payload;
+            });
             VoiceBenchEnv::waitFor(
                 [] {
                     return false;

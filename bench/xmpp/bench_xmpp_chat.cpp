@@ -1,17 +1,24 @@
 // Chat messages between two engines through prosody on loopback: messages
 // per second in bursts, and the latency of single messages (median, p99).
 // The anchor of the latency is the engine's 100 ms input poll, which bounds
-// how soon a stanza that has arrived is handled.
+// how soon a stanza that has arrived is handled. A burst of 800 messages from
+// a slixmpp client is timed from the first to the last message reaching the
+// engine's handlers, beside a slixmpp client receiving the same burst.
 #include "BenchReport.h"
 #include "ProsodyServer.h"
 #include "XmppTestEngine.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QSslConfiguration>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -20,7 +27,72 @@ namespace
 const QString kPassword = QStringLiteral("bench-pw");
 const QString kAlice = QStringLiteral("alice@localhost");
 const QString kBob = QStringLiteral("bob@localhost");
+const QString kCarol = QStringLiteral("carol@localhost");
 constexpr double kPollSeconds = 0.1;
+constexpr int kBurstIn = 800;
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A slixmpp client (burst_peer.py) driven on its standard input.
+class BurstPeer
+{
+public:
+    bool start(const QString &jid, quint16 port, const QString &ca, const QStringList &mode = {})
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(ZCTI_BENCH_XMPP_DIR "/burst_peer.py"), jid, kPassword, QString::number(port), ca}
+                + mode);
+        return m_process.waitForStarted(10000) && waitFor("READY");
+    }
+    void send(const QString &to, int count)
+    {
+        command("burst " + to.toUtf8() + ' ' + QByteArray::number(count));
+    }
+    void command(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        // Written now: the waits that follow may not run the event loop.
+        m_process.waitForBytesWritten(5000);
+    }
+    // Waits for an output line starting with `word`; its rest goes to `rest`.
+    bool waitFor(const QByteArray &word, QString *rest = nullptr, int timeoutMs = 30000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            // A process that has ended may still have lines to give.
+            const bool ended = m_process.state() == QProcess::NotRunning;
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (!line.startsWith(word))
+                    continue;
+                if (rest)
+                    *rest = QString::fromUtf8(line.mid(word.size())).trimmed();
+                return true;
+            }
+            if (ended)
+                return false;
+            m_process.waitForReadyRead(50);
+        }
+        return false;
+    }
+    ~BurstPeer()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
 
 struct Chat {
     ProsodyServer server;
@@ -29,9 +101,16 @@ struct Chat {
     std::unique_ptr<XmppTestEngine> bob;
     bool ready = false;
 
+    // Messages that reached the engine's handlers in alice's engine thread, and when.
+    std::atomic<int> handled{0};
+    std::atomic<qint64> firstNs{0};
+    std::atomic<qint64> lastNs{0};
+    std::unique_ptr<BurstPeer> sender;
+
     Chat()
     {
-        if (!ProsodyServer::available() || !server.setUp({QStringLiteral("alice"), QStringLiteral("bob")}, kPassword)
+        if (!ProsodyServer::available()
+            || !server.setUp({QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")}, kPassword)
             || !server.start()) {
             std::fprintf(stderr, "prosody not available: %s\n", qPrintable(server.errorString()));
             return;
@@ -47,6 +126,30 @@ struct Chat {
                                 return a.at(0).toString() == kBob;
                             })
                 >= 0;
+        if (alice) {
+            QObject::connect(
+                alice->client,
+                &XmppClient::sigMessageReceived,
+                alice->client,
+                [this](const ChatMessage &) {
+                    const qint64 now = nowNs();
+                    if (handled.fetch_add(1) == 0)
+                        firstNs = now;
+                    lastNs = now;
+                },
+                Qt::DirectConnection);
+        }
+    }
+
+    // The slixmpp client that sends the incoming bursts.
+    bool burstSender()
+    {
+        if (sender)
+            return true;
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+            return false;
+        sender = std::make_unique<BurstPeer>();
+        return sender->start(QStringLiteral("bob@localhost/burst"), server.port(), server.caPath());
     }
 
     std::unique_ptr<XmppTestEngine> online(const QString &jid)
@@ -100,6 +203,93 @@ void BM_ChatBurst(benchmark::State &state)
 }
 BENCHMARK(BM_ChatBurst)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The chat with its burst sender, or null with the benchmark skipped.
+Chat *burstChat(benchmark::State &state)
+{
+    Chat &c = chat();
+    if (c.ready && c.burstSender())
+        return &c;
+    state.SkipWithError("prosody or slixmpp not available");
+    return nullptr;
+}
+
+// Waits until the engine has handled `burst` messages; the time from the first to the last is the iteration's.
+bool engineTakes(Chat &c, int burst, benchmark::State &state)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (c.handled < burst && wait.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (c.handled < burst)
+        return false;
+    state.SetIterationTime(double(c.lastNs - c.firstNs) / 1e9);
+    // The relayed copies of the spies are not needed here.
+    QCoreApplication::processEvents();
+    c.alice->messages.clear();
+    return true;
+}
+
+// The anchor online, expecting `burst` messages.
+bool anchorStarts(BurstPeer &anchor, Chat &c, int burst)
+{
+    return anchor.start(kCarol + QStringLiteral("/anchor"),
+                        c.server.port(),
+                        c.server.caPath(),
+                        {QStringLiteral("expect"), QString::number(burst)});
+}
+
+// Waits for the anchor's count; its time from the first to the last is the iteration's.
+bool anchorTakes(BurstPeer &anchor, benchmark::State &state)
+{
+    QString seconds;
+    if (!anchor.waitFor("RECEIVED", &seconds, 60000))
+        return false;
+    state.SetIterationTime(seconds.toDouble());
+    return true;
+}
+
+// Seconds from the first to the last message of an incoming burst reaching the engine's handlers.
+void BM_BurstIntoEngine(benchmark::State &state)
+{
+    Chat *chatWithSender = burstChat(state);
+    if (!chatWithSender)
+        return;
+    Chat &c = *chatWithSender;
+    const int burst = int(state.range(0));
+    for (auto _ : state) {
+        c.handled = 0;
+        c.sender->send(kAlice, burst);
+        if (!engineTakes(c, burst, state) || !c.sender->waitFor("SENT")) {
+            state.SkipWithError("messages lost");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_BurstIntoEngine)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The anchor: a slixmpp client receiving the same burst from the same sender.
+void BM_BurstIntoSlixmpp(benchmark::State &state)
+{
+    Chat *chatWithSender = burstChat(state);
+    if (!chatWithSender)
+        return;
+    Chat &c = *chatWithSender;
+    const int burst = int(state.range(0));
+    for (auto _ : state) {
+        BurstPeer anchor;
+        if (!anchorStarts(anchor, c, burst)) {
+            state.SkipWithError("anchor not ready");
+            return;
+        }
+        c.sender->send(kCarol, burst);
+        if (!anchorTakes(anchor, state) || !c.sender->waitFor("SENT")) {
+            state.SkipWithError("messages lost");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_BurstIntoSlixmpp)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 void BM_ChatLatency(benchmark::State &state)
 {
     Chat &c = chat();
@@ -127,6 +317,78 @@ void BM_ChatLatency(benchmark::State &state)
 BENCHMARK(BM_ChatLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 } // namespace
 
+namespace
+{
+// Runs the event loop for ms milliseconds.
+void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The same burst kept by the server while the receiver is away and handed
+// over at once when it comes online: the receiver's input alone is timed.
+void BM_QueuedBurstIntoEngine(benchmark::State &state)
+{
+    Chat *chatWithSender = burstChat(state);
+    if (!chatWithSender)
+        return;
+    Chat &c = *chatWithSender;
+    const int burst = int(state.range(0));
+    for (auto _ : state) {
+        c.alice->disconnected.clear();
+        c.alice->client->disconnectFromServer();
+        if (!c.alice->disconnected.wait(10000) && c.alice->disconnected.isEmpty()) {
+            state.SkipWithError("no disconnection");
+            return;
+        }
+        c.sender->send(kAlice, burst);
+        if (!c.sender->waitFor("SENT")) {
+            state.SkipWithError("not sent");
+            return;
+        }
+        spin(1000);
+        c.handled = 0;
+        c.alice->connected.clear();
+        c.alice->client->connectToServer(kAlice,
+                                         kPassword,
+                                         QStringLiteral("127.0.0.1"),
+                                         c.server.port(),
+                                         QStringLiteral("b"));
+        if (!engineTakes(c, burst, state)) {
+            state.SkipWithError("messages lost");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_QueuedBurstIntoEngine)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_QueuedBurstIntoSlixmpp(benchmark::State &state)
+{
+    Chat *chatWithSender = burstChat(state);
+    if (!chatWithSender)
+        return;
+    Chat &c = *chatWithSender;
+    const int burst = int(state.range(0));
+    for (auto _ : state) {
+        c.sender->send(kCarol, burst);
+        if (!c.sender->waitFor("SENT")) {
+            state.SkipWithError("not sent");
+            return;
+        }
+        spin(1000);
+        BurstPeer anchor;
+        if (!anchorStarts(anchor, c, burst) || !anchorTakes(anchor, state)) {
+            state.SkipWithError("messages lost");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_QueuedBurstIntoSlixmpp)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_LOGGING_RULES", "*.debug=false");
@@ -144,6 +406,18 @@ int main(int argc, char **argv)
             r.figure("anchor: input poll interval", kPollSeconds * 1000, "ms");
             // One poll at the receiver is the floor; a loaded machine adds a tick or two.
             r.ratio("p99 latency / poll interval", p99, kPollSeconds, BenchReport::AtMost, 3.0);
+            const std::string engine = "BM_BurstIntoEngine/" + std::to_string(kBurstIn);
+            const std::string anchor = "BM_BurstIntoSlixmpp/" + std::to_string(kBurstIn);
+            r.figure("incoming burst of 800, first to last handled", r.seconds(engine) * 1000, "ms");
+            r.figure("anchor: slixmpp receiving the same burst", r.seconds(anchor) * 1000, "ms");
+            r.ratio("burst: engine / slixmpp", r.seconds(engine), r.seconds(anchor));
+            r.ratio("burst: engine / 1 s", r.seconds(engine), 1.0, BenchReport::AtMost, 1.0);
+            const std::string queued = "BM_QueuedBurstIntoEngine/" + std::to_string(kBurstIn);
+            const std::string queuedAnchor = "BM_QueuedBurstIntoSlixmpp/" + std::to_string(kBurstIn);
+            r.figure("burst of 800 waiting at the server, first to last handled", r.seconds(queued) * 1000, "ms");
+            r.figure("anchor: slixmpp taking the same waiting burst", r.seconds(queuedAnchor) * 1000, "ms");
+            r.ratio("waiting burst: engine / slixmpp", r.seconds(queued), r.seconds(queuedAnchor));
+            r.ratio("waiting burst: engine / 1 s", r.seconds(queued), 1.0, BenchReport::AtMost, 1.0);
         },
         3);
     g_chat.reset();

@@ -128,6 +128,7 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
     , Ui::wdgZeltronaPhone()
     , m_prompt(std::make_unique<ZPGuiPrompt>())
     , m_trayMessages(std::make_unique<ZPGuiTrayMessages>())
+    , m_deferredCalls(std::make_unique<QObject>())
 {
     if (ZSETTINGS::getFontSizeIncrement() > 0)
         setProperty("incrsize", ZSETTINGS::getFontSizeIncrement());
@@ -146,17 +147,7 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
     m_translator = new QTranslator(this);
     m_numberCompleter = new QCompleter(this);
 
-    for (QTimer **timer : {&m_periodicDataTimer,
-                           &m_identitiesTimer,
-                           &m_contactsTimer,
-                           &m_reconnectTimer,
-                           &m_contactSearchTimer,
-                           &m_extSearchTimer,
-                           &m_cdrSearchTimer,
-                           &m_cdrDateTimer,
-                           &m_checkUpdatesTimer,
-                           &m_tabAnimTimer,
-                           &m_clipboardInactivityTimer})
+    for (QTimer **timer : ownTimers())
         *timer = new QTimer();
     m_reconnectTimer->setSingleShot(true);
     m_cdrDateTimer->setSingleShot(true);
@@ -295,7 +286,9 @@ void ZPGui::start()
 
     setupUpdates();
 
-    QTimer::singleShot(0, this, SLOT(connectToZ()));
+    defer(0, [this] {
+        connectToZ();
+    });
     qDebug() << sigStart;
 }
 
@@ -386,30 +379,85 @@ void ZPGui::saveTablesState()
                                         tvCdr->header()->saveState());
 }
 
+void ZPGui::defer(int ms, std::function<void()> work)
+{
+    if (m_deferredCalls)
+        QTimer::singleShot(ms, m_deferredCalls.get(), std::move(work));
+}
+
+QVector<QTimer **> ZPGui::ownTimers()
+{
+    return {&m_periodicDataTimer,
+            &m_identitiesTimer,
+            &m_contactsTimer,
+            &m_reconnectTimer,
+            &m_contactSearchTimer,
+            &m_extSearchTimer,
+            &m_cdrSearchTimer,
+            &m_cdrDateTimer,
+            &m_checkUpdatesTimer,
+            &m_tabAnimTimer,
+            &m_clipboardInactivityTimer};
+}
+
+void ZPGui::shutdownServices()
+{
+    if (m_servicesDown)
+        return;
+    m_servicesDown = true;
+    if (logger)
+        *logger << TRWL::PRIO_INFO << sigShutdownServices << logStoppingServices << TRWL::endl;
+
+    // The engine's and the session's shutdowns handle this thread's events while
+    // they wait: no timer, deferred call or clipboard signal of the window may
+    // reach it from here on.
+    m_deferredCalls.reset();
+    QVector<QTimer **> timers = ownTimers();
+    timers.append(&m_extenListTimer);
+    timers.append(&m_noticeTimer);
+    for (QTimer **timer : qAsConst(timers)) {
+        if (*timer) {
+            (*timer)->stop();
+            (*timer)->disconnect();
+        }
+    }
+    if (m_clipboard) {
+        m_clipboard->disconnect(this);
+        m_clipboard = nullptr;
+    }
+    if (m_loaderMovie)
+        m_loaderMovie->stop();
+
+    closeAndRelease(m_contactEditDialog);
+    closeAndRelease(m_redirectDialog);
+    if (m_zpEngine) {
+        m_zpEngine->disconnect();
+        m_zpEngine->shutdown();
+        release(m_zpEngine);
+    }
+    closeAndRelease(m_apiServer);
+    closeAndRelease(m_supervisorPanel);
+
+    resetPhoneApi();
+    pauseAllQueues(false, QString::fromLatin1(reasonByeBye));
+
+    releaseSession(m_zctic);
+    // Closing the store writes its last inserts back to the stored file.
+    delete m_chatStore;
+    m_chatStore = nullptr;
+    hideAndRelease(m_trayIcon);
+}
+
 ZPGui::~ZPGui()
 {
     if (logger)
         *logger << TRWL::PRIO_INFO << sigDestructor << logDestroying << TRWL::endl;
 
-    if (m_clipboard) {
-        m_clipboard->disconnect(this);
-        m_clipboard = nullptr;
-    }
-    if (m_loaderMovie) {
-        m_loaderMovie->stop();
+    shutdownServices();
+
+    if (m_loaderMovie)
         release(m_loaderMovie);
-    }
-    for (QTimer **timer : {&m_periodicDataTimer,
-                           &m_identitiesTimer,
-                           &m_contactsTimer,
-                           &m_reconnectTimer,
-                           &m_contactSearchTimer,
-                           &m_extSearchTimer,
-                           &m_cdrSearchTimer,
-                           &m_cdrDateTimer,
-                           &m_checkUpdatesTimer,
-                           &m_tabAnimTimer,
-                           &m_clipboardInactivityTimer})
+    for (QTimer **timer : ownTimers())
         stopAndRelease(*timer);
 
     for (QFutureWatcher<QStandardItemModel *> **latest : {&m_contactsModelWatcher, &m_cdrModelWatcher}) {
@@ -423,26 +471,8 @@ ZPGui::~ZPGui()
         }
     }
 
-    closeAndRelease(m_contactEditDialog);
-    closeAndRelease(m_redirectDialog);
-    if (m_zpEngine) {
-        m_zpEngine->disconnect();
-        m_zpEngine->shutdown();
-        release(m_zpEngine);
-    }
-    closeAndRelease(m_apiServer);
-    closeAndRelease(m_supervisorPanel);
     // Nothing is saved here: only quitApplication saves.
     closeAndRelease(m_settingsDialog);
-
-    resetPhoneApi();
-    pauseAllQueues(false, QString::fromLatin1(reasonByeBye));
-
-    releaseSession(m_zctic);
-    // Closing the store writes its last inserts back to the stored file.
-    delete m_chatStore;
-    m_chatStore = nullptr;
-    hideAndRelease(m_trayIcon);
 
     deleteValues(m_shortcutsMap);
     deleteValues(balloonsMap);

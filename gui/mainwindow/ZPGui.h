@@ -36,7 +36,8 @@
 //   ZPGuiSms.cpp        sending an SMS and its notices
 //   ZPGuiUpdates.cpp    update checks and the rebranding package
 // Modal questions go through m_prompt and tray messages through m_trayMessages;
-// tests replace both.
+// tests replace both. Without a system tray a tray message also shows in the
+// window's notice line.
 
 #include "AnsweredCallEvent.h"
 #include "BalloonInfo.h"
@@ -144,6 +145,12 @@ public:
     static void initLogger(const QString &appName, const QString &logDir, const WriterConfig *config);
 
     void saveTablesState();
+
+    // Ends the services that wait while handling events (the phone driver, the CTI
+    // session) and cuts the window's timers and deferred calls first, so nothing runs
+    // on a released member meanwhile. Runs once the event loop is over, while the
+    // window is whole; the destructor runs it too if nobody did.
+    void shutdownServices();
 
     // Tests answer the window's modal questions through their own prompt.
     void setPrompt(std::unique_ptr<ZPGuiPrompt> prompt);
@@ -704,6 +711,8 @@ private:
                          QSystemTrayIcon::MessageIcon kind,
                          int milliseconds,
                          const QString &chatSender = QString());
+    // The notice line above the status line, for desktops without a tray.
+    void showWindowNotice(const QString &text, int milliseconds);
     // A loaded picture of the icon set, by resource path.
     QIcon icon(const char *path) const;
     void setupUpdates();
@@ -811,6 +820,15 @@ private:
 
     std::unique_ptr<ZPGuiPrompt> m_prompt;
     std::unique_ptr<ZPGuiTrayMessages> m_trayMessages;
+    QLabel *m_noticeLabel = nullptr;
+    QTimer *m_noticeTimer = nullptr;
+    // Context of the window's deferred calls: deleted by shutdownServices, and they with it.
+    std::unique_ptr<QObject> m_deferredCalls;
+    bool m_servicesDown = false;
+    // Runs work in this thread after ms, unless the window shuts down first.
+    void defer(int ms, std::function<void()> work);
+    // The members that hold the window's timers.
+    QVector<QTimer **> ownTimers();
 
     // Owned objects and services.
     ZSettingsDialog *m_settingsDialog = nullptr;
@@ -832,6 +850,9 @@ private:
     QMenu *m_extenContextMenu = nullptr;
     QMenu *m_contactContextMenu = nullptr;
     QFutureWatcher<QStandardItemModel *> *m_contactsModelWatcher = nullptr;
+    // The phonebooks of the last contacts model build: the same books again
+    // (another list's reply re-publishes them) build nothing.
+    PhoneBookList m_contactsBuiltFrom;
     // The call-history build whose model is shown when it ends; older ones are dropped.
     QFutureWatcher<QStandardItemModel *> *m_cdrModelWatcher = nullptr;
     // The contact model's numbers, case-folded, to the first top-level row holding them.

@@ -165,6 +165,8 @@ void ZPGui::updateLineRemoteInfo(qint64 lineId,
         if (!remoteChan.isEmpty())
             record->remoteChannel = remoteChan;
     }
+    if (m_phoneApi)
+        m_phoneApi->updateLineRemote(lineId, remoteNum, remoteName);
 }
 
 void ZPGui::discardLine(qint64 lineId)

@@ -4,6 +4,7 @@
 #include "Linkora.h"
 #include "Tracewell.h"
 #include "ZPChatSqlite.h"
+#include "ZPGuiChatInbox.h"
 #include "ZPGuiChatTexts.h"
 #include "ZPGuiTexts.h"
 #include "ZSettings.h"
@@ -33,6 +34,15 @@ void logMessageDetail(const char *signature, const ChatMessage &m)
             << TRWL::endl;
     *logger << TRWL::PRIO_DETAIL << signature
             << head + QString::fromLatin1(logChatDateTime) + m.deliveredTime.toString() << TRWL::endl;
+}
+
+// The notice's body: characters are counted, not UTF-16 units, so no emoji is cut in half.
+QString noticeBody(const QString &text)
+{
+    const QVector<uint> characters = text.toUcs4();
+    if (characters.size() <= noticeBodyMax)
+        return text;
+    return QString::fromUcs4(characters.constData(), noticeBodyCut) + QStringLiteral("...");
 }
 
 void logStored(const char *signature, bool stored, const QString &exten)
@@ -110,6 +120,7 @@ void ZPGui::onChatConnected()
     if (logger)
         *logger << TRWL::PRIO_INFO << sigChatConnected << logChatConnected << TRWL::endl;
     wdgPicture->setChatConnected(true);
+    chatPanel->setChatConnected(true);
     wdgPicture->setChatPresence(LINKORA::PRESENCE_ONLINE);
     wdgPicture->update();
     if (!m_chatStore) {
@@ -121,12 +132,16 @@ void ZPGui::onChatConnected()
     getChatHistoryDB();
 }
 
-void ZPGui::onChatDisconnected(QString)
+void ZPGui::onChatDisconnected(QString reason)
 {
     if (logger)
         *logger << TRWL::PRIO_INFO << sigChatDisconnected << logChatDisconnected << TRWL::endl;
+    // The library does not try refused credentials again: the user has to know.
+    if (reason.startsWith(QLatin1String(authenticationReason)))
+        showTrayMessage(tr(chatCredentialsRefused), QSystemTrayIcon::Warning, 10000);
     m_chatAskServer = false;
     wdgPicture->setChatConnected(false);
+    chatPanel->setChatConnected(false);
     wdgPicture->setChatPresence(LINKORA::PRESENCE_OFFLINE);
     wdgPicture->update();
     for (ZctiExtenDetails &details : extenDetailsMap) {
@@ -139,33 +154,48 @@ void ZPGui::onChatMessage(const ChatMessage &message)
 {
     if (logger)
         *logger << TRWL::PRIO_DETAIL << sigChatMessage << logChatReceived << TRWL::endl;
-    if (!openChatSession(message.exten, false))
+    // A burst is taken a slice per turn of the event loop, stored a slice per transaction.
+    auto *inbox = findChild<ZPGuiChatInbox *>(QString(), Qt::FindDirectChildrenOnly);
+    if (inbox) {
+        inbox->add(message);
         return;
-    if (chatPanel->newMessageReceived(message)) {
-        QDateTime time = message.deliveredTime;
-        if (time.isValid())
-            time.setTimeSpec(Qt::UTC);
-        else
-            time = QDateTime::currentDateTime();
-        logStored(sigChatMessage, addChatMessage(message, time.toLocalTime()), message.exten);
     }
-    if (message.type != ChatMessageType::Normal || message.direction != ChatMessageDirection::Received)
-        return;
-    if (!isActiveWindow() || !chatPanel->isChatVisible(message.exten)) {
-        const auto it = extenDetailsMap.constFind(message.exten);
-        const QString name = it != extenDetailsMap.cend() ? it->name : message.exten;
-        const QString body = message.text.size() > noticeBodyMax
-            ? message.text.left(noticeBodyCut) + QStringLiteral("...")
-            : message.text;
-        // The notice remembers its sender: a click opens that conversation.
-        showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix) + QStringLiteral("%1:\n%2").arg(name, body),
-                        QSystemTrayIcon::Information,
-                        3000,
-                        message.exten);
-        if (callDetailsMap.isEmpty())
-            ZSETTINGS::playSound(QLatin1String(chatSound));
-    }
-    QApplication::alert(this, 0);
+    // Shows one message; the time to store it with.
+    auto show = [this](const ChatMessage &m) -> std::optional<QDateTime> {
+        if (!openChatSession(m.exten, false))
+            return std::nullopt;
+        std::optional<QDateTime> storeAt;
+        if (chatPanel->newMessageReceived(m)) {
+            QDateTime time = m.deliveredTime;
+            if (time.isValid())
+                time.setTimeSpec(Qt::UTC);
+            else
+                time = QDateTime::currentDateTime();
+            storeAt = time.toLocalTime();
+        }
+        if (m.type != ChatMessageType::Normal || m.direction != ChatMessageDirection::Received)
+            return storeAt;
+        if (!isActiveWindow() || !chatPanel->isChatVisible(m.exten)) {
+            const auto it = extenDetailsMap.constFind(m.exten);
+            const QString name = it != extenDetailsMap.cend() ? it->name : m.exten;
+            // The notice remembers its sender: a click opens that conversation.
+            showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix) + QStringLiteral("%1:\n%2").arg(name, noticeBody(m.text)),
+                            QSystemTrayIcon::Information,
+                            3000,
+                            m.exten);
+            if (callDetailsMap.isEmpty())
+                ZSETTINGS::playSound(QLatin1String(chatSound));
+        }
+        QApplication::alert(this, 0);
+        return storeAt;
+    };
+    auto store = [this](const QList<QPair<ChatMessage, QDateTime>> &shown) {
+        const bool stored = m_chatStore && m_chatStore->insertChatMessages(shown) == shown.size();
+        for (const auto &entry : shown)
+            logStored(sigChatMessage, stored, entry.first.exten);
+    };
+    inbox = new ZPGuiChatInbox(show, store, this);
+    inbox->add(message);
 }
 
 void ZPGui::onChatContactComposing(QString exten, QString threadId, bool composing)
@@ -263,6 +293,8 @@ void ZPGui::getChatHistoryCTI(int storedCount)
 bool ZPGui::openChatSession(const QString &exten, bool raise)
 {
     if (!chatPanel->hasChatSession(exten)) {
+        // Before the chat's first connection the panel does not know yet that it is down.
+        chatPanel->setChatConnected(wdgPicture->isChatConnected());
         QString name = exten;
         int presence = LINKORA::PRESENCE_OFFLINE;
         QString text = QLatin1String(offLineText);

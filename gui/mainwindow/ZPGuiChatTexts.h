@@ -44,6 +44,10 @@ constexpr char chatSound[] = "pling.wav";
 constexpr int noticeBodyMax = 40;
 constexpr int noticeBodyCut = 37;
 
+constexpr char authenticationReason[] = "AuthenticationError";
+constexpr char chatCredentialsRefused[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Chat non connessa: il server ha rifiutato le credenziali");
+
 constexpr char logVoicemailRefresh[] = "Asking for voicemail status refresh";
 constexpr char logVoicemailList[] = "onVoicemailMsgListReceived called";
 constexpr char logVoicemailDownload[] = "Received voicemail download ";

@@ -34,7 +34,9 @@ void ZPGui::onClipboardChanged()
 {
     // The copying program may still be writing: read a moment later.
     if (m_settingsDialog)
-        QTimer::singleShot(clipboardSettleMs, this, &ZPGui::startRapidCall);
+        defer(clipboardSettleMs, [this] {
+            startRapidCall();
+        });
 }
 
 bool ZPGui::isPhoneNumber(const QString &text)

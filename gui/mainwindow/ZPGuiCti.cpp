@@ -583,6 +583,7 @@ void ZPGui::disconnectedFromZ(QString reason)
             if (model)
                 model->setRowCount(0);
         }
+        m_contactsBuiltFrom.clear();
     }
     cancelExtenListBuild();
     extenDetailsMap.clear();

@@ -31,6 +31,20 @@ namespace T = ZPGuiDirectoryText;
 
 namespace
 {
+// The same reply's books: their entries are the very lists the library keeps.
+bool samePhonebooks(const PhoneBookList &a, const PhoneBookList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        const PhoneBook &x = a.at(i);
+        const PhoneBook &y = b.at(i);
+        if (!x.entries.isSharedWith(y.entries) || x.type != y.type || x.account != y.account || x.folder != y.folder)
+            return false;
+    }
+    return true;
+}
+
 void restartSearch(QTimer *timer)
 {
     timer->stop();
@@ -279,7 +293,9 @@ void ZPGui::recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags
         else if (book.type == QLatin1String("exten"))
             extensions << book;
     }
-    if (types & (LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK)) {
+    if ((types & (LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK))
+        && !samePhonebooks(contacts, m_contactsBuiltFrom)) {
+        m_contactsBuiltFrom = contacts;
         // Only the watcher stored last is applied: an older build finishing late is dropped.
         auto *watcher = new QFutureWatcher<QStandardItemModel *>;
         connect(watcher, SIGNAL(finished()), this, SLOT(onContactsModelReady()));

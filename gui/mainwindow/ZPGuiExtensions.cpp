@@ -331,7 +331,9 @@ void ZPGui::finishExtenListBuild()
     if ((m_ccRole == LINKORA::CC_ROLE_OPERATOR || m_ccRole == LINKORA::CC_ROLE_SUPERVISOR) && m_supervisorPanel)
         m_supervisorPanel->refreshOperatorsView();
     if (!m_afterExtenList.isEmpty())
-        QTimer::singleShot(0, this, &ZPGui::runNextAfterExtenList);
+        defer(0, [this] {
+            runNextAfterExtenList();
+        });
 }
 
 void ZPGui::cancelExtenListBuild()
@@ -364,7 +366,9 @@ void ZPGui::runNextAfterExtenList()
     work();
     m_runningAfterExtenList = false;
     if (!m_afterExtenList.isEmpty())
-        QTimer::singleShot(0, this, &ZPGui::runNextAfterExtenList);
+        defer(0, [this] {
+            runNextAfterExtenList();
+        });
 }
 
 QStandardItem *ZPGui::findExtenRow(const QString &exten) const

@@ -120,13 +120,22 @@ void ZPGui::initCdrTables(CustomTreeView *view, bool restoreHeaders)
     QHeaderView *header = view->header();
     if (header->count() != 5)
         return;
-    if (restoreHeaders && m_settingsDialog)
-        m_settingsDialog->restoreTableHeaders(view);
+    const bool restored = restoreHeaders && m_settingsDialog && m_settingsDialog->restoreTableHeaders(view);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     for (int c = 1; c < 4; ++c)
         header->setSectionResizeMode(c, QHeaderView::Interactive);
     header->setSectionResizeMode(4, QHeaderView::Stretch);
     header->resizeSection(0, 26);
+    if (restoreHeaders && !restored) {
+        // No widths of the user's yet: the columns fit their usual content, a
+        // name, a number and a whole date with its time; the duration takes the rest.
+        view->ensurePolished();
+        const QFontMetrics metrics(view->font());
+        const int padding = 2 * metrics.averageCharWidth() + 8;
+        header->resizeSection(1, 22 * metrics.averageCharWidth() + padding);
+        header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("+39 0612345678")) + padding);
+        header->resizeSection(3, metrics.horizontalAdvance(QStringLiteral("2026-12-31 23:59:59")) + padding);
+    }
     header->setStretchLastSection(false);
     view->collapseAll();
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

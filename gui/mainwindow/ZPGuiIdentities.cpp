@@ -2,6 +2,7 @@
 
 #include "IdentityLists.h"
 #include "Linkora.h"
+#include "OutsideText.h"
 #include "ZPGuiPrompt.h"
 #include "ZPGuiTexts.h"
 #include "ZSettingsDialog.h"
@@ -98,7 +99,7 @@ void ZPGui::loadZctiAccount()
     const QString user = pieces.join(QLatin1Char('@'));
     const QString account = m_userDomain.isEmpty() ? user : user + QLatin1Char('@') + m_userDomain;
     const QString fullName = QStringLiteral("%1 %2").arg(m_userFirstName, m_userLastName).trimmed();
-    lblConnectedName->setText(fullName.isEmpty() ? tr(ZPGuiTexts::connectedAsExten).arg(number) : fullName);
+    OutsideText::show(lblConnectedName, fullName.isEmpty() ? tr(ZPGuiTexts::connectedAsExten).arg(number) : fullName);
     lblConnectedName->setToolTip(account);
     lblNum->setText(number);
 }

@@ -51,7 +51,7 @@ void ZPGui::setupGuiLayout()
          this,
          SLOT(setPresence(LINKORA::ChatPresence, QString)));
     // They show names and numbers from the PBX.
-    for (QLabel *label : {lblConnectedName, lblAccountInfo, lblNum, lblCompany, lblEmpty}) {
+    for (QLabel *label : {static_cast<QLabel *>(lblConnectedName), lblAccountInfo, lblNum, lblCompany, lblEmpty}) {
         label->setTextFormat(Qt::PlainText);
         label->clear();
     }
@@ -280,7 +280,9 @@ void ZPGui::setupGuiLayout()
     if (tabContactsWidget->minimumWidth() < tabBarWidth)
         tabContactsWidget->setMinimumWidth(tabBarWidth);
     if (m_settingsDialog->isStartMinimizedSet())
-        QTimer::singleShot(1000, this, SLOT(moveToTray()));
+        defer(1000, [this] {
+            moveToTray();
+        });
     m_trayIcon->setVisible(true);
     if (logger)
         *logger << TRWL::PRIO_INFO << sigSetupGuiLayout << logGuiSetupCompleted << TRWL::endl;

@@ -9,6 +9,7 @@ namespace ZPGuiTexts
 constexpr char sigInitLogger[] = "void ZPGui::initLogger(const QString &, const QString &, const WriterConfig *)";
 constexpr char sigQuit[] = "bool ZPGui::quitApplication(bool, bool)";
 constexpr char sigDestructor[] = "ZPGui::~ZPGui()";
+constexpr char sigShutdownServices[] = "void ZPGui::shutdownServices()";
 constexpr char sigStart[] = "void ZPGui::start()";
 constexpr char sigConnect[] = "void ZPGui::connectToZ()";
 constexpr char sigSaveTables[] = "void ZPGui::saveTablesState()";
@@ -27,6 +28,7 @@ constexpr char logDeleteChatDb[] = "Delete ChatDB manager";
 constexpr char logRestarting[] = "Restarting Application required";
 constexpr char logClosing[] = "Closing Application ...";
 constexpr char logDestroying[] = "About to destroy ZPGUI object...";
+constexpr char logStoppingServices[] = "Stopping timers, phone driver and CTI session...";
 constexpr char logDestroyingLogger[] = "Now destroying logger and exiting.";
 constexpr char logOpenChatDb[] = "Open zphone db connection for username %1 and pbx address %2";
 constexpr char logPauseQueues[] = "Pause/unpause on queues requested due to";

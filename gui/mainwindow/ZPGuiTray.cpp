@@ -2,6 +2,7 @@
 
 #include "Linkora.h"
 #include "MvApplication.h"
+#include "OutsideText.h"
 #include "Tracewell.h"
 #include "ZPAccount.h"
 #include "ZPEngine.h"
@@ -13,6 +14,7 @@
 #include "wdgChatPanel.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -204,6 +206,33 @@ void ZPGui::showTrayMessage(const QString &text,
 {
     m_lastTrayChatSender = chatSender;
     m_trayMessages->show(m_trayIcon, ZSETTINGS::getLongApplicationName(), text, kind, milliseconds);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        showWindowNotice(text, milliseconds);
+}
+
+void ZPGui::showWindowNotice(const QString &text, int milliseconds)
+{
+    // Read at leisure: a window is not looked at as often as a balloon.
+    constexpr int leastNoticeMs = 10000;
+    if (!m_noticeLabel) {
+        if (!gridLayout_7)
+            return;
+        auto *label = new OutsideTextLabel(centralWidget());
+        label->setObjectName(QStringLiteral("lblNotice"));
+        label->setWordWrap(true);
+        label->setMargin(4);
+        // Readable over the window's dark backdrop.
+        label->setStyleSheet(
+            QStringLiteral("#lblNotice { background: #fff4c2; color: #202020; border: 1px solid #d8c27a; }"));
+        gridLayout_7->addWidget(label, 6, 0, 1, 3);
+        m_noticeLabel = label;
+        m_noticeTimer = new QTimer(this);
+        m_noticeTimer->setSingleShot(true);
+        connect(m_noticeTimer, &QTimer::timeout, m_noticeLabel, &QWidget::hide);
+    }
+    OutsideText::show(m_noticeLabel, QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    m_noticeLabel->show();
+    m_noticeTimer->start(qMax(milliseconds, leastNoticeMs));
 }
 
 void ZPGui::changeEvent(QEvent *event)

@@ -31,7 +31,9 @@ void ZPGui::setupUpdates()
 {
     if (m_settingsDialog && m_settingsDialog->isCheckUpdatesAtStartupEnabled()) {
         // The first check arms the periodic one.
-        QTimer::singleShot(GuiUtils::randomValue(5000, 10000), this, &ZPGui::checkUpdates);
+        defer(GuiUtils::randomValue(5000, 10000), [this] {
+            checkUpdates();
+        });
         return;
     }
     m_checkUpdatesTimer->stop();

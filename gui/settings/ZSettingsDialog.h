@@ -380,6 +380,7 @@ private:
     void writeActions(QSettings &settings);
     void setButtonTexts();
     void setTranslatedTexts();
+    void fitTabBar();
     void connectForm();
     void setActionButtonsEnabled(bool enabled);
     void showTab(QWidget *tab, int position, const char *title);

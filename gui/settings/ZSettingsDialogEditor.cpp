@@ -18,6 +18,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 
 using namespace ZSettingsDialogText;
 
@@ -343,6 +344,22 @@ void ZSettingsDialog::setTranslatedTexts()
     ui->lblVersion->setText(tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
     setButtonTexts();
     ui->chkCopy2CallEnabled->setToolTip(tr(textCopy2CallTip));
+    fitTabBar();
+}
+
+void ZSettingsDialog::fitTabBar()
+{
+    // Every tab title shows whole, in every language and text size: the
+    // dialog is at least as wide as its tab bar, which needs no scroll arrows.
+    ensurePolished();
+    ui->tabWidget->ensurePolished();
+    QTabBar *bar = ui->tabWidget->tabBar();
+    bar->ensurePolished();
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int needed = bar->sizeHint().width() + margins.left() + margins.right() + 8;
+    // The form's own minimum stays the least.
+    constexpr int formMinimumWidth = 450;
+    setMinimumWidth(qMax(formMinimumWidth, needed));
 }
 
 void ZSettingsDialog::retranslateUi()

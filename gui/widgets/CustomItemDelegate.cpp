@@ -2,10 +2,14 @@
 
 #include "CustomTreeView.h"
 #include "DirectoryItemRole.h"
+#include "OutsideText.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 
 CustomItemDelegate::CustomItemDelegate(CustomTreeView *view, int rowHeight)
     : QStyledItemDelegate(nullptr)
@@ -24,6 +28,8 @@ CustomItemDelegate::CustomItemDelegate(CustomTreeView *view, int rowHeight)
 void CustomItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->text = OutsideText::withoutBidiControls(option->text);
+    option->textElideMode = Qt::ElideRight;
     option->showDecorationSelected = false;
     option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
 }
@@ -114,5 +120,23 @@ void CustomItemDelegate::paintNumberRow(QPainter *painter,
         painter->drawPixmap(pictureRect(cell, picture, true), picture);
         painter->restore();
     }
-    painter->drawText(cell.translated(iconSize.width() + 13, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    const QRect textCell = cell.adjusted(iconSize.width() + 13, 0, 0, 0);
+    painter->drawText(textCell,
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      OutsideText::elided(text, opt.fontMetrics, textCell.width()));
+}
+
+bool CustomItemDelegate::helpEvent(QHelpEvent *event,
+                                   QAbstractItemView *view,
+                                   const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+        const QString text = OutsideText::withoutBidiControls(index.data(Qt::DisplayRole).toString());
+        if (!text.isEmpty()) {
+            QToolTip::showText(event->globalPos(), text, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -41,6 +41,12 @@ public:
         return hoverColor;
     }
 
+    // A cell without a tooltip of its own shows its whole text, which the row may elide.
+    bool helpEvent(QHelpEvent *event,
+                   QAbstractItemView *view,
+                   const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 

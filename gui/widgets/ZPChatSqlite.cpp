@@ -9,22 +9,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QUuid>
-#include <QtCore/QVariant>
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
 
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <utility>
 
 namespace
 {
-
-using Handler = ZPChatSqlite::ZPChatSqliteDbHandler;
 
 void say(int priority, const char *text, const QString &detail = QString())
 {
@@ -35,39 +24,6 @@ void say(int priority, const char *text, const QString &detail = QString())
     if (!detail.isNull())
         record << detail;
     record << TRWL::endl;
-}
-
-// A live handler holds an flock on its copy's lock file; a killed one holds none.
-bool lockIsHeld(const QString &lockPath)
-{
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
-}
-
-// Whether a working copy is a sound chat database. Opening it also rolls back a
-// transaction the killed run left half done (its journal lies beside it).
-bool isSoundChatDb(const QString &path)
-{
-    const QString name = QStringLiteral("zpchat-recovery-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool sound = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(DbhConfig::sqliteDriver), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery check(db);
-            sound = check.exec(QStringLiteral("PRAGMA quick_check")) && check.next()
-                && check.value(0).toString() == QLatin1String("ok");
-            QSqlQuery table(db);
-            sound = sound && table.exec(QLatin1String(Handler::tableCheck)) && table.next();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return sound;
 }
 
 DbhConfig chatDbConfig(const QString &dbFilePath)
@@ -137,24 +93,10 @@ QString ZPChatSqlite::textFromTime(const QDateTime &time)
 
 void ZPChatSqlite::recoverOrphanedWorkCopy()
 {
-    const DbhConfig config = chatDbConfig(m_dbFilePath);
-    const QDir work(EncryptedSqliteDbHandler::workDirectory());
-    QFileInfoList copies =
-        work.entryInfoList({Handler::workCopyPrefix(config) + QStringLiteral("-??????.sqlite")}, QDir::Files);
-    std::sort(copies.begin(), copies.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return a.lastModified() > b.lastModified();
-    });
-    for (const QFileInfo &copy : qAsConst(copies)) {
-        if (copy.size() == 0 || lockIsHeld(copy.filePath() + QStringLiteral(".lock")))
-            continue;
-        if (!isSoundChatDb(copy.filePath()))
-            continue;
-        // The copy holds everything the stored file holds and what came after it.
-        if (EncryptedSqliteDbHandler::encryptOrDecryptFile(copy.filePath(), m_dbFilePath, true))
-            say(TRWL::PRIO_WARNING, logRecovered, copy.filePath());
-        // The handler clears the left-over copies away.
-        return;
-    }
+    const QString copy =
+        EncryptedSqliteDbHandler::recoverOrphanedWorkCopy(chatDbConfig(m_dbFilePath), QStringLiteral("chat_table"));
+    if (!copy.isEmpty())
+        say(TRWL::PRIO_WARNING, logRecovered, copy);
 }
 
 bool ZPChatSqlite::keepStoredFileAside(QString &asidePath)
@@ -257,9 +199,7 @@ bool ZPChatSqlite::finishBackgroundRead()
     QtConcurrent::run([old = std::move(m_backgroundList)]() mutable {
         old.reset();
     });
-    const auto waiting = std::exchange(m_waitingInserts, {});
-    for (const auto &insert : waiting)
-        insertChatMessage(insert.first, insert.second);
+    insertChatMessages(std::exchange(m_waitingInserts, {}));
     return ok;
 }
 
@@ -278,13 +218,31 @@ bool ZPChatSqlite::insertChatMessage(ChatMessage message, QDateTime time)
     return true;
 }
 
+int ZPChatSqlite::insertChatMessages(const QList<TimedMessage> &messages)
+{
+    if (messages.isEmpty())
+        return 0;
+    if (m_handler && m_reading) {
+        m_waitingInserts += messages;
+        return messages.size();
+    }
+    if (!m_handler)
+        return 0;
+    // One commit for the lot: a commit per message is what a burst would wait on.
+    const int stored = m_handler->saveChatEntries(messages);
+    m_unsavedInserts += stored;
+    if (m_unsavedInserts >= writeBackBatch || m_sinceWriteBack.elapsed() >= writeBackIntervalMs)
+        writeBack();
+    return stored;
+}
+
 bool ZPChatSqlite::writeBack()
 {
     if (!m_handler)
         return false;
     // Every insert is committed on its own, so between two statements the
-    // working copy is a whole database; the stored file is replaced in one step.
-    if (!EncryptedSqliteDbHandler::encryptOrDecryptFile(m_handler->workFilePath(), m_handler->storedFilePath(), true))
+    // working copy is a whole database.
+    if (!m_handler->writeBack())
         return false;
     m_unsavedInserts = 0;
     m_sinceWriteBack.start();

@@ -47,6 +47,9 @@ public:
     // Fills the message list with this user's messages, oldest first.
     bool readDBChat();
     bool insertChatMessage(ChatMessage message, QDateTime time);
+    using TimedMessage = QPair<ChatMessage, QDateTime>;
+    // Several messages in one transaction; how many were stored.
+    int insertChatMessages(const QList<TimedMessage> &messages);
     // readDBChat on a worker thread, through a connection of its own, so the GUI
     // thread is not held up by a long history. Inserts made meanwhile wait in
     // memory until finishBackgroundRead, which also fills the message list.
@@ -89,6 +92,6 @@ private:
     QFuture<bool> m_backgroundRead;
     std::shared_ptr<ChatMessageList> m_backgroundList;
     bool m_reading = false;
-    QList<QPair<ChatMessage, QDateTime>> m_waitingInserts;
+    QList<TimedMessage> m_waitingInserts;
     QElapsedTimer m_sinceWriteBack;
 };

@@ -51,12 +51,6 @@ Handler::ZPChatSqliteDbHandler(const DbhConfig &dbhConfig,
 
 Handler::~ZPChatSqliteDbHandler() = default;
 
-QString Handler::workCopyPrefix(const DbhConfig &config)
-{
-    const QString stored = config.hostName + QDir::separator() + config.databaseName;
-    return config.databaseName + QLatin1Char('-') + Utils::md5sum(QFileInfo(stored).absoluteFilePath()).left(8);
-}
-
 int Handler::storedDirection(int direction)
 {
     if (direction == ChatMessageDirection::Sent || direction == ChatMessageDirection::Invalid)
@@ -210,6 +204,24 @@ bool Handler::saveChatEntry(ChatMessage message, QDateTime time)
         return true;
     say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
     return false;
+}
+
+int Handler::saveChatEntries(const QList<QPair<ChatMessage, QDateTime>> &entries)
+{
+    if (entries.size() == 1)
+        return saveChatEntry(entries.first().first, entries.first().second) ? 1 : 0;
+    if (!connectionReady(sigSave))
+        return 0;
+    const bool inTransaction = db.transaction();
+    int stored = 0;
+    for (const auto &entry : entries)
+        stored += saveChatEntry(entry.first, entry.second) ? 1 : 0;
+    if (inTransaction && !db.commit()) {
+        say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, db.lastError().text());
+        db.rollback();
+        return 0;
+    }
+    return stored;
 }
 
 bool Handler::deleteDataOlderThan(QDateTime cutoff)

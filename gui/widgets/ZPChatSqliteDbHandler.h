@@ -45,6 +45,8 @@ public:
     bool close();
     bool getChatEntries(ChatMessageList &list);
     bool saveChatEntry(ChatMessage message, QDateTime time);
+    // The entries in one transaction; how many were stored (none when the commit fails).
+    int saveChatEntries(const QList<QPair<ChatMessage, QDateTime>> &entries);
     bool deleteDataOlderThan(QDateTime cutoff);
 
     // What a row's direction column is written as and read back as.
@@ -55,9 +57,6 @@ public:
     // this thread's own; for a worker thread. False when the file cannot be read.
     static bool
     readEntries(const QString &path, const QString &userName, const QString &pbxAddress, ChatMessageList &list);
-
-    // The first part of the names of this database's working copies.
-    static QString workCopyPrefix(const DbhConfig &config);
 
 private:
     static bool bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress);

@@ -4,6 +4,7 @@
 #include "GuiUtils.h"
 #include "Linkora.h"
 #include "LinkoraMetaTypes.h"
+#include "OutsideText.h"
 #include "SupervisorTexts.h"
 #include "Tracewell.h"
 #include "ZPClickableLabel.h"
@@ -25,6 +26,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -37,7 +39,40 @@ namespace
 {
 
 const int kBlfRole = Qt::UserRole + 753;
-const int kMinRefreshSecs = 10;
+// The settings' default, for a period of 0 (no setting, or a negative one).
+const int kDefaultRefreshSecs = 300;
+// A queue's column holds an operator card whole (pause button, figures, last
+// call); with more queues than fit the tables scroll sideways together.
+const int kQueueColumnMinWidth = 210;
+
+// The queue columns from `first` on share the header's width, each at least
+// kQueueColumnMinWidth.
+// A short label of the form keeps its narrow width unless its text needs more.
+void fitWidthToText(QLabel *label)
+{
+    label->ensurePolished();
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 2;
+    if (label->maximumWidth() < needed)
+        label->setMaximumWidth(needed);
+}
+
+void fitQueueColumns(QHeaderView *header, int first)
+{
+    const int count = header->count() - first;
+    if (count <= 0)
+        return;
+    int fixed = 0;
+    for (int c = 0; c < first; ++c)
+        fixed += header->sectionSize(c);
+    const bool stretch = (header->width() - fixed) / count >= kQueueColumnMinWidth;
+    for (int c = first; c < header->count(); ++c) {
+        const QHeaderView::ResizeMode mode = stretch ? QHeaderView::Stretch : QHeaderView::Fixed;
+        if (header->sectionResizeMode(c) != mode)
+            header->setSectionResizeMode(c, mode);
+        if (!stretch && header->sectionSize(c) != kQueueColumnMinWidth)
+            header->resizeSection(c, kQueueColumnMinWidth);
+    }
+}
 
 enum QueueRow {
     RowWaiting = 0,
@@ -190,6 +225,7 @@ void ZspMainWidget::setupGuiLayout()
     auto *fromLabel = new QLabel(ui(from), this);
     fromLabel->setObjectName(QStringLiteral("label"));
     fromLabel->setMaximumWidth(15);
+    fitWidthToText(fromLabel);
     periods->addWidget(fromLabel, 1, 0);
     lblFromPeriod = new ZPClickableLabel(this);
     lblFromPeriod->setObjectName(QStringLiteral("lblFromPeriod"));
@@ -198,6 +234,7 @@ void ZspMainWidget::setupGuiLayout()
     auto *toLabel = new QLabel(ui(to), this);
     toLabel->setObjectName(QStringLiteral("label_3"));
     toLabel->setMaximumWidth(15);
+    fitWidthToText(toLabel);
     periods->addWidget(toLabel, 2, 0);
     lblToPeriod = new ZPClickableLabel(this);
     lblToPeriod->setObjectName(QStringLiteral("lblToPeriod"));
@@ -220,6 +257,8 @@ void ZspMainWidget::setupGuiLayout()
     tbQueues->setAlternatingRowColors(true);
     tbQueues->setSelectionMode(QAbstractItemView::NoSelection);
     tbQueues->horizontalHeader()->setStretchLastSection(true);
+    // Queue names often differ at their end only.
+    tbQueues->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
     tbOperators = new QTableWidget(splitter);
     tbOperators->setObjectName(QStringLiteral("tbOperators"));
     tbOperators->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -229,6 +268,7 @@ void ZspMainWidget::setupGuiLayout()
     tbOperators->horizontalHeader()->setVisible(true);
     tbOperators->horizontalHeader()->setMinimumSectionSize(35);
     tbOperators->horizontalHeader()->setStretchLastSection(true);
+    tbOperators->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
     tbOperators->verticalHeader()->setVisible(false);
     tbOperators->viewport()->installEventFilter(this);
     grid->addWidget(splitter, 2, 0, 1, 9);
@@ -271,6 +311,18 @@ void ZspMainWidget::setupGuiLayout()
     connect(cbTimeRange, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZspMainWidget::onPeriodChanged);
     connect(m_clockTimer, &QTimer::timeout, this, &ZspMainWidget::onUpdateDateTime);
     connect(tbQueues, &CustomTableWidget::sigTableResized, this, &ZspMainWidget::adjustTbOperatorColumns);
+    // Both tables show the same queue columns: scrolled by pixels, one
+    // offset puts them under each other.
+    for (QTableWidget *table : {static_cast<QTableWidget *>(tbQueues), tbOperators})
+        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(tbQueues->horizontalScrollBar(),
+            &QScrollBar::valueChanged,
+            tbOperators->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(tbOperators->horizontalScrollBar(),
+            &QScrollBar::valueChanged,
+            tbQueues->horizontalScrollBar(),
+            &QScrollBar::setValue);
     connect(tbOperators, &QWidget::customContextMenuRequested, this, &ZspMainWidget::ops_cxtMenu, Qt::UniqueConnection);
     connect(m_addAction, &QAction::triggered, this, &ZspMainWidget::addQueueMember);
     connect(m_removeAction, &QAction::triggered, this, &ZspMainWidget::removeQueueMember);
@@ -360,7 +412,7 @@ void ZspMainWidget::refreshQueueStats()
     if (!linkoraReady() || !queueRole())
         return;
     // A period of 0 would ask the server without pause.
-    m_refreshTimer->start(int(qMax<int>(m_refreshSecs, kMinRefreshSecs)) * 1000);
+    m_refreshTimer->start((m_refreshSecs > 0 ? int(m_refreshSecs) : kDefaultRefreshSecs) * 1000);
     m_linkora->getAllQueuesStats();
 }
 
@@ -442,6 +494,39 @@ void ZspMainWidget::resetTables()
     clearOperatorTable();
 }
 
+void ZspMainWidget::fitRowsToLabels()
+{
+    // The rows share the table's height: a two-line label that its row cannot
+    // hold is shown on one line, and the header widens to it.
+    QHeaderView *rows = tbQueues->verticalHeader();
+    rows->ensurePolished();
+    const int lineHeight = rows->fontMetrics().lineSpacing();
+    bool changed = false;
+    for (int r = 0; r < tbQueues->rowCount(); ++r) {
+        QTableWidgetItem *label = tbQueues->verticalHeaderItem(r);
+        if (!label)
+            continue;
+        QVariant written = label->data(Qt::UserRole);
+        if (!written.isValid()) {
+            written = label->text();
+            label->setData(Qt::UserRole, written);
+        }
+        const QString full = written.toString();
+        const int lines = full.count(QLatin1Char('\n')) + 1;
+        const QString shown = rows->sectionSize(r) >= lines * lineHeight + 4
+            ? full
+            : QString(full).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (label->text() != shown) {
+            label->setText(shown);
+            changed = true;
+        }
+    }
+    if (changed && tbOperators->columnCount() > 2) {
+        QHeaderView *header = tbOperators->horizontalHeader();
+        header->resizeSection(0, qMax(header->minimumSectionSize(), rows->sizeHint().width() - header->sectionSize(1)));
+    }
+}
+
 void ZspMainWidget::showEvent(QShowEvent *event)
 {
     if (!m_clockTimer->isActive()) {
@@ -471,6 +556,10 @@ bool ZspMainWidget::eventFilter(QObject *watched, QEvent *event)
 void ZspMainWidget::onUpdateDateTime()
 {
     lblClock->setText(QDateTime::currentDateTime().toString(QLatin1String(clockFormat)));
+    // The field keeps room for its whole text at any width of the panel.
+    const int clockWidth = lblClock->fontMetrics().horizontalAdvance(lblClock->text()) + 8;
+    if (lblClock->minimumWidth() < clockWidth)
+        lblClock->setMinimumWidth(clockWidth);
     for (const QueueStatus &status : qAsConst(m_queues))
         updateDisplayedQueueCallsCountAndLht(status);
 }
@@ -624,7 +713,9 @@ void ZspMainWidget::refreshQueuesView()
             header = new QTableWidgetItem;
             tbQueues->setHorizontalHeaderItem(i, header);
         }
-        setTextIfChanged(header, m_displayedQueues.at(i));
+        const QString shown = OutsideText::withoutBidiControls(m_displayedQueues.at(i));
+        setTextIfChanged(header, shown);
+        header->setToolTip(shown);
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     // A queue that left the table must not write into the column another
@@ -862,7 +953,9 @@ void ZspMainWidget::writeOperatorRow(int row, const QString &member)
         item->setFont(font);
         tbOperators->setItem(row, 0, item);
     }
-    const QString name = m_directory && m_directory->contains(exten) ? m_directory->value(exten).name : QString();
+    const QString name = m_directory && m_directory->contains(exten)
+        ? OutsideText::withoutBidiControls(m_directory->value(exten).name)
+        : QString();
     const QString label = name.isEmpty() ? exten : name + QLatin1String(nameExtenOpen) + exten + QLatin1Char(')');
     setTextIfChanged(item, label + QLatin1String(rowInterfaceBreak) + QLatin1String(sipPrefix) + member);
     item->setData(Qt::UserRole, member);
@@ -888,16 +981,23 @@ void ZspMainWidget::refreshOperatorsView()
     if (!inPlace) {
         clearOperatorTable();
         QStringList headers{ui(colOperators), ui(colLamp)};
-        headers << m_displayedQueues;
+        for (const QString &queue : qAsConst(m_displayedQueues))
+            headers << OutsideText::withoutBidiControls(queue);
         tbOperators->setColumnCount(headers.size());
         tbOperators->setHorizontalHeaderLabels(headers);
-        for (int c = 0; c < headers.size(); ++c)
+        for (int c = 0; c < headers.size(); ++c) {
             tbOperators->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (c >= 2)
+                tbOperators->horizontalHeaderItem(c)->setToolTip(headers.at(c));
+        }
         QHeaderView *header = tbOperators->horizontalHeader();
         header->setSectionResizeMode(0, QHeaderView::Fixed);
         header->setSectionResizeMode(1, QHeaderView::Fixed);
-        header->resizeSection(0, qMax(header->minimumSectionSize(), tbQueues->verticalHeader()->width() - 20));
         header->resizeSection(1, 20);
+        // The queue columns start where the queue table's do.
+        header->resizeSection(
+            0,
+            qMax(header->minimumSectionSize(), tbQueues->verticalHeader()->width() - header->sectionSize(1)));
         tbOperators->setRowCount(rows.size());
     }
     for (int r = 0; r < rows.size(); ++r) {
@@ -1015,11 +1115,9 @@ void ZspMainWidget::fillAddForm(wdgAddDynamicOperator *form) const
 
 void ZspMainWidget::adjustTbOperatorColumns()
 {
-    QHeaderView *header = tbOperators->horizontalHeader();
-    for (int c = 2; c < tbOperators->columnCount(); ++c) {
-        if (header->sectionResizeMode(c) != QHeaderView::Stretch)
-            header->setSectionResizeMode(c, QHeaderView::Stretch);
-    }
+    fitRowsToLabels();
+    fitQueueColumns(tbQueues->horizontalHeader(), 0);
+    fitQueueColumns(tbOperators->horizontalHeader(), 2);
     const int rows = tbOperators->rowCount();
     for (int r = 0; r < rows; ++r) {
         const int height = r == rows - 1 ? 130 : 48;

@@ -183,6 +183,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The queue table's row labels on as many lines as their rows hold.
+    void fitRowsToLabels();
     void init(Linkora *linkora, QMap<QString, ZctiExtenDetails> *directory, const ZctiConfig *config);
     void setupGuiLayout();
     void disconnectLinkora();

@@ -1,6 +1,7 @@
 #include "chatContactItemDelegate.h"
 
 #include "ChatPanelTexts.h"
+#include "OutsideText.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -14,6 +15,7 @@ chatContactItemDelegate::chatContactItemDelegate(QObject *parent)
 void chatContactItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->text = OutsideText::withoutBidiControls(option->text);
     option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
 }
 

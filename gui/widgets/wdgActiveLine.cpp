@@ -2,6 +2,7 @@
 
 #include "LineWidgetStyle.h"
 #include "LineWidgetTexts.h"
+#include "OutsideText.h"
 #include "Tracewell.h"
 #include "ZctiLogger.h"
 
@@ -155,12 +156,12 @@ void wdgActiveLine::setCallStatus(int status)
     const char *styleStatus = statusNormal;
     switch (status) {
     case StatusStarting:
-        lblCallStatus->setText(tr(activeStarting));
+        OutsideText::show(lblCallStatus, tr(activeStarting));
         enabled = Hangup;
         styleStatus = statusStarting;
         break;
     case StatusInProgress:
-        lblCallStatus->setText(tr(activeInProgress));
+        OutsideText::show(lblCallStatus, tr(activeInProgress));
         enabled = (enabled | Hangup) & ~unsigned(CancelTransfer);
         if (!m_recordingAvailable)
             enabled &= ~unsigned(Rec);
@@ -168,13 +169,13 @@ void wdgActiveLine::setCallStatus(int status)
         setPeakLevelDisplayed(true);
         break;
     case StatusTransfer:
-        lblCallStatus->setText(m_transferTarget.isEmpty() ? tr(activeTransfer)
-                                                          : tr(activeTransferTo).arg(m_transferTarget));
+        OutsideText::show(lblCallStatus,
+                          m_transferTarget.isEmpty() ? tr(activeTransfer) : tr(activeTransferTo).arg(m_transferTarget));
         enabled = Hangup | (enabled & CancelTransfer);
         styleStatus = statusTransfer;
         break;
     case StatusFinished:
-        lblCallStatus->setText(tr(activeFinished));
+        OutsideText::show(lblCallStatus, tr(activeFinished));
         enabled = 0;
         styleStatus = statusFinished;
         m_durationTimer->stop();
@@ -230,7 +231,7 @@ void wdgActiveLine::setTransferInProgress(bool inProgress, QString target)
 
 void wdgActiveLine::notifyError(QString text)
 {
-    lblCallStatus->setText(text);
+    OutsideText::show(lblCallStatus, text);
     m_errorTimer->start();
     setCallStatus(StatusError);
 }

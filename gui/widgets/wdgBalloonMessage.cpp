@@ -1,5 +1,6 @@
 #include "wdgBalloonMessage.h"
 
+#include "OutsideText.h"
 #include "ui_wdgBalloonMessage.h"
 
 #include <QtCore/QPropertyAnimation>
@@ -33,6 +34,11 @@ wdgBalloonMessage::wdgBalloonMessage(ZSETTINGS::AppMode mode, const Balloon::Bal
     , m_balloonAppMode(mode)
 {
     ui->setupUi(this);
+    // Long names and version lines break into the balloon's lines, never past
+    // its edge; what is left elides in the middle, so a caller's number stays.
+    ui->lblMsg->setWordWrap(true);
+    ui->lblMsg->setElideMode(Qt::ElideMiddle);
+    ui->gridLayout->setColumnStretch(1, 1);
     setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint
                    | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_Hover, false);
@@ -159,13 +165,13 @@ void wdgBalloonMessage::updateBalloonInfo(const Balloon::BalloonInfo &balloonInf
 void wdgBalloonMessage::setAdditionalInfo(const QString &label, const QString &info)
 {
     const QString text = label.isEmpty() ? info : QStringLiteral("%1 %2").arg(label, info);
-    ui->lblAdditionalInfo->setText(text);
+    OutsideText::show(ui->lblAdditionalInfo, text);
     ui->lblAdditionalInfo->setVisible(!text.isEmpty());
 }
 
 void wdgBalloonMessage::setMessage(const QString &msg)
 {
-    ui->lblMsg->setText(msg);
+    OutsideText::show(ui->lblMsg, msg);
     adjustSize();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ChatPanelTexts.h"
 #include "ChatPresencePictures.h"
+#include "OutsideText.h"
 #include "Tracewell.h"
 #include "ZPGuiStatusNames.h"
 #include "ZctiLogger.h"
@@ -29,6 +30,7 @@ wdgChat::wdgChat(const QString &exten, const QString &name, bool detached, QWidg
     lblStatusMsg->clear();
     lblEvent->clear();
     txtChat->clear();
+    m_placeholder = txtChat->placeholderText();
 
     m_stopComposingTimer.setSingleShot(true);
     m_stopComposingTimer.setInterval(stopComposingMs);
@@ -72,24 +74,51 @@ void wdgChat::setRemoteName(const QString &name)
 {
     m_name = name;
     setWindowTitle(translated(chatTitle).arg(name));
-    lblTitle->setText(name);
+    lblTitle->setText(OutsideText::withoutBidiControls(name));
 }
 
 void wdgChat::setRemotePresence(LINKORA::ChatPresence presence, const QString &text)
 {
-    lblTitle->setText(m_name);
+    lblTitle->setText(OutsideText::withoutBidiControls(m_name));
     m_presence = presence;
     m_statusMessage = text;
     lblChat->setPixmap(m_presencePixmaps[ChatPresencePictures::indexOf(presence)]);
     lblStatus->setText(ZPGUI::translatePresenceStatus(presence));
-    lblStatusMsg->setText(text);
+    lblStatusMsg->setText(OutsideText::withoutBidiControls(text));
     lblStatusMsg->setVisible(!text.isEmpty());
     lblStatusMsgSep->setVisible(m_detached && !text.isEmpty());
 }
 
 void wdgChat::setRemoteComposing(bool composing)
 {
+    if (!m_sendAllowed)
+        return;
     lblEvent->setText(composing ? translated(ChatPanelTexts::composing) : QString());
+}
+
+void wdgChat::setSendAllowed(bool allowed)
+{
+    if (m_sendAllowed == allowed)
+        return;
+    m_sendAllowed = allowed;
+    const QString why = allowed ? QString() : translated(ChatPanelTexts::sendRefusedOffline);
+    btSendMsg->setEnabled(allowed);
+    txtChat->setPlaceholderText(allowed ? m_placeholder : why);
+    txtChat->setToolTip(why);
+    lblEvent->setText(allowed ? QString() : translated(ChatPanelTexts::chatOffline));
+    if (!allowed)
+        sendStopComposing();
+}
+
+QString wdgChat::draft() const
+{
+    return txtChat->text();
+}
+
+void wdgChat::setDraft(const QString &text)
+{
+    const QSignalBlocker quiet(txtChat);
+    txtChat->setText(text);
 }
 
 void wdgChat::setDetached(bool detached)
@@ -151,6 +180,9 @@ void wdgChat::sendStopComposing()
 
 void wdgChat::sendMessage()
 {
+    // Nothing would carry it: it stays typed, and the input says why.
+    if (!m_sendAllowed)
+        return;
     const QString text = txtChat->text();
     txtChat->clear();
     if (text.isEmpty())

@@ -59,6 +59,16 @@ public:
     void setRemotePresence(LINKORA::ChatPresence presence, const QString &text);
     void setRemoteComposing(bool composing);
     void setDetached(bool detached);
+    // While the chat server is unreachable the send is refused: the typed
+    // text stays in the input, which says why.
+    void setSendAllowed(bool allowed);
+    bool isSendAllowed() const
+    {
+        return m_sendAllowed;
+    }
+    // The text typed and not sent yet.
+    QString draft() const;
+    void setDraft(const QString &text);
 
     void addMessage(const ChatMessage &message, bool history);
     void newRxMessage(const QString &text, bool history, const QString &id, QDateTime time);
@@ -145,6 +155,8 @@ private:
     QTimer m_displayedTimer;
     bool m_composing = false;
     bool m_detached = false;
+    bool m_sendAllowed = true;
+    QString m_placeholder;
     QMap<wdgChatMsg *, QListWidgetItem *> m_bubbles;
     QSet<QString> m_ids; // of every message, for the duplicate check
     QVector<Record> m_records; // every message in arrival order

@@ -1,6 +1,7 @@
 #include "wdgChatMsg.h"
 
 #include "ChatPanelTexts.h"
+#include "OutsideText.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QResizeEvent>
@@ -23,7 +24,7 @@ wdgChatMsg::wdgChatMsg(const QString &sender,
     , m_id(id)
 {
     setupUi(this);
-    lblSender->setText(sender);
+    lblSender->setText(OutsideText::withoutBidiControls(sender));
 
     lblTime->setText(timeTextFor(time));
     lblMsg->setText(text);

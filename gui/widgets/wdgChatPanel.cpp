@@ -109,6 +109,8 @@ bool wdgChatPanel::addChatSession(const QString &exten, const QString &name, con
     if (!wired)
         logLine(TRWL::PRIO_FATAL, sigAdd, logConnectionFailed);
 
+    chat->setSendAllowed(m_chatConnected);
+    chat->setDraft(m_drafts.take(exten));
     stkChats->addWidget(chat);
     auto *session = new ChatSession;
     session->exten = exten;
@@ -152,6 +154,12 @@ void wdgChatPanel::deleteAllChatSession()
     // Each removed row or page would bring up the next conversation, which
     // builds its bubbles only to go the next moment.
     stkChats->setCurrentWidget(pgEmpty);
+    // A reconnection empties the panel: what was typed and not sent comes back with its session.
+    for (const ChatSession *session : qAsConst(m_sessions)) {
+        const QString draft = session->chat->draft();
+        if (!draft.isEmpty())
+            m_drafts.insert(session->exten, draft);
+    }
     {
         const QSignalBlocker quiet(lstContacts);
         const QStringList extens = m_sessions.keys();
@@ -243,6 +251,13 @@ void wdgChatPanel::enableChatWindows(bool enabled)
 {
     for (ChatSession *session : qAsConst(m_sessions))
         session->chat->setEnabled(enabled);
+}
+
+void wdgChatPanel::setChatConnected(bool connected)
+{
+    m_chatConnected = connected;
+    for (ChatSession *session : qAsConst(m_sessions))
+        session->chat->setSendAllowed(connected);
 }
 
 bool wdgChatPanel::isChatVisible(const QString &exten) const

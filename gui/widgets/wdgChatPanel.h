@@ -39,6 +39,8 @@ public:
     void detachChatWindow(const QString &exten);
     void enableChatWindows(bool enabled);
     bool isChatVisible(const QString &exten) const;
+    // Whether messages can be sent now; every conversation, also one opened later, follows it.
+    void setChatConnected(bool connected);
     void setRemoteName(const QString &exten, const QString &name);
     void setRemotePresence(const QString &exten, LINKORA::ChatPresence presence, const QString &text);
     void setRemoteComposing(const QString &exten, const QString &threadId, bool composing);
@@ -121,4 +123,7 @@ private:
     int m_historyAccepted = 0;
     QDateTime m_historyNewest;
     QList<QPointer<wdgChat>> m_retiredChats;
+    bool m_chatConnected = true;
+    // Texts typed and not sent when the panel was emptied, by extension, for the session that comes back.
+    QMap<QString, QString> m_drafts;
 };

@@ -1,6 +1,7 @@
 #include "wdgInfoLineBase.h"
 
 #include "LineWidgetTexts.h"
+#include "OutsideText.h"
 
 #include <QtWidgets/QLabel>
 
@@ -31,7 +32,7 @@ void wdgInfoLineBase::setAdditionalInfo(QString label, QString text)
     if (trimmed.isEmpty())
         return;
     m_infoLabel->setText(label);
-    m_infoText->setText(trimmed);
+    OutsideText::show(m_infoText, trimmed);
     m_infoLabel->show();
     m_queue = label == queueLabel();
     m_group = label == groupLabel();

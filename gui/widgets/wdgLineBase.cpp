@@ -1,5 +1,7 @@
 #include "wdgLineBase.h"
 
+#include "OutsideText.h"
+
 #include <QtCore/QRegularExpression>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
@@ -38,16 +40,17 @@ void wdgLineBase::prepareForm(const QString &pictureSkip)
 void wdgLineBase::setRemoteName(QString name)
 {
     m_remoteName = name;
-    m_nameLabel->setText(name);
-    const bool skip = !m_pictureSkip.isEmpty() && name.startsWith(m_pictureSkip);
-    m_pictureLabel->setText(name.mid(skip ? m_pictureSkip.size() : 0, 1));
+    OutsideText::show(m_nameLabel, name);
+    const QString shown = m_nameLabel->text();
+    const bool skip = !m_pictureSkip.isEmpty() && shown.startsWith(m_pictureSkip);
+    m_pictureLabel->setText(shown.mid(skip ? m_pictureSkip.size() : 0, 1));
 }
 
 void wdgLineBase::setRemoteNum(QString number)
 {
     m_remoteNum = number;
     const QString shown = filterNumber(number);
-    m_numberLabel->setText(shown);
+    OutsideText::show(m_numberLabel, shown);
     if (m_remoteName.isEmpty())
         setRemoteName(shown);
 }

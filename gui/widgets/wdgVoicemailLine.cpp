@@ -2,6 +2,7 @@
 
 #include "GuiUtils.h"
 #include "Linkora.h"
+#include "OutsideText.h"
 #include "VoicemailLineTexts.h"
 
 #include <QtCore/QDebug>
@@ -32,7 +33,7 @@ wdgVoicemailLine::wdgVoicemailLine(const VoicemailMessage &msg, Linkora *cti, QW
     const QString mark = message.isNew ? QLatin1String(markNew)
         : message.isUrgent             ? QLatin1String(markUrgent)
                                        : QString();
-    ui.senderLabel->setText(QLatin1String(senderLabel).arg(sender, mark));
+    OutsideText::show(ui.senderLabel, QLatin1String(senderLabel).arg(sender, mark));
     ui.dateOfArrivalLabel->setText(arrivalText());
     ui.lengthLabel->setText(GuiUtils::secondToMinSecString(message.duration));
 

@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 
 PersistenceSqlite::PersistenceSqlite(const QString &filePath, const QString &exten)
     : m_filePath(filePath)
@@ -24,6 +25,13 @@ PersistenceSqlite::PersistenceSqlite(const QString &filePath, const QString &ext
                                            QLatin1String(moduleName));
     m_logger->setVerbosityAcceptedLevel(m_config.verbosity);
 
+    m_writeBackTimer = std::make_unique<QTimer>();
+    m_writeBackTimer->setSingleShot(true);
+    m_writeBackTimer->setInterval(writeBackDelayMs);
+    QObject::connect(m_writeBackTimer.get(), &QTimer::timeout, [this] {
+        writeBack();
+    });
+
     open();
 }
 
@@ -36,8 +44,12 @@ PersistenceSqlite::~PersistenceSqlite()
 
 bool PersistenceSqlite::open()
 {
-    if (!m_handler)
+    if (!m_handler) {
+        const QString copy = EncryptedSqliteDbHandler::recoverOrphanedWorkCopy(m_config, QStringLiteral("cdr_table"));
+        if (!copy.isEmpty())
+            *m_logger << TRWL::PRIO_WARNING << sigOpen << logRecovered << copy << TRWL::endl;
         m_handler = new PersistenceSqliteDbHandler(m_config);
+    }
 
     if (!m_handler->open()) {
         *m_logger << TRWL::PRIO_WARNING << sigOpen << logRetryOpen << TRWL::endl;
@@ -70,7 +82,28 @@ bool PersistenceSqlite::open()
     updateLastCdrEntryUid();
     updateLastPbTime();
     updateLastSmsTime();
+    // The trimmed database is the first safe point: the stored file exists from here on.
+    scheduleWriteBack();
     return true;
+}
+
+void PersistenceSqlite::scheduleWriteBack()
+{
+    // Started once per batch run, not pushed back by each: a steady stream of
+    // batches is still written back every writeBackDelayMs.
+    if (m_handler && !m_writeBackTimer->isActive())
+        m_writeBackTimer->start();
+}
+
+bool PersistenceSqlite::writeBack()
+{
+    m_writeBackTimer->stop();
+    if (!m_handler)
+        return false;
+    if (m_handler->writeBack())
+        return true;
+    *m_logger << TRWL::PRIO_ERROR << sigWriteBack << logNotWrittenBack << m_filePath << TRWL::endl;
+    return false;
 }
 
 bool PersistenceSqlite::keepStoredFileAside(QString &asidePath)
@@ -103,6 +136,7 @@ bool PersistenceSqlite::keepStoredFileAside(QString &asidePath)
 
 void PersistenceSqlite::close()
 {
+    m_writeBackTimer->stop();
     if (!m_handler)
         return;
     m_handler->close();
@@ -152,6 +186,7 @@ bool PersistenceSqlite::writeCdr(const Cdr &list)
     if (written > 0) {
         m_cdrStale = true;
         updateLastCdrEntryUid();
+        scheduleWriteBack();
     }
     return complete;
 }
@@ -173,6 +208,7 @@ bool PersistenceSqlite::writePhoneBook(const PhoneBookList &list)
     if (!m_handler || !m_handler->savePhoneBookEntries(list, m_exten))
         return false;
     m_pbStale = true;
+    scheduleWriteBack();
     updateLastPbTime();
     return true;
 }
@@ -194,6 +230,7 @@ bool PersistenceSqlite::writeSmsList(const SmsList &list)
     if (!m_handler || !m_handler->saveSmsEntries(list, m_exten))
         return false;
     m_smsStale = true;
+    scheduleWriteBack();
     updateLastSmsTime();
     return true;
 }

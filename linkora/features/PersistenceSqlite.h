@@ -1,13 +1,17 @@
 // The local store on one SQLite file, "cdr.db", kept scrambled at rest and
 // used through a private working copy while open; rows are keyed by the
-// user's extension. Opened by the constructor, written back to the stored
-// file by close() and the destructor only. Library thread only.
+// user's extension. Opened by the constructor, which first takes back the
+// working copy a killed run left; written back to the stored file shortly
+// after each committed batch, and by close() and the destructor. Library thread only.
 #pragma once
 
 #include "DbhConfig.h"
 #include "Persistence.h"
 
+#include <memory>
+
 class Logger;
+class QTimer;
 
 class PersistenceSqlite : public Persistence
 {
@@ -20,15 +24,20 @@ public:
     static constexpr char damagedSuffix[] = ".corrupt-";
     // Set-aside copies kept, the newest ones.
     static constexpr int keptAsideCopies = 3;
+    // Delay of the write-back after a committed batch; later batches meanwhile join it.
+    static constexpr int writeBackDelayMs = 1000;
 
     static constexpr char sigOpen[] = "virtual bool PersistenceSqlite::open()";
     static constexpr char sigWriteCdr[] = "virtual bool PersistenceSqlite::writeCdr(const Cdr &)";
     static constexpr char sigDeleteOldData[] = "bool PersistenceSqlite::deleteOldData()";
+    static constexpr char sigWriteBack[] = "bool PersistenceSqlite::writeBack()";
     static constexpr char logRetryOpen[] =
         "Failed to initilize persistence db. Trying again after dropping existent files...";
     static constexpr char logKeptAside[] = "Damaged persistence db kept aside as";
     static constexpr char logNotKeptAside[] = "Unable to keep the persistence db aside, not opening it:";
     static constexpr char logPutBack[] = "An empty persistence db fails as well, stored db put back:";
+    static constexpr char logRecovered[] = "Persistence db recovered from the working copy of an earlier run:";
+    static constexpr char logNotWrittenBack[] = "Unable to write the persistence db back to";
     static constexpr char logEmptyCdr[] = "Entry list is empty, nothing to write";
     static constexpr char logNoHandler[] = "Persistence Db handler not initialized! Cannot write Cdr entries";
     static constexpr char logWriteErrors[] = "Errors occurred in writing entries to persistence Db. Written";
@@ -61,8 +70,12 @@ public:
     {
         return m_handler != nullptr;
     }
+    // Writes the working copy back over the stored file now.
+    bool writeBack();
 
 private:
+    void scheduleWriteBack();
+
     // Moves the stored file aside; true also when there is none.
     bool keepStoredFileAside(QString &asidePath);
 
@@ -70,6 +83,7 @@ private:
     DbhConfig m_config;
     QString m_filePath;
     PersistenceSqliteDbHandler *m_handler = nullptr;
+    std::unique_ptr<QTimer> m_writeBackTimer;
     QString m_exten;
     bool m_cdrStale = true;
     bool m_pbStale = true;

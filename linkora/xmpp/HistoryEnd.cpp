@@ -25,12 +25,15 @@ HistoryEnd::HistoryEnd(const gloox::Tag *tag)
 {
     if (!tag || tag->name() != "fin" || tag->xmlns() != XmppHistoryTexts::mamNs)
         return;
+    m_complete = tag->findAttribute("complete") == "true";
     const gloox::Tag *set = tag->findChild("set", "xmlns", XmppHistoryTexts::rsmNs);
     if (!set)
         return;
     m_first = number(set, "first");
     m_last = number(set, "last");
     m_count = number(set, "count");
+    if (const gloox::Tag *last = set->findChild("last"))
+        m_lastId = last->cdata();
 }
 
 const std::string &HistoryEnd::filterString() const
@@ -63,5 +66,7 @@ gloox::StanzaExtension *HistoryEnd::clone() const
     copy->m_first = m_first;
     copy->m_last = m_last;
     copy->m_count = m_count;
+    copy->m_lastId = m_lastId;
+    copy->m_complete = m_complete;
     return copy;
 }

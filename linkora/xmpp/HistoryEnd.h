@@ -34,6 +34,17 @@ public:
     {
         return m_count;
     }
+    // The archive id of the page's last result, as the server wrote it (the
+    // numbers above read archive ids that are not numbers as 0).
+    const std::string &lastId() const
+    {
+        return m_lastId;
+    }
+    // The server says the answer holds the last page.
+    bool complete() const
+    {
+        return m_complete;
+    }
 
     static const std::string filter;
 
@@ -41,4 +52,6 @@ private:
     long m_first = 0;
     long m_last = 0;
     long m_count = 0;
+    std::string m_lastId;
+    bool m_complete = false;
 };

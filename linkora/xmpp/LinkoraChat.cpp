@@ -11,11 +11,6 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMimeDatabase>
 
-namespace
-{
-constexpr int kReconnectDelayMs = 3000;
-} // namespace
-
 bool Linkora::sendChatMessage(QString exten, QString msg)
 {
     static const char sig[] = "bool Linkora::sendChatMessage(QString, QString)";
@@ -434,16 +429,17 @@ void Linkora::onChatDisconnected(QString reason)
         log(TRWL::PRIO_WARNING) << sig
                                 << (refused ? LinkoraChatText::serverRefused : LinkoraChatText::keepAliveUnanswered)
                                 << TRWL::endl;
-        m_xmppClient->connectToServer(m_chatId,
-                                      m_password,
-                                      m_serverAddress,
-                                      m_chatPort == 0 ? ChatConfiguration::DefaultPort : m_chatPort,
-                                      QString());
+        m_xmppClient->retryConnection(true);
         return;
     }
     if (reason == ZCONST::DISCONNECT_USER_REQUEST())
         return;
+    // Retrying a refused login could get the account locked: the engine waits for new credentials.
+    if (reason.startsWith(QLatin1String(LinkoraChatText::authenticationReason))) {
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noRetryAfterAuthentication << TRWL::endl;
+        return;
+    }
     log(TRWL::PRIO_INFO) << sig << LinkoraChatText::reconnectReason << reason << LinkoraChatText::reconnectIn3s
                          << TRWL::endl;
-    m_xmppClient->reconnect(kReconnectDelayMs);
+    m_xmppClient->retryConnection(false);
 }

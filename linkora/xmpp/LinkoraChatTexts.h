@@ -24,6 +24,8 @@ constexpr char keepAliveUnanswered[] =
     "Chat Server did not reply to keep-alive message, resetting client and try again...";
 constexpr char reconnectReason[] = "Disconnection reason (not user request) was ";
 constexpr char reconnectIn3s[] = " requesting to reconnect in 3secs...";
+constexpr char authenticationReason[] = "AuthenticationError";
+constexpr char noRetryAfterAuthentication[] = "Chat Server refused the credentials: no reconnection until they change";
 
 // Function signatures of the log records.
 constexpr char extenFromChatIdSig[] = "QString Linkora::extenFromchatId(const QString&)";

@@ -12,6 +12,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMetaObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -22,6 +23,7 @@
 #include <gloox/carbons.h>
 #include <gloox/chatstate.h>
 #include <gloox/client.h>
+#include <gloox/connectiontcpbase.h>
 #include <gloox/delayeddelivery.h>
 #include <gloox/disco.h>
 #include <gloox/error.h>
@@ -33,10 +35,13 @@
 
 #include <set>
 
+#include <poll.h>
+
 namespace
 {
 constexpr int kRecvIntervalMs = 100;
 constexpr int kRecvTimeoutUs = 1000;
+constexpr int kRecvSliceMs = 20;
 constexpr int kKeepAliveDefaultMs = 120000;
 constexpr int kKeepAliveReplyMs = 15000;
 constexpr int kKeepAliveMinSec = 60;
@@ -46,6 +51,20 @@ QString fromStd(const std::string &text)
     return QString::fromUtf8(text.data(), int(text.size()));
 }
 } // namespace
+
+bool XMPPENGINE::tlsProtocolAcceptable(const std::string &protocol)
+{
+    // GnuTLS names them "TLS1.2", "TLS1.3", "SSL3.0", "DTLS1.2": TLS 1.2 or later only.
+    const QString name = fromStd(protocol);
+    if (!name.startsWith(QLatin1String("TLS")))
+        return false;
+    const QStringList parts = name.mid(3).split(QLatin1Char('.'));
+    bool majorOk = false;
+    bool minorOk = false;
+    const int major = parts.value(0).toInt(&majorOk);
+    const int minor = parts.size() == 2 ? parts.at(1).toInt(&minorOk) : 0;
+    return majorOk && minorOk && (major > 1 || (major == 1 && minor >= 2));
+}
 
 XmppClient *XmppClient::getNewInstance(const QString &logDir)
 {
@@ -69,6 +88,7 @@ XmppClient::XmppClient(const QString &logDir, QObject *parent)
     , m_keepAliveReplyTimer(new QTimer(this))
     , m_disconnectReason(QString::fromLatin1(XmppClientText::reasonNone))
     , m_logDir(logDir)
+    , m_retryTimer(new QTimer(this))
 {
     static const char sig[] = "XmppClient::XmppClient(QString, QObject*)";
     qRegisterMetaType<LINKORA::ChatPresence>("LINKORA::ChatPresence");
@@ -82,6 +102,8 @@ XmppClient::XmppClient(const QString &logDir, QObject *parent)
     m_keepAliveReplyTimer->setInterval(kKeepAliveReplyMs);
     m_keepAliveReplyTimer->setSingleShot(true);
     connect(m_keepAliveReplyTimer, &QTimer::timeout, this, &XmppClient::onKeepAliveReplyTimeout);
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, &XmppClient::onRetryTimeout);
     m_logger = XmppLog::createLogger(m_logDir, QStringLiteral("XmppClient"));
     log(TRWL::PRIO_INFO) << sig << XmppClientText::created << TRWL::endl;
 }
@@ -90,7 +112,7 @@ XmppClient::~XmppClient()
 {
     qDebug() << XmppClientText::destructorSig << XmppClientText::destroying;
     cleanupOnClose();
-    for (QTimer **timer : {&m_recvTimer, &m_keepAliveSendTimer, &m_keepAliveReplyTimer}) {
+    for (QTimer **timer : {&m_recvTimer, &m_keepAliveSendTimer, &m_keepAliveReplyTimer, &m_retryTimer}) {
         (*timer)->disconnect();
         (*timer)->deleteLater();
         *timer = nullptr;
@@ -135,6 +157,18 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
         qWarning() << sig << XmppClientText::alreadyConnected;
         return;
     }
+    const Account account{username, password, server, port, resource};
+    if (m_refused && m_refused->sameCredentials(account)) {
+        // Trying them again would only count against the account on the server.
+        log(TRWL::PRIO_WARNING) << sig << XmppClientText::credentialsRefused << TRWL::endl;
+        return;
+    }
+    if (!m_account.sameCredentials(account)) {
+        m_backoff.reset();
+        m_refused.reset();
+    }
+    m_account = account;
+    m_retryTimer->stop();
     gloox::JID jid(username.toUtf8().toStdString());
     jid.setResource(resource.toUtf8().toStdString());
 
@@ -256,15 +290,46 @@ void XmppClient::startConnection()
 void XmppClient::recvData()
 {
     static const char sig[] = "void XmppClient::recvData()";
-    if (!m_client)
+    m_recvRescheduled = false;
+    // A drain left for the next turn finds the connection closed in between: nothing to read.
+    if (!m_client || !m_recvTimer->isActive())
         return;
-    ++m_inLibraryCall;
-    const gloox::ConnectionError error = m_client->recv(kRecvTimeoutUs);
-    --m_inLibraryCall;
-    if (error != gloox::ConnNoError) {
-        qDebug() << sig << XmppClientText::recvFailed << int(error);
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::recvFailed << int(error) << TRWL::endl;
+    // The library reads one buffer per call: everything that has arrived is
+    // taken, not one buffer per tick, so a burst is not held back by the
+    // tick and the server's sending window does not close.
+    QElapsedTimer spent;
+    spent.start();
+    int timeoutUs = kRecvTimeoutUs;
+    for (;;) {
+        ++m_inLibraryCall;
+        const gloox::ConnectionError error = m_client->recv(timeoutUs);
+        --m_inLibraryCall;
+        if (error != gloox::ConnNoError) {
+            qDebug() << sig << XmppClientText::recvFailed << int(error);
+            log(TRWL::PRIO_ERROR) << sig << XmppClientText::recvFailed << int(error) << TRWL::endl;
+            return;
+        }
+        if (!m_client || !m_recvTimer->isActive() || !inputWaiting())
+            return;
+        // Re-posted calls and the keep-alive get their turn between slices of a long burst.
+        if (spent.elapsed() >= kRecvSliceMs) {
+            if (!m_recvRescheduled) {
+                m_recvRescheduled = true;
+                QTimer::singleShot(0, this, &XmppClient::recvData);
+            }
+            return;
+        }
+        timeoutUs = 0;
     }
+}
+
+bool XmppClient::inputWaiting() const
+{
+    const auto *tcp = dynamic_cast<const gloox::ConnectionTCPBase *>(m_client ? m_client->connectionImpl() : nullptr);
+    if (!tcp || tcp->socket() < 0)
+        return false;
+    pollfd wait{tcp->socket(), POLLIN, 0};
+    return ::poll(&wait, 1, 0) > 0 && (wait.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 void XmppClient::onConnect()
@@ -273,6 +338,7 @@ void XmppClient::onConnect()
     m_connecting = false;
     m_connected = true;
     m_ownJid = fromStd(m_client->jid().full());
+    m_upSince.start();
     log(TRWL::PRIO_INFO) << sig << XmppClientText::connectedAs << m_ownJid << TRWL::endl;
 
     // An IQ needs an id: the server refuses one without, and carbons would stay off.
@@ -293,7 +359,12 @@ bool XmppClient::onTLSConnect(const gloox::CertInfo &info)
     // (validity, revocation, CA signer) and the name check against the
     // account's domain; gloox's own chain flag stays false for chains GnuTLS
     // has validated, so it is not read.
-    const bool ok = info.status == gloox::CertOk;
+    // The handshake is over but nothing has been sent inside it yet: a
+    // protocol below TLS 1.2 ends the connection here.
+    const bool protocolOk = XMPPENGINE::tlsProtocolAcceptable(info.protocol);
+    if (!protocolOk)
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::protocolRefused << fromStd(info.protocol) << TRWL::endl;
+    const bool ok = info.status == gloox::CertOk && protocolOk;
     qDebug() << sig << XmppClientText::certificateStatus << info.status << XmppClientText::subject
              << fromStd(info.server);
     log(ok ? TRWL::PRIO_DETAIL : TRWL::PRIO_ERROR)
@@ -320,6 +391,7 @@ void XmppClient::onDisconnect(gloox::ConnectionError error)
         break;
     case gloox::ConnAuthenticationFailed:
         reason = QString::fromLatin1(XmppClientText::reasonAuthentication).arg(int(m_client->authError()));
+        m_refused = m_account;
         break;
     case gloox::ConnUserDisconnected:
         reason = m_keepAliveTimedOut ? ZCONST::DISCONNECT_KEEPALIVE_TIMEOUT() : ZCONST::DISCONNECT_USER_REQUEST();
@@ -333,6 +405,8 @@ void XmppClient::onDisconnect(gloox::ConnectionError error)
         QMutexLocker lock(&m_reasonMutex);
         m_disconnectReason = reason;
     }
+    m_backoff.connectionEnded(m_upSince.isValid() ? m_upSince.elapsed() : 0);
+    m_upSince.invalidate();
     qDebug() << sig << XmppClientText::disconnected << reason;
     log(TRWL::PRIO_ERROR) << sig << XmppClientText::disconnected << reason << TRWL::endl;
     cleanupOnClose();
@@ -348,6 +422,7 @@ void XmppClient::disconnectFromServer()
         return;
     qDebug() << sig << XmppClientText::disconnecting;
     log(TRWL::PRIO_INFO) << sig << XmppClientText::disconnecting << TRWL::endl;
+    m_retryTimer->stop();
     closeConnection();
 }
 
@@ -377,11 +452,48 @@ void XmppClient::cleanupOnClose()
 
 void XmppClient::reconnect(int waitMs)
 {
+    if (repost([=] {
+            reconnect(waitMs);
+        }))
+        return;
+    armRetry(waitMs, false);
+}
+
+void XmppClient::retryConnection(bool freshClient)
+{
+    static const char sig[] = "void XmppClient::retryConnection(bool)";
+    if (repost([=] {
+            retryConnection(freshClient);
+        }))
+        return;
+    if (freshClient && m_backoff.atStart()) {
+        m_backoff.countImmediate();
+        log(TRWL::PRIO_INFO) << sig << XmppClientText::resettingClient << TRWL::endl;
+        const Account account = m_account;
+        connectToServer(account.username, account.password, account.server, account.port, account.resource);
+        return;
+    }
+    armRetry(m_backoff.nextDelayMs(), freshClient);
+}
+
+void XmppClient::armRetry(int waitMs, bool freshClient)
+{
     static const char sig[] = "void XmppClient::reconnect(int)";
     const QString text = QString::fromLatin1(XmppClientText::reconnectingIn).arg(waitMs);
     qDebug() << sig << text;
     log(TRWL::PRIO_INFO) << sig << text << TRWL::endl;
-    QTimer::singleShot(waitMs, this, SLOT(startConnection()));
+    m_retryFresh = freshClient;
+    m_retryTimer->start(waitMs);
+}
+
+void XmppClient::onRetryTimeout()
+{
+    if (!m_retryFresh) {
+        startConnection();
+        return;
+    }
+    const Account account = m_account;
+    connectToServer(account.username, account.password, account.server, account.port, account.resource);
 }
 
 // Keep-alive.

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "ChatMessage.h"
+#include "ChatReconnectBackoff.h"
 #include "LinkoraEnums.h"
 #include "XmppFile.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMap>
 #include <QtCore/QMultiMap>
 #include <QtCore/QMutex>
@@ -59,6 +61,8 @@ namespace XMPPENGINE
 {
 int presenceTypeFromGlooxToLinkora(int glooxType);
 gloox::Presence::PresenceType presenceTypeFromLinkoraToGloox(int presence);
+// True for TLS 1.2 and later, as the TLS layer names its protocols.
+bool tlsProtocolAcceptable(const std::string &protocol);
 } // namespace XMPPENGINE
 
 class XmppClient : public QObject,
@@ -131,6 +135,10 @@ public slots:
     connectToServer(QString username, QString password, QString server, int port = 5222, QString resource = QString());
     void disconnectFromServer();
     void reconnect(int waitMs);
+    // Connects again after a failure, waiting longer after each one (see
+    // ChatReconnectBackoff); freshClient replaces the library client first,
+    // and the first such attempt after a stable connection is made at once.
+    void retryConnection(bool freshClient);
     int getKeepAliveSendIntervalSec();
     bool setKeepAliveSendIntervalSec(int seconds);
 
@@ -187,6 +195,7 @@ protected slots:
     void closeConnection();
     void sendKeepAliveMessage();
     void onKeepAliveReplyTimeout();
+    void onRetryTimeout();
     void onFTComplete(QString sid, XmppFile file);
     void onFTSent(QString sid);
     void onFTError(QString sid);
@@ -196,6 +205,8 @@ protected slots:
 
 private:
     bool inEngineThread() const;
+    // Bytes of the connection wait to be read.
+    bool inputWaiting() const;
     // Runs call in the engine's thread later; true when the caller must return now.
     // Runs call later in the engine's thread, also when the caller is inside
     // gloox (the client must not change under it); true when the caller must return.
@@ -221,6 +232,21 @@ private:
     void sendChatState(const char *sig, const QString &chatId, int state);
     bool writeTrustedCaFiles();
     LogRecord log(int priority) const;
+    void armRetry(int waitMs, bool freshClient);
+
+    // What the last connectToServer was given.
+    struct Account {
+        QString username;
+        QString password;
+        QString server;
+        int port = 0;
+        QString resource;
+        bool sameCredentials(const Account &other) const
+        {
+            return username == other.username && password == other.password && server == other.server
+                && port == other.port;
+        }
+    };
 
     QTimer *m_recvTimer = nullptr;
     QTimer *m_keepAliveSendTimer = nullptr;
@@ -230,6 +256,7 @@ private:
     std::atomic<bool> m_connecting{false};
     std::atomic<bool> m_connected{false};
     bool m_keepAliveTimedOut = false;
+    bool m_recvRescheduled = false;
     int m_inLibraryCall = 0; // inside gloox: the client must not be replaced now
     QString m_ownJid;
     mutable QMutex m_reasonMutex; // the CTI library reads the reason from its thread
@@ -246,9 +273,18 @@ private:
     QMap<QString, XmppFile> m_pendingOffers; // received, neither accepted nor declined
     QMap<QString, XmppFTHandler *> m_ftHandlers;
     QSet<gloox::Bytestream *> m_streams; // handed over by the current profile
+    QTimer *m_retryTimer = nullptr;
+    bool m_retryFresh = false;
+    ChatReconnectBackoff m_backoff;
+    QElapsedTimer m_upSince;
+    Account m_account;
+    // Credentials the server refused: not tried again until others are given.
+    std::optional<Account> m_refused;
 };
 
 namespace XMPPENGINE
 {
 int fileTypeFromMimeType(const QString &mimetype);
-}
+// Whether the file opens and gives its bytes (an empty file does).
+bool fileReadable(const QString &path);
+} // namespace XMPPENGINE

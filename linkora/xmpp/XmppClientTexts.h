@@ -26,10 +26,14 @@ constexpr char certificateRefused[] = "refused";
 constexpr char status[] = "status";
 constexpr char issuer[] = "issuer";
 constexpr char subject[] = "subject";
+constexpr char protocolRefused[] = "TLS protocol below TLS 1.2 refused:";
 constexpr char disconnected[] = "XMPP Client disconnected. Reason:";
 constexpr char disconnecting[] = "Disconnecting from XMPP server";
 constexpr char disconnectingClient[] = "Disconnecting the client";
 constexpr char reconnectingIn[] = "Reconnecting in %1ms";
+constexpr char resettingClient[] = "Reconnecting at once with a new client";
+constexpr char credentialsRefused[] =
+    "The server refused these credentials before: not trying them again until they change";
 
 // Disconnection reasons.
 constexpr char reasonNone[] = "NoDisconnectionYet";
@@ -69,6 +73,7 @@ constexpr char invalidClient[] = "Invalid client instance";
 constexpr char noOffer[] = "Cannot find requested file transfer with SID";
 constexpr char vcardMime[] = "text/vcard";
 constexpr char vcardSuffix[] = ".vcf";
+constexpr char unreadableFile[] = "Cannot read the file offered for transfer:";
 constexpr char noFile[] = "Cannot find file at";
 constexpr char transferRefused[] = "Refused the file transfer";
 constexpr char named[] = "named";

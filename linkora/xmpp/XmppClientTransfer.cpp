@@ -11,6 +11,7 @@
 #include "XmppLog.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
 #include <QtCore/QUuid>
@@ -32,6 +33,14 @@ std::string toStd(const QString &text)
     return text.toUtf8().toStdString();
 }
 } // namespace
+
+bool XMPPENGINE::fileReadable(const QString &path)
+{
+    // Opening is not enough: a directory or a device may open and still give no byte.
+    QFile file(path);
+    char byte = 0;
+    return file.open(QIODevice::ReadOnly) && file.read(&byte, 1) >= 0;
+}
 
 int XMPPENGINE::fileTypeFromMimeType(const QString &mimetype)
 {
@@ -111,6 +120,11 @@ QString XmppClient::sendFile(QString toChatId, QString filepath, QString mimetyp
     if (!info.exists()) {
         qWarning() << sig << XmppClientText::noFile << filepath;
         log(TRWL::PRIO_ERROR) << sig << XmppClientText::noFile << filepath << TRWL::endl;
+        return QString();
+    }
+    if (!XMPPENGINE::fileReadable(filepath)) {
+        qWarning() << sig << XmppClientText::unreadableFile << filepath;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::unreadableFile << filepath << TRWL::endl;
         return QString();
     }
     if (!m_ft)

@@ -154,15 +154,18 @@ void XmppFTHandler::sendContent()
         return;
     }
     QByteArray content;
+    bool readable = true;
     if (m_file.type == XmppFileType::VCard) {
         content = m_file.data;
     } else {
+        // A file that went away or became unreadable since the offer is not sent as empty.
         QFile file(m_file.path);
-        if (file.open(QIODevice::ReadOnly))
+        readable = file.open(QIODevice::ReadOnly);
+        if (readable)
             content = file.readAll();
-        file.close();
+        readable = readable && file.error() == QFileDevice::NoError;
     }
-    const bool sent = m_stream->send(content.toStdString());
+    const bool sent = readable && m_stream->send(content.toStdString());
     qDebug() << XmppClientText::sendingFile << (sent ? "true" : "false");
     m_done = true;
     gloox::Bytestream *bs = m_stream;

@@ -7,10 +7,14 @@
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
+#include <QtCore/QVector>
 
 #include <gloox/error.h>
 #include <gloox/iq.h>
 #include <gloox/tag.h>
+
+#include <algorithm>
+#include <numeric>
 
 namespace
 {
@@ -73,7 +77,18 @@ void XmppHistory::sendRequest(QDateTime start)
         return;
     }
     m_requestPending = true;
+    m_start = start;
+    m_after.clear();
+    m_pages = 0;
+    sendPage();
+}
+
+void XmppHistory::sendPage()
+{
+    static const char sig[] = "void XmppHistory::sendRequest(QDateTime)";
     m_requestId = QUuid::createUuid().toString();
+    m_pageResults = 0;
+    ++m_pages;
 
     auto *iq = new gloox::Tag("iq");
     iq->addAttribute("type", "set");
@@ -82,14 +97,19 @@ void XmppHistory::sendRequest(QDateTime start)
     query->setXmlns(XmppHistoryTexts::mamNs);
     // The archive echoes the query id in every result: only those are ours.
     query->addAttribute("queryid", toStd(m_requestId));
-    if (start.isValid()) {
+    if (m_start.isValid()) {
         auto *form = new gloox::Tag(query, "x");
         form->setXmlns(XmppHistoryTexts::dataFormNs);
         form->addAttribute("type", "submit");
         addField(form, "FORM_TYPE", "hidden", XmppHistoryTexts::mamNs);
         // Archive times are UTC: a local time would shift the window.
-        const QString from = start.toUTC().addMSecs(1).toString(QLatin1String(XmppHistoryTexts::startFormat));
+        const QString from = m_start.toUTC().addMSecs(1).toString(QLatin1String(XmppHistoryTexts::startFormat));
         addField(form, "start", nullptr, toStd(from));
+    }
+    if (!m_after.empty()) {
+        auto *set = new gloox::Tag(query, "set");
+        set->setXmlns(XmppHistoryTexts::rsmNs);
+        new gloox::Tag(set, "after", m_after);
     }
     log(TRWL::PRIO_INFO) << sig << XmppHistoryTexts::sending << TRWL::endl;
     emit sigSendTag(iq);
@@ -115,6 +135,9 @@ bool XmppHistory::acceptsResult(const QString &queryId, const QString &sender) c
 void XmppHistory::addMessage(QString key, ChatMessage msg)
 {
     m_messages.insert(key, msg);
+    if (!m_arrival.contains(key))
+        m_arrival.insert(key, m_arrived++);
+    ++m_pageResults;
 }
 
 bool XmppHistory::handleIq(const gloox::IQ &iq)
@@ -122,11 +145,40 @@ bool XmppHistory::handleIq(const gloox::IQ &iq)
     static const char sig[] = "virtual bool XmppHistory::handleIq(const gloox::IQ&)";
     if (fromStd(iq.id()) != m_requestId || !m_requestPending || !fromAccount(fromStd(iq.from().bare())))
         return false;
-    m_requestPending = false;
     m_timeoutTimer->stop();
-    if (const gloox::Error *error = iq.error())
+    const gloox::Error *error = iq.error();
+    if (error)
         log(TRWL::PRIO_ERROR) << sig << XmppHistoryTexts::requestError << fromStd(error->text()) << TRWL::endl;
-    emit sigHistoryComplete(m_messages.values());
+    // The server gives the window a page at a time: the newest messages are on the last page.
+    const HistoryEnd *end = iq.findExtension<HistoryEnd>(HistoryEnd::ExtensionType);
+    if (!error && end && !end->complete() && !end->lastId().empty() && end->lastId() != m_after && m_pageResults > 0
+        && m_pages < maxPages) {
+        m_after = end->lastId();
+        sendPage();
+        return true;
+    }
+    m_requestPending = false;
+    // Archive ids say nothing about time: the stamps order the messages, the
+    // server's own order those of the same second.
+    ChatMessageList list = m_messages.values();
+    QList<quint64> order;
+    order.reserve(list.size());
+    for (auto it = m_messages.cbegin(); it != m_messages.cend(); ++it)
+        order << m_arrival.value(it.key());
+    QVector<int> index(list.size());
+    std::iota(index.begin(), index.end(), 0);
+    std::sort(index.begin(), index.end(), [&](int a, int b) {
+        const QDateTime &ta = list.at(a).deliveredTime;
+        const QDateTime &tb = list.at(b).deliveredTime;
+        if (ta != tb)
+            return ta < tb;
+        return order.at(a) < order.at(b);
+    });
+    ChatMessageList sorted;
+    sorted.reserve(list.size());
+    for (int i : index)
+        sorted << list.at(i);
+    emit sigHistoryComplete(sorted);
     return true;
 }
 

@@ -1,15 +1,19 @@
 // Asks the server's message archive for the messages after a time, one
-// request at a time, and collects the archived messages by archive id.
+// request at a time, page after page until the server's last, and collects
+// the archived messages by archive id; they are reported in time order.
 #pragma once
 
 #include "ChatMessage.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <gloox/iqhandler.h>
+
+#include <string>
 
 class Logger;
 class LogRecord;
@@ -24,6 +28,9 @@ class XmppHistory : public QObject, public gloox::IqHandler
 {
     Q_OBJECT
 public:
+    // The most pages one request follows, so a server that never says it is done cannot keep it going.
+    static constexpr int maxPages = 200;
+
     XmppHistory(QString logDir, QObject *parent = nullptr);
     ~XmppHistory() override;
 
@@ -52,6 +59,7 @@ signals:
 
 private:
     void onTimeout();
+    void sendPage();
     bool fromAccount(const QString &sender) const;
     LogRecord log(int priority) const;
 
@@ -60,5 +68,11 @@ private:
     QTimer *m_timeoutTimer = nullptr;
     Logger *m_logger = nullptr;
     QMap<QString, ChatMessage> m_messages;
+    QHash<QString, quint64> m_arrival; // archive id -> order of arrival, the server's order
+    quint64 m_arrived = 0;
     QString m_account;
+    QDateTime m_start;
+    std::string m_after; // the archive id the next page follows; empty for the first page
+    int m_pages = 0;
+    int m_pageResults = 0;
 };

@@ -112,9 +112,7 @@ void TALCoreEngine::applyConfiguredLogLevel()
 void TALCoreEngine::startMediaClock()
 {
     TimeTickerConfig config(m_registry->getClockCounter());
-    config.tickCondition = m_registry->getClockCondition();
-    config.tickMutex = m_registry->getClockMutex();
-    config.tickCount = m_registry->getClockTickCount();
+    config.waiters = m_registry->getClockWaiters();
     if (!m_timeTicker)
         m_timeTicker = new TimeTicker(config);
     m_timeTicker->start(QThread::TimeCriticalPriority);

@@ -270,6 +270,7 @@ void NetworkAudioReaderThread::threadBody()
         m_mediaFlow->updateNetStats(m_netStats);
     initializeAll();
     read();
+    m_bodyHadWork = m_currentPacketLength != 0;
 }
 
 void NetworkAudioReaderThread::initializeAll()

@@ -93,11 +93,14 @@ void RawMediaNetworkAudioDevRingBuffer::manageRing(bool manageBufferState)
             setBufferFull();
         }
         currentUsecsToSkip.store(0);
+        floorUsecs = 0; // a refill is no excess
         return;
     }
     currentUsecsToSkip.store(available > maxBufferUsecs ? available - maxBufferUsecs : 0);
-    if (skippingDisabled)
+    if (skippingDisabled) {
+        dropLastingExcess(available);
         return;
+    }
     if (available > currentMinBufferUsecs && !skipPhaseActive) {
         skipPhaseActive = true;
         qDebug() << RingTexts::skippingAudioStart;
@@ -115,6 +118,26 @@ void RawMediaNetworkAudioDevRingBuffer::manageRing(bool manageBufferState)
         skipPhaseActive = false;
         skipPhaseUsecs = 0;
     }
+}
+
+void RawMediaNetworkAudioDevRingBuffer::dropLastingExcess(quint64 available)
+{
+    // Silence is where the excess is meant to go; when none comes (a steady tone, readers that
+    // fall behind or take blocks) what stayed above the maximum for a whole window is dropped,
+    // so the delay stays bounded whatever the readers do. Jitter within a window costs nothing.
+    constexpr quint64 windowMs = 200;
+    floorUsecs = std::min(floorUsecs, available);
+    const quint64 W = getCurrentElement_W();
+    if (W < floorWindowStart)
+        floorWindowStart = W;
+    if (W - floorWindowStart < quint64(getFrequency()) * windowMs / 1000)
+        return;
+    if (floorUsecs > maxBufferUsecs) {
+        skipUsecs(available - maxBufferUsecs);
+        currentUsecsToSkip.store(0);
+    }
+    floorUsecs = ~quint64(0);
+    floorWindowStart = W;
 }
 
 void RawMediaNetworkAudioDevRingBuffer::manageRingWithPLC(bool manageBufferState, quint64 &)

@@ -46,6 +46,12 @@ public:
 
 private:
     void appendConcealment(quint64 gapSamples, const char *next, quint64 nextSamples);
+    void dropLastingExcess(quint64 available);
+
+    // The least fill seen since the window began at write index floorWindowStart: what stayed
+    // above the maximum all through a window is a lasting excess, not jitter.
+    quint64 floorUsecs = ~quint64(0);
+    quint64 floorWindowStart = 0;
 
     std::atomic<bool> plcEnabled{false};
     std::unique_ptr<AudioPLC> audioPlc;

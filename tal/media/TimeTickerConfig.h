@@ -1,12 +1,11 @@
-// Settings handed to the media clock; the counter, condition and mutex live in the device registry.
+// Settings handed to the media clock; the counter and the waiters live in the device registry.
 #pragma once
 
 #include <QtCore/QtGlobal>
 
 #include <atomic>
 
-class QMutex;
-class QWaitCondition;
+class MediaClockWaiters;
 
 struct TimeTickerConfig {
     explicit TimeTickerConfig(std::atomic<quint64> &counter)
@@ -17,7 +16,5 @@ struct TimeTickerConfig {
     quint32 idlePeriod = 10;
     quint32 workingPeriod = 1;
     std::atomic<quint64> &elapsedMsecs;
-    QWaitCondition *tickCondition = nullptr;
-    QMutex *tickMutex = nullptr;
-    quint64 *tickCount = nullptr; // guarded by tickMutex; lets waiters tell a real tick from a spurious wake-up
+    MediaClockWaiters *waiters = nullptr;
 };

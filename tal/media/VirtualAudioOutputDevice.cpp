@@ -108,7 +108,7 @@ void VirtualAudioOutputDevice::run()
     info.elements.insert(
         VdRingBuffer::EncodedRingType,
         newElement(VdRingBuffer::EncodedRingType, new EncodedMediaTrait, EncodedMediaTrait::traitSize));
-    ullLastPlayTime = getRegistry()->getClockMsecs();
+    ullLastPlayTime = playGridMsecs();
     init();
     VirtualOutputDevice::run();
     shutdown();

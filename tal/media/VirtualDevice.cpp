@@ -170,7 +170,13 @@ void VirtualDevice::setDebugLevel(int level)
 
 void VirtualDevice::mimesleep()
 {
-    m_lastTick = m_registry->waitForTick(m_lastTick);
+    m_registry->waitForClockMsecs(nextWakeMsecs(m_registry->getClockMsecs()));
+}
+
+quint64 VirtualDevice::nextWakeMsecs(quint64 now) const
+{
+    constexpr quint64 idleWakeMs = 10;
+    return isThreadBodyRunning() ? now + 1 : now + idleWakeMs;
 }
 
 int VirtualDevice::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *params, unsigned long usecs)
@@ -313,7 +319,6 @@ void VirtualDevice::run()
     m_closing.store(false);
     m_StopStreamRequested.store(false);
     connect(this, &QThread::finished, this, &VirtualDevice::onInternalThreadFinished, Qt::UniqueConnection);
-    m_lastTick = m_registry->currentTick();
     mimesleep();
     quint64 pass = 0;
     while (m_DeviceIsRunning.load()) {

@@ -72,7 +72,7 @@ public:
     {
         m_valid.store(valid, std::memory_order_relaxed);
     }
-    // Waits for the next tick of the media clock.
+    // Waits until the media clock reaches the time this device next has work at.
     void mimesleep();
 
     virtual int openDevice()
@@ -171,6 +171,9 @@ protected:
     // Bytes of the codec-side PCM buffer for `samples` samples of the codec.
     virtual quint32 getCodecAdaptedMediaBufferSizeInBytes(unsigned short samples, QSharedPointer<MediaCodec> codec) = 0;
     virtual void threadBody() = 0;
+    // The media-clock time at which the thread next has something to do: the next tick while
+    // the stream is open, an idle period later while it is not.
+    virtual quint64 nextWakeMsecs(quint64 now) const;
     virtual int vdRealStartStream()
     {
         return 0;
@@ -231,7 +234,6 @@ private:
     unsigned int m_StreamStartCounter = 0;
     unsigned int m_deviceId;
     QMutex m_runMutex;
-    quint64 m_lastTick = 0;
     MediaInfo *m_mediaInfo = nullptr;
     TALMediaDumper *m_dumper = nullptr;
     EncodingParams m_codecParams;

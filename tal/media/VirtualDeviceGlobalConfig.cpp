@@ -278,17 +278,3 @@ void VirtualDeviceGlobalConfig::disposeAllVODs()
 {
     disposeAll(m_outputLock, m_outputDevices);
 }
-
-quint64 VirtualDeviceGlobalConfig::currentTick()
-{
-    QMutexLocker lock(&m_clockMutex);
-    return m_clockTicks;
-}
-
-quint64 VirtualDeviceGlobalConfig::waitForTick(quint64 seen)
-{
-    QMutexLocker lock(&m_clockMutex);
-    while (m_clockTicks == seen)
-        m_clockCondition.wait(&m_clockMutex);
-    return m_clockTicks;
-}

@@ -2,12 +2,13 @@
 // disposal; also holds what all devices share (log files, media clock, binary-media flag).
 #pragma once
 
+#include "MediaClockWaiters.h"
+
 #include <TALLogConfig.h>
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
-#include <QtCore/QWaitCondition>
 
 #include <atomic>
 
@@ -82,21 +83,16 @@ public:
     {
         return m_clockCounter.load(std::memory_order_relaxed);
     }
-    QWaitCondition *getClockCondition()
+    MediaClockWaiters *getClockWaiters()
     {
-        return &m_clockCondition;
+        return &m_clockWaiters;
     }
-    QMutex *getClockMutex()
+    // Blocks the calling device thread until the counter reaches `dueMsecs`; a clock that does
+    // not tick lets it go after a tenth of a second. True when the time has come.
+    bool waitForClockMsecs(quint64 dueMsecs)
     {
-        return &m_clockMutex;
+        return m_clockWaiters.waitUntil(dueMsecs, 100);
     }
-    quint64 *getClockTickCount()
-    {
-        return &m_clockTicks;
-    }
-    // Ticks seen so far; waitForTick returns once the count has moved past `seen`.
-    quint64 currentTick();
-    quint64 waitForTick(quint64 seen);
 
 private:
     template<typename T>
@@ -112,10 +108,7 @@ private:
     QList<VirtualAudioOutputDevice *> m_audioOutputDevices;
     Logger *m_logger = nullptr;
     TALLogConfig m_logConfig;
-    QWaitCondition m_clockCondition;
-    // The clock wakes under this mutex and devices wait under it, so no tick is lost.
-    QMutex m_clockMutex;
-    quint64 m_clockTicks = 0;
     std::atomic<bool> m_binaryMedia{false};
     std::atomic<quint64> m_clockCounter{0};
+    MediaClockWaiters m_clockWaiters{m_clockCounter};
 };

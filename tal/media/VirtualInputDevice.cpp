@@ -55,6 +55,7 @@ void VirtualInputDevice::threadBody()
     DeviceInfo &info = *m_deviceInfo;
     initializeAll();
     exportSchedulingStats();
+    m_bodyHadWork = false;
     read();
     if (!info.endOfCycle) {
         info.totalBytesRead.fetch_add(quint64(qMax<qint64>(info.bytesRead, 0)), std::memory_order_relaxed);
@@ -75,6 +76,18 @@ void VirtualInputDevice::threadBody()
     if (m_inputRing)
         m_inputRing->manageRing(true);
     resetMediaBuffers();
+    m_bodyHadWork = true;
+}
+
+quint64 VirtualInputDevice::nextWakeMsecs(quint64 now) const
+{
+    if (!isThreadBodyRunning())
+        return VirtualDevice::nextWakeMsecs(now);
+    if (m_bodyHadWork)
+        return now;
+    // On the clock's grid of packet times, so that the devices of all calls wake together.
+    const quint64 packetMs = qMax<quint64>(m_deviceInfo->m_deviceUsecsPerPkt / 1000, 1);
+    return (now / packetMs + 1) * packetMs;
 }
 
 void VirtualInputDevice::decode()

@@ -59,6 +59,9 @@ protected:
     void run() override;
     quint32 getCodecAdaptedMediaBufferSizeInBytes(unsigned short samples, QSharedPointer<MediaCodec> codec) override;
     void threadBody() override;
+    // While the body finds media it runs again at once; when it finds none it waits for the
+    // next packet time of the clock: its source has a packet due once per packet time.
+    quint64 nextWakeMsecs(quint64 now) const override;
     virtual void initializeAll();
     virtual void decode();
     // Defaults do nothing, so devices that still drive their own body compile unchanged.
@@ -88,6 +91,7 @@ protected:
     quint32 m_usecsToAppend = 0;
     bool m_adaptationOwnsBuffer = false;
     quint64 m_waitCounter = 0;
+    bool m_bodyHadWork = false; // the last body took media from its source
     MediaFlowParams m_flowParams;
     QMutex m_ringMutex;
 

@@ -151,7 +151,7 @@ void VirtualOutputDevice::run()
     resetRunningStats();
     m_lastSentFrameId = 0;
     m_deliveredInLastRead = false;
-    ullLastPlayTime = getRegistry()->getClockMsecs();
+    ullLastPlayTime = playGridMsecs();
     VirtualDevice::run();
     m_mediaBuffers.deleteAllBuffers();
 }
@@ -166,7 +166,7 @@ quint32 VirtualOutputDevice::getCodecAdaptedMediaBufferSizeInBytes(unsigned shor
 
 int VirtualOutputDevice::vdRealStartStream()
 {
-    ullLastPlayTime = getRegistry()->getClockMsecs();
+    ullLastPlayTime = playGridMsecs();
     return 0;
 }
 
@@ -217,6 +217,23 @@ void VirtualOutputDevice::waitDataReady()
         qDebug() << T::encoderZero;
         resetMediaBuffers();
     }
+}
+
+quint64 VirtualOutputDevice::playGridMsecs() const
+{
+    constexpr quint64 gridMs = 10;
+    const quint64 now = getRegistry()->getClockMsecs();
+    return now - now % gridMs;
+}
+
+quint64 VirtualOutputDevice::nextWakeMsecs(quint64 now) const
+{
+    const quint64 quantumMs = m_playQuantum / 1000;
+    if (!isThreadBodyRunning() || quantumMs == 0)
+        return VirtualDevice::nextWakeMsecs(now);
+    const quint64 due = ullLastPlayTime + quantumMs;
+    // Behind its schedule it catches up one play per tick, as isPlayTime allows.
+    return due > now ? due : now + 1;
 }
 
 bool VirtualOutputDevice::isPlayTime()

@@ -65,6 +65,11 @@ protected:
     void postTBodyStatsOperations() override;
     quint32 getCodecAdaptedMediaBufferSizeInBytes(unsigned short samples, QSharedPointer<MediaCodec> codec) override;
     void threadBody() override;
+    // The next play time while the stream runs: the device sleeps through the ticks between.
+    quint64 nextWakeMsecs(quint64 now) const override;
+    // The clock time a stream's play times count from: the current 10 ms of the clock, so that
+    // the devices of all calls play, and are woken, on shared ticks.
+    quint64 playGridMsecs() const;
     int vdRealStartStream() override;
     int vdRealStopStream() override
     {

@@ -491,6 +491,10 @@ int ReSipHandler::requestShutdown()
     for (nua_handle_t *nh : qAsConst(m_keepAliveHandles))
         nua_handle_destroy(nh);
     m_keepAliveHandles.clear();
+    // A silent peer would hold each transaction of the shutdown (the un-REGISTER,
+    // the answer to a ringing call, a BYE) for 64 x T1, half a minute: the
+    // program must end within a few seconds of being asked to.
+    nua_set_params(m_nua, NTATAG_SIP_T1X64(shutdownTransactionTimeoutMs), TAG_END());
     m_status = STATUS_SHUTDOWN_REQUESTED;
     m_shutdownClock.start();
     // The loop runs the stack; this only watches the shutdown's end.

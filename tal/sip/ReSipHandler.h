@@ -46,6 +46,9 @@ public:
         Inactive = 6
     };
 
+    // How long a transaction of the shutdown waits for a silent peer (64 x T1 for the rest).
+    static constexpr unsigned shutdownTransactionTimeoutMs = 1000;
+
     // Throws SipTransportException when a transport cannot be bound.
     ReSipHandler(MoIpLineManager *lines, EngineSettings *settings);
     ~ReSipHandler() override;

@@ -1,4 +1,5 @@
 #include "MainWindowLoop.h"
+#include "SignalHandler.h"
 #include "Tracewell.h"
 #include "UpdaterDlg.h"
 #include "ZPGui.h"
@@ -13,7 +14,10 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QtTest>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressDialog>
+
+#include <csignal>
 
 #include <memory>
 
@@ -156,6 +160,48 @@ private slots:
         QVERIFY(!UpdaterDlg::isPortableInstall(home.filePath(QStringLiteral("missing")), home.path()));
         // A sibling folder whose name starts like home's is not inside it.
         QVERIFY(!UpdaterDlg::isPortableInstall(program, home.path().chopped(1)));
+    }
+
+    // Without a settings file the window opens the first-run settings dialog
+    // before its event loop: a SIGTERM there ends the loop as well. Last, as
+    // the process stays terminating afterwards.
+    void sigtermInFirstRunDialogEndsTheLoop()
+    {
+        QTemporaryDir fresh;
+        ZSETTINGS::setSettingsDirPath(fresh.path());
+        QVERIFY(SignalHandler::install());
+        bool raised = false;
+        bool timedOut = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&raised] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                box->accept();
+            } else if (qobject_cast<ZSettingsDialog *>(modal) && !raised) {
+                raised = true;
+                ::raise(SIGTERM);
+            }
+        });
+        poll.start(50);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::quit();
+        });
+        guard.start(15000);
+        MainWindowLoop loop(nullptr);
+        int started = 0;
+        connect(&loop, &MainWindowLoop::windowStarted, this, [&started] {
+            ++started;
+        });
+        ZctiConfig config;
+        QCOMPARE(loop.run(config), 0);
+        QVERIFY(raised);
+        QVERIFY(!timedOut);
+        QCOMPARE(started, 0);
+        QVERIFY(SignalHandler::terminationRequested());
+        ZSETTINGS::setSettingsDirPath(m_dir.path());
     }
 };
 

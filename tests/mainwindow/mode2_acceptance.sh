@@ -36,114 +36,16 @@ mode2_cleanup() {
 trap mode2_cleanup EXIT
 E2E_LOGS="$ROOT/kamailio.out $ROOT/baresip.out"
 
-# A port of 28000-28999 free for both TCP and UDP now.
-free_port() {
-  python3 - <<'PY'
-import random, socket
-while True:
-    port = random.randint(28000, 28999)
-    try:
-        for kind in (socket.SOCK_STREAM, socket.SOCK_DGRAM):
-            with socket.socket(socket.AF_INET, kind) as s:
-                s.bind(("127.0.0.1", port))
-    except OSError:
-        continue
-    print(port)
-    break
-PY
-}
-tcp_open() { (exec 9<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-wait_until() { # seconds command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/sip_peers.sh"
 
 # The sound server; the program, parecord and paplay reach it through these.
-PULSE="$ROOT/pulse"
-mkdir -p "$PULSE/rt"
-chmod 700 "$PULSE/rt"
-cat >"$PULSE/pa.conf" <<EOF
-load-module module-native-protocol-unix socket=$PULSE/rt/native auth-anonymous=1
-load-module module-null-sink sink_name=spk channels=2 rate=8000
-load-module module-null-sink sink_name=micsink channels=1 rate=8000
-load-module module-remap-source master=micsink.monitor source_name=mic channels=1
-set-default-sink spk
-set-default-source mic
-EOF
-printf 'pcm.!default { type pulse }\nctl.!default { type pulse }\n' >"$PULSE/asound.conf"
-export PULSE_SERVER="unix:$PULSE/rt/native" ALSA_CONFIG_PATH="$PULSE/asound.conf" JACK_NO_START_SERVER=1
-HOME="$PULSE" XDG_RUNTIME_DIR="$PULSE/rt" pulseaudio -n -F "$PULSE/pa.conf" --daemonize=no --exit-idle-time=-1 \
-  --disable-shm=yes --log-level=error >"$ROOT/pulse.out" 2>&1 &
-PEERS+=($!)
-wait_until 30 pactl info >/dev/null 2>&1 || fail "the sound server did not answer"
+start_pulse "$ROOT/pulse"
 
 # The PBX: registrar of 201 (digest), 202 routed to baresip.
 BARESIP_PORT=$(free_port)
 CTRL_PORT=$(free_port)
-start_kamailio() {
-  KAMAILIO_PORT=$(free_port)
-  cat >"$ROOT/kamailio.cfg" <<EOF
-#!KAMAILIO
-debug=2
-log_stderror=yes
-children=2
-tcp_children=1
-auto_aliases=no
-mpath="/usr/lib/x86_64-linux-gnu/kamailio/modules/"
-listen=udp:127.0.0.1:$KAMAILIO_PORT
-listen=tcp:127.0.0.1:$KAMAILIO_PORT
-loadmodule "tm.so"
-loadmodule "sl.so"
-loadmodule "pv.so"
-loadmodule "xlog.so"
-loadmodule "textops.so"
-loadmodule "siputils.so"
-loadmodule "maxfwd.so"
-loadmodule "usrloc.so"
-loadmodule "registrar.so"
-loadmodule "auth.so"
-request_route {
-  xlog("L_ERR", "REQ \$rm from=\$fu ru=\$ru auth=\$au\n");
-  if (!mf_process_maxfwd_header("10")) { sl_send_reply("483", "Too Many Hops"); exit; }
-  if (has_totag()) { t_relay(); exit; }
-  if (is_method("CANCEL")) { if (t_check_trans()) t_relay(); exit; }
-  if (is_method("ACK")) { if (t_check_trans()) t_relay(); exit; }
-  if (is_method("OPTIONS") && \$rU == \$null) { sl_send_reply("200", "OK"); exit; }
-  if (is_method("REGISTER")) {
-    if (\$fU != "201") { sl_send_reply("403", "Unknown user"); exit; }
-    if (!pv_www_authenticate("\$td", "$SIP_PASSWORD", "0")) { www_challenge("\$td", "0"); exit; }
-    if (!save("location")) sl_reply_error();
-    exit;
-  }
-  if (\$rU == "202") { \$du = "sip:127.0.0.1:$BARESIP_PORT"; t_relay(); exit; }
-  if (!lookup("location")) { sl_send_reply("404", "Not Found"); exit; }
-  t_relay();
-  exit;
-}
-EOF
-  kamailio -f "$ROOT/kamailio.cfg" -DD -E -m 32 -M 8 -w "$ROOT" -Y "$ROOT" -P "$ROOT/kamailio.pid" \
-    >"$ROOT/kamailio.out" 2>&1 &
-  KAMAILIO_PID=$!
-  local deadline=$((SECONDS + 20))
-  until tcp_open "$KAMAILIO_PORT"; do
-    kill -0 "$KAMAILIO_PID" 2>/dev/null || return 1
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
-# A port taken between the probe and the bind: another try on another port.
-for _ in 1 2 3; do
-  start_kamailio && break
-  kill "$KAMAILIO_PID" 2>/dev/null || true
-  wait "$KAMAILIO_PID" 2>/dev/null || true
-  KAMAILIO_PID=""
-done
-[ -n "$KAMAILIO_PID" ] || fail "kamailio did not start"
-PEERS+=("$KAMAILIO_PID")
+start_kamailio "$ROOT" "$(registrar_route '$fU != "201"' "$SIP_PASSWORD" \
+  "  if (\$rU == \"202\") { \$du = \"sip:127.0.0.1:$BARESIP_PORT\"; t_relay(); exit; }")"
 
 # baresip sends a 440 Hz tone and dumps what it sends and receives; it answers at once.
 BSIP="$ROOT/baresip"

@@ -33,7 +33,11 @@ find_window() {
 }
 
 # Runs the calling script again under xvfb-run (screen size $1) when no display is set.
+# The programs it starts show on that display whatever platform the caller's
+# environment names (an offscreen test run, say); a command that wants another
+# names it itself.
 under_xvfb() {
+  export QT_QPA_PLATFORM=xcb
   [ -n "${ZCTI_UNDER_XVFB:-}" ] && return 0
   local size=$1; shift
   for tool in Xvfb xdotool ffmpeg; do

@@ -3,6 +3,7 @@
 // (slixmpp) is the peer extension. Messages both ways, the notice and the
 // unread marker, typing and seen states, the store, and the history rebuilt
 // after a restart of the window.
+#include "ChatPanelTexts.h"
 #include "Linkora.h"
 #include "ProsodyServer.h"
 #include "SimpleObfuscator.h"
@@ -11,10 +12,13 @@
 #include "ZPChatSqlite.h"
 #include "ZPGui.h"
 #include "ZPGuiChatTexts.h"
+#include "ZPGuiTexts.h"
+#include "ZSettings.h"
 #include "wdgChat.h"
 #include "wdgChatPanel.h"
 #include "wdgProfileImage.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
@@ -24,6 +28,7 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include <memory>
 
@@ -239,7 +244,16 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 3, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         QVERIFY(m_fx.tray.at(1).endsWith(QLatin1String(":\n") + QString(37, QLatin1Char('b')) + QLatin1String("...")));
         QVERIFY(m_fx.tray.at(2).endsWith(QLatin1String(":\n") + forty));
-        QCOMPARE(w->chatPanel->totalUnreadCount(), 3);
+        // Characters, not UTF-16 units: 40 emoji are shown whole, 41 are cut after the 37th, none halved.
+        const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString fortyEmoji = grin.repeated(40);
+        const QString fortyOneEmoji = grin.repeated(41);
+        bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyEmoji));
+        bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyOneEmoji));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 5, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
+        QVERIFY(m_fx.tray.at(3).endsWith(QLatin1String(":\n") + fortyEmoji));
+        QVERIFY(m_fx.tray.at(4).endsWith(QLatin1String(":\n") + grin.repeated(37) + QLatin1String("...")));
+        QCOMPARE(w->chatPanel->totalUnreadCount(), 5);
 
         // The blinking tab alternates the notice icon with its own.
         const int chatTab = w->tabContactsWidget->indexOf(w->chatTabWidget);
@@ -349,7 +363,158 @@ private slots:
         QVERIFY(w->m_chatHistorySince > QDateTime::currentDateTimeUtc().addSecs(-600));
     }
 
-    // A lost chat connection turns every presence off and the own picture offline.
+    // With an empty store the conversation is rebuilt from the server's
+    // archive: every page of the window, in the order the messages came.
+    void historyFromArchiveInOrder()
+    {
+        QStringList texts;
+        for (int i = 1; i <= 30; ++i)
+            texts << QStringLiteral("Archivio %1").arg(i, 2, 10, QLatin1Char('0'));
+        {
+            auto w = chatWindow();
+            QVERIFY(w);
+            ChatPeer bob;
+            QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+            for (const QString &text : texts)
+                bob.command(QStringLiteral("send %1 %2").arg(kAlice, text));
+            QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(texts.last()), 20000);
+        }
+        QVERIFY(m_fx.server->waitForDisconnection(10000));
+        const QString store = ZSETTINGS::getSettingsDirPath() + QLatin1String(ZPGuiTexts::chatDbFile);
+        QVERIFY(QFile::exists(store));
+        QVERIFY(QFile::remove(store));
+
+        auto w = chatWindow();
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(sessionTexts(bobChat(*w)).filter(QStringLiteral("Archivio ")).size() >= texts.size(),
+                                 20000);
+        QTest::qWait(500);
+        QStringList shown;
+        for (const QString &line : sessionTexts(bobChat(*w))) {
+            if (line.startsWith(QLatin1String("Archivio ")))
+                shown << line;
+        }
+        QCOMPARE(shown, texts);
+        QStringList stored = storedTexts(*w).filter(QStringLiteral("Archivio "));
+        QCOMPARE(stored, texts);
+    }
+
+    // A burst of 1,000 messages as the library delivers them (queued, one
+    // after the other) is shown and stored while the window keeps answering:
+    // the longest pause of a 5 ms heartbeat in the GUI thread stays short.
+    void burstKeepsTheWindowAnswering()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->openChatSession(QStringLiteral("202"), true);
+        // The history of the earlier cases comes first.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory(), 20000);
+        QTest::qWait(2000);
+        const int shownBefore = bobChat(*w)->messageCount();
+        constexpr int burst = 1000;
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(5);
+        connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = qMax(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        heartbeat.start();
+        for (int i = 0; i < burst; ++i) {
+            ChatMessage m;
+            m.id = QStringLiteral("burst-%1").arg(i);
+            m.exten = QStringLiteral("202");
+            m.chatId = kBob;
+            m.text = QStringLiteral("Raffica %1: una riga di testo come tante in una chat di lavoro").arg(i);
+            m.direction = ChatMessageDirection::Received;
+            m.type = ChatMessageType::Normal;
+            QMetaObject::invokeMethod(
+                w.get(),
+                [&w, m] {
+                    w->onChatMessage(m);
+                },
+                Qt::QueuedConnection);
+        }
+        // Each message is stored in the turn it is shown in: once all are shown, all are stored.
+        QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w)->messageCount() >= shownBefore + burst, 60000);
+        const qint64 done = clock.elapsed();
+        heartbeat.stop();
+        QCOMPARE(storedTexts(*w).filter(QStringLiteral("Raffica ")).size(), burst);
+        qInfo("burst of %d: longest GUI pause %lld ms, all shown and stored after %lld ms", burst, longest, done);
+        // All in one go, the window stood still for seconds; a loaded machine adds its own pauses.
+        QVERIFY2(longest <= 500, qPrintable(QString::number(longest)));
+    }
+
+    // With the chat server down a typed message is not thrown away: the send
+    // is refused, the text stays in the input, which says why; once the chat
+    // is back (the panel rebuilt) the text is still there and goes out.
+    void sendRefusedWhileChatDown()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        w->openChatSession(QStringLiteral("202"), true);
+        m_server.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->wdgPicture->isChatConnected(), 20000);
+
+        auto *input = bobChat(*w)->findChild<QLineEdit *>(QStringLiteral("txtChat"));
+        QVERIFY(input);
+        const QString why = ChatPanelTexts::translated(ChatPanelTexts::sendRefusedOffline);
+        QCOMPARE(input->placeholderText(), why);
+        input->setFocus();
+        const QString text = QStringLiteral("Richiamami appena puoi");
+        const bool x11 = xdotoolTyping();
+        if (x11) {
+            QVERIFY(
+                TestTools::run(QStringLiteral("xdotool"),
+                               {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(w->winId())})
+                    .ok());
+            QTRY_VERIFY_WITH_TIMEOUT(input->hasFocus(), 5000);
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
+                        .ok());
+            QTRY_COMPARE_WITH_TIMEOUT(input->text(), text, 10000);
+            QVERIFY(TestTools::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}).ok());
+        } else {
+            QTest::keyClicks(input, text);
+            QTest::keyClick(input, Qt::Key_Return);
+        }
+        QTest::qWait(300);
+        QCOMPARE(input->text(), text);
+        QVERIFY(!bobChat(*w)->findChild<QPushButton *>(QStringLiteral("btSendMsg"))->isEnabled());
+        QCOMPARE(bobChat(*w)->findChild<QLabel *>(QStringLiteral("lblEvent"))->text(),
+                 ChatPanelTexts::translated(ChatPanelTexts::chatOffline));
+        QCOMPARE(input->toolTip(), why);
+        QVERIFY(!sessionTexts(bobChat(*w)).join(QLatin1Char('\n')).contains(text));
+        QVERIFY(!storedTexts(*w).contains(text));
+        shoot(*w, QStringLiteral("82-01-window-chat-server-down"));
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        ChatPeer bob;
+        QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->wdgPicture->isChatConnected(), 40000);
+        w->openChatSession(QStringLiteral("202"), true);
+        input = bobChat(*w)->findChild<QLineEdit *>(QStringLiteral("txtChat"));
+        QCOMPARE(input->text(), text);
+        QVERIFY(bobChat(*w)->findChild<QLabel *>(QStringLiteral("lblEvent"))->text().isEmpty());
+        QTest::qWait(300);
+        shoot(*w, QStringLiteral("82-02-window-chat-back"));
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_Return);
+        QVERIFY2(bob.waitLine(QStringLiteral("BODY %1 %2").arg(kAlice, text)), qPrintable(bob.output()));
+        QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(text), 20000);
+    }
+
+    // A lost chat connection turns every presence off and the own picture offline;
+    // refused credentials, which are not tried again, are told.
     void disconnectionClearsPresences()
     {
         auto w = chatWindow();
@@ -363,6 +528,10 @@ private slots:
             QCOMPARE(d.presence, int(LINKORA::PRESENCE_NONE));
             QVERIFY(d.presenceText.isEmpty());
         }
+        const QString refused = ZPGui::tr(ZPGuiChatTexts::chatCredentialsRefused);
+        QVERIFY(!m_fx.tray.join(QLatin1Char('\n')).contains(refused));
+        w->onChatDisconnected(QStringLiteral("AuthenticationError 2"));
+        QCOMPARE(m_fx.tray.filter(refused).size(), 1);
     }
 };
 

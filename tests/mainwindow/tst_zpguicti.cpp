@@ -1,5 +1,6 @@
 #include "FakeCtiServer.h"
 #include "Linkora.h"
+#include "OutsideText.h"
 #include "Tracewell.h"
 #include "ZPGui.h"
 #include "ZPGuiPrompt.h"
@@ -386,6 +387,28 @@ private slots:
         QVERIFY(w->m_connectAction->isEnabled() && !w->m_disconnectAction->isEnabled());
         QVERIFY(!w->m_periodicDataTimer->isActive() && !w->m_identitiesTimer->isActive());
         QCOMPARE(w->lblStatusText->text(), QStringLiteral("Utente: NON CONNESSO"));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // Offscreen there is no system tray: the notice of a refused connection
+    // shows in the window as well, reason and all.
+    void refusedConnectionShownWithoutTray()
+    {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        m_server->stop();
+        auto w = startWindow(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_trayMessages.filter(QStringLiteral("Impossibile connettersi")).isEmpty(), 15000);
+        const QString tray = m_trayMessages.filter(QStringLiteral("Impossibile connettersi")).first();
+        const QString reason = tray.section(QLatin1Char('|'), 1, 1).section(QStringLiteral("Motivo: "), 1);
+        QVERIFY2(!reason.isEmpty(), qPrintable(tray));
+        auto *notice = w->findChild<OutsideTextLabel *>(QStringLiteral("lblNotice"));
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().contains(QStringLiteral("Motivo: ") + reason), qPrintable(notice->text()));
+        // Wrapped into its lines, not cut.
+        QCOMPARE(notice->shownText().simplified(), notice->text().simplified());
+        QVERIFY(notice->mapTo(w.get(), QPoint(0, notice->height())).y()
+                <= w->lblStatusText->mapTo(w.get(), QPoint()).y());
         QVERIFY(w->quitApplication(false, false));
     }
 

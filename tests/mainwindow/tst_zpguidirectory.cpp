@@ -11,9 +11,12 @@
 #include "ExtenFilterProxyModel.h"
 #include "FakeCtiServer.h"
 #include "Linkora.h"
+#include "Tracewell.h"
 #include "WindowFixture.h"
 #include "ZPGui.h"
+#include "ZSettings.h"
 #include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
 #include "extenItemDelegate.h"
 #include "wdgCdrFilter.h"
 #include "wdgProfileImage.h"
@@ -479,6 +482,36 @@ private slots:
         QVERIFY(w->quitApplication(false, false));
     }
 
+    // One phonebook reply builds the contacts model once: the extension list
+    // that follows re-publishes the same books and builds nothing.
+    void onePhonebookReplyOneBuild()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        const auto builds = [] {
+            logger->flush();
+            QFile log(ZSETTINGS::getSettingsDirPath() + QStringLiteral("/zphone.log"));
+            return log.open(QIODevice::ReadOnly) ? log.readAll().count("Received a new PhoneBookList w/") : -1;
+        };
+        const QString reply = QStringLiteral("<PhoneBookList><PhoneBook><PhoneBookFolder>Public</PhoneBookFolder>")
+            + user(QStringLiteral("<First>Carla</First><Last>Neri</Last><ContactUuid>c1</ContactUuid>")
+                   + contact("phone", "02 1234"))
+            + QStringLiteral("</PhoneBook></PhoneBookList>");
+        waitForContacts(*w);
+        const int before = builds();
+        QVERIFY(m_fx.play(*w, {reply}));
+        waitForContacts(*w);
+        QVERIFY(pushExtensions(*w));
+        waitForContacts(*w);
+        QCOMPARE(builds() - before, 1);
+        QCOMPARE(w->m_contactsModel->rowCount(), 1);
+        // A new reply, even with the same contacts, is built again.
+        QVERIFY(m_fx.play(*w, {reply}));
+        waitForContacts(*w);
+        QCOMPARE(builds() - before, 2);
+        QVERIFY(w->quitApplication(false, false));
+    }
+
     // A long extension list is applied from the event loop in slices; what
     // reads the records meanwhile (statuses, call history) waits for it, and a
     // newer list replaces one still being applied.
@@ -746,6 +779,13 @@ private slots:
         QCOMPARE(m->item(2, 0)->toolTip(), QString());
         QVERIFY(m->item(2, 0)->data(Qt::DecorationRole).value<QIcon>().isNull());
         QCOMPARE(w->cdrStckWidget->currentWidget(), w->pageCdr);
+        // Without widths of the user's the date and time show whole, with
+        // the margins the style draws an item's text within.
+        const QFontMetrics metrics(w->tvCdr->font());
+        const int margins = 2 * (w->tvCdr->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w->tvCdr) + 1);
+        QVERIFY(w->tvCdr->header()->sectionSize(3) >= metrics.horizontalAdvance(today) + margins);
+        QVERIFY(w->tvCdr->header()->sectionSize(2)
+                >= metrics.horizontalAdvance(QStringLiteral("+39 0612345678")) + margins);
 
         // Search and the empty page.
         w->txtCdrSearch->setText(QStringLiteral("nobody"));

@@ -1,6 +1,7 @@
 // The line registry of a logged-in window: pages of the line stack, the line
 // buttons' properties, display names, closing rules and bookings.
 #include "FakeCtiServer.h"
+#include "OutsideText.h"
 #include "WindowFixture.h"
 #include "ZPGui.h"
 #include "wdgActiveLine.h"
@@ -9,6 +10,7 @@
 #include "wdgIncomingCallLine.h"
 #include "wdgOnHoldLine.h"
 
+#include <QtGui/QTextLayout>
 #include <QtTest/QtTest>
 
 class TestZPGuiLines : public WindowTestCase
@@ -63,7 +65,107 @@ private:
         return out.join(QLatin1Char(' '));
     }
 
+    // Whether the text is laid out left to right in the order it is stored.
+    static bool inStoredOrder(const QString &text, const QFont &font)
+    {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        for (int i = 1; i < text.size(); ++i) {
+            if (line.cursorToX(i) < line.cursorToX(i - 1))
+                return false;
+        }
+        return true;
+    }
+    // The label's whole text is its tooltip and accessible name, laid out in
+    // its stored order; what it paints is the whole text or an elided part.
+    static void checkOutsideLabel(QWidget *page, const char *name, const QString &whole, bool elided)
+    {
+        auto *label = page->findChild<OutsideTextLabel *>(QLatin1String(name));
+        QVERIFY(label);
+        QCOMPARE(label->text(), whole);
+        QCOMPARE(label->toolTip(), whole);
+        QCOMPARE(label->accessibleName(), whole);
+        const QString shown = label->shownText();
+        QVERIFY2(inStoredOrder(shown, label->font()), qPrintable(shown));
+        if (elided) {
+            QVERIFY2(shown.size() < whole.size() && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY(whole.startsWith(shown.chopped(1)));
+        } else {
+            QCOMPARE(shown, whole);
+        }
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+    }
+
 private slots:
+    // Names from the PBX never size the window: a long one is elided in the
+    // line and the balloon, and direction controls in one are dropped.
+    void outsideNamesKeepTheWindowSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("elided");
+        const QString company = QStringLiteral("Studio Legale Associato Bianchi, Rossi, Verdi & Partners S.r.l.");
+        const QString longName = QString(company + QLatin1Char(' ')).repeated(3).left(150);
+        QTest::newRow("150 characters") << longName << longName << true;
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("Anna \u202Egnp.exe\u202C 0612") << QStringLiteral("Anna gnp.exe 0612") << false;
+        QTest::newRow("isolates") << QStringLiteral("\u2067Bob\u2069 \u2066Ufficio\u2069")
+                                  << QStringLiteral("Bob Ufficio") << false;
+    }
+
+    void outsideNamesKeepTheWindowSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(bool, elided);
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QTest::qWait(50);
+        const int width = w->width();
+        const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
+            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", name.toHtmlEscaped())
+            + el("CalledNum", QStringLiteral("201"));
+        const auto call = [&](const char *event) {
+            return ctiEvent(QLatin1String(event), QStringLiteral("u1"), QStringLiteral("SIP/201-0000001a"), ring);
+        };
+
+        QVERIFY(m_fx.play(*w, {call("IncomingCall")}));
+        QTRY_VERIFY(w->incomingLinesMap.value(26));
+        QTest::qWait(50);
+        QCOMPARE(w->width(), width);
+        QVERIFY(w->minimumSizeHint().width() <= width);
+        checkOutsideLabel(w->incomingLinesMap.value(26), "lblSpeaker", shown, elided);
+        wdgBalloonMessage *balloon =
+            w->balloonsMap.value(Balloon::KeyPair(Balloon::IncomingCallBalloon, QStringLiteral("26")));
+        QVERIFY(balloon);
+        QVERIFY(balloon->message().contains(shown));
+        auto *message = balloon->findChild<OutsideTextLabel *>(QStringLiteral("lblMsg"));
+        const QStringList lines = message->shownText().split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            QVERIFY2(message->fontMetrics().horizontalAdvance(line) <= message->contentsRect().width(),
+                     qPrintable(line));
+            QVERIFY(inStoredOrder(line, message->font()));
+        }
+        // Cut in the middle: the number stays.
+        QVERIFY2(message->shownText().contains(QStringLiteral("0612345)")), qPrintable(message->shownText()));
+        if (elided)
+            QVERIFY(message->shownText().contains(QChar(0x2026)));
+
+        QVERIFY(m_fx.play(*w, {call("AnsweredCall")}));
+        QTRY_VERIFY(w->activeLinesMap.value(26));
+        QTest::qWait(50);
+        QCOMPARE(w->width(), width);
+        checkOutsideLabel(w->activeLinesMap.value(26), "lblSpeaker", shown, elided);
+
+        QVERIFY(m_fx.play(*w, {call("FinishedCall")}));
+        QTRY_VERIFY(!w->activeLinesMap.value(26));
+        QTest::qWait(50);
+        QCOMPARE(w->width(), width);
+        w->quitApplication(false, false);
+    }
+
     void lineButtons_data()
     {
         QTest::addColumn<QStringList>("kinds");

@@ -7,11 +7,13 @@
 #include "Linkora.h"
 #include "PhoneApi.h"
 #include "TestPulseServer.h"
+#include "Tracewell.h"
 #include "WindowFixture.h"
 #include "ZPEngine.h"
 #include "ZPGui.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
 #include "wdgActiveLine.h"
 #include "wdgIncomingCallLine.h"
 
@@ -504,6 +506,22 @@ private slots:
                       phoneFirst ? QStringList{answeredDesk, answeredCti} : QStringList{answeredCti, answeredDesk}));
         QTest::qWait(100);
         QCOMPARE(state(*w), QStringLiteral("rec:0 ring: act:0(1) bal: pend:0/0/0 | ris:u1"));
+
+        // The far end changes (a transfer on its side): the line, its record
+        // and the desk-phone driver's table take the new party.
+        QVERIFY(
+            m_fx.play(*w,
+                      {callOn201("ColpUpdate",
+                                 "u1",
+                                 "SIP/201-0000001a",
+                                 el("Remote", QStringLiteral("0699999")) + el("RemoteName", QStringLiteral("Bea")))}));
+        QTest::qWait(100);
+        QCOMPARE(w->activeLinesMap.value(0)->getRemoteNum(), QStringLiteral("0699999"));
+        QCOMPARE(w->callDetailsMap.value(0)->remoteName, QStringLiteral("Bea"));
+        logger->flush();
+        QFile log(ZSETTINGS::getSettingsDirPath() + QStringLiteral("/zphone.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("bool PhoneApi::updateLineRemote(qint64, QString, QString) Found lineId: 0 =>"));
 
         QVERIFY(m_fx.play(*w,
                           {phoneEvent(QStringLiteral("endedCall"),

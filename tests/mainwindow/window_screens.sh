@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real main window under Xvfb in its slim and extended views, with the tray
 # menu open, with the chat badge on its icon, with three notification
-# balloons stacked at the bottom right, with the account-choice notice over it,
-# in mode 1 with a bound desk phone and its lines, with unread chat
+# balloons (long caller names, a long version) stacked at the bottom right, with the account-choice notice over it,
+# in mode 1 with a bound desk phone and its lines (also two calls of a caller
+# with a 150-character name, which must not widen the window), with unread chat
 # conversations (the chat tab, and its marker behind another tab), with
 # a voicemail box of three messages, with a stack of six lines (before and
 # after End hangs up the shown one), and with the redirect prompt that
-# xdotool types a number into; xdotool finds each window and
+# xdotool types a number into, and with the settings dialog in each language;
+# xdotool finds each window and
 # ffmpeg takes the screen's picture into SCREENS_DIR.
 #
 #   window_screens.sh BUILD_DIR SCREENS_DIR
@@ -32,7 +34,8 @@ shoot_screen() {
 }
 
 OUT=$(mktemp)
-for state in slim extended traymenu badge balloons accountchoice deskphone chat chatunread voicemail linestack redirect; do
+for state in slim extended traymenu badge balloons accountchoice deskphone chat chatunread voicemail linestack longname redirect \
+  settings-it settings-en settings-es; do
   title="window-$state"
   LC_ALL=C QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
     "$BUILD/tests/mainwindow/windowshots" "$state" "$title" >"$OUT" 2>&1 &
@@ -57,6 +60,19 @@ for state in slim extended traymenu badge balloons accountchoice deskphone chat 
       xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
       xdotool key End
       ;;
+    longname)
+      # A 150-character caller name leaves the window as wide as it was.
+      width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+      for _ in $(seq 1 150); do grep -q "^long name shown" "$OUT" && break; sleep 0.1; done
+      grep -q "^long name shown" "$OUT" || fail "the long-named calls were not opened"
+      after=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+      [ "$after" = "$width" ] || fail "a long caller name made the window $after px wide (was $width)"
+      ;;
+    settings-*)
+      dialog=$(find_window 30 "^$title settings\$") || fail "no settings dialog"
+      sleep 1
+      shoot "$dialog" "20-window-$state"
+      ;;
     redirect)
       prompt=$(find_window 30 "^Inserire il numero di redirezione\$") || fail "no redirect prompt"
       xdotool windowactivate --sync "$prompt" 2>/dev/null || xdotool windowfocus --sync "$prompt"
@@ -69,11 +85,12 @@ for state in slim extended traymenu badge balloons accountchoice deskphone chat 
       ;;
   esac
   sleep 1.5
-  if [ "$state" = redirect ]; then
+  if [ "$state" = redirect ] || [ "${state#settings-}" != "$state" ]; then
     :
   elif [ "$state" = linestack ]; then
     shoot "$window" "20-window-linestack-after-end"
-  elif [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ] || [ "$state" = chat ] \
+  elif [ "$state" = slim ] || [ "$state" = extended ] || [ "$state" = deskphone ] || [ "$state" = longname ] \
+    || [ "$state" = chat ] \
     || [ "$state" = chatunread ] || [ "$state" = voicemail ]; then
     shoot "$window" "20-window-$state"
   else

@@ -1,10 +1,11 @@
 // Starts the real main window in one state for the screenshots a person looks
 // at: windowshots slim|extended|traymenu|badge|balloons|accountchoice|deskphone|chat|chatunread|voicemail|
-// linestack|redirect TITLE.
+// linestack|longname|redirect|settings-it|settings-en|settings-es TITLE.
 // No CTI server answers, so the window shows its disconnected look.
 #include "DlgRedirect.h"
 #include "ZPGui.h"
 #include "ZSettings.h"
+#include "ZSettingsDialog.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
@@ -32,15 +33,21 @@ int main(int argc, char **argv)
     ZSETTINGS::setSettingsDirPath(dir.path());
     {
         QSettings ini(ZSETTINGS::getSettingsConfigFile(), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("CTI/Language"), 0);
+        // The settings states show the dialog in their language.
+        const QStringList languages{QStringLiteral("settings-it"),
+                                    QStringLiteral("settings-en"),
+                                    QStringLiteral("settings-es")};
+        ini.setValue(QStringLiteral("CTI/Language"), qMax(0, languages.indexOf(state)));
         ini.setValue(QStringLiteral("GUI/slimMode"), state == QLatin1String("slim") ? 1 : 0);
-        if (state == QLatin1String("deskphone") || state == QLatin1String("linestack"))
+        if (state == QLatin1String("deskphone") || state == QLatin1String("linestack")
+            || state == QLatin1String("longname"))
             ini.setValue(QStringLiteral("CTI/account"), QStringLiteral("201"));
     }
     ZctiConfig config;
     config.ctiAddress = QStringLiteral("127.0.0.1:1");
     config.user = QStringLiteral("201@tenant.example");
-    const bool deskPhone = state == QLatin1String("deskphone") || state == QLatin1String("linestack");
+    const bool deskPhone = state == QLatin1String("deskphone") || state == QLatin1String("linestack")
+        || state == QLatin1String("longname");
     config.requestedMode = deskPhone ? 1 : 2;
     ZPGui window(config);
     window.start();
@@ -57,7 +64,13 @@ int main(int argc, char **argv)
     window.move(20, 20);
 
     QLabel badge;
-    if (state == QLatin1String("badge")) {
+    if (state.startsWith(QLatin1String("settings-"))) {
+        QTimer::singleShot(500, &window, [&window, title] {
+            auto *settings = window.findChild<ZSettingsDialog *>();
+            settings->setWindowTitle(title + QStringLiteral(" settings"));
+            settings->show();
+        });
+    } else if (state == QLatin1String("badge")) {
         // An unread chat message puts the badge on the window and tray icon;
         // the label shows that icon large beside the window.
         window.updateUnreadChatMessageCount(1);
@@ -78,17 +91,23 @@ int main(int argc, char **argv)
     } else if (state == QLatin1String("balloons")) {
         // A ringing queue call, a call offer and an update notice, stacked.
         QTimer::singleShot(300, &window, [&window] {
+            // Names as long as real company names, and a long version.
             Balloon::IncomingCallBaloonInfo call;
             call.lineId = 26;
             call.callerNumber = QStringLiteral("0612345678");
-            call.callerName = QStringLiteral("Anna Bianchi");
+            call.callerName = QStringLiteral("Studio Legale Associato Bianchi, Rossi, Verdi & Partners S.r.l.");
             call.infoLabel = QStringLiteral("Coda:");
             call.infoText = QStringLiteral("Vendite");
-            window.openBalloon(QStringLiteral("Chiamata in arrivo da:\nAnna Bianchi (0612345678)"), call);
+            window.openBalloon(QStringLiteral("Chiamata in arrivo da:\n%1 (0612345678)").arg(call.callerName), call);
+            Balloon::IncomingCallBaloonInfo second;
+            second.lineId = 27;
+            second.callerNumber = QStringLiteral("0298765432");
+            second.callerName = QStringLiteral("Studio Dentistico Ferri");
+            window.openBalloon(QStringLiteral("Chiamata in arrivo da:\nStudio Dentistico Ferri (0298765432)"), second);
             Balloon::OutgoingCallBaloonInfo offer(Balloon::InternalCallBalloon);
             offer.number = QStringLiteral("305");
             window.openBalloon(QStringLiteral("Chiamare l'interno 305?"), offer);
-            window.onUpdatesAvailable(QStringLiteral("4.6.0"));
+            window.onUpdatesAvailable(QStringLiteral("4.5.24-r331ba3e"));
         });
     } else if (state == QLatin1String("accountchoice")) {
         // The selected account is not among the identities the PBX sent: the
@@ -124,6 +143,19 @@ int main(int argc, char **argv)
                 phone.model = QStringLiteral("D785");
                 window.onIdentitiesReceived({phone});
                 window.onPApiAuthorized(true);
+                if (state == QLatin1String("longname")) {
+                    // A caller named by 150 characters, answered and ringing.
+                    const QString company =
+                        QStringLiteral("Studio Legale Associato Bianchi, Rossi, Verdi & Partners S.r.l. ");
+                    const QString name = company.repeated(3).left(150);
+                    window.onPApiCallEstablished(QStringLiteral("0455123456"), name, 0);
+                    window.onPApiIcomingCall(QStringLiteral("0612345678"), name, 1);
+                    QTimer::singleShot(1000, &window, [] {
+                        std::printf("long name shown\n");
+                        std::fflush(stdout);
+                    });
+                    return;
+                }
                 window.onPApiCallEstablished(QStringLiteral("0455123456"), QStringLiteral("Bruno Verdi"), 0);
                 window.onPApiIcomingCall(QStringLiteral("0612345678"), QStringLiteral("Anna Bianchi"), 1);
                 if (state != QLatin1String("linestack"))

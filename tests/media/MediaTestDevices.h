@@ -80,9 +80,7 @@ public:
         : registry(logConfigIn(dir.path()))
     {
         TimeTickerConfig config(registry.getClockCounter());
-        config.tickCondition = registry.getClockCondition();
-        config.tickMutex = registry.getClockMutex();
-        config.tickCount = registry.getClockTickCount();
+        config.waiters = registry.getClockWaiters();
         clock = std::make_unique<TimeTicker>(config);
     }
     ~MediaFixture()

@@ -149,9 +149,7 @@ void TestCallLineBaresip::init()
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
     m_env = std::make_unique<LineTestEnv>();
     TimeTickerConfig config(m_env->registry.getClockCounter());
-    config.tickCondition = m_env->registry.getClockCondition();
-    config.tickMutex = m_env->registry.getClockMutex();
-    config.tickCount = m_env->registry.getClockTickCount();
+    config.waiters = m_env->registry.getClockWaiters();
     m_clock = std::make_unique<TimeTicker>(config);
     m_clock->changePeriod(1);
     m_clock->start(QThread::TimeCriticalPriority);

@@ -2,6 +2,9 @@
 
 #include <QtTest/QtTest>
 
+#include <atomic>
+#include <thread>
+
 class TestMediaClock : public QObject
 {
     Q_OBJECT
@@ -14,6 +17,7 @@ private Q_SLOTS:
     void switchesBetweenIdleAndWorkingPeriods();
     void stopRightAfterStartEndsTheThread();
     void wakesWaitingDevices();
+    void sleepsThroughTicksNobodyIsDueAt();
 };
 
 void TestMediaClock::elapsedArithmetic_data()
@@ -130,6 +134,65 @@ void TestMediaClock::wakesWaitingDevices()
     QCOMPARE(device.stopStream(), 0);
     QVERIFY(device.wait(5000));
     QVERIFY(!device.hasStreamOpen());
+}
+
+namespace
+{
+// Context switches of this process's threads named `name`, as the kernel counts them.
+quint64 switchesOfThreads(const QString &name)
+{
+    quint64 total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || QString::fromLatin1(comm.readAll()).trimmed() != name)
+            continue;
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toULongLong();
+        }
+    }
+    return total;
+}
+} // namespace
+
+// At the 1 ms working period a device due every 20 ms is woken about once per 20 ms, and the clock
+// wakes for it and to renew the counter, not on each of the thousand ticks a second it counts.
+void TestMediaClock::sleepsThroughTicksNobodyIsDueAt()
+{
+    MediaFixture fx;
+    fx.startClock(fx.clock->getWorkingPeriod());
+    QTRY_VERIFY(switchesOfThreads(QStringLiteral("TimeTicker")) > 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wakes{0};
+    std::thread device([&] {
+        while (!stop.load()) {
+            fx.registry.waitForClockMsecs(fx.registry.getClockMsecs() + 20);
+            wakes.fetch_add(1);
+        }
+    });
+    const quint64 cycles = fx.clock->getCycles();
+    const quint64 clockSwitches = switchesOfThreads(QStringLiteral("TimeTicker"));
+    QElapsedTimer t;
+    t.start();
+    QThread::msleep(600);
+    const qint64 elapsed = t.elapsed();
+    const quint64 clockWakes = switchesOfThreads(QStringLiteral("TimeTicker")) - clockSwitches;
+    const quint64 ticks = fx.clock->getCycles() - cycles;
+    stop.store(true);
+    device.join();
+    qInfo("in %lld ms: %llu ticks, clock woke %llu times, device %d times",
+          elapsed,
+          (unsigned long long)ticks,
+          (unsigned long long)clockWakes,
+          wakes.load());
+    QVERIFY(ticks >= quint64(elapsed) / 2);
+    QVERIFY(wakes.load() >= elapsed / 20 / 3);
+    QVERIFY(wakes.load() <= elapsed / 20 * 2 + 5);
+    QVERIFY(clockWakes <= quint64(elapsed) / 4);
 }
 
 QTEST_GUILESS_MAIN(TestMediaClock)

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void fileRingNeverSkips();
     void networkRingSkipsDownToCurrentMinimum();
     void networkRingReleasesAnUnderrunInOneTick();
+    void networkRingStaysBelowItsMaximum_data();
+    void networkRingStaysBelowItsMaximum();
     void networkRingFollowsTheMonitor();
     void displacedAppends();
     void networkMinimumRefusedAboveUsage();
@@ -418,6 +420,49 @@ void TestRawMediaRing::networkRingReleasesAnUnderrunInOneTick()
     ring.manageRing(true);
     QVERIFY(!ring.bufferUnderrunOccurred());
     QVERIFY(ring.getSamples(reinterpret_cast<char *>(out.data()), 160, &r, QStringLiteral("spk")));
+}
+
+void TestRawMediaRing::networkRingStaysBelowItsMaximum_data()
+{
+    // Per 20 ms cycle, packets that arrive and packets the reader takes, as repeating patterns.
+    QTest::addColumn<QVector<int>>("arrivals");
+    QTest::addColumn<QVector<int>>("reads");
+    QTest::addColumn<bool>("dropsAudio");
+    QTest::newRow("nobody reads") << QVector<int>{1} << QVector<int>{0} << true;
+    QTest::newRow("reads too slowly") << QVector<int>{1} << QVector<int>{1, 0, 1} << true;
+    QTest::newRow("reads in step") << QVector<int>{1} << QVector<int>{1} << false;
+    QTest::newRow("packets in pairs") << QVector<int>{2, 0} << QVector<int>{1} << false;
+    QTest::newRow("reads 100 ms blocks") << QVector<int>{1} << QVector<int>{0, 0, 0, 0, 5} << false;
+}
+
+// The line's set-up: skipping off (excess goes in silence), 100-120 ms, and a steady tone that
+// brings no silence. What stays above the maximum goes within a 200 ms window; jitter costs nothing.
+void TestRawMediaRing::networkRingStaysBelowItsMaximum()
+{
+    QFETCH(QVector<int>, arrivals);
+    QFETCH(QVector<int>, reads);
+    QFETCH(bool, dropsAudio);
+    TALNetworkEngine engine;
+    RawMediaNetworkAudioDevRingBuffer ring(QStringLiteral("nrt"), 8000, 2, 1, 2000, &engine, nullptr);
+    ring.setMinBufferUsecs(100000);
+    ring.setMaxBufferUsecs(120000);
+    ring.disableSkipping(true);
+    const auto packet = ramp(160); // 20 ms
+    std::vector<qint16> out(160 * 5);
+    quint64 r = 0;
+    quint64 highest = 0;
+    for (int i = 0; i < 500; ++i) {
+        for (int k = 0; k < arrivals[i % arrivals.size()]; ++k) {
+            ring.appendSamples(bytes(packet), 160);
+            ring.manageRing(true);
+        }
+        if (i > 50)
+            highest = std::max(highest, ring.getAvailableUsecs());
+        if (const int n = reads[i % reads.size()])
+            ring.getSamples(reinterpret_cast<char *>(out.data()), quint64(160 * n), &r, QStringLiteral("spk"));
+    }
+    QVERIFY2(highest <= 120000 + 200000 + 20000, qPrintable(QStringLiteral("ring held %1 us").arg(highest)));
+    QCOMPARE(ring.getCurrentSkippedSamples() > 0, dropsAudio);
 }
 
 void TestRawMediaRing::networkRingFollowsTheMonitor()

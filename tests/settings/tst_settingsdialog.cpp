@@ -8,6 +8,7 @@
 #include "ZSettingsDialogTexts.h"
 #include "ZctiAction.h"
 
+#include <QtCore/QTranslator>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
 
@@ -135,7 +137,7 @@ private slots:
     {
         load();
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Impostazioni"));
-        QCOMPARE(dlg->minimumWidth(), 450);
+        QVERIFY(dlg->minimumWidth() >= 450);
         QVERIFY(!dlg->windowIcon().isNull());
         QVERIFY(!(dlg->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
         QCOMPARE(w<QLabel>("lblVersion")->text(), QStringLiteral("ZeltronaCTI vers. 4.5.23-r331ba3e"));
@@ -555,6 +557,44 @@ private slots:
         }
         dlg->updateAppMode(ZSETTINGS::AppMode(7));
         QCOMPARE(tabTexts(), tabs);
+    }
+
+    // Every tab title shows whole, without scroll arrows, in each language
+    // and text size.
+    void tabBarFitsInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<int>("increment");
+        for (int increment : {0, 1}) {
+            const QByteArray size = increment ? " enlarged" : " normal";
+            QTest::newRow("it" + size) << QString() << increment;
+            QTest::newRow("en" + size) << QStringLiteral(":/languages/english.qm") << increment;
+            QTest::newRow("es" + size) << QStringLiteral(":/languages/spanish.qm") << increment;
+        }
+    }
+
+    void tabBarFitsInEveryLanguage()
+    {
+        QFETCH(QString, translation);
+        QFETCH(int, increment);
+        QTranslator translator;
+        if (!translation.isEmpty()) {
+            QVERIFY(translator.load(translation));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const int before = ZSETTINGS::getFontSizeIncrement();
+        ZSETTINGS::setFontSizeIncrement(increment);
+        load();
+        dlg->retranslateUi();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QTabBar *bar = w<QTabWidget>("tabWidget")->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(bar->tabText(i)));
+        QVERIFY(bar->sizeHint().width() <= bar->width());
+        dlg->hide();
+        ZSETTINGS::setFontSizeIncrement(before);
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void chooseAccountOpensTheAccountTab()

@@ -92,12 +92,14 @@ bool BaresipPeer::startOnce(const QString &user, bool autoAnswer, const QString 
                                "%6"
                                "ctrl_tcp_listen 127.0.0.1:%3\n"
                                "audio_source aufile,%4\n"
-                               "audio_player aufile,%5\n")
+                               "audio_player %5\n")
                                .arg(m_sipPort)
                                .arg(soundDump)
                                .arg(m_ctrlPort)
                                .arg(tone,
-                                    m_dir.filePath(QStringLiteral("played.wav")),
+                                    m_options.audioPlayer.isEmpty()
+                                        ? QStringLiteral("aufile,") + m_dir.filePath(QStringLiteral("played.wav"))
+                                        : m_options.audioPlayer,
                                     contact.isEmpty() ? QString() : QStringLiteral("module_app contact.so\n"));
     const QString fullConfig =
         m_options.extraConfig.isEmpty() ? config : config + m_options.extraConfig + QLatin1Char('\n');

@@ -17,6 +17,8 @@ public:
         int toneSeconds = 30;
         bool dumpAudio = true;
         QString extraConfig;
+        // The audio player ("driver,device"); empty: a WAV file in its folder.
+        QString audioPlayer;
     };
     void setOptions(const Options &options)
     {

@@ -19,15 +19,24 @@ struct Pki {
     TestCertificates certificates;
     bool ok = false;
     QString error;
+    QString caCertificate;
+    QString caKey;
 };
+
+Pki &pkiData()
+{
+    static Pki p;
+    return p;
+}
 
 Pki &pki()
 {
-    static Pki p;
+    Pki &p = pkiData();
     static bool made = false;
     if (!made) {
         made = true;
-        p.ok = p.certificates.generate();
+        p.ok =
+            p.caCertificate.isEmpty() ? p.certificates.generate() : p.certificates.generate(p.caCertificate, p.caKey);
         p.error = p.certificates.errorString();
         if (p.ok) {
             QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -78,6 +87,12 @@ QByteArray TestUpdateServer::fileInfoReply(const QList<QPair<QString, QString>> 
     for (const auto &element : elements)
         inner += '<' + element.first.toUtf8() + '>' + element.second.toUtf8() + "</" + element.first.toUtf8() + '>';
     return "<MVUPFW><API>1.1</API><Response><FileInfoRoot>" + inner + "</FileInfoRoot></Response></MVUPFW>";
+}
+
+void TestUpdateServer::useCa(const QString &caCertificate, const QString &caKey)
+{
+    pkiData().caCertificate = caCertificate;
+    pkiData().caKey = caKey;
 }
 
 TestUpdateServer::TestUpdateServer(QObject *parent)

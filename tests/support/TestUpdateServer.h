@@ -48,6 +48,10 @@ public:
     // (element name to raw text) inside "FileInfoRoot".
     static QByteArray fileInfoReply(const QList<QPair<QString, QString>> &elements);
 
+    // The server certificate is signed by this CA instead of a new one; call
+    // before the first start.
+    static void useCa(const QString &caCertificate, const QString &caKey);
+
     explicit TestUpdateServer(QObject *parent = nullptr);
     ~TestUpdateServer() override;
 

@@ -3,6 +3,8 @@
 //   lineshots show       shows each state as a window titled after it, prints
 //                        "ready TITLE BUTTON X Y" with the screen position of the
 //                        state's button, then what a click on a button asked for
+#include "ZSettings.h"
+#include "ZctiStartup.h"
 #include "wdgActiveLine.h"
 #include "wdgBookedLine.h"
 #include "wdgIncomingCallLine.h"
@@ -174,6 +176,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     for (const char *font : {":/fonts/roboto", ":/fonts/roboto-light", ":/fonts/roboto-bold"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(font));
+    // The program's own font and style sheet, so the pages look as in the window.
+    QApplication::setFont(QFont(QStringLiteral("Roboto")));
+    ZSETTINGS::setFontSizeIncrement(1);
+    app.setStyleSheet(ZctiStartup::styleSheet(ZSETTINGS::getFontSizeIncrement()));
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (what == QLatin1String("grab") && argc == 3) {
         const QDir dir(QString::fromLocal8Bit(argv[2]));

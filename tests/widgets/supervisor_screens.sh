@@ -57,7 +57,7 @@ sleep 0.5
 shoot "$form" "42-supervisor-add-operator"
 stop
 
-# The large panel (100 queues, 500 operators) scrolled to its middle after a second reply.
+# The large panel (200 queues, 500 operators) scrolled to its middle after a second reply.
 start large "supervisor-panel-large"
 position scrolled >/dev/null
 shoot "$window" "44-supervisor-panel-large-scrolled"

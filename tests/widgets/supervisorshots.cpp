@@ -1,7 +1,7 @@
 // Shows the supervisor panel or the queues panel filled with several queues
 // and operators in several states, for the screenshots a person looks at and
 // for the Xvfb test that clicks them: supervisorshots panel|large|queues TITLE.
-// "large" is the panel with 100 queues and 500 operators after two replies,
+// "large" is the panel with 200 queues and 500 operators after two replies,
 // scrolled to the middle of its operators once the second is shown.
 // The supervisor panel is logged in as a supervisor to the fake CTI server;
 // every request the server gets is printed as "REQUEST <tag> <text>", and the
@@ -130,7 +130,8 @@ int supervisorPanel(const QString &title)
     session.openPanel(3600);
     ZspMainWidget &panel = *session.panel;
     panel.setWindowTitle(title);
-    panel.resize(1280, 890);
+    // The size the main window opens it at.
+    panel.resize(1024, 768);
     panel.updateLogoFile(QStringLiteral(":/images/zeltronaCTI.png"));
     panel.show();
     panel.onQueueStatsRcvd(
@@ -192,26 +193,35 @@ int supervisorPanel(const QString &title)
         if (wdgOperatorInfo *card =
                 panel.getOperatorWidget(QStringLiteral("q1"), QStringLiteral("201"), nullptr, nullptr))
             at("pause-201-q1", card->btPause);
+    });
+    // The add row is below the view at the panel's opening size: scrolled to
+    // once the script is done with the pause button and the period.
+    QTimer::singleShot(5000, [&panel] {
         QTableWidget *table = panel.tbOperators;
-        if (auto *button = qobject_cast<wdgNewOperator *>(table->cellWidget(table->rowCount() - 1, 2)))
-            at("add-q3", button->pbAdd);
+        if (auto *button = qobject_cast<wdgNewOperator *>(table->cellWidget(table->rowCount() - 1, 2))) {
+            table->scrollToBottom();
+            QTimer::singleShot(300, button, [button] {
+                at("add-q3", button->pbAdd);
+            });
+        }
     });
     return qApp->exec();
 }
 
-// 100 queues, 500 operators in three queues each; `round` moves the pauses.
+// 200 queues with names of realistic length, 500 operators in three queues
+// each; `round` moves the pauses.
 QueueStatsList largeReply(int round)
 {
     QueueStatsList list;
-    for (int q = 0; q < 100; ++q)
+    for (int q = 0; q < 200; ++q)
         list << queue(QStringLiteral("q%1").arg(q, 3, 10, QLatin1Char('0')),
-                      QStringLiteral("Coda %1").arg(q, 3, 10, QLatin1Char('0')),
+                      QStringLiteral("Assistenza clienti %1").arg(q, 3, 10, QLatin1Char('0')),
                       q % 5,
                       60 * (q % 7) + 5,
                       {});
     for (int o = 0; o < 500; ++o) {
         for (int k = 0; k < 3; ++k)
-            list[(o * 7 + k * 31) % 100].operatorList
+            list[(o * 7 + k * 31) % 200].operatorList
                 << op(QString::number(1000 + o), (o + k) % 2, (o + k + round) % 3 == 0, o % 90);
     }
     return list;
@@ -228,7 +238,7 @@ int largePanel(const QString &title)
     session.openPanel(3600);
     ZspMainWidget &panel = *session.panel;
     panel.setWindowTitle(title);
-    panel.resize(1400, 890);
+    panel.resize(1024, 768);
     panel.show();
     panel.onQueueStatsRcvd(largeReply(0));
     // The second reply reaches cards far out of view; they show it once scrolled to.

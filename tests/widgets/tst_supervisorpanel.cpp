@@ -160,6 +160,7 @@ private slots:
     void membersComingAndGoingKeepTheOtherRows();
     void hidingStopsTheClockNotTheRefresh();
     void operatorSeesOnlyHisMembershipsToday();
+    void refreshPeriodFollowsTheSetting();
 
 private:
     std::unique_ptr<Session> m_sv;
@@ -714,6 +715,22 @@ void TestSupervisorPanel::operatorSeesOnlyHisMembershipsToday()
     QTableWidget *ops = s.panel->tbOperators;
     s.panel->ops_cxtMenu(ops->visualRect(ops->model()->index(0, 2)).center());
     QVERIFY(s.panel->operatorsMenu()->actions().isEmpty());
+}
+
+// The period of the setting as it stands, short ones included; 0 (no value,
+// or a negative one read as none) is the default of 300 s.
+void TestSupervisorPanel::refreshPeriodFollowsTheSetting()
+{
+    Session s;
+    QVERIFY2(s.start(QStringLiteral("SUPERVISOR"), QStringLiteral("6.1"), QStringLiteral("201")),
+             qPrintable(s.server.errorString()));
+    const QList<QPair<quint16, int>> periods{{3, 3000}, {10, 10000}, {600, 600000}, {0, 300000}};
+    for (const auto &period : periods) {
+        s.openPanel(period.first);
+        s.panel->refreshQueueStats();
+        QVERIFY(s.panel->refreshTimer()->isActive());
+        QCOMPARE(s.panel->refreshTimer()->interval(), period.second);
+    }
 }
 
 QTEST_MAIN(TestSupervisorPanel)

@@ -101,15 +101,30 @@ module:hook("iq-set/self/" .. MAM1 .. ":query", function(event)
     return module:fire_event("iq-set/self/" .. MAM2 .. ":query", event);
 end);
 )lua";
+
+// One log line per refused login, so tests can count the attempts.
+const char kAuthLogModule[] = R"lua(
+module:hook("authentication-failure", function(event)
+    module:log("info", "Login refused");
+end);
+)lua";
 } // namespace
+
+int ProsodyServer::logCount(const QByteArray &text) const
+{
+    return TestTools::readFile(m_dir.filePath(QStringLiteral("prosody.log"))).count(text);
+}
 
 bool ProsodyServer::writeConfig(const QStringList &groupMembers)
 {
     const QString dir = m_dir.path();
     m_port = freePort();
+    const QString tlsLimit = m_tlsProtocol.isEmpty()
+        ? QString()
+        : QStringLiteral(" protocol = \"%1\"; ciphers = \"ALL:@SECLEVEL=0\";").arg(m_tlsProtocol);
     auto host = [&](const QString &name, const QString &cert) {
-        return QStringLiteral("VirtualHost \"%1\"\n  ssl = { certificate = \"%2\"; key = \"%3\"; }\n")
-            .arg(name, m_certs.certificatePath(cert), m_certs.keyPath(cert));
+        return QStringLiteral("VirtualHost \"%1\"\n  ssl = { certificate = \"%2\"; key = \"%3\";%4 }\n")
+            .arg(name, m_certs.certificatePath(cert), m_certs.keyPath(cert), tlsLimit);
     };
     const QString config =
         QStringLiteral(
@@ -125,7 +140,7 @@ bool ProsodyServer::writeConfig(const QStringList &groupMembers)
             "groups_file = \"%1/groups.txt\"\n"
             "plugin_paths = { \"%1/modules\" }\n"
             "modules_enabled = { \"roster\", \"saslauth\", \"tls\", \"disco\", \"carbons\", \"ping\", \"mam\", "
-            "\"mam1\", "
+            "\"mam1\", \"authlog\", "
             "\"vcard_legacy\", \"vcard\", \"offline\", \"groups\" }\n"
             "modules_disabled = { \"posix\", \"s2s\", \"admin_shell\" }\n"
             "limits = { c2s = { rate = \"10mb/s\" } }\n")
@@ -139,6 +154,7 @@ bool ProsodyServer::writeConfig(const QStringList &groupMembers)
         groups += member.toUtf8() + '\n';
     QDir().mkpath(dir + QStringLiteral("/modules"));
     if (!TestTools::writeFile(dir + QStringLiteral("/modules/mod_mam1.lua"), kMam1Module)
+        || !TestTools::writeFile(dir + QStringLiteral("/modules/mod_authlog.lua"), kAuthLogModule)
         || !TestTools::writeFile(dir + QStringLiteral("/prosody.cfg.lua"), config.toUtf8())
         || !TestTools::writeFile(dir + QStringLiteral("/groups.txt"), groups)) {
         m_error = QStringLiteral("cannot write the configuration");

@@ -30,6 +30,13 @@ public:
         m_caKey = keyFile;
     }
 
+    // Limits the server's TLS to this LuaSec protocol ("tlsv1_1": that one only),
+    // with every cipher allowed; before setUp().
+    void limitTls(const QString &protocol)
+    {
+        m_tlsProtocol = protocol;
+    }
+
     // Certificates, configuration, accounts; false with errorString() on failure.
     bool setUp(const QStringList &localhostUsers, const QString &password);
     bool registerUser(const QString &user, const QString &host, const QString &password);
@@ -37,6 +44,9 @@ public:
     void stop();
     // SIGSTOP / SIGCONT: a server that no longer answers.
     void pause(bool paused);
+
+    // How often the server's log holds text ("Login refused" per refused login).
+    int logCount(const QByteArray &text) const;
 
     quint16 port() const
     {
@@ -63,4 +73,5 @@ private:
     QString m_error;
     QString m_caCertificate;
     QString m_caKey;
+    QString m_tlsProtocol;
 };

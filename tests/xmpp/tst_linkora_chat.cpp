@@ -8,6 +8,7 @@
 #include "XmppTestEngine.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QSslConfiguration>
@@ -73,7 +74,17 @@ class TstLinkoraChat : public QObject
 
     void sendExtenList()
     {
-        m_cti.send(FakeCtiServer::envelope(
+        sendExtenList(m_cti);
+    }
+    static void sendChatConfiguration(FakeCtiServer &cti, quint16 port)
+    {
+        cti.send(FakeCtiServer::envelope(QStringLiteral("<CtiConfiguration>") + el(QStringLiteral("ChatID"), kAlice)
+                                         + el(QStringLiteral("ChatPort"), QString::number(port))
+                                         + QStringLiteral("</CtiConfiguration>")));
+    }
+    static void sendExtenList(FakeCtiServer &cti)
+    {
+        cti.send(FakeCtiServer::envelope(
             QStringLiteral("<ExtenList>") + extenUser(QStringLiteral("Mario"), QStringLiteral("201"), kAlice)
             + extenUser(QStringLiteral("Bob"), QStringLiteral("202"), kBob)
             + extenUser(QStringLiteral("Carla"), QStringLiteral("203"), QString()) + QStringLiteral("</ExtenList>")));
@@ -124,9 +135,7 @@ private slots:
         QVERIFY(m_lib->waitLogged());
         // Chat comes with the CTI configuration; it connects once the extension list is known.
         QVERIFY(m_cti.waitForRequest(QStringLiteral("GetCtiConfiguration")));
-        m_cti.send(FakeCtiServer::envelope(QStringLiteral("<CtiConfiguration>") + el(QStringLiteral("ChatID"), kAlice)
-                                           + el(QStringLiteral("ChatPort"), QString::number(m_server.port()))
-                                           + QStringLiteral("</CtiConfiguration>")));
+        sendChatConfiguration(m_cti, m_server.port());
         sendExtenList();
         QVERIFY(waitFor(*m_log, "sigChatConnected()") >= 0);
         QVERIFY(m_lib->linkora->isChatConnected());
@@ -328,11 +337,42 @@ private slots:
                 >= 0);
     }
 
-    // A chat server that goes away: presences offline, then chat again once it is back.
+    // A password the chat server refuses: one login attempt, and none again
+    // while the credentials stay the same, also after a new extension list.
+    void refusedLoginIsNotRetried()
+    {
+        FakeCtiServer cti;
+        QVERIFY2(cti.start(), qPrintable(cti.errorString()));
+        LinkoraFixture lib(QStringLiteral("device-2"));
+        SignalLog log(lib.linkora.get());
+        QVERIFY(lib.init());
+        const int refusedBefore = m_server.logCount("Login refused");
+        QVERIFY(lib.connectTo(cti, QStringLiteral("not-the-chat-password")));
+        QVERIFY(lib.waitLogged());
+        QVERIFY(cti.waitForRequest(QStringLiteral("GetCtiConfiguration")));
+        sendChatConfiguration(cti, m_server.port());
+        sendExtenList(cti);
+        const int down = waitFor(log, "sigChatDisconnected(QString)");
+        QVERIFY(down >= 0);
+        QVERIFY2(log.at(down).args.at(0).toString().startsWith(QLatin1String("AuthenticationError ")),
+                 qPrintable(log.at(down).args.at(0).toString()));
+        // Past the first two retry times of any other reason.
+        QTest::qWait(7000);
+        sendExtenList(cti);
+        QTest::qWait(1000);
+        QCOMPARE(log.indexOf("sigChatDisconnected(QString)", down + 1), -1);
+        QCOMPARE(log.indexOf("sigChatConnected()"), -1);
+        QCOMPARE(m_server.logCount("Login refused"), refusedBefore + 1);
+    }
+
+    // A chat server that goes away: presences offline, attempts after about
+    // 3 s and 6 s more, then chat again once it is back.
     void reconnectsAfterServerRestart()
     {
         int from = m_log->mark();
         m_server.stop();
+        QElapsedTimer clock;
+        clock.start();
         const int down = waitFor(*m_log, "sigChatDisconnected(QString)", {}, from);
         QVERIFY(down >= 0);
         QVERIFY(m_log->at(down).args.at(0).toString() != QLatin1String("UserRequest"));
@@ -341,8 +381,31 @@ private slots:
         const BuddyStatusMap states = m_log->at(map).args.at(0).value<BuddyStatusMap>();
         QCOMPARE(states.value(QStringLiteral("202")).presence, LINKORA::PRESENCE_OFFLINE);
         QCOMPARE(states.value(QStringLiteral("203")).presence, LINKORA::PRESENCE_NONE);
+
+        // Each failed attempt is one more disconnection; one made at once after
+        // the server's close counts as the same moment.
+        QList<qint64> attempts{clock.elapsed()};
+        int last = down;
+        while (attempts.size() < 3 && clock.elapsed() < 20000) {
+            const int next = waitFor(*m_log, "sigChatDisconnected(QString)", {}, last + 1, 1000);
+            if (next < 0)
+                continue;
+            last = next;
+            if (clock.elapsed() - attempts.last() < 1000)
+                attempts.last() = clock.elapsed();
+            else
+                attempts << clock.elapsed();
+        }
+        QVERIFY2(attempts.size() >= 3, qPrintable(QStringLiteral("%1 attempts").arg(attempts.size())));
+        const qint64 first = attempts.at(1) - attempts.at(0);
+        const qint64 second = attempts.at(2) - attempts.at(1);
+        qInfo("attempts after the server stopped at %lld ms and %lld ms more", first, second);
+        QVERIFY2(first >= 2300 && first <= 4500, qPrintable(QString::number(first)));
+        QVERIFY2(second >= 4700 && second <= 8000, qPrintable(QString::number(second)));
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        QVERIFY(waitFor(*m_log, "sigChatConnected()", {}, down, 60000) >= 0);
+        // The next attempt comes about 12 s after the last one.
+        QVERIFY(waitFor(*m_log, "sigChatConnected()", {}, down, 30000) >= 0);
+        qInfo("connected again %lld ms after the last failed attempt", clock.elapsed() - attempts.last());
         QTRY_VERIFY_WITH_TIMEOUT(m_lib->linkora->isChatConnected(), 10000);
 
         // Losing the CTI server closes chat for good, until the next extension list.

@@ -104,16 +104,11 @@ private slots:
                     >= 0);
             QVERIFY2(history(*alice, QDateTime(), all), serverLog().constData());
         }
-        // Reported in archive id order, which is the server's, not the time order.
+        // In the order they came (the archive's ids are random), those of one second too.
         QStringList texts;
         for (const ChatMessage &m : all)
             texts << m.text;
-        texts.sort();
-        QCOMPARE(texts, (QStringList{QStringLiteral("due"), QStringLiteral("tre"), QStringLiteral("uno")}));
-        std::sort(all.begin(), all.end(), [](const ChatMessage &a, const ChatMessage &b) {
-            return a.deliveredTime < b.deliveredTime;
-        });
-        QCOMPARE(all.at(2).text, QStringLiteral("tre"));
+        QCOMPARE(texts, (QStringList{QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("tre")}));
         for (const ChatMessage &m : all) {
             QCOMPARE(m.type, int(ChatMessageType::History));
             QCOMPARE(m.chatId, kBob);

@@ -120,6 +120,27 @@ private slots:
         QVERIFY(!e->client->isConnected() && !e->client->isConnecting());
     }
 
+    // A refused login is not tried again with the same credentials; new ones connect.
+    void refusedCredentialsWaitForNewOnes()
+    {
+        const int refusedBefore = m_server.logCount("Login refused");
+        auto e = engine();
+        const QString host = QStringLiteral("127.0.0.1");
+        e->client->connectToServer(kAlice, QStringLiteral("wrong"), host, m_server.port(), QStringLiteral("desk"));
+        QVERIFY(e->disconnected.wait(20000));
+        QVERIFY(e->disconnected.first().at(0).toString().startsWith(QLatin1String("AuthenticationError ")));
+        // What a new extension list or chat configuration would ask for.
+        e->client->connectToServer(kAlice, QStringLiteral("wrong"), host, m_server.port(), QStringLiteral("desk"));
+        e->client->retryConnection(true);
+        QTest::qWait(1500);
+        QCOMPARE(e->disconnected.count(), 1);
+        QVERIFY(!e->client->isConnecting());
+        QTRY_COMPARE(m_server.logCount("Login refused"), refusedBefore + 1);
+        e->client->connectToServer(kAlice, kPassword, host, m_server.port(), QStringLiteral("desk"));
+        QVERIFY(e->connected.wait(20000));
+        QCOMPARE(m_server.logCount("Login refused"), refusedBefore + 1);
+    }
+
     void presencePerResource()
     {
         auto alice = online(kAlice, QStringLiteral("desk"));

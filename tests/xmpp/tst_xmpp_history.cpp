@@ -4,6 +4,7 @@
 #include "HistoryResult.h"
 #include "XmppChatSession.h"
 #include "XmppHistory.h"
+#include "XmppHistoryTexts.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -77,6 +78,22 @@ std::unique_ptr<gloox::IQ> finIq(const QString &id, bool error = false)
         iq->addExtension(new gloox::Error(gloox::StanzaErrorTypeCancel, gloox::StanzaErrorFeatureNotImplemented));
     else
         iq->addExtension(new HistoryEnd());
+    return iq;
+}
+
+// The end of one page of the answer: the page's last archive id, and whether it is the last page.
+std::unique_ptr<gloox::IQ> pageEndIq(const QString &id, const std::string &lastId, bool complete)
+{
+    auto iq = std::make_unique<gloox::IQ>(gloox::IQ::Result, gloox::JID(kOwn), id.toStdString());
+    iq->setFrom(gloox::JID("alice@localhost"));
+    gloox::Tag fin("fin");
+    fin.setXmlns(XmppHistoryTexts::mamNs);
+    if (complete)
+        fin.addAttribute("complete", "true");
+    auto *set = new gloox::Tag(&fin, "set");
+    set->setXmlns(XmppHistoryTexts::rsmNs);
+    new gloox::Tag(set, "last", lastId);
+    iq->addExtension(new HistoryEnd(&fin));
     return iq;
 }
 
@@ -267,29 +284,76 @@ private slots:
         QVERIFY(qAbs(undated.deliveredTime.secsTo(QDateTime::currentDateTimeUtc())) < 60);
     }
 
-    // Collected by archive id, in id order, never emptied.
+    // Collected by archive id (a later copy replaces the earlier), never
+    // emptied, reported in time order; those of one time in arrival order.
     void collection()
     {
         XmppHistory history(m_logDir.path());
         history.setAccount(QStringLiteral("alice@localhost"));
         SentTags sent(history);
         QSignalSpy complete(&history, &XmppHistory::sigHistoryComplete);
-        auto message = [](const char *text) {
+        auto message = [](const char *text, int hour) {
             ChatMessage m;
             m.text = QString::fromLatin1(text);
+            m.deliveredTime = QDateTime(QDate(2026, 3, 1), QTime(hour, 0), Qt::UTC);
             return m;
         };
         history.sendRequest(QDateTime());
-        history.addMessage(QStringLiteral("b"), message("first b"));
-        history.addMessage(QStringLiteral("a"), message("a"));
-        history.addMessage(QStringLiteral("b"), message("second b"));
-        QVERIFY(history.handleIq(*finIq(history.requestId())));
-        QCOMPARE(texts(complete.last()), (QStringList{QStringLiteral("a"), QStringLiteral("second b")}));
-        history.sendRequest(QDateTime());
-        history.addMessage(QStringLiteral("c"), message("c"));
+        history.addMessage(QStringLiteral("b"), message("first b", 10));
+        history.addMessage(QStringLiteral("a"), message("a", 11));
+        history.addMessage(QStringLiteral("c"), message("c", 9));
+        history.addMessage(QStringLiteral("b"), message("second b", 10));
         QVERIFY(history.handleIq(*finIq(history.requestId())));
         QCOMPARE(texts(complete.last()),
-                 (QStringList{QStringLiteral("a"), QStringLiteral("second b"), QStringLiteral("c")}));
+                 (QStringList{QStringLiteral("c"), QStringLiteral("second b"), QStringLiteral("a")}));
+        history.sendRequest(QDateTime());
+        history.addMessage(QStringLiteral("0"), message("same hour as b, later", 10));
+        QVERIFY(history.handleIq(*finIq(history.requestId())));
+        QCOMPARE(texts(complete.last()),
+                 (QStringList{QStringLiteral("c"),
+                              QStringLiteral("second b"),
+                              QStringLiteral("same hour as b, later"),
+                              QStringLiteral("a")}));
+    }
+
+    // Page after page until the server says the last one came; a page that
+    // brings nothing, or names the same last result again, ends it as well.
+    void pagesUntilTheLast()
+    {
+        XmppHistory history(m_logDir.path());
+        history.setAccount(QStringLiteral("alice@localhost"));
+        SentTags sent(history);
+        QSignalSpy complete(&history, &XmppHistory::sigHistoryComplete);
+        const QDateTime start(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+        history.sendRequest(start);
+        QVERIFY(!sent.tags.back()->findChild("query")->findChild("set"));
+        history.addMessage(QStringLiteral("x1"), ChatMessage{});
+        QVERIFY(history.handleIq(*pageEndIq(history.requestId(), "x1", false)));
+        QCOMPARE(complete.count(), 0);
+        QVERIFY(history.isPending());
+        QCOMPARE(sent.tags.size(), size_t(2));
+        // The next page: the same window, after the last result of the page before.
+        const gloox::Tag *query = sent.tags.back()->findChild("query");
+        QCOMPARE(query->findAttribute("queryid"), history.requestId().toStdString());
+        QVERIFY(query->findChild("x"));
+        const gloox::Tag *set = query->findChild("set", "xmlns", XmppHistoryTexts::rsmNs);
+        QVERIFY(set && set->findChild("after"));
+        QCOMPARE(set->findChild("after")->cdata(), std::string("x1"));
+        history.addMessage(QStringLiteral("x2"), ChatMessage{});
+        QVERIFY(history.handleIq(*pageEndIq(history.requestId(), "x2", true)));
+        QCOMPARE(complete.count(), 1);
+        QCOMPARE(complete.last().at(0).value<ChatMessageList>().size(), 2);
+        QVERIFY(!history.isPending());
+
+        history.sendRequest(start);
+        QVERIFY(history.handleIq(*pageEndIq(history.requestId(), "x2", false)));
+        QCOMPARE(complete.count(), 2);
+        history.sendRequest(start);
+        history.addMessage(QStringLiteral("x3"), ChatMessage{});
+        QVERIFY(history.handleIq(*pageEndIq(history.requestId(), "x3", false)));
+        history.addMessage(QStringLiteral("x4"), ChatMessage{});
+        QVERIFY(history.handleIq(*pageEndIq(history.requestId(), "x3", false)));
+        QCOMPARE(complete.count(), 3);
     }
 
     void endElement_data()

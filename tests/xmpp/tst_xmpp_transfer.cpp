@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -164,6 +165,16 @@ private slots:
         // Nothing is offered to a contact without roster entry or for a missing file.
         QCOMPARE(m_alice->client->sendFile(QStringLiteral("nobody@localhost"), source), QString());
         QCOMPARE(m_alice->client->sendFile(kBob, m_work.filePath(QStringLiteral("missing.jpg"))), QString());
+        // Nor for one that cannot be read: a folder, a file whose read fails, one without read permission
+        // (which the test's user may still read when it is root).
+        const QString locked = m_work.filePath(QStringLiteral("locked.txt"));
+        QVERIFY(TestTools::writeFile(locked, "secret"));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+        QStringList unreadable{out, QStringLiteral("/proc/self/mem")};
+        if (::geteuid() != 0)
+            unreadable << locked;
+        for (const QString &path : unreadable)
+            QVERIFY2(m_alice->client->sendFile(kBob, path).isEmpty(), qPrintable(path));
 
         const QString fileSid = m_alice->client->sendFile(kBob, source, QStringLiteral("image/jpeg"));
         QCOMPARE(fileSid.size(), 38);

@@ -1,8 +1,9 @@
 // Writes call records into a local store in a loop until it is killed:
-// opens the store, writes a few batches, closes it, and prints the newest
-// uid that the stored file now holds. Each step is announced on a line of
-// its own just before it starts ("writing <n>", "closing", "stored <uid>"),
-// so a test can kill it inside the step it wants.
+// opens the store, writes a few batches, each written back to the stored
+// file but the last, closes it, and prints the newest uid that the stored
+// file now holds. Each step is announced on a line of its own just before it
+// starts ("writing <n>", "writing back <n>", "closing", "stored <uid>"), so a
+// test can kill it inside the step it wants.
 //
 //   persistence_writer <store file> <extension> <application name>
 //
@@ -55,6 +56,11 @@ int main(int argc, char **argv)
                 const int next = store.lastCdrEntryUid().toInt() + 1;
                 if (!store.saveCdr(PersistenceTest::records(next, next + BatchSize - 1, exten)))
                     return 4;
+                if (batch + 1 < Batches) {
+                    say(QStringLiteral("writing back %1").arg(batch));
+                    if (!store.writeBack())
+                        return 5;
+                }
             }
             newest = store.lastCdrEntryUid();
             say(QStringLiteral("closing"));

@@ -1,6 +1,7 @@
 // A writer killed with SIGKILL at any moment leaves a store that opens with
-// the data of its last close: the stored file changes in one step at close,
-// and the working copy it left behind is cleared away.
+// every batch it committed: the stored file changes in one step at each
+// write-back and at close, the working copy it left behind is taken back when
+// it is newer, and cleared away.
 #include "PersistenceSqlite.h"
 #include "PersistenceTestSupport.h"
 
@@ -32,7 +33,8 @@ namespace
 {
 
 constexpr int Seeded = 50;
-constexpr int PerCycle = 2000; // what the writer adds between an open and a close
+constexpr int BatchSize = 500; // what the writer adds in one transaction
+constexpr int BatchesPerCycle = 4; // between an open and a close
 
 } // namespace
 
@@ -55,6 +57,9 @@ void TestPersistenceKill::killedWriterLeavesOldData_data()
     QTest::newRow("closing, later") << "closing" << 2;
     QTest::newRow("reopening") << "stored" << 1;
     QTest::newRow("writing, first batch") << "writing 0" << 1;
+    QTest::newRow("writing back, at once") << "writing back 1" << 0;
+    QTest::newRow("writing back, later") << "writing back 0" << 2;
+    QTest::newRow("writing back, near its end") << "writing back 2" << 6;
 }
 
 void TestPersistenceKill::killedWriterLeavesOldData()
@@ -86,20 +91,32 @@ void TestPersistenceKill::killedWriterLeavesOldData()
     QCOMPARE(::kill(pid_t(writer.processId()), SIGKILL), 0);
     QVERIFY(writer.waitForFinished());
     QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    // The newest uid of the last close, and the batches committed since: the
+    // ones announced as written back, or all of them once closing began.
     int announced = 0;
+    int committedBatches = 0;
     for (const QString &line : qAsConst(lines)) {
-        if (line.startsWith(QLatin1String("stored ")))
+        if (line.startsWith(QLatin1String("stored "))) {
             announced = line.section(QLatin1Char(' '), 1).toInt();
+            committedBatches = 0;
+        } else if (line.startsWith(QLatin1String("writing back "))) {
+            ++committedBatches;
+        } else if (line == QLatin1String("closing")) {
+            committedBatches = BatchesPerCycle;
+        }
     }
+    const int committed = announced + committedBatches * BatchSize;
 
     PersistenceSqlite store(db, me);
     QVERIFY(store.isOpen());
     const QStringList uids = uidsOf(store.getCdr());
     const int newest = uids.size();
-    // Whole cycles only, at least up to the last one announced, nothing half-written.
+    // Whole batches only, every committed one, nothing half-written: at most the
+    // batch whose transaction the kill caught may be there as well.
     QCOMPARE(uids, uidRange(1, newest));
-    QVERIFY2(newest >= announced, qPrintable(QStringLiteral("%1 < %2").arg(newest).arg(announced)));
-    QCOMPARE((newest - Seeded) % PerCycle, 0);
+    QVERIFY2(newest >= committed && newest <= committed + BatchSize,
+             qPrintable(QStringLiteral("%1 for %2 committed").arg(newest).arg(committed)));
+    QCOMPARE((newest - Seeded) % BatchSize, 0);
     QCOMPARE(store.lastCdrEntryUid(), QString::number(newest));
     QVERIFY(QDir(m_dir.path())
                 .entryList({QStringLiteral("*") + QLatin1String(PersistenceSqlite::damagedSuffix) + QLatin1Char('*')},

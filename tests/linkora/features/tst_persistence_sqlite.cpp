@@ -7,6 +7,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QLockFile>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -110,6 +112,9 @@ private slots:
     void filesAreOwnerOnly();
     void asideCopiesPruned();
     void staleLockFilesRemoved();
+    void committedBatchesWrittenBack();
+    void orphanedWorkCopy_data();
+    void orphanedWorkCopy();
 
 private:
     QString log() const
@@ -183,7 +188,7 @@ void TestPersistenceSqlite::firstStartCreatesSchema()
         QVERIFY(store.isOpen());
         QVERIFY(store.getCdr().isEmpty());
         QVERIFY(store.lastCdrEntryUid().isEmpty());
-        // The working copy is the user's alone; nothing reaches the stored file while open.
+        // The working copy is the user's alone; nothing reaches the stored file at once.
         const QStringList copies = workCopies();
         QCOMPARE(copies.size(), 1);
         const QFileDevice::Permissions perms =
@@ -733,6 +738,79 @@ void TestPersistenceSqlite::staleLockFilesRemoved()
         QVERIFY2(!remaining.contains(name), qPrintable(name));
     // This store's own copy and lock.
     QCOMPARE(remaining.size(), 2);
+}
+
+void TestPersistenceSqlite::committedBatchesWrittenBack()
+{
+    const QString me = QStringLiteral("200");
+    const QString count = QStringLiteral("SELECT count(*) FROM cdr_table;");
+    PersistenceSqlite store(m_db, me);
+    QTRY_VERIFY(QFile::exists(m_db));
+    QElapsedTimer since;
+    since.start();
+    QVERIFY(store.saveCdr(records(1, 5, me)));
+    QVERIFY(store.saveCdr(records(6, 9, me)));
+    QTRY_COMPARE_WITH_TIMEOUT(queryStored(count), QStringLiteral("9"), 5000);
+    // Debounced, but a couple of seconds at most, while the store stays open.
+    QVERIFY2(since.elapsed() < 2500, qPrintable(QString::number(since.elapsed())));
+    QVERIFY(store.isOpen());
+    QCOMPARE(workCopies().size(), 1);
+    QVERIFY(store.saveCdr(records(10, 10, me)));
+    QTRY_COMPARE_WITH_TIMEOUT(queryStored(count), QStringLiteral("10"), 5000);
+}
+
+void TestPersistenceSqlite::orphanedWorkCopy_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<bool>("takenBack");
+    QTest::newRow("newer than the stored file") << "newer" << true;
+    QTest::newRow("older than the stored file") << "older" << false;
+    QTest::newRow("not a sound database") << "damaged" << false;
+    QTest::newRow("held by a live store") << "in use" << false;
+}
+
+// A working copy left by a killed run, with more than the stored file.
+void TestPersistenceSqlite::orphanedWorkCopy()
+{
+    QFETCH(QString, copy);
+    QFETCH(bool, takenBack);
+    const QString me = QStringLiteral("200");
+    {
+        PersistenceSqlite store(m_db, me);
+        QVERIFY(store.saveCdr(records(1, 10, me)));
+    }
+    const QByteArray storedBefore = TestTools::readFile(m_db);
+    const QDir work(EncryptedSqliteDbHandler::workDirectory());
+    QString orphan;
+    {
+        PersistenceSqlite store(m_db, me);
+        QVERIFY(store.saveCdr(records(11, 15, me)));
+        QCOMPARE(workCopies().size(), 1);
+        const QString own = workCopies().first();
+        orphan = work.filePath(own.chopped(QStringLiteral("-XXXXXX.sqlite").size()) + QStringLiteral("-zzzzzz.sqlite"));
+        QVERIFY(QFile::copy(work.filePath(own), orphan));
+    }
+    QVERIFY(TestTools::writeFile(m_db, storedBefore));
+    if (copy == QLatin1String("damaged"))
+        QVERIFY(TestTools::writeFile(orphan, QByteArray(8192, 'x')));
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto setTime = [](const QString &path, const QDateTime &time) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    const bool older = copy == QLatin1String("older");
+    QVERIFY(setTime(orphan, older ? now.addSecs(-3600) : now));
+    QVERIFY(setTime(m_db, older ? now : now.addSecs(-3600)));
+    QLockFile lock(orphan + QStringLiteral(".lock"));
+    if (copy == QLatin1String("in use"))
+        QVERIFY(lock.tryLock(0));
+
+    PersistenceSqlite store(m_db, me);
+    QVERIFY(store.isOpen());
+    QCOMPARE(uidsOf(store.getCdr()), uidRange(1, takenBack ? 15 : 10));
+    QCOMPARE(QFile::exists(orphan), copy == QLatin1String("in use"));
+    QCOMPARE(log().contains(QLatin1String(PersistenceSqlite::logRecovered)), takenBack);
+    QVERIFY(asideFiles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPersistenceSqlite)
