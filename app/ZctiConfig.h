@@ -68,6 +68,8 @@ struct ZctiConfig {
     int dtmfMode = 0;
     QStringList codecOrder;
     quint16 minJitterBufferMillis = 0;
+    // Every SIP message written to the voice engine's trace file: numbers and names included.
+    bool sipMessageTrace = false;
     quint16 maxJitterBufferMillis = 0;
     quint16 contactsRefreshTimeoutSecs = 0;
     quint16 cdrRefreshTimeoutSecs = 0;

@@ -163,7 +163,8 @@ bool ZPEngine::start()
 
     for (const char *method : {"PRACK", "SUBSCRIBE", "NOTIFY", "UPDATE"})
         engine->disableSipMethod(QLatin1String(method));
-    engine->enableSipDebug(true);
+    // The message trace holds every number dialled: only when the setting asks for it.
+    engine->enableSipDebug(config.sipMessageTrace);
     engine->setSipUserAgentString(
         QStringLiteral("%1 v%2").arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
 

@@ -270,6 +270,7 @@ void ZSettingsDialog::readCtiGroup(QSettings &s)
     m_config.cdrFilterValue =
         ZctiConfig::ZCdrFilterFlags(int(s.value(key(keyCdrFilterValue), allCdrFilters).toUInt() & allCdrFilters));
     m_config.minJitterBufferMillis = quint16(s.value(key(keyMinJitterBufferMillis), 0).toUInt());
+    m_config.sipMessageTrace = s.value(key(keySipMessageTrace), false).toBool();
     m_config.maxJitterBufferMillis = quint16(s.value(key(keyMaxJitterBufferMillis), 0).toUInt());
     m_config.secondsWithoutMediaBeforeHangup = quint8(s.value(key(keySecondsWithoutMediaBeforeHangup), 0).toUInt());
 
@@ -436,6 +437,7 @@ void ZSettingsDialog::writeCtiGroup(QSettings &s)
     s.setValue(key(keyRapidCallKey), m_inForce.rapidCallKey);
     s.setValue(key(keyUseLocalSipRegistrar), m_useLocalSipRegistrar);
     s.setValue(key(keyMinJitterBufferMillis), uint(m_config.minJitterBufferMillis));
+    s.setValue(key(keySipMessageTrace), m_config.sipMessageTrace);
     s.setValue(key(keyMaxJitterBufferMillis), uint(m_config.maxJitterBufferMillis));
     s.setValue(key(keySecondsWithoutMediaBeforeHangup), uint(m_config.secondsWithoutMediaBeforeHangup));
     if (!m_config.queueNames.isEmpty())

@@ -111,6 +111,7 @@ constexpr char keySipTos[] = "SipTos";
 constexpr char keyAudioTos[] = "AudioTos";
 constexpr char keyCdrFilterValue[] = "cdrFilterValue";
 constexpr char keyMinJitterBufferMillis[] = "MinJitterBufferMillis";
+constexpr char keySipMessageTrace[] = "SipMessageTrace";
 constexpr char keyMaxJitterBufferMillis[] = "MaxJitterBufferMillis";
 constexpr char keySecondsWithoutMediaBeforeHangup[] = "SecondsWithoutMediaBeforeHangup";
 constexpr char keyCheckUpdatesTimeoutMins[] = "checkUpdatesTimeoutMins";

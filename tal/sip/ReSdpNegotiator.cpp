@@ -4,6 +4,8 @@
 #include "Tracewell.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QMap>
+#include <QtCore/QSet>
 
 namespace
 {
@@ -34,6 +36,63 @@ void ReSdpNegotiator::makeOffer(const QString &text, SdpSession &out)
     out = SdpSession::parse(text.toLatin1());
     const quint64 now = quint64(QDateTime::currentMSecsSinceEpoch());
     out.setOriginIdAndVersion(now, now);
+}
+
+QString ReSdpNegotiator::restrictAnswerToOffer(const QString &answer, const QString &offer)
+{
+    const QByteArray answerText = answer.toLatin1();
+    const SdpSession ours = SdpSession::parse(answerText);
+    const SdpSession theirs = SdpSession::parse(offer.toLatin1());
+    if (!ours.isValid() || !theirs.isValid())
+        return answer;
+    QList<QByteArray> lines = answerText.split('\n');
+    int medium = -1;
+    QSet<QByteArray> dropped;
+    for (auto it = lines.begin(); it != lines.end();) {
+        QByteArray &line = *it;
+        const bool cr = line.endsWith('\r');
+        const QByteArray content = cr ? line.chopped(1) : line;
+        if (content.startsWith("m=")) {
+            ++medium;
+            dropped.clear();
+            const QVector<SdpMedium> &mine = ours.media();
+            const QVector<SdpMedium> &offered = theirs.media();
+            QList<QByteArray> fields = content.mid(2).split(' ');
+            if (medium < mine.size() && medium < offered.size() && fields.size() > 3
+                && mine.at(medium).name == offered.at(medium).name) {
+                // Rank of each kept format: where the offer lists its codec.
+                QMap<int, QByteArray> kept;
+                for (const QByteArray &format : fields.mid(3)) {
+                    int rank = -1;
+                    for (const SdpCodec &c : mine.at(medium).codecs) {
+                        if (QByteArray::number(c.payloadType) != format)
+                            continue;
+                        for (int k = 0; k < offered.at(medium).codecs.size() && rank < 0; ++k) {
+                            if (c.matches(offered.at(medium).codecs.at(k)))
+                                rank = k;
+                        }
+                    }
+                    if (rank >= 0 && !kept.contains(rank))
+                        kept.insert(rank, format);
+                    else
+                        dropped.insert(format);
+                }
+                if (!kept.isEmpty()) {
+                    line = "m=" + fields.mid(0, 3).join(' ') + ' ' + kept.values().join(' ') + (cr ? "\r" : "");
+                } else {
+                    dropped.clear();
+                }
+            }
+        } else if (!dropped.isEmpty() && (content.startsWith("a=rtpmap:") || content.startsWith("a=fmtp:"))) {
+            const QByteArray format = content.mid(content.indexOf(':') + 1).split(' ').value(0);
+            if (dropped.contains(format)) {
+                it = lines.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    return QString::fromLatin1(lines.join('\n'));
 }
 
 bool ReSdpNegotiator::findNegotiatedCodecs(QVector<NetMediaFlowInfo> &, MoIpLine *)
@@ -104,7 +163,9 @@ ReSdpNegotiator::negotiateSdp(const SdpSession &offered, const SdpSession &answe
             else
                 log(100, QLatin1String(SipTexts::telEventMissing));
 
-            const SdpCodec match = off.findFirstMatchingCodec(ans.codecs);
+            // The answer's order and numbers: an SDP's payload types are what its author
+            // receives, so the writer sends with the answer's number.
+            const SdpCodec match = ans.findFirstMatchingCodec(off.codecs);
             if (match.name.isEmpty()) {
                 log(10, QLatin1String(SipTexts::noMatchingCodec));
                 continue;
@@ -121,14 +182,14 @@ ReSdpNegotiator::negotiateSdp(const SdpSession &offered, const SdpSession &answe
             params.notAudio = ans.name == QLatin1String("audio") ? 0 : 1;
             // Format parameters of both sides, the answer's winning: a peer's iLBC "mode" says
             // which frame length it takes.
-            params.fmtpParams = match.formatParameters;
-            for (const SdpCodec &theirs : ans.codecs) {
-                if (match.matches(theirs)) {
-                    for (auto it = theirs.formatParameters.cbegin(); it != theirs.formatParameters.cend(); ++it)
-                        params.fmtpParams.insert(it.key(), it.value());
+            for (const SdpCodec &ours : off.codecs) {
+                if (ours.matches(match)) {
+                    params.fmtpParams = ours.formatParameters;
                     break;
                 }
             }
+            for (auto it = match.formatParameters.cbegin(); it != match.formatParameters.cend(); ++it)
+                params.fmtpParams.insert(it.key(), it.value());
             flow.codecs.append(params);
         }
         result.append(flow);

@@ -11,8 +11,10 @@
 #include "SipTransportException.h"
 #include "TalResipSipLoggingHandler.h"
 #include "TalVersion.h"
+#include "TlsFloorScope.h"
 #include "Tracewell.h"
 
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -31,9 +33,11 @@
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/su.h>
+#include <sofia-sip/su_glib.h>
 #include <sofia-sip/tport_tag.h>
 
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -116,7 +120,17 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
 
     initSofiaOnce();
     openLogs();
-    m_root = su_root_create(nullptr);
+    // Under a GLib event loop the stack's sockets and timers are a source of that loop, so an
+    // idle stack costs nothing; elsewhere its events are polled.
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher && dispatcher->inherits("QEventDispatcherGlib")) {
+        m_root = su_glib_root_create(nullptr);
+        m_rootSource = m_root ? su_glib_root_gsource(m_root) : nullptr;
+        if (m_rootSource)
+            g_source_attach(m_rootSource, g_main_context_get_thread_default());
+    }
+    if (!m_root)
+        m_root = su_root_create(nullptr);
     m_logger->log(1000, QLatin1String(SipTexts::createdStack));
 
     // Transports: UDP always, TCP and TLS as configured.
@@ -159,6 +173,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                                   + QLatin1String(" (") + tal::getTalSourceRevision() + QLatin1Char(')'))
                                      .toLatin1();
 
+    std::optional<TlsFloorScope> tlsFloor;
+    if (m_settings->isTlsEnabled())
+        tlsFloor.emplace();
     m_nua = nua_create(m_root,
                        &ReSipHandlerStackCallback::call,
                        this,
@@ -176,9 +193,8 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        NUTAG_AUTOALERT(0),
                        NUTAG_KEEPALIVE(0),
                        NUTAG_OUTBOUND("no-options-keepalive, no-validate"),
-                       // These are answered by the handler: MESSAGE after its source check, REFER
-                       // declined since transfers toward us are not carried out.
-                       NUTAG_APPL_METHOD("MESSAGE, REFER"),
+                       // MESSAGE is answered by the handler after its source check.
+                       NUTAG_APPL_METHOD("MESSAGE"),
                        // A profile that advertises a public address gives its requests their Via.
                        NTATAG_USER_VIA(1),
                        TAG_END());
@@ -186,6 +202,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
         m_messageLogging.reset();
         delete m_traceLogger;
         delete m_libraryLogger;
+        if (m_rootSource)
+            g_source_unref(m_rootSource);
+        m_rootSource = nullptr;
         su_root_destroy(m_root);
         m_root = nullptr;
         throw SipTransportException(std::string(SipTexts::transportFailed) + sipUrl.constData());
@@ -212,6 +231,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
         QMutexLocker lock(&m_methodsMutex);
         if (!m_allowedMethods.contains(QLatin1String("NOTIFY")))
             m_allowedMethods.append(QStringLiteral("NOTIFY"));
+        // Transfers toward this phone are not carried out: the stack refuses REFER (405) before it
+        // makes a subscription whose NOTIFYs would go to whatever Contact the sender named.
+        m_allowedMethods.removeAll(QStringLiteral("REFER"));
     }
     applyAllowedMethods();
 
@@ -224,7 +246,8 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     }
 
     m_status = STATUS_RUNNING;
-    m_eventTimer->start(1);
+    if (!m_rootSource)
+        m_eventTimer->start(1);
     m_logger->log(1000, QLatin1String(SipTexts::finishedCtor));
 }
 
@@ -268,17 +291,27 @@ ReSipHandler::~ReSipHandler()
 {
     m_eventTimer->stop();
     m_keepAliveTimer->stop();
-    if (m_nua) {
-        if (!m_shutdownDone) {
-            if (m_status != STATUS_SHUTDOWN_REQUESTED)
-                requestShutdown();
-            waitForStack(m_shutdownDone, 5000);
-        }
-        nua_destroy(m_nua);
+    if (m_nua && !m_shutdownDone) {
+        if (!m_shutdownClock.isValid())
+            requestShutdown();
+        waitForStack(m_shutdownDone, int(qMax<qint64>(0, kShutdownLimitMs - m_shutdownClock.elapsed())));
+    }
+    // A stack that did not finish is left as it is, never stepped again: destroying it now
+    // would free what its pending work still uses.
+    if (m_nua && !m_shutdownDone) {
+        m_logger->log(50, QLatin1String(SipTexts::shutdownCutShort));
+        // Out of the loop for good: nothing dispatches to this handler any more.
+        if (m_rootSource)
+            g_source_destroy(m_rootSource);
+    } else {
+        if (m_nua)
+            nua_destroy(m_nua);
+        if (m_rootSource)
+            g_source_unref(m_rootSource);
+        if (m_root)
+            su_root_destroy(m_root);
     }
     qDeleteAll(m_calls);
-    if (m_root)
-        su_root_destroy(m_root);
     m_messageLogging.reset();
     delete m_traceLogger;
     delete m_libraryLogger;
@@ -374,9 +407,6 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
             onInviteResponse(status, record, sip);
         break;
     }
-    case nua_i_refer:
-        onIncomingRefer(nh);
-        break;
     case nua_i_info:
         onIncomingInfo(nh, sip);
         break;
@@ -434,22 +464,29 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
 
 void ReSipHandler::processStackEvents()
 {
-    su_root_step(m_root, 100);
-    if (m_status == STATUS_SHUTDOWN_REQUESTED) {
-        if (m_shutdownDone) {
-            m_logger->log(1000, QLatin1String(SipTexts::shutdownFinished));
-            m_status = STATUS_STOPPED;
-            m_eventTimer->stop();
-            Q_EMIT m_notifier->sipShutdownRequestProcessed();
-        } else {
-            m_logger->log(1000, QLatin1String(SipTexts::shutdownWaiting));
-        }
+    if (!m_rootSource)
+        su_root_step(m_root, 100);
+    if (m_status != STATUS_SHUTDOWN_REQUESTED)
+        return;
+    // Whatever the stack still waits for (a name lookup, a TLS peer), the shutdown ends in time.
+    const bool late = m_shutdownClock.elapsed() >= kShutdownLimitMs;
+    if (m_shutdownDone || late) {
+        m_logger->log(m_shutdownDone ? 1000 : 50,
+                      QLatin1String(m_shutdownDone ? SipTexts::shutdownFinished : SipTexts::shutdownCutShort));
+        m_status = STATUS_STOPPED;
+        m_eventTimer->stop();
+        Q_EMIT m_notifier->sipShutdownRequestProcessed();
+    } else if (!m_shutdownWaitLogged) {
+        m_shutdownWaitLogged = true;
+        m_logger->log(1000, QLatin1String(SipTexts::shutdownWaiting));
     }
 }
 
 int ReSipHandler::requestShutdown()
 {
     m_keepAliveTimer->stop();
+    for (QTimer *timer : qAsConst(m_registerRetryTimers))
+        timer->stop();
     // Pending keep-alives would hold the shutdown until their transactions time out.
     for (nua_handle_t *nh : qAsConst(m_keepAliveHandles))
         nua_handle_destroy(nh);
@@ -459,6 +496,10 @@ int ReSipHandler::requestShutdown()
     // program must end within a few seconds of being asked to.
     nua_set_params(m_nua, NTATAG_SIP_T1X64(shutdownTransactionTimeoutMs), TAG_END());
     m_status = STATUS_SHUTDOWN_REQUESTED;
+    m_shutdownClock.start();
+    // The loop runs the stack; this only watches the shutdown's end.
+    if (m_rootSource)
+        m_eventTimer->start(20);
     nua_shutdown(m_nua);
     return 0;
 }

@@ -1,5 +1,6 @@
-// The SIP layer over sofia-sip's user-agent library. Stack events are processed by a 1 ms timer
-// in the thread that made the handler, so every callback and notifier signal runs there.
+// The SIP layer over sofia-sip's user-agent library. Stack events are processed in the thread
+// that made the handler (by its GLib loop, else by a polling timer), so every callback and
+// notifier signal runs there.
 #pragma once
 
 #include "MvSipHandlerIface.h"
@@ -8,6 +9,7 @@
 #include "SipTuple.h"
 #include "SipUsage.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
@@ -168,6 +170,11 @@ private:
     void onRegisterSuccess(nua_handle_s *nh, int index, const void *sip);
     void onRegisterRemoved(nua_handle_s *nh, int index, const void *sip);
     void forgetRegistration(nua_handle_s *nh);
+    // A failed registration is tried again after a delay that grows with each failure.
+    void scheduleRegisterRetry(int index);
+    void cancelRegisterRetry(int index);
+    static constexpr int kRegisterRetryFirstMs = 5000;
+    static constexpr int kRegisterRetryMaxMs = 300000;
 
     // Sessions
     void onIncomingInvite(nua_handle_s *nh, const void *sip);
@@ -219,7 +226,6 @@ private:
     void reportNegotiationError(MoIpLine *line, const char *answer, int result);
 
     // Transfers, INFO, MESSAGE and subscriptions
-    void onIncomingRefer(nua_handle_s *nh);
     void onIncomingInfo(nua_handle_s *nh, const void *sip);
     void onInfoResponse(int status, const void *sip);
     void onIncomingMessage(nua_handle_s *nh, const void *sip);
@@ -239,8 +245,15 @@ private:
     Logger *m_libraryLogger = nullptr;
     std::unique_ptr<TalResipSipLoggingHandler> m_messageLogging;
     su_root_s *m_root = nullptr;
+    // The root's GSource when a GLib loop drives the stack; null when it is polled.
+    struct _GSource *m_rootSource = nullptr;
     nua_s *m_nua = nullptr;
     bool m_shutdownDone = false;
+    bool m_shutdownWaitLogged = false;
+    // Since the shutdown was asked for; it ends after kShutdownLimitMs whether or not the
+    // stack has finished.
+    QElapsedTimer m_shutdownClock;
+    static constexpr qint64 kShutdownLimitMs = 1500;
     bool m_paramsRead = false;
     QTimer *m_eventTimer;
     QTimer *m_keepAliveTimer;
@@ -260,6 +273,9 @@ private:
     QHash<nua_handle_s *, int> m_registrations;
     QHash<nua_handle_s *, QSharedPointer<SipUsage>> m_registrationUsages;
     QHash<nua_handle_s *, int> m_challengesAnswered;
+    // Failed registrations in a row per account, and the timer of each account's next try.
+    QHash<int, int> m_registerRetries;
+    QHash<int, QTimer *> m_registerRetryTimers;
     // Call records by session handle; a record lives until its session is terminated.
     QHash<nua_handle_s *, ResipCallData *> m_calls;
     // Out-of-dialog MESSAGEs in flight, freed at their final response.

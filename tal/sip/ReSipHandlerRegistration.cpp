@@ -9,7 +9,9 @@
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 
 #include <sofia-sip/msg_header.h>
@@ -166,6 +168,7 @@ QSharedPointer<SipUserProfile> ReSipHandler::createUserProfileForAccount(SipAcco
 int ReSipHandler::doRegister(int index)
 {
     return runSerialised([&] {
+        cancelRegisterRetry(index);
         return registerNow(index);
     });
 }
@@ -173,6 +176,7 @@ int ReSipHandler::doRegister(int index)
 int ReSipHandler::doUnregister(int index)
 {
     return runSerialised([&] {
+        cancelRegisterRetry(index);
         return unregisterNow(index);
     });
 }
@@ -304,6 +308,7 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
     }
     if (status < 300) {
         m_challengesAnswered[nh] = 0;
+        m_registerRetries.remove(index);
         onRegisterSuccess(nh, index, sip);
         return;
     }
@@ -311,9 +316,44 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
     account->storeRegisterCallId(sip && sip->sip_call_id ? QString::fromLatin1(sip->sip_call_id->i_id) : QString());
     // A refresh that fails leaves the account unregistered.
     account->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
-    // Not retried: the stack's handle goes, and the account's handle turns invalid.
+    // The stack's handle goes, and the account's handle turns invalid; a new registration is
+    // tried later unless the registrar refused the credentials, which only the user can mend.
     forgetRegistration(nh);
     Q_EMIT m_notifier->registerFail(index, status);
+    if (status == 401 || status == 403 || status == 407) {
+        m_logger->log(100, QString(QLatin1String(SipTexts::regNotRetried)).arg(index).arg(status));
+        m_registerRetries.remove(index);
+    } else {
+        scheduleRegisterRetry(index);
+    }
+}
+
+void ReSipHandler::scheduleRegisterRetry(int index)
+{
+    if (m_status != STATUS_RUNNING)
+        return;
+    const int attempt = ++m_registerRetries[index];
+    // 5 s, doubling up to 5 minutes, spread by a fifth either way.
+    const qint64 base = qMin<qint64>(qint64(kRegisterRetryFirstMs) << qMin(attempt - 1, 16), kRegisterRetryMaxMs);
+    const qint64 delay = base * (80 + qint64(QRandomGenerator::global()->bounded(41))) / 100;
+    QTimer *&timer = m_registerRetryTimers[index];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, index] {
+            if (m_status == STATUS_RUNNING)
+                registerNow(index);
+        });
+    }
+    m_logger->log(100, QString(QLatin1String(SipTexts::regRetryIn)).arg(index).arg(delay / 1000.0, 0, 'f', 1));
+    timer->start(int(delay));
+}
+
+void ReSipHandler::cancelRegisterRetry(int index)
+{
+    m_registerRetries.remove(index);
+    if (QTimer *timer = m_registerRetryTimers.value(index))
+        timer->stop();
 }
 
 void ReSipHandler::onRegisterSuccess(nua_handle_s *nh, int index, const void *message)

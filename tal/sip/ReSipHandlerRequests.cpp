@@ -22,16 +22,10 @@
 #include <sofia-sip/sip_status.h>
 
 using SipMessageText::aorOf;
+using SipMessageText::describe;
 
 namespace
 {
-QString describe(const QString &type, int length)
-{
-    return QString(QLatin1String(SipTexts::bodyDescription))
-        .arg(type.isEmpty() ? QLatin1String(SipTexts::bodyNoType) : type)
-        .arg(length);
-}
-
 // The keypad character of a DTMF relay body; 0 when the body names none.
 char dtmfSignalOf(const QString &body)
 {

@@ -25,6 +25,7 @@
 
 using SipMessageText::aorOf;
 using SipMessageText::bodyOf;
+using SipMessageText::contentTypeOf;
 
 namespace
 {
@@ -53,6 +54,15 @@ void addResolved(QList<QHostAddress> &out, const QString &host)
         return;
     }
     out.append(QHostInfo::fromName(host).addresses());
+}
+
+// Our answer to the peer's offer lists only what the offer has; our own offer (a delayed
+// offer's 200) lists everything.
+QString answerBody(const ResipCallData *record, MoIpLine *line, const QString &sdp)
+{
+    if (!record->incoming || line->isDelayedOffer() || line->getRemoteSDP().isEmpty())
+        return sdp;
+    return ReSdpNegotiator::restrictAnswerToOffer(sdp, line->getRemoteSDP());
 }
 } // namespace
 
@@ -240,7 +250,7 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
         line->addSipSessionHandle(record);
         line->setCallInfo(record->callId, aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr), toAor);
     }
-    nua_respond(nh, SIP_100_TRYING, TAG_END());
+    // The stack has answered "100 Trying" itself.
     if (isAutomaticRingingEnabled())
         nua_respond(nh, SIP_180_RINGING, TAG_END());
     onOffer(record, line, sip);
@@ -341,17 +351,26 @@ void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const voi
             return;
         }
         const QString body = bodyOf(sip);
-        line->setLineStatus(MoIpLine::LineSessionProgress);
-        line->setRemoteSDP(body);
         SdpSession local, remote;
         ReSdpNegotiator::makeOffer(line->getLocalSDP(), local);
-        remote = SdpSession::parse(body.toLatin1());
+        if (contentTypeOf(sip).compare(QLatin1String(kSdpType), Qt::CaseInsensitive) == 0)
+            remote = SdpSession::parse(body.toLatin1());
         int telephoneEvent = 101;
-        const QVector<NetMediaFlowInfo> flows = m_sdpNegotiator.negotiateSdp(local, remote, telephoneEvent);
-        // The early answer fixes the call's media: without a usable medium, or when its media
-        // cannot be set up, the negotiation failed and the engine ends the call.
-        const int r =
-            !flows.isEmpty() && !flows.first().codecs.isEmpty() ? line->setupRtpMediaForMediaFlow(flows.first()) : -21;
+        const QVector<NetMediaFlowInfo> flows = remote.isValid()
+            ? m_sdpNegotiator.negotiateSdp(local, remote, telephoneEvent)
+            : QVector<NetMediaFlowInfo>();
+        // Without an SDP that yields a flow it is progress without early media, as a 180: the
+        // media come from the final answer.
+        if (flows.isEmpty() || flows.first().codecs.isEmpty()) {
+            m_logger->log(1000, QLatin1String(SipTexts::progressWithoutMedia) + QString::number(line->getLineId()));
+            Q_EMIT m_notifier->received180(line->getLineId());
+            return;
+        }
+        line->setLineStatus(MoIpLine::LineSessionProgress);
+        line->setRemoteSDP(body);
+        // The early answer fixes the call's media: when they cannot be set up, the engine ends
+        // the call.
+        const int r = line->setupRtpMediaForMediaFlow(flows.first());
         if (r != 0) {
             reportNegotiationError(line, "early answer", r);
             return;
@@ -485,7 +504,7 @@ int ReSipHandler::sendSessionProgress(MoIpLine *line, const QString &sdp)
             return -400;
         }
         SdpSession answer;
-        ReSdpNegotiator::makeOffer(sdp, answer);
+        ReSdpNegotiator::makeOffer(answerBody(record, line, sdp), answer);
         rememberOrigin(record, answer);
         const QByteArray body = answer.encode();
         nua_respond(record->session,
@@ -497,7 +516,7 @@ int ReSipHandler::sendSessionProgress(MoIpLine *line, const QString &sdp)
     });
 }
 
-int ReSipHandler::sendOK(MoIpLine *line, const QString &sdp)
+int ReSipHandler::sendOK(MoIpLine *line, const QString &offeredOrAnswered)
 {
     return runSerialised([&] {
         ResipCallData *record = callDataOrLog(line, "Could not find the handle for the call to be answered on line");
@@ -507,6 +526,7 @@ int ReSipHandler::sendOK(MoIpLine *line, const QString &sdp)
             m_logger->log(10, QLatin1String(SipTexts::answerNoHandle));
             return -400;
         }
+        const QString sdp = answerBody(record, line, offeredOrAnswered);
         SdpSession answer;
         ReSdpNegotiator::makeOffer(sdp, answer);
         // An answer within the session keeps the origin of what was sent before.

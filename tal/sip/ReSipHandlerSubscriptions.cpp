@@ -168,8 +168,11 @@ void ReSipHandler::onNotify(nua_handle_s *nh, const void *message, const void *t
     const QString body = SipMessageText::bodyOf(sip);
     const QString from = SipMessageText::aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
     const QString event = QString::fromLatin1(sip->sip_event && sip->sip_event->o_type ? sip->sip_event->o_type : "");
+    // The body (a mailbox's counts, a presence document) is logged by type and length only.
     m_logger->log(1000,
                   QLatin1String(SipTexts::notifyReceived) + QLatin1String(SipTexts::notifyUri) + from
-                      + QLatin1String(SipTexts::notifyEvent) + event + QLatin1String(SipTexts::messageBody) + body);
-    Q_EMIT m_notifier->incomingNotify(0, event, from, body);
+                      + QLatin1String(SipTexts::notifyEvent) + event + QLatin1String(SipTexts::messageBody)
+                      + SipMessageText::describe(SipMessageText::contentTypeOf(sip), body.size()));
+    // Reported to the account whose subscription it belongs to.
+    Q_EMIT m_notifier->incomingNotify(m_subscriptionAccounts.value(nh), event, from, body);
 }

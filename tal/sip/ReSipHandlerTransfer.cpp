@@ -1,5 +1,5 @@
 // Call transfer by REFER: blind (to a target), and attended (the peer of one line replaces the
-// session of another). Incoming REFERs are declined: transfers toward us are not carried out.
+// session of another). Incoming REFERs are refused by the stack (not in Allow).
 #include "ReSipHandler.h"
 
 #include "MoIpLine.h"
@@ -101,12 +101,4 @@ int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
         nua_refer(from->session, SIPTAG_REFER_TO_STR(to.constData()), SIPTAG_HEADER_STR(kNoSubscription), TAG_END());
         return 0;
     });
-}
-
-void ReSipHandler::onIncomingRefer(nua_handle_s *nh)
-{
-    m_logger->log(100, QLatin1String(SipTexts::referDeclined));
-    nua_respond(nh, SIP_603_DECLINE, NUTAG_WITH_THIS(m_nua), TAG_END());
-    if (!m_calls.contains(nh))
-        nua_handle_destroy(nh);
 }

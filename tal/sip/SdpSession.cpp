@@ -60,6 +60,8 @@ bool SdpCodec::matches(const SdpCodec &other) const
 SdpCodec SdpMedium::findFirstMatchingCodec(const QVector<SdpCodec> &others) const
 {
     for (const SdpCodec &mine : codecs) {
+        if (mine.name.compare(QLatin1String("telephone-event"), Qt::CaseInsensitive) == 0)
+            continue;
         for (const SdpCodec &theirs : others) {
             if (mine.matches(theirs))
                 return mine;

@@ -27,7 +27,8 @@ struct SdpMedium {
     // session's, else sendrecv.
     QString direction = QStringLiteral("sendrecv");
 
-    // This medium's first codec that the other list also holds; an empty codec when none.
+    // This medium's first codec that the other list also holds, telephone-event aside (it is
+    // never a flow's codec); an empty codec when none.
     SdpCodec findFirstMatchingCodec(const QVector<SdpCodec> &others) const;
 };
 

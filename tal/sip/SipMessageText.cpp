@@ -1,5 +1,7 @@
 #include "SipMessageText.h"
 
+#include "SipTexts.h"
+
 #include <QtCore/QTextCodec>
 
 #include <sofia-sip/sip.h>
@@ -63,5 +65,12 @@ QString contactHostOf(const sip_t *sip)
     return sip && sip->sip_contact && sip->sip_contact->m_url->url_host
         ? QString::fromLatin1(sip->sip_contact->m_url->url_host)
         : QString();
+}
+
+QString describe(const QString &type, int length)
+{
+    return QString(QLatin1String(SipTexts::bodyDescription))
+        .arg(type.isEmpty() ? QLatin1String(SipTexts::bodyNoType) : type)
+        .arg(length);
 }
 } // namespace SipMessageText

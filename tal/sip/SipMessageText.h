@@ -13,6 +13,8 @@ QString aorOf(const url_t *url);
 // The whole URI of a URL, port and parameters kept, headers left out: an address to send a
 // request to. Empty for none.
 QString uriOf(const url_t *url);
+// A body as the logs show it: its type and length, never its text.
+QString describe(const QString &type, int length);
 // The body as Latin-1 text; empty without one.
 QString bodyOf(const sip_t *sip);
 // The body decoded by its Content-Type charset, UTF-8 when none is named.

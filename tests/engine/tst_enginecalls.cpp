@@ -4,6 +4,7 @@
 // that must give every line back.
 #include "../sip/BaresipPeer.h"
 #include "../sip/KamailioPeer.h"
+#include "../sip/SippRun.h"
 #include "../sip/TsharkCapture.h"
 #include "EngineSettings.h"
 #include "MoIpLine.h"
@@ -693,13 +694,12 @@ private Q_SLOTS:
         QVERIFY(!log.contains(QLatin1String("Requested to place a sip call to sip:bob@")));
     }
 
-    // An answer (final or early) without a codec the phone has ends the call: BYE or CANCEL goes
-    // out, the call is reported finished and never established, and the line goes back to the pool.
+    // An answer without a codec the phone has ends the call: BYE goes out, the call is reported finished and never
+    // established, and the line goes back to the pool.
     void unusableAnswerEndsTheCall_data()
     {
         QTest::addColumn<QString>("scenario");
         QTest::newRow("200 OK") << QStringLiteral("unusable-answer.xml");
-        QTest::newRow("183") << QStringLiteral("unusable-early-answer.xml");
     }
     void unusableAnswerEndsTheCall()
     {
@@ -750,6 +750,79 @@ private Q_SLOTS:
 
     // A BYE the SIP layer cannot send (the line's dialog is one the stack no longer knows, as when the
     // far end's termination crossed ours) is reported and gives the line back.
+    // 183s without usable SDP are progress: the call rings, goes on to its 200 and takes its
+    // media from the answer, in the answer's codec order and with the answer's payload type.
+    void answerAfterProgress_data()
+    {
+        QTest::addColumn<QString>("formats");
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("183s without usable SDP, then PCMU") << "0"
+                                                            << "PCMU/8000"
+                                                            << "PCMU";
+        QTest::newRow("answer lists PCMA before PCMU") << "8 0"
+                                                       << "PCMA/8000"
+                                                       << "PCMA";
+        QTest::newRow("answer gives PCMA a dynamic payload type") << "96"
+                                                                  << "PCMA/8000"
+                                                                  << "PCMA";
+    }
+    void answerAfterProgress()
+    {
+        QFETCH(QString, formats);
+        QFETCH(QString, codec);
+        QFETCH(QString, name);
+        if (QStandardPaths::findExecutable(QStringLiteral("sipp")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("tshark")).isEmpty())
+            QSKIP("sipp or tshark is not installed");
+        const QString pt = formats.section(QLatin1Char(' '), 0, 0);
+        const quint16 port = freePort();
+        const quint16 media = freePort();
+        const QString capture = m_dir.filePath(QStringLiteral("answer-%1.pcap").arg(media));
+        TsharkCapture tshark;
+        QVERIFY(tshark.start(QStringLiteral("udp dst port %1").arg(media), capture));
+        Sipp sipp;
+        sipp.start(QFINDTESTDATA(QStringLiteral("../sip/sipp/answer-after-progress.xml")),
+                   QStringLiteral("127.0.0.1"),
+                   port,
+                   QString(),
+                   {QStringLiteral("formats"), formats, QStringLiteral("pt"), pt, QStringLiteral("codec"), codec},
+                   1,
+                   {QStringLiteral("-mp"), QString::number(media)});
+        if (!Sipp::waitListening(QStringLiteral("127.0.0.1"), port))
+            QFAIL(qPrintable(QStringLiteral("SIPp did not start: %1 %2").arg(sipp.finish()).arg(sipp.output())));
+        const int ringing = countOf("ringing");
+        const int line = m_engine->startAudioCall(QStringLiteral("sip:far@127.0.0.1:%1").arg(port));
+        QVERIFY(line >= 0);
+        QVERIFY2(waitFor("established", line, countOf("established", line) + 1), qPrintable(sipp.output()));
+        QVERIFY(countOf("ringing") > ringing);
+        QCOMPARE(lineOf(line)->getMediaFlows().first().codecs.first().name, name);
+        startMedia(line);
+        // What the writer sends is read off the wire below; the far end's audio toward us is
+        // the baresip cases' concern.
+        QTest::qWait(1500);
+        stopMedia(line);
+        endCall(line);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+        QVERIFY(tshark.stop());
+        QProcess read;
+        read.start(QStringLiteral("tshark"),
+                   {QStringLiteral("-r"),
+                    capture,
+                    QStringLiteral("-d"),
+                    QStringLiteral("udp.port==%1,rtp").arg(media),
+                    QStringLiteral("-T"),
+                    QStringLiteral("fields"),
+                    QStringLiteral("-e"),
+                    QStringLiteral("rtp.p_type")});
+        QVERIFY(read.waitForFinished(30000));
+        QStringList types =
+            QString::fromLatin1(read.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(types.size() > 10);
+        types.removeDuplicates();
+        QCOMPARE(types, QStringList{pt});
+    }
+
     void failedByeGivesTheLineBack()
     {
         MoIpLineManager *pool = m_engine->getLinePool();

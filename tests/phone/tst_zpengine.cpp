@@ -144,6 +144,33 @@ private Q_SLOTS:
         QTest::newRow("difference of 20 refused") << 30 << 40 << 60 << false;
         QTest::newRow("difference of 21 applied") << 255 << 40 << 61 << true;
     }
+    // The SIP message trace holds every number: written only when the setting asks for it.
+    void sipMessageTraceIsASetting_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("off by default") << false;
+        QTest::newRow("asked for") << true;
+    }
+    void sipMessageTraceIsASetting()
+    {
+        QFETCH(bool, on);
+        ZctiConfig c = config();
+        if (on)
+            c.sipMessageTrace = true;
+        ZPEngine engine(m_codes, c);
+        QVERIFY(engine.isStarted());
+        const auto enabled = [] {
+            QFile trace(ZSETTINGS::getSettingsDirPath() + QStringLiteral("/sip_debug.txt"));
+            return trace.open(QIODevice::ReadOnly) && trace.readAll().contains("SIP DEBUGGING is now enabled");
+        };
+        if (on) {
+            QTRY_VERIFY_WITH_TIMEOUT(enabled(), 5000);
+        } else {
+            QTest::qWait(500);
+            QVERIFY(!enabled());
+        }
+    }
+
     void startSettingsAfterInit()
     {
         QFETCH(int, missingMedia);

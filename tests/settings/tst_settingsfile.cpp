@@ -258,6 +258,12 @@ QList<KeyRow> keyRows()
             return int(c.minJitterBufferMillis);
         }),
         40);
+    row("CTI/SipMessageTrace",
+        QStringLiteral("true"),
+        cfg([](const ZctiConfig &c) {
+            return c.sipMessageTrace;
+        }),
+        true);
     row("CTI/MaxJitterBufferMillis",
         QStringLiteral("200"),
         cfg([](const ZctiConfig &c) {

@@ -24,13 +24,14 @@ public:
         }
     }
     // target empty: SIPp waits as the far end on localPort. variables: "-set" pairs. SIPp ends
-    // after `calls` calls (Call-IDs).
+    // after `calls` calls (Call-IDs). extra: further options.
     void start(const QString &scenario,
                const QString &localIp,
                quint16 localPort,
                const QString &target,
                const QStringList &variables = QStringList(),
-               int calls = 1)
+               int calls = 1,
+               const QStringList &extra = QStringList())
     {
         QStringList args{QStringLiteral("-sf"),
                          QFileInfo(scenario).isAbsolute() ? scenario
@@ -49,6 +50,7 @@ public:
                          QStringLiteral("-nostdin")};
         for (int i = 0; i + 1 < variables.size(); i += 2)
             args << QStringLiteral("-set") << variables.at(i) << variables.at(i + 1);
+        args << extra;
         if (!target.isEmpty())
             args << target;
         m_process.start(QStringLiteral("sipp"), args);

@@ -4,6 +4,7 @@
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
+#include "SippRun.h"
 #include "TalResipSipLoggingHandler.h"
 #include "TestCertificates.h"
 
@@ -15,6 +16,7 @@
 #include <QtTest/QtTest>
 
 #include <arpa/inet.h>
+#include <ctime>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -69,10 +71,10 @@ bool portTaken(quint16 port, bool tcp)
     return !s.bind(QHostAddress::LocalHost, port);
 }
 
-QByteArray sipRequest(const QByteArray &method, quint16 target, quint16 from)
+QByteArray sipRequest(const QByteArray &method, quint16 target, quint16 from, const QByteArray &user = "probe")
 {
     const QByteArray p = QByteArray::number(from);
-    return method + " sip:probe@127.0.0.1:" + QByteArray::number(target) + " SIP/2.0\r\n"
+    return method + " sip:" + user + "@127.0.0.1:" + QByteArray::number(target) + " SIP/2.0\r\n"
         + "Via: SIP/2.0/UDP 127.0.0.1:" + p + ";branch=z9hG4bK"
         + QByteArray::number(QRandomGenerator::global()->generate()) + method + "\r\n"
         + "Max-Forwards: 70\r\nFrom: <sip:tester@127.0.0.1:" + p + ">;tag=1\r\nTo: <sip:probe@127.0.0.1>\r\n"
@@ -81,11 +83,11 @@ QByteArray sipRequest(const QByteArray &method, quint16 target, quint16 from)
 }
 
 // Status code of the final answer of the stack to one request.
-int statusOf(const QByteArray &method, quint16 target)
+int statusOf(const QByteArray &method, quint16 target, const QByteArray &user = "probe")
 {
     QUdpSocket s;
     s.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    s.writeDatagram(sipRequest(method, target, s.localPort()), QHostAddress::LocalHost, target);
+    s.writeDatagram(sipRequest(method, target, s.localPort(), user), QHostAddress::LocalHost, target);
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 10000) {
@@ -442,15 +444,8 @@ private Q_SLOTS:
             QSKIP("kamailio is not installed");
         KamailioPeer kamailio;
         const quint16 kport = freePort();
-        QVERIFY2(kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret")),
-                 qPrintable(kamailio.log()));
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, kport);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, kport);
-        auto *a = new SipAccount();
-        a->setUserName(QStringLiteral("ada"));
-        a->setPassword(QStringLiteral("s3cret"));
-        a->setExpireTime(60);
-        m_settings->getAccountList().append(a);
+        SipAccount *a = registrarAccount(kamailio, kport, 60);
+        QVERIFY2(a, qPrintable(kamailio.log()));
         const QString tracePath = m_dir->filePath(QStringLiteral("sip_debug.txt"));
         const auto traceText = [&] {
             QFile f(tracePath);
@@ -487,6 +482,140 @@ private Q_SLOTS:
         QCOMPARE(h.doUnregister(0), 0);
         QTest::qWait(1500);
         QCOMPARE(traceText().count(QLatin1String("SIP message:")), records);
+    }
+
+    // REFERs out of any dialog, from the registrar's address and a stranger's, are refused and
+    // leave the phone running and registered.
+    void unsolicitedRefers()
+    {
+        if (!KamailioPeer::available() || QStandardPaths::findExecutable(QStringLiteral("sipp")).isEmpty())
+            QSKIP("kamailio or sipp is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        const std::unique_ptr<ReSipHandler> handler = registeredPhone(kamailio, kport, 60);
+        QVERIFY2(handler, qPrintable(kamailio.log()));
+        ReSipHandler &h = *handler;
+        SipAccount *a = m_settings->getAccountList().first();
+        QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
+        QSignalSpy failed(h.getNotifier(), &SipQtNotifier::registerFail);
+
+        QElapsedTimer since;
+        since.start();
+        const QString phone =
+            QStringLiteral("127.0.0.1:%1").arg(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
+        Sipp fromRegistrar, fromStranger;
+        for (auto [sipp, source] : {std::pair{&fromRegistrar, "127.0.0.1"}, std::pair{&fromStranger, "127.0.0.2"}}) {
+            QUdpSocket s;
+            s.bind(QHostAddress(QLatin1String(source)), 0);
+            const quint16 port = s.localPort();
+            s.close();
+            sipp->start(QStringLiteral("unsolicited-refer.xml"), QLatin1String(source), port, phone, {}, 25);
+        }
+        QVERIFY2(fromRegistrar.finish() == 0, qPrintable(fromRegistrar.output()));
+        QVERIFY2(fromStranger.finish() == 0, qPrintable(fromStranger.output()));
+        QTest::qWait(int(qMax<qint64>(0, 10000 - since.elapsed())));
+        QCOMPARE(a->getAccountState(), SipAccount::ACCOUNT_REGISTERED);
+        QCOMPARE(h.doRegister(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
+        QCOMPARE(failed.count(), 0);
+    }
+
+    // A refresh that the registrar does not answer fails; the registration is tried again a
+    // few seconds later and, once the registrar is back, requests for the user reach the phone.
+    void registrationRetriedAfterOutage()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        const std::unique_ptr<ReSipHandler> phone = registeredPhone(kamailio, kport, 3);
+        QVERIFY2(phone, qPrintable(kamailio.log()));
+        SipAccount *a = m_settings->getAccountList().first();
+        QSignalSpy ok(phone->getNotifier(), &SipQtNotifier::registerOK);
+        QSignalSpy failed(phone->getNotifier(), &SipQtNotifier::registerFail);
+        QCOMPARE(statusOf("OPTIONS", kport, "ada"), 200);
+
+        kamailio.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= 1, 40000);
+        QCOMPARE(a->getAccountState(), SipAccount::ACCOUNT_UNREGISTERED);
+        QVERIFY2(kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret")),
+                 qPrintable(kamailio.log()));
+        QElapsedTimer back;
+        back.start();
+        QTRY_VERIFY_WITH_TIMEOUT(ok.count() >= 1, 30000);
+        qInfo("registered again %lld ms after the registrar came back, after %d failures",
+              back.elapsed(),
+              int(failed.count()));
+        QCOMPARE(a->getAccountState(), SipAccount::ACCOUNT_REGISTERED);
+        QCOMPARE(statusOf("OPTIONS", kport, "ada"), 200);
+    }
+
+    // A registrar given by name on a machine whose DNS server cannot be reached: the lookup
+    // costs no CPU while it fails, and the shutdown does not wait for it. Run in a network and
+    // mount namespace of its own, whose resolv.conf names an address without a route.
+    void unreachableResolver()
+    {
+        if (qEnvironmentVariableIsSet("ZCTI_NO_ROUTE_RESOLVER"))
+            return unreachableResolverInside();
+        if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            QSKIP("unshare is not installed");
+        QTemporaryDir dir;
+        QFile conf(dir.filePath(QStringLiteral("resolv.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("nameserver 192.0.2.53\n");
+        conf.close();
+        QProcess inside;
+        inside.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZCTI_NO_ROUTE_RESOLVER"), QStringLiteral("1"));
+        inside.setProcessEnvironment(env);
+        inside.start(QStringLiteral("unshare"),
+                     {QStringLiteral("-n"),
+                      QStringLiteral("-m"),
+                      QStringLiteral("sh"),
+                      QStringLiteral("-c"),
+                      QStringLiteral("ip link set lo up && mount --bind \"$0\" /etc/resolv.conf && exec \"$1\" "
+                                     "unreachableResolver"),
+                      conf.fileName(),
+                      QCoreApplication::applicationFilePath()});
+        QVERIFY(inside.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(inside.readAll());
+        QVERIFY2(inside.exitCode() == 0
+                     && out.contains(QLatin1String("PASS   : TestReSipHandler::unreachableResolver()")),
+                 qPrintable(out.right(3000)));
+        for (const QString &line : out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("QINFO")))
+                qInfo("%s", qPrintable(line.mid(line.indexOf(QLatin1String(") ")) + 2)));
+        }
+    }
+    // A registered stack with nothing to do does not wake its thread: the event loop sleeps.
+    void idleStackSleeps()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        const std::unique_ptr<ReSipHandler> phone = registeredPhone(kamailio, kport, 600);
+        QVERIFY2(phone, qPrintable(kamailio.log()));
+        QTest::qWait(500);
+        const auto switches = [] {
+            QFile status(QStringLiteral("/proc/thread-self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return -1;
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    return line.mid(24).trimmed().toInt();
+            }
+            return -1;
+        };
+        const int before = switches();
+        QEventLoop idle;
+        QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+        idle.exec();
+        const int wakeups = switches() - before;
+        qInfo("%d wakeups in 3 s", wakeups);
+        QVERIFY(before >= 0);
+        QVERIFY(wakeups < 15);
     }
 
     // The mapping is asked from the SIP UDP socket itself: kamailio sees the phone's SIP port.
@@ -563,6 +692,68 @@ private Q_SLOTS:
     }
 
 private:
+    // unreachableResolver's case, in its namespace.
+    void unreachableResolverInside()
+    {
+        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("pbx.example.test"), 5060, 5060, 5060));
+        m_settings->getAccountList().append(a);
+        auto h = std::make_unique<ReSipHandler>(nullptr, m_settings.get());
+        QCOMPARE(h->doRegister(0), 0);
+        QTest::qWait(500);
+        const auto cpu = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+            return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+        };
+        const double before = cpu();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(3000);
+        const double share = (cpu() - before) / double(wall.elapsed());
+        QElapsedTimer t;
+        t.start();
+        h.reset();
+        qInfo("cpu %.1f %% while the lookup fails; shut down in %lld ms", share * 100, t.elapsed());
+        QVERIFY(share < 0.05);
+        QVERIFY(t.elapsed() < 2000);
+    }
+
+    // kamailio as registrar on port, and the account "ada" registering there; null when
+    // kamailio did not start.
+    SipAccount *registrarAccount(KamailioPeer &kamailio, quint16 port, int expiry)
+    {
+        if (!kamailio.startRegistrar(port, QStringLiteral("ada"), QStringLiteral("s3cret")))
+            return nullptr;
+        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), port, port, port);
+        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), port, port, port);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setPassword(QStringLiteral("s3cret"));
+        a->setExpireTime(expiry);
+        m_settings->getAccountList().append(a);
+        return a;
+    }
+    // That account registered through a new handler; null when kamailio or the registration
+    // failed.
+    std::unique_ptr<ReSipHandler> registeredPhone(KamailioPeer &kamailio, quint16 port, int expiry)
+    {
+        if (!registrarAccount(kamailio, port, expiry))
+            return nullptr;
+        auto h = std::make_unique<ReSipHandler>(nullptr, m_settings.get());
+        QSignalSpy ok(h->getNotifier(), &SipQtNotifier::registerOK);
+        if (h->doRegister(0) != 0
+            || !QTest::qWaitFor(
+                [&] {
+                    return ok.count() == 1;
+                },
+                10000))
+            return nullptr;
+        return h;
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<EngineSettings> m_settings;
 };

@@ -51,15 +51,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("eventOut");
         QTest::addColumn<QVector<Flow>>("flows");
 
-        QTest::newRow("first local codec the peer has, with the local payload type")
+        QTest::newRow("first answered codec that was offered")
             << kLocal << sdp(QStringLiteral("m=audio 5000 RTP/AVP 0 97 8\r\na=rtpmap:97 telephone-event/8000\r\n"))
-            << 101 << 97 << QVector<Flow>{{0, QStringLiteral("10.0.0.2"), 5000, QStringLiteral("PCMA/8/8000/0")}};
+            << 101 << 97 << QVector<Flow>{{0, QStringLiteral("10.0.0.2"), 5000, QStringLiteral("PCMU/0/8000/0")}};
         QTest::newRow("static payload types without rtpmap")
             << kLocal << sdp(QStringLiteral("m=audio 5002 RTP/AVP 18 0\r\n")) << 101 << -1
-            << QVector<Flow>{{0, QStringLiteral("10.0.0.2"), 5002, QStringLiteral("PCMU/0/8000/0")}};
-        QTest::newRow("names match without regard to case")
+            << QVector<Flow>{{0, QStringLiteral("10.0.0.2"), 5002, QStringLiteral("G729/18/8000/0")}};
+        QTest::newRow("the answer's payload type, names without regard to case")
             << kLocal << sdp(QStringLiteral("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 g729/8000\r\n")) << 101 << -1
-            << QVector<Flow>{{0, QStringLiteral("10.0.0.2"), 5004, QStringLiteral("G729/18/8000/0")}};
+            << QVector<Flow>{{0, QStringLiteral("10.0.0.2"), 5004, QStringLiteral("g729/96/8000/0")}};
+        QTest::newRow("telephone-event first is not the flow's codec")
+            << kLocal << sdp(QStringLiteral("m=audio 5020 RTP/AVP 97 8\r\na=rtpmap:97 telephone-event/8000\r\n")) << 101
+            << 97 << QVector<Flow>{{0, QStringLiteral("10.0.0.2"), 5020, QStringLiteral("PCMA/8/8000/0")}};
         QTest::newRow("audio and video against one local audio")
             << kLocal
             << sdp(QStringLiteral("m=audio 5006 RTP/AVP 8\r\nm=video 5008 RTP/AVP 96\r\na=rtpmap:96 VP8/90000\r\n"))
@@ -86,10 +89,10 @@ private Q_SLOTS:
         // Offers and answers captured from baresip.
         QTest::newRow("baresip offer, five codecs")
             << kLocal << fixture("baresip-offer-five-codecs.sdp") << 101 << 101
-            << QVector<Flow>{{0, QStringLiteral("127.0.0.1"), 6972, QStringLiteral("PCMA/8/8000/0")}};
-        QTest::newRow("baresip offer, G.711 and GSM, local GSM first")
+            << QVector<Flow>{{0, QStringLiteral("127.0.0.1"), 6972, QStringLiteral("PCMU/0/8000/0")}};
+        QTest::newRow("baresip offer, G.711 and GSM: its order, not the local GSM first")
             << sdp(QStringLiteral("m=audio 4000 RTP/AVP 3 0\r\n")) << fixture("baresip-offer-g711-gsm.sdp") << 101
-            << 101 << QVector<Flow>{{0, QStringLiteral("127.0.0.1"), 25270, QStringLiteral("GSM/3/8000/0")}};
+            << 101 << QVector<Flow>{{0, QStringLiteral("127.0.0.1"), 25270, QStringLiteral("PCMU/0/8000/0")}};
         QTest::newRow("baresip answer with telephone-event 97")
             << kLocal << fixture("baresip-answer-event-97.sdp") << 101 << 97
             << QVector<Flow>{{0, QStringLiteral("127.0.0.1"), 35618, QStringLiteral("PCMA/8/8000/0")}};
@@ -116,6 +119,30 @@ private Q_SLOTS:
             QCOMPARE(got[i].codecs.isEmpty() ? QString() : describe(got[i].codecs.first()), flows[i].codec);
             QVERIFY(got[i].codecs.size() <= 1);
         }
+    }
+
+    // Our answer lists what the offer has, in the offer's order, with no attribute lines of
+    // the codecs left out.
+    void answerListsOnlyCommonCodecs_data()
+    {
+        QTest::addColumn<QString>("offer");
+        QTest::addColumn<QString>("expected");
+        const QString event = QStringLiteral("a=rtpmap:101 telephone-event/8000\r\na=fmtp:101 0-15\r\n");
+        QTest::newRow("two of three, in the offer's order")
+            << sdp(QStringLiteral("m=audio 5000 RTP/AVP 0 8 101\r\na=rtpmap:101 telephone-event/8000\r\n"))
+            << sdp(QStringLiteral("m=audio 4000 RTP/AVP 0 8 101\r\na=rtpmap:8 PCMA/8000\r\na=rtpmap:0 PCMU/8000\r\n")
+                   + event);
+        QTest::newRow("renumbered G.729, no telephone-event")
+            << sdp(QStringLiteral("m=audio 5000 RTP/AVP 96\r\na=rtpmap:96 G729/8000\r\n"))
+            << sdp(QStringLiteral("m=audio 4000 RTP/AVP 18\r\na=rtpmap:18 G729/8000\r\na=fmtp:18 annexb=no\r\n"));
+        QTest::newRow("nothing in common stays whole") << sdp(QStringLiteral("m=audio 5000 RTP/AVP 3\r\n")) << kLocal;
+        QTest::newRow("another medium at that position") << sdp(QStringLiteral("m=video 5000 RTP/AVP 8\r\n")) << kLocal;
+    }
+    void answerListsOnlyCommonCodecs()
+    {
+        QFETCH(QString, offer);
+        QFETCH(QString, expected);
+        QCOMPARE(ReSdpNegotiator::restrictAnswerToOffer(kLocal, offer), expected);
     }
 
     void formatParametersReachTheCodec_data()

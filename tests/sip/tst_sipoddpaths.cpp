@@ -97,6 +97,52 @@ private Q_SLOTS:
         QCOMPARE(m_lines.getNumberOfFreeLines(), 2);
     }
 
+    // An INVITE gets one "100 Trying", then the call is refused and the refusal acknowledged.
+    void oneTrying()
+    {
+        QSignalSpy invite(m_notifier, &SipQtNotifier::receivedInvite);
+        QUdpSocket pbx;
+        QVERIFY(pbx.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        const QByteArray from = "127.0.0.1:" + QByteArray::number(pbx.localPort());
+        const QByteArray common = "Via: SIP/2.0/UDP " + from + ";branch=z9hG4bKtrying1\r\nMax-Forwards: 70\r\n"
+            + "From: <sip:bob@" + from + ">;tag=b1\r\nCall-ID: trying-" + QByteArray::number(pbx.localPort()) + "\r\n";
+        const QByteArray target = "sip:alice@" + m_phone.toLatin1();
+        const QByteArray sdp = kOffer.toLatin1();
+        pbx.writeDatagram("INVITE " + target + " SIP/2.0\r\n" + common + "To: <" + target
+                              + ">\r\nCSeq: 1 INVITE\r\nContact: <sip:bob@" + from
+                              + ">\r\nContent-Type: application/sdp\r\nContent-Length: "
+                              + QByteArray::number(sdp.size()) + "\r\n\r\n" + sdp,
+                          QHostAddress(QStringLiteral("127.0.0.1")),
+                          quint16(m_handler->getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP)));
+        QTRY_COMPARE_WITH_TIMEOUT(invite.size(), 1, kTimeout);
+        QTest::qWait(1000);
+        MoIpLine *line = m_lines.getLine(invite.first().at(0).toInt());
+        QCOMPARE(m_handler->sendBusy(line, 486), 0);
+        int trying = 0;
+        QByteArray toWithTag;
+        QElapsedTimer t;
+        t.start();
+        while (toWithTag.isEmpty() && t.elapsed() < kTimeout) {
+            QTest::qWait(20);
+            while (pbx.hasPendingDatagrams()) {
+                const QByteArray d = pbx.receiveDatagram().data();
+                trying += d.startsWith("SIP/2.0 100 ");
+                if (d.startsWith("SIP/2.0 486 ")) {
+                    for (const QByteArray &h : d.split('\n')) {
+                        if (h.startsWith("To:"))
+                            toWithTag = h.trimmed();
+                    }
+                }
+            }
+        }
+        QVERIFY(!toWithTag.isEmpty());
+        pbx.writeDatagram("ACK " + target + " SIP/2.0\r\n" + common + toWithTag
+                              + "\r\nCSeq: 1 ACK\r\nContent-Length: 0\r\n\r\n",
+                          QHostAddress(QStringLiteral("127.0.0.1")),
+                          quint16(m_handler->getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP)));
+        QCOMPARE(trying, 1);
+    }
+
     void earlyMediaOnADirectCall()
     {
         QSignalSpy early(m_notifier, &SipQtNotifier::received183);
@@ -276,6 +322,23 @@ private Q_SLOTS:
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
     }
 
+    // A REFER within a call, and one while our BYE is under way, are refused by the stack; the
+    // call goes on, then ends as asked.
+    void refersWithinACall()
+    {
+        QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
+        Sipp sipp;
+        MoIpLine *line = callSipp(sipp, QStringLiteral("refer-in-call.xml"));
+        QVERIFY(line);
+        QTest::qWait(1000);
+        QCOMPARE(line->getLineStatus(), MoIpLine::CallInProgress);
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(m_handler->sendBye(line), 0);
+        QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kTimeout);
+        QTest::qWait(1000);
+    }
+
     void outOfDialogMessages_data()
     {
         QTest::addColumn<QString>("scenario");
@@ -312,6 +375,15 @@ private Q_SLOTS:
     void messageSummarySubscription()
     {
         QSignalSpy notify(m_notifier, &SipQtNotifier::incomingNotify);
+        // Made by a second account (the same user at the same PBX): its NOTIFY is that account's.
+        auto *second = new SipAccount;
+        second->setUserName(QStringLiteral("alice"));
+        second->setLocalAddress(QStringLiteral("127.0.0.1"));
+        m_settings->getAccountList().append(second);
+        const auto forget = qScopeGuard([&] {
+            m_settings->getAccountList().removeAll(second);
+            delete second;
+        });
         // The PBX's notifier, reached through the outbound proxy.
         const quint16 port = m_pbxPort;
         const QString mailbox = QStringLiteral("sip:alice-mailbox@127.0.0.1");
@@ -322,18 +394,22 @@ private Q_SLOTS:
         QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), port));
         QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("application"), 120), -3);
         QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("a/b/c"), 120), -3);
-        QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, type, 120), 0);
-        QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, type, 120), -3);
+        QCOMPARE(m_handler->sendSubscribe(1, mailbox, event, type, 120), 0);
+        QCOMPARE(m_handler->sendSubscribe(1, mailbox, event, type, 120), -3);
         QTRY_COMPARE_WITH_TIMEOUT(notify.size(), 1, kTimeout);
-        QCOMPARE(notify.first().at(0).toInt(), 0);
+        QCOMPARE(notify.first().at(0).toInt(), 1);
         QCOMPARE(notify.first().at(1).toString(), event);
         QVERIFY(notify.first().at(2).toString().startsWith(QLatin1String("sip:alice@")));
         QVERIFY(notify.first().at(3).toString().contains(QLatin1String("Voice-Message: 2/8 (0/2)")));
         QVERIFY(m_handler->getSupportedContentTypes(QStringLiteral("NOTIFY")).contains(type));
+        // Logged by type and length, never the counts.
+        QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QLatin1String("Body: (application/simple-message-summary, ")),
+                                 kTimeout);
+        QVERIFY(!logs().contains(QLatin1String("Voice-Message")));
 
         QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, QStringLiteral("presence")), -3);
         QCOMPARE(m_handler->sendUnSubscribe(0, QStringLiteral("sip:other@127.0.0.1"), event), -3);
-        QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, event), 0);
+        QCOMPARE(m_handler->sendUnSubscribe(1, mailbox, event), 0);
         QVERIFY(m_handler->getSubscriptions().isEmpty());
         QCOMPARE(m_handler->sendUnSubscribe(0, mailbox, event), -3);
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
