@@ -202,8 +202,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
         m_messageLogging.reset();
         delete m_traceLogger;
         delete m_libraryLogger;
+        // The root owns its source: it only leaves the loop here.
         if (m_rootSource)
-            g_source_unref(m_rootSource);
+            g_source_destroy(m_rootSource);
         m_rootSource = nullptr;
         su_root_destroy(m_root);
         m_root = nullptr;
@@ -306,8 +307,9 @@ ReSipHandler::~ReSipHandler()
     } else {
         if (m_nua)
             nua_destroy(m_nua);
+        // The root owns its source: it only leaves the loop here.
         if (m_rootSource)
-            g_source_unref(m_rootSource);
+            g_source_destroy(m_rootSource);
         if (m_root)
             su_root_destroy(m_root);
     }
