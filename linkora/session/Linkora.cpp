@@ -15,6 +15,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTextCodec>
 #include <QtCore/QTimer>
@@ -33,6 +34,8 @@ const char kModuleName[] = "LINKORA";
 const int kAcceptedLevel = 10000;
 const char kLibraryVersion[] = "4.5.6";
 const int kPollMs = 50;
+// How long the shutdown waits for the chat client's thread to end.
+const int kChatThreadWaitMs = 1500;
 // The library logs a line or two per server message: its records go out in
 // batches, at most this long after they were logged (errors at once).
 const int kLogFlushDelayMs = 100;
@@ -221,10 +224,19 @@ bool Linkora::shutdown()
     }
     if (m_xmppClient) {
         qDebug() << shutdownSig << closingXmppClient;
+        // The chat client's thread must be over before the process runs its exit
+        // handlers (OpenSSL's among them): a connection under way still uses them.
+        const QPointer<QThread> chatThread = m_xmppClient->thread();
         m_xmppClient->disconnect();
         m_xmppClient->disconnectFromServer();
         m_xmppClient->deleteLater();
         m_xmppClient = nullptr;
+        if (chatThread && chatThread != QThread::currentThread()) {
+            // Its loop ends; a thread that ends deletes what waits for deletion.
+            chatThread->quit();
+            if (!chatThread->wait(kChatThreadWaitMs))
+                log(TRWL::PRIO_WARNING) << shutdownSig << chatThreadBusy << TRWL::endl;
+        }
     }
     if (m_persistence) {
         qDebug() << shutdownSig << deletingPersistence;

@@ -52,6 +52,7 @@ constexpr char timerPeriodicDataStop[] = "Stop periodic data update timer";
 constexpr char timerPhoneBookStop[] = "Stop phonebook update timer";
 constexpr char closingClientSocketManager[] = "Closing ClientSocketManager";
 constexpr char closingXmppClient[] = "Close XmppClient";
+constexpr char chatThreadBusy[] = "The chat client's thread is still busy: it is left to the end of the process";
 constexpr char deletingPersistence[] = "Delete persistence manager";
 constexpr char deletingXmlParser[] = "Delete XML parser";
 constexpr char stoppingTracewell[] = "Stop Tracewell";

@@ -349,6 +349,11 @@ void TestMVParamParser::hideValue()
     MVParamParser parser;
     registerOptions(parser, false);
     QCOMPARE(parser.hideValue(QStringLiteral("p"), argc, argv.data()), hidden);
+    // The copies live as long as the process, as a program's argv does (never
+    // destroyed, so still reachable when the leak check runs at exit).
+    static auto *kept = new std::vector<char *>;
+    if (hidden)
+        kept->insert(kept->end(), argv.begin(), argv.end() - 1);
     if (!hidden) {
         QCOMPARE(area, before);
         QCOMPARE(area.left(shown.size()), shown);
