@@ -16,25 +16,55 @@ QString text(const QString &xml, const QString &tag)
     return SimpleXmlParser::getDecodedTagValue(xml, tag, 0, QString());
 }
 
+namespace
+{
+
+// The first "<" at or after `from`, or -1. Values between tags are short: a
+// plain loop is cheaper here than the vectorised search and its set-up.
+int nextOpen(const QChar *data, int from, int size)
+{
+    for (int i = from; i < size; ++i) {
+        if (data[i].unicode() == '<')
+            return i;
+    }
+    return -1;
+}
+
+// Whether the name of a tag ends before this character.
+bool endsTagName(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u > ' ' && u < 0x7f) // printable ASCII, the usual case
+        return u == '<' || u == '>';
+    return c.isSpace();
+}
+
+bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || a.front() == b.front())
+        && memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
+} // namespace
+
 // A tag is '<', a name holding none of '<', '>' and white space, then '>' or
 // white space. Closing tags count only in the exact form "</name>", the one
 // that ends a value.
 FieldIndex::FieldIndex(const QString &xml)
     : m_xml(xml)
 {
-    const QStringView view(xml);
     const QChar *data = xml.constData();
     const int size = xml.size();
-    for (int at = int(view.indexOf(QLatin1Char('<'))); at >= 0;) {
+    for (int at = nextOpen(data, 0, size); at >= 0;) {
         int end = at + 1;
-        while (end < size && data[end] != QLatin1Char('<') && data[end] != QLatin1Char('>') && !data[end].isSpace())
+        while (end < size && !endsTagName(data[end]))
             ++end;
         if (end >= size)
             break;
         const bool closing = data[at + 1] == QLatin1Char('/');
         if (end > at + 1 && data[end] != QLatin1Char('<') && (!closing || data[end] == QLatin1Char('>')))
             m_entries.append(Entry{QStringView(data + at + 1, end - at - 1), at});
-        at = data[end] == QLatin1Char('<') ? end : int(view.indexOf(QLatin1Char('<'), end + 1));
+        at = data[end] == QLatin1Char('<') ? end : nextOpen(data, end + 1, size);
     }
 }
 
@@ -51,7 +81,7 @@ QString FieldIndex::text(const QString &tag) const
     if (!plainName)
         return InboundParsing::text(m_xml, tag);
     const Entry *open = std::find_if(m_entries.cbegin(), m_entries.cend(), [name](const Entry &entry) {
-        return entry.name == name;
+        return sameText(entry.name, name);
     });
     if (open == m_entries.cend())
         return QString();
@@ -62,12 +92,18 @@ QString FieldIndex::text(const QString &tag) const
     if (m_xml.at(gt - 1) == QLatin1Char('/'))
         return QStringLiteral("");
     const Entry *close = std::find_if(open + 1, m_entries.cend(), [name, gt](const Entry &entry) {
-        return entry.at > gt && entry.name.size() == name.size() + 1 && entry.name.at(0) == QLatin1Char('/')
-            && entry.name.mid(1) == name;
+        return entry.at > gt && entry.name.size() == name.size() + 1 && entry.name.front() == QLatin1Char('/')
+            && sameText(entry.name.mid(1), name);
     });
     if (close == m_entries.cend())
         return QString();
-    return SimpleXmlParser::decodeEntities(m_xml.mid(gt + 1, close->at - gt - 1));
+    const QStringView value = QStringView(m_xml).mid(gt + 1, close->at - gt - 1);
+    // Only a reference or a replacement character changes a value: the
+    // usual one is copied as it is.
+    const bool plain = std::none_of(value.begin(), value.end(), [](QChar c) {
+        return c == QLatin1Char('&') || c.unicode() == 0xFFFD;
+    });
+    return plain ? value.toString() : SimpleXmlParser::decodeEntities(value.toString());
 }
 
 QStringList entryTexts(const QString &xml, const QString &tag)
@@ -181,6 +217,19 @@ void writeDebug(const QString &line)
 #endif
 }
 
+// The texts are the library's own literals, nearly always ASCII, which
+// goes in as Latin-1 without a decoder.
+void appendUtf8Text(QString &out, const char *text, int length)
+{
+    const bool ascii = std::all_of(text, text + length, [](char c) {
+        return uchar(c) < 0x80;
+    });
+    if (ascii)
+        out.append(QLatin1String(text, length));
+    else
+        out.append(QString::fromUtf8(text, length));
+}
+
 } // namespace
 
 void debugQuoted(const char *first, const char *second, const QString &value)
@@ -198,12 +247,14 @@ void debugQuoted(const char *first, const char *second, const QString &value)
             qDebug() << first << value;
         return;
     }
+    const int firstLength = int(strlen(first));
+    const int secondLength = second ? int(strlen(second)) : 0;
     QString line;
-    line.reserve(int(strlen(first)) + (second ? int(strlen(second)) + 1 : 0) + value.size() + 3);
-    line.append(QString::fromUtf8(first));
+    line.reserve(firstLength + (second ? secondLength + 1 : 0) + value.size() + 3);
+    appendUtf8Text(line, first, firstLength);
     if (second) {
         line.append(QLatin1Char(' '));
-        line.append(QString::fromUtf8(second));
+        appendUtf8Text(line, second, secondLength);
     }
     line.append(QLatin1String(" \""));
     line.append(value);
@@ -215,10 +266,13 @@ void debugLine(const char *line)
 {
     // QDebug drops one trailing blank, which it takes for its own separator.
     const size_t length = strlen(line);
-    if (length > 0 && line[length - 1] == ' ')
+    if (length > 0 && line[length - 1] == ' ') {
         qDebug() << line;
-    else
-        writeDebug(QString::fromUtf8(line, int(length)));
+        return;
+    }
+    QString text;
+    appendUtf8Text(text, line, int(length));
+    writeDebug(text);
 }
 
 QString flagText(bool flag)

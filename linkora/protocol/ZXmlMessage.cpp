@@ -43,9 +43,13 @@ void appendDigits(QString &out, int value, int width)
 // the format gives them, instead of through the locale's formatter.
 void appendEnvelopeTime(QString &out, const QDateTime &utc)
 {
-    const QDate date = utc.date();
     const QTime time = utc.time();
-    if (date.year() < 1000 || date.year() > 9999) {
+    // One conversion of the day number; each of year(), month() and day() makes its own.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    utc.date().getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999) {
         out.append(utc.toString(ZXML::DATE_FORMAT_ENVELOPE()));
         return;
     }
@@ -53,9 +57,9 @@ void appendEnvelopeTime(QString &out, const QDateTime &utc)
         int value;
         int width;
         char before;
-    } fields[] = {{date.year(), 4, 0},
-                  {date.month(), 2, '-'},
-                  {date.day(), 2, '-'},
+    } fields[] = {{year, 4, 0},
+                  {month, 2, '-'},
+                  {day, 2, '-'},
                   {time.hour(), 2, 'T'},
                   {time.minute(), 2, ':'},
                   {time.second(), 2, ':'},

@@ -203,6 +203,8 @@ void Linkora::destroySocket()
     m_callAccountsSeen.clear();
     m_c2cAccountsSeen.clear();
     m_chatThreads.clear();
+    // Acknowledgements not yet written belong to this connection.
+    writePendingAcks();
     if (m_socket) {
         m_socket->disconnect();
         m_socket->disconnectFromHost();

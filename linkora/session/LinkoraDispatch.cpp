@@ -877,6 +877,9 @@ InboundRow classify(const QString &message)
     InboundRow best = InboundRow::Unhandled;
     for (int at = message.indexOf(QLatin1Char('<')); at >= 0 && best > InboundRow::Login;
          at = message.indexOf(QLatin1Char('<'), at + 1)) {
+        // No row is named by a closing tag.
+        if (at + 1 < size && text[at + 1] == QLatin1Char('/'))
+            continue;
         int end = at + 1;
         while (end < size && !endsName(text[end]))
             ++end;
@@ -906,6 +909,10 @@ InboundRow classify(const QString &message)
 
 void Linkora::handleServerMessages()
 {
+    // A handler may frame more messages (an injected text): the outermost
+    // call writes the acknowledgements.
+    const bool outermost = !m_batchingAcks;
+    m_batchingAcks = true;
     while (m_xmlParser && m_xmlParser->hasPendingMessages()) {
         const QString message = m_xmlParser->getNextMessage();
         if (m_msgLogger)
@@ -913,8 +920,12 @@ void Linkora::handleServerMessages()
         bool stop = false;
         const QString ackUuid = dispatchMessage(classify(message), message, stop);
         if (stop)
-            return;
+            break;
         ackServerMessage(ackUuid);
+    }
+    if (outermost) {
+        m_batchingAcks = false;
+        writePendingAcks();
     }
 }
 

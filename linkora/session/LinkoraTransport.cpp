@@ -15,31 +15,57 @@
 
 using namespace LinkoraSessionText;
 
+namespace
+{
+
+// The bytes of a request as they go on the wire, appended to `out`. Every
+// request is ASCII but for a rare name or text: narrowed in place instead of
+// through a new UTF-8 copy.
+void appendWireText(QByteArray &out, const QString &text)
+{
+    const int from = out.size();
+    const int size = text.size();
+    out.resize(from + size);
+    const QChar *chars = text.constData();
+    char *to = out.data() + from;
+    int i = 0;
+    while (i < size && chars[i].unicode() < 0x80) {
+        to[i] = char(chars[i].unicode());
+        ++i;
+    }
+    if (i < size) {
+        out.resize(from);
+        out += text.toUtf8();
+    }
+}
+
+} // namespace
+
 bool Linkora::sendRequest(const QString &text, bool flush)
 {
     if (!m_socket) {
         log(TRWL::PRIO_ERROR) << sendOnNullSocket << TRWL::endl;
         return false;
     }
-    // An acknowledgement for each event: ASCII, the usual case, is narrowed
-    // into one buffer kept for it instead of a new UTF-8 copy each time.
-    const int size = text.size();
-    m_requestBytes.resize(size);
-    const QChar *from = text.constData();
-    char *to = m_requestBytes.data();
-    int i = 0;
-    while (i < size && from[i].unicode() < 0x80) {
-        to[i] = char(from[i].unicode());
-        ++i;
-    }
-    if (i < size)
-        m_requestBytes = text.toUtf8();
+    // What was acknowledged before this request leaves before it.
+    writePendingAcks();
+    m_requestBytes.resize(0);
+    appendWireText(m_requestBytes, text);
     bool ok = m_socket->write(m_requestBytes) != -1;
     if (flush)
         ok = m_socket->flush() && ok;
     if (m_msgLogger)
         dumpMessage(ok ? dumpSent : dumpFailed, text);
     return ok;
+}
+
+void Linkora::writePendingAcks()
+{
+    if (m_pendingAcks.isEmpty())
+        return;
+    if (m_socket)
+        m_socket->write(m_pendingAcks);
+    m_pendingAcks.resize(0); // the room stays for the next batch
 }
 
 bool Linkora::readData()
@@ -104,7 +130,14 @@ bool Linkora::ackServerMessage(const QString &uuid)
     if (uuid.isEmpty())
         return false;
     AckMsg ack(uuid);
-    return sendRequest(ack.toXml(m_apiVersion), false);
+    const QString text = ack.toXml(m_apiVersion);
+    // The acknowledgements of the messages framed together go out in one
+    // write after them; each is dumped as it is written.
+    if (m_batchingAcks && m_socket && !m_msgLogger) {
+        appendWireText(m_pendingAcks, text);
+        return true;
+    }
+    return sendRequest(text, false);
 }
 
 bool Linkora::injectMessage(const QString &text)

@@ -15,7 +15,12 @@ struct Range {
 int unfinishedTagStart(const QString &text, int notBefore)
 {
     const QLatin1String escapedOpen("&lt;");
-    int at = qMax(text.lastIndexOf(QLatin1Char('<')), text.lastIndexOf(escapedOpen));
+    // Only an escaped tag after the last "<" can be later than it: the rest
+    // of a read, nearly always just its closing tag, is searched for one.
+    const int lastOpen = text.lastIndexOf(QLatin1Char('<'));
+    const int escapedFrom = lastOpen + 1;
+    const int lastEscaped = int(QStringView(text).mid(escapedFrom).lastIndexOf(escapedOpen));
+    int at = qMax(lastOpen, lastEscaped < 0 ? -1 : escapedFrom + lastEscaped);
     const QStringRef rest = text.midRef(qMax(at, 0));
     if (at < notBefore || rest.contains(QLatin1Char('>')) || rest.contains(QLatin1String("&gt;"))) {
         // No tag open at the end; the text may still end in the first

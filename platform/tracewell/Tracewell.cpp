@@ -543,13 +543,24 @@ void LogRecord::commitNow()
 
 void LogRecord::append(const QString &item)
 {
+    startItem();
+    m_text += item;
+}
+
+void LogRecord::append(QLatin1String item)
+{
+    startItem();
+    m_text += item;
+}
+
+void LogRecord::startItem()
+{
     if (m_items++ == 0) {
         m_spacing = m_logger->d->owner->spacingCharacter();
         ThreadCaches *c = threadCaches();
         m_text = c ? takeSpare(c->spareText) : QString();
     } else if (!m_spacing.isNull())
         m_text += m_spacing;
-    m_text += item;
 }
 
 LogRecord &LogRecord::operator<<(TRWL::EndOfMessage)
@@ -567,8 +578,21 @@ LogRecord &LogRecord::operator<<(const QString &s)
 
 LogRecord &LogRecord::operator<<(const char *s)
 {
-    if (m_logger)
-        append(s ? QString::fromUtf8(s) : QStringLiteral("(null)"));
+    if (!m_logger)
+        return *this;
+    if (!s) {
+        append(QStringLiteral("(null)"));
+        return *this;
+    }
+    // Literals, nearly always ASCII: appended as Latin-1, without a decoded copy.
+    const char *end = s;
+    bool ascii = true;
+    for (; *end; ++end)
+        ascii = ascii && uchar(*end) < 0x80;
+    if (ascii)
+        append(QLatin1String(s, int(end - s)));
+    else
+        append(QString::fromUtf8(s, int(end - s)));
     return *this;
 }
 

@@ -208,6 +208,9 @@ public:
 
 private:
     void append(const QString &item);
+    void append(QLatin1String item);
+    // The spacing before every item but the first.
+    void startItem();
     void commitNow();
 
     Logger *m_logger;
