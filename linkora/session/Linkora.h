@@ -446,7 +446,11 @@ private:
     bool sendRequest(const QString &text, bool flush);
     bool readData();
     bool ackServerMessage(const QString &uuid);
-    // Writes the acknowledgements collected while messages are dispatched.
+    // Acknowledgements are collected between these two and written at the
+    // end of the outermost pair; begin returns whether it is that one.
+    bool beginAckBatch();
+    void endAckBatch(bool outermost);
+    // Writes the acknowledgements collected so far.
     void writePendingAcks();
     bool onLoginResponse(const QString &message);
     void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
@@ -620,8 +624,8 @@ private:
     std::unique_ptr<QTextDecoder> m_inboundDecoder; // per socket: keeps split characters
     std::unique_ptr<MessageRedactor> m_inboundRedactor; // per socket: keeps a secret or tag cut between reads
     QByteArray m_requestBytes; // sendRequest's encoding, reused (library thread)
-    QByteArray m_pendingAcks; // acknowledgements of the messages being dispatched
-    bool m_batchingAcks = false; // handleServerMessages is on the stack
+    QByteArray m_pendingAcks; // acknowledgements of the messages of the current read
+    bool m_batchingAcks = false; // a batch is open
     // The server the host named, to which alone ignoreSslErrors applies;
     // m_redirected: the current attempt goes elsewhere (a redirect target).
     QString m_configuredAddress;

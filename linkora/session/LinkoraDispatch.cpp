@@ -909,10 +909,7 @@ InboundRow classify(const QString &message)
 
 void Linkora::handleServerMessages()
 {
-    // A handler may frame more messages (an injected text): the outermost
-    // call writes the acknowledgements.
-    const bool outermost = !m_batchingAcks;
-    m_batchingAcks = true;
+    const bool outermost = beginAckBatch();
     while (m_xmlParser && m_xmlParser->hasPendingMessages()) {
         const QString message = m_xmlParser->getNextMessage();
         if (m_msgLogger)
@@ -923,10 +920,7 @@ void Linkora::handleServerMessages()
             break;
         ackServerMessage(ackUuid);
     }
-    if (outermost) {
-        m_batchingAcks = false;
-        writePendingAcks();
-    }
+    endAckBatch(outermost);
 }
 
 QString Linkora::dispatchMessage(InboundRow row, const QString &message, bool &stop)

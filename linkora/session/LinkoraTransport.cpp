@@ -59,6 +59,24 @@ bool Linkora::sendRequest(const QString &text, bool flush)
     return ok;
 }
 
+// The framer hands over one message at a time: a batch spans the whole text
+// it is given, a read or an injected text. Only the outermost batch (a
+// handler may inject more) writes what was collected.
+bool Linkora::beginAckBatch()
+{
+    const bool outermost = !m_batchingAcks;
+    m_batchingAcks = true;
+    return outermost;
+}
+
+void Linkora::endAckBatch(bool outermost)
+{
+    if (!outermost)
+        return;
+    m_batchingAcks = false;
+    writePendingAcks();
+}
+
 void Linkora::writePendingAcks()
 {
     if (m_pendingAcks.isEmpty())
@@ -91,7 +109,9 @@ bool Linkora::readData()
     if (visible.isEmpty())
         return false;
     log(-1) << sig << serverReported << m_inboundRedactor->redactNext(visible) << TRWL::endl;
+    const bool outermost = beginAckBatch();
     feedFramer(text);
+    endAckBatch(outermost);
     return true;
 }
 
@@ -131,8 +151,8 @@ bool Linkora::ackServerMessage(const QString &uuid)
         return false;
     AckMsg ack(uuid);
     const QString text = ack.toXml(m_apiVersion);
-    // The acknowledgements of the messages framed together go out in one
-    // write after them; each is dumped as it is written.
+    // The acknowledgements of the messages of one read go out in one write
+    // after them; with the dump on, each is written and dumped at once.
     if (m_batchingAcks && m_socket && !m_msgLogger) {
         appendWireText(m_pendingAcks, text);
         return true;
@@ -146,8 +166,11 @@ bool Linkora::injectMessage(const QString &text)
     if (!inLibraryThread())
         return invokeQueued("injectMessage", sig, Q_ARG(QString, text));
     log(TRWL::PRIO_TRACE) << sig << injectedMessage << MessageRedactor::redact(text) << TRWL::endl;
-    if (m_xmlParser)
+    if (m_xmlParser) {
+        const bool outermost = beginAckBatch();
         m_xmlParser->addData(text);
+        endAckBatch(outermost);
+    }
     return true;
 }
 

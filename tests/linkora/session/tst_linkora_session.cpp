@@ -623,6 +623,8 @@ void TestLinkoraSession::splitCharacterAndNulSeparator()
 // Many events in a few reads (one cut inside a message, one holding the
 // rest): every signal comes in the server's order and every event is
 // acknowledged once, in that order, each acknowledgement a message of its own.
+// A request that a handler sends while the messages of one text are
+// dispatched goes out between the acknowledgements before and after it.
 void TestLinkoraSession::burstKeepsOrderAndAcknowledgements()
 {
     FakeCtiServer server;
@@ -677,6 +679,37 @@ void TestLinkoraSession::burstKeepsOrderAndAcknowledgements()
     }
     QCOMPARE(acked, sentUuids);
     QCOMPARE(envelopeUuids.size(), count);
+
+    QObject::connect(
+        f.linkora.get(),
+        qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall),
+        f.linkora.get(),
+        [&f](const IncomingCallEvent &event) {
+            if (event.uid == QLatin1String("inject-1"))
+                f.linkora->sendKeepAlive(); // in the library thread: sent at once
+        },
+        Qt::DirectConnection);
+    const int before = server.requests().size();
+    QString injected;
+    QStringList injectedUuids;
+    for (int i = 0; i < 3; ++i) {
+        QString uuid;
+        injected += FakeCtiServer::envelope(
+            QStringLiteral("<IncomingCall><Uid>inject-%1</Uid><SipAccount>201</SipAccount></IncomingCall>").arg(i),
+            QStringLiteral("6.1"),
+            &uuid);
+        injectedUuids.append(uuid);
+    }
+    f.linkora->injectMessage(injected);
+    QVERIFY(server.waitForRequest(QStringLiteral("MsgAck"), 20000, loginAcks + count + 3));
+    QStringList order;
+    for (const FakeCtiServer::Request &request : server.requests().mid(before)) {
+        order.append(request.tag == QLatin1String("MsgAck")
+                         ? SimpleXmlParser::getDecodedTagValue(request.text, QStringLiteral("AckUUID"))
+                         : request.tag);
+    }
+    QCOMPARE(order,
+             (QStringList{injectedUuids.at(0), QStringLiteral("KeepAlive"), injectedUuids.at(1), injectedUuids.at(2)}));
 }
 
 void TestLinkoraSession::changePasswordIsEscaped()
