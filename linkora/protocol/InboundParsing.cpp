@@ -30,13 +30,20 @@ int nextOpen(const QChar *data, int from, int size)
     return -1;
 }
 
-// Whether the name of a tag ends before this character.
+// Whether the name of a tag ends before this character: '<', '>' or white
+// space, looked up in a table for ASCII.
 bool endsTagName(QChar c)
 {
+    static constexpr struct Table {
+        bool ends[128] = {};
+        constexpr Table()
+        {
+            for (int i = 0; i < 128; ++i)
+                ends[i] = i == '<' || i == '>' || i == ' ' || (i >= '\t' && i <= '\r');
+        }
+    } table;
     const ushort u = c.unicode();
-    if (u > ' ' && u < 0x7f) // printable ASCII, the usual case
-        return u == '<' || u == '>';
-    return c.isSpace();
+    return u < 128 ? table.ends[u] : c.isSpace();
 }
 
 bool sameText(QStringView a, QStringView b)

@@ -875,8 +875,16 @@ InboundRow classify(const QString &message)
     const QChar *text = message.constData();
     const int size = message.size();
     InboundRow best = InboundRow::Unhandled;
-    for (int at = message.indexOf(QLatin1Char('<')); at >= 0 && best > InboundRow::Login;
-         at = message.indexOf(QLatin1Char('<'), at + 1)) {
+    // Values between tags are short: a plain loop finds the next tag sooner
+    // than a library search and its set-up.
+    const auto nextTag = [text, size](int from) {
+        for (int i = from; i < size; ++i) {
+            if (text[i] == QLatin1Char('<'))
+                return i;
+        }
+        return -1;
+    };
+    for (int at = nextTag(0); at >= 0 && best > InboundRow::Login; at = nextTag(at + 1)) {
         // No row is named by a closing tag.
         if (at + 1 < size && text[at + 1] == QLatin1Char('/'))
             continue;

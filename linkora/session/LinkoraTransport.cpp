@@ -13,6 +13,8 @@
 #include <QtCore/QTextCodec>
 #include <QtNetwork/QSslSocket>
 
+#include <cstring>
+
 using namespace LinkoraSessionText;
 
 namespace
@@ -26,11 +28,22 @@ void appendWireText(QByteArray &out, const QString &text)
     const int from = out.size();
     const int size = text.size();
     out.resize(from + size);
-    const QChar *chars = text.constData();
+    const ushort *chars = reinterpret_cast<const ushort *>(text.constData());
     char *to = out.data() + from;
     int i = 0;
-    while (i < size && chars[i].unicode() < 0x80) {
-        to[i] = char(chars[i].unicode());
+    // Four characters at a time while all are ASCII.
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        memcpy(&four, chars + i, sizeof four);
+        if (four & Q_UINT64_C(0xff80ff80ff80ff80))
+            break;
+        to[i] = char(chars[i]);
+        to[i + 1] = char(chars[i + 1]);
+        to[i + 2] = char(chars[i + 2]);
+        to[i + 3] = char(chars[i + 3]);
+    }
+    while (i < size && chars[i] < 0x80) {
+        to[i] = char(chars[i]);
         ++i;
     }
     if (i < size) {
