@@ -122,23 +122,34 @@ QByteArray tsharkFields(const QString &capture,
     return p.readAllStandardOutput();
 }
 
-// The RTP packets sent to `port` in a capture, as tshark dissects them, in their order: payload
-// type and payload.
-QList<QPair<int, QByteArray>> rtpPackets(const QString &capture, quint16 port)
+// An RTP packet as tshark dissected it; payload type -1: not RTP.
+struct CapturedRtp {
+    int payloadType = -1;
+    quint32 timestamp = 0;
+    QByteArray payload;
+};
+
+// The RTP packets sent to `port` in a capture, in their order.
+QList<CapturedRtp> rtpPackets(const QString &capture, quint16 port)
 {
-    const QByteArray text = tsharkFields(capture,
-                                         port,
-                                         QStringLiteral("rtp"),
-                                         QStringLiteral("udp.dstport==%1").arg(port),
-                                         {QStringLiteral("rtp.p_type"), QStringLiteral("rtp.payload")});
-    QList<QPair<int, QByteArray>> out;
+    const QByteArray text =
+        tsharkFields(capture,
+                     port,
+                     QStringLiteral("rtp"),
+                     QStringLiteral("udp.dstport==%1").arg(port),
+                     {QStringLiteral("rtp.p_type"), QStringLiteral("rtp.timestamp"), QStringLiteral("rtp.payload")});
+    QList<CapturedRtp> out;
     for (const QByteArray &line : text.split('\n')) {
-        const QList<QByteArray> fields = line.trimmed().split('\t');
         if (line.trimmed().isEmpty())
             continue;
         // A datagram that is not RTP has no payload type: it counts against the stream.
-        out.append({fields.at(0).isEmpty() ? -1 : fields.at(0).toInt(),
-                    fields.size() > 1 ? QByteArray::fromHex(QByteArray(fields.at(1)).replace(':', "")) : QByteArray()});
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        CapturedRtp packet;
+        if (!fields.at(0).isEmpty())
+            packet.payloadType = fields.at(0).toInt();
+        packet.timestamp = fields.value(1).toUInt();
+        packet.payload = QByteArray::fromHex(fields.value(2).replace(':', ""));
+        out.append(packet);
     }
     return out;
 }
@@ -166,10 +177,10 @@ QStringList offeredOpusTypes(const QString &capture, quint16 sipPort)
 ilbctest::Bytes rtpPayloads(const QString &capture, quint16 port, QSet<int> &types, QSet<int> &sizes)
 {
     ilbctest::Bytes out;
-    for (const auto &packet : rtpPackets(capture, port)) {
-        types.insert(packet.first);
-        sizes.insert(packet.second.size());
-        out.insert(out.end(), packet.second.begin(), packet.second.end());
+    for (const CapturedRtp &packet : rtpPackets(capture, port)) {
+        types.insert(packet.payloadType);
+        sizes.insert(packet.payload.size());
+        out.insert(out.end(), packet.payload.begin(), packet.payload.end());
     }
     return out;
 }
@@ -615,13 +626,21 @@ private Q_SLOTS:
         QVERIFY2(!offered.isEmpty() && !offered.contains(QStringLiteral("96")),
                  qPrintable(offered.join(QLatin1Char(' '))));
 
+        // Every packet carries 96, and its timestamp steps 20 ms in Opus's 48 kHz clock (a multiple
+        // where a loaded machine made the writer skip a packet).
         QSet<int> types;
+        QSet<quint32> steps;
         QList<QByteArray> payloads;
-        for (const auto &packet : rtpPackets(capture, rtpPort)) {
-            types.insert(packet.first);
-            payloads.append(packet.second);
+        const QList<CapturedRtp> packets = rtpPackets(capture, rtpPort);
+        for (const CapturedRtp &packet : packets) {
+            types.insert(packet.payloadType);
+            if (!payloads.isEmpty())
+                steps.insert(packet.timestamp - packets.at(payloads.size() - 1).timestamp);
+            payloads.append(packet.payload);
         }
         QCOMPARE(types, QSet<int>{96});
+        for (const quint32 step : steps)
+            QVERIFY2(step > 0 && step % 960 == 0, qPrintable(QString::number(step)));
         QVERIFY2(payloads.size() > 100, qPrintable(QString::number(payloads.size())));
         const ilbctest::Pcm decoded = opusDecode(payloads);
         QCOMPARE(decoded.size(), size_t(payloads.size()) * 160);
