@@ -461,32 +461,32 @@ private Q_SLOTS:
     // only: a DNS entry or a common name that reads as the address does not stand for it.
     void tlsServerGivenByAddress_data()
     {
+        QTest::addColumn<QString>("issuer");
         QTest::addColumn<QString>("commonName");
         QTest::addColumn<QString>("altNames");
         QTest::addColumn<bool>("registers");
         const QString server = QStringLiteral("zcti test server");
-        QTest::newRow("IP entry of the address") << server << "IP:127.0.0.1" << true;
-        QTest::newRow("DNS entry only") << server << "DNS:localhost" << false;
-        QTest::newRow("IP entry of another address") << server << "IP:127.0.0.2" << false;
-        QTest::newRow("DNS entry that reads as the address") << server << "DNS:127.0.0.1" << false;
-        QTest::newRow("common name that reads as the address") << "127.0.0.1"
-                                                               << "" << false;
+        QTest::newRow("IP entry of the address") << "ca" << server << "IP:127.0.0.1" << true;
+        QTest::newRow("IP entry of the address, unknown CA") << "untrusted-ca" << server << "IP:127.0.0.1" << false;
+        QTest::newRow("DNS entry only") << "ca" << server << "DNS:localhost" << false;
+        QTest::newRow("IP entry of another address") << "ca" << server << "IP:127.0.0.2" << false;
+        QTest::newRow("DNS entry that reads as the address") << "ca" << server << "DNS:127.0.0.1" << false;
+        QTest::newRow("common name that reads as the address") << "ca" << QStringLiteral("127.0.0.1") << "" << false;
     }
     void tlsServerGivenByAddress()
     {
+        QFETCH(QString, issuer);
         QFETCH(QString, commonName);
         QFETCH(QString, altNames);
         QFETCH(bool, registers);
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
         TestCertificates pki;
-        QVERIFY2(pki.makeCa(QStringLiteral("ca"), QStringLiteral("zcti test CA"))
-                     && pki.makeSigned(QStringLiteral("server"),
-                                       commonName,
-                                       QStringLiteral("ca"),
-                                       TestCertificates::ServerAuth,
-                                       altNames),
-                 qPrintable(pki.errorString()));
+        QVERIFY2(
+            pki.makeCa(QStringLiteral("ca"), QStringLiteral("zcti test CA"))
+                && (issuer == QLatin1String("ca") || pki.makeCa(issuer, QStringLiteral("zcti untrusted CA")))
+                && pki.makeSigned(QStringLiteral("server"), commonName, issuer, TestCertificates::ServerAuth, altNames),
+            qPrintable(pki.errorString()));
         KamailioPeer kamailio;
         const quint16 kport = freePort();
         const quint16 ktls = freePort();
