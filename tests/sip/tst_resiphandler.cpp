@@ -833,6 +833,9 @@ private:
         const int linesBefore = logLines();
         since.start();
         QCOMPARE(h->doRegister(0), 0);
+        // Other requests to the name go through the stack's resolver itself: it must not spin
+        // either.
+        QCOMPARE(h->sendMessage(0, QStringLiteral("sip:bob@pbx.example.test"), QStringLiteral("hi")), 0);
         QTest::qWait(18000);
         const double share = (cpu() - before) / double(since.elapsed());
         const double perMinute = (logLines() - linesBefore) * 60000.0 / double(since.elapsed());
