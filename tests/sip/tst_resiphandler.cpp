@@ -884,7 +884,12 @@ private:
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
         m_settings->getAccountList().append(a);
+        QElapsedTimer made;
+        made.start();
         auto h = std::make_unique<ReSipHandler>(nullptr, m_settings.get());
+        // Its address toward the PBX is not waited for longer than a moment.
+        qInfo("handler made in %lld ms", made.elapsed());
+        QVERIFY(made.elapsed() < 1000);
         QElapsedTimer since;
         QList<qint64> failures;
         connect(h->getNotifier(), &SipQtNotifier::registerFail, this, [&](int account, int code) {
