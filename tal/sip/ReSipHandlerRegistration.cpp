@@ -403,11 +403,11 @@ void ReSipHandler::armRegisterDeadline(int index, nua_handle_s *nh, qint64 ms)
         timer->setSingleShot(true);
     }
     timer->disconnect();
-    connect(timer, &QTimer::timeout, this, [this, index, nh, ms] {
+    connect(timer, &QTimer::timeout, this, [this, index, nh] {
         if (m_status != STATUS_RUNNING || m_registrations.value(nh, -1) != index)
             return;
         forgetRegistration(nh);
-        registrationFailed(index, 408, QString(QLatin1String(SipTexts::regNoAnswer)).arg(ms / 1000));
+        registrationFailed(index, 408, QLatin1String(SipTexts::regNoAnswer));
     });
     timer->start(int(qMin<qint64>(ms, std::numeric_limits<int>::max())));
 }
