@@ -30,8 +30,12 @@ void ZPGuiChatInbox::takeSlice()
         const ChatMessage &message = m_queue.at(m_next++);
         if (const std::optional<QDateTime> time = m_show(message))
             shown.append(qMakePair(message, *time));
-        // The store of what is shown comes out of the same slice.
-        if (spent.nsecsElapsed() + shown.size() * m_storeNsPerMessage >= sliceNs)
+        // The store of what is shown comes out of the same slice. Its commit
+        // costs the same for one message as for many, so the estimate, which
+        // holds that share, does not cut a slice below a few messages.
+        const qint64 showNs = spent.nsecsElapsed();
+        if (showNs >= sliceNs
+            || (shown.size() >= leastStored && showNs + shown.size() * m_storeNsPerMessage >= sliceNs))
             break;
     }
     if (!shown.isEmpty()) {

@@ -25,6 +25,8 @@ public:
     // A slice's share of a turn, its store included: what follows in the same
     // turn (layout, painting, the other timers) needs its room as well.
     static constexpr int sliceMs = 8;
+    // Messages a slice stores at least, unless showing them takes the whole slice.
+    static constexpr int leastStored = 20;
 
     ZPGuiChatInbox(Show show, Store store, QObject *parent = nullptr);
 
