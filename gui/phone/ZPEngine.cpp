@@ -8,6 +8,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 
@@ -109,12 +110,17 @@ bool ZPEngine::start()
     if (config.sipProtocol.isSet) {
         const QString transport = config.sipProtocol.value.trimmed().toUpper();
         int rc = 0;
+        QString reason;
         if (transport == QLatin1String("TLS")) {
             rc = engine->enableTlsUsage(true);
             if (rc >= 0)
                 rc = engine->setDefaultSignalingTransportProtocol(2);
-            if (rc >= 0)
-                rc = engine->setTlsCertificateDir(ZSETTINGS::getCertsDirPath());
+            if (rc >= 0) {
+                const QString certs = ZSETTINGS::getCertsDirPath();
+                rc = engine->setTlsCertificateDir(certs);
+                if (rc < 0)
+                    reason = tr(T::certDirUnreadableText).arg(QDir::toNativeSeparators(certs));
+            }
         } else if (transport == QLatin1String("TCP")) {
             rc = engine->setDefaultSignalingTransportProtocol(1);
         } else if (transport != QLatin1String("UDP") && !transport.isEmpty()) {
@@ -126,7 +132,9 @@ bool ZPEngine::start()
         }
         if (rc < 0) {
             zlog(10, sig, T::transportFailed, transport, errorText(rc));
-            const QString text = tr(T::transportFailedText).arg(transport, errorText(rc));
+            if (reason.isEmpty())
+                reason = tr(T::transportRefusedText).arg(rc);
+            const QString text = tr(T::transportFailedText).arg(transport, reason);
             delete engine;
             engine = nullptr;
             emit sigError(3, text);

@@ -31,6 +31,13 @@ constexpr const char *transportFailedText =
     QT_TRANSLATE_NOOP("ZPEngine",
                       "Non è stato possibile attivare il trasporto SIP %1: %2\nIl softphone non è stato avviato.");
 
+// What the engine's refusal of a transport step means, in the user's words (the engine's own
+// text goes to the log).
+constexpr const char *certDirUnreadableText =
+    QT_TRANSLATE_NOOP("ZPEngine", "la cartella dei certificati %1 non esiste o non è leggibile");
+constexpr const char *transportRefusedText =
+    QT_TRANSLATE_NOOP("ZPEngine", "il motore SIP non può usare questo trasporto (codice %1)");
+
 constexpr const char *noMicText = QT_TRANSLATE_NOOP("ZPEngine",
                                                     "Non è stato trovato un device audio per il microfono "
                                                     "valido.\nContattare l'amministratore di sistema per correggere "

@@ -13,6 +13,7 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 
 #include <algorithm>
 
@@ -319,7 +320,13 @@ void ZSettingsDialog::restoreParameters()
     ui->txtUsername->setText(m_config.user.value);
     ui->txtZAddress->setText(m_config.ctiAddress.value);
     ui->txtPwd->clear();
-    ui->txtPwd->setPlaceholderText(m_config.password.value.isEmpty() ? QString() : tr(textPasswordPlaceholder));
+    const QString hint = m_config.password.value.isEmpty() ? QString() : tr(textPasswordPlaceholder);
+    ui->txtPwd->setPlaceholderText(hint);
+    // The hint is all an empty field says: the field is wide enough to show it whole.
+    const int frame = 2 * (ui->txtPwd->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2);
+    const QMargins text = ui->txtPwd->textMargins();
+    ui->txtPwd->setMinimumWidth(
+        qMax(150, ui->txtPwd->fontMetrics().horizontalAdvance(hint) + frame + text.left() + text.right() + 4));
     selectAccountRows();
 
     ui->chkPauseOnQueueAnswer->setChecked(m_inForce.pauseOnQueueCall);

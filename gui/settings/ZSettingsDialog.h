@@ -19,6 +19,7 @@
 class QFileDialog;
 class QSettings;
 class QSplitter;
+class QSpacerItem;
 class QStandardItemModel;
 class QTreeView;
 class SystemShortcut;
@@ -392,6 +393,8 @@ private:
     ZCredentialStore credentialStore() const;
 
     std::unique_ptr<Ui::ZSettingsDialog> ui;
+    // The dialog's least width, as a layout item so the rows' own needs still add up.
+    QSpacerItem *m_widthFloor = nullptr;
     ZctiConfig m_config;
     Editable m_inForce;
     Editable m_edited;

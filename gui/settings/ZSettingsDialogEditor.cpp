@@ -15,6 +15,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -360,10 +361,19 @@ void ZSettingsDialog::fitTabBar()
     QTabBar *bar = ui->tabWidget->tabBar();
     bar->ensurePolished();
     const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
-    const int needed = bar->sizeHint().width() + margins.left() + margins.right() + 8;
-    // The form's own minimum stays the least.
+    // The form's own minimum stays the least. The layout keeps the dialog as wide as its
+    // widest row needs (a field sized to its hint), so nothing overlaps.
     constexpr int formMinimumWidth = 450;
-    setMinimumWidth(qMax(formMinimumWidth, needed));
+    if (!layout())
+        return;
+    const int floor = qMax(formMinimumWidth - margins.left() - margins.right(), bar->sizeHint().width() + 8);
+    if (!m_widthFloor) {
+        m_widthFloor = new QSpacerItem(floor, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        layout()->addItem(m_widthFloor);
+        layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    }
+    m_widthFloor->changeSize(floor, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout()->invalidate();
 }
 
 void ZSettingsDialog::retranslateUi()

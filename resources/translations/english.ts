@@ -236,6 +236,14 @@ Please correct the value.</translation>
 <context>
     <name>ZPEngine</name>
     <message>
+        <source>la cartella dei certificati %1 non esiste o non è leggibile</source>
+        <translation>the certificate folder %1 does not exist or cannot be read</translation>
+    </message>
+    <message>
+        <source>il motore SIP non può usare questo trasporto (codice %1)</source>
+        <translation>the SIP engine cannot use this transport (code %1)</translation>
+    </message>
+    <message>
         <source>Il motore SIP ha restituito il seguente errore: %1</source>
         <translation>The SIP engine returned the following error: %1</translation>
     </message>
@@ -1986,7 +1994,7 @@ The previous values will be restored.</translation>
 <context>
     <name>dlgAuthentication</name>
     <message>
-        <source>Authentication</source>
+        <source>Autenticazione</source>
         <translation>Authentication</translation>
     </message>
     <message>

@@ -236,6 +236,14 @@ Corrija el valor.</translation>
 <context>
     <name>ZPEngine</name>
     <message>
+        <source>la cartella dei certificati %1 non esiste o non è leggibile</source>
+        <translation>la carpeta de certificados %1 no existe o no se puede leer</translation>
+    </message>
+    <message>
+        <source>il motore SIP non può usare questo trasporto (codice %1)</source>
+        <translation>el motor SIP no puede usar este transporte (código %1)</translation>
+    </message>
+    <message>
         <source>Il motore SIP ha restituito il seguente errore: %1</source>
         <translation>El motor SIP devolvió el siguiente error: %1</translation>
     </message>
@@ -1986,7 +1994,7 @@ Se restaurarán los valores anteriores.</translation>
 <context>
     <name>dlgAuthentication</name>
     <message>
-        <source>Authentication</source>
+        <source>Autenticazione</source>
         <translation>Autenticación</translation>
     </message>
     <message>

@@ -11,6 +11,7 @@
 #include "SipTransportException.h"
 #include "TalResipSipLoggingHandler.h"
 #include "TalVersion.h"
+#include "TlsAddressCheckScope.h"
 #include "TlsFloorScope.h"
 #include "Tracewell.h"
 
@@ -176,15 +177,22 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     std::optional<TlsFloorScope> tlsFloor;
     if (m_settings->isTlsEnabled())
         tlsFloor.emplace();
+    // Servers given by address are matched with the certificate's IP-address entries, which the
+    // stack's own name match never reads.
+    std::optional<TlsAddressCheckScope> tlsAddressCheck;
+    if (m_settings->isTlsEnabled()
+        && TlsAddressCheckScope::allGivenByAddress(TlsAddressCheckScope::configuredServers(*m_settings)))
+        tlsAddressCheck.emplace();
     m_nua = nua_create(m_root,
                        &ReSipHandlerStackCallback::call,
                        this,
                        NUTAG_URL(sipUrl.constData()),
                        TAG_IF(m_settings->isTlsEnabled(), NUTAG_SIPS_URL(sipsUrl.constData())),
                        TAG_IF(!certDir.isEmpty(), TPTAG_CERTIFICATE(certDir.constData())),
-                       // The server's certificate and its name are checked; sofia-sip checks nothing by
-                       // default.
-                       TAG_IF(m_settings->isTlsEnabled(), TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_SUBJECTS_OUT)),
+                       // The server's certificate and its name (its address, by the address check) are
+                       // checked; sofia-sip checks nothing by default.
+                       TAG_IF(m_settings->isTlsEnabled(),
+                              TPTAG_TLS_VERIFY_POLICY(tlsAddressCheck ? TPTLS_VERIFY_OUT : TPTLS_VERIFY_SUBJECTS_OUT)),
                        TAG_IF(sipTos != 0, TPTAG_TOS(sipTos)),
                        SIPTAG_USER_AGENT_STR(userAgent.constData()),
                        NUTAG_AUTOANSWER(0),
@@ -198,6 +206,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        // A profile that advertises a public address gives its requests their Via.
                        NTATAG_USER_VIA(1),
                        TAG_END());
+    // Without the address check the servers given by address would go unchecked: the stack does
+    // not run.
+    const bool tlsChecked = !m_nua || !tlsAddressCheck || tlsAddressCheck->arm() > 0;
     if (!m_nua) {
         m_messageLogging.reset();
         delete m_traceLogger;
@@ -246,7 +257,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
             m_lines->getLine(i)->setSdpNegotiator(&m_sdpNegotiator);
     }
 
-    m_status = STATUS_RUNNING;
+    m_status = tlsChecked ? STATUS_RUNNING : STATUS_SETUP_FAILED;
+    if (!tlsChecked)
+        m_logger->log(10, QLatin1String(SipTexts::tlsAddressCheckFailed));
     if (!m_rootSource)
         m_eventTimer->start(1);
     m_logger->log(1000, QLatin1String(SipTexts::finishedCtor));

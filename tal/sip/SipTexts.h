@@ -73,6 +73,7 @@ inline constexpr char caFileName[] = "cafile.pem";
 inline constexpr char pbxRootCa[] = ":/cert/Moravel s.r.l. Root CA.crt.pem";
 inline constexpr char pbxIntermediateCa[] = ":/cert/ZedaraziZID Intermediate CA.crt.pem";
 inline constexpr char transportFailed[] = "SIP transport could not be created on ";
+inline constexpr char tlsAddressCheckFailed[] = "TLS server address check could not be set up: SIP not started";
 
 // Methods, keep-alives, bind address
 inline constexpr char stunNoTransport[] = "Could not send out a STUN request, there is no Resip::transport allocated";

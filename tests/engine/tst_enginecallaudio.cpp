@@ -1,7 +1,8 @@
 // A real call's audio in both directions through the engine's graph: baresip's 440 Hz tone is heard
 // on the speaker (a PulseAudio null sink) and recorded by a file joined to the line, and a 1000 Hz
 // tone fed to the virtual microphone reaches baresip's dump of what it received. An iLBC call's
-// payloads, captured by tshark, decode in ffmpeg's independent decoder as in ours.
+// payloads, captured by tshark, decode in ffmpeg's independent decoder as in ours. An answer that
+// renumbers Opus is sent to with its number, and its own Opus stream is heard.
 #include "../ilbc/IlbcFfmpeg.h"
 #include "../media/MediaTestFiles.h"
 #include "../sip/BaresipPeer.h"
@@ -17,16 +18,22 @@
 #include "TestPulseServer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtCore/QtEndian>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
+#include <opus.h>
+
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -91,34 +98,89 @@ bool writeWav(const QString &path, const ilbctest::Pcm &pcm)
     return sox.waitForFinished(30000) && sox.exitCode() == 0;
 }
 
-// The RTP payloads sent to `port` in a capture, as tshark dissects them, in their order; every
-// payload type seen is added to `types` and every payload size to `sizes`.
+// tshark's fields of the packets of a capture that pass `filter`, one line a packet, with the UDP
+// port `port` dissected as `protocol`.
+QByteArray tsharkFields(const QString &capture,
+                        quint16 port,
+                        const QString &protocol,
+                        const QString &filter,
+                        const QStringList &fields)
+{
+    QStringList args{QStringLiteral("-r"),
+                     capture,
+                     QStringLiteral("-d"),
+                     QStringLiteral("udp.port==%1,%2").arg(port).arg(protocol),
+                     QStringLiteral("-Y"),
+                     filter,
+                     QStringLiteral("-T"),
+                     QStringLiteral("fields")};
+    for (const QString &field : fields)
+        args << QStringLiteral("-e") << field;
+    QProcess p;
+    p.start(QStringLiteral("tshark"), args);
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+// An RTP packet as tshark dissected it; payload type -1: not RTP.
+struct CapturedRtp {
+    int payloadType = -1;
+    quint32 timestamp = 0;
+    QByteArray payload;
+};
+
+// The RTP packets sent to `port` in a capture, in their order.
+QList<CapturedRtp> rtpPackets(const QString &capture, quint16 port)
+{
+    const QByteArray text =
+        tsharkFields(capture,
+                     port,
+                     QStringLiteral("rtp"),
+                     QStringLiteral("udp.dstport==%1").arg(port),
+                     {QStringLiteral("rtp.p_type"), QStringLiteral("rtp.timestamp"), QStringLiteral("rtp.payload")});
+    QList<CapturedRtp> out;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        // A datagram that is not RTP has no payload type: it counts against the stream.
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        CapturedRtp packet;
+        if (!fields.at(0).isEmpty())
+            packet.payloadType = fields.at(0).toInt();
+        packet.timestamp = fields.value(1).toUInt();
+        packet.payload = QByteArray::fromHex(fields.value(2).replace(':', ""));
+        out.append(packet);
+    }
+    return out;
+}
+
+// The payload types our INVITE's offer in a capture gives Opus.
+QStringList offeredOpusTypes(const QString &capture, quint16 sipPort)
+{
+    const QByteArray text = tsharkFields(capture,
+                                         sipPort,
+                                         QStringLiteral("sip"),
+                                         QStringLiteral("sip.Method == \"INVITE\""),
+                                         {QStringLiteral("sdp.media_attr")});
+    QStringList types;
+    static const QRegularExpression rtpmap(QStringLiteral("rtpmap:(\\d+) opus/"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    auto it = rtpmap.globalMatch(QString::fromLatin1(text));
+    while (it.hasNext())
+        types.append(it.next().captured(1));
+    types.removeDuplicates();
+    return types;
+}
+
+// The payloads of rtpPackets() end to end; every payload type seen is added to `types` and every
+// payload size to `sizes`.
 ilbctest::Bytes rtpPayloads(const QString &capture, quint16 port, QSet<int> &types, QSet<int> &sizes)
 {
-    QProcess p;
-    p.start(QStringLiteral("tshark"),
-            {QStringLiteral("-r"),
-             capture,
-             QStringLiteral("-d"),
-             QStringLiteral("udp.port==%1,rtp").arg(port),
-             QStringLiteral("-Y"),
-             QStringLiteral("rtp && udp.dstport==%1").arg(port),
-             QStringLiteral("-T"),
-             QStringLiteral("fields"),
-             QStringLiteral("-e"),
-             QStringLiteral("rtp.p_type"),
-             QStringLiteral("-e"),
-             QStringLiteral("rtp.payload")});
-    p.waitForFinished(60000);
     ilbctest::Bytes out;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> fields = line.trimmed().split('\t');
-        if (fields.size() != 2)
-            continue;
-        types.insert(fields.at(0).toInt());
-        const QByteArray payload = QByteArray::fromHex(QByteArray(fields.at(1)).replace(':', ""));
-        sizes.insert(payload.size());
-        out.insert(out.end(), payload.begin(), payload.end());
+    for (const CapturedRtp &packet : rtpPackets(capture, port)) {
+        types.insert(packet.payloadType);
+        sizes.insert(packet.payload.size());
+        out.insert(out.end(), packet.payload.begin(), packet.payload.end());
     }
     return out;
 }
@@ -157,6 +219,131 @@ double windowedQuality(const ilbctest::Pcm &decoded, const ilbctest::Pcm &refere
         return -100.0;
     std::sort(figures.begin(), figures.end());
     return figures[figures.size() / 2];
+}
+
+// SIPp as a far end on `sipPort` that answers with one codec and names `rtpPort`, which the test
+// holds, as its RTP port; true once it listens.
+bool answerOnPort(Sipp &far, quint16 sipPort, int pt, const QString &codec, const QString &fmtp, quint16 rtpPort)
+{
+    far.start(QStringLiteral("answer-on-port.xml"),
+              QStringLiteral("127.0.0.1"),
+              sipPort,
+              QString(),
+              {QStringLiteral("pt"),
+               QString::number(pt),
+               QStringLiteral("codec"),
+               codec,
+               QStringLiteral("fmtp"),
+               fmtp,
+               QStringLiteral("rtp_port"),
+               QString::number(rtpPort)});
+    return Sipp::waitListening(QStringLiteral("127.0.0.1"), sipPort);
+}
+
+// A far end's own Opus stream: a tone encoded by libopus at 48 kHz in 20 ms packets, sent with
+// its payload type and SSRC from the socket its SDP named, paced by the clock (a late timer
+// sends what is due at once, as a network burst would deliver it).
+class OpusFarEnd
+{
+public:
+    OpusFarEnd(QUdpSocket &socket, int payloadType, quint32 ssrc, double hz)
+        : m_socket(socket)
+        , m_payloadType(payloadType)
+        , m_ssrc(ssrc)
+        , m_hz(hz)
+    {
+        int error = 0;
+        m_encoder = opus_encoder_create(48000, 1, OPUS_APPLICATION_VOIP, &error);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            sendDue();
+        });
+        m_timer.setTimerType(Qt::PreciseTimer);
+    }
+    ~OpusFarEnd()
+    {
+        opus_encoder_destroy(m_encoder);
+    }
+    bool valid() const
+    {
+        return m_encoder;
+    }
+    void start(const QHostAddress &to, quint16 port)
+    {
+        m_to = to;
+        m_port = port;
+        m_clock.start();
+        m_timer.start(5);
+    }
+    void stop()
+    {
+        m_timer.stop();
+    }
+    int sent() const
+    {
+        return m_sent;
+    }
+
+private:
+    static constexpr int kFrame = 960;
+
+    void sendDue()
+    {
+        while (qint64(m_sent) * 20 <= m_clock.elapsed()) {
+            opus_int16 pcm[kFrame];
+            for (int i = 0; i < kFrame; ++i)
+                pcm[i] = opus_int16(16000 * std::sin(2 * M_PI * m_hz * double(m_sent * kFrame + i) / 48000.0));
+            unsigned char packet[12 + 1275];
+            const int n = opus_encode(m_encoder, pcm, kFrame, packet + 12, 1275);
+            if (n <= 0)
+                return;
+            const quint16 seq = quint16(0x7ff0 + m_sent);
+            const quint32 ts = 0x10000000u + quint32(m_sent) * kFrame;
+            packet[0] = 0x80;
+            packet[1] = quint8(m_payloadType | (m_sent == 0 ? 0x80 : 0));
+            qToBigEndian(seq, packet + 2);
+            qToBigEndian(ts, packet + 4);
+            qToBigEndian(m_ssrc, packet + 8);
+            m_socket.writeDatagram(reinterpret_cast<const char *>(packet), 12 + n, m_to, m_port);
+            ++m_sent;
+        }
+    }
+
+    QUdpSocket &m_socket;
+    const int m_payloadType;
+    const quint32 m_ssrc;
+    const double m_hz;
+    OpusEncoder *m_encoder = nullptr;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QHostAddress m_to;
+    quint16 m_port = 0;
+    int m_sent = 0;
+};
+
+// Opus payloads decoded by libopus at 8 kHz, end to end; a payload it refuses leaves it empty.
+ilbctest::Pcm opusDecode(const QList<QByteArray> &payloads)
+{
+    int error = 0;
+    OpusDecoder *decoder = opus_decoder_create(8000, 1, &error);
+    if (!decoder)
+        return {};
+    ilbctest::Pcm out;
+    opus_int16 pcm[960];
+    for (const QByteArray &payload : payloads) {
+        const int n = opus_decode(decoder,
+                                  reinterpret_cast<const unsigned char *>(payload.constData()),
+                                  opus_int32(payload.size()),
+                                  pcm,
+                                  960,
+                                  0);
+        if (n < 0) {
+            out.clear();
+            break;
+        }
+        out.insert(out.end(), pcm, pcm + n);
+    }
+    opus_decoder_destroy(decoder);
+    return out;
 }
 } // namespace
 
@@ -315,12 +502,8 @@ private Q_SLOTS:
         QVERIFY(tshark.start(QStringLiteral("udp dst port %1").arg(rtpPort), capture));
         const quint16 sipPort = freePort();
         Sipp far;
-        far.start(QStringLiteral("ilbc-answer.xml"),
-                  QStringLiteral("127.0.0.1"),
-                  sipPort,
-                  QString(),
-                  {QStringLiteral("mode"), QString::number(ms), QStringLiteral("rtp_port"), QString::number(rtpPort)});
-        QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), sipPort));
+        QVERIFY(
+            answerOnPort(far, sipPort, 97, QStringLiteral("iLBC/8000"), QStringLiteral("mode=%1").arg(ms), rtpPort));
 
         const int line = m_engine->startAudioCall(QStringLiteral("sip:far@127.0.0.1:%1").arg(sipPort));
         QVERIFY(line >= 0);
@@ -373,6 +556,111 @@ private Q_SLOTS:
         QVERIFY2(toneQuality > 10.0, qPrintable(QString::number(toneQuality)));
         QVERIFY2(speechQuality > 10.0, qPrintable(QString::number(speechQuality)));
         QCOMPARE(m_engine->disposeFileInputDevice(file), 0);
+    }
+
+    // A far end that answers our Opus offer under another payload type (96) is sent every packet
+    // with that number, and its own Opus stream (its payload type, its SSRC) is played: the tone
+    // each side sends is found in what the other side got, our packets decoded by libopus.
+    void opusRenumberedByTheAnswerGoesBothWays()
+    {
+        for (const char *tool : {"sipp", "tshark"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP("sipp or tshark is not installed");
+        }
+        const QString ourTone = m_dir.filePath(QStringLiteral("opus440.wav"));
+        QVERIFY(makeTone(ourTone, 440, 6));
+        const QString speakerHeard = m_pulse.filePath(QStringLiteral("opus-speaker.wav"));
+
+        const quint16 rtpPort = freePort();
+        QUdpSocket farRtp;
+        QVERIFY(farRtp.bind(QHostAddress::LocalHost, rtpPort));
+        const quint16 sipPort = freePort();
+        const QString capture = m_dir.filePath(QStringLiteral("opus.pcap"));
+        TsharkCapture tshark;
+        QVERIFY(tshark.start(QStringLiteral("udp dst port %1 or udp dst port %2").arg(rtpPort).arg(sipPort), capture));
+        Sipp far;
+        QVERIFY(
+            answerOnPort(far, sipPort, 96, QStringLiteral("opus/48000/2"), QStringLiteral("useinbandfec=1"), rtpPort));
+
+        TALLogConfig log;
+        log.logDirectory = m_dir.path();
+        QFile deviceLog(log.getDeviceLoggerFile());
+        const qint64 logStart = deviceLog.size();
+        const int line = m_engine->startAudioCall(QStringLiteral("sip:far@127.0.0.1:%1").arg(sipPort));
+        QVERIFY(line >= 0);
+        const int established = countOf("established", line);
+        const int terminated = countOf("terminated", line);
+        QTRY_VERIFY_WITH_TIMEOUT(countOf("established", line) > established, kTimeout);
+        const CodecParams codec = m_engine->getLinePool()->getLine(line)->getMediaFlows().first().codecs.first();
+        QCOMPARE(codec.name.toLower(), QStringLiteral("opus"));
+        QCOMPARE(codec.payloadType, 96);
+        QCOMPARE(codec.clockRate, 48000);
+
+        const int speaker = m_engine->getAudioOutputDevice(QStringLiteral("zspk"), 8000, 16, 1);
+        const int file = m_engine->getFileInputDevice(ourTone, false, 0);
+        QVERIFY(speaker >= 0 && file >= 0);
+        QVERIFY(m_pulse.startRecording(speakerHeard));
+        QCOMPARE(m_engine->connectLineToDevice(line, speaker), 0);
+        QCOMPARE(m_engine->connectDeviceToLine(file, line), 0);
+        OpusFarEnd stream(farRtp, 96, 0x5eed0096u, 600);
+        QVERIFY(stream.valid());
+        stream.start(QHostAddress::LocalHost, quint16(m_engine->getLocalRtpPort(line)));
+        QTest::qWait(3500);
+        stream.stop();
+        QCOMPARE(m_engine->disconnectLineFromDevice(line, speaker), 0);
+        QCOMPARE(m_engine->disconnectDevice(file), 0);
+        QVERIFY(m_pulse.stopRecording());
+        QCOMPARE(m_engine->stopEstablishedCall(line), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(countOf("terminated", line) > terminated, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->getLineStatus(line), int(MoIpLine::LineAvailable), kTimeout);
+        QVERIFY2(far.finish() == 0, qPrintable(far.output()));
+        QVERIFY(tshark.stop());
+        QCOMPARE(m_engine->disposeFileInputDevice(file), 0);
+        // The reader counts the far end's timestamps in Opus's 48 kHz clock.
+        QVERIFY(deviceLog.open(QIODevice::ReadOnly) && deviceLog.seek(logStart));
+        const QByteArray readerLog = deviceLog.readAll();
+        QVERIFY2(!readerLog.contains("RTP timestamp jump"), readerLog.right(2000).constData());
+
+        // Our offer named Opus otherwise: the 96 we send is the answer's number, not ours.
+        const QStringList offered = offeredOpusTypes(capture, sipPort);
+        QVERIFY2(!offered.isEmpty() && !offered.contains(QStringLiteral("96")),
+                 qPrintable(offered.join(QLatin1Char(' '))));
+
+        // Every packet carries 96, and its timestamp steps 20 ms in Opus's 48 kHz clock (a multiple
+        // where a loaded machine made the writer skip a packet).
+        QSet<int> types;
+        QSet<quint32> steps;
+        QList<QByteArray> payloads;
+        const QList<CapturedRtp> packets = rtpPackets(capture, rtpPort);
+        for (const CapturedRtp &packet : packets) {
+            types.insert(packet.payloadType);
+            if (!payloads.isEmpty())
+                steps.insert(packet.timestamp - packets.at(payloads.size() - 1).timestamp);
+            payloads.append(packet.payload);
+        }
+        QCOMPARE(types, QSet<int>{96});
+        for (const quint32 step : steps)
+            QVERIFY2(step > 0 && step % 960 == 0, qPrintable(QString::number(step)));
+        QVERIFY2(payloads.size() > 100, qPrintable(QString::number(payloads.size())));
+        const ilbctest::Pcm decoded = opusDecode(payloads);
+        QCOMPARE(decoded.size(), size_t(payloads.size()) * 160);
+        const QString sent = m_dir.filePath(QStringLiteral("opus-sent.wav"));
+        QVERIFY(writeWav(sent, decoded));
+        double frequency = 0;
+        double maximum = 0;
+        QVERIFY(soxStat(sent, frequency, maximum));
+        double heardFrequency = 0;
+        double heardMaximum = 0;
+        QVERIFY(soxStat(speakerHeard, heardFrequency, heardMaximum));
+        qInfo("we sent %d packets of PT 96, decoded: %.0f Hz, %.2f; the far end sent %d, heard: %.0f Hz, %.2f",
+              int(payloads.size()),
+              frequency,
+              maximum,
+              stream.sent(),
+              heardFrequency,
+              heardMaximum);
+        QVERIFY(qAbs(frequency - 440) < 30 && maximum > 0.1);
+        QVERIFY(qAbs(heardFrequency - 600) < 30 && heardMaximum > 0.1);
     }
 };
 

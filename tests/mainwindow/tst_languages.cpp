@@ -125,11 +125,15 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("tsFile");
         QTest::addColumn<QString>("cancel"); // Qt's own standard button
-        QTest::newRow("Italian") << 0 << QString() << "Annulla";
+        QTest::addColumn<QString>("credentialsTitle");
+        QTest::newRow("Italian") << 0 << QString() << "Annulla"
+                                 << "Autenticazione";
         QTest::newRow("English") << 1 << "english.ts"
-                                 << "Cancel";
+                                 << "Cancel"
+                                 << "Authentication";
         QTest::newRow("Spanish") << 2 << "spanish.ts"
-                                 << "Cancelar";
+                                 << "Cancelar"
+                                 << "Autenticación";
     }
 
     void noItalianLeft()
@@ -137,6 +141,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, tsFile);
         QFETCH(QString, cancel);
+        QFETCH(QString, credentialsTitle);
         WindowFixture::setIni(QStringLiteral("CTI/Language"), language);
         auto w = m_fx.loggedIn(0);
         QVERIFY(w);
@@ -178,6 +183,11 @@ private slots:
 
         auto *cancelButton = credentials.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
         QCOMPARE(cancelButton->text(), cancel);
+        QCOMPARE(credentials.windowTitle(), credentialsTitle);
+        // For a person to look at: ZCTI_SCREENS names a folder.
+        const QString screens = qEnvironmentVariable("ZCTI_SCREENS");
+        if (!screens.isEmpty())
+            credentials.grab().save(screens + QStringLiteral("/credentials-%1.png").arg(language));
         if (tsFile.isEmpty()) {
             QVERIFY(w->quitApplication(false, false));
             return;

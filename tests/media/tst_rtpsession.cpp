@@ -5,6 +5,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
+#include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QUdpSocket>
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void rttProbeVolumeAndTimers();
     void destroyWhileSending();
     void lockedToOneSource();
+    void ownStreamReflectedBack();
     void jitterFromArrivalTime();
 };
 
@@ -454,6 +456,39 @@ void TestRtpSession::lockedToOneSource()
     far.send(session, restarted, 30201);
     QTest::qWait(50);
     QCOMPARE(drainSsrcs(session), (QList<quint32>{restarted, restarted}));
+}
+
+// A far end that sends our own packets back (a media loop): the first one is taken for an SSRC
+// collision and we change SSRC once; the loop is then known by its address and our SSRC stays.
+void TestRtpSession::ownStreamReflectedBack()
+{
+    FarEnd far;
+    QVERIFY(far.bind());
+    talrtp::RTPSession session;
+    QVERIFY(createToward(session, far));
+    QVERIFY(session.SetDefaultPayloadType(0) == 0 && session.SetDefaultTimestampIncrement(160) == 0);
+    QSet<quint32> sent;
+    for (int i = 0; i < 50; ++i) {
+        QVERIFY(session.SendPacket("abcd", 4) == 0);
+        QTest::qWait(20);
+        while (far.socket.hasPendingDatagrams()) {
+            QByteArray d(int(far.socket.pendingDatagramSize()), 0);
+            far.socket.readDatagram(d.data(), d.size());
+            sent.insert(quint32(quint8(d[8])) << 24 | quint32(quint8(d[9])) << 16 | quint32(quint8(d[10])) << 8
+                        | quint8(d[11]));
+            far.socket.writeDatagram(d, QHostAddress::LocalHost, session.GetLocalPort());
+        }
+        drainSsrcs(session);
+    }
+    QVERIFY2(sent.size() <= 2, qPrintable(QString::number(sent.size())));
+    // A stream of the far end's own is still heard.
+    QList<quint32> heard;
+    for (quint16 seq = 0; seq < 5; ++seq) {
+        far.send(session, 0x7a7a, seq);
+        QTest::qWait(20);
+        heard += drainSsrcs(session);
+    }
+    QVERIFY(heard.contains(0x7a7a));
 }
 
 void TestRtpSession::jitterFromArrivalTime()

@@ -4,6 +4,7 @@
 #include "TALQtEngine.h"
 #include "ZPEngine.h"
 #include "ZPEngineTestEnv.h"
+#include "ZSettings.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
@@ -131,6 +132,31 @@ private Q_SLOTS:
         QCOMPARE(engine.getEngine(), nullptr);
         QVERIFY(!engine.init());
         QCOMPARE(engine.shutdown(), 0);
+    }
+
+    // A TLS start the engine refuses says why in the user's words; the engine's own
+    // English text stays in the log.
+    void refusedTlsStartSaysWhy()
+    {
+        const QString certs = ZSETTINGS::getCertsDirPath();
+        QVERIFY(QDir(certs).removeRecursively());
+        QFile blocker(certs);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ZctiConfig c = config();
+        c.sipProtocol = QStringLiteral("TLS");
+        ZPEngine engine(m_codes, c);
+        QSignalSpy errors(&engine, &ZPEngine::sigError);
+        QVERIFY(!engine.start());
+        QVERIFY(blocker.remove());
+        QCOMPARE(errors.count(), 1);
+        const QString shown = errors.at(0).at(1).toString();
+        QCOMPARE(shown,
+                 QStringLiteral("Non è stato possibile attivare il trasporto SIP TLS: la cartella dei certificati %1 "
+                                "non esiste o non è leggibile\nIl softphone non è stato avviato.")
+                     .arg(QDir::toNativeSeparators(certs)));
+        QVERIFY(!shown.contains(QLatin1String("invalid value")));
+        QVERIFY(m_env->count(QStringLiteral("One of the parameter has an invalid value")) >= 1);
     }
 
     // What the start sets after the engine's initialisation, seen in the engine and the log.

@@ -66,7 +66,8 @@ private slots:
     {
         dlgAuthentication dlg(store.get(), nullptr);
         QCOMPARE(dlg.objectName(), QStringLiteral("dlgAuthentication"));
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Authentication"));
+        // Italian by default; English users read "Authentication".
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Autenticazione"));
         QCOMPARE(label(dlg, "lblUsername"), QStringLiteral("Username"));
         QCOMPARE(label(dlg, "lblPwd"), QStringLiteral("Password"));
         QCOMPARE(child<QLineEdit>(dlg, "txtPwd")->echoMode(), QLineEdit::Password);

@@ -18,6 +18,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -592,6 +593,18 @@ private slots:
         for (int i = 0; i < bar->count(); ++i)
             QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(bar->tabText(i)));
         QVERIFY(bar->sizeHint().width() <= bar->width());
+        auto *password = w<QLineEdit>("txtPwd");
+        QVERIFY(!password->placeholderText().isEmpty());
+        QVERIFY2(password->fontMetrics().horizontalAdvance(password->placeholderText()) <= password->width() - 8,
+                 qPrintable(password->placeholderText()));
+        QVERIFY(password->geometry().right() < w<QCheckBox>("chkShowPass")->geometry().left());
+        // Labels and check boxes of the first page show their whole text.
+        QWidget *page = w<QTabWidget>("tabWidget")->widget(0);
+        for (QAbstractButton *box : page->findChildren<QCheckBox *>())
+            QVERIFY2(!box->isVisible() || box->width() >= box->sizeHint().width(), qPrintable(box->text()));
+        for (QLabel *label : page->findChildren<QLabel *>())
+            QVERIFY2(!label->isVisible() || label->wordWrap() || label->width() >= label->sizeHint().width(),
+                     qPrintable(label->text()));
         dlg->hide();
         ZSETTINGS::setFontSizeIncrement(before);
         QCoreApplication::removeTranslator(&translator);

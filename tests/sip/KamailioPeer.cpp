@@ -42,25 +42,12 @@ bool KamailioPeer::start(quint16 port,
                       "listen=udp:127.0.0.1:%2\nlisten=tcp:127.0.0.1:%2\n")
                       .arg(QLatin1String(kModules))
                       .arg(port);
-    if (tls)
-        cfg += QStringLiteral("enable_tls=yes\nlisten=tls:127.0.0.1:%1\nlisten=tls:127.0.0.2:%1\n").arg(tlsPort);
+    if (tls && !addTls(cfg, tlsPort, tlsCert, tlsKey, tlsMethod))
+        return false;
     cfg += QStringLiteral(
         "loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n"
         // Answers STUN binding requests on the SIP port.
         "loadmodule \"stun.so\"\n");
-    if (tls) {
-        cfg +=
-            QStringLiteral("loadmodule \"tls.so\"\nmodparam(\"tls\", \"config\", \"%1/tls.cfg\")\n").arg(m_dir.path());
-        QFile t(m_dir.filePath(QStringLiteral("tls.cfg")));
-        if (!t.open(QIODevice::WriteOnly))
-            return false;
-        t.write(QStringLiteral("[server:default]\nmethod = %3\nverify_certificate = no\nrequire_certificate = no\n"
-                               "certificate = %1\nprivate_key = %2\n"
-                               // The server takes whatever the client offers: what is refused is refused by it.
-                               "cipher_list = DEFAULT:@SECLEVEL=0\n")
-                    .arg(tlsCert, tlsKey, tlsMethod)
-                    .toUtf8());
-    }
     cfg += QStringLiteral(
         "request_route {\n"
         "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn)\\n\");\n"
@@ -71,7 +58,32 @@ bool KamailioPeer::start(quint16 port,
     return launch(cfg, tls ? tlsPort : port);
 }
 
-bool KamailioPeer::startRegistrar(quint16 port, const QString &user, const QString &password)
+bool KamailioPeer::addTls(QString &cfg,
+                          quint16 tlsPort,
+                          const QString &tlsCert,
+                          const QString &tlsKey,
+                          const QString &tlsMethod)
+{
+    cfg += QStringLiteral("enable_tls=yes\nlisten=tls:127.0.0.1:%1\nlisten=tls:127.0.0.2:%1\n").arg(tlsPort);
+    cfg += QStringLiteral("loadmodule \"tls.so\"\nmodparam(\"tls\", \"config\", \"%1/tls.cfg\")\n").arg(m_dir.path());
+    QFile t(m_dir.filePath(QStringLiteral("tls.cfg")));
+    if (!t.open(QIODevice::WriteOnly))
+        return false;
+    t.write(QStringLiteral("[server:default]\nmethod = %3\nverify_certificate = no\nrequire_certificate = no\n"
+                           "certificate = %1\nprivate_key = %2\n"
+                           // The server takes whatever the client offers: what is refused is refused by it.
+                           "cipher_list = DEFAULT:@SECLEVEL=0\n")
+                .arg(tlsCert, tlsKey, tlsMethod)
+                .toUtf8());
+    return true;
+}
+
+bool KamailioPeer::startRegistrar(quint16 port,
+                                  const QString &user,
+                                  const QString &password,
+                                  quint16 tlsPort,
+                                  const QString &tlsCert,
+                                  const QString &tlsKey)
 {
     QString cfg = QStringLiteral(
                       "#!KAMAILIO\n"
@@ -80,6 +92,8 @@ bool KamailioPeer::startRegistrar(quint16 port, const QString &user, const QStri
                       "listen=udp:127.0.0.1:%2\nlisten=tcp:127.0.0.1:%2\n")
                       .arg(QLatin1String(kModules))
                       .arg(port);
+    if (tlsPort != 0 && !addTls(cfg, tlsPort, tlsCert, tlsKey, QStringLiteral("TLSv1.2+")))
+        return false;
     for (const char *m : {"tm", "sl", "pv", "xlog", "textops", "siputils", "maxfwd", "usrloc", "registrar", "auth"})
         cfg += QStringLiteral("loadmodule \"%1.so\"\n").arg(QLatin1String(m));
     // Short bindings, so a test sees the client refresh.
@@ -110,7 +124,7 @@ bool KamailioPeer::startRegistrar(quint16 port, const QString &user, const QStri
                "}\n")
                .arg(user, password)
                .arg(port);
-    return launch(cfg, port);
+    return launch(cfg, tlsPort != 0 ? tlsPort : port);
 }
 
 bool KamailioPeer::launch(const QString &cfg, quint16 readyPort)

@@ -22,7 +22,13 @@ public:
                const QString &tlsMethod = QStringLiteral("TLSv1.2+"));
     // Registrar and proxy: REGISTER for `user` needs the digest password, other requests for
     // a registered user go to its contact, anything else to its Request-URI.
-    bool startRegistrar(quint16 port, const QString &user, const QString &password);
+    // With a tlsPort, it listens for TLS as start() does, with that certificate.
+    bool startRegistrar(quint16 port,
+                        const QString &user,
+                        const QString &password,
+                        quint16 tlsPort = 0,
+                        const QString &tlsCert = QString(),
+                        const QString &tlsKey = QString());
     void stop();
     // Request lines logged so far: "REQ <method> mf=.. from=.. proto=.. t=<seconds.micros>".
     QStringList requests();
@@ -32,6 +38,8 @@ public:
     }
 
 private:
+    // The TLS listeners and their module, with a tls.cfg in the folder.
+    bool addTls(QString &cfg, quint16 tlsPort, const QString &tlsCert, const QString &tlsKey, const QString &tlsMethod);
     bool launch(const QString &config, quint16 readyPort);
     void readOutput();
 

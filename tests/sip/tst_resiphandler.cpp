@@ -7,6 +7,7 @@
 #include "SippRun.h"
 #include "TalResipSipLoggingHandler.h"
 #include "TestCertificates.h"
+#include "TlsAddressCheckScope.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRandomGenerator>
@@ -432,6 +433,94 @@ private Q_SLOTS:
                      qPrintable(kamailio.requests().first()));
         } else {
             QTest::qWait(3000);
+            QCOMPARE(kamailio.requests(), QStringList());
+        }
+    }
+
+    // The address check replaces the stack's name match only when no server is given by name.
+    void serversGivenByAddress_data()
+    {
+        // Servers apart by '|'.
+        QTest::addColumn<QString>("servers");
+        QTest::addColumn<bool>("byAddress");
+        QTest::newRow("addresses with ports and parameters")
+            << "127.0.0.1:5061;transport=tls|sip:ada@10.0.0.1|0.0.0.0|" << true;
+        QTest::newRow("IPv6 addresses") << "[::1]:5061;transport=tls|::1" << true;
+        QTest::newRow("a name among addresses") << "127.0.0.1|pbx.example.test:5061" << false;
+        QTest::newRow("name with an address as maddr") << "localhost:5061;maddr=127.0.0.1" << false;
+        QTest::newRow("nothing given") << "0.0.0.0|" << false;
+    }
+    void serversGivenByAddress()
+    {
+        QFETCH(QString, servers);
+        QFETCH(bool, byAddress);
+        QCOMPARE(TlsAddressCheckScope::allGivenByAddress(servers.split(QLatin1Char('|'))), byAddress);
+    }
+
+    // A registrar given by its address is matched with the certificate's IP-address entries
+    // only: a DNS entry or a common name that reads as the address does not stand for it.
+    void tlsServerGivenByAddress_data()
+    {
+        QTest::addColumn<QString>("issuer");
+        QTest::addColumn<QString>("commonName");
+        QTest::addColumn<QString>("altNames");
+        QTest::addColumn<bool>("registers");
+        const QString server = QStringLiteral("zcti test server");
+        QTest::newRow("IP entry of the address") << "ca" << server << "IP:127.0.0.1" << true;
+        QTest::newRow("IP entry of the address, unknown CA") << "untrusted-ca" << server << "IP:127.0.0.1" << false;
+        QTest::newRow("DNS entry only") << "ca" << server << "DNS:localhost" << false;
+        QTest::newRow("IP entry of another address") << "ca" << server << "IP:127.0.0.2" << false;
+        QTest::newRow("DNS entry that reads as the address") << "ca" << server << "DNS:127.0.0.1" << false;
+        QTest::newRow("common name that reads as the address") << "ca" << QStringLiteral("127.0.0.1") << "" << false;
+    }
+    void tlsServerGivenByAddress()
+    {
+        QFETCH(QString, issuer);
+        QFETCH(QString, commonName);
+        QFETCH(QString, altNames);
+        QFETCH(bool, registers);
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        TestCertificates pki;
+        QVERIFY2(
+            pki.makeCa(QStringLiteral("ca"), QStringLiteral("zcti test CA"))
+                && (issuer == QLatin1String("ca") || pki.makeCa(issuer, QStringLiteral("zcti untrusted CA")))
+                && pki.makeSigned(QStringLiteral("server"), commonName, issuer, TestCertificates::ServerAuth, altNames),
+            qPrintable(pki.errorString()));
+        KamailioPeer kamailio;
+        const quint16 kport = freePort();
+        const quint16 ktls = freePort();
+        QVERIFY2(kamailio.startRegistrar(kport,
+                                         QStringLiteral("ada"),
+                                         QStringLiteral("s3cret"),
+                                         ktls,
+                                         pki.certificatePath(QStringLiteral("server")),
+                                         pki.keyPath(QStringLiteral("server"))),
+                 qPrintable(kamailio.log()));
+        QTemporaryDir certDir;
+        QVERIFY(QFile::copy(pki.certificatePath(QStringLiteral("ca")), certDir.filePath(QStringLiteral("pbx.pem"))));
+        m_settings->setTlsEnabled(true);
+        m_settings->setCertDir(certDir.path());
+        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
+        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, ktls);
+        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, ktls);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setPassword(QStringLiteral("s3cret"));
+        m_settings->getAccountList().append(a);
+
+        ReSipHandler h(nullptr, m_settings.get());
+        QCOMPARE(h.getStatus(), int(MvSipHandlerIface::STATUS_RUNNING));
+        QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
+        QCOMPARE(h.doRegister(0), 0);
+        if (registers) {
+            QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
+            QVERIFY2(kamailio.requests().first().startsWith(QLatin1String("REQ REGISTER")), qPrintable(kamailio.log()));
+            QVERIFY2(kamailio.requests().first().contains(QLatin1String("proto=tls")),
+                     qPrintable(kamailio.requests().first()));
+        } else {
+            QTest::qWait(3000);
+            QCOMPARE(ok.count(), 0);
             QCOMPARE(kamailio.requests(), QStringList());
         }
     }

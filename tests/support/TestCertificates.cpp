@@ -74,14 +74,16 @@ bool TestCertificates::adoptCa(const QString &name, const QString &certificateFi
 bool TestCertificates::makeSigned(const QString &name,
                                   const QString &commonName,
                                   const QString &issuer,
-                                  Purpose purpose)
+                                  Purpose purpose,
+                                  const QString &subjectAltNames)
 {
     QStringList ext = {QStringLiteral("basicConstraints=critical,CA:FALSE"),
                        QStringLiteral("keyUsage=critical,digitalSignature,keyEncipherment"),
                        QStringLiteral("authorityKeyIdentifier=keyid")};
     if (purpose == ServerAuth) {
-        ext << QStringLiteral("extendedKeyUsage=serverAuth")
-            << QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1");
+        ext << QStringLiteral("extendedKeyUsage=serverAuth");
+        if (!subjectAltNames.isEmpty())
+            ext << QStringLiteral("subjectAltName=") + subjectAltNames;
     } else {
         ext << QStringLiteral("extendedKeyUsage=clientAuth");
     }

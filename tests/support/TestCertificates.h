@@ -37,7 +37,12 @@ public:
     bool makeCa(const QString &name, const QString &commonName);
     // Takes a CA made elsewhere (its certificate and key) as <name>.
     bool adoptCa(const QString &name, const QString &certificateFile, const QString &keyFile);
-    bool makeSigned(const QString &name, const QString &commonName, const QString &issuer, Purpose purpose);
+    // A server certificate names subjectAltNames (openssl's form, e.g. "IP:127.0.0.1"; empty: none).
+    bool makeSigned(const QString &name,
+                    const QString &commonName,
+                    const QString &issuer,
+                    Purpose purpose,
+                    const QString &subjectAltNames = QStringLiteral("DNS:localhost,IP:127.0.0.1"));
     // Extra x509v3 lines go into the certificate, e.g. "extendedKeyUsage=serverAuth".
     bool makeSelfSigned(const QString &name,
                         const QString &commonName,

@@ -192,6 +192,7 @@ int RTPSession::Create(const RTPSessionParams &sessionParams, RTPUDPv4Transmissi
         m_latchedRtp = m_latchedRtcp = false;
         m_ssrcLocked = false;
         m_releaseSsrcLock.store(false);
+        m_conflictingAddresses.fill(ConflictingAddress());
         while (m_packetStore.size() < 64) {
             m_packetStore.push_back(std::make_unique<RTPPacket>());
             m_freePackets.push_back(m_packetStore.back().get());
@@ -502,9 +503,12 @@ void RTPSession::handleRtp(const uint8_t *data,
     // The kernel's arrival time, not when the reader polled: jitter and arrival figures use it.
     packet->SetReceiveTime(arrival);
     if (packet->GetSSRC() == m_ssrc.load()) {
-        // Someone else uses our SSRC: pick a new one (RFC 3550 8.2) and drop the packet.
-        OnSSRCCollision(GetSourceInfo(packet->GetSSRC()), &from, true);
-        m_ssrc.store(randomWord());
+        // Someone else uses our SSRC: pick a new one (RFC 3550 8.2) and drop the packet. Our own
+        // packets sent back (a media loop) would otherwise change it at every packet.
+        if (!isOwnTrafficLooped(from, now)) {
+            OnSSRCCollision(GetSourceInfo(packet->GetSSRC()), &from, true);
+            m_ssrc.store(randomWord());
+        }
         m_freePackets.push_back(packet);
         return;
     }
@@ -522,6 +526,25 @@ void RTPSession::handleRtp(const uint8_t *data,
         m_lockedSsrc = source->GetSSRC();
     }
     OnRTPPacket(packet, now, &from);
+}
+
+// True when our SSRC already came from `from` lately; otherwise `from` is kept as the address of
+// a collision, in the place of the entry heard least lately.
+bool RTPSession::isOwnTrafficLooped(const RTPIPv4Address &from, const RTPTime &now)
+{
+    const double t = now.GetDouble();
+    ConflictingAddress *oldest = &m_conflictingAddresses.front();
+    for (ConflictingAddress &entry : m_conflictingAddresses) {
+        if (entry.lastSeen >= 0 && entry.address == from && t - entry.lastSeen <= conflictingAddressSeconds) {
+            entry.lastSeen = t;
+            return true;
+        }
+        if (entry.lastSeen < oldest->lastSeen)
+            oldest = &entry;
+    }
+    oldest->address = from;
+    oldest->lastSeen = t;
+    return false;
 }
 
 // Once locked, packets of another SSRC are refused while the locked source is live (heard

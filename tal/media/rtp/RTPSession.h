@@ -6,6 +6,7 @@
 #include "RTCPCompound.h"
 #include "RtpTypes.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -167,6 +168,7 @@ private:
     bool acceptsRtpFrom(const RTPIPv4Address &from);
     bool acceptsRtcpFrom(const RTPIPv4Address &from);
     bool admitsSource(RTPPacket *packet, const RTPIPv4Address &from, const RTPTime &now);
+    bool isOwnTrafficLooped(const RTPIPv4Address &from, const RTPTime &now);
     RTPSourceData *sourceFor(uint32_t ssrc, const RTPIPv4Address &from);
     void removeStaleSources(const RTPTime &now);
     void sendRtcp(const RTPTime &now, bool bye);
@@ -196,6 +198,14 @@ private:
     bool m_ssrcLocked = false;
     uint32_t m_lockedSsrc = 0;
     std::atomic<bool> m_releaseSsrcLock{false};
+    // Where our own SSRC came from (RFC 3550 8.2): more of it from there is our traffic looped
+    // back, not a new collision. Forgotten after ten RTCP intervals of quiet.
+    struct ConflictingAddress {
+        RTPIPv4Address address;
+        double lastSeen = -1;
+    };
+    std::array<ConflictingAddress, 4> m_conflictingAddresses{};
+    static constexpr double conflictingAddressSeconds = 50.0;
 
     // The send side, also read by RTCP.
     mutable std::mutex m_sendMutex;
