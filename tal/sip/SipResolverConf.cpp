@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QList>
 
+#include <cstdio>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -95,9 +96,11 @@ bool SipResolverConf::refresh()
         return false;
     }
     out.close();
-    QFile::remove(target);
-    if (!out.rename(target))
+    // rename(2) replaces the old file in one step.
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        out.remove();
         return false;
+    }
     m_written = kept;
     m_writtenOnce = true;
     return true;
