@@ -4,6 +4,7 @@
 #include "SimpleObfuscator.h"
 #include "Utils.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -248,6 +249,14 @@ bool EncryptedSqliteDbHandler::writeBack()
     return encryptOrDecryptFile(workFile, storedFile, true);
 }
 
+void EncryptedSqliteDbHandler::abandonWorkFile()
+{
+    db.close();
+    tempFile.setAutoRemove(false);
+    workFile.clear();
+    m_workLock.reset();
+}
+
 void EncryptedSqliteDbHandler::deleteFiles()
 {
     db.close();
@@ -264,15 +273,35 @@ bool EncryptedSqliteDbHandler::encryptOrDecryptFile(const QString &sourcePath, c
         qDebug() << kEncryptOrDecrypt << logCannotOpen << sourcePath;
         return false;
     }
+    return copyPieces(source, sourcePath, targetPath, scramble, QDateTime());
+}
+
+bool EncryptedSqliteDbHandler::scrambleInto(const QByteArray &plain,
+                                            const QString &targetPath,
+                                            const QDateTime &modified)
+{
+    QBuffer source;
+    source.setData(plain);
+    source.open(QIODevice::ReadOnly);
+    return copyPieces(source, QString(), targetPath, true, modified);
+}
+
+bool EncryptedSqliteDbHandler::copyPieces(QIODevice &source,
+                                          const QString &sourcePath,
+                                          const QString &targetPath,
+                                          bool scramble,
+                                          const QDateTime &modified)
+{
     QSaveFile target(targetPath);
     // The scrambling has no key: the permission is the protection.
     if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(kOwnerOnly)) {
         qDebug() << kEncryptOrDecrypt << logCannotOpen << targetPath;
         return false;
     }
+    const auto *file = qobject_cast<const QFileDevice *>(&source);
     while (!source.atEnd()) {
         const QByteArray piece = source.read(pieceSize);
-        if (piece.isEmpty() || source.error() != QFileDevice::NoError) {
+        if (piece.isEmpty() || (file && file->error() != QFileDevice::NoError)) {
             qDebug() << kEncryptOrDecrypt << logCannotRead << sourcePath << source.errorString();
             return false; // the target is left as it was
         }
@@ -281,6 +310,10 @@ bool EncryptedSqliteDbHandler::encryptOrDecryptFile(const QString &sourcePath, c
             qDebug() << kEncryptOrDecrypt << logCannotWrite << targetPath << target.errorString();
             return false;
         }
+    }
+    if (modified.isValid() && !(target.flush() && target.setFileTime(modified, QFileDevice::FileModificationTime))) {
+        qDebug() << kEncryptOrDecrypt << logCannotWrite << targetPath << target.errorString();
+        return false;
     }
     if (!target.commit()) {
         qDebug() << kEncryptOrDecrypt << logCannotWrite << targetPath << target.errorString();

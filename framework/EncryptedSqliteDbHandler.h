@@ -2,6 +2,7 @@
 
 #include "MvBaseDbHandler.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryFile>
 
@@ -30,6 +31,9 @@ public:
     bool encryptDb();
     // Closes the connection, moves the stored file aside (".tmp") and removes the working copy.
     void deleteFiles();
+    // Closes the connection and leaves the working copy where it is, unlocked, for
+    // the next handler of the stored file to take back.
+    void abandonWorkFile();
     // Scrambles the working copy over the stored file, the connection left open. Call
     // between transactions, when the copy is a whole database; the stored file is
     // replaced in one step, so a crash meanwhile leaves the old one whole.
@@ -46,6 +50,9 @@ public:
     // Copies source to target piece by piece, scrambled or unscrambled. The target is
     // replaced only once every piece is written.
     static bool encryptOrDecryptFile(const QString &sourcePath, const QString &targetPath, bool scramble);
+    // Scrambles a database held in memory over the target in the same way, the
+    // target's modification time set to `modified`. Safe on any thread.
+    static bool scrambleInto(const QByteArray &plain, const QString &targetPath, const QDateTime &modified);
 
     // The user's private folder of working copies (0700, under the cache location).
     static QString workDirectory();
@@ -65,6 +72,11 @@ protected:
     QTemporaryFile tempFile;
 
 private:
+    static bool copyPieces(QIODevice &source,
+                           const QString &sourcePath,
+                           const QString &targetPath,
+                           bool scramble,
+                           const QDateTime &modified);
     void removeStaleWorkFiles(const QString &prefix);
     bool createWorkFile();
 

@@ -1,28 +1,28 @@
 #include "ZPGuiChatInbox.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTimer>
 
 ZPGuiChatInbox::ZPGuiChatInbox(Show show, Store store, QObject *parent)
     : QObject(parent)
     , m_show(std::move(show))
     , m_store(std::move(store))
 {
+    m_turn.setSingleShot(true);
+    m_turn.setInterval(0);
+    connect(&m_turn, &QTimer::timeout, this, &ZPGuiChatInbox::takeSlice);
 }
 
 void ZPGuiChatInbox::add(const ChatMessage &message)
 {
     m_queue.append(message);
-    if (m_scheduled)
-        return;
     // The messages already posted come first: the slice then takes them together.
-    m_scheduled = true;
-    QTimer::singleShot(0, this, &ZPGuiChatInbox::takeSlice);
+    if (!m_turn.isActive())
+        m_turn.start();
 }
 
 void ZPGuiChatInbox::takeSlice()
 {
-    m_scheduled = false;
+    constexpr qint64 sliceNs = qint64(sliceMs) * 1000000;
     QElapsedTimer spent;
     spent.start();
     QList<QPair<ChatMessage, QDateTime>> shown;
@@ -30,14 +30,22 @@ void ZPGuiChatInbox::takeSlice()
         const ChatMessage &message = m_queue.at(m_next++);
         if (const std::optional<QDateTime> time = m_show(message))
             shown.append(qMakePair(message, *time));
-        if (spent.elapsed() >= sliceMs)
+        // The store of what is shown comes out of the same slice. Its commit
+        // costs the same for one message as for many, so the estimate, which
+        // holds that share, does not cut a slice below a few messages.
+        const qint64 showNs = spent.nsecsElapsed();
+        if (showNs >= sliceNs
+            || (shown.size() >= leastStored && showNs + shown.size() * m_storeNsPerMessage >= sliceNs))
             break;
     }
-    if (!shown.isEmpty())
+    if (!shown.isEmpty()) {
+        QElapsedTimer storing;
+        storing.start();
         m_store(shown);
+        m_storeNsPerMessage = storing.nsecsElapsed() / shown.size();
+    }
     if (m_next < m_queue.size()) {
-        m_scheduled = true;
-        QTimer::singleShot(0, this, &ZPGuiChatInbox::takeSlice);
+        m_turn.start();
         return;
     }
     m_queue.clear();

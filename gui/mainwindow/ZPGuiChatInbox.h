@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPair>
+#include <QtCore/QTimer>
 
 #include <functional>
 #include <optional>
@@ -21,7 +22,11 @@ public:
     using Show = std::function<std::optional<QDateTime>(const ChatMessage &message)>;
     // Stores the shown messages of one slice.
     using Store = std::function<void(const QList<QPair<ChatMessage, QDateTime>> &messages)>;
-    static constexpr int sliceMs = 15;
+    // A slice's share of a turn, its store included: what follows in the same
+    // turn (layout, painting, the other timers) needs its room as well.
+    static constexpr int sliceMs = 8;
+    // Messages a slice stores at least, unless showing them takes the whole slice.
+    static constexpr int leastStored = 20;
 
     ZPGuiChatInbox(Show show, Store store, QObject *parent = nullptr);
 
@@ -38,5 +43,9 @@ private:
     Store m_store;
     QList<ChatMessage> m_queue;
     int m_next = 0;
-    bool m_scheduled = false;
+    // A zero timer, not a posted call: posted calls one after the other would
+    // hold the window's other timers back to every second turn.
+    QTimer m_turn;
+    // What storing one message cost in the last slice; a guess before the first.
+    qint64 m_storeNsPerMessage = 100000;
 };

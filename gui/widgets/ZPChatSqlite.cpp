@@ -6,10 +6,14 @@
 #include "ZctiLogger.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
+#include <QtCore/QWaitCondition>
 
+#include <atomic>
 #include <utility>
 
 namespace
@@ -39,11 +43,51 @@ DbhConfig chatDbConfig(const QString &dbFilePath)
 
 } // namespace
 
+// The newest snapshot of the working copy waiting to be scrambled over the
+// stored file, and whether a worker is writing. Writes go one at a time, so an
+// older snapshot never lands after a newer one; one that waits is replaced by
+// the next.
+struct ZPChatSqlite::Writer {
+    QMutex mutex;
+    QWaitCondition idle;
+    QString target;
+    QByteArray snapshot;
+    QDateTime changed; // the working copy's modification time at the snapshot
+    bool waiting = false;
+    bool running = false;
+    std::atomic<bool> failed{false};
+
+    static void drain(const std::shared_ptr<Writer> &writer)
+    {
+        for (;;) {
+            QByteArray data;
+            QDateTime changed;
+            {
+                QMutexLocker lock(&writer->mutex);
+                if (!writer->waiting) {
+                    writer->running = false;
+                    writer->idle.wakeAll();
+                    return;
+                }
+                data.swap(writer->snapshot);
+                changed = writer->changed;
+                writer->waiting = false;
+            }
+            // Dated a moment before the snapshot: a working copy left by a crash
+            // counts as newer once anything was written to it after the snapshot.
+            const bool written = EncryptedSqliteDbHandler::scrambleInto(data, writer->target, changed.addMSecs(-1));
+            writer->failed = !written;
+        }
+    }
+};
+
 ZPChatSqlite::ZPChatSqlite(const QString &dbFilePath, const QString &userName, const QString &pbxAddress)
     : m_dbFilePath(dbFilePath)
     , m_userName(userName)
     , m_pbxAddress(pbxAddress)
+    , m_writer(std::make_shared<Writer>())
 {
+    m_writer->target = QFileInfo(m_dbFilePath).absoluteFilePath();
     open();
 }
 
@@ -117,6 +161,9 @@ bool ZPChatSqlite::keepStoredFileAside(QString &asidePath)
 
 bool ZPChatSqlite::open()
 {
+    // The stored file may be moved aside below: no write-back may be under way.
+    if (!waitForWriteBack(closeWaitMs))
+        return false;
     if (!m_handler) {
         recoverOrphanedWorkCopy();
         m_handler = new ZPChatSqliteDbHandler(chatDbConfig(m_dbFilePath), m_userName, m_pbxAddress);
@@ -156,7 +203,15 @@ void ZPChatSqlite::close()
         finishBackgroundRead();
     if (!m_handler)
         return;
-    m_handler->close();
+    if (!waitForWriteBack(closeWaitMs)) {
+        // A write of an older snapshot may still land: the working copy stays
+        // for the next start to take back, and nothing is written over it now.
+        if (logger)
+            *logger << TRWL::PRIO_ERROR << sigClose << logWriteBackStuck << m_handler->workFilePath() << TRWL::endl;
+        m_handler->abandonWorkFile();
+    } else {
+        m_handler->close();
+    }
     delete m_handler;
     m_handler = nullptr;
 }
@@ -213,9 +268,14 @@ bool ZPChatSqlite::insertChatMessage(ChatMessage message, QDateTime time)
     if (!m_handler || !m_handler->saveChatEntry(message, time))
         return false;
     ++m_unsavedInserts;
-    if (m_unsavedInserts >= writeBackBatch || m_sinceWriteBack.elapsed() >= writeBackIntervalMs)
+    if (writeBackDue())
         writeBack();
     return true;
+}
+
+bool ZPChatSqlite::writeBackDue() const
+{
+    return m_unsavedInserts >= writeBackBatch || m_sinceWriteBack.elapsed() >= writeBackIntervalMs || m_writer->failed;
 }
 
 int ZPChatSqlite::insertChatMessages(const QList<TimedMessage> &messages)
@@ -231,7 +291,7 @@ int ZPChatSqlite::insertChatMessages(const QList<TimedMessage> &messages)
     // One commit for the lot: a commit per message is what a burst would wait on.
     const int stored = m_handler->saveChatEntries(messages);
     m_unsavedInserts += stored;
-    if (m_unsavedInserts >= writeBackBatch || m_sinceWriteBack.elapsed() >= writeBackIntervalMs)
+    if (writeBackDue())
         writeBack();
     return stored;
 }
@@ -241,11 +301,40 @@ bool ZPChatSqlite::writeBack()
     if (!m_handler)
         return false;
     // Every insert is committed on its own, so between two statements the
-    // working copy is a whole database.
-    if (!m_handler->writeBack())
+    // working copy is a whole database: read whole now, it is written out
+    // by the worker while the inserts go on.
+    QFile work(m_handler->workFilePath());
+    const QDateTime changed = QFileInfo(work).lastModified();
+    if (!work.open(QIODevice::ReadOnly))
         return false;
+    QByteArray snapshot = work.readAll();
+    if (snapshot.isEmpty() || work.error() != QFileDevice::NoError)
+        return false;
+    {
+        QMutexLocker lock(&m_writer->mutex);
+        m_writer->snapshot = std::move(snapshot);
+        m_writer->changed = changed;
+        m_writer->waiting = true;
+        if (!m_writer->running) {
+            m_writer->running = true;
+            QtConcurrent::run([writer = m_writer] {
+                Writer::drain(writer);
+            });
+        }
+    }
     m_unsavedInserts = 0;
     m_sinceWriteBack.start();
+    return true;
+}
+
+bool ZPChatSqlite::waitForWriteBack(int timeoutMs)
+{
+    QMutexLocker lock(&m_writer->mutex);
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_writer->running) {
+        if (!m_writer->idle.wait(&m_writer->mutex, deadline))
+            return false;
+    }
     return true;
 }
 

@@ -13,8 +13,9 @@
 // The local chat history of one user on one PBX, in one SQLite file shared by
 // every account of the settings folder. The file is kept obfuscated at rest (not
 // encrypted) and used through a private working copy; the copy is written back
-// over the stored file after batches of inserts and at close, and a copy left by
-// a crash is taken back at the next start. Times are stored as UTC. GUI thread only.
+// over the stored file after batches of inserts (by a worker thread, from a
+// snapshot taken between two transactions) and at close, and a copy left by a
+// crash is taken back at the next start. Times are stored as UTC. GUI thread only.
 class ZPChatSqlite
 {
 public:
@@ -30,12 +31,17 @@ public:
     static constexpr int writeBackBatch = 50;
     // Age of the last write-back after which the next insert writes back.
     static constexpr qint64 writeBackIntervalMs = 30000;
+    // How long a close waits for the write-back under way.
+    static constexpr int closeWaitMs = 3000;
 
     static constexpr char sigOpen[] = "bool ZPChatSqlite::open()";
+    static constexpr char sigClose[] = "void ZPChatSqlite::close()";
     static constexpr char logRetryOpen[] = "Failed to initilize Chat db. Trying again after dropping existent files...";
     static constexpr char logKeptAside[] = "Chat db that failed to open kept aside as";
     static constexpr char logPutBack[] = "An empty chat db fails as well, stored chat db put back:";
     static constexpr char logRecovered[] = "Chat db recovered from the working copy of an earlier run:";
+    static constexpr char logWriteBackStuck[] =
+        "Chat db write-back still running at close, working copy kept for the next start:";
 
     ZPChatSqlite(const QString &dbFilePath, const QString &userName, const QString &pbxAddress);
     ~ZPChatSqlite();
@@ -57,8 +63,11 @@ public:
     bool finishBackgroundRead();
     // Deletes the rows of every user older than one month.
     bool deleteOldData();
-    // Writes the working copy back over the stored file now.
+    // Writes the working copy back over the stored file: a snapshot now, the
+    // file on a worker thread; false when no snapshot could be taken.
     bool writeBack();
+    // Waits for the write-backs under way; false when one still runs after the time.
+    bool waitForWriteBack(int timeoutMs);
 
     const ChatMessageList &getChatMessageList() const
     {
@@ -82,6 +91,9 @@ private:
     bool keepStoredFileAside(QString &asidePath);
     // Takes back the newest sound working copy that a killed run left behind.
     void recoverOrphanedWorkCopy();
+    bool writeBackDue() const;
+
+    struct Writer;
 
     QString m_dbFilePath;
     QString m_userName;
@@ -94,4 +106,6 @@ private:
     bool m_reading = false;
     QList<TimedMessage> m_waitingInserts;
     QElapsedTimer m_sinceWriteBack;
+    // Shared with the worker, which may outlive the store.
+    std::shared_ptr<Writer> m_writer;
 };

@@ -234,12 +234,27 @@ void wdgChat::newMessage(const QString &text, bool history, const QString &id, Q
     record.type = received ? wdgChatMsg::Remote : wdgChatMsg::Local;
     m_records.append(record);
     m_ids.insert(id);
-    // A live message with nothing before it in line shows at once; a history
-    // is built a few bubbles per turn, so a long one never holds up the GUI.
-    if (!history && m_shownEnd == m_records.size() - 1)
+    // A live message with nothing before it in line shows at once; a history,
+    // or a burst of live messages, is built a few bubbles per turn (the newest
+    // only, and those of a conversation out of view once it is shown), so
+    // neither holds up the GUI.
+    const bool alone = m_shownEnd == m_records.size() - 1 && m_firstShown <= m_fillFloor;
+    if (!history && alone && m_bubblesThisTurn < bubblesPerTurn)
         showPendingBubbles();
     else
         schedulePending();
+}
+
+bool wdgChat::takeBubbleTurn()
+{
+    if (m_bubblesThisTurn >= bubblesPerTurn)
+        return false;
+    if (m_bubblesThisTurn++ == 0) {
+        QTimer::singleShot(0, this, [this] {
+            m_bubblesThisTurn = 0;
+        });
+    }
+    return true;
 }
 
 wdgChatMsg *wdgChat::bubbleFor(const Record &record) const
@@ -275,16 +290,21 @@ void wdgChat::showPending()
 
 void wdgChat::showPendingBubbles()
 {
-    if (m_records.size() - m_shownEnd > shownBubbles) {
-        // Bubbles for the newest messages only: the older ones wait for a scroll to the top.
+    const int total = m_records.size();
+    if (total - m_shownEnd > shownBubbles) {
+        // Bubbles for the newest messages only, built from the end up: the
+        // older ones wait for a scroll to the top.
         clearBubbles();
-        m_firstShown = m_shownEnd = m_records.size() - shownBubbles;
+        m_firstShown = m_shownEnd = total;
+        m_fillFloor = total - shownBubbles;
     }
-    const int end = qMin(m_records.size(), m_shownEnd + bubblesPerTurn);
     const QScrollBar *bar = msgList->verticalScrollBar();
     const bool atBottom = bar->value() == bar->maximum();
-    for (; m_shownEnd < end; ++m_shownEnd)
-        appendNewMessage(bubbleFor(m_records.at(m_shownEnd)));
+    while (m_shownEnd < total && takeBubbleTurn())
+        appendNewMessage(bubbleFor(m_records.at(m_shownEnd++)));
+    m_fillFloor = qMax(m_fillFloor, m_shownEnd - shownBubbles);
+    while (m_firstShown > m_fillFloor && takeBubbleTurn())
+        prependBubble(m_records.at(--m_firstShown));
     // While the newest messages are on show, the oldest bubbles go as new ones come.
     while (atBottom && m_shownEnd - m_firstShown > shownBubbles && msgList->count() > 0) {
         QListWidgetItem *item = msgList->item(0);
@@ -313,17 +333,21 @@ void wdgChat::showOlder()
 {
     QListWidgetItem *anchor = msgList->item(0);
     const int from = qMax(0, m_firstShown - bubblesPerTurn);
-    for (int i = m_firstShown - 1; i >= from; --i) {
-        wdgChatMsg *bubble = bubbleFor(m_records.at(i));
-        auto *item = new QListWidgetItem;
-        m_bubbles.insert(bubble, item);
-        msgList->insertItem(0, item);
-        msgList->setItemWidget(item, bubble);
-        connect(bubble, SIGNAL(sigSizeChanged(QSize)), this, SLOT(onChatMsgSizeChanged(QSize)));
-    }
+    for (int i = m_firstShown - 1; i >= from; --i)
+        prependBubble(m_records.at(i));
     m_firstShown = from;
     if (anchor)
         msgList->scrollToItem(anchor, QAbstractItemView::PositionAtTop);
+}
+
+void wdgChat::prependBubble(const Record &record)
+{
+    wdgChatMsg *bubble = bubbleFor(record);
+    auto *item = new QListWidgetItem;
+    m_bubbles.insert(bubble, item);
+    msgList->insertItem(0, item);
+    msgList->setItemWidget(item, bubble);
+    connect(bubble, SIGNAL(sigSizeChanged(QSize)), this, SLOT(onChatMsgSizeChanged(QSize)));
 }
 
 void wdgChat::appendNewMessage(wdgChatMsg *bubble)

@@ -30,7 +30,7 @@ public:
     // Bubbles built for the newest messages of a long history; older ones are
     // built when the list is scrolled to its top.
     static constexpr int shownBubbles = 40;
-    // Bubbles built per turn of the event loop while a history is shown.
+    // Bubbles built per turn of the event loop while a history or a burst is shown.
     static constexpr int bubblesPerTurn = 2;
 
     wdgChat(const QString &exten,
@@ -90,7 +90,7 @@ public:
     // Whether every message has its bubble down to the oldest shown.
     bool hasPendingBubbles() const
     {
-        return m_shownEnd < m_records.size();
+        return m_shownEnd < m_records.size() || m_firstShown > m_fillFloor;
     }
     // Every bubble's text form, "\n" between them.
     QString conversationText() const;
@@ -141,8 +141,10 @@ private:
     };
 
     wdgChatMsg *bubbleFor(const Record &record) const;
+    void prependBubble(const Record &record);
     void schedulePending();
     void showPendingBubbles();
+    bool takeBubbleTurn();
     void clearBubbles();
     void sendStartComposing();
     void newMessage(const QString &text, bool history, const QString &id, QDateTime time, bool received);
@@ -162,6 +164,10 @@ private:
     QVector<Record> m_records; // every message in arrival order
     int m_firstShown = 0; // the bubbles stand for m_records[m_firstShown, m_shownEnd)
     int m_shownEnd = 0;
+    // After a jump to the newest messages, bubbles are built from the end up to here.
+    int m_fillFloor = 0;
     bool m_pendingScheduled = false;
+    // Bubbles built in this turn of the event loop; past bubblesPerTurn, more wait.
+    int m_bubblesThisTurn = 0;
     QPixmap m_presencePixmaps[ChatPresencePictures::count];
 };

@@ -4,6 +4,14 @@
 #include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QUdpSocket>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <netdb.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+
 // The configuration manager is Qt 5's only signal of a changed network set-up.
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
@@ -26,8 +34,31 @@ QString NetworkUtils::findIpUsedToReachAddress(const QString &host, unsigned sho
 {
     // A connected UDP socket sends nothing; it only makes the system choose the route.
     // The socket is released here rather than left to an event loop the caller may not run.
+    QHostAddress address(host);
+    if (address.isNull()) {
+        // A name is looked up aside: Qt's wait would look it up in this thread however long a
+        // silent name server keeps the system's resolver, beyond the caller's time.
+        auto found = std::make_shared<std::promise<QHostAddress>>();
+        std::future<QHostAddress> lookup = found->get_future();
+        std::thread([name = host.toStdString(), found] {
+            addrinfo hints{};
+            hints.ai_socktype = SOCK_DGRAM;
+            addrinfo *list = nullptr;
+            QHostAddress first;
+            if (getaddrinfo(name.c_str(), nullptr, &hints, &list) == 0 && list)
+                first = QHostAddress(list->ai_addr);
+            if (list)
+                freeaddrinfo(list);
+            found->set_value(first);
+        }).detach();
+        if (lookup.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+            return QString();
+        address = lookup.get();
+        if (address.isNull())
+            return QString();
+    }
     QUdpSocket socket;
-    socket.connectToHost(host, 5060, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    socket.connectToHost(address, 5060);
     socket.waitForConnected(timeoutMs);
     if (socket.state() != QAbstractSocket::ConnectedState)
         return QString();

@@ -7,6 +7,7 @@
 #include "ResipCallData.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
+#include "SipResolverConf.h"
 #include "SipTexts.h"
 #include "SipTransportException.h"
 #include "TalResipSipLoggingHandler.h"
@@ -33,6 +34,7 @@
 #include <sofia-sip/nua.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
+#include <sofia-sip/sresolv.h>
 #include <sofia-sip/su.h>
 #include <sofia-sip/su_glib.h>
 #include <sofia-sip/tport_tag.h>
@@ -174,6 +176,14 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                                   + QLatin1String(" (") + tal::getTalSourceRevision() + QLatin1Char(')'))
                                      .toLatin1();
 
+    m_resolverConf.reset(new SipResolverConf());
+    const QByteArray resolvConf = QFile::encodeName(m_resolverConf->path());
+    m_resolverTimer = new QTimer(this);
+    connect(m_resolverTimer, &QTimer::timeout, this, [this] {
+        m_resolverConf->refresh();
+    });
+    m_resolverTimer->start(kResolverCheckMs);
+
     std::optional<TlsFloorScope> tlsFloor;
     if (m_settings->isTlsEnabled())
         tlsFloor.emplace();
@@ -205,6 +215,8 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        NUTAG_APPL_METHOD("MESSAGE"),
                        // A profile that advertises a public address gives its requests their Via.
                        NTATAG_USER_VIA(1),
+                       // Only the name servers that have a route (SipResolverConf).
+                       TAG_IF(!resolvConf.isEmpty(), SRESTAG_RESOLV_CONF(resolvConf.constData())),
                        TAG_END());
     // Without the address check the servers given by address would go unchecked: the stack does
     // not run.
@@ -500,7 +512,10 @@ void ReSipHandler::processStackEvents()
 int ReSipHandler::requestShutdown()
 {
     m_keepAliveTimer->stop();
+    m_resolverTimer->stop();
     for (QTimer *timer : qAsConst(m_registerRetryTimers))
+        timer->stop();
+    for (QTimer *timer : qAsConst(m_registerDeadlines))
         timer->stop();
     // Pending keep-alives would hold the shutdown until their transactions time out.
     for (nua_handle_t *nh : qAsConst(m_keepAliveHandles))

@@ -23,6 +23,7 @@
 
 class QTimer;
 class ResipCallData;
+class SipResolverConf;
 class TalResipSipLoggingHandler;
 struct nua_s;
 struct nua_handle_s;
@@ -170,9 +171,20 @@ private:
     void onRegisterSuccess(nua_handle_s *nh, int index, const void *sip);
     void onRegisterRemoved(nua_handle_s *nh, int index, const void *sip);
     void forgetRegistration(nua_handle_s *nh);
+    // The account's state, the window and the next try follow a failed registration.
+    void registrationFailed(int index, int status, const QString &reason);
+    // False when the next hop is a name and no name server has a route: asking the stack's
+    // resolver then would spin.
+    bool nextHopResolvable(const QString &uri);
     // A failed registration is tried again after a delay that grows with each failure.
     void scheduleRegisterRetry(int index);
     void cancelRegisterRetry(int index);
+    // A registration whose request or refresh has no final answer by its deadline has failed:
+    // the stack waits for ever on a name server that never answers.
+    void armRegisterDeadline(int index, nua_handle_s *nh, qint64 ms);
+    void stopRegisterDeadline(int index);
+    // How long past the transaction timeout a request waits for its final answer.
+    static constexpr int kRegisterAnswerMs = 34000;
     static constexpr int kRegisterRetryFirstMs = 5000;
     static constexpr int kRegisterRetryMaxMs = 300000;
 
@@ -237,6 +249,10 @@ private:
     nua_handle_s *outOfDialogHandle(const SipUserProfile &profile, const QString &target, bool viaProxy);
 
     std::unique_ptr<QTemporaryDir> m_caDir;
+    // The name servers the stack's resolver is given, checked again every few seconds.
+    std::unique_ptr<SipResolverConf> m_resolverConf;
+    QTimer *m_resolverTimer = nullptr;
+    static constexpr int kResolverCheckMs = 2000;
     QByteArray m_stunTransaction;
     SipTuple m_stunResult;
     // Stack callbacks under way: the stack must not be stepped from inside one.
@@ -276,6 +292,7 @@ private:
     // Failed registrations in a row per account, and the timer of each account's next try.
     QHash<int, int> m_registerRetries;
     QHash<int, QTimer *> m_registerRetryTimers;
+    QHash<int, QTimer *> m_registerDeadlines;
     // Call records by session handle; a record lives until its session is terminated.
     QHash<nua_handle_s *, ResipCallData *> m_calls;
     // Out-of-dialog MESSAGEs in flight, freed at their final response.

@@ -5,6 +5,7 @@
 #include "EngineSettings.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
+#include "SipResolverConf.h"
 #include "SipTexts.h"
 #include "Tracewell.h"
 
@@ -13,6 +14,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtNetwork/QHostAddress>
 
 #include <sofia-sip/msg_header.h>
 #include <sofia-sip/nua.h>
@@ -20,6 +22,7 @@
 #include <sofia-sip/sip_header.h>
 
 #include <cstdio>
+#include <limits>
 
 namespace
 {
@@ -52,6 +55,17 @@ void printToStdout(const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
+}
+
+// Host of a "sip:host:port;params" or "sip:user@[v6]:port" address.
+QString hostOfUri(const QString &uri)
+{
+    QString s = uri.mid(uri.indexOf(QLatin1Char(':')) + 1);
+    s = s.mid(s.indexOf(QLatin1Char('@')) + 1);
+    s = s.left(s.indexOf(QLatin1Char(';')) < 0 ? s.size() : s.indexOf(QLatin1Char(';')));
+    if (s.startsWith(QLatin1Char('[')))
+        return s.mid(1, s.indexOf(QLatin1Char(']')) - 1);
+    return s.left(s.indexOf(QLatin1Char(':')) < 0 ? s.size() : s.indexOf(QLatin1Char(':')));
 }
 
 QString summary(int status, const sip_t *sip)
@@ -177,6 +191,7 @@ int ReSipHandler::doUnregister(int index)
 {
     return runSerialised([&] {
         cancelRegisterRetry(index);
+        stopRegisterDeadline(index);
         return unregisterNow(index);
     });
 }
@@ -203,6 +218,17 @@ int ReSipHandler::registerNow(int index)
     const QByteArray from = aor.toLatin1();
     const QByteArray registrar = registrarUri.toLatin1();
     const QByteArray route = outboundRoute(profile->outboundProxy);
+    if (!nextHopResolvable(route.isEmpty() ? registrarUri : profile->outboundProxy)) {
+        // Reported from the event loop, as a response from the stack would be.
+        QMetaObject::invokeMethod(
+            this,
+            [this, index] {
+                if (m_status == STATUS_RUNNING)
+                    registrationFailed(index, 503, QLatin1String("503 ") + QLatin1String(SipTexts::regNoNameServer));
+            },
+            Qt::QueuedConnection);
+        return 0;
+    }
     const QByteArray expires = QByteArray::number(profile->defaultRegistrationTime);
     const QByteArray user = contactUserFor(index).toLatin1();
     const QByteArray features = "+sip.instance=\"" + profile->instanceId.toLatin1() + '"';
@@ -238,6 +264,7 @@ int ReSipHandler::registerNow(int index)
                  TAG_IF(!ua.isEmpty(), SIPTAG_USER_AGENT_STR(ua.constData())),
                  NUTAG_OUTBOUND("no-options-keepalive, no-validate, no-natify"),
                  TAG_END());
+    armRegisterDeadline(index, nh, kRegisterAnswerMs);
     return 0;
 }
 
@@ -303,6 +330,7 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
     if ((status == 401 || status == 407) && answerChallenge(nh, sip, account))
         return;
     if (event == nua_r_unregister) {
+        stopRegisterDeadline(index);
         onRegisterRemoved(nh, index, sip);
         return;
     }
@@ -314,12 +342,30 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
     }
     printToStdout(QLatin1String(SipTexts::regFailure) + summary(status, sip) + QLatin1Char('\n'));
     account->storeRegisterCallId(sip && sip->sip_call_id ? QString::fromLatin1(sip->sip_call_id->i_id) : QString());
-    // A refresh that fails leaves the account unregistered.
-    account->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
-    // The stack's handle goes, and the account's handle turns invalid; a new registration is
-    // tried later unless the registrar refused the credentials, which only the user can mend.
+    // The stack's handle goes, and the account's handle turns invalid.
     forgetRegistration(nh);
+    registrationFailed(index, status, summary(status, sip));
+}
+
+bool ReSipHandler::nextHopResolvable(const QString &uri)
+{
+    if (!m_resolverConf || !QHostAddress(hostOfUri(uri)).isNull())
+        return true;
+    m_resolverConf->refresh();
+    return m_resolverConf->hasReachableServer();
+}
+
+void ReSipHandler::registrationFailed(int index, int status, const QString &reason)
+{
+    if (index < 0 || index >= m_settings->getAccountList().size())
+        return;
+    m_logger->log(100, QString(QLatin1String(SipTexts::regFailedBecause)).arg(index).arg(reason));
+    // A refresh that fails leaves the account unregistered.
+    m_settings->getAccountList().at(index)->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
+    stopRegisterDeadline(index);
     Q_EMIT m_notifier->registerFail(index, status);
+    // A new registration is tried later unless the registrar refused the credentials, which
+    // only the user can mend.
     if (status == 401 || status == 403 || status == 407) {
         m_logger->log(100, QString(QLatin1String(SipTexts::regNotRetried)).arg(index).arg(status));
         m_registerRetries.remove(index);
@@ -347,6 +393,29 @@ void ReSipHandler::scheduleRegisterRetry(int index)
     }
     m_logger->log(100, QString(QLatin1String(SipTexts::regRetryIn)).arg(index).arg(delay / 1000.0, 0, 'f', 1));
     timer->start(int(delay));
+}
+
+void ReSipHandler::armRegisterDeadline(int index, nua_handle_s *nh, qint64 ms)
+{
+    QTimer *&timer = m_registerDeadlines[index];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+    }
+    timer->disconnect();
+    connect(timer, &QTimer::timeout, this, [this, index, nh] {
+        if (m_status != STATUS_RUNNING || m_registrations.value(nh, -1) != index)
+            return;
+        forgetRegistration(nh);
+        registrationFailed(index, 408, QLatin1String(SipTexts::regNoAnswer));
+    });
+    timer->start(int(qMin<qint64>(ms, std::numeric_limits<int>::max())));
+}
+
+void ReSipHandler::stopRegisterDeadline(int index)
+{
+    if (QTimer *timer = m_registerDeadlines.value(index))
+        timer->stop();
 }
 
 void ReSipHandler::cancelRegisterRetry(int index)
@@ -402,6 +471,12 @@ void ReSipHandler::onRegisterSuccess(nua_handle_s *nh, int index, const void *me
     }
     account->storeRegisterCallId(callId);
     account->storeRegisterHandle(SipUsageHandle(m_registrationUsages.value(nh)));
+    // The stack refreshes the registration before it expires; a refresh that never ends fails
+    // it.
+    if (expiry > 0)
+        armRegisterDeadline(index, nh, expiry * 1000LL + kRegisterAnswerMs);
+    else
+        stopRegisterDeadline(index);
     Q_EMIT m_notifier->registerOK(index, expiry);
 }
 

@@ -166,6 +166,11 @@ inline constexpr char unregisterNoHandleTail[] = ") that did not have a stored r
 inline constexpr char noAccountForRegistration[] = "Could not find any account for this registration event";
 inline constexpr char regRetryIn[] = "Registration of account %1 failed: trying again in %2 s";
 inline constexpr char regNotRetried[] = "Registration of account %1 refused (%2): not tried again until asked";
+inline constexpr char regFailedBecause[] = "Registration of account %1 failed: %2";
+inline constexpr char regNoNameServer[] = "no route to any name server, the registrar's name cannot be resolved";
+inline constexpr char regNoAnswer[] =
+    "408 no final answer by the registration's deadline (the registrar's name may not resolve)";
+inline constexpr char logRepeated[] = " (repeated %1 times)";
 inline constexpr char regFailure[] = "\nname: ClientRegistration-onFailure - ";
 inline constexpr char regSuccess[] = "name: ClientRegistration-onSuccess - ";
 inline constexpr char publicIpAlreadySet[] = "public ip address was already set to: ";

@@ -51,6 +51,44 @@ TalResipSipLoggingHandler::TalResipSipLoggingHandler(Logger *trace, Logger *libr
 TalResipSipLoggingHandler::~TalResipSipLoggingHandler()
 {
     detachFromStackLog();
+    QStringList trace, library;
+    {
+        QMutexLocker lock(&m_mutex);
+        trace = m_traceRepeats.flush();
+        library = m_libraryRepeats.flush();
+    }
+    if (m_trace)
+        for (const QString &text : qAsConst(trace))
+            m_trace->log(1000, text);
+    writeLibrary(library);
+}
+
+QStringList TalResipSipLoggingHandler::RepeatFilter::pass(const QString &text)
+{
+    QStringList out;
+    if (text == m_last && m_since.isValid()) {
+        ++m_repeats;
+        if (m_since.elapsed() < kWindowMs)
+            return out;
+        // A text that keeps coming is written once a window, with its count.
+        out = flush();
+        m_since.restart();
+        return out;
+    }
+    out = flush();
+    out.append(text);
+    m_last = text;
+    m_since.start();
+    return out;
+}
+
+QStringList TalResipSipLoggingHandler::RepeatFilter::flush()
+{
+    if (m_repeats == 0)
+        return {};
+    const QString line = m_last + QString(QLatin1String(SipTexts::logRepeated)).arg(m_repeats);
+    m_repeats = 0;
+    return {line};
 }
 
 void TalResipSipLoggingHandler::setEnabled(bool on)
@@ -99,7 +137,20 @@ void TalResipSipLoggingHandler::record(const char *direction,
     const QString text = QLatin1String(direction) + QLatin1String(SipTexts::traceSource) + source
         + QLatin1String("\r\n") + QLatin1String(SipTexts::traceDestination) + destination + QLatin1String("\r\n")
         + QLatin1String(SipTexts::traceMessage) + QString::fromLatin1(maskCredentials(message));
-    m_trace->log(1000, text);
+    QStringList out;
+    {
+        QMutexLocker lock(&m_mutex);
+        out = m_traceRepeats.pass(text);
+    }
+    for (const QString &kept : qAsConst(out))
+        m_trace->log(1000, kept);
+}
+
+void TalResipSipLoggingHandler::writeLibrary(const QStringList &lines)
+{
+    // Credentials can show in the stack's own lines at high debug levels.
+    if (m_library && !lines.isEmpty())
+        m_library->log(1000, QString::fromLatin1(maskCredentials(lines.join(QLatin1Char('\n')).toLatin1())));
 }
 
 QByteArray TalResipSipLoggingHandler::maskCredentials(const QByteArray &message)
@@ -140,7 +191,7 @@ void TalResipSipLoggingHandler::libraryText(const QByteArray &fragment)
         QString peer;
         QByteArray message;
     };
-    QByteArray forLibrary;
+    QStringList forLibrary;
     QList<Done> done;
     {
         // The stack may log from more than one thread: the message being rebuilt is guarded.
@@ -161,8 +212,8 @@ void TalResipSipLoggingHandler::libraryText(const QByteArray &fragment)
                     m_outgoing = send;
                     m_inMessage = true;
                     m_lines.clear();
-                } else {
-                    forLibrary += line + '\n';
+                } else if (!line.trimmed().isEmpty()) {
+                    forLibrary += m_libraryRepeats.pass(QString::fromLatin1(line.trimmed()));
                 }
                 continue;
             }
@@ -182,9 +233,7 @@ void TalResipSipLoggingHandler::libraryText(const QByteArray &fragment)
         else
             inboundMessage(d.peer, d.local, d.message);
     }
-    // Credentials can show in the stack's own lines at high debug levels.
-    if (m_library && !forLibrary.isEmpty())
-        m_library->log(1000, QString::fromLatin1(maskCredentials(forLibrary.trimmed())));
+    writeLibrary(forLibrary);
 }
 
 void TalResipSipLoggingHandler::attachToStackLog()

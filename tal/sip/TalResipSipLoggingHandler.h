@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class Logger;
 
@@ -31,12 +33,29 @@ public:
     // The message with the values of its Authorization and Proxy-Authorization headers masked.
     static QByteArray maskCredentials(const QByteArray &message);
 
+    // Collapses a text repeated within a few seconds into one line that counts the repeats.
+    class RepeatFilter
+    {
+    public:
+        static constexpr qint64 kWindowMs = 5000;
+        // What to write for text now: nothing while it repeats the last one within the window.
+        QStringList pass(const QString &text);
+        // The count of repeats not written yet, if any.
+        QStringList flush();
+
+    private:
+        QString m_last;
+        int m_repeats = 0;
+        QElapsedTimer m_since;
+    };
+
     // Sends the stack's log output to this handler while it lives.
     void attachToStackLog();
     void detachFromStackLog();
 
 private:
     void record(const char *direction, const QString &source, const QString &destination, const QByteArray &message);
+    void writeLibrary(const QStringList &lines);
 
     Logger *m_trace;
     Logger *m_library;
@@ -49,6 +68,8 @@ private:
     QString m_peer;
     QByteArray m_lines;
     QByteArray m_pending;
+    RepeatFilter m_traceRepeats;
+    RepeatFilter m_libraryRepeats;
     bool m_attached = false;
     void *m_previousLogger = nullptr;
     void *m_previousStream = nullptr;

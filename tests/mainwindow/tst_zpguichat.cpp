@@ -15,6 +15,7 @@
 #include "ZPGuiTexts.h"
 #include "ZSettings.h"
 #include "wdgChat.h"
+#include "wdgChatMsg.h"
 #include "wdgChatPanel.h"
 #include "wdgProfileImage.h"
 
@@ -401,9 +402,20 @@ private slots:
 
     // A burst of 1,000 messages as the library delivers them (queued, one
     // after the other) is shown and stored while the window keeps answering:
-    // the longest pause of a 5 ms heartbeat in the GUI thread stays short.
+    // the longest pause of a 5 ms heartbeat in the GUI thread stays short,
+    // also with a month of history in the store, which is written back
+    // whole after every 50 inserts. Out of view, each message has its notice
+    // and the bubbles are built once the conversation is shown.
+    void burstKeepsTheWindowAnswering_data()
+    {
+        QTest::addColumn<bool>("inView");
+        QTest::newRow("conversation in view") << true;
+        QTest::newRow("conversation out of view") << false;
+    }
+
     void burstKeepsTheWindowAnswering()
     {
+        QFETCH(bool, inView);
         auto w = chatWindow();
         QVERIFY(w);
         w->show();
@@ -412,8 +424,25 @@ private slots:
         // The history of the earlier cases comes first.
         QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory(), 20000);
         QTest::qWait(2000);
+        // Someone else's month, old enough to be trimmed at the next start.
+        QList<ZPChatSqlite::TimedMessage> month;
+        const QDateTime old = QDateTime::currentDateTime().addDays(-40);
+        for (int i = 0; i < 10000; ++i) {
+            ChatMessage m;
+            m.id = QStringLiteral("month-%1").arg(i);
+            m.exten = QStringLiteral("203");
+            m.text = QStringLiteral("Messaggio %1 di un mese di lavoro, con la sua riga di testo").arg(i);
+            m.direction = i % 2 ? ChatMessageDirection::Sent : ChatMessageDirection::Received;
+            month << qMakePair(m, old.addSecs(i));
+        }
+        QCOMPARE(w->m_chatStore->insertChatMessages(month), month.size());
+        QVERIFY(w->m_chatStore->waitForWriteBack(10000));
+        if (!inView)
+            w->tabContactsWidget->setCurrentIndex(0);
         const int shownBefore = bobChat(*w)->messageCount();
+        const int noticesBefore = m_fx.tray.size();
         constexpr int burst = 1000;
+        QStringList texts;
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longest = 0;
@@ -434,6 +463,7 @@ private slots:
             m.text = QStringLiteral("Raffica %1: una riga di testo come tante in una chat di lavoro").arg(i);
             m.direction = ChatMessageDirection::Received;
             m.type = ChatMessageType::Normal;
+            texts << m.text;
             QMetaObject::invokeMethod(
                 w.get(),
                 [&w, m] {
@@ -444,11 +474,36 @@ private slots:
         // Each message is stored in the turn it is shown in: once all are shown, all are stored.
         QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w)->messageCount() >= shownBefore + burst, 60000);
         const qint64 done = clock.elapsed();
+        if (!inView) {
+            QCOMPARE(m_fx.tray.size() - noticesBefore, burst);
+            w->openChatSession(QStringLiteral("202"), true);
+        }
+        // The newest bubbles are built after the burst, a few a turn.
+        QTRY_VERIFY_WITH_TIMEOUT(!bobChat(*w)->hasPendingBubbles(), 20000);
+        const qint64 built = clock.elapsed();
         heartbeat.stop();
-        QCOMPARE(storedTexts(*w).filter(QStringLiteral("Raffica ")).size(), burst);
-        qInfo("burst of %d: longest GUI pause %lld ms, all shown and stored after %lld ms", burst, longest, done);
-        // All in one go, the window stood still for seconds; a loaded machine adds its own pauses.
-        QVERIFY2(longest <= 500, qPrintable(QString::number(longest)));
+        qInfo(
+            "burst of %d: longest GUI pause %lld ms, all shown and stored after %lld ms, newest bubbles after %lld ms",
+            burst,
+            longest,
+            done,
+            built);
+        QCOMPARE(storedTexts(*w).filter(QStringLiteral("Raffica ")), texts);
+        QCOMPARE(sessionTexts(bobChat(*w)).filter(QStringLiteral("Raffica ")), texts);
+        // The view ends on the newest messages, in the order they came.
+        QStringList bubbleIds;
+        for (const wdgChatMsg *bubble : bobChat(*w)->bubbles())
+            bubbleIds << bubble->getId();
+        QStringList newest;
+        for (int i = burst - wdgChat::shownBubbles; i < burst; ++i)
+            newest << QStringLiteral("burst-%1").arg(i);
+        QCOMPARE(bubbleIds, newest);
+        QTest::qWait(300);
+        shoot(*w,
+              QStringLiteral("82-03-window-chat-after-burst-") + (inView ? QLatin1String("in") : QLatin1String("out")));
+        // Slices and a store written back by a worker keep every pause short;
+        // a loaded machine adds its own.
+        QVERIFY2(longest <= 200, qPrintable(QString::number(longest)));
     }
 
     // With the chat server down a typed message is not thrown away: the send

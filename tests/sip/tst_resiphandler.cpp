@@ -3,6 +3,7 @@
 #include "ReSipHandler.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
+#include "SipResolverConf.h"
 #include "SipTransportException.h"
 #include "SippRun.h"
 #include "TalResipSipLoggingHandler.h"
@@ -639,43 +640,68 @@ private Q_SLOTS:
         QCOMPARE(statusOf("OPTIONS", kport, "ada"), 200);
     }
 
-    // A registrar given by name on a machine whose DNS server cannot be reached: the lookup
-    // costs no CPU while it fails, and the shutdown does not wait for it. Run in a network and
-    // mount namespace of its own, whose resolv.conf names an address without a route.
+    // A registrar given by name on a machine whose DNS server cannot be reached, or does not
+    // answer, or answers with an error: the lookup costs no CPU while it fails, the log stays
+    // short, the window learns of the failure, the registration is tried again later and later,
+    // and the shutdown does not wait for the lookup. Each kind runs at the same time as the
+    // others in a network and mount namespace of its own, whose resolv.conf names the server.
     void unreachableResolver()
     {
-        if (qEnvironmentVariableIsSet("ZCTI_NO_ROUTE_RESOLVER"))
-            return unreachableResolverInside();
+        if (qEnvironmentVariableIsSet("ZCTI_RESOLVER_KIND"))
+            return unreachableResolverInside(qEnvironmentVariable("ZCTI_RESOLVER_KIND"));
         if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
             QSKIP("unshare is not installed");
+        if (QProcess::execute(QStringLiteral("unshare"),
+                              {QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("true")})
+            != 0)
+            QSKIP("unshare -n -m is not permitted here");
+        // The kind, and the server its resolv.conf names: an address without a route, and
+        // addresses of the namespace's loopback where the test binds nothing, a socket that
+        // never answers, and one that answers SERVFAIL.
+        const QList<std::pair<QString, QString>> kinds{
+            {QStringLiteral("no route"), QStringLiteral("192.0.2.53")},
+            {QStringLiteral("port unreachable"), QStringLiteral("127.0.0.3")},
+            {QStringLiteral("silent"), QStringLiteral("127.0.0.4")},
+            {QStringLiteral("servfail"), QStringLiteral("127.0.0.5")}};
         QTemporaryDir dir;
-        QFile conf(dir.filePath(QStringLiteral("resolv.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("nameserver 192.0.2.53\n");
-        conf.close();
-        QProcess inside;
-        inside.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZCTI_NO_ROUTE_RESOLVER"), QStringLiteral("1"));
-        inside.setProcessEnvironment(env);
-        inside.start(QStringLiteral("unshare"),
-                     {QStringLiteral("-n"),
-                      QStringLiteral("-m"),
-                      QStringLiteral("sh"),
-                      QStringLiteral("-c"),
-                      QStringLiteral("ip link set lo up && mount --bind \"$0\" /etc/resolv.conf && exec \"$1\" "
-                                     "unreachableResolver"),
-                      conf.fileName(),
-                      QCoreApplication::applicationFilePath()});
-        QVERIFY(inside.waitForFinished(60000));
-        const QString out = QString::fromLocal8Bit(inside.readAll());
-        QVERIFY2(inside.exitCode() == 0
-                     && out.contains(QLatin1String("PASS   : TestReSipHandler::unreachableResolver()")),
-                 qPrintable(out.right(3000)));
-        for (const QString &line : out.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("QINFO")))
-                qInfo("%s", qPrintable(line.mid(line.indexOf(QLatin1String(") ")) + 2)));
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const auto &[kind, server] : kinds) {
+            QFile conf(dir.filePath(QString(kind).replace(QLatin1Char(' '), QLatin1Char('-'))));
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write("nameserver " + server.toLatin1() + "\n");
+            conf.close();
+            auto &inside = runs.emplace_back(new QProcess);
+            inside->setProcessChannelMode(QProcess::MergedChannels);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ZCTI_RESOLVER_KIND"), kind);
+            env.insert(QStringLiteral("ZCTI_RESOLVER_ADDRESS"), server);
+            inside->setProcessEnvironment(env);
+            inside->start(QStringLiteral("unshare"),
+                          {QStringLiteral("-n"),
+                           QStringLiteral("-m"),
+                           QStringLiteral("sh"),
+                           QStringLiteral("-c"),
+                           QStringLiteral("ip link set lo up && mount --bind \"$0\" /etc/resolv.conf && exec \"$1\" "
+                                          "unreachableResolver"),
+                           conf.fileName(),
+                           QCoreApplication::applicationFilePath()});
         }
+        QString failed;
+        for (int i = 0; i < int(runs.size()); ++i) {
+            QProcess &inside = *runs[i];
+            const bool finished = inside.waitForFinished(60000);
+            const QString out = QString::fromLocal8Bit(inside.readAll());
+            for (const QString &line : out.split(QLatin1Char('\n'))) {
+                if (line.startsWith(QLatin1String("QINFO")))
+                    qInfo("%s: %s",
+                          qPrintable(kinds[i].first),
+                          qPrintable(line.mid(line.indexOf(QLatin1String(") ")) + 2)));
+            }
+            if (!finished || inside.exitCode() != 0
+                || !out.contains(QLatin1String("PASS   : TestReSipHandler::unreachableResolver()")))
+                failed += kinds[i].first + QLatin1String(": ") + out.right(1500) + QLatin1Char('\n');
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
     // A registered stack with nothing to do does not wake its thread: the event loop sleeps.
     void idleStackSleeps()
@@ -780,34 +806,158 @@ private Q_SLOTS:
         QCOMPARE(TalResipSipLoggingHandler::maskCredentials(message), expected);
     }
 
-private:
-    // unreachableResolver's case, in its namespace.
-    void unreachableResolverInside()
+    // The stack's resolver is given only the name servers with a route; other lines stay.
+    void resolverConfKeepsRoutedServers_data()
     {
-        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("one of two routed")
+            << QByteArray("search example.test\nnameserver 192.0.2.53\nnameserver  127.0.0.1 \noptions rotate\n")
+            << QByteArray("search example.test\nnameserver  127.0.0.1 \noptions rotate\n");
+        QTest::newRow("none routed") << QByteArray("nameserver 192.0.2.53\nnameserver 198.51.100.1") << QByteArray();
+        QTest::newRow("not an address") << QByteArray("nameserver dns.example.test\n# nameserver 192.0.2.53\n")
+                                        << QByteArray("# nameserver 192.0.2.53\n");
+    }
+    void resolverConfKeepsRoutedServers()
+    {
+        QFETCH(QByteArray, system);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(SipResolverConf::filter(system,
+                                         [](const QByteArray &address) {
+                                             return address == "127.0.0.1";
+                                         }),
+                 expected);
+        QVERIFY(SipResolverConf::routeExists("127.0.0.1"));
+        QVERIFY(!SipResolverConf::routeExists("dns.example.test"));
+    }
+
+    // A line repeated within the window is written once, then once more with its count when
+    // another line comes or the log is closed.
+    void logRepeatsCollapse()
+    {
+        TalResipSipLoggingHandler::RepeatFilter filter;
+        QStringList written;
+        for (const char *line : {"a", "a", "a", "b", "b", "a"})
+            written += filter.pass(QLatin1String(line));
+        written += filter.flush();
+        QCOMPARE(written,
+                 (QStringList{QStringLiteral("a"),
+                              QStringLiteral("a (repeated 2 times)"),
+                              QStringLiteral("b"),
+                              QStringLiteral("b (repeated 1 times)"),
+                              QStringLiteral("a")}));
+        QVERIFY(filter.flush().isEmpty());
+    }
+
+private:
+    // unreachableResolver's case, in its namespace: the registrar and proxy are a name, as the
+    // program configures them.
+    void unreachableResolverInside(const QString &kind)
+    {
+        const QHostAddress server(qEnvironmentVariable("ZCTI_RESOLVER_ADDRESS"));
+        const bool noRoute = kind == QLatin1String("no route");
+        QUdpSocket dns;
+        if (kind == QLatin1String("silent") || kind == QLatin1String("servfail"))
+            QVERIFY2(dns.bind(server, 53), qPrintable(dns.errorString()));
+        int queries = 0;
+        connect(&dns, &QUdpSocket::readyRead, this, [&] {
+            while (dns.hasPendingDatagrams()) {
+                QHostAddress from;
+                quint16 port = 0;
+                QByteArray query(int(dns.pendingDatagramSize()), 0);
+                dns.readDatagram(query.data(), query.size(), &from, &port);
+                ++queries;
+                if (kind == QLatin1String("silent") || query.size() < 12)
+                    continue;
+                // The query back as a response: QR, RD as asked, RA, RCODE 2; no records.
+                QByteArray answer = query;
+                answer[2] = char(0x80 | (query[2] & 0x01));
+                answer[3] = char(0x82);
+                answer.replace(6, 6, QByteArray(6, 0));
+                dns.writeDatagram(answer, from, port);
+            }
+        });
+
+        m_settings->setLocalBindingAddress(QStringLiteral("0.0.0.0"));
+        m_settings->setDefaultProxy(QStringLiteral("pbx.example.test"), 5060, 5060, 5061);
+        m_settings->setDefaultRegistrar(QStringLiteral("pbx.example.test"), 5060, 5060, 5061);
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
-        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("pbx.example.test"), 5060, 5060, 5060));
         m_settings->getAccountList().append(a);
+        QElapsedTimer made;
+        made.start();
         auto h = std::make_unique<ReSipHandler>(nullptr, m_settings.get());
-        QCOMPARE(h->doRegister(0), 0);
-        QTest::qWait(500);
+        // Its address toward the PBX is not waited for longer than a moment.
+        qInfo("handler made in %lld ms", made.elapsed());
+        QVERIFY(made.elapsed() < 1000);
+        QElapsedTimer since;
+        QList<qint64> failures;
+        connect(h->getNotifier(), &SipQtNotifier::registerFail, this, [&](int account, int code) {
+            QCOMPARE(account, 0);
+            failures.append(since.elapsed());
+            qInfo("registration failed with %d after %lld ms", code, since.elapsed());
+            // The name server gets a route after the second failure: the next try asks it.
+            if (noRoute && failures.size() == 2) {
+                QCOMPARE(QProcess::execute(QStringLiteral("ip"),
+                                           {QStringLiteral("addr"),
+                                            QStringLiteral("add"),
+                                            server.toString() + QLatin1String("/32"),
+                                            QStringLiteral("dev"),
+                                            QStringLiteral("lo")}),
+                         0);
+                QVERIFY2(dns.bind(server, 53), qPrintable(dns.errorString()));
+            }
+        });
         const auto cpu = [] {
             timespec ts{};
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
             return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
         };
+        const auto logLines = [&] {
+            int lines = 0;
+            for (const QString &name :
+                 QDir(m_dir->path()).entryList({QStringLiteral("*.txt"), QStringLiteral("*.log")})) {
+                QFile f(m_dir->filePath(name));
+                if (f.open(QIODevice::ReadOnly))
+                    lines += f.readAll().count('\n');
+            }
+            return lines;
+        };
         const double before = cpu();
-        QElapsedTimer wall;
-        wall.start();
-        QTest::qWait(3000);
-        const double share = (cpu() - before) / double(wall.elapsed());
+        const int linesBefore = logLines();
+        since.start();
+        QCOMPARE(h->doRegister(0), 0);
+        // Other requests to the name go through the stack's resolver itself: it must not spin
+        // either.
+        QCOMPARE(h->sendMessage(0, QStringLiteral("sip:bob@pbx.example.test"), QStringLiteral("hi")), 0);
+        QTest::qWait(18000);
+        const double share = (cpu() - before) / double(since.elapsed());
+        const double perMinute = (logLines() - linesBefore) * 60000.0 / double(since.elapsed());
+        qInfo("cpu %.1f %% while the lookup fails, %.0f log lines a minute", share * 100, perMinute);
+        QVERIFY(share < 0.05);
+        QVERIFY(perMinute < 100);
+        // The window learns of the failure as soon as the stack knows the name cannot be
+        // resolved: at once when nothing can answer; a server that stays silent is given the
+        // transaction's time.
+        QTRY_VERIFY_WITH_TIMEOUT(!failures.isEmpty(), 20000);
+        QCOMPARE(a->getAccountState(), SipAccount::ACCOUNT_UNREGISTERED);
+        QVERIFY2(failures.first() < (kind == QLatin1String("silent") ? 36000 : 2000),
+                 qPrintable(QString::number(failures.first())));
+        if (noRoute) {
+            QTRY_VERIFY_WITH_TIMEOUT(failures.size() >= 3, 20000);
+            QVERIFY(queries > 0);
+        }
         QElapsedTimer t;
         t.start();
         h.reset();
-        qInfo("cpu %.1f %% while the lookup fails; shut down in %lld ms", share * 100, t.elapsed());
-        QVERIFY(share < 0.05);
+        qInfo("shut down in %lld ms", t.elapsed());
         QVERIFY(t.elapsed() < 2000);
+        // Tried again after a pause that grows: no loop of lookups.
+        for (int i = 1; i < failures.size(); ++i) {
+            QVERIFY(failures[i] - failures[i - 1] >= 1000);
+            if (i >= 2)
+                QVERIFY(failures[i] - failures[i - 1] > failures[i - 1] - failures[i - 2]);
+        }
     }
 
     // kamailio as registrar on port, and the account "ada" registering there; null when

@@ -312,7 +312,8 @@ void TestChatStore::writesBackAfterABatch()
     QVERIFY(storedRows(dbPath(), plain()).size() < ZPChatSqlite::writeBackBatch - 1);
     QVERIFY(store.insertChatMessage(message(QStringLiteral("last"), QStringLiteral("201"), QStringLiteral("x"), 0),
                                     QDateTime::currentDateTime()));
-    QCOMPARE(storedRows(dbPath(), plain()).size(), ZPChatSqlite::writeBackBatch);
+    // Written by a worker while the store goes on.
+    QTRY_COMPARE(storedRows(dbPath(), plain()).size(), ZPChatSqlite::writeBackBatch);
     // The store goes on working after a write-back.
     QVERIFY(store.readDBChat());
     QCOMPARE(store.getChatMessageList().size(), ZPChatSqlite::writeBackBatch);

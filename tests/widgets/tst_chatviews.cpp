@@ -95,6 +95,7 @@ private slots:
     void closingDetachedWindowAsksToAttach();
     void seenAfterStayingOneSecond();
     void longHistoryBuildsNewestBubbles();
+    void liveBurstBuildsAFewBubblesPerTurn();
     // Sessions panel.
     void rowTexts_data();
     void rowTexts();
@@ -334,6 +335,36 @@ void TestChatViews::longHistoryBuildsNewestBubbles()
     // A live message goes to the end at once.
     chat.addMessage(received(QStringLiteral("live")), false);
     QCOMPARE(chat.bubbles().last()->getId(), QStringLiteral("live"));
+}
+
+void TestChatViews::liveBurstBuildsAFewBubblesPerTurn()
+{
+    wdgChat chat(QStringLiteral("201"), QStringLiteral("Mario"), false);
+    chat.resize(300, 400);
+    chat.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chat));
+    QCoreApplication::processEvents();
+    // All in one turn of the event loop: the first ones show at once, the rest wait.
+    for (int i = 0; i < 500; ++i)
+        chat.addMessage(received(QString::number(i)), false);
+    QCOMPARE(chat.messageCount(), 500);
+    QCOMPARE(chat.bubbles().size(), wdgChat::bubblesPerTurn);
+    QVERIFY(chat.hasPendingBubbles());
+    // Later turns build the newest, from the end up, and the view ends on them in order.
+    QTRY_VERIFY(!chat.hasPendingBubbles());
+    QStringList ids;
+    for (const wdgChatMsg *bubble : chat.bubbles())
+        ids << bubble->getId();
+    QStringList newest;
+    for (int i = 500 - wdgChat::shownBubbles; i < 500; ++i)
+        newest << QString::number(i);
+    QCOMPARE(ids, newest);
+    QCOMPARE(chat.conversationText().count(QStringLiteral("\nciao\n")), 500);
+    // A message on its own in a later turn shows at once again.
+    QCoreApplication::processEvents();
+    chat.addMessage(received(QStringLiteral("live")), false);
+    QCOMPARE(chat.bubbles().last()->getId(), QStringLiteral("live"));
+    QCOMPARE(chat.bubbles().size(), wdgChat::shownBubbles);
 }
 
 void TestChatViews::rowTexts_data()
