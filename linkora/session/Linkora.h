@@ -55,6 +55,7 @@
 #include "VoicemailMessage.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QGenericArgument>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -626,6 +627,7 @@ private:
     QByteArray m_requestBytes; // sendRequest's encoding, reused (library thread)
     QByteArray m_pendingAcks; // acknowledgements of the messages of the current read
     bool m_batchingAcks = false; // a batch is open
+    QElapsedTimer m_pendingAcksSince; // when the first of m_pendingAcks was collected
     // The server the host named, to which alone ignoreSslErrors applies;
     // m_redirected: the current attempt goes elsewhere (a redirect target).
     QString m_configuredAddress;

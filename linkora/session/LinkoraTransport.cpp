@@ -20,6 +20,12 @@ using namespace LinkoraSessionText;
 namespace
 {
 
+// How long the acknowledgements of one read may wait behind the messages
+// after them. The server sends more only as its messages are acknowledged:
+// held to the end of a long read, they leave it idle while the read is
+// handled, and the client idle while it answers.
+constexpr qint64 kAckHoldNs = 500 * 1000;
+
 // The bytes of a request as they go on the wire, appended to `out`. Every
 // request is ASCII but for a rare name or text: narrowed in place instead of
 // through a new UTF-8 copy.
@@ -164,10 +170,17 @@ bool Linkora::ackServerMessage(const QString &uuid)
         return false;
     AckMsg ack(uuid);
     const QString text = ack.toXml(m_apiVersion);
-    // The acknowledgements of the messages of one read go out in one write
-    // after them; with the dump on, each is written and dumped at once.
+    // The acknowledgements of the messages of one read go out together after
+    // them, or once the first has waited kAckHoldNs; with the dump on, each is
+    // written and dumped at once.
     if (m_batchingAcks && m_socket && !m_msgLogger) {
+        if (m_pendingAcks.isEmpty())
+            m_pendingAcksSince.start();
         appendWireText(m_pendingAcks, text);
+        if (m_pendingAcksSince.nsecsElapsed() >= kAckHoldNs) {
+            writePendingAcks();
+            m_socket->flush();
+        }
         return true;
     }
     return sendRequest(text, false);

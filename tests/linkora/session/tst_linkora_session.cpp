@@ -13,6 +13,8 @@
 #include <QtCore/QSet>
 #include <QtNetwork/QTcpServer>
 
+#include <atomic>
+
 class TestLinkoraSession : public QObject
 {
     Q_OBJECT
@@ -45,6 +47,7 @@ private slots:
     void injectedLoginReplyIsJudged();
     void splitCharacterAndNulSeparator();
     void burstKeepsOrderAndAcknowledgements();
+    void acknowledgementsLeaveDuringALongRead();
     void changePasswordIsEscaped();
     void dumpMasksPasswords();
     void rawLogMasksSecretCutIntoBytes();
@@ -710,6 +713,64 @@ void TestLinkoraSession::burstKeepsOrderAndAcknowledgements()
     }
     QCOMPARE(order,
              (QStringList{injectedUuids.at(0), QStringLiteral("KeepAlive"), injectedUuids.at(1), injectedUuids.at(2)}));
+}
+
+// A server sends more only as its messages are acknowledged. When one read
+// holds many messages and their handling takes a while, the acknowledgements
+// of those already handled reach the server while the rest are handled,
+// not all at the end of the read.
+void TestLinkoraSession::acknowledgementsLeaveDuringALongRead()
+{
+    FakeCtiServer server;
+    LinkoraFixture f;
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
+    std::atomic<int> acked{0};
+    QObject::connect(&server,
+                     &FakeCtiServer::requestReceived,
+                     &server,
+                     [&acked](const FakeCtiServer::Request &request) {
+                         if (request.tag == QLatin1String("MsgAck") && request.text.contains(QLatin1String("burst-")))
+                             ++acked;
+                     });
+    // A slow host handler in the library thread: each event takes 5 ms. The
+    // backlog is how many handled events the server has not seen acknowledged.
+    const int count = 100;
+    std::atomic<int> handled{0};
+    std::atomic<int> worstBacklog{0};
+    QObject::connect(
+        f.linkora.get(),
+        qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall),
+        f.linkora.get(),
+        [&](const IncomingCallEvent &) {
+            const int backlog = handled - acked;
+            if (backlog > worstBacklog)
+                worstBacklog = backlog;
+            QThread::msleep(5);
+            ++handled;
+        },
+        Qt::DirectConnection);
+
+    // The uuids carry the word the counter looks for; one write, so the
+    // library reads it in one or two pieces (tens of messages each).
+    QByteArray burst;
+    for (int i = 0; i < count; ++i) {
+        const QString body = QStringLiteral(
+                                 "<IncomingCall><Uid>long-read-%1</Uid><SipAccount>201</SipAccount>"
+                                 "<Remote>0612345678</Remote><CalledNum>201</CalledNum></IncomingCall>")
+                                 .arg(i);
+        const QString uuid = QStringLiteral("{burst-%1}").arg(i);
+        burst += QStringLiteral(
+                     "<ZCTI><API>6.1</API><UUID>%1</UUID><Timestamp>2024-03-10T10:00:00.000</Timestamp>"
+                     "<Response>%2</Response></ZCTI>")
+                     .arg(uuid, body)
+                     .toUtf8();
+    }
+    server.sendBytes(burst);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), count, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(acked.load(), count, 10000);
+    // Held to the end of each read, the backlog would reach the size of the
+    // read; 20 events are 100 ms of handling, room for a loaded machine.
+    QVERIFY2(worstBacklog <= 20, qPrintable(QStringLiteral("worst backlog %1").arg(worstBacklog.load())));
 }
 
 void TestLinkoraSession::changePasswordIsEscaped()
