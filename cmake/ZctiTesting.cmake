@@ -90,7 +90,47 @@ function(zcti_share_test_pch)
     zcti_no_ascii_casts(${donor})
     target_precompile_headers(${donor} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
     set_property(TARGET ${tests_${key}} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+    foreach(t IN LISTS donor tests_${key})
+      _zcti_skip_pch_of_empty_mocs(${t})
+    endforeach()
   endforeach()
+endfunction()
+
+# Most test programs include their one moc file themselves, which leaves AUTOMOC's
+# mocs_compilation.cpp empty: loading the precompiled header for it costs more than
+# half a second, compiling it bare nothing. A program whose sources give AUTOMOC
+# something to put there (a Q_OBJECT header beside a source, a source with Q_OBJECT
+# that does not include its moc) keeps the header for it.
+function(_zcti_skip_pch_of_empty_mocs target)
+  get_target_property(srcdir ${target} SOURCE_DIR)
+  get_target_property(bindir ${target} BINARY_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(meta "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+  foreach(src IN LISTS sources)
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${srcdir})
+    get_filename_component(dir ${src} DIRECTORY)
+    get_filename_component(base ${src} NAME_WE)
+    if(src MATCHES "\\.(h|hpp)$")
+      set(headers ${src})
+    else()
+      set(headers ${dir}/${base}.h ${dir}/${base}_p.h)
+      file(STRINGS ${src} own REGEX "${meta}")
+      file(STRINGS ${src} included REGEX "#include \"${base}\\.moc\"")
+      if(own AND NOT included)
+        return()
+      endif()
+    endif()
+    foreach(h IN LISTS headers)
+      if(EXISTS ${h})
+        file(STRINGS ${h} found REGEX "${meta}")
+        if(found)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_source_files_properties(${bindir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # Properties of the Xvfb scripts (set_tests_properties(... ${ZCTI_XVFB_TEST})): they
