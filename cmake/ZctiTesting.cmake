@@ -23,6 +23,7 @@ function(zcti_add_qtest name)
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-qt-offscreen.supp;ZCTI_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZCTI_BINARY_DIR=${PROJECT_BINARY_DIR};${T_ENV}")
+  zcti_test_share(${name})
 endfunction()
 
 # The imported targets in the link closure of <target> that add compile
@@ -90,11 +91,87 @@ function(zcti_share_test_pch)
     zcti_no_ascii_casts(${donor})
     target_precompile_headers(${donor} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
     set_property(TARGET ${tests_${key}} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+    foreach(t IN LISTS donor tests_${key})
+      _zcti_skip_pch_of_empty_mocs(${t})
+    endforeach()
   endforeach()
+endfunction()
+
+# Most test programs include their one moc file themselves, which leaves AUTOMOC's
+# mocs_compilation.cpp empty: loading the precompiled header for it costs more than
+# half a second, compiling it bare nothing. A program whose sources give AUTOMOC
+# something to put there (a Q_OBJECT header beside a source, a source with Q_OBJECT
+# that does not include its moc) keeps the header for it.
+function(_zcti_skip_pch_of_empty_mocs target)
+  get_target_property(srcdir ${target} SOURCE_DIR)
+  get_target_property(bindir ${target} BINARY_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(meta "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+  foreach(src IN LISTS sources)
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${srcdir})
+    get_filename_component(dir ${src} DIRECTORY)
+    get_filename_component(base ${src} NAME_WE)
+    if(src MATCHES "\\.(h|hpp)$")
+      set(headers ${src})
+    else()
+      set(headers ${dir}/${base}.h ${dir}/${base}_p.h)
+      file(STRINGS ${src} own REGEX "${meta}")
+      file(STRINGS ${src} included REGEX "#include \"${base}\\.moc\"")
+      if(own AND NOT included)
+        return()
+      endif()
+    endif()
+    foreach(h IN LISTS headers)
+      if(EXISTS ${h})
+        file(STRINGS ${h} found REGEX "${meta}")
+        if(found)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_source_files_properties(${bindir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # Properties of the Xvfb scripts (set_tests_properties(... ${ZCTI_XVFB_TEST})): they
 # drive their windows with xdotool and shoot on timers, so they take turns under
-# one lock while the other tests go on beside them, and start first, their chain
-# being the longest.
+# one lock while the other tests go on beside them, and start early, their chain
+# being one of the longest.
 set(ZCTI_XVFB_TEST RESOURCE_LOCK xvfb COST 1000)
+
+# ctest runs with twice as many jobs as there are cores (scripts/test): a test takes
+# two of them, a core's worth, and a test that mostly waits (on its peers, timers and
+# deadlines: its CPU time under a third of its wall time on two cores) takes one, so
+# those wait beside the others instead of holding a core idle.
+set(ZCTI_WAITING_TESTS
+  tst_resiphandler tst_enginelifecycle tst_zpenginecalls tst_enginecalls tst_linkora_chat tst_xmpp_client
+  tst_updater tst_linkora_keepalive tst_audiodevices tst_enginecallaudio tst_rtp_baresip tst_sipoddpaths
+  tst_networkdevices tst_linkora_services zcti4_unreachable_resolver tst_zpengine tst_linkora_session
+  tst_xmpp_transfer tst_devicegraph tst_clientapiserver tst_linkora_timeout tst_linkora_sms tst_linewidgets
+  tst_xmpp_archive tst_mainwindowloop tst_linkora_voicemail tst_persistence_sqlite tst_linkora_calltracking
+  tst_rtpsession tst_linkora_dispatch tst_phoneapi tst_sipcallcontrol tst_sipsessions tst_garbagecollector
+  tst_chatviews
+  zcti4_window_screens zcti4_queue_screens zcti4_chat_end_to_end updater_screens zcti4_directory_screens
+  zcti4_line_screens zcti4_form_screens zcti4_voicemail_screens)
+# The longest tests on two cores, with their seconds there: a fresh build has no
+# times of a last run, and a long test started last would run on alone.
+set(ZCTI_LONG_TESTS tst_resiphandler=130 tst_enginelifecycle=70 tst_zpenginecalls=60 tst_enginecalls=50
+  tst_zpguiphones=50 tst_linkora_chat=50 tst_zpguichat=40 tst_xmpp_client=35 tst_updater=35
+  tst_linkora_keepalive=35 tst_zpguicommands=35 tst_audiodevices=30 tst_enginecallaudio=30 tst_zpguicti=30)
+
+# zcti_test_share(<test>...): a test's share of the jobs and its expected length.
+function(zcti_test_share)
+  foreach(t IN LISTS ARGN)
+    if(t IN_LIST ZCTI_WAITING_TESTS)
+      set_tests_properties(${t} PROPERTIES PROCESSORS 1)
+    else()
+      set_tests_properties(${t} PROPERTIES PROCESSORS 2)
+    endif()
+    foreach(entry IN LISTS ZCTI_LONG_TESTS)
+      if(entry MATCHES "^${t}=([0-9]+)$")
+        set_tests_properties(${t} PROPERTIES COST ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -24,11 +24,14 @@ namespace
 
 const char kWrongHostName[] = "wrong-host.invalid";
 
-// One set of certificates per process: making RSA keys takes a while.
+// One set of certificates per process: making RSA keys takes a while, so the
+// untrusted and wrong-host ones are made only once a server presents them.
 struct Pki {
     TestCertificates certificates;
     bool ok = false;
     bool trusted = false;
+    bool untrusted = false;
+    bool wrongHost = false;
     QString error;
 };
 
@@ -117,15 +120,44 @@ Pki &pki()
         instance.error = QStringLiteral("openssl is not installed");
         return instance;
     }
-    instance.ok = instance.certificates.generate(caFiles().certificate, caFiles().key)
-        && instance.certificates.makeSigned(QStringLiteral("untrusted-server"),
-                                            QStringLiteral("localhost"),
-                                            QStringLiteral("untrusted-ca"),
-                                            TestCertificates::ServerAuth)
-        && makeWrongHost(instance.certificates, instance.error);
-    if (!instance.ok && instance.error.isEmpty())
-        instance.error = instance.certificates.errorString();
+    TestCertificates &c = instance.certificates;
+    const CaFiles &ca = caFiles();
+    instance.ok = (ca.certificate.isEmpty() ? c.makeCa(QStringLiteral("ca"), QStringLiteral("zcti test CA"))
+                                            : c.adoptCa(QStringLiteral("ca"), ca.certificate, ca.key))
+        && c.makeSigned(QStringLiteral("server"),
+                        QStringLiteral("localhost"),
+                        QStringLiteral("ca"),
+                        TestCertificates::ServerAuth);
+    if (!instance.ok)
+        instance.error = c.errorString();
     return instance;
+}
+
+// The certificate of a mode, made the first time; false with error set when it cannot be.
+bool presentable(FakeCtiServer::CertificateMode mode, QString &error)
+{
+    Pki &p = pki();
+    if (!p.ok) {
+        error = p.error;
+        return false;
+    }
+    QMutexLocker lock(&pkiMutex());
+    TestCertificates &c = p.certificates;
+    bool ok = true;
+    if (mode == FakeCtiServer::Untrusted && !p.untrusted) {
+        ok = c.makeCa(QStringLiteral("untrusted-ca"), QStringLiteral("zcti untrusted CA"))
+            && c.makeSigned(QStringLiteral("untrusted-server"),
+                            QStringLiteral("localhost"),
+                            QStringLiteral("untrusted-ca"),
+                            TestCertificates::ServerAuth);
+        if (!ok)
+            error = c.errorString();
+        p.untrusted = ok;
+    } else if (mode == FakeCtiServer::WrongHost && !p.wrongHost) {
+        ok = makeWrongHost(c, error);
+        p.wrongHost = ok;
+    }
+    return ok;
 }
 
 QString certificateName(FakeCtiServer::CertificateMode mode)
@@ -272,6 +304,8 @@ bool FakeCtiServer::start(quint16 port)
 
 bool FakeCtiServer::listenNow()
 {
+    if (!presentable(m_mode, m_error))
+        return false;
     Pki &p = pki();
     MvServerConfig config;
     config.address = QHostAddress(QHostAddress::LocalHost);
