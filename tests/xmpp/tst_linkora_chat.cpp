@@ -400,8 +400,11 @@ private slots:
         const qint64 first = attempts.at(1) - attempts.at(0);
         const qint64 second = attempts.at(2) - attempts.at(1);
         qInfo("attempts after the server stopped at %lld ms and %lld ms more", first, second);
-        QVERIFY2(first >= 2300 && first <= 4500, qPrintable(QString::number(first)));
-        QVERIFY2(second >= 4700 && second <= 8000, qPrintable(QString::number(second)));
+        // The delays are 3 s and 6 s, each spread by up to 20 %; the attempts are
+        // seen here a little late, each by its own amount. A second delay not
+        // doubled would be at most 3.6 s.
+        QVERIFY2(first >= 2000 && first <= 4500, qPrintable(QString::number(first)));
+        QVERIFY2(second >= 4000 && second <= 8000, qPrintable(QString::number(second)));
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         // The next attempt comes about 12 s after the last one.
         QVERIFY(waitFor(*m_log, "sigChatConnected()", {}, down, 30000) >= 0);
