@@ -724,17 +724,35 @@ void TestLinkoraSession::acknowledgementsLeaveDuringALongRead()
     FakeCtiServer server;
     LinkoraFixture f;
     QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
+    // One write, so the library reads it in one or two pieces (tens of
+    // messages each).
+    const int count = 100;
+    QSet<QString> burstUuids;
+    QByteArray burst;
+    for (int i = 0; i < count; ++i) {
+        QString uuid;
+        burst +=
+            FakeCtiServer::envelope(QStringLiteral("<IncomingCall><Uid>long-read-%1</Uid><SipAccount>201</SipAccount>"
+                                                   "<Remote>0612345678</Remote><CalledNum>201</CalledNum>"
+                                                   "</IncomingCall>")
+                                        .arg(i),
+                                    QStringLiteral("6.1"),
+                                    &uuid)
+                .toUtf8();
+        burstUuids.insert(uuid);
+    }
     std::atomic<int> acked{0};
-    QObject::connect(&server,
-                     &FakeCtiServer::requestReceived,
-                     &server,
-                     [&acked](const FakeCtiServer::Request &request) {
-                         if (request.tag == QLatin1String("MsgAck") && request.text.contains(QLatin1String("burst-")))
-                             ++acked;
-                     });
+    QObject::connect(
+        &server,
+        &FakeCtiServer::requestReceived,
+        &server,
+        [&acked, &burstUuids](const FakeCtiServer::Request &request) {
+            if (request.tag == QLatin1String("MsgAck")
+                && burstUuids.contains(SimpleXmlParser::getDecodedTagValue(request.text, QStringLiteral("AckUUID"))))
+                ++acked;
+        });
     // A slow host handler in the library thread: each event takes 5 ms. The
     // backlog is how many handled events the server has not seen acknowledged.
-    const int count = 100;
     std::atomic<int> handled{0};
     std::atomic<int> worstBacklog{0};
     QObject::connect(
@@ -750,21 +768,6 @@ void TestLinkoraSession::acknowledgementsLeaveDuringALongRead()
         },
         Qt::DirectConnection);
 
-    // The uuids carry the word the counter looks for; one write, so the
-    // library reads it in one or two pieces (tens of messages each).
-    QByteArray burst;
-    for (int i = 0; i < count; ++i) {
-        const QString body = QStringLiteral(
-                                 "<IncomingCall><Uid>long-read-%1</Uid><SipAccount>201</SipAccount>"
-                                 "<Remote>0612345678</Remote><CalledNum>201</CalledNum></IncomingCall>")
-                                 .arg(i);
-        const QString uuid = QStringLiteral("{burst-%1}").arg(i);
-        burst += QStringLiteral(
-                     "<ZCTI><API>6.1</API><UUID>%1</UUID><Timestamp>2024-03-10T10:00:00.000</Timestamp>"
-                     "<Response>%2</Response></ZCTI>")
-                     .arg(uuid, body)
-                     .toUtf8();
-    }
     server.sendBytes(burst);
     QTRY_COMPARE_WITH_TIMEOUT(handled.load(), count, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(acked.load(), count, 10000);
