@@ -84,17 +84,22 @@ void writeCrashRecord(int fd, int sig)
 void sighandler(int sig)
 {
     const int savedErrno = errno;
-    if (sig == SIGSEGV) {
+    // A fault, or an abort (a failed check, the allocator finding a double free).
+    if (sig == SIGSEGV || sig == SIGABRT) {
         struct sigaction dfl;
         std::memset(&dfl, 0, sizeof dfl);
         dfl.sa_handler = SIG_DFL;
         sigemptyset(&dfl.sa_mask);
-        ::sigaction(SIGSEGV, &dfl, nullptr);
+        ::sigaction(sig, &dfl, nullptr);
+        // One record, also when the other one comes while this one is written.
+        static volatile sig_atomic_t recorded = 0;
         const int fd = g_crashFd;
-        if (fd >= 0)
+        if (fd >= 0 && !recorded) {
+            recorded = 1;
             writeCrashRecord(fd, sig);
+        }
         // Delivered with the default action as soon as the handler returns.
-        ::raise(SIGSEGV);
+        ::raise(sig);
         errno = savedErrno;
         return;
     }
@@ -130,7 +135,8 @@ bool SignalHandler::install()
     action.sa_handler = sighandler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGSEGV, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
+    return ::sigaction(SIGSEGV, &action, nullptr) == 0 && ::sigaction(SIGABRT, &action, nullptr) == 0
+        && ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
 bool SignalHandler::openCrashRecord(const QString &path, const QString &programLine)

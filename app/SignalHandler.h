@@ -4,9 +4,9 @@
 
 class QSocketNotifier;
 
-// The process's POSIX signal handler. SIGSEGV writes a crash record to a file
-// opened beforehand and ends the process with the default action; every other
-// signal is passed through a pipe to the event loop.
+// The process's POSIX signal handler. SIGSEGV and SIGABRT write a crash record
+// to a file opened beforehand and end the process with the default action;
+// every other signal is passed through a pipe to the event loop.
 void sighandler(int sig);
 
 // Set-up around sighandler, and the event-loop side of the deferred signals.
@@ -14,7 +14,7 @@ class SignalHandler : public QObject
 {
     Q_OBJECT
 public:
-    // Installs sighandler for SIGSEGV and SIGTERM, and has every application
+    // Installs sighandler for SIGSEGV, SIGABRT and SIGTERM, and has every application
     // object created afterwards handle the deferred signals. Call first thing in main.
     static bool install();
     // Opens (appending) the file the crash record goes to, and keeps the line

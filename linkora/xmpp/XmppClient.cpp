@@ -9,6 +9,7 @@
 #include "XmppFTHandler.h"
 #include "XmppHistory.h"
 #include "XmppLog.h"
+#include "XmppTls.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -31,7 +32,6 @@
 #include <gloox/iq.h>
 #include <gloox/messageevent.h>
 #include <gloox/siprofileft.h>
-#include <gloox/tlsdefault.h>
 
 #include <set>
 
@@ -187,14 +187,10 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
     writeTrustedCaFiles();
     m_client->setCACerts(m_caFiles);
     // The TLS layer checks the certificate's name against the account's
-    // domain, not against the host the client connects to; the CAs are set
-    // after init, which resets them.
-    auto *tls = new gloox::TLSDefault(m_client, jid.server(), gloox::TLSDefault::VerifyingClient);
-    if (tls->init(std::string(), std::string(), m_caFiles)) {
-        tls->setCACerts(m_caFiles);
-        m_client->setEncryptionImpl(tls);
-    } else
-        delete tls;
+    // domain, not against the host the client connects to.
+    auto *tls = new XmppTlsClient(m_client, jid.server());
+    tls->init(std::string(), std::string(), m_caFiles);
+    m_client->setEncryptionImpl(tls);
     m_client->setSasl(true);
 
     m_client->registerConnectionListener(this);
@@ -274,9 +270,6 @@ void XmppClient::startConnection()
         log(TRWL::PRIO_FATAL) << sig << XmppClientText::invalidClientOnStart << TRWL::endl;
         return;
     }
-    // gloox re-initialises its TLS layer after every connection, which drops the CAs.
-    if (gloox::TLSBase *tls = m_client->encryptionImpl())
-        tls->setCACerts(m_caFiles);
     ++m_inLibraryCall;
     const bool accepted = m_client->connect(false);
     --m_inLibraryCall;
@@ -355,10 +348,8 @@ void XmppClient::onConnect()
 bool XmppClient::onTLSConnect(const gloox::CertInfo &info)
 {
     static const char sig[] = "virtual bool XmppClient::onTLSConnect(const gloox::CertInfo&)";
-    // The status holds GnuTLS's path validation against the trusted CAs
-    // (validity, revocation, CA signer) and the name check against the
-    // account's domain; gloox's own chain flag stays false for chains GnuTLS
-    // has validated, so it is not read.
+    // The status holds the path validation against the trusted CAs
+    // (validity, CA signer) and the name check against the account's domain.
     // The handshake is over but nothing has been sent inside it yet: a
     // protocol below TLS 1.2 ends the connection here.
     const bool protocolOk = XMPPENGINE::tlsProtocolAcceptable(info.protocol);
@@ -397,6 +388,15 @@ void XmppClient::onDisconnect(gloox::ConnectionError error)
         reason = m_keepAliveTimedOut ? ZCONST::DISCONNECT_KEEPALIVE_TIMEOUT() : ZCONST::DISCONNECT_USER_REQUEST();
         m_keepAliveTimedOut = false;
         break;
+    case gloox::ConnTlsFailed: {
+        // Why, for the log and for whoever shows the reason.
+        const auto *tls = dynamic_cast<const XmppTlsClient *>(m_client->encryptionImpl());
+        const QString why =
+            tls && !tls->failure().empty() ? fromStd(tls->failure()) : QString::fromLatin1(XmppClientText::tlsRefused);
+        log(TRWL::PRIO_ERROR) << sig << XmppClientText::tlsHandshakeFailed << why << TRWL::endl;
+        reason = QString::fromLatin1(XmppClientText::reasonTls).arg(int(error)).arg(why);
+        break;
+    }
     default:
         reason = QString::fromLatin1(XmppClientText::reasonConnection).arg(int(error));
         break;

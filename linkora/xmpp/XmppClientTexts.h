@@ -27,6 +27,8 @@ constexpr char status[] = "status";
 constexpr char issuer[] = "issuer";
 constexpr char subject[] = "subject";
 constexpr char protocolRefused[] = "TLS protocol below TLS 1.2 refused:";
+constexpr char tlsHandshakeFailed[] = "TLS handshake with the chat server failed:";
+constexpr char tlsRefused[] = "certificate or protocol refused";
 constexpr char disconnected[] = "XMPP Client disconnected. Reason:";
 constexpr char disconnecting[] = "Disconnecting from XMPP server";
 constexpr char disconnectingClient[] = "Disconnecting the client";
@@ -41,6 +43,7 @@ constexpr char reasonNoError[] = "NoError";
 constexpr char reasonStream[] = "StreamError %1";
 constexpr char reasonAuthentication[] = "AuthenticationError %1";
 constexpr char reasonConnection[] = "ConnectionError %1";
+constexpr char reasonTls[] = "ConnectionError %1 (TLS: %2)";
 
 // Keep-alive.
 constexpr char noTimer[] = "Keep-alive send timer not initialized!";

@@ -1,10 +1,11 @@
 // Installs the program's signal handler, opens a crash record at argv[1] and
-// then either crashes on purpose ("segv") or ends normally ("clean").
+// then either crashes on purpose ("segv"), aborts ("abort") or ends normally ("clean").
 #include "SignalHandler.h"
 
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -27,6 +28,8 @@ int main(int argc, char **argv)
         return 3;
     if (std::strcmp(argv[2], "segv") == 0)
         crashNow(16);
+    if (std::strcmp(argv[2], "abort") == 0)
+        std::abort();
     SignalHandler::closeCrashRecord();
     return 0;
 }

@@ -18,18 +18,21 @@ private:
     }
 
 private slots:
-    // A segmentation fault leaves the record and the default action ends the
-    // process; a clean end removes the empty record.
+    // A segmentation fault or an abort leaves the record and the default
+    // action ends the process; a clean end removes the empty record.
     void crashRecord_data()
     {
         QTest::addColumn<QByteArray>("mode");
-        QTest::newRow("segfault") << QByteArray("segv");
-        QTest::newRow("clean exit") << QByteArray("clean");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("segfault") << QByteArray("segv") << 11;
+        QTest::newRow("abort") << QByteArray("abort") << 6;
+        QTest::newRow("clean exit") << QByteArray("clean") << 0;
     }
 
     void crashRecord()
     {
         QFETCH(QByteArray, mode);
+        QFETCH(int, signal);
         QTemporaryDir dir;
         const QString record = dir.filePath(QStringLiteral("zcti4-run.dmp"));
         QProcess p;
@@ -41,14 +44,18 @@ private slots:
             return;
         }
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(p.exitCode(), signal);
         QFile file(record);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
-        const QByteArray expectedHead = "FATAL: signal 11\nZeltrona CTI 4 v. 4.5.23-r331ba3e\nBacktrace:\n";
+        const QByteArray expectedHead =
+            "FATAL: signal " + QByteArray::number(signal) + "\nZeltrona CTI 4 v. 4.5.23-r331ba3e\nBacktrace:\n";
         QVERIFY2(text.startsWith(expectedHead), text.constData());
         const QList<QByteArray> frames = text.mid(expectedHead.size()).trimmed().split('\n');
         QVERIFY2(frames.size() >= 3, text.constData());
         QVERIFY2(text.contains("crash_helper"), text.constData());
+        // One record, the process ended by the signal itself.
+        QCOMPARE(text.count("FATAL: signal"), 1);
         QCOMPARE(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     }
 };

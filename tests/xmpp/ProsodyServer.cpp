@@ -123,13 +123,15 @@ bool ProsodyServer::writeConfig(const QStringList &groupMembers)
         ? QString()
         : QStringLiteral(" protocol = \"%1\"; ciphers = \"ALL:@SECLEVEL=0\";").arg(m_tlsProtocol);
     auto host = [&](const QString &name, const QString &cert) {
+        if (m_noCertificate)
+            return QStringLiteral("VirtualHost \"%1\"\n").arg(name);
         return QStringLiteral("VirtualHost \"%1\"\n  ssl = { certificate = \"%2\"; key = \"%3\";%4 }\n")
             .arg(name, m_certs.certificatePath(cert), m_certs.keyPath(cert), tlsLimit);
     };
     const QString config =
         QStringLiteral(
             "run_as_root = true\nprosody_user = \"root\"\nprosody_group = \"root\"\ndaemonize = false\n"
-            "pidfile = \"%1/prosody.pid\"\ndata_path = \"%1/data\"\n"
+            "pidfile = \"%1/prosody.pid\"\ndata_path = \"%1/data\"\ncertificates = \"%1/no-certificates\"\n"
             "log = { { levels = { min = \"info\" }, to = \"file\", filename = \"%1/prosody.log\" } }\n"
             "interfaces = { \"127.0.0.1\" }\nc2s_ports = { %2 }\ns2s_ports = { }\nc2s_direct_tls_ports = { }\n"
             "http_ports = { }\nhttps_ports = { }\ncomponent_ports = { }\n"
@@ -153,6 +155,7 @@ bool ProsodyServer::writeConfig(const QStringList &groupMembers)
     for (const QString &member : groupMembers)
         groups += member.toUtf8() + '\n';
     QDir().mkpath(dir + QStringLiteral("/modules"));
+    QDir().mkpath(dir + QStringLiteral("/no-certificates"));
     if (!TestTools::writeFile(dir + QStringLiteral("/modules/mod_mam1.lua"), kMam1Module)
         || !TestTools::writeFile(dir + QStringLiteral("/modules/mod_authlog.lua"), kAuthLogModule)
         || !TestTools::writeFile(dir + QStringLiteral("/prosody.cfg.lua"), config.toUtf8())

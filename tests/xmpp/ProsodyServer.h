@@ -37,6 +37,13 @@ public:
         m_tlsProtocol = protocol;
     }
 
+    // The server gets no certificate at all: it still offers STARTTLS and
+    // answers <proceed/>, then fails the handshake; before setUp().
+    void withoutCertificate()
+    {
+        m_noCertificate = true;
+    }
+
     // Certificates, configuration, accounts; false with errorString() on failure.
     bool setUp(const QStringList &localhostUsers, const QString &password);
     bool registerUser(const QString &user, const QString &host, const QString &password);
@@ -74,4 +81,5 @@ private:
     QString m_caCertificate;
     QString m_caKey;
     QString m_tlsProtocol;
+    bool m_noCertificate = false;
 };

@@ -3,6 +3,7 @@
 #include "ProsodyServer.h"
 #include "TestTools.h"
 #include "XmppClient.h"
+#include "XmppClientTexts.h"
 #include "XmppTestEngine.h"
 
 #include <QtCore/QTemporaryDir>
@@ -77,7 +78,10 @@ private slots:
         QTest::qWait(300);
         const QByteArray serverLog = TestTools::readFile(server.directory() + QStringLiteral("/prosody.log"));
         QVERIFY2(!serverLog.contains("uthenticated"), serverLog.right(2000).constData());
-        QVERIFY(TestTools::readFile(logDir.filePath(QStringLiteral("xmppEngine.log"))).contains("TLS1.1"));
+        // Refused inside the handshake itself, with OpenSSL's reason in the log.
+        const QByteArray engineLog = TestTools::readFile(logDir.filePath(QStringLiteral("xmppEngine.log")));
+        QVERIFY2(engineLog.contains(XmppClientText::tlsHandshakeFailed) && engineLog.contains("protocol version"),
+                 engineLog.right(2000).constData());
     }
 };
 
