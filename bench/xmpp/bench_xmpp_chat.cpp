@@ -105,6 +105,9 @@ struct Chat {
     std::atomic<int> handled{0};
     std::atomic<qint64> firstNs{0};
     std::atomic<qint64> lastNs{0};
+    // The same in bob's engine thread.
+    std::atomic<int> bobHandled{0};
+    std::atomic<qint64> bobLastNs{0};
     std::unique_ptr<BurstPeer> sender;
 
     Chat()
@@ -136,6 +139,17 @@ struct Chat {
                     if (handled.fetch_add(1) == 0)
                         firstNs = now;
                     lastNs = now;
+                },
+                Qt::DirectConnection);
+        }
+        if (bob) {
+            QObject::connect(
+                bob->client,
+                &XmppClient::sigMessageReceived,
+                bob->client,
+                [this](const ChatMessage &) {
+                    bobLastNs = nowNs();
+                    ++bobHandled;
                 },
                 Qt::DirectConnection);
         }
@@ -192,16 +206,20 @@ void BM_ChatBurst(benchmark::State &state)
     const QString text = QStringLiteral("messaggio di prova è €");
     for (auto _ : state) {
         c.bob->messages.clear();
+        c.bobHandled = 0;
+        // From the first message handed to the sending engine to the last handled by the receiving one.
+        const qint64 start = nowNs();
         for (int i = 0; i < burst; ++i)
             c.alice->client->sendMessage(kBob, text);
         if (!c.received(burst)) {
             state.SkipWithError("messages lost");
             return;
         }
+        state.SetIterationTime(double(c.bobLastNs - start) / 1e9);
     }
     state.counters["msgs_per_s"] = benchmark::Counter(double(burst) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ChatBurst)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ChatBurst)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The chat with its burst sender, or null with the benchmark skipped.
 Chat *burstChat(benchmark::State &state)
@@ -244,9 +262,37 @@ bool anchorTakes(BurstPeer &anchor, benchmark::State &state)
     QString seconds;
     if (!anchor.waitFor("RECEIVED", &seconds, 60000))
         return false;
-    state.SetIterationTime(seconds.toDouble());
+    state.SetIterationTime(seconds.section(QLatin1Char(' '), 0, 0).toDouble());
     return true;
 }
+
+// The anchor of BM_ChatBurst: one slixmpp client sending the burst to
+// another, from the first message sent to the last received.
+void BM_SlixmppBurst(benchmark::State &state)
+{
+    Chat *chatWithSender = burstChat(state);
+    if (!chatWithSender)
+        return;
+    Chat &c = *chatWithSender;
+    const int burst = int(state.range(0));
+    for (auto _ : state) {
+        BurstPeer anchor;
+        if (!anchorStarts(anchor, c, burst)) {
+            state.SkipWithError("anchor not ready");
+            return;
+        }
+        c.sender->send(kCarol, burst);
+        QString sent;
+        QString received;
+        if (!c.sender->waitFor("SENT", &sent) || !anchor.waitFor("RECEIVED", &received, 60000)) {
+            state.SkipWithError("messages lost");
+            return;
+        }
+        state.SetIterationTime(received.section(QLatin1Char(' '), 1, 1).toDouble() - sent.toDouble());
+    }
+    state.counters["msgs_per_s"] = benchmark::Counter(double(burst) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SlixmppBurst)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Seconds from the first to the last message of an incoming burst reaching the engine's handlers.
 void BM_BurstIntoEngine(benchmark::State &state)
@@ -399,6 +445,14 @@ int main(int argc, char **argv)
         [](const BenchReport &r) {
             r.heading("Chat through prosody on loopback");
             r.figure("messages per second (bursts of 200)", r.counter("BM_ChatBurst/200", "msgs_per_s"), "msg/s");
+            r.figure("anchor: slixmpp to slixmpp, bursts of 200",
+                     r.counter("BM_SlixmppBurst/200", "msgs_per_s"),
+                     "msg/s");
+            r.ratio("burst of 200: engine to engine / slixmpp to slixmpp (time)",
+                    r.seconds("BM_ChatBurst/200"),
+                    r.seconds("BM_SlixmppBurst/200"),
+                    BenchReport::AtMost,
+                    1.5);
             const double p50 = r.counter("BM_ChatLatency", "p50_s");
             const double p99 = r.counter("BM_ChatLatency", "p99_s");
             r.figure("latency, median", p50 * 1000, "ms");
@@ -416,7 +470,11 @@ int main(int argc, char **argv)
             const std::string queuedAnchor = "BM_QueuedBurstIntoSlixmpp/" + std::to_string(kBurstIn);
             r.figure("burst of 800 waiting at the server, first to last handled", r.seconds(queued) * 1000, "ms");
             r.figure("anchor: slixmpp taking the same waiting burst", r.seconds(queuedAnchor) * 1000, "ms");
-            r.ratio("waiting burst: engine / slixmpp", r.seconds(queued), r.seconds(queuedAnchor));
+            r.ratio("waiting burst: engine / slixmpp",
+                    r.seconds(queued),
+                    r.seconds(queuedAnchor),
+                    BenchReport::AtMost,
+                    1.5);
             r.ratio("waiting burst: engine / 1 s", r.seconds(queued), 1.0, BenchReport::AtMost, 1.0);
         },
         3);

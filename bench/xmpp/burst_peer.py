@@ -1,10 +1,10 @@
 # A slixmpp client for the chat benchmark. It prints READY once online.
 #   burst_peer.py JID PASSWORD PORT CAFILE
 #       driven on stdin: "burst TO N" sends N chat messages to TO as fast as
-#       it can, then prints SENT
+#       it can, then prints SENT <monotonic seconds at the first>
 #   burst_peer.py JID PASSWORD PORT CAFILE expect N
 #       counts N chat messages, prints RECEIVED <seconds from the first to
-#       the last> and ends
+#       the last> <monotonic seconds at the last> and ends
 import os
 import ssl
 import sys
@@ -49,7 +49,7 @@ class Peer(slixmpp.ClientXMPP):
             self.first = now
         self.count += 1
         if self.count == expected:
-            self.say("RECEIVED %.6f" % (now - self.first))
+            self.say("RECEIVED %.6f %.6f" % (now - self.first, now))
             self.disconnect()
 
     def on_command(self):
@@ -63,9 +63,10 @@ class Peer(slixmpp.ClientXMPP):
             line, self.pending = self.pending.split(b'\n', 1)
             words = line.decode('utf-8').split()
             if words[:1] == ['burst']:
+                start = time.monotonic()
                 for i in range(int(words[2])):
                     self.send_message(mto=words[1], mbody="messaggio di prova %d è €" % i, mtype='chat')
-                self.say("SENT")
+                self.say("SENT %.6f" % start)
 
 
 peer = Peer()

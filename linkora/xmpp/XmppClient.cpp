@@ -15,6 +15,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMetaObject>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -118,6 +119,7 @@ XmppClient::~XmppClient()
         *timer = nullptr;
     }
     releaseClientHelpers();
+    flushSends();
     if (m_client) {
         qDebug() << XmppClientText::destructorSig << XmppClientText::destroyClient;
         delete m_client;
@@ -174,6 +176,8 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
 
     endAllSessions();
     releaseClientHelpers();
+    flushSends();
+    dropRecvNotifier();
     delete m_client;
     m_client = nullptr;
     m_connecting = false;
@@ -277,6 +281,14 @@ void XmppClient::startConnection()
     if (accepted && m_client) {
         m_recvTimer->start();
         m_connecting = true;
+        // A burst arrives as the server relays it: each piece is read when it
+        // comes, the timer only catches what the library may still hold.
+        const auto *tcp = dynamic_cast<const gloox::ConnectionTCPBase *>(m_client->connectionImpl());
+        dropRecvNotifier();
+        if (tcp && tcp->socket() >= 0) {
+            m_recvNotifier = new QSocketNotifier(tcp->socket(), QSocketNotifier::Read, this);
+            connect(m_recvNotifier, &QSocketNotifier::activated, this, &XmppClient::recvData);
+        }
     }
 }
 
@@ -292,6 +304,8 @@ void XmppClient::recvData()
     // tick and the server's sending window does not close.
     QElapsedTimer spent;
     spent.start();
+    // The answers to what is read (receipts, pongs) go out together at the end of the turn.
+    gatherSendsForTurn();
     int timeoutUs = kRecvTimeoutUs;
     for (;;) {
         ++m_inLibraryCall;
@@ -313,6 +327,35 @@ void XmppClient::recvData()
             return;
         }
         timeoutUs = 0;
+    }
+}
+
+XmppTlsClient *XmppClient::tls() const
+{
+    return m_client ? dynamic_cast<XmppTlsClient *>(m_client->encryptionImpl()) : nullptr;
+}
+
+void XmppClient::gatherSendsForTurn()
+{
+    if (m_corkedTls)
+        return;
+    m_corkedTls = tls();
+    if (!m_corkedTls)
+        return;
+    m_corkedTls->cork();
+    // Posted after the calls already queued: a burst of sends shares the write.
+    QTimer::singleShot(0, this, &XmppClient::flushSends);
+}
+
+void XmppClient::flushSends()
+{
+    XmppTlsClient *corked = m_corkedTls;
+    m_corkedTls = nullptr;
+    // Only the current client's layer: one replaced since is gone with its connection.
+    if (corked && corked == tls()) {
+        ++m_inLibraryCall;
+        corked->uncork();
+        --m_inLibraryCall;
     }
 }
 
@@ -428,6 +471,8 @@ void XmppClient::disconnectFromServer()
 
 void XmppClient::closeConnection()
 {
+    // What was sent before the close goes out before the stream's end.
+    flushSends();
     cleanupOnClose();
     if (m_client) {
         qDebug() << XmppClientText::closeConnectionSig << XmppClientText::disconnectingClient;
@@ -437,9 +482,20 @@ void XmppClient::closeConnection()
     }
 }
 
+void XmppClient::dropRecvNotifier()
+{
+    if (!m_recvNotifier)
+        return;
+    // Off before the library closes the socket it watches.
+    m_recvNotifier->setEnabled(false);
+    m_recvNotifier->deleteLater();
+    m_recvNotifier = nullptr;
+}
+
 void XmppClient::cleanupOnClose()
 {
     m_recvTimer->stop();
+    dropRecvNotifier();
     m_keepAliveSendTimer->stop();
     m_keepAliveReplyTimer->stop();
     endAllSessions();

@@ -36,10 +36,12 @@
 
 class Logger;
 class LogRecord;
+class QSocketNotifier;
 class QTemporaryDir;
 class XmppChatSession;
 class XmppFTHandler;
 class XmppHistory;
+class XmppTlsClient;
 
 namespace gloox
 {
@@ -219,6 +221,7 @@ private:
         return true;
     }
     void cleanupOnClose();
+    void dropRecvNotifier();
     XmppFTHandler *createFTHandler(const XmppFile &file, const QString &sid);
     void disposeFTHandler(const QString &sid);
     void disposeAllFTHandlers();
@@ -233,6 +236,10 @@ private:
     bool writeTrustedCaFiles();
     LogRecord log(int priority) const;
     void armRetry(int waitMs, bool freshClient);
+    // What is sent in one turn of the event loop goes out in one write.
+    XmppTlsClient *tls() const;
+    void gatherSendsForTurn();
+    void flushSends();
 
     // What the last connectToServer was given.
     struct Account {
@@ -249,6 +256,7 @@ private:
     };
 
     QTimer *m_recvTimer = nullptr;
+    QSocketNotifier *m_recvNotifier = nullptr; // input is read as it arrives, not at the next tick
     QTimer *m_keepAliveSendTimer = nullptr;
     QTimer *m_keepAliveReplyTimer = nullptr;
     gloox::Client *m_client = nullptr;
@@ -258,6 +266,7 @@ private:
     bool m_keepAliveTimedOut = false;
     bool m_recvRescheduled = false;
     int m_inLibraryCall = 0; // inside gloox: the client must not be replaced now
+    XmppTlsClient *m_corkedTls = nullptr; // holding this turn's sends
     QString m_ownJid;
     mutable QMutex m_reasonMutex; // the CTI library reads the reason from its thread
     QString m_disconnectReason;

@@ -321,6 +321,7 @@ void XmppClient::sendMessage(QString chatId, QString msg)
         return;
     }
     log(TRWL::PRIO_DETAIL) << sig << XmppClientText::sendingMessage << TRWL::endl;
+    gatherSendsForTurn();
     session->send(msg, QString());
 }
 
@@ -336,6 +337,7 @@ void XmppClient::sendChatState(const char *sig, const QString &chatId, int state
     }
     if (!isContactAvailable(chatId))
         return;
+    gatherSendsForTurn();
     session->setChatState(state);
 }
 

@@ -168,6 +168,8 @@ void XmppTlsClient::cleanup()
     m_ctx = nullptr;
     m_secure = false;
     m_certInfo = gloox::CertInfo();
+    // The connection these were for is gone.
+    m_pending.clear();
 }
 
 bool XmppTlsClient::flushOutput()
@@ -251,6 +253,15 @@ bool XmppTlsClient::encrypt(const std::string &data)
         return false;
     if (data.empty())
         return true;
+    if (m_corked > 0) {
+        m_pending += data;
+        return true;
+    }
+    return writeRecords(data);
+}
+
+bool XmppTlsClient::writeRecords(const std::string &data)
+{
     ERR_clear_error();
     // A memory BIO takes everything: one call writes all the records.
     if (SSL_write(m_ssl, data.data(), int(data.size())) <= 0) {
@@ -259,6 +270,18 @@ bool XmppTlsClient::encrypt(const std::string &data)
     }
     flushOutput();
     return true;
+}
+
+void XmppTlsClient::uncork()
+{
+    if (m_corked > 0)
+        --m_corked;
+    if (m_corked > 0 || m_pending.empty())
+        return;
+    std::string data;
+    data.swap(m_pending);
+    if (m_ssl && m_secure)
+        writeRecords(data);
 }
 
 int XmppTlsClient::decrypt(const std::string &data)

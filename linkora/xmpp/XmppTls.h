@@ -29,6 +29,14 @@ public:
     void setCACerts(const gloox::StringList &cacerts) override;
     void setClientCert(const std::string &clientKey, const std::string &clientCerts) override;
 
+    // While corked, what is sent is gathered and goes out in one write (as
+    // few records as will hold it) when the last uncork comes.
+    void cork()
+    {
+        ++m_corked;
+    }
+    void uncork();
+
     // Why the last handshake failed (OpenSSL's reason), empty when it did not.
     const std::string &failure() const
     {
@@ -45,10 +53,13 @@ private:
     bool flushOutput();
     void fillCertInfo();
     void fail(const std::string &why);
+    bool writeRecords(const std::string &data);
 
     SSL_CTX *m_ctx = nullptr;
     SSL *m_ssl = nullptr;
     BIO *m_in = nullptr; // owned by m_ssl
     BIO *m_out = nullptr; // owned by m_ssl
     std::string m_failure;
+    int m_corked = 0;
+    std::string m_pending; // plain text gathered while corked
 };
