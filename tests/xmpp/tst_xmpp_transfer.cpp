@@ -245,6 +245,62 @@ private slots:
         QCOMPARE(m_alice->ftError.first().at(0).toString(), fileSid);
     }
 
+    // A file from slixmpp over in-band bytestreams comes in at least half as
+    // fast as slixmpp takes the same file from the same sender, both timed
+    // from the sender's start to the whole file written.
+    void receivesAtStreamSpeed()
+    {
+        const QByteArray content = randomBytes(2 * 1024 * 1024);
+        const QString source = m_work.filePath(QStringLiteral("speed.bin"));
+        QVERIFY(TestTools::writeFile(source, content));
+        const QString mime = QStringLiteral("application/octet-stream");
+
+        const QString anchorDir = freshDir(QStringLiteral("anchor-in"));
+        Peer receiver;
+        QVERIFY(receiver.start({kAlice + QStringLiteral("/anchor"),
+                                kPassword,
+                                QString::number(m_server.port()),
+                                m_server.caPath(),
+                                QStringLiteral("receive"),
+                                anchorDir,
+                                QStringLiteral("1")}));
+        QElapsedTimer anchorTime;
+        anchorTime.start();
+        {
+            Peer sender;
+            QVERIFY(sender.start(peerAccount()
+                                 + QStringList{QStringLiteral("send"),
+                                               kAlice + QStringLiteral("/anchor"),
+                                               source,
+                                               QStringLiteral("anchor.bin"),
+                                               mime}));
+            QVERIFY(receiver.waitForLine(QStringLiteral("RECEIVED anchor.bin %1 %2").arg(mime).arg(content.size()),
+                                         120000));
+        }
+        const qint64 anchorMs = anchorTime.elapsed();
+
+        const QString in = freshDir(QStringLiteral("speed-in"));
+        QElapsedTimer engineTime;
+        engineTime.start();
+        Peer sender;
+        QVERIFY(startPeer(
+            sender,
+            {QStringLiteral("send"), kAlice + QStringLiteral("/desk"), source, QStringLiteral("speed.bin"), mime}));
+        answerOffers(1, [&](const QString &sid, const QString &) {
+            m_alice->client->acceptFT(sid, in);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!m_alice->ftComplete.isEmpty() || !m_alice->ftError.isEmpty(), 120000);
+        const qint64 engineMs = engineTime.elapsed();
+        QVERIFY(m_alice->ftError.isEmpty());
+        QCOMPARE(TestTools::readFile(in + QStringLiteral("/speed.bin")), content);
+        qInfo("2 MB over in-band bytestreams: engine %lld ms, slixmpp %lld ms, ratio %.2f",
+              engineMs,
+              anchorMs,
+              double(engineMs) / double(anchorMs));
+        QVERIFY2(engineMs <= 2 * anchorMs,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(engineMs).arg(anchorMs)));
+    }
+
     // Names that are not a plain file name are refused; a declined offer is gone.
     void refusesOffers()
     {
