@@ -1,14 +1,17 @@
-// The data side of one transfer: writes a received file chunk by chunk,
-// collects a received vCard, sends an offered file or vCard once the
-// stream is open.
+// The data side of one transfer: writes a received file chunk by chunk
+// under a temporary name beside its final one, collects a received vCard,
+// sends an offered file or vCard once the stream is open.
 #pragma once
 
 #include "XmppFile.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <gloox/bytestreamdatahandler.h>
+
+class QTimer;
 
 namespace gloox
 {
@@ -29,9 +32,14 @@ public:
     // The last component of an offered name; empty when it is not a safe
     // local file name.
     static QString safeFileName(const QString &offered);
-    // Creates the download file (never an existing one); false when it
-    // cannot be made.
+    // Creates the temporary download file beside the final name; false when
+    // it cannot be made. The final name is taken only once the file is whole.
     bool createTarget();
+
+    // How long a received transfer may go without data from its sender before
+    // it ends as failed. Process-wide; a host may shorten or lengthen it.
+    static int idleTimeoutMs();
+    static void setIdleTimeoutMs(int ms);
 
     // The stream the library handed over for this transfer.
     void attach(gloox::Bytestream *bs);
@@ -61,6 +69,10 @@ signals:
 private:
     void sendContent();
     void releaseStream(gloox::Bytestream *bs);
+    void onIdle();
+    // Moves the whole file to a free final name; false when it cannot.
+    bool commitFile();
+    void discardPart();
     // Ends a received transfer as failed: no completion follows.
     void fail(gloox::Bytestream *bs);
     bool receivingFile() const;
@@ -70,6 +82,11 @@ private:
     QString m_sid;
     gloox::SIProfileFT *m_ft = nullptr;
     gloox::Bytestream *m_stream = nullptr;
+    // The download file under its temporary name, open while data comes.
+    QFile m_part;
+    // The name the transfer asked for, before a free variant was chosen.
+    QString m_wanted;
+    QTimer *m_idle = nullptr;
     bool m_failed = false;
     bool m_done = false;
 };

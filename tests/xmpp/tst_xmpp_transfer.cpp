@@ -1,6 +1,7 @@
 // File and vCard transfers of the chat engine against prosody, with an
 // independent client (slixmpp) as the peer: both directions compared byte
-// for byte, names a sender must not choose, refusals and a full disk.
+// for byte, names a sender must not choose, refusals, a full disk and a
+// sender that goes away mid-stream.
 #include "ProsodyServer.h"
 #include "TestTools.h"
 #include "XmppFTHandler.h"
@@ -61,6 +62,12 @@ public:
     QStringList lines() const
     {
         return m_lines;
+    }
+    // Gone at once, without a word to the server or the receiver.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
     }
     ~Peer()
     {
@@ -299,6 +306,80 @@ private slots:
               double(engineMs) / double(anchorMs));
         QVERIFY2(engineMs <= 2 * anchorMs,
                  qPrintable(QStringLiteral("%1 ms against %2 ms").arg(engineMs).arg(anchorMs)));
+    }
+
+    void fileWholeOrGone_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("sender killed mid-stream") << true;
+        QTest::newRow("complete") << false;
+    }
+
+    // A received file has its final name only once it is whole: while data
+    // comes it is a hidden temporary beside it; a sender that vanishes ends the
+    // transfer as failed within the idle bound, with nothing left in the folder.
+    void fileWholeOrGone()
+    {
+        QFETCH(bool, killed);
+        constexpr int kIdleMs = 4000;
+        const int savedIdle = XmppFTHandler::idleTimeoutMs();
+        XmppFTHandler::setIdleTimeoutMs(kIdleMs);
+        const auto restore = qScopeGuard([savedIdle] {
+            XmppFTHandler::setIdleTimeoutMs(savedIdle);
+        });
+        const QByteArray content = randomBytes(2 * 1024 * 1024 + 3);
+        const QString source = m_work.filePath(QStringLiteral("movie.bin"));
+        QVERIFY(TestTools::writeFile(source, content));
+        const QString in = freshDir(killed ? QStringLiteral("gone-in") : QStringLiteral("whole-in"));
+        const QString target = in + QStringLiteral("/movie.bin");
+
+        Peer sender;
+        QVERIFY(startPeer(sender,
+                          {QStringLiteral("send"),
+                           kAlice + QStringLiteral("/desk"),
+                           source,
+                           QStringLiteral("movie.bin"),
+                           QStringLiteral("application/octet-stream")}));
+        answerOffers(1, [&](const QString &sid, const QString &) {
+            m_alice->client->acceptFT(sid, in);
+        });
+        const QString sid = m_alice->ftRequest.first().at(0).toString();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_alice->ftProgress.isEmpty(), 30000);
+        QVERIFY(!QFileInfo::exists(target));
+        const QStringList receiving = QDir(in).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(receiving.size(), 1);
+        QVERIFY2(receiving.first().startsWith(QStringLiteral(".movie.bin.")), qPrintable(receiving.first()));
+
+        if (killed) {
+            // Well into the stream, as a sender that crashes or loses its network would be.
+            QTRY_VERIFY_WITH_TIMEOUT(m_alice->ftProgress.last().at(1).toFloat() >= 0.15f, 30000);
+            sender.kill();
+            QElapsedTimer sinceKill;
+            sinceKill.start();
+            QVERIFY(m_alice->ftProgress.last().at(1).toFloat() < 1.0f);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_alice->ftError.isEmpty() || !m_alice->ftComplete.isEmpty(), kIdleMs + 20000);
+            const qint64 failedAfterMs = sinceKill.elapsed();
+            qInfo("sender killed at %.0f%%: failed after %lld ms, idle bound %d ms",
+                  100.0 * double(m_alice->ftProgress.last().at(1).toFloat()),
+                  failedAfterMs,
+                  kIdleMs);
+            QVERIFY(m_alice->ftComplete.isEmpty());
+            QCOMPARE(m_alice->ftError.count(), 1);
+            QCOMPARE(m_alice->ftError.first().at(0).toString(), sid);
+            QVERIFY2(failedAfterMs <= kIdleMs + 6000, qPrintable(QString::number(failedAfterMs)));
+            QCOMPARE(QDir(in).entryList(QDir::Files | QDir::Hidden), QStringList());
+            // Nothing comes later from the ended transfer.
+            QTest::qWait(500);
+            QVERIFY(m_alice->ftComplete.isEmpty());
+            QCOMPARE(m_alice->ftError.count(), 1);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_alice->ftComplete.isEmpty() || !m_alice->ftError.isEmpty(), 120000);
+        QVERIFY(m_alice->ftError.isEmpty());
+        QCOMPARE(m_alice->ftComplete.first().at(0).toString(), sid);
+        QCOMPARE(m_alice->ftComplete.first().at(1).toString(), target);
+        QCOMPARE(TestTools::readFile(target), content);
+        QCOMPARE(QDir(in).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("movie.bin")});
     }
 
     // Names that are not a plain file name are refused; a declined offer is gone.
