@@ -311,16 +311,20 @@ private slots:
     void fileWholeOrGone_data()
     {
         QTest::addColumn<bool>("killed");
-        QTest::newRow("sender killed mid-stream") << true;
-        QTest::newRow("complete") << false;
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("sender killed mid-stream") << true << false;
+        QTest::newRow("complete") << false << false;
+        QTest::newRow("name taken meanwhile") << false << true;
     }
 
     // A received file has its final name only once it is whole: while data
     // comes it is a hidden temporary beside it; a sender that vanishes ends the
-    // transfer as failed within the idle bound, with nothing left in the folder.
+    // transfer as failed within the idle bound, with nothing left in the folder;
+    // a file that takes the name meanwhile is kept, the transfer takes the next.
     void fileWholeOrGone()
     {
         QFETCH(bool, killed);
+        QFETCH(bool, nameTaken);
         constexpr int kIdleMs = 4000;
         const int savedIdle = XmppFTHandler::idleTimeoutMs();
         XmppFTHandler::setIdleTimeoutMs(kIdleMs);
@@ -330,7 +334,7 @@ private slots:
         const QByteArray content = randomBytes(2 * 1024 * 1024 + 3);
         const QString source = m_work.filePath(QStringLiteral("movie.bin"));
         QVERIFY(TestTools::writeFile(source, content));
-        const QString in = freshDir(killed ? QStringLiteral("gone-in") : QStringLiteral("whole-in"));
+        const QString in = freshDir(QStringLiteral("whole-%1-%2").arg(killed).arg(nameTaken));
         const QString target = in + QStringLiteral("/movie.bin");
 
         Peer sender;
@@ -374,12 +378,20 @@ private slots:
             QCOMPARE(m_alice->ftError.count(), 1);
             return;
         }
+        if (nameTaken)
+            QVERIFY(TestTools::writeFile(target, "saved by the user"));
         QTRY_VERIFY_WITH_TIMEOUT(!m_alice->ftComplete.isEmpty() || !m_alice->ftError.isEmpty(), 120000);
         QVERIFY(m_alice->ftError.isEmpty());
         QCOMPARE(m_alice->ftComplete.first().at(0).toString(), sid);
-        QCOMPARE(m_alice->ftComplete.first().at(1).toString(), target);
-        QCOMPARE(TestTools::readFile(target), content);
-        QCOMPARE(QDir(in).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("movie.bin")});
+        const QString landed = nameTaken ? in + QStringLiteral("/movie(1).bin") : target;
+        QCOMPARE(m_alice->ftComplete.first().at(1).toString(), landed);
+        QCOMPARE(TestTools::readFile(landed), content);
+        QStringList expected{QStringLiteral("movie.bin")};
+        if (nameTaken) {
+            QCOMPARE(TestTools::readFile(target), QByteArray("saved by the user"));
+            expected.prepend(QStringLiteral("movie(1).bin"));
+        }
+        QCOMPARE(QDir(in).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     }
 
     // Names that are not a plain file name are refused; a declined offer is gone.
