@@ -37,7 +37,7 @@ public:
     bool createTarget();
 
     // How long a received transfer may go without data from its sender before
-    // it ends as failed. Process-wide; a host may shorten or lengthen it.
+    // it ends as failed. Process-wide, for the whole library (tests shorten it).
     static int idleTimeoutMs();
     static void setIdleTimeoutMs(int ms);
 
