@@ -10,6 +10,7 @@
 #include "RawMediaNetworkAudioDevRingBuffer.h"
 #include "TALNetworkEngine.h"
 #include "TALRtpSession.h"
+#include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
@@ -319,13 +320,13 @@ void NetworkAudioReaderThread::read()
 
     quint64 concealed = 0;
     if (!m_currentPacket) {
-        m_networkMonitor->increaseTimeSinceLastMediaSeen();
+        m_networkMonitor->increaseTimeSinceLastMediaSeen(getRegistry()->getClockMsecs());
         if (m_ring)
             m_ring->manageRingWithPLC(false, concealed);
         m_endOfCycle = true;
         return;
     }
-    m_networkMonitor->resetTimeSinceLastMediaSeen();
+    m_networkMonitor->resetTimeSinceLastMediaSeen(getRegistry()->getClockMsecs());
     if (isPaused()) {
         if (m_ring)
             m_ring->manageRing(false);
