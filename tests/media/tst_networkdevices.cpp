@@ -224,7 +224,7 @@ void TestNetworkDevices::sequenceAnalysis()
         const bool probation = p.startsWith(QLatin1Char('~'));
         if (probation) {
             p.remove(0, 1);
-            QTest::qWait(int(talrtp::RTPSession::ssrcLockQuietSeconds * 1000) + 100);
+            QTest::qWait(100); // past the locked source's three packet times
         }
         const QStringList parts = p.split(QLatin1Char('/'));
         Rtp r{quint16(parts[0].toUInt()), parts[0].toUInt() * 160u + 1000};
