@@ -618,20 +618,17 @@ void NetworkAudioReaderThread::decode()
     if (own.sampleRate == double(sampleRate()) && own.bytesPerSample == 2 && own.channels == channels) {
         appendMediaToRing(reinterpret_cast<const char *>(m_pcm.data()), usecs);
     } else {
-        // Another internal format: the decoded packet is converted as the other input devices do.
-        quint32 bytes = 0;
-        std::unique_ptr<char[]> converted(convert(reinterpret_cast<const char *>(m_pcm.data()),
-                                                  quint32(produced),
-                                                  double(sampleRate()),
-                                                  2,
-                                                  channels,
-                                                  double(own.sampleRate),
-                                                  own.bytesPerSample,
-                                                  own.channels,
-                                                  &bytes));
-        if (!converted)
+        // Another internal format: the decoded packet is converted as the other input devices do,
+        // into the device's own buffer.
+        const quint32 bytes = convertInto(reinterpret_cast<const char *>(m_pcm.data()),
+                                          quint32(produced),
+                                          double(sampleRate()),
+                                          channels,
+                                          own,
+                                          m_convertedPcm);
+        if (bytes == 0)
             return;
-        appendMediaToRing(converted.get(), usecs);
+        appendMediaToRing(m_convertedPcm.data(), usecs);
     }
     if (m_ring) {
         if (ArrivalTrace *trace = m_ring->arrivalTrace())
