@@ -115,6 +115,7 @@ void BM_JitterBuffer(benchmark::State &state)
         std::vector<double> added;
         int nextSeq = -1;
         int late = 0, missed = 0, ticks = 0;
+        bool appended = false;
         quint64 readIndex = 0;
         size_t a = 0;
         // The speaker's clock runs on its own from the first arrival on.
@@ -141,9 +142,14 @@ void BM_JitterBuffer(benchmark::State &state)
                 }
                 nextSeq = std::max(nextSeq, seq + 1);
                 arrivalOf[size_t(seq)] = arrivals[a].time;
-                ring.manageRing(false);
+                // As the reader: the ring's state is managed after each packet it appends...
+                ring.manageRing(true);
+                appended = true;
             }
-            ring.manageRing(true);
+            // ...and only kept up on its ticks without one.
+            if (!appended)
+                ring.manageRing(false);
+            appended = false;
             ++ticks;
             if (ring.getSamples(reinterpret_cast<char *>(out.data()),
                                 samplesPerPacket,
