@@ -3,6 +3,8 @@
 //    sending flow's session, then the reader's tick on the receiving session
 //    (poll, analysis, decode, de-jitter ring) and a 20 ms read from the ring.
 //    Anchor: the same datagrams through bare UDP sockets (sendto + recvfrom).
+//    Also counts the heap allocations of the reader's tick per packet (goal: none), with the
+//    engine's internal format the codec's and another (each packet converted).
 //  - BM_Flows/N: N simultaneous calls, each a writer and a reader device with
 //    their own threads on one media clock at 1 ms, every writer mixing one shared
 //    tone device as its microphone, for three seconds of audio; figures are CPU
@@ -16,6 +18,7 @@
 #include <PcmWavHeader.h>
 #include <RawMediaNetworkAudioDevRingBuffer.h>
 #include <TALRtpSession.h>
+#include <TalGlobals.h>
 #include <TimeTicker.h>
 #include <VirtualDeviceGlobalConfig.h>
 
@@ -24,6 +27,7 @@
 #include <QtCore/QThread>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -31,6 +35,35 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
+
+// Heap allocations made by the thread while it counts: malloc is interposed (Qt's containers and
+// operator new both end there) and forwards to the C library's own.
+extern "C" void *__libc_malloc(size_t);
+extern "C" void *__libc_calloc(size_t, size_t);
+extern "C" void *__libc_realloc(void *, size_t);
+namespace
+{
+thread_local bool t_countAllocations = false;
+std::atomic<quint64> g_allocations{0};
+} // namespace
+extern "C" void *malloc(size_t size)
+{
+    if (t_countAllocations)
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+extern "C" void *calloc(size_t count, size_t size)
+{
+    if (t_countAllocations)
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+extern "C" void *realloc(void *p, size_t size)
+{
+    if (t_countAllocations)
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
 
 namespace
 {
@@ -108,6 +141,9 @@ void connectPair(TALRtpSession &a, TALRtpSession &b)
 
 void BM_FlowPath(benchmark::State &state)
 {
+    // The engine's internal audio format: the codec's 8 kHz, or 16 kHz (each packet converted).
+    const AudioMediaInfo saved = gmws;
+    gmws = AudioMediaInfo(double(state.range(0)), 2, 1);
     QTemporaryDir dir;
     VirtualDeviceGlobalConfig registry(quietLogs(dir.path()));
     TALRtpSession sender(QStringLiteral("1"), dir.filePath(QStringLiteral("rtp.log")));
@@ -124,20 +160,27 @@ void BM_FlowPath(benchmark::State &state)
     for (int i = 0; i < 160; ++i)
         pcm[size_t(i)] = short(8000 * std::sin(2 * M_PI * 440 * i / 8000.0));
     char encoded[400];
-    std::vector<char> speaker(320);
+    std::vector<char> speaker(size_t(state.range(0)) / 50 * 2);
     quint64 readIndex = 0;
     const quint64 before = reader.getReceivedPackets();
+    quint64 readerAllocations = 0;
     for (auto _ : state) {
         EncodingParams params;
         params.inputBytes = 320;
         const long bytes = encoder->encode(pcm.data(), encoded, &params);
         sender.SendPacket(encoded, size_t(bytes));
+        const quint64 allocations = g_allocations.load();
+        t_countAllocations = true;
         reader.tick();
+        t_countAllocations = false;
+        readerAllocations += g_allocations.load() - allocations;
         reader.getRing()->get(speaker.data(), 20000, &readIndex, QStringLiteral("speaker"));
     }
     const double received = double(reader.getReceivedPackets() - before);
     state.counters["received_pct"] = 100.0 * received / double(state.iterations());
+    state.counters["reader_allocs_per_packet"] = received > 0 ? double(readerAllocations) / received : 0;
     state.SetItemsProcessed(state.iterations());
+    gmws = saved;
 }
 
 void BM_BareUdp(benchmark::State &state)
@@ -239,7 +282,7 @@ void BM_Flows(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(BM_FlowPath)->UseRealTime();
+BENCHMARK(BM_FlowPath)->Arg(8000)->Arg(16000)->UseRealTime();
 BENCHMARK(BM_BareUdp)->UseRealTime();
 BENCHMARK(BM_Flows)->Arg(10)->Arg(100)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -249,10 +292,17 @@ int main(int argc, char **argv)
     return BenchReport::run(argc, argv, [](const BenchReport &r) {
         r.heading("RTP flows on loopback");
         r.figure("flow path (encode, send, reader tick, ring read)",
-                 r.counter("BM_FlowPath", "items_per_second"),
+                 r.counter("BM_FlowPath/8000", "items_per_second"),
                  "packets/s");
+        r.figure("flow path, 16 kHz internal format", r.counter("BM_FlowPath/16000", "items_per_second"), "packets/s");
+        r.figure("reader tick heap allocations per packet",
+                 r.counter("BM_FlowPath/8000", "reader_allocs_per_packet"),
+                 "allocations");
+        r.figure("the same, 16 kHz internal format",
+                 r.counter("BM_FlowPath/16000", "reader_allocs_per_packet"),
+                 "allocations");
         r.figure("bare UDP send+recv", r.counter("BM_BareUdp", "items_per_second"), "packets/s");
-        r.ratio("flow path time per packet vs bare UDP", r.seconds("BM_FlowPath"), r.seconds("BM_BareUdp"));
+        r.ratio("flow path time per packet vs bare UDP", r.seconds("BM_FlowPath/8000"), r.seconds("BM_BareUdp"));
         r.figure("CPU per flow at 10 flows", r.counter("BM_Flows/10", "cpu_per_flow_pct"), "% of a core");
         r.figure("CPU per flow at 100 flows", r.counter("BM_Flows/100", "cpu_per_flow_pct"), "% of a core");
         r.figure("packets received at 100 flows", r.counter("BM_Flows/100", "received_pct"), "% of 50/s per flow");

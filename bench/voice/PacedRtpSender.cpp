@@ -9,12 +9,13 @@
 #include <random>
 #include <sys/socket.h>
 
-PacedRtpSender::PacedRtpSender(int socket, quint16 port, int jitterMs, Payload payload, SentHook onSent)
+PacedRtpSender::PacedRtpSender(int socket, quint16 port, int jitterMs, Payload payload, SentHook onSent, Header header)
     : m_socket(socket)
     , m_port(port)
     , m_jitterMs(jitterMs)
     , m_payload(std::move(payload))
     , m_onSent(std::move(onSent))
+    , m_header(std::move(header))
 {
     m_thread = std::thread([this] {
         run();
@@ -54,9 +55,14 @@ void PacedRtpSender::run()
         last = at;
         packet[0] = 0x80;
         packet[1] = i == 0 ? 0x80 : 0x00;
-        qToBigEndian<quint16>(quint16(i), packet + 2);
-        qToBigEndian<quint32>(i * 160, packet + 4);
-        qToBigEndian<quint32>(0x6201u, packet + 8);
+        quint32 ssrc = 0x6201u;
+        quint16 seq = quint16(i);
+        quint32 timestamp = i * 160;
+        if (m_header)
+            m_header(i, ssrc, seq, timestamp);
+        qToBigEndian<quint16>(seq, packet + 2);
+        qToBigEndian<quint32>(timestamp, packet + 4);
+        qToBigEndian<quint32>(ssrc, packet + 8);
         std::memcpy(packet + 12, m_payload(i), 160);
         const qint64 sent = monotonicNs();
         if (::sendto(m_socket, packet, sizeof packet, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) > 0) {

@@ -21,7 +21,7 @@ AudioConverter::AudioConverter()
 
 AudioConverter::~AudioConverter() = default;
 
-bool AudioConverter::Convert(const Audio *src, Audio *dst)
+bool AudioConverter::prepare(const Audio *src, Audio *dst, quint32 &bufferSize)
 {
     if (!src || !dst)
         return false;
@@ -31,14 +31,9 @@ bool AudioConverter::Convert(const Audio *src, Audio *dst)
     if (src->sampleRate <= 0 || dst->sampleRate <= 0 || sourceBytes <= 0 || destinationBytes <= 0 || src->channels <= 0
         || dst->channels <= 0) {
         dst->length = 0;
-        dst->data = nullptr;
         return false;
     }
-    source = src;
-    destination = dst;
     ratio = float(src->sampleRate / dst->sampleRate);
-    position = 0;
-    carry = 1.0f;
 
     if (dst->bitsPerSample > src->bitsPerSample)
         gain = float(std::ldexp(1.0, dst->bitsPerSample - src->bitsPerSample) * 0.5);
@@ -48,7 +43,6 @@ bool AudioConverter::Convert(const Audio *src, Audio *dst)
         gain = 1.0f;
 
     const quint32 sourceFrames = src->length / quint32(sourceBytes * src->channels);
-    quint32 bufferSize;
     if (ratio != 1.0f) {
         if (ratio > 1.0f)
             gain = gain / ratio;
@@ -59,11 +53,21 @@ bool AudioConverter::Convert(const Audio *src, Audio *dst)
         dst->length = quint32(destinationBytes) * sourceFrames * quint32(dst->channels);
         bufferSize = dst->length;
     }
-    dst->data = new char[bufferSize];
+    return true;
+}
+
+void AudioConverter::run(const Audio *src, Audio *dst, quint32 bufferSize)
+{
+    source = src;
+    destination = dst;
+    position = 0;
+    carry = 1.0f;
     std::memset(dst->data, 0, bufferSize);
 
+    // Sized once per format: assign keeps the capacity.
     frames.assign(size_t(2 * src->channels), 0);
     values.assign(size_t(dst->channels), 0.0);
+    const quint32 sourceFrames = src->length / quint32(sourceBytes * src->channels);
     const quint32 outputFrames = dst->length / quint32(destinationBytes * dst->channels);
     if (ratio > 1.0f)
         downSample(outputFrames);
@@ -74,7 +78,39 @@ bool AudioConverter::Convert(const Audio *src, Audio *dst)
 
     source = nullptr;
     destination = nullptr;
+}
+
+bool AudioConverter::Convert(const Audio *src, Audio *dst)
+{
+    quint32 bufferSize = 0;
+    if (!prepare(src, dst, bufferSize)) {
+        if (dst)
+            dst->data = nullptr;
+        return false;
+    }
+    dst->data = new char[bufferSize];
+    run(src, dst, bufferSize);
     return true;
+}
+
+bool AudioConverter::ConvertInto(const Audio *src, Audio *dst, quint32 capacity)
+{
+    quint32 bufferSize = 0;
+    if (!prepare(src, dst, bufferSize) || !dst->data || bufferSize > capacity) {
+        if (dst)
+            dst->length = 0;
+        return false;
+    }
+    run(src, dst, bufferSize);
+    return true;
+}
+
+quint32 AudioConverter::requiredBytes(const Audio *src, const Audio *dst)
+{
+    AudioConverter sizing;
+    Audio out = *dst;
+    quint32 bufferSize = 0;
+    return sizing.prepare(src, &out, bufferSize) ? bufferSize : 0;
 }
 
 bool AudioConverter::readFrames(int count)

@@ -18,8 +18,15 @@ public:
     // and owned by the caller. Frames the source cannot fill stay zero.
     // False, with nothing allocated, for a zero rate, width or channel count.
     bool Convert(const Audio *src, Audio *dst);
+    // The same into the caller's buffer dst->data of `capacity` bytes, for real-time callers that
+    // must not allocate; false, with nothing written, when the result would not fit.
+    bool ConvertInto(const Audio *src, Audio *dst, quint32 capacity);
+    // Bytes the result of converting src to dst's format takes (0 for an unusable format).
+    static quint32 requiredBytes(const Audio *src, const Audio *dst);
 
 private:
+    bool prepare(const Audio *src, Audio *dst, quint32 &bufferSize);
+    void run(const Audio *src, Audio *dst, quint32 bufferSize);
     bool readFrames(int count);
     double mapped(const int *frame, int channel) const;
     void writeFrame(quint32 index, const double *values);

@@ -8,6 +8,7 @@
 #include "PcmWavHeader.h"
 #include "RawAudioMediaTrait.h"
 #include "RawMediaFileDevRingBuffer.h"
+#include "VirtualDeviceGlobalConfig.h"
 
 #include <TalAudioCodec.h>
 #include <TalWaveFileParser.h>
@@ -97,7 +98,8 @@ void FileReaderThread::run()
     }
     m_endOfFile = false;
     m_finishedSignalled = false;
-    m_loopDelayLeftMs = 0;
+    m_loopResumeMs = 0;
+    m_drainUntilMs = 0;
     bindCodec(getCodec(), nullptr, 0);
     info.endOfCycle = false;
     VirtualAudioInputDevice::run();
@@ -111,31 +113,28 @@ void FileReaderThread::read()
     MediaBuffers &b = m_mediaBuffers;
     info.bytesRead = 0;
     info.encodedBytes = 0;
+    const quint64 now = getRegistry()->getClockMsecs();
     if (m_endOfFile) {
         // The end is reported once the readers have taken what the ring holds (less than a packet
         // may stay) and the output has had time to play it: an output that started late or fell
         // behind still plays the tail. A reader that takes nothing for twice the ring's length does
         // not hold the end back.
         const quint64 unread = m_inputRing ? m_inputRing->getAvailableUsecs() : 0;
-        if (unread > 0 && unread >= info.m_deviceUsecsPerPkt && m_stallLeftMs > 0) {
+        if (m_drainUntilMs == 0 && unread > 0 && unread >= info.m_deviceUsecsPerPkt && now < m_stallUntilMs) {
             if (unread < m_lastUnreadUsecs)
-                m_stallLeftMs = m_stallLimitMs;
+                m_stallUntilMs = now + m_stallLimitMs;
             m_lastUnreadUsecs = unread;
-            QThread::msleep(20);
-            m_stallLeftMs -= 20;
-        } else if (m_drainLeftMs > 0) {
-            QThread::msleep(50);
-            m_drainLeftMs -= 50;
-        } else if (!m_finishedSignalled) {
+        } else if (m_drainUntilMs == 0) {
+            m_drainUntilMs = now + m_drainMs;
+        } else if (now >= m_drainUntilMs && !m_finishedSignalled) {
             m_finishedSignalled = true;
             emit fileReadingFinished();
         }
         info.endOfCycle = true;
         return;
     }
-    if (m_loopDelayLeftMs > 0) {
-        QThread::msleep(50);
-        m_loopDelayLeftMs -= 50;
+    if (now < m_loopResumeMs) {
+        info.endOfCycle = true;
         return;
     }
     const auto *codec = dynamic_cast<const TalAudioCodec *>(getCodec().data());
@@ -155,13 +154,14 @@ void FileReaderThread::read()
     if (n == 0) {
         if (m_loop) {
             m_file.seek(m_dataOffset);
-            m_loopDelayLeftMs = m_loopDelay * 1000;
+            m_loopResumeMs = now + quint64(qMax(m_loopDelay, 0)) * 1000;
         } else {
             m_endOfFile = true;
-            m_stallLimitMs = int(2 * m_inputRing->getRingUsecs() / 1000);
-            m_stallLeftMs = m_stallLimitMs;
+            m_stallLimitMs = 2 * m_inputRing->getRingUsecs() / 1000;
+            m_stallUntilMs = now + m_stallLimitMs;
             m_lastUnreadUsecs = m_inputRing->getAvailableUsecs();
-            m_drainLeftMs = 500;
+            m_drainMs = 500;
+            m_drainUntilMs = 0;
         }
     }
     // A partial packet is not played; the next read finds the end of the file.

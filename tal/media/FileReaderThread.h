@@ -42,9 +42,12 @@ private:
     int m_dataOffset = 0;
     bool m_endOfFile = false;
     bool m_finishedSignalled = false;
-    int m_drainLeftMs = 0;
-    int m_stallLimitMs = 0;
-    int m_stallLeftMs = 0;
+    // The waits at the end of the file, as media-clock times: the device wakes on the clock each
+    // packet time meanwhile instead of sleeping in its body.
+    quint64 m_stallLimitMs = 0;
+    quint64 m_stallUntilMs = 0; // a reader that took nothing since then no longer holds the end
+    quint64 m_drainMs = 0;
+    quint64 m_drainUntilMs = 0; // 0: the drain has not begun
     quint64 m_lastUnreadUsecs = 0;
-    int m_loopDelayLeftMs = 0;
+    quint64 m_loopResumeMs = 0; // the loop's silence ends then
 };

@@ -10,6 +10,7 @@
 #include "RawMediaNetworkAudioDevRingBuffer.h"
 #include "TALNetworkEngine.h"
 #include "TALRtpSession.h"
+#include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
@@ -319,13 +320,13 @@ void NetworkAudioReaderThread::read()
 
     quint64 concealed = 0;
     if (!m_currentPacket) {
-        m_networkMonitor->increaseTimeSinceLastMediaSeen();
+        m_networkMonitor->increaseTimeSinceLastMediaSeen(getRegistry()->getClockMsecs());
         if (m_ring)
             m_ring->manageRingWithPLC(false, concealed);
         m_endOfCycle = true;
         return;
     }
-    m_networkMonitor->resetTimeSinceLastMediaSeen();
+    m_networkMonitor->resetTimeSinceLastMediaSeen(getRegistry()->getClockMsecs());
     if (isPaused()) {
         if (m_ring)
             m_ring->manageRing(false);
@@ -617,20 +618,17 @@ void NetworkAudioReaderThread::decode()
     if (own.sampleRate == double(sampleRate()) && own.bytesPerSample == 2 && own.channels == channels) {
         appendMediaToRing(reinterpret_cast<const char *>(m_pcm.data()), usecs);
     } else {
-        // Another internal format: the decoded packet is converted as the other input devices do.
-        quint32 bytes = 0;
-        std::unique_ptr<char[]> converted(convert(reinterpret_cast<const char *>(m_pcm.data()),
-                                                  quint32(produced),
-                                                  double(sampleRate()),
-                                                  2,
-                                                  channels,
-                                                  double(own.sampleRate),
-                                                  own.bytesPerSample,
-                                                  own.channels,
-                                                  &bytes));
-        if (!converted)
+        // Another internal format: the decoded packet is converted as the other input devices do,
+        // into the device's own buffer.
+        const quint32 bytes = convertInto(reinterpret_cast<const char *>(m_pcm.data()),
+                                          quint32(produced),
+                                          double(sampleRate()),
+                                          channels,
+                                          own,
+                                          m_convertedPcm);
+        if (bytes == 0)
             return;
-        appendMediaToRing(converted.get(), usecs);
+        appendMediaToRing(m_convertedPcm.data(), usecs);
     }
     if (m_ring) {
         if (ArrivalTrace *trace = m_ring->arrivalTrace())

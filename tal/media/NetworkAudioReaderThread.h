@@ -259,6 +259,7 @@ private:
     quint64 m_AudioUnencodedBufferSizeInSamples = 0;
     unsigned long m_unbindablePacketUsecs = 0;
     std::vector<short> m_pcm;
+    std::vector<char> m_convertedPcm; // a decoded packet in the internal format, when that differs
     const char *m_encodedBuffer = nullptr;
     int m_encodedBytes = 0;
     bool m_endOfCycle = false;

@@ -81,6 +81,7 @@ void RawMediaNetworkAudioDevRingBuffer::manageRing(bool manageBufferState)
             setCurrentMinBufferUsecs(target);
     }
     if (underrunOccurred.load() && manageBufferState) {
+        missedSamples.store(0);
         setBufferEmpty();
         waitingForMinBuffer.store(true);
     }
@@ -118,6 +119,27 @@ void RawMediaNetworkAudioDevRingBuffer::manageRing(bool manageBufferState)
         skipPhaseActive = false;
         skipPhaseUsecs = 0;
     }
+}
+
+bool RawMediaNetworkAudioDevRingBuffer::bridgeUnderrun()
+{
+    // The packet after a gap came after a few refused reads (the one they waited for is lost):
+    // the playout keeps its schedule, the missed time concealed and passed over, instead of a
+    // refill that would add to the delay for the rest of the call. Longer outages refill.
+    const quint64 missed = missedSamples.exchange(0);
+    const quint64 packetUsecs = networkEngine ? networkEngine->getDeviceUsecsPerPkt() : 20000;
+    if (waitingForMinBuffer.load() || missed == 0 || missed > truncatedSamples(maxBridgedPackets * packetUsecs))
+        return false;
+    underrunOccurred.store(false);
+    // Where the reader would be had it been served; what the ring skipped since counts.
+    const quint64 due = missedFrom.load(std::memory_order_relaxed) + missed;
+    const quint64 W = m_W.load(std::memory_order_relaxed);
+    const quint64 readAt = m_R.load(std::memory_order_acquire) + m_S.load(std::memory_order_relaxed);
+    if (due > W)
+        append_with_displacement(nullptr, 0, nullptr, qint64(usecsFromSamples(due - W)));
+    if (due > readAt)
+        skipUsecs(usecsFromSamples(due - readAt));
+    return true;
 }
 
 void RawMediaNetworkAudioDevRingBuffer::dropLastingExcess(quint64 available)
@@ -182,9 +204,13 @@ int RawMediaNetworkAudioDevRingBuffer::append_with_displacement(const char *data
         appendSamples(data, n, outWriteIndex);
         displacedWriteIndex.store(0);
     }
-    const quint64 available = getAvailableUsecs();
-    if (underrunOccurred.load() && available > minBufferUsecs)
-        skipUsecs(available - minBufferUsecs);
+    // After a refused read: a gap (the packet the reader waited for is lost) is passed over on
+    // the schedule; otherwise, an outage or a late packet, down to the minimum after the refill.
+    if (underrunOccurred.load() && !(x_us > 0 && bridgeUnderrun())) {
+        const quint64 available = getAvailableUsecs();
+        if (available > minBufferUsecs)
+            skipUsecs(available - minBufferUsecs);
+    }
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // De-jitter ring of the network reader: refills to the current minimum after an
-// underrun, skips down to it while it holds more, and keeps the ring aligned with
+// underrun (one of up to maxBridgedPackets packet times that a lost packet caused is passed
+// over on the playout's schedule instead), skips down to it while it holds more, and keeps the ring aligned with
 // RTP time by appending with a displacement (a gap before the data, or an overlap).
 #pragma once
 
@@ -24,6 +25,8 @@ public:
                                       Logger *logger);
     ~RawMediaNetworkAudioDevRingBuffer() override;
 
+    static constexpr quint64 maxBridgedPackets = 3;
+
     void manageRing(bool manageBufferState) override;
     void manageRingWithPLC(bool manageBufferState, quint64 &concealedUsecs);
     int append_with_displacement(const char *data, quint64 usecs, quint64 *outWriteIndex, qint64 displacementUsecs);
@@ -47,6 +50,7 @@ public:
 private:
     void appendConcealment(quint64 gapSamples, const char *next, quint64 nextSamples);
     void dropLastingExcess(quint64 available);
+    bool bridgeUnderrun();
 
     // The least fill seen since the window began at write index floorWindowStart: what stayed
     // above the maximum all through a window is a lasting excess, not jitter.

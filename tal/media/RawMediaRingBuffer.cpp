@@ -254,8 +254,12 @@ bool RawMediaRingBuffer::getSamples(char *dst, quint64 n, quint64 *out_device_re
     }
     const quint64 p = *out_device_read_index;
     if (p + S > W || W - (p + S) < n) {
-        if (fastest)
+        if (fastest) {
+            if (missedSamples.load(std::memory_order_relaxed) == 0)
+                missedFrom.store(p + S, std::memory_order_relaxed);
+            missedSamples.fetch_add(n, std::memory_order_release);
             underrunOccurred.store(true);
+        }
         MediaLog::printf(logger, 10000, RingTexts::tooFew, static_cast<void *>(this));
         return false;
     }
@@ -297,6 +301,7 @@ void RawMediaRingBuffer::reset()
     currentUsecsToSkip.store(0);
     m_S.store(0);
     m_W.store(0);
+    missedSamples.store(0);
 }
 
 void RawMediaRingBuffer::setBufferEmpty()

@@ -190,6 +190,9 @@ protected:
     QString name;
     std::atomic<bool> bufferEmpty{false};
     std::atomic<bool> underrunOccurred{false};
+    // What the fastest reader was refused since the writer last looked, from which read position.
+    std::atomic<quint64> missedSamples{0};
+    std::atomic<quint64> missedFrom{0};
     std::atomic<quint64> m_S{0}; // skipped_samples
     quint64 silenceSkippedUsecs = 0;
     std::atomic<quint64> m_W{0}; // current_element_w

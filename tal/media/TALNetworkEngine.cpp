@@ -20,7 +20,7 @@ void TALNetworkEngine::reset()
     m_incomingBytes = m_outgoingBytes = 0;
     m_lastIncomingBytes = m_lastOutgoingBytes = 0;
     m_incomingBytesPerSec = m_outgoingBytesPerSec = 0;
-    m_ticksWithoutMedia = 0;
+    m_mediaClockKnown = false;
     m_missingMediaSignalled = false;
     m_lastStatsMs = QDateTime::currentMSecsSinceEpoch();
 }
@@ -65,22 +65,25 @@ double TALNetworkEngine::getCurrentOutgoingBytesPerSec()
     return m_outgoingBytesPerSec;
 }
 
-void TALNetworkEngine::increaseTimeSinceLastMediaSeen()
+void TALNetworkEngine::increaseTimeSinceLastMediaSeen(quint64 nowMs)
 {
-    ++m_ticksWithoutMedia;
-    if (m_missingMediaThreshold != 0 && !m_missingMediaSignalled
-        && m_ticksWithoutMedia % m_missingMediaThreshold == 0) {
-        MediaLog::text(logger,
-                       100,
-                       QString(QLatin1String(NetworkMediaTexts::mediaMissing)).arg(m_missingMediaThreshold));
-        m_missingMediaSignalled = true;
-        Q_EMIT timeoutForMissingMediaElapsed();
+    // Counted in clock time: the reader's empty ticks come once per packet time, not per millisecond.
+    if (!m_mediaClockKnown) {
+        m_lastMediaMs = nowMs;
+        m_mediaClockKnown = true;
     }
+    if (m_missingMediaThreshold == 0 || m_missingMediaSignalled || nowMs < m_lastMediaMs
+        || nowMs - m_lastMediaMs < m_missingMediaThreshold)
+        return;
+    MediaLog::text(logger, 100, QString(QLatin1String(NetworkMediaTexts::mediaMissing)).arg(m_missingMediaThreshold));
+    m_missingMediaSignalled = true;
+    Q_EMIT timeoutForMissingMediaElapsed();
 }
 
-void TALNetworkEngine::resetTimeSinceLastMediaSeen()
+void TALNetworkEngine::resetTimeSinceLastMediaSeen(quint64 nowMs)
 {
-    m_ticksWithoutMedia = 0;
+    m_lastMediaMs = nowMs;
+    m_mediaClockKnown = true;
     if (m_missingMediaSignalled) {
         MediaLog::text(logger, 1000, QLatin1String(NetworkMediaTexts::mediaBack));
         m_missingMediaSignalled = false;

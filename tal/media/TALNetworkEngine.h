@@ -1,5 +1,5 @@
 // Monitor of the network side of one media flow: byte totals and rates, missing
-// media (a run of reader ticks without RTP) and the largest packet inter-arrival
+// media (media-clock milliseconds since the last RTP packet) and the largest packet inter-arrival
 // gap over a window, which the de-jitter ring sizes itself by.
 #pragma once
 
@@ -22,11 +22,14 @@ public:
     double getCurrentIncomingBytesPerSec();
     double getCurrentOutgoingBytesPerSec();
 
-    void increaseTimeSinceLastMediaSeen();
-    void resetTimeSinceLastMediaSeen();
-    void setMissingMediaThreshold(quint32 ticks)
+    // Reader ticks without and with a packet, at the media clock's time in milliseconds; the
+    // silence runs from the last packet (or the first empty tick after a reset).
+    void increaseTimeSinceLastMediaSeen(quint64 nowMs);
+    void resetTimeSinceLastMediaSeen(quint64 nowMs);
+    // Milliseconds without media before the warning; 0 turns it off.
+    void setMissingMediaThreshold(quint32 ms)
     {
-        m_missingMediaThreshold = ticks;
+        m_missingMediaThreshold = ms;
     }
     quint32 getMissingMediaThreshold() const
     {
@@ -84,7 +87,8 @@ private:
     qint64 m_lastStatsMs; // the last update's time; milliseconds need no time-zone look-up per tick
     double m_incomingBytesPerSec = 0;
     double m_outgoingBytesPerSec = 0;
-    quint64 m_ticksWithoutMedia = 0;
+    quint64 m_lastMediaMs = 0;
+    bool m_mediaClockKnown = false;
     quint32 m_missingMediaThreshold = 4000;
     bool m_missingMediaSignalled = false;
     double m_maxPktArrivalTimeDelta = 0;

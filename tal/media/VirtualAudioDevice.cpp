@@ -309,6 +309,20 @@ bool VirtualAudioDevice::canLowPass(Logger *logger, unsigned channels, unsigned 
     return true;
 }
 
+namespace
+{
+Audio pcmOf(double rate, int width, int channels, const char *data = nullptr, quint32 bytes = 0)
+{
+    Audio a;
+    a.sampleRate = rate;
+    a.bitsPerSample = width * 8;
+    a.channels = channels;
+    a.length = bytes;
+    a.data = const_cast<char *>(data);
+    return a;
+}
+} // namespace
+
 char *VirtualAudioDevice::convert(const char *data,
                                   quint32 bytes,
                                   double fromRate,
@@ -319,20 +333,30 @@ char *VirtualAudioDevice::convert(const char *data,
                                   int toChannels,
                                   quint32 *outBytes)
 {
-    Audio src;
-    src.sampleRate = fromRate;
-    src.bitsPerSample = fromWidth * 8;
-    src.channels = fromChannels;
-    src.length = bytes;
-    src.data = const_cast<char *>(data);
-    Audio dst;
-    dst.sampleRate = toRate;
-    dst.bitsPerSample = toWidth * 8;
-    dst.channels = toChannels;
+    const Audio src = pcmOf(fromRate, fromWidth, fromChannels, data, bytes);
+    Audio dst = pcmOf(toRate, toWidth, toChannels);
     if (!data || !m_converter->Convert(&src, &dst)) {
         *outBytes = 0;
         return nullptr;
     }
     *outBytes = dst.length;
     return dst.data;
+}
+
+quint32 VirtualAudioDevice::convertInto(const char *pcm16,
+                                        quint32 bytes,
+                                        double fromRate,
+                                        int fromChannels,
+                                        const AudioMediaInfo &to,
+                                        std::vector<char> &out)
+{
+    const Audio src = pcmOf(fromRate, 2, fromChannels, pcm16, bytes);
+    Audio dst = pcmOf(to.sampleRate, to.bytesPerSample, to.channels);
+    const quint32 needed = AudioConverter::requiredBytes(&src, &dst);
+    if (!pcm16 || needed == 0)
+        return 0;
+    if (out.size() < needed)
+        out.resize(needed);
+    dst.data = out.data();
+    return m_converter->ConvertInto(&src, &dst, quint32(out.size())) ? dst.length : 0;
 }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "AudioDeviceInfo.h"
+#include "AudioMediaInfo.h"
 
 #include <AudioConverter.h>
 
 #include <QtCore/QtGlobal>
 
 #include <atomic>
+#include <vector>
 
 class Logger;
 
@@ -134,6 +136,14 @@ protected:
                   int toWidth,
                   int toChannels,
                   quint32 *outBytes);
+    // 16-bit PCM converted into `out`, which grows only when a packet needs more than it has
+    // held: no allocation per packet. The converted bytes, or 0.
+    quint32 convertInto(const char *pcm16,
+                        quint32 bytes,
+                        double fromRate,
+                        int fromChannels,
+                        const AudioMediaInfo &to,
+                        std::vector<char> &out);
 
     AudioDeviceInfo m_audioDeviceInfo;
     std::atomic<bool> m_vadEnabled{false};

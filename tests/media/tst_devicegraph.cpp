@@ -87,6 +87,7 @@ private Q_SLOTS:
     void mixesThroughFilter();
     void fileErrors();
     void loopAndEndOfFile();
+    void endOfFileWaitsInClockTime();
     void recordsInItsOwnFormat();
     void applicationFedSourceToDrainedSink();
     void applicationRingsFullAndOverrun();
@@ -280,6 +281,24 @@ void TestDeviceGraph::loopAndEndOfFile()
                                        QStringLiteral("1%")},
                                       QStringLiteral("Length (seconds)"));
     QVERIFY2(sounding > 0.27, qPrintable(QString::number(sounding)));
+}
+
+void TestDeviceGraph::endOfFileWaitsInClockTime()
+{
+    // Nobody reads the ring: the end is held for twice the ring's 2 s, then 0.5 s of drain. The
+    // waits are clock time, not sleeps in the device's body added to its ticks.
+    MediaFixture fx;
+    fx.startClock(1);
+    FileReaderThread reader(tone(440, 0.5, 0.3), &fx.registry);
+    QSignalSpy finished(&reader, &FileReaderThread::fileReadingFinished);
+    QElapsedTimer clock;
+    clock.start();
+    startDevice(&reader);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    const qint64 ms = clock.elapsed();
+    qInfo("end of file reported after %lld ms", ms);
+    stopDevice(&reader);
+    QVERIFY2(ms >= 4300 && ms <= 5300, qPrintable(QString::number(ms)));
 }
 
 void TestDeviceGraph::recordsInItsOwnFormat()

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void recordsAndCounts();
     void json();
     void profiling();
+    void missingMedia_data();
     void missingMedia();
     void byteRates();
     void maxDeltaTime();
@@ -103,37 +104,60 @@ void TestNetStats::profiling()
     QCOMPARE(stats.get(PROF_WRITE_RATE, VAL_AVG), QStringLiteral("4000"));
 }
 
+void TestNetStats::missingMedia_data()
+{
+    // The reader's empty ticks come once per packet time; the threshold is clock time all the same.
+    QTest::addColumn<int>("tickMs");
+    QTest::newRow("1 ms ticks") << 1;
+    QTest::newRow("20 ms packets") << 20;
+    QTest::newRow("30 ms packets") << 30;
+}
+
 void TestNetStats::missingMedia()
 {
+    QFETCH(int, tickMs);
+    const quint64 step = quint64(tickMs);
     TALNetworkEngine monitor;
     QSignalSpy missing(&monitor, &TALNetworkEngine::timeoutForMissingMediaElapsed);
     QSignalSpy restarted(&monitor, &TALNetworkEngine::missingMediaRestarted);
+    quint64 now = 1000000;
+    // Ticks without media, one per packet time, up to `ms` milliseconds after `from`.
+    auto silence = [&](quint64 from, quint64 ms) {
+        while (now + step <= from + ms) {
+            now += step;
+            monitor.increaseTimeSinceLastMediaSeen(now);
+        }
+    };
     for (int run = 0; run < 2; ++run) {
-        for (int i = 0; i < 3999; ++i)
-            monitor.increaseTimeSinceLastMediaSeen();
+        monitor.resetTimeSinceLastMediaSeen(now);
+        const quint64 last = now;
+        silence(last, 3999);
         QCOMPARE(missing.count(), run);
-        monitor.increaseTimeSinceLastMediaSeen();
+        silence(last, 4000 + step - 1);
         QCOMPARE(missing.count(), run + 1);
-        for (int i = 0; i < 8000; ++i)
-            monitor.increaseTimeSinceLastMediaSeen();
+        QVERIFY(now - last < 4000 + step);
+        silence(last, 12000);
         QCOMPARE(missing.count(), run + 1); // once per silence
-        monitor.resetTimeSinceLastMediaSeen();
+        monitor.resetTimeSinceLastMediaSeen(now);
         QCOMPARE(restarted.count(), run + 1);
     }
-    // A packet before the threshold clears the count silently.
-    for (int i = 0; i < 3000; ++i)
-        monitor.increaseTimeSinceLastMediaSeen();
-    monitor.resetTimeSinceLastMediaSeen();
-    for (int i = 0; i < 3000; ++i)
-        monitor.increaseTimeSinceLastMediaSeen();
+    // A packet before the threshold starts the silence afresh.
+    silence(now, 3000);
+    monitor.resetTimeSinceLastMediaSeen(now);
+    silence(now, 3000);
     QCOMPARE(missing.count(), 2);
     QCOMPARE(restarted.count(), 2);
+    // After a reset the silence runs from the first empty tick.
+    monitor.reset();
+    now += 60000;
+    monitor.increaseTimeSinceLastMediaSeen(now);
+    QCOMPARE(missing.count(), 2);
 
     TALNetworkEngine off;
     off.setMissingMediaThreshold(0);
     QSignalSpy never(&off, &TALNetworkEngine::timeoutForMissingMediaElapsed);
-    for (int i = 0; i < 10000; ++i)
-        off.increaseTimeSinceLastMediaSeen();
+    for (quint64 t = 0; t < 100000; t += step)
+        off.increaseTimeSinceLastMediaSeen(t);
     QCOMPARE(never.count(), 0);
 }
 

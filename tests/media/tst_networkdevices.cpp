@@ -224,7 +224,7 @@ void TestNetworkDevices::sequenceAnalysis()
         const bool probation = p.startsWith(QLatin1Char('~'));
         if (probation) {
             p.remove(0, 1);
-            QTest::qWait(int(talrtp::RTPSession::ssrcLockQuietSeconds * 1000) + 100);
+            QTest::qWait(100); // past the locked source's three packet times
         }
         const QStringList parts = p.split(QLatin1Char('/'));
         Rtp r{quint16(parts[0].toUInt()), parts[0].toUInt() * 160u + 1000};
@@ -538,11 +538,20 @@ void TestNetworkDevices::decodedAudioReachesItsReaders()
 void TestNetworkDevices::missingMediaRelayed()
 {
     ReaderRig rig;
-    rig.reader.setWarningThresholdForMissingMedia(5);
+    rig.reader.setWarningThresholdForMissingMedia(100);
     QSignalSpy overdue(&rig.reader, &NetworkAudioReaderThread::missingMediaThresholdOverdue);
     QSignalSpy restarted(&rig.reader, &NetworkAudioReaderThread::missingMediaRestarted);
-    for (int i = 0; i < 12; ++i)
+    // One empty tick per 20 ms packet time on the media clock, which this test moves.
+    std::atomic<quint64> &clock = rig.fixture.registry.getClockCounter();
+    for (quint64 ms = 1000; ms < 1100; ms += 20) {
+        clock.store(ms);
         rig.reader.tick();
+    }
+    QCOMPARE(overdue.count(), 0);
+    for (quint64 ms = 1100; ms < 1300; ms += 20) {
+        clock.store(ms);
+        rig.reader.tick();
+    }
     QCOMPARE(overdue.count(), 1);
     QCOMPARE(overdue.first().first().value<unsigned char>(), static_cast<unsigned char>(3)); // the flow's number
     QVERIFY(rig.feed(encode({1, 160})));

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void fileRingNeverSkips();
     void networkRingSkipsDownToCurrentMinimum();
     void networkRingReleasesAnUnderrunInOneTick();
+    void networkRingKeepsItsScheduleOverALostPacket_data();
+    void networkRingKeepsItsScheduleOverALostPacket();
     void networkRingStaysBelowItsMaximum_data();
     void networkRingStaysBelowItsMaximum();
     void networkRingFollowsTheMonitor();
@@ -420,6 +422,60 @@ void TestRawMediaRing::networkRingReleasesAnUnderrunInOneTick()
     ring.manageRing(true);
     QVERIFY(!ring.bufferUnderrunOccurred());
     QVERIFY(ring.getSamples(reinterpret_cast<char *>(out.data()), 160, &r, QStringLiteral("spk")));
+}
+
+void TestRawMediaRing::networkRingKeepsItsScheduleOverALostPacket_data()
+{
+    // After a read refused at the edge: the next packet comes after a gap (the one the read waited
+    // for is lost) or is that one, late.
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("lost packet") << true;
+    QTest::newRow("late packet") << false;
+}
+
+// A lost packet at the edge costs its own slot, not a refill that delays the rest of the call; a
+// late one refills as before, so the playout moves back to where the stream can be heard whole.
+void TestRawMediaRing::networkRingKeepsItsScheduleOverALostPacket()
+{
+    QFETCH(bool, lost);
+    TALNetworkEngine engine;
+    RawMediaNetworkAudioDevRingBuffer ring(QStringLiteral("nrt"), 8000, 2, 1, 2000, &engine, nullptr);
+    ring.setMinBufferUsecs(40000);
+    ring.disableSkipping(true);
+    std::vector<qint16> packet(160);
+    auto fill = [&](int seq) {
+        std::fill(packet.begin(), packet.end(), qint16(100 + seq));
+        return reinterpret_cast<const char *>(packet.data());
+    };
+    std::vector<qint16> out(160);
+    quint64 r = 0;
+    auto read = [&] {
+        return ring.getSamples(reinterpret_cast<char *>(out.data()), 160, &r, QStringLiteral("spk"));
+    };
+    // Packets 0 and 1 start the playout; 0 and 1 are played, 2 is not there when its turn comes.
+    for (int seq = 0; seq < 2; ++seq) {
+        ring.append(fill(seq), 20000);
+        ring.manageRing(true);
+    }
+    QVERIFY(read());
+    QVERIFY(read());
+    QVERIFY(!read());
+    if (lost)
+        ring.append_with_displacement(fill(3), 20000, nullptr, 20000); // 3, after the gap of 2
+    else
+        ring.append(fill(2), 20000);
+    ring.manageRing(true);
+    if (lost) {
+        // Packet 3 at its own time: the read after the refused one.
+        QVERIFY(read());
+        QCOMPARE(out[80], qint16(103));
+    } else {
+        QVERIFY(!read()); // refilling to the minimum
+        ring.append(fill(3), 20000);
+        ring.manageRing(true);
+        QVERIFY(read());
+        QCOMPARE(out[80], qint16(102));
+    }
 }
 
 void TestRawMediaRing::networkRingStaysBelowItsMaximum_data()

@@ -103,10 +103,10 @@ bool BaresipPeer::startOnce(const QString &user, bool autoAnswer, const QString 
                                     contact.isEmpty() ? QString() : QStringLiteral("module_app contact.so\n"));
     const QString fullConfig =
         m_options.extraConfig.isEmpty() ? config : config + m_options.extraConfig + QLatin1Char('\n');
-    const QString account = QStringLiteral("<sip:%1@127.0.0.1:%2>;regint=0;answermode=%3\n")
+    const QString account = QStringLiteral("<sip:%1@127.0.0.1:%2>;regint=0;answermode=%3%4\n")
                                 .arg(user)
                                 .arg(m_sipPort)
-                                .arg(QLatin1String(autoAnswer ? "auto" : "manual"));
+                                .arg(QLatin1String(autoAnswer ? "auto" : "manual"), m_options.accountParams);
     if (!writeFile(m_dir.filePath(QStringLiteral("config")), fullConfig.toUtf8())
         || !writeFile(m_dir.filePath(QStringLiteral("accounts")), account.toUtf8()))
         return false;

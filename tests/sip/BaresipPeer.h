@@ -17,6 +17,8 @@ public:
         int toneSeconds = 30;
         bool dumpAudio = true;
         QString extraConfig;
+        // Parameters added to its account line (e.g. ";ptime=30").
+        QString accountParams;
         // The audio player ("driver,device"); empty: a WAV file in its folder.
         QString audioPlayer;
     };

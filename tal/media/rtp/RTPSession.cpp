@@ -521,7 +521,9 @@ void RTPSession::handleRtp(const uint8_t *data,
         m_freePackets.push_back(packet);
         return;
     }
-    if (!m_ssrcLocked && source->checkProbation(packet->GetSequenceNumber())) {
+    // The first source heard holds the stream; another takes it only as admitsSource allows, so a
+    // stream interleaved from the start is not played beside it.
+    if (!m_ssrcLocked) {
         m_ssrcLocked = true;
         m_lockedSsrc = source->GetSSRC();
     }
@@ -547,25 +549,30 @@ bool RTPSession::isOwnTrafficLooped(const RTPIPv4Address &from, const RTPTime &n
     return false;
 }
 
-// Once locked, packets of another SSRC are refused while the locked source is live (heard
-// within the quiet time, no BYE); after that a new SSRC takes over when it passes probation,
-// as a far end that restarted its stream does. Its probation packets are not played.
-bool RTPSession::admitsSource(RTPPacket *packet, const RTPIPv4Address &from, const RTPTime &now)
+// Once locked, packets of another SSRC are refused while the locked source is live; a new SSRC
+// takes over once the locked one has missed three of its packets (half a packet time spared for
+// arrival jitter) or said BYE, and the newcomer has passed its probation. The probation runs
+// while the lock holds, so a stream that replaced the locked one is played from that moment;
+// a stream interleaved with a live one never gets there.
+bool RTPSession::admitsSource(RTPPacket *packet, const RTPIPv4Address &from, const RTPTime &)
 {
     if (m_releaseSsrcLock.exchange(false))
         m_ssrcLocked = false;
     const uint32_t ssrc = packet->GetSSRC();
     if (!m_ssrcLocked || ssrc == m_lockedSsrc)
         return true;
-    const RTPSourceData *locked = GetSourceInfo(m_lockedSsrc);
-    const bool quiet = !locked || locked->byeReceived
-        || now.GetDouble() - locked->INF_GetLastHeardTime().GetDouble() > ssrcLockQuietSeconds;
-    if (!quiet) {
-        m_droppedOtherSource.fetch_add(1);
-        return false;
-    }
     RTPSourceData *candidate = sourceFor(ssrc, from);
-    if (!candidate || !candidate->checkProbation(packet->GetSequenceNumber()))
+    const bool sequential = candidate && candidate->checkProbation(packet->GetSequenceNumber());
+    const RTPSourceData *locked = GetSourceInfo(m_lockedSsrc);
+    if (locked && !locked->byeReceived) {
+        const double silence = packet->GetReceiveTime().GetDouble() - locked->INF_GetLastRtpArrival().GetDouble();
+        const double packetTime = locked->packetSeconds(m_timestampUnit, defaultPacketSeconds);
+        if (silence < (ssrcLockQuietPackets - 0.5) * packetTime) {
+            m_droppedOtherSource.fetch_add(1);
+            return false;
+        }
+    }
+    if (!sequential)
         return false;
     m_lockedSsrc = ssrc;
     return true;

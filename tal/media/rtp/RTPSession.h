@@ -137,8 +137,10 @@ public:
     {
         return m_droppedOtherSource.load();
     }
-    // How long the locked source must be silent before another SSRC may take the stream over.
-    static constexpr double ssrcLockQuietSeconds = 1.0;
+    // How many of its packet times the locked source must be silent before another SSRC, once
+    // through its probation, takes the stream over; the packet time before one is known.
+    static constexpr int ssrcLockQuietPackets = 3;
+    static constexpr double defaultPacketSeconds = 0.020;
 
 protected:
     virtual void OnRTPPacket(RTPPacket *, const RTPTime &, const RTPIPv4Address *)

@@ -104,9 +104,23 @@ bool RTPSourceData::acceptPacket(RTPPacket *packet, double clockRate)
         m_haveTransit = true;
     }
 
+    // The packet time, from consecutive packets; a step over 200 ms is a jump, not a packet.
+    const uint32_t timestamp = packet->GetTimestamp();
+    if (m_haveLastPacket && extended == m_lastExtendedSeq + 1) {
+        const uint32_t step = timestamp - m_lastTimestamp;
+        if (step != 0 && (clockRate <= 0 || step <= clockRate / 5))
+            m_timestampStep = step;
+    }
+    if (!m_haveLastPacket || extended > m_lastExtendedSeq || extended + maxMisorder < m_lastExtendedSeq) {
+        m_lastExtendedSeq = extended;
+        m_lastTimestamp = timestamp;
+        m_haveLastPacket = true;
+    }
+
     m_queue[(m_queueHead + m_queueCount) % maxQueuedPackets] = packet;
     ++m_queueCount;
     m_lastHeard = packet->GetReceiveTime();
+    m_lastRtpArrival = m_lastHeard;
     return true;
 }
 

@@ -65,6 +65,17 @@ public:
     {
         return m_lastHeard;
     }
+    // Arrival of its latest RTP packet (reports do not count).
+    RTPTime INF_GetLastRtpArrival() const
+    {
+        return m_lastRtpArrival;
+    }
+    // Its packet time: the timestamp step between its last packets in sequence, in seconds
+    // (`unit`: seconds per timestamp unit); `fallback` before two such packets.
+    double packetSeconds(double unit, double fallback) const
+    {
+        return m_timestampStep ? m_timestampStep * unit : fallback;
+    }
 
     // Files a parsed packet: false when the sequence check refuses it (a large
     // jump not yet confirmed, A.1) or the queue is full; the caller keeps the packet then.
@@ -113,6 +124,11 @@ private:
     RTPTime m_lastSrReceived;
     RTPTime m_roundTrip;
     RTPTime m_lastHeard;
+    RTPTime m_lastRtpArrival;
+    bool m_haveLastPacket = false;
+    uint32_t m_lastExtendedSeq = 0;
+    uint32_t m_lastTimestamp = 0;
+    uint32_t m_timestampStep = 0;
     RTPPacket *m_queue[maxQueuedPackets] = {};
     size_t m_queueHead = 0;
     size_t m_queueCount = 0;
