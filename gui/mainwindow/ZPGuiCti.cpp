@@ -458,6 +458,7 @@ void ZPGui::connectedToZ(const LoginDetails &details)
     const bool editContacts = m_serverFeatures & LINKORA::FEATURE_EDIT_PRIVATE_CONTACTS;
     btnAddContact->setVisible(editContacts);
     m_loggedIn = true;
+    m_settingsDialog->setCtiConnected(true);
 
     const ZctiConfig config = m_settingsDialog->getConfig();
     refreshIdentities();
@@ -533,6 +534,8 @@ void ZPGui::disconnectedFromZ(QString reason)
     if (logger)
         *logger << TRWL::PRIO_INFO << sigOnDisconnected << logDisconnectedReason << reason << TRWL::endl;
     stackedContacts->setCurrentWidget(pageContacts);
+    if (m_settingsDialog)
+        m_settingsDialog->setCtiConnected(false);
     if (m_restartRequested)
         return;
     const bool wasLoggedIn = m_loggedIn;
