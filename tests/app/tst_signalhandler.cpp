@@ -19,12 +19,13 @@ private:
 
 private slots:
     // A segmentation fault leaves the record and the default action ends the
-    // process; a clean end removes the empty record.
+    // process; a run that does not crash makes no file at all.
     void crashRecord_data()
     {
         QTest::addColumn<QByteArray>("mode");
         QTest::newRow("segfault") << QByteArray("segv");
         QTest::newRow("clean exit") << QByteArray("clean");
+        QTest::newRow("running") << QByteArray("alive");
     }
 
     void crashRecord()
@@ -34,7 +35,7 @@ private slots:
         const QString record = dir.filePath(QStringLiteral("zcti4-run.dmp"));
         QProcess p;
         QVERIFY(runHelper(p, record, mode.constData()));
-        if (mode == "clean") {
+        if (mode == "clean" || mode == "alive") {
             QCOMPARE(p.exitStatus(), QProcess::NormalExit);
             QCOMPARE(p.exitCode(), 0);
             QVERIFY(!QFile::exists(record));
