@@ -666,6 +666,8 @@ private:
     // Asked by the local API before it answers: why the command cannot run now.
     void checkApiCommand(const QString &command, const QString &argument, QString &refusal);
     void initSupervisorPanel();
+    // The panel's first place: on the window's screen, within its free area.
+    void placeSupervisorPanel();
     void updateQCallsCount();
     void checkGlobalPauseState();
     void loadZctiAccount();

@@ -68,8 +68,8 @@ stop_program() {
 
 # 1. The first-run dialog filled with keys alone: the focus starts on the address.
 e2e_fake "$ROOT/session.script"
-start_program 40-01-firstrun-notice
-shoot "$DIALOG" 40-02-firstrun-dialog
+start_program 90-01-firstrun-notice
+shoot "$DIALOG" 90-02-firstrun-dialog
 xdotool windowfocus --sync "$DIALOG"
 xdotool type --delay 30 "$ADDRESS"
 xdotool key Tab
@@ -77,7 +77,7 @@ xdotool type --delay 30 '201'
 xdotool key Tab
 xdotool type --delay 30 'secret'
 sleep 0.3
-shoot "$DIALOG" 40-03-firstrun-dialog-filled
+shoot "$DIALOG" 90-03-firstrun-dialog-filled
 xdotool key Return
 MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))?( - [a-z]+)?$') || fail "no main window"
 # The file as the first save wrote it, before the window keeps its layout there.
@@ -133,7 +133,7 @@ log_has 'Call history shows 2 calls'
 # The "Recenti" tab, for the picture.
 xdotool mousemove --window "$MAIN" 385 405 click 1
 sleep 0.5
-shoot "$MAIN" 40-04-firstrun-history
+shoot "$MAIN" 90-04-firstrun-history
 
 # Each kind of data once: nothing comes again before its period (the
 # shortest, the codec order's, is 30 s).
@@ -151,7 +151,7 @@ start_program
 xdotool windowfocus --sync "$DIALOG" key Escape
 MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))? - disconnesso$') || fail "no disconnected main window"
 sleep 0.5
-shoot "$MAIN" 40-05-firstrun-closed
+shoot "$MAIN" 90-05-firstrun-closed
 geometry=$(xdotool getwindowgeometry --shell "$MAIN")
 x=$(sed -n 's/^X=//p' <<<"$geometry"); y=$(sed -n 's/^Y=//p' <<<"$geometry")
 # "Opzioni" opens the menu bar; its last entry is "Impostazioni".
@@ -177,6 +177,6 @@ wait_for "$ROOT/settings/zphone.log" 'Successfully Connected to ZedaraziZID with
   || fail "no login after saving the connection data"
 MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))?$') || fail "no connected main window"
 sleep 0.5
-shoot "$MAIN" 40-06-settings-saved-connected
+shoot "$MAIN" 90-06-settings-saved-connected
 stop_program
 echo "PASS"
