@@ -456,6 +456,8 @@ constexpr char logOtherAnswer[] =
     "Got answer notification for a different account than the selected one, skipping it...";
 constexpr char logOtherFinished[] =
     "Got finished notification for a different account than the selected one, skipping it...";
+constexpr char sigSessionMissed[] = "void ZPGui::onSessionMissedCall(const MissedCallEvent &)";
+constexpr char logMissedWaits[] = "Missed call before the identities of the login, checked when they come:";
 constexpr char logOtherMissed[] =
     "Got missed notification for a different account than the selected one, skipping it...";
 constexpr char logOtherColp[] =
