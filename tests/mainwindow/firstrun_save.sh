@@ -9,6 +9,9 @@
 # from the menu connect at once. Screenshots go into SCREENS_DIR.
 #
 #   firstrun_save.sh BUILD_DIR SOURCE_DIR SCREENS_DIR
+#
+# FIRSTRUN_SCREEN sets the screen (default 1024x768), QT_SCALE_FACTOR (a whole
+# number) the scale, FIRSTRUN_SUFFIX what the screenshots' names end with.
 set -euo pipefail
 
 BUILD=$(cd "$1" && pwd)
@@ -17,7 +20,24 @@ mkdir -p "$3"
 SCREENS=$(cd "$3" && pwd)
 
 . "$(dirname "$0")/screens.sh"
-under_xvfb 1024x768 "$0" "$BUILD" "$SOURCE" "$SCREENS"
+under_xvfb "${FIRSTRUN_SCREEN:-1024x768}" "$0" "$BUILD" "$SOURCE" "$SCREENS"
+SCALE=${QT_SCALE_FACTOR:-1}
+SUFFIX=${FIRSTRUN_SUFFIX:-}
+# A window larger than the screen is shot as far as the screen shows it.
+shoot() {
+  local geometry x y w h sw sh
+  geometry=$(xdotool getwindowgeometry --shell "$1")
+  x=$(sed -n 's/^X=//p' <<<"$geometry"); y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  w=$(sed -n 's/^WIDTH=//p' <<<"$geometry"); h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  [ "$x" -ge 0 ] || { w=$((w + x)); x=0; }
+  [ "$y" -ge 0 ] || { h=$((h + y)); y=0; }
+  [ $((x + w)) -le "$sw" ] || w=$((sw - x))
+  [ $((y + h)) -le "$sh" ] || h=$((sh - y))
+  ffmpeg -loglevel error -y -f x11grab -video_size "${w}x${h}" -i "${DISPLAY}+${x},${y}" -frames:v 1 \
+    "$SCREENS/$2.png" || fail "no screenshot $2"
+  echo "screenshot $SCREENS/$2.png (${w}x${h})"
+}
 . "$(dirname "$0")/e2e.sh"
 
 # Two calls of an hour ago, written by the PBX in UTC.
@@ -68,8 +88,8 @@ stop_program() {
 
 # 1. The first-run dialog filled with keys alone: the focus starts on the address.
 e2e_fake "$ROOT/session.script"
-start_program 90-01-firstrun-notice
-shoot "$DIALOG" 90-02-firstrun-dialog
+start_program 90-01-firstrun-notice$SUFFIX
+shoot "$DIALOG" 90-02-firstrun-dialog$SUFFIX
 xdotool windowfocus --sync "$DIALOG"
 xdotool type --delay 30 "$ADDRESS"
 xdotool key Tab
@@ -77,7 +97,7 @@ xdotool type --delay 30 '201'
 xdotool key Tab
 xdotool type --delay 30 'secret'
 sleep 0.3
-shoot "$DIALOG" 90-03-firstrun-dialog-filled
+shoot "$DIALOG" 90-03-firstrun-dialog-filled$SUFFIX
 xdotool key Return
 MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))?( - [a-z]+)?$') || fail "no main window"
 # The file as the first save wrote it, before the window keeps its layout there.
@@ -131,9 +151,9 @@ done
 # The history shows the server's calls, at their local time.
 log_has 'Call history shows 2 calls'
 # The "Recenti" tab, for the picture.
-xdotool mousemove --window "$MAIN" 385 405 click 1
+xdotool mousemove --window "$MAIN" $((385 * SCALE)) $((405 * SCALE)) click 1
 sleep 0.5
-shoot "$MAIN" 90-04-firstrun-history
+shoot "$MAIN" 90-04-firstrun-history$SUFFIX
 
 # Each kind of data once: nothing comes again before its period (the
 # shortest, the codec order's, is 30 s).
@@ -151,11 +171,11 @@ start_program
 xdotool windowfocus --sync "$DIALOG" key Escape
 MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))? - disconnesso$') || fail "no disconnected main window"
 sleep 0.5
-shoot "$MAIN" 90-05-firstrun-closed
+shoot "$MAIN" 90-05-firstrun-closed$SUFFIX
 geometry=$(xdotool getwindowgeometry --shell "$MAIN")
 x=$(sed -n 's/^X=//p' <<<"$geometry"); y=$(sed -n 's/^Y=//p' <<<"$geometry")
 # "Opzioni" opens the menu bar; its last entry is "Impostazioni".
-xdotool mousemove $((x + 25)) $((y + 10)) click 1
+xdotool mousemove $((x + 25 * SCALE)) $((y + 10 * SCALE)) click 1
 sleep 0.5
 xdotool key Up Return
 DIALOG=$(find_window 20 '^Impostazioni$') || fail "no settings dialog from the menu"
@@ -177,6 +197,6 @@ wait_for "$ROOT/settings/zphone.log" 'Successfully Connected to ZedaraziZID with
   || fail "no login after saving the connection data"
 MAIN=$(find_window 30 '^Zeltrona CTI 4( (Free|Pro|Phone))?$') || fail "no connected main window"
 sleep 0.5
-shoot "$MAIN" 90-06-settings-saved-connected
+shoot "$MAIN" 90-06-settings-saved-connected$SUFFIX
 stop_program
 echo "PASS"
