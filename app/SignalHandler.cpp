@@ -25,10 +25,12 @@ namespace
 
 // Everything the handler touches is prepared before the signal can arrive.
 int g_pipe[2] = {-1, -1};
-volatile int g_crashFd = -1;
+// The crash record is made by the handler itself (open is safe there), so
+// a run that does not crash leaves no file behind, however it ends.
+char g_crashPath[4096];
+volatile bool g_crashPathSet = false;
 char g_programLine[512];
 size_t g_programLineLength = 0;
-QString g_crashPath;
 bool g_terminating = false;
 
 void writeAll(int fd, const char *data, size_t length)
@@ -64,8 +66,13 @@ void writeNumber(int fd, int value)
     writeAll(fd, digits + pos, sizeof digits - static_cast<size_t>(pos));
 }
 
-void writeCrashRecord(int fd, int sig)
+void writeCrashRecord(int sig)
 {
+    if (!g_crashPathSet)
+        return;
+    const int fd = ::open(g_crashPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
     writeText(fd, crashHead);
     writeNumber(fd, sig);
     writeText(fd, newline);
@@ -77,6 +84,7 @@ void writeCrashRecord(int fd, int sig)
         ::backtrace_symbols_fd(frames, count, fd);
     }
     ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -93,10 +101,9 @@ void sighandler(int sig)
         ::sigaction(sig, &dfl, nullptr);
         // One record, also when the other one comes while this one is written.
         static volatile sig_atomic_t recorded = 0;
-        const int fd = g_crashFd;
-        if (fd >= 0 && !recorded) {
+        if (!recorded) {
             recorded = 1;
-            writeCrashRecord(fd, sig);
+            writeCrashRecord(sig);
         }
         // Delivered with the default action as soon as the handler returns.
         ::raise(sig);
@@ -146,27 +153,22 @@ bool SignalHandler::openCrashRecord(const QString &path, const QString &programL
     std::memcpy(g_programLine, line.constData(), static_cast<size_t>(line.size()));
     g_programLineLength = static_cast<size_t>(line.size());
 
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
+    // Only the folder is checked now: the file is made when there is a crash to write.
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty() || size_t(native.size()) >= sizeof g_crashPath)
         return false;
-    g_crashPath = path;
-    g_crashFd = fd;
+    const int slash = native.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return false;
+    std::memcpy(g_crashPath, native.constData(), static_cast<size_t>(native.size()) + 1);
+    g_crashPathSet = true;
     return true;
 }
 
 void SignalHandler::closeCrashRecord()
 {
-    const int fd = g_crashFd;
-    if (fd < 0)
-        return;
-    g_crashFd = -1;
-    struct stat st;
-    const bool empty = ::fstat(fd, &st) == 0 && st.st_size == 0;
-    ::close(fd);
-    if (empty)
-        QFile::remove(g_crashPath);
-    g_crashPath.clear();
+    g_crashPathSet = false;
 }
 
 bool SignalHandler::terminationRequested()

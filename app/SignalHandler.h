@@ -17,10 +17,11 @@ public:
     // Installs sighandler for SIGSEGV, SIGABRT and SIGTERM, and has every application
     // object created afterwards handle the deferred signals. Call first thing in main.
     static bool install();
-    // Opens (appending) the file the crash record goes to, and keeps the line
-    // naming the program that starts the record.
+    // Names the file a crash record is appended to (made only by a crash),
+    // and keeps the line naming the program that starts the record; false
+    // when its folder cannot be written.
     static bool openCrashRecord(const QString &path, const QString &programLine);
-    // Closes the crash record file; removes it when nothing was written to it.
+    // No crash record after this.
     static void closeCrashRecord();
     // A SIGTERM has come: the program is ending, and any dialog opened after
     // it ends at once, as the ones open at the time did.

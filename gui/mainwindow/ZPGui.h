@@ -412,6 +412,9 @@ public slots:
     void onVoicemailMsgListReceived(const VoicemailMessageList &messages);
     void refreshVoicemailStatus();
     void onIdentitiesReceived(const IdentityList &identities);
+    // A missed call of the session: one for an account not known yet waits
+    // for the login's identities (ZPGuiIdentities.cpp).
+    void onSessionMissedCall(const MissedCallEvent &event);
     void onMailboxStatusChanged(const MailboxStatus &status);
     void onVoicemailDownloadCompleted(const QString &messageId, const QString &messageUuid, const QString &filePath);
     void onVoicemailDownloadFailed(const QString &messageId, const QString &messageUuid);
@@ -666,6 +669,8 @@ private:
     // Asked by the local API before it answers: why the command cannot run now.
     void checkApiCommand(const QString &command, const QString &argument, QString &refusal);
     void initSupervisorPanel();
+    // The panel's first place: on the window's screen, within its free area.
+    void placeSupervisorPanel();
     void updateQCallsCount();
     void checkGlobalPauseState();
     void loadZctiAccount();
@@ -932,6 +937,10 @@ private:
     bool m_restartRequested = false;
     bool m_accountPromptSuppressed = false;
     bool m_handlingIdentities = false;
+    // Since the last login: whether its identities came, and the missed
+    // calls that wait for them (ZPGuiIdentities.cpp).
+    bool m_identitiesSinceLogin = false;
+    QList<MissedCallEvent> m_missedCallsWaiting;
     bool m_sipRegistered = false;
     int m_serverFeatures = 0;
     int m_ccRole = 0;

@@ -74,7 +74,7 @@ const SessionRow sessionRows[] = {
     {SIGNAL(sigOutgoingCall(OriginateCallEvent)), SLOT(onCtisOutgoingCall(OriginateCallEvent))},
     {SIGNAL(sigAnsweredCall(AnsweredCallEvent)), SLOT(onCtisCallEstablished(AnsweredCallEvent))},
     {SIGNAL(sigFinishedCall(FinishedCallEvent)), SLOT(onCtisCallFinished(FinishedCallEvent))},
-    {SIGNAL(sigMissedCall(MissedCallEvent)), SLOT(onCtisMissedCall(MissedCallEvent))},
+    {SIGNAL(sigMissedCall(MissedCallEvent)), SLOT(onSessionMissedCall(MissedCallEvent))},
     {SIGNAL(sigColpUpdate(ColpUpdateEvent)), SLOT(onCtisColpUpdate(ColpUpdateEvent))},
     {SIGNAL(sigCallLocalInfoUpdate(CallLocalInfoUpdateEvent)),
      SLOT(onCtisCallLocalInfoUpdate(CallLocalInfoUpdateEvent))},
@@ -458,6 +458,8 @@ void ZPGui::connectedToZ(const LoginDetails &details)
     const bool editContacts = m_serverFeatures & LINKORA::FEATURE_EDIT_PRIVATE_CONTACTS;
     btnAddContact->setVisible(editContacts);
     m_loggedIn = true;
+    m_identitiesSinceLogin = false;
+    m_settingsDialog->setCtiConnected(true);
 
     const ZctiConfig config = m_settingsDialog->getConfig();
     refreshIdentities();
@@ -533,6 +535,9 @@ void ZPGui::disconnectedFromZ(QString reason)
     if (logger)
         *logger << TRWL::PRIO_INFO << sigOnDisconnected << logDisconnectedReason << reason << TRWL::endl;
     stackedContacts->setCurrentWidget(pageContacts);
+    if (m_settingsDialog)
+        m_settingsDialog->setCtiConnected(false);
+    m_missedCallsWaiting.clear();
     if (m_restartRequested)
         return;
     const bool wasLoggedIn = m_loggedIn;

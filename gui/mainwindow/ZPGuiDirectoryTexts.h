@@ -16,7 +16,7 @@ constexpr char sigRefreshExtenStatus[] = "void ZPGui::refreshExtenStatus(const B
 constexpr char sigExtenNameUpdate[] = "void ZPGui::onExtenNameUpdate(const ZctiExtenDetails &)";
 constexpr char sigRecvdCdr[] = "void ZPGui::recvdCdr(const Cdr &)";
 constexpr char sigRefreshCdr[] = "void ZPGui::refreshCdr(bool)";
-constexpr char sigCdrRow[] = "QList<QStandardItem *> cdrEntryToModelRow(const CdrEntry &)";
+constexpr char sigCdrRow[] = "QList<QStandardItem *> cdrEntryToModelRow(const CdrEntry &, const QString &)";
 constexpr char sigUpdateContact[] = "void ZPGui::updateContactFromCtxMenu()";
 constexpr char sigDeleteContact[] = "void ZPGui::deleteContactFromCtxMenu()";
 constexpr char sigPickup[] = "void ZPGui::pickupFromCtxMenu()";
@@ -117,6 +117,9 @@ constexpr char logUpdateCdr[] = "Update new CDR model entries...";
 constexpr char logNoIcon[] = "Unable to find a proper icon for type";
 constexpr char logCdrHas[] = "New CDR model has";
 constexpr char logAskCdr[] = "Asking for CDR refresh";
+constexpr char sigCdrResultCount[] = "void ZPGui::onCdrResultCountChanged()";
+constexpr char logCdrShown[] = "Call history shows";
+constexpr char logCdrShownCalls[] = "calls";
 
 // Context menus.
 constexpr char menuCall[] = QT_TRANSLATE_NOOP("ZPGui", "&Chiama: %1");
@@ -136,7 +139,7 @@ constexpr char smsTitle[] = QT_TRANSLATE_NOOP("ZPGui", " - Invio SMS");
 constexpr char updateContactTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Aggiorna contatto");
 constexpr char deleteContactTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Cancellazione contatto");
 constexpr char deleteContactText[] = QT_TRANSLATE_NOOP("ZPGui", "Sei sicuro di cancellare il contatto %1?");
-constexpr char yesText[] = QT_TRANSLATE_NOOP("ZPGui", "Si");
+constexpr char yesText[] = QT_TRANSLATE_NOOP("ZPGui", "Sì");
 
 constexpr char logEmptyUuid[] = "Got contact with empty contactUuid. Cannot update it!";
 constexpr char logEditSent[] = "Editing contact command sent for contactUuid ";

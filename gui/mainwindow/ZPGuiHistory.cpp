@@ -83,8 +83,9 @@ QString durationText(qint64 s)
 }
 } // namespace
 
-// One call-history row, column 0 first; empty for an entry without direction.
-QList<QStandardItem *> cdrEntryToModelRow(const CdrEntry &entry)
+// One call-history row, column 0 first, with `date` the entry's local time;
+// empty for an entry without direction.
+QList<QStandardItem *> cdrEntryToModelRow(const CdrEntry &entry, const QString &date)
 {
     if (entry.inOut.isEmpty()) {
         if (logger)
@@ -100,7 +101,7 @@ QList<QStandardItem *> cdrEntryToModelRow(const CdrEntry &entry)
     return {first,
             new QStandardItem(incoming ? callerShown : calledShown),
             new QStandardItem(incoming ? entry.caller : entry.called),
-            new QStandardItem(entry.date),
+            new QStandardItem(date),
             new QStandardItem(QString::number(entry.duration))};
 }
 
@@ -224,9 +225,11 @@ QStandardItemModel *ZPGui::buildCdrModel(const CdrBuild &in)
 {
     QStandardItemModel *model = initCdrModel();
     for (const CdrEntry &entry : in.cdr) {
-        if (CdrDateText::isBefore(entry.date, in.limit))
+        // The PBX writes its times in UTC; the view shows and filters local time.
+        const QString date = CdrDateText::toLocal(entry.date);
+        if (CdrDateText::isBefore(date, in.limit))
             continue;
-        const QList<QStandardItem *> row = cdrEntryToModelRow(entry);
+        const QList<QStandardItem *> row = cdrEntryToModelRow(entry, date);
         if (!row.isEmpty())
             model->appendRow(row);
     }
@@ -340,8 +343,12 @@ void ZPGui::onDblClickedOnCdrTable(const QModelIndex &index)
 
 void ZPGui::onCdrResultCountChanged()
 {
-    const bool any = tvCdr->model() && tvCdr->model()->rowCount() > 0;
-    cdrStckWidget->setCurrentWidget(any ? pageCdr : pageCdrNoResults);
+    const int rows = tvCdr->model() ? tvCdr->model()->rowCount() : 0;
+    QWidget *page = rows > 0 ? pageCdr : pageCdrNoResults;
+    if (logger && page != cdrStckWidget->currentWidget())
+        *logger << TRWL::PRIO_DETAIL << T::sigCdrResultCount << T::logCdrShown << rows << T::logCdrShownCalls
+                << TRWL::endl;
+    cdrStckWidget->setCurrentWidget(page);
 }
 
 void ZPGui::onCdrSettingsChanged()

@@ -3,9 +3,13 @@
 #include "IdentityLists.h"
 #include "Linkora.h"
 #include "OutsideText.h"
+#include "Tracewell.h"
 #include "ZPGuiPrompt.h"
 #include "ZPGuiTexts.h"
 #include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
+
+#include <utility>
 
 void ZPGui::onSipSettingsReceived(const SipConfiguration &conf)
 {
@@ -17,10 +21,35 @@ void ZPGui::onSipSettingsReceived(const SipConfiguration &conf)
                                                conf.proxyPort);
 }
 
+void ZPGui::onSessionMissedCall(const MissedCallEvent &event)
+{
+    // Right after a login the PBX may report a missed call before the
+    // identities are back: its account is checked once they are.
+    constexpr int maxWaiting = 100;
+    if (m_loggedIn && !m_identitiesSinceLogin && !event.sipAccount.isEmpty()
+        && !getAccountNames().contains(event.sipAccount) && m_missedCallsWaiting.size() < maxWaiting) {
+        if (logger)
+            *logger << TRWL::PRIO_INFO << ZPGuiTexts::sigSessionMissed << ZPGuiTexts::logMissedWaits << event.uid
+                    << TRWL::endl;
+        m_missedCallsWaiting << event;
+        return;
+    }
+    onCtisMissedCall(event);
+}
+
 void ZPGui::onIdentitiesReceived(const IdentityList &accountList)
 {
     if (!m_zctic || !m_settingsDialog)
         return;
+    m_identitiesSinceLogin = true;
+    if (!m_missedCallsWaiting.isEmpty()) {
+        // After the list below is applied.
+        defer(0, [this] {
+            const QList<MissedCallEvent> waiting = std::exchange(m_missedCallsWaiting, {});
+            for (const MissedCallEvent &event : waiting)
+                onCtisMissedCall(event);
+        });
+    }
     if (identityListsEqual(m_settingsDialog->getAccountList(), accountList))
         return;
     // The next refresh brings the list again.

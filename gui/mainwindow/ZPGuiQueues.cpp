@@ -9,6 +9,9 @@
 #include "queueScrollArea.h"
 #include "wdgQueues.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
@@ -286,11 +289,48 @@ void ZPGui::onSupervisorPanelTrigger()
 {
     if (!m_supervisorPanel)
         return;
+    // Placed at its first showing, and again once its frame is known.
+    const bool first = !m_supervisorPanel->testAttribute(Qt::WA_Moved);
+    if (first)
+        placeSupervisorPanel();
     m_supervisorPanel->show();
     m_supervisorPanel->showNormal();
+    if (first)
+        placeSupervisorPanel();
     m_supervisorPanel->activateWindow();
     m_supervisorPanel->setFocus(Qt::ActiveWindowFocusReason);
     m_supervisorPanel->setWindowState(m_supervisorPanel->windowState() | Qt::WindowActive);
+}
+
+void ZPGui::placeSupervisorPanel()
+{
+    // On the main window's screen, within its free area; beside the window
+    // where there is room, else in the middle.
+    const QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    ZspMainWidget *panel = m_supervisorPanel;
+    const QRect outer = panel->frameGeometry();
+    const QRect inner = panel->geometry();
+    const QMargins margins(inner.left() - outer.left(),
+                           inner.top() - outer.top(),
+                           outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    const QSize room = area.marginsRemoved(margins).size();
+    panel->setMinimumSize(panel->minimumSize().boundedTo(room));
+    panel->resize(panel->size().boundedTo(room));
+    const QSize frame = panel->size().grownBy(margins);
+    const QRect main = frameGeometry();
+    QRect place(QPoint(), frame);
+    place.moveCenter(area.center());
+    if (isVisible() && area.right() - main.right() >= frame.width())
+        place.moveLeft(main.right() + 1);
+    else if (isVisible() && main.left() - area.left() >= frame.width())
+        place.moveRight(main.left() - 1);
+    panel->move(place.topLeft());
 }
 
 void ZPGui::onSvpThresholdsChanged()

@@ -52,7 +52,7 @@ constexpr char mailLogPath[] = "%1/zphone.log";
 constexpr char quitTitle[] = QT_TRANSLATE_NOOP("ZPGui", " - Chiusura applicazione");
 constexpr char quitQuestion[] = QT_TRANSLATE_NOOP("ZPGui", "Sei sicuro di voler chiudere l'applicazione<br>");
 constexpr char quitCallsWarning[] = QT_TRANSLATE_NOOP("ZPGui", "?<br>Tutte chiamate in corso verranno interrotte.");
-constexpr char quitYes[] = QT_TRANSLATE_NOOP("ZPGui", "Si");
+constexpr char quitYes[] = QT_TRANSLATE_NOOP("ZPGui", "Sì");
 
 constexpr char sigSetupGuiLayout[] = "void ZPGui::setupGuiLayout()";
 constexpr char sigHoldActiveCall[] = "void ZPGui::holdActiveCall()";
@@ -456,6 +456,8 @@ constexpr char logOtherAnswer[] =
     "Got answer notification for a different account than the selected one, skipping it...";
 constexpr char logOtherFinished[] =
     "Got finished notification for a different account than the selected one, skipping it...";
+constexpr char sigSessionMissed[] = "void ZPGui::onSessionMissedCall(const MissedCallEvent &)";
+constexpr char logMissedWaits[] = "Missed call before the identities of the login, checked when they come:";
 constexpr char logOtherMissed[] =
     "Got missed notification for a different account than the selected one, skipping it...";
 constexpr char logOtherColp[] =

@@ -9,6 +9,7 @@
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
+#include "wdgBalloonMessage.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -67,7 +68,17 @@ void ZPGui::onUpdatesAvailable(const QString &version)
     qDebug() << ZPGuiTexts::logUpdateAvailable << version;
     Balloon::UpdatesBaloonInfo info;
     info.newVersion = version;
-    openBalloon(tr(ZPGuiTexts::balloonUpdate).arg(version), info);
+    // The question heads the balloon and the news, which may wrap, is its
+    // message, so both show whole: as one wrapped message its last line,
+    // the question, was cut to the message's height.
+    const QString text = tr(ZPGuiTexts::balloonUpdate).arg(version);
+    const int lineBreak = text.indexOf(QLatin1Char('\n'));
+    if (lineBreak < 0) {
+        openBalloon(text, info);
+        return;
+    }
+    if (wdgBalloonMessage *balloon = openBalloon(text.left(lineBreak), info))
+        balloon->setAdditionalInfo(QString(), text.mid(lineBreak + 1));
 }
 
 void ZPGui::startUpgrade(const QString &newVersion)

@@ -368,6 +368,8 @@ void ZSettingsDialog::registerRapidCallKey(const QString &sequence)
 void ZSettingsDialog::openDialog()
 {
     ui->tabWidget->setCurrentIndex(0);
+    // Typing starts in the first field of the connection data.
+    ui->txtZAddress->setFocus();
     exec();
 }
 

@@ -116,6 +116,12 @@ public:
     {
         return m_firstRun;
     }
+    // Told by the main window: saved connection data restart it only
+    // without a question while it has no session.
+    void setCtiConnected(bool connected)
+    {
+        m_ctiConnected = connected;
+    }
 
     // Services and switches (values in force).
     bool isStartMinimizedSet() const
@@ -402,6 +408,9 @@ private:
     int m_currentAppMode = -1;
     bool m_fileExisted = false;
     bool m_firstRun = false;
+    // While init() runs, before the main window has started.
+    bool m_startingUp = false;
+    bool m_ctiConnected = false;
     bool m_systemShortcutsEnabled = false;
     bool m_supervisor = false;
     bool m_useLocalSipRegistrar = false;

@@ -152,10 +152,17 @@ void ZSettingsDialog::onChangeSettings()
         || (!password.isEmpty() && password != m_config.password.previous)
         || ui->cbSipProto->currentText() != m_config.sipProtocol.value || modeChanged || languageChanged;
     if (restart) {
-        if (m_firstRun) {
-            // The connection data of the first run take effect without a restart.
+        // New connection data without a session: nothing a restart could
+        // break, and the restarted window connects with them.
+        const bool onlyConnectionData =
+            !modeChanged && !languageChanged && ui->cbSipProto->currentText() == m_config.sipProtocol.value;
+        const bool idle = !m_ctiConnected && m_currentAppMode != ZSETTINGS::AppModeSoftphone;
+        if (m_firstRun && m_startingUp) {
+            // The window connects with the first run's data when it starts.
             m_firstRun = false;
             restart = false;
+        } else if (m_firstRun || (idle && onlyConnectionData)) {
+            m_firstRun = false;
         } else {
             QMessageBox box(QMessageBox::Question,
                             tr(titleRestart),

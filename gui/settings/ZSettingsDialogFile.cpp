@@ -211,23 +211,33 @@ void ZSettingsDialog::readPassword(QSettings &settings)
 void ZSettingsDialog::init()
 {
     restoreParameters();
-    if (!m_fileExisted) {
-        m_firstRun = true;
-        const QString name = ZSETTINGS::getLongApplicationName();
-        QMessageBox::information(this,
-                                 name,
-                                 tr(textFirstRun).arg(name, QLatin1String(serverProductName)),
-                                 QMessageBox::Ok);
-        openDialog();
-    } else {
+    {
+        // The first run reads the file the constructor has just begun like any
+        // later start: what the user does not enter takes the loader's
+        // defaults, so the first save writes what a later one would.
         SettingsFile settings;
         readCtiGroup(settings);
         m_dumpLinkoraMessages = readFlag(settings, keyDumpLinkoraMessages, false);
         readFavourites(settings);
         readActions(settings);
-        readGuiGroup(settings);
+        // Without a file the window keeps its in-memory place and size.
+        if (m_fileExisted)
+            readGuiGroup(settings);
         readReportGroup(settings);
         commit(settings);
+    }
+    if (!m_fileExisted) {
+        m_firstRun = true;
+        restoreParameters();
+        setTranslatedTexts();
+        const QString name = ZSETTINGS::getLongApplicationName();
+        QMessageBox::information(this,
+                                 name,
+                                 tr(textFirstRun).arg(name, QLatin1String(serverProductName)),
+                                 QMessageBox::Ok);
+        m_startingUp = true;
+        openDialog();
+        m_startingUp = false;
     }
     restoreParameters();
     setTranslatedTexts();

@@ -32,6 +32,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace SupervisorTexts;
 
@@ -46,31 +47,23 @@ const int kDefaultRefreshSecs = 300;
 const int kQueueColumnMinWidth = 210;
 
 // The queue columns from `first` on share the header's width, each at least
-// kQueueColumnMinWidth.
-// A short label of the form keeps its narrow width unless its text needs more.
-void fitWidthToText(QLabel *label)
-{
-    label->ensurePolished();
-    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 2;
-    if (label->maximumWidth() < needed)
-        label->setMaximumWidth(needed);
-}
-
+// kQueueColumnMinWidth and as wide as an operator card needs.
 void fitQueueColumns(QHeaderView *header, int first)
 {
+    const int least = qMax(kQueueColumnMinWidth, wdgOperatorInfo::leastWidth());
     const int count = header->count() - first;
     if (count <= 0)
         return;
     int fixed = 0;
     for (int c = 0; c < first; ++c)
         fixed += header->sectionSize(c);
-    const bool stretch = (header->width() - fixed) / count >= kQueueColumnMinWidth;
+    const bool stretch = (header->width() - fixed) / count >= least;
     for (int c = first; c < header->count(); ++c) {
         const QHeaderView::ResizeMode mode = stretch ? QHeaderView::Stretch : QHeaderView::Fixed;
         if (header->sectionResizeMode(c) != mode)
             header->setSectionResizeMode(c, mode);
-        if (!stretch && header->sectionSize(c) != kQueueColumnMinWidth)
-            header->resizeSection(c, kQueueColumnMinWidth);
+        if (!stretch && header->sectionSize(c) != least)
+            header->resizeSection(c, least);
     }
 }
 
@@ -153,6 +146,12 @@ void ZspMainWidget::init(Linkora *linkora, QMap<QString, ZctiExtenDetails> *dire
     m_directory = directory;
     connect(m_refreshTimer, &QTimer::timeout, this, &ZspMainWidget::refreshQueueStats);
     if (config) {
+        static const QLocale locales[] = {QLocale(QLocale::Italian, QLocale::Italy),
+                                          QLocale(QLocale::English, QLocale::UnitedStates),
+                                          QLocale(QLocale::Spanish, QLocale::Spain)};
+        const int language = config->language.value;
+        if (language >= 0 && language < int(std::size(locales)))
+            m_locale = locales[language];
         m_refreshSecs = config->queueStatsRefreshTimeoutSecs;
         if (!config->queueNames.isEmpty())
             m_queueNamesFilter = config->queueNames.split(QLatin1Char(';'));
@@ -224,8 +223,8 @@ void ZspMainWidget::setupGuiLayout()
     periods->addWidget(cbTimeRange, 0, 0, 1, 2);
     auto *fromLabel = new QLabel(ui(from), this);
     fromLabel->setObjectName(QStringLiteral("label"));
-    fromLabel->setMaximumWidth(15);
-    fitWidthToText(fromLabel);
+    // Exactly as wide as its text in the language and font in use.
+    fromLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     periods->addWidget(fromLabel, 1, 0);
     lblFromPeriod = new ZPClickableLabel(this);
     lblFromPeriod->setObjectName(QStringLiteral("lblFromPeriod"));
@@ -233,8 +232,8 @@ void ZspMainWidget::setupGuiLayout()
     periods->addWidget(lblFromPeriod, 1, 1);
     auto *toLabel = new QLabel(ui(to), this);
     toLabel->setObjectName(QStringLiteral("label_3"));
-    toLabel->setMaximumWidth(15);
-    fitWidthToText(toLabel);
+    // Exactly as wide as its text in the language and font in use.
+    toLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     periods->addWidget(toLabel, 2, 0);
     lblToPeriod = new ZPClickableLabel(this);
     lblToPeriod->setObjectName(QStringLiteral("lblToPeriod"));
@@ -1569,8 +1568,8 @@ int ZspMainWidget::requestedPeriod() const
 
 void ZspMainWidget::showPeriod()
 {
-    const QString fromText = m_periodFrom.toString(QLatin1String(periodFormat));
-    const QString toText = m_periodTo.toString(QLatin1String(periodFormat));
+    const QString fromText = m_locale.toString(m_periodFrom, QLatin1String(periodFormat));
+    const QString toText = m_locale.toString(m_periodTo, QLatin1String(periodFormat));
     lblFromPeriod->setText(fromText);
     lblToPeriod->setText(toText);
     emit sigStatsPeriodChanged(fromText, toText);

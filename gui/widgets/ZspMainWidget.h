@@ -14,6 +14,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QLocale>
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
@@ -267,6 +268,8 @@ private:
     QString m_ownExten;
     QStringList m_queueNamesFilter;
     quint16 m_refreshSecs = 0;
+    // The interface language's: the period's weekdays are named in it.
+    QLocale m_locale{QLocale::Italian, QLocale::Italy};
     QStringList m_displayedQueues;
     QMap<QString, QueueStatus> m_queues;
     QMap<QString, QStringList> m_memberToQueues;

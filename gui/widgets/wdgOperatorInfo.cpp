@@ -82,12 +82,24 @@ wdgOperatorInfo::wdgOperatorInfo(QString member, QString queueId, int penalty, Q
     grid->addWidget(lblStateTime, 1, 0);
     lblLastCall = cardLabel(mainFrame, "lblLastCall", tipLastCall, 0);
     lblLastCall->setAlignment(Qt::AlignCenter);
+    // Room for a whole date and time: the card is never narrower.
+    lblLastCall->ensurePolished();
+    lblLastCall->setMinimumWidth(lblLastCall->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 4);
     grid->addWidget(lblLastCall, 1, 2);
 
     connect(btPause, &QPushButton::clicked, this, &wdgOperatorInfo::onPauseChangeRequest);
     setPaused(false, QDateTime());
     lblLastCall->setText(m_lastCallText);
     lblCalls->setText(m_callsText);
+}
+
+int wdgOperatorInfo::leastWidth()
+{
+    static const int width = [] {
+        wdgOperatorInfo card(QString(), QString(), 0);
+        return card.minimumSizeHint().width();
+    }();
+    return width;
 }
 
 void wdgOperatorInfo::setPaused(bool paused, QDateTime since)

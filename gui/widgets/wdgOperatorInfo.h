@@ -14,6 +14,8 @@ class wdgOperatorInfo : public QWidget
     Q_OBJECT
 public:
     wdgOperatorInfo(QString member, QString queueId, int penalty, QWidget *parent = nullptr);
+    // The least width that shows a card whole in the font in use.
+    static int leastWidth();
 
     void setPaused(bool paused, QDateTime since);
     void setOperatorStatus(int status);

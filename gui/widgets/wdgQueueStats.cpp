@@ -44,7 +44,7 @@ wdgQueueStats::wdgQueueStats(int appMode, QString queueName, QString queueId, QW
     , m_appMode(appMode)
 {
     buildForm();
-    setFixedWidth(360);
+    fitWidthToTexts();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     gbGroup->setTitle(queueName);
     updatePauseStatusLastChange();
@@ -118,6 +118,25 @@ void wdgQueueStats::buildForm()
     accountListLayout = new QVBoxLayout;
     accountListLayout->setObjectName(QStringLiteral("accountListLayout"));
     grid->addLayout(accountListLayout, 10, 0, 1, 4);
+}
+
+void wdgQueueStats::fitWidthToTexts()
+{
+    // Every text the box can show fits whole in the language in use: the
+    // status labels and values take the room of their longest form.
+    ensurePolished();
+    const auto atLeast = [](QLabel *label, std::initializer_list<QString> texts) {
+        label->ensurePolished();
+        int width = 0;
+        for (const QString &text : texts)
+            width = qMax(width, label->fontMetrics().horizontalAdvance(text));
+        label->setMinimumWidth(width + 2 * label->margin() + 2);
+    };
+    atLeast(lblPauseStatus, {ui(pauseStatusNone), ui(pauseStatusPaused), ui(pauseStatusActive)});
+    for (QLabel *value : {abandonedCallsValue, convTimeValue, holdTimeValue, completedCallsValue, localCompletedCalls})
+        atLeast(value, {QStringLiteral("00:00:00")});
+    atLeast(lblLastCall, {QStringLiteral("00.00.0000 00:00")});
+    setFixedWidth(qMax(narrowestWidth, minimumSizeHint().width()));
 }
 
 bool wdgQueueStats::isRefreshing() const

@@ -18,6 +18,9 @@ class wdgQueueStats : public QWidget
 {
     Q_OBJECT
 public:
+    // The narrowest a box is; wider where its texts need it.
+    static constexpr int narrowestWidth = 360;
+
     wdgQueueStats(int appMode,
                   QString queueName,
                   QString queueId,
@@ -83,6 +86,7 @@ protected:
 
 private:
     void buildForm();
+    void fitWidthToTexts();
 
     QString m_queueId;
     QString m_queueName;

@@ -12,7 +12,7 @@
 
 namespace
 {
-const int kBoxWidth = 360;
+const int kBoxWidth = wdgQueueStats::narrowestWidth;
 } // namespace
 
 wdgQueues::wdgQueues(QWidget *parent, Qt::WindowFlags flags)
@@ -69,10 +69,14 @@ void wdgQueues::removeQueue(const QString &queueId)
 void wdgQueues::adjustLayout(const QSize &size)
 {
     const int margin = m_grid->contentsMargins().left();
-    const int columns = qMax(1, (size.width() - 2 * margin) / (m_grid->horizontalSpacing() + kBoxWidth));
+    const QList<wdgQueueStats *> boxes = m_boxes.values();
+    // The boxes are as wide as their texts need, at least kBoxWidth.
+    int boxWidth = kBoxWidth;
+    for (const wdgQueueStats *box : boxes)
+        boxWidth = qMax(boxWidth, box->width());
+    const int columns = qMax(1, (size.width() - 2 * margin) / (m_grid->horizontalSpacing() + boxWidth));
     const int n = m_boxes.size();
     const int rows = (n + columns - 1) / columns;
-    const QList<wdgQueueStats *> boxes = m_boxes.values();
     if (columns != m_lastColumns || n != m_lastBoxes) {
         m_lastColumns = columns;
         m_lastBoxes = n;

@@ -1,7 +1,9 @@
 // Installs the program's signal handler, opens a crash record at argv[1] and
-// then either crashes on purpose ("segv"), aborts ("abort") or ends normally ("clean").
+// then either crashes on purpose ("segv"), aborts ("abort"), ends normally ("clean") or
+// ends without closing it, telling by its status whether a file was made ("alive").
 #include "SignalHandler.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -30,6 +32,9 @@ int main(int argc, char **argv)
         crashNow(16);
     if (std::strcmp(argv[2], "abort") == 0)
         std::abort();
+    // A run that ends without closing the record (killed, say): nothing was made.
+    if (std::strcmp(argv[2], "alive") == 0)
+        return QFile::exists(QString::fromLocal8Bit(argv[1])) ? 4 : 0;
     SignalHandler::closeCrashRecord();
     return 0;
 }

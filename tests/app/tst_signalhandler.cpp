@@ -19,7 +19,7 @@ private:
 
 private slots:
     // A segmentation fault or an abort leaves the record and the default
-    // action ends the process; a clean end removes the empty record.
+    // action ends the process; a run that does not crash makes no file at all.
     void crashRecord_data()
     {
         QTest::addColumn<QByteArray>("mode");
@@ -27,6 +27,7 @@ private slots:
         QTest::newRow("segfault") << QByteArray("segv") << 11;
         QTest::newRow("abort") << QByteArray("abort") << 6;
         QTest::newRow("clean exit") << QByteArray("clean") << 0;
+        QTest::newRow("running") << QByteArray("alive") << 0;
     }
 
     void crashRecord()
@@ -37,7 +38,7 @@ private slots:
         const QString record = dir.filePath(QStringLiteral("zcti4-run.dmp"));
         QProcess p;
         QVERIFY(runHelper(p, record, mode.constData()));
-        if (mode == "clean") {
+        if (mode == "clean" || mode == "alive") {
             QCOMPARE(p.exitStatus(), QProcess::NormalExit);
             QCOMPARE(p.exitCode(), 0);
             QVERIFY(!QFile::exists(record));

@@ -6,7 +6,8 @@
 # Needs BUILD, SOURCE and SCREENS; E2E_LANGUAGE the interface language (0 Italian, 1 English,
 # 2 Spanish; default 0); E2E_PROGRAM may name another copy of the
 # program, E2E_LOGS more files whose last lines a failure shows. e2e_start SCRIPT MODE starts both sides in
-# $ROOT and sets MAIN to the main window once it is logged in; then:
+# $ROOT and sets MAIN to the main window once it is logged in (e2e_fake SCRIPT
+# starts only the fake); then:
 #   push XML               the fake sends XML (put in its envelope)
 #   mark                   remembers where the program's output is now
 #   position_since NAME    the centre "X Y" of widget NAME reported after the mark
@@ -43,7 +44,8 @@ fail() {
   exit 1
 }
 
-e2e_start() { # script mode [extra ini lines]
+# e2e_fake SCRIPT: only the fake, its address in ADDRESS.
+e2e_fake() {
   local ca="$BUILD/generated/test-cert/test-pbx-root-ca.pem"
   [ -x "$BUILD/zcti4_testpbx" ] || fail "zcti4_testpbx is not built"
   [ -f "$ca" ] && [ -f "$ca.key" ] || fail "no test PBX CA in the build tree"
@@ -53,8 +55,12 @@ e2e_start() { # script mode [extra ini lines]
   FAKE_PID=$!
   exec 3>"$ROOT/commands"
   wait_for "$ROOT/fakecti.out" '^listening ' 20 || fail "fakecti did not start"
-  local address
-  address=$(sed -n 's/^listening //p' "$ROOT/fakecti.out")
+  ADDRESS=$(sed -n 's/^listening //p' "$ROOT/fakecti.out")
+}
+
+e2e_start() { # script mode [extra ini lines]
+  e2e_fake "$1"
+  local address=$ADDRESS
 
   mkdir -p "$ROOT/settings" "$ROOT/data" "$ROOT/run" "$ROOT/tmp"
   chmod 700 "$ROOT/run"

@@ -441,7 +441,12 @@ private slots:
         w->onUpdatesAvailable(QStringLiteral("4.3.0"));
         const wdgBalloonMessage *update = w->balloonsMap.value({Balloon::UpdatesBalloon, QString()});
         QVERIFY(update);
-        QCOMPARE(update->message(), QStringLiteral("Nuova versione disponibile: 4.2.0\nAggiornare ora?"));
+        // The question as the heading, shown whole; the news as the message.
+        QCOMPARE(update->additionalInfo(), QStringLiteral("Aggiornare ora?"));
+        QCOMPARE(update->message(), QStringLiteral("Nuova versione disponibile: 4.2.0"));
+        const auto *question = update->findChild<QLabel *>(QStringLiteral("lblAdditionalInfo"));
+        QVERIFY(question && question->isVisible());
+        QVERIFY(question->contentsRect().width() >= question->fontMetrics().horizontalAdvance(question->text()));
         QCOMPARE(static_cast<const Balloon::UpdatesBaloonInfo *>(update->balloonInfo())->newVersion,
                  QStringLiteral("4.3.0"));
     }

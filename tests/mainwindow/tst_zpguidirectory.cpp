@@ -250,7 +250,7 @@ private slots:
         erase.trigger();
         QCOMPARE(prompt->asked,
                  QStringList{QStringLiteral("Zeltrona CTI 4 Free - Cancellazione contatto|Sei sicuro di cancellare "
-                                            "il contatto Bea Gialli?|Si")});
+                                            "il contatto Bea Gialli?|Sì")});
         QCOMPARE(w->m_contactsModel->rowCount(), 3);
         prompt->answer = true;
         erase.trigger();
@@ -811,6 +811,44 @@ private slots:
         QCOMPARE(w->cdrFilterButton->icon().cacheKey(), w->icon(":/images/cdr_filter_on.png").cacheKey());
         w->onCdrFilterChanged(ZctiConfig::ZCdrFilterFlags(1023));
         QCOMPARE(w->cdrFilterButton->icon().cacheKey(), w->icon(":/images/cdr_filter_off.png").cacheKey());
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // The PBX writes call times in UTC: the history shows them in local time
+    // (the test runs in Europe/Rome), whole, and keeps the days' cut-off in local time.
+    void historyInLocalTime()
+    {
+        QCOMPARE(qgetenv("TZ"), QByteArray("Europe/Rome"));
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        const QString iso = QStringLiteral("yyyy-MM-ddThh:mm:ss.zzzZ");
+        const QString shown = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        const QDateTime recent = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        const QDateTime first(QDate::currentDate().addDays(-w->m_settingsDialog->getMaxCdrViewDays()), QTime(0, 0));
+        auto record = [](const char *uid, const QString &date) {
+            CdrEntry e;
+            e.entryUid = QLatin1String(uid);
+            e.inOut = QStringLiteral("in");
+            e.caller = QStringLiteral("0612345678");
+            e.called = QStringLiteral("201");
+            e.date = date;
+            e.callType = QStringLiteral("ANSWER_IN");
+            return e;
+        };
+        Cdr cdr;
+        // The first local second of the oldest day shown, and the last one before it, written in UTC.
+        cdr << record("recent", recent.toString(iso)) << record("first", first.toUTC().toString(iso))
+            << record("older", first.addSecs(-1).toUTC().toString(iso));
+        receiveCdr(*w, cdr);
+        QStandardItemModel *m = w->m_cdrModel;
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->item(0, 3)->text(), recent.toLocalTime().toString(shown));
+        QCOMPARE(m->item(1, 3)->text(), first.toString(shown));
+        QVERIFY(m->item(0, 3)->text() != recent.toString(shown));
+        QTRY_COMPARE(w->cdrStckWidget->currentWidget(), w->pageCdr);
+        const QFontMetrics metrics(w->tvCdr->font());
+        const int margins = 2 * (w->tvCdr->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w->tvCdr) + 1);
+        QVERIFY(w->tvCdr->header()->sectionSize(3) >= metrics.horizontalAdvance(m->item(0, 3)->text()) + margins);
         QVERIFY(w->quitApplication(false, false));
     }
 

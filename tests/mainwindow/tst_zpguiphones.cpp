@@ -154,6 +154,45 @@ private:
     }
 
 private slots:
+    // Right after a login the PBX reports a missed call of account 201 before
+    // the identities are back: it waits for them and then gives its notice;
+    // one of an account the identities do not hold still gives none.
+    void missedCallBeforeTheIdentitiesWaitsForThem()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(w->m_settingsDialog->getAccountList().isEmpty());
+        // As right after a login whose identities' reply is still on its way
+        // (the fake's empty reply came already).
+        w->m_identitiesSinceLogin = false;
+        m_fx.state(*w);
+        const QString remote = el("Remote", QStringLiteral("0612345"));
+        QVERIFY(m_fx.play(*w,
+                          {ctiEvent(QStringLiteral("MissedCall"),
+                                    QStringLiteral("u9"),
+                                    QStringLiteral("SIP/201-00000009"),
+                                    remote,
+                                    QStringLiteral("201")),
+                           ctiEvent(QStringLiteral("MissedCall"),
+                                    QStringLiteral("u10"),
+                                    QStringLiteral("SIP/301-0000000a"),
+                                    remote,
+                                    QStringLiteral("301"))}));
+        QVERIFY(!m_fx.state(*w).contains(QStringLiteral("Nuove chiamate perse")));
+        QVERIFY(sendIdentities(*w, {identity(QStringLiteral("201"), QStringLiteral("201"))}));
+        QCOMPARE(m_fx.state(*w).count(QStringLiteral("Nuove chiamate perse")), 1);
+        QVERIFY(w->m_missedCallsWaiting.isEmpty());
+        // Later ones are checked at once.
+        QVERIFY(m_fx.play(*w,
+                          {ctiEvent(QStringLiteral("MissedCall"),
+                                    QStringLiteral("u11"),
+                                    QStringLiteral("SIP/301-0000000b"),
+                                    remote,
+                                    QStringLiteral("301"))}));
+        QVERIFY(w->m_missedCallsWaiting.isEmpty());
+        QVERIFY(!m_fx.state(*w).contains(QStringLiteral("Nuove chiamate perse")));
+    }
+
     void identityListsCompare_data()
     {
         QTest::addColumn<IdentityList>("a");

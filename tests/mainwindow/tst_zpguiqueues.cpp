@@ -21,6 +21,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QScreen>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QComboBox>
@@ -262,6 +263,21 @@ void TestZPGuiQueues::panelFollowsQueuesAndGlobalPause()
     // The supervisor button opens the panel.
     w->btnSVP->click();
     QVERIFY(w->m_supervisorPanel->isVisible());
+    // Within the screen's free area (the offscreen screen is smaller than
+    // the panel's usual size), beside the window where there is room.
+    const QRect area = w->screen()->availableGeometry();
+    QVERIFY2(area.contains(w->m_supervisorPanel->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 frame %5x%6 area %7x%8")
+                            .arg(w->m_supervisorPanel->x())
+                            .arg(w->m_supervisorPanel->y())
+                            .arg(w->m_supervisorPanel->width())
+                            .arg(w->m_supervisorPanel->height())
+                            .arg(w->m_supervisorPanel->frameGeometry().width())
+                            .arg(w->m_supervisorPanel->frameGeometry().height())
+                            .arg(area.width())
+                            .arg(area.height())));
+    if (area.right() - w->frameGeometry().right() >= w->m_supervisorPanel->frameGeometry().width())
+        QVERIFY(!w->m_supervisorPanel->frameGeometry().intersects(w->frameGeometry()));
     w->m_supervisorPanel->hide();
 
     // A lost session takes the memberships and the queue controls with it.

@@ -313,6 +313,7 @@ private slots:
         QFETCH(QString, question);
         for (const bool yes : {false, true}) {
             load();
+            dlg->setCtiConnected(true);
             dlg->show();
             const QString before = fx->text();
             QSignalSpy restart(dlg.get(), &ZSettingsDialog::sigRestartRequested);
@@ -350,9 +351,70 @@ private slots:
         }
     }
 
+    // Without a session, new connection data restart the window at once (the
+    // restarted window connects); the language, the mode and the transport
+    // still ask first. After a first run whose dialog was closed likewise.
+    void connectionDataWithoutSession_data()
+    {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("address") << false << "txtZAddress"
+                                 << "10.0.0.9" << false;
+        QTest::newRow("user") << false << "txtUsername"
+                              << "bob" << false;
+        QTest::newRow("password") << false << "txtPwd"
+                                  << "n3w" << false;
+        QTest::newRow("language") << false << "cbLanguage"
+                                  << "1" << true;
+        QTest::newRow("transport") << false << "cbSipProto"
+                                   << "1" << true;
+        QTest::newRow("first run closed, address") << true << "txtZAddress"
+                                                   << "10.0.0.9" << false;
+    }
+    void connectionDataWithoutSession()
+    {
+        QFETCH(bool, firstRun);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, asked);
+        if (firstRun) {
+            dlg = std::make_unique<ZSettingsDialog>(ZctiConfig());
+            answers->press(QMessageBox::Ok);
+            answers->then([this](QWidget *) {
+                w<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+            });
+            dlg->init();
+            QVERIFY(dlg->isFirstRun());
+            answers->boxes.clear();
+        } else {
+            load();
+        }
+        dlg->show();
+        QSignalSpy restart(dlg.get(), &ZSettingsDialog::sigRestartRequested);
+        if (auto *box = dlg->findChild<QComboBox *>(field))
+            box->setCurrentIndex(value.toInt());
+        else
+            dlg->findChild<QLineEdit *>(field)->setText(value);
+        if (asked)
+            answers->press(QMessageBox::Yes);
+        save();
+        QCOMPARE(answers->boxes.size(), asked ? 1 : 0);
+        QCOMPARE(restart.count(), 1);
+        QVERIFY(!dlg->isVisible());
+        if (field == QLatin1String("txtZAddress"))
+            QCOMPARE(fx->read(QStringLiteral("CTI/Zaddress")).toString(), value);
+        if (field == QLatin1String("txtUsername"))
+            QCOMPARE(fx->read(QStringLiteral("CTI/user")).toString(), value);
+        if (field == QLatin1String("txtPwd"))
+            QCOMPARE(fx->read(QStringLiteral("CTI/password")).toString(), SimpleObfuscator::hide(value));
+    }
+
     void pbxAddressChange()
     {
         load();
+        dlg->setCtiConnected(true);
         dlg->show();
         w<QLineEdit>("txtZAddress")->setText(QStringLiteral("new.example:5040"));
         answers->press(QMessageBox::Yes);
@@ -525,6 +587,62 @@ private slots:
         again.init();
         QCOMPARE(again.getSipRegistrarAddress(), QStringLiteral("10.0.0.1"));
         QCOMPARE(again.getZPassword(), QStringLiteral("first"));
+    }
+
+    // The first run's dialog, typed into from where its focus starts, saves
+    // the file that a later save of the same data writes, key by key: the
+    // loader's defaults for all that was not entered.
+    void firstRunSaveWritesTheFileOfALaterSave()
+    {
+        const auto keys = [this] {
+            QSettings file(fx->file(), QSettings::IniFormat);
+            QMap<QString, QString> all;
+            for (const QString &k : file.allKeys())
+                all.insert(k, file.value(k).toString());
+            return all;
+        };
+        dlg = std::make_unique<ZSettingsDialog>(ZctiConfig());
+        answers->press(QMessageBox::Ok);
+        QString focusedFirst;
+        answers->then([this, &focusedFirst](QWidget *) {
+            QTRY_VERIFY(QApplication::focusWidget());
+            focusedFirst = QApplication::focusWidget()->objectName();
+            if (focusedFirst != QLatin1String("txtZAddress")) {
+                w<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+                return;
+            }
+            for (const char *text : {"10.0.0.1", "carol", "first"}) {
+                QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            save();
+        });
+        dlg->init();
+        QCOMPARE(focusedFirst, QStringLiteral("txtZAddress"));
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        const QMap<QString, QString> first = keys();
+        QCOMPARE(first.value(QStringLiteral("CTI/Zaddress")), QStringLiteral("10.0.0.1"));
+        QCOMPARE(first.value(QStringLiteral("CTI/user")), QStringLiteral("carol"));
+        QCOMPARE(first.value(QStringLiteral("CTI/password")), SimpleObfuscator::hide(QStringLiteral("first")));
+        // The defaults: every call-history filter on, each refresh period its default and so not written.
+        QCOMPARE(first.value(QStringLiteral("CTI/cdrFilterValue")), QStringLiteral("1023"));
+        for (const QString &k : first.keys())
+            QVERIFY2(!k.endsWith(QLatin1String("RefreshTimeoutSecs")), qPrintable(k));
+
+        ZSettingsDialog later{ZctiConfig()};
+        later.init();
+        QCOMPARE(int(later.getCdrFilterValue()), 1023);
+        const ZctiConfig config = later.getConfig();
+        QCOMPARE(config.contactsRefreshTimeoutSecs, quint16(600));
+        QCOMPARE(config.cdrRefreshTimeoutSecs, quint16(90));
+        QCOMPARE(config.codecOrderRefreshTimeoutSecs, quint16(30));
+        QCOMPARE(config.identitiesRefreshTimeoutSecs, quint16(300));
+        QCOMPARE(config.queueStatsRefreshTimeoutSecs, quint16(300));
+        later.saveParameters();
+        const QMap<QString, QString> again = keys();
+        for (auto it = again.cbegin(); it != again.cend(); ++it)
+            QVERIFY2(first.value(it.key()) == it.value(), qPrintable(it.key() + QLatin1String(" differs")));
+        QCOMPARE(first.keys(), again.keys());
     }
 
     void updateAppMode_data()

@@ -72,10 +72,11 @@ struct SupervisorSession {
         directory.insert(exten, details);
     }
 
-    void openPanel(quint16 refreshSecs)
+    void openPanel(quint16 refreshSecs, int language = 0)
     {
         ZctiConfig config;
         config.queueStatsRefreshTimeoutSecs = refreshSecs;
+        config.language = language;
         panel.reset(new ZspMainWidget(linkora.get(), &directory, config));
         panel->resize(1024, 768);
     }

@@ -57,6 +57,20 @@ sleep 0.5
 shoot "$form" "42-supervisor-add-operator"
 stop
 
+# The same panel and the queues panel in English.
+ZCTI_SHOTS_LANGUAGE=1 start panel "supervisor-panel-en"
+shoot "$window" "45-supervisor-panel-en"
+stop
+ZCTI_SHOTS_LANGUAGE=1 start queues "queues-panel-en"
+shoot "$window" "45-queues-panel-en"
+stop
+
+# Text half as big again (150 %): the cards keep their last call whole, the
+# tables scroll sideways instead.
+QT_FONT_DPI=144 start panel "supervisor-panel-text150"
+shoot "$window" "46-supervisor-panel-text150"
+stop
+
 # The large panel (200 queues, 500 operators) scrolled to its middle after a second reply.
 start large "supervisor-panel-large"
 position scrolled >/dev/null

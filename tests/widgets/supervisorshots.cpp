@@ -17,6 +17,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtCore/QTranslator>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -28,6 +29,11 @@
 
 namespace
 {
+// ZCTI_SHOTS_LANGUAGE=1 shows the panels in English (2 Spanish), as the window's choice does.
+int shotsLanguage()
+{
+    return qEnvironmentVariableIntValue("ZCTI_SHOTS_LANGUAGE");
+}
 
 void at(const char *name, QWidget *w)
 {
@@ -127,7 +133,7 @@ int supervisorPanel(const QString &title)
     for (const auto &e : extens)
         session.addExten(QString::number(n++), QString::fromUtf8(e.first), e.second);
     // The shots are of the scripted state: no refresh comes in between.
-    session.openPanel(3600);
+    session.openPanel(3600, shotsLanguage());
     ZspMainWidget &panel = *session.panel;
     panel.setWindowTitle(title);
     // The size the main window opens it at.
@@ -261,6 +267,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc != 3)
         return 2;
+    QTranslator translator;
+    const int language = shotsLanguage();
+    if (language == 1 || language == 2) {
+        if (!translator.load(QLatin1String(language == 1 ? ":/languages/english.qm" : ":/languages/spanish.qm")))
+            return 3;
+        QApplication::installTranslator(&translator);
+    }
     const QString title = QString::fromLocal8Bit(argv[2]);
     if (qstrcmp(argv[1], "queues") == 0)
         return queuesPanel(title);

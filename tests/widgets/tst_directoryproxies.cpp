@@ -570,6 +570,59 @@ private slots:
             QCOMPARE(CdrDateText::isBefore(text, limit), parsed.isValid() && parsed < limit);
         }
     }
+
+    // The PBX's UTC times become local "yyyy-MM-dd hh:mm:ss" (the test runs in
+    // Europe/Rome: an hour ahead in winter, two in summer); other shapes stay.
+    void cdrDatesInLocalTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("local");
+        const struct {
+            const char *text;
+            const char *local;
+        } cases[] = {
+            {"2026-12-19T08:00:00.000Z", "2026-12-19 09:00:00"},
+            {"2026-12-19T08:00:00", "2026-12-19 09:00:00"},
+            {"2026-12-19T08:00:00.5+00:00", "2026-12-19 09:00:00"},
+            {"2026-07-01T22:30:15.123Z", "2026-07-02 00:30:15"},
+            {"2026-07-01T23:30:15+02:00", "2026-07-01 23:30:15"},
+            {"2026-07-01T16:30:15-0500", "2026-07-01 23:30:15"},
+            {"2026-03-29T00:59:59Z", "2026-03-29 01:59:59"},
+            {"2026-03-29T01:00:00Z", "2026-03-29 03:00:00"},
+            {"2026-10-25T00:30:00Z", "2026-10-25 02:30:00"},
+            {"2026-10-25T01:30:00Z", "2026-10-25 02:30:00"},
+            {"2026-12-31T23:00:00Z", "2027-01-01 00:00:00"},
+            {"2026-12-19 09:00:00", "2026-12-19 09:00:00"},
+            {"2026-02-30T10:00:00Z", "2026-02-30T10:00:00Z"},
+            {"2026-12-19T25:00:00Z", "2026-12-19T25:00:00Z"},
+            {"2026-12-19T08:00:00+1", "2026-12-19T08:00:00+1"},
+            {"2026-12-19T08:00:00 UTC", "2026-12-19T08:00:00 UTC"},
+            {"abcd", "abcd"},
+            {"", ""},
+        };
+        for (const auto &c : cases)
+            QTest::newRow(c.text) << QString::fromLatin1(c.text) << QString::fromLatin1(c.local);
+    }
+    void cdrDatesInLocalTime()
+    {
+        QCOMPARE(qgetenv("TZ"), QByteArray("Europe/Rome"));
+        QFETCH(QString, text);
+        QFETCH(QString, local);
+        QCOMPARE(CdrDateText::toLocal(text), local);
+    }
+
+    // Every 37 minutes of two years, across both changes of each, as Qt's own conversion gives.
+    void cdrDatesMatchQtConversion()
+    {
+        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        const qint64 from = QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        const qint64 to = QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        for (qint64 t = from; t < to; t += 37 * 60 + 13) {
+            const QDateTime utc = QDateTime::fromSecsSinceEpoch(t, Qt::UTC);
+            const QString text = utc.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzzZ"));
+            QCOMPARE(CdrDateText::toLocal(text), utc.toLocalTime().toString(format));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDirectoryProxies)

@@ -46,6 +46,7 @@ private slots:
     void boxesFollowTheQueueList();
     void layoutByWidth_data();
     void layoutByWidth();
+    void boxTextsShowWhole();
     void elapsedPauseText_data();
     void elapsedPauseText();
     void statisticsReachTheirBox();
@@ -84,34 +85,43 @@ void TestQueuesPanel::boxesFollowTheQueueList()
     QCOMPARE(requests.at(0).at(2).toString(), QStringLiteral("q1"));
 }
 
+// The width that holds `columns` boxes with room to spare (0: less than one box).
+int widthFor(wdgQueues &panel, int columns)
+{
+    const int box = panel.box(QStringLiteral("q0"))->width();
+    const int margin = panel.grid()->contentsMargins().left();
+    return columns == 0 ? box / 2 : 2 * margin + columns * (panel.grid()->horizontalSpacing() + box) + box / 2;
+}
+
 void TestQueuesPanel::layoutByWidth_data()
 {
     QTest::addColumn<int>("boxes");
-    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("800 px, five boxes: two columns") << 5 << 800
-                                                     << QStringList{QStringLiteral("q0@0,0"),
-                                                                    QStringLiteral("q1@0,1"),
-                                                                    QStringLiteral("q2@1,0"),
-                                                                    QStringLiteral("q3@1,1"),
-                                                                    QStringLiteral("q4@2,0"),
-                                                                    QStringLiteral("spacer@3,0")};
+    QTest::newRow("five boxes, room for two: two columns") << 5 << 2
+                                                           << QStringList{QStringLiteral("q0@0,0"),
+                                                                          QStringLiteral("q1@0,1"),
+                                                                          QStringLiteral("q2@1,0"),
+                                                                          QStringLiteral("q3@1,1"),
+                                                                          QStringLiteral("q4@2,0"),
+                                                                          QStringLiteral("spacer@3,0")};
     QTest::newRow("narrower than one box: one column")
-        << 2 << 200 << QStringList{QStringLiteral("q0@0,0"), QStringLiteral("q1@1,0"), QStringLiteral("spacer@2,0")};
-    QTest::newRow("1083 px: three columns") << 3 << 1083
-                                            << QStringList{QStringLiteral("q0@0,0"),
-                                                           QStringLiteral("q1@0,1"),
-                                                           QStringLiteral("q2@0,2"),
-                                                           QStringLiteral("spacer@1,0")};
+        << 2 << 0 << QStringList{QStringLiteral("q0@0,0"), QStringLiteral("q1@1,0"), QStringLiteral("spacer@2,0")};
+    QTest::newRow("room for three: three columns") << 3 << 3
+                                                   << QStringList{QStringLiteral("q0@0,0"),
+                                                                  QStringLiteral("q1@0,1"),
+                                                                  QStringLiteral("q2@0,2"),
+                                                                  QStringLiteral("spacer@1,0")};
 }
 
 void TestQueuesPanel::layoutByWidth()
 {
     QFETCH(int, boxes);
-    QFETCH(int, width);
+    QFETCH(int, columns);
     QFETCH(QStringList, expected);
     wdgQueues panel;
     panel.updateQueuesList(queueMap(boxes));
+    const int width = widthFor(panel, columns);
     panel.adjustLayout(QSize(width, 100));
     QCOMPARE(placement(panel), expected);
     QCOMPARE(panel.width(), qMax(width, panel.minimumWidth()));
@@ -119,6 +129,27 @@ void TestQueuesPanel::layoutByWidth()
     QLayoutItem *first = panel.grid()->itemAt(0);
     panel.adjustLayout(QSize(width, 100));
     QCOMPARE(panel.grid()->itemAt(0), first);
+}
+
+// Every text of a box shows whole: the box is as wide as they need.
+void TestQueuesPanel::boxTextsShowWhole()
+{
+    wdgQueues panel;
+    panel.updateQueuesList(queueMap(1));
+    wdgQueueStats *box = panel.box(QStringLiteral("q0"));
+    box->setPaused(true, QStringLiteral("201"), QDateTime::currentDateTime());
+    box->setMCT(3599);
+    box->setLastCall(QDateTime(QDate(2026, 12, 28), QTime(20, 48)));
+    panel.resize(box->width() + 40, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(box->width() >= wdgQueueStats::narrowestWidth);
+    for (const QLabel *label : box->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                 qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
+    }
 }
 
 void TestQueuesPanel::elapsedPauseText_data()
@@ -257,7 +288,7 @@ void TestQueuesPanel::scrollAreaReportsItsSize()
     area.setWidget(panel);
     connect(&area, &queueScrollArea::sigQueueScrollBarResized, panel, &wdgQueues::adjustLayout);
     QSignalSpy sizes(&area, &queueScrollArea::sigQueueScrollBarResized);
-    area.resize(760, 300);
+    area.resize(widthFor(*panel, 2) + 40, 300);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     QTRY_VERIFY(!sizes.isEmpty());

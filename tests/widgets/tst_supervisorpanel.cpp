@@ -13,6 +13,7 @@
 #include "wdgNewOperator.h"
 #include "wdgOperatorInfo.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -366,7 +367,12 @@ void TestSupervisorPanel::periodChoiceChangesTheRequests()
     QCOMPARE(statsRequests(s.server, mark), requests);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.at(0).at(0).toString(), s.panel->lblFromPeriod->text());
-    QCOMPARE(s.panel->lblFromPeriod->text(), s.panel->periodFrom().toString(QStringLiteral("ddd dd/MM/yy hh:mm")));
+    // The weekday in the panel's language (Italian here), not in English.
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    const QDateTime from = s.panel->periodFrom();
+    QCOMPARE(s.panel->lblFromPeriod->text(), italian.toString(from, QStringLiteral("ddd dd/MM/yy hh:mm")));
+    QVERIFY(s.panel->lblFromPeriod->text().startsWith(italian.dayName(from.date().dayOfWeek(), QLocale::ShortFormat)
+                                                      + QLatin1Char(' ')));
 }
 
 void TestSupervisorPanel::cardPausesOneMembership()
