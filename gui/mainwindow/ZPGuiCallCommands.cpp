@@ -136,7 +136,7 @@ int ZPGui::anotherCallAlert(bool askUser, bool includeTransferring)
             const bool confirmed = m_prompt->confirm(this,
                                                      m_guiModeString + QStringLiteral(" - ") + tr(newCallTitle),
                                                      tr(starting ? anotherCallStarting : anotherCallInProgress),
-                                                     tr("Sì"));
+                                                     tr("Si"));
             if (logger)
                 *logger << TRWL::PRIO_INFO << logAnotherCall << (confirmed ? logConfirmed : logCanceled)
                         << logTheNewCall << TRWL::endl;

@@ -122,7 +122,7 @@ constexpr char busyTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Interno occupato");
 constexpr char busyText[] = QT_TRANSLATE_NOOP(
     "ZPGui",
     "L'interno %1 a cui si vuole inoltrare la chiamata è occupato.\nSi desidera comunque procedere all'inoltro?");
-constexpr char yesText[] = QT_TRANSLATE_NOOP("ZPGui", "Sì");
+constexpr char yesText[] = QT_TRANSLATE_NOOP("ZPGui", "Si");
 constexpr int blfBusy = 2;
 constexpr int blfIdle = 0;
 

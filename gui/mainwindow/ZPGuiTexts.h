@@ -52,7 +52,7 @@ constexpr char mailLogPath[] = "%1/zphone.log";
 constexpr char quitTitle[] = QT_TRANSLATE_NOOP("ZPGui", " - Chiusura applicazione");
 constexpr char quitQuestion[] = QT_TRANSLATE_NOOP("ZPGui", "Sei sicuro di voler chiudere l'applicazione<br>");
 constexpr char quitCallsWarning[] = QT_TRANSLATE_NOOP("ZPGui", "?<br>Tutte chiamate in corso verranno interrotte.");
-constexpr char quitYes[] = QT_TRANSLATE_NOOP("ZPGui", "Sì");
+constexpr char quitYes[] = QT_TRANSLATE_NOOP("ZPGui", "Si");
 
 constexpr char sigSetupGuiLayout[] = "void ZPGui::setupGuiLayout()";
 constexpr char sigHoldActiveCall[] = "void ZPGui::holdActiveCall()";

@@ -333,7 +333,7 @@ Contact your system administrator to fix the problem.</translation>
         <translation>?&lt;br&gt;All calls in progress will be cut off.</translation>
     </message>
     <message>
-        <source>Sì</source>
+        <source>Si</source>
         <translation>Yes</translation>
     </message>
     <message>

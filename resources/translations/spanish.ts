@@ -333,7 +333,7 @@ Póngase en contacto con el administrador del sistema para resolver el problema.
         <translation>?&lt;br&gt;Todas las llamadas en curso se interrumpirán.</translation>
     </message>
     <message>
-        <source>Sì</source>
+        <source>Si</source>
         <translation>Sí</translation>
     </message>
     <message>

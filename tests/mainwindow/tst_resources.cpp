@@ -254,7 +254,7 @@ private slots:
                                 << QStringLiteral("Phonebook");
         QTest::newRow("en status") << en << QStringLiteral("wdgZeltronaPhone") << QStringLiteral("Stato: NON CONNESSO")
                                    << QStringLiteral("State: NOT CONNECTED");
-        QTest::newRow("en window") << en << QStringLiteral("ZPGui") << QStringLiteral("Sì") << QStringLiteral("Yes");
+        QTest::newRow("en window") << en << QStringLiteral("ZPGui") << QStringLiteral("Si") << QStringLiteral("Yes");
         QTest::newRow("en presence") << en << QStringLiteral("ZeltronaCTI") << QStringLiteral("Occupato")
                                      << QStringLiteral("Busy");
         QTest::newRow("es tab") << es << QStringLiteral("wdgZeltronaPhone") << QStringLiteral("Rubrica")
@@ -262,7 +262,7 @@ private slots:
         QTest::newRow("es accents") << es << QStringLiteral("wdgZeltronaPhone")
                                     << QStringLiteral("Qualità della chiamata")
                                     << QStringLiteral("Calidad de la llamada");
-        QTest::newRow("es window") << es << QStringLiteral("ZPGui") << QStringLiteral("Sì")
+        QTest::newRow("es window") << es << QStringLiteral("ZPGui") << QStringLiteral("Si")
                                    << QString::fromUtf8("S\xc3\xad");
         QTest::newRow("es settings") << es << QStringLiteral("ZSettingsDialog") << QStringLiteral("Spagnolo")
                                      << QString::fromUtf8("Espa\xc3\xb1ol");

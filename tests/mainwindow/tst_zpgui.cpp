@@ -327,7 +327,7 @@ private slots:
 
         QVERIFY(!w.quitApplication());
         QCOMPARE(prompt->asked,
-                 QStringList(QStringLiteral("Zeltrona CTI 4 - Chiusura applicazione|%1|Sì").arg(question)));
+                 QStringList(QStringLiteral("Zeltrona CTI 4 - Chiusura applicazione|%1|Si").arg(question)));
         QVERIFY(w.isVisible());
         QVERIFY(access.session() && access.settings() && access.chatStore());
         QVERIFY(logText().contains(QLatin1String("Zeltrona CTI closing canceled.")));
