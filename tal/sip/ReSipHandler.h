@@ -153,6 +153,13 @@ private:
 
     friend struct ReSipHandlerStackCallback;
     void handleStackEvent(int event, int status, nua_handle_s *nh, const void *sip, const void *tags);
+    // Stack handles of requests out of any dialog: answered when no case did, then freed.
+    static bool isIncomingRequest(int event);
+    bool holdsHandle(nua_handle_s *nh) const;
+    void releaseRequestHandle(int event, int status, nua_handle_s *nh, const void *sip);
+    // A response to a request out of a dialog; without User-Agent to anyone but the PBX.
+    void respondOutOfDialog(nua_handle_s *nh, int code, const void *sip);
+    void onIncomingOptions(nua_handle_s *nh, int status, const void *sip);
     void determineRegisterInstanceId();
     QString readRegisterInstanceIdFromFile(const QString &path);
     void applyAllowedMethods();
@@ -238,7 +245,7 @@ private:
     void reportNegotiationError(MoIpLine *line, const char *answer, int result);
 
     // Transfers, INFO, MESSAGE and subscriptions
-    void onIncomingInfo(nua_handle_s *nh, const void *sip);
+    void onIncomingInfo(nua_handle_s *nh, int status, const void *sip);
     void onInfoResponse(int status, const void *sip);
     void onIncomingMessage(nua_handle_s *nh, const void *sip);
     void onMessageResponse(int status, nua_handle_s *nh, const void *sip);

@@ -747,8 +747,9 @@ private Q_SLOTS:
         QCOMPARE(mapped.address, QStringLiteral("127.0.0.1"));
         QCOMPARE(int(mapped.port), h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
 
-        // The stack still answers on that socket after the STUN exchange.
-        QCOMPARE(statusOf("OPTIONS", mapped.port), 200);
+        // The stack still answers on that socket after the STUN exchange (no PBX is configured:
+        // an OPTIONS from anywhere is refused).
+        QCOMPARE(statusOf("OPTIONS", mapped.port), 403);
 
         // STUN as NAT method: the registration advertises the mapped address.
         h.setNatTraversalMethod(TAL::NAT_STUN);
