@@ -233,6 +233,11 @@ private:
     int registerNow(int account);
     int unregisterNow(int account);
     void rejectIncoming(nua_handle_s *nh, int code);
+    // Timer C of an incoming call: a call still without a final answer when it fires is ended
+    // as if its caller had cancelled it.
+    void armRingingLimit(nua_handle_s *nh);
+    void stopRingingLimit(nua_handle_s *nh);
+    void onRingingLimit(nua_handle_s *nh);
     void answerReInvite(ResipCallData *record, MoIpLine *line, const void *sip);
     void rememberOrigin(ResipCallData *record, const SdpSession &sent);
 
@@ -302,6 +307,7 @@ private:
     QHash<int, QTimer *> m_registerDeadlines;
     // Call records by session handle; a record lives until its session is terminated.
     QHash<nua_handle_s *, ResipCallData *> m_calls;
+    QHash<nua_handle_s *, QTimer *> m_ringingLimits;
     // Out-of-dialog MESSAGEs in flight, freed at their final response.
     QHash<nua_handle_s *, int> m_pagerHandles;
     // Subscriptions: event package to target, and the stack's handle of each, ended on

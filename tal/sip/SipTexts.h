@@ -211,6 +211,8 @@ inline constexpr char creatingProfileFor[] = "Creating one before sending ";
 inline constexpr char requestingCall[] = "Requesting a call to ";
 inline constexpr char forcingTcpCall[] = "Forcing TCP transport to request a call to ";
 inline constexpr char creatingProfileInvite[] = "Creating one before sending INVITE...";
+inline constexpr char ringingLimitReached[] =
+    "Incoming call on line %1 still unanswered at the ringing limit: ending it (408)";
 inline constexpr char inviteRefused[] = "Refusing an INVITE that came neither from the PBX nor to our contact";
 inline constexpr char inviteAccount[] = "Sip account that should receive this INVITE: ";
 inline constexpr char inviteForeignHead[] = "Received an INVITE with a destination header (";
