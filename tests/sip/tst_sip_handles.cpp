@@ -17,7 +17,8 @@
 #include <QtTest/QtTest>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// AddressSanitizer's runtime (GCC installs no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -80,28 +81,10 @@ private Q_SLOTS:
     {
         if (!KamailioPeer::available() || QStandardPaths::findExecutable(QStringLiteral("sipp")).isEmpty())
             QSKIP("kamailio or sipp is not installed");
-        const quint16 kport = freePort(QStringLiteral("127.0.0.1"));
-        QVERIFY2(m_kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret")),
-                 qPrintable(m_kamailio.log()));
-        TALLogConfig log;
-        log.logDirectory = m_dir.path();
-        m_settings.reset(new EngineSettings(log));
-        m_settings->setLocalSipPort(0);
-        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
-        m_settings->setTcpEnabled(true);
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, kport);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, kport);
-        auto *a = new SipAccount();
-        a->setUserName(QStringLiteral("ada"));
-        a->setPassword(QStringLiteral("s3cret"));
-        a->setExpireTime(300);
-        m_settings->getAccountList().append(a);
-        m_handler.reset(new ReSipHandler(nullptr, m_settings.get()));
+        m_settings = registeredPhone(m_kamailio, m_handler);
+        QVERIFY(m_handler);
         // As the engine does when asked to take INFO; not allowed, the stack refuses it (405).
         QCOMPARE(m_handler->enableMethod(QStringLiteral("INFO"), QString()), 0);
-        QSignalSpy ok(m_handler->getNotifier(), &SipQtNotifier::registerOK);
-        QCOMPARE(m_handler->doRegister(0), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
         QFile in(QFINDTESTDATA("sipp/ood-request.xml"));
         QVERIFY(in.open(QIODevice::ReadOnly));
         m_template = QString::fromLatin1(in.readAll());
@@ -125,6 +108,25 @@ private Q_SLOTS:
               after - before);
         QVERIFY2(after - before < 400 * 1024, qPrintable(QString::number(after - before)));
         QCOMPARE(m_settings->getAccountList().first()->getAccountState(), SipAccount::ACCOUNT_REGISTERED);
+    }
+
+    // kamailio's keep-alive OPTIONS to the registered contact are answered. A phone of its
+    // own: the pings would blur the heap figures of the floods.
+    void pbxKeepAlivesAnswered()
+    {
+        KamailioPeer kamailio;
+        kamailio.pingContacts(true);
+        std::unique_ptr<EngineSettings> settings;
+        std::unique_ptr<ReSipHandler> phone;
+        settings = registeredPhone(kamailio, phone);
+        QVERIFY(phone);
+        const auto answered = [&kamailio] {
+            return kamailio.replies().filter(QStringLiteral("REPLY 200 OPTIONS from=127.0.0.1")).size();
+        };
+        const int before = answered();
+        QTRY_VERIFY_WITH_TIMEOUT(answered() >= before + 2, 10000);
+        QVERIFY2(kamailio.replies().filter(QStringLiteral(" OPTIONS ")).size() == answered(),
+                 qPrintable(kamailio.replies().join(QLatin1Char('\n'))));
     }
 
     // The PBX learns what the phone is and can do; a stranger is refused and learns nothing
@@ -175,6 +177,40 @@ private Q_SLOTS:
     }
 
 private:
+    // kamailio as registrar and a phone registered there (null when either failed), with the
+    // phone's settings.
+    std::unique_ptr<EngineSettings> registeredPhone(KamailioPeer &kamailio, std::unique_ptr<ReSipHandler> &phone)
+    {
+        const quint16 kport = freePort(QStringLiteral("127.0.0.1"));
+        TALLogConfig log;
+        log.logDirectory = m_dir.path();
+        auto settings = std::make_unique<EngineSettings>(log);
+        if (!kamailio.startRegistrar(kport, QStringLiteral("ada"), QStringLiteral("s3cret"))) {
+            qWarning("%s", qPrintable(kamailio.log()));
+            return settings;
+        }
+        settings->setLocalSipPort(0);
+        settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+        settings->setTcpEnabled(true);
+        settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, kport);
+        settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, kport);
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setPassword(QStringLiteral("s3cret"));
+        a->setExpireTime(300);
+        settings->getAccountList().append(a);
+        phone.reset(new ReSipHandler(nullptr, settings.get()));
+        QSignalSpy ok(phone->getNotifier(), &SipQtNotifier::registerOK);
+        if (phone->doRegister(0) != 0
+            || !QTest::qWaitFor(
+                [&] {
+                    return ok.count() == 1;
+                },
+                10000))
+            phone.reset();
+        return settings;
+    }
+
     // Every flood once, a `divisor`th of its count.
     void floodRound(int divisor)
     {
