@@ -13,6 +13,7 @@
 #include "TalResipSipLoggingHandler.h"
 #include "TalVersion.h"
 #include "TlsAddressCheckScope.h"
+#include "TlsConnectionRelease.h"
 #include "TlsFloorScope.h"
 #include "Tracewell.h"
 
@@ -186,8 +187,11 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     m_resolverTimer->start(kResolverCheckMs);
 
     std::optional<TlsFloorScope> tlsFloor;
-    if (m_settings->isTlsEnabled())
+    std::optional<TlsConnectionRelease> tlsRelease;
+    if (m_settings->isTlsEnabled()) {
         tlsFloor.emplace();
+        tlsRelease.emplace();
+    }
     // Servers given by address are matched with the certificate's IP-address entries, which the
     // stack's own name match never reads.
     std::optional<TlsAddressCheckScope> tlsAddressCheck;

@@ -48,13 +48,16 @@ bool KamailioPeer::start(quint16 port,
         "loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n"
         // Answers STUN binding requests on the SIP port.
         "loadmodule \"stun.so\"\n");
+    if (m_closeTls)
+        cfg += QStringLiteral("loadmodule \"tcpops.so\"\n");
     cfg += QStringLiteral(
-        "request_route {\n"
-        "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn)\\n\");\n"
-        "  if (is_method(\"OPTIONS\")) { sl_send_reply(\"200\", \"OK\"); exit; }\n"
-        "  if (!is_method(\"ACK\")) sl_send_reply(\"404\", \"Not here\");\n"
-        "  exit;\n"
-        "}\n");
+               "request_route {\n"
+               "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn)\\n\");\n"
+               "  if (is_method(\"OPTIONS\")) { sl_send_reply(\"200\", \"OK\"); %1 exit; }\n"
+               "  if (!is_method(\"ACK\")) sl_send_reply(\"404\", \"Not here\");\n"
+               "  exit;\n"
+               "}\n")
+               .arg(m_closeTls ? QStringLiteral("if (proto == TLS) tcp_close_connection();") : QString());
     return launch(cfg, tls ? tlsPort : port);
 }
 

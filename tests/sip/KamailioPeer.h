@@ -35,6 +35,11 @@ public:
     {
         m_pingContacts = on;
     }
+    // Before start(): each TLS connection is closed once its OPTIONS is answered.
+    void closeTlsConnections(bool on)
+    {
+        m_closeTls = on;
+    }
     void stop();
     // Request lines logged so far: "REQ <method> mf=.. from=.. proto=.. t=<seconds.micros>".
     QStringList requests();
@@ -57,4 +62,5 @@ private:
     QStringList m_requests;
     QStringList m_replies;
     bool m_pingContacts = false;
+    bool m_closeTls = false;
 };

@@ -2,6 +2,7 @@
 // registrar's address and from a stranger's, every method the stack hands up: each request's
 // stack handle goes with its transaction, so after a first round the heap stays where it was.
 #include "EngineSettings.h"
+#include "HeapInUse.h"
 #include "KamailioPeer.h"
 #include "ReSipHandler.h"
 #include "SipAccount.h"
@@ -16,13 +17,6 @@
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's runtime (GCC installs no header for it).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 namespace
 {
 quint16 freePort(const QString &host)
@@ -34,17 +28,6 @@ quint16 freePort(const QString &host)
         if (tcp.listen(QHostAddress(host), udp.localPort()))
             return udp.localPort();
     }
-}
-
-// Bytes of heap in use; under AddressSanitizer its allocator's count.
-qint64 heapInUse()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-    malloc_trim(0);
-    return qint64(mallinfo2().uordblks);
-#endif
 }
 
 struct Flood {
