@@ -539,22 +539,21 @@ void ReSipHandler::releaseRequestHandle(int event, int status, nua_handle_s *nh,
         return;
     if (status < 200) {
         // A request the stack left to the handler and no case answered.
-        const int code = !isFromPbxOrToContact(sip)              ? 403
-            : event == nua_i_subscribe || event == nua_i_publish ? 489
-                                                                 : 501;
-        respondOutOfDialog(nh, code, sip);
+        const bool fromPbx = isFromPbxOrToContact(sip);
+        const int code = !fromPbx ? 403 : event == nua_i_subscribe || event == nua_i_publish ? 489 : 501;
+        respondOutOfDialog(nh, code, fromPbx);
     }
     nua_handle_destroy(nh);
 }
 
-void ReSipHandler::respondOutOfDialog(nua_handle_s *nh, int code, const void *sip)
+void ReSipHandler::respondOutOfDialog(nua_handle_s *nh, int code, bool toPbx)
 {
     // The build is named to the PBX only: SIP_NONE takes the stack's User-Agent off this answer.
     nua_respond(nh,
                 code,
                 sip_status_phrase(code),
                 NUTAG_WITH_THIS(m_nua),
-                TAG_IF(!isFromPbxOrToContact(sip), SIPTAG_USER_AGENT(static_cast<const sip_user_agent_t *>(SIP_NONE))),
+                TAG_IF(!toPbx, SIPTAG_USER_AGENT(static_cast<const sip_user_agent_t *>(SIP_NONE))),
                 TAG_END());
 }
 
@@ -565,10 +564,10 @@ void ReSipHandler::onIncomingOptions(nua_handle_s *nh, int status, const void *s
     // Only the PBX learns what this phone is (its keep-alives); anyone else is refused.
     if (!m_calls.contains(nh) && !isFromPbxOrToContact(sip)) {
         m_logger->log(1000, QLatin1String(SipTexts::optionsRefused));
-        respondOutOfDialog(nh, 403, sip);
+        respondOutOfDialog(nh, 403, false);
         return;
     }
-    respondOutOfDialog(nh, 200, sip);
+    respondOutOfDialog(nh, 200, true);
 }
 
 void ReSipHandler::processStackEvents()

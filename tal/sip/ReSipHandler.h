@@ -158,7 +158,7 @@ private:
     bool holdsHandle(nua_handle_s *nh) const;
     void releaseRequestHandle(int event, int status, nua_handle_s *nh, const void *sip);
     // A response to a request out of a dialog; without User-Agent to anyone but the PBX.
-    void respondOutOfDialog(nua_handle_s *nh, int code, const void *sip);
+    void respondOutOfDialog(nua_handle_s *nh, int code, bool toPbx);
     void onIncomingOptions(nua_handle_s *nh, int status, const void *sip);
     void determineRegisterInstanceId();
     QString readRegisterInstanceIdFromFile(const QString &path);

@@ -90,7 +90,7 @@ void ReSipHandler::onIncomingInfo(nua_handle_s *nh, int status, const void *mess
     if (!record && !isFromPbxOrToContact(sip)) {
         m_logger->log(1000, QLatin1String(SipTexts::infoRefused));
         if (status < 200)
-            respondOutOfDialog(nh, 403, sip);
+            respondOutOfDialog(nh, 403, false);
         return;
     }
     if (status < 200)
@@ -135,7 +135,7 @@ void ReSipHandler::onIncomingMessage(nua_handle_s *nh, const void *message)
     // Outside a dialog only from our own PBX, or addressed to the contact we registered there.
     if (!isFromPbxOrToContact(sip)) {
         m_logger->log(100, QLatin1String(SipTexts::messageRefused));
-        respondOutOfDialog(nh, 403, sip);
+        respondOutOfDialog(nh, 403, false);
         return;
     }
     const QString from = aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr);

@@ -216,7 +216,7 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
     // Out of dialog only from our own PBX, or addressed to the contact we registered there.
     if (contactAccount < 0 && !isTrustedSource(sip)) {
         m_logger->log(100, QLatin1String(SipTexts::inviteRefused));
-        respondOutOfDialog(nh, 403, sip);
+        respondOutOfDialog(nh, 403, false);
         return;
     }
     const QString toAor = aorOf(sip->sip_to ? sip->sip_to->a_url : nullptr);
