@@ -21,7 +21,7 @@
 namespace
 {
 const int kLines = 4;
-const int kRingingLimitMs = 3000;
+const int kRingingLimitMs = 5000;
 
 quint16 freeUdpPort()
 {

@@ -222,8 +222,11 @@ private:
                         QStringLiteral("-r"),
                         QStringLiteral("2000"),
                         QStringLiteral("-l"),
-                        QStringLiteral("100")});
-            const int exit = sipp.finish();
+                        QStringLiteral("100"),
+                        // A loaded machine answers fewer a second: the run's own bound, not SIPp's 30 s.
+                        QStringLiteral("-timeout"),
+                        QStringLiteral("120")});
+            const int exit = sipp.finish(130000);
             QVERIFY2(
                 exit == 0,
                 qPrintable(QLatin1String(f.method) + QLatin1Char(' ') + source + QLatin1Char('\n') + sipp.output()));
