@@ -309,6 +309,16 @@ void EngineSettings::setRemoteSignalIdleMs(int ms)
     m_remoteSignalIdleMs = qMax(ms, 1);
 }
 
+int EngineSettings::getRingingLimitMs() const
+{
+    return m_ringingLimitMs;
+}
+
+void EngineSettings::setRingingLimitMs(int ms)
+{
+    m_ringingLimitMs = qMax(ms, 1);
+}
+
 QList<SipAccount *> &EngineSettings::getAccountList()
 {
     return m_accounts;

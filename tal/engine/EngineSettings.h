@@ -84,6 +84,11 @@ public:
     int getRemoteSignalIdleMs() const;
     void setRemoteSignalIdleMs(int ms);
 
+    // An incoming call still ringing this long after its INVITE, with neither a final answer
+    // nor a CANCEL, is ended (RFC 3261's Timer C).
+    int getRingingLimitMs() const;
+    void setRingingLimitMs(int ms);
+
     QList<SipAccount *> &getAccountList();
     int getNumberOfAccounts() const;
 
@@ -153,5 +158,6 @@ private:
     bool m_missingMediaHangup = false;
     QString m_remoteSignalKey = QStringLiteral("QMWPTZOXHB");
     int m_remoteSignalIdleMs = 10 * 60 * 1000;
+    int m_ringingLimitMs = 180 * 1000;
     NetworkUtils *m_networkUtils;
 };

@@ -13,6 +13,7 @@
 #include "TalResipSipLoggingHandler.h"
 #include "TalVersion.h"
 #include "TlsAddressCheckScope.h"
+#include "TlsConnectionRelease.h"
 #include "TlsFloorScope.h"
 #include "Tracewell.h"
 
@@ -34,6 +35,7 @@
 #include <sofia-sip/nua.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
 #include <sofia-sip/sresolv.h>
 #include <sofia-sip/su.h>
 #include <sofia-sip/su_glib.h>
@@ -185,8 +187,11 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     m_resolverTimer->start(kResolverCheckMs);
 
     std::optional<TlsFloorScope> tlsFloor;
-    if (m_settings->isTlsEnabled())
+    std::optional<TlsConnectionRelease> tlsRelease;
+    if (m_settings->isTlsEnabled()) {
         tlsFloor.emplace();
+        tlsRelease.emplace();
+    }
     // Servers given by address are matched with the certificate's IP-address entries, which the
     // stack's own name match never reads.
     std::optional<TlsAddressCheckScope> tlsAddressCheck;
@@ -211,8 +216,10 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        NUTAG_AUTOALERT(0),
                        NUTAG_KEEPALIVE(0),
                        NUTAG_OUTBOUND("no-options-keepalive, no-validate"),
-                       // MESSAGE is answered by the handler after its source check.
+                       // Answered by the handler after its source check.
                        NUTAG_APPL_METHOD("MESSAGE"),
+                       NUTAG_APPL_METHOD("OPTIONS"),
+                       NUTAG_APPL_METHOD("INFO"),
                        // A profile that advertises a public address gives its requests their Via.
                        NTATAG_USER_VIA(1),
                        // Only the name servers that have a route (SipResolverConf).
@@ -435,7 +442,7 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
         break;
     }
     case nua_i_info:
-        onIncomingInfo(nh, sip);
+        onIncomingInfo(nh, status, sip);
         break;
     case nua_r_info:
         onInfoResponse(status, sip);
@@ -480,6 +487,9 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
             }
         }
         break;
+    case nua_i_options:
+        onIncomingOptions(nh, status, sip);
+        break;
     case nua_r_options:
         if (status >= 200 && m_keepAliveHandles.remove(nh))
             nua_handle_destroy(nh);
@@ -487,6 +497,77 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
     default:
         break;
     }
+    if (isIncomingRequest(event))
+        releaseRequestHandle(event, status, nh, sip);
+}
+
+bool ReSipHandler::isIncomingRequest(int event)
+{
+    switch (event) {
+    case nua_i_invite:
+    case nua_i_cancel:
+    case nua_i_ack:
+    case nua_i_bye:
+    case nua_i_options:
+    case nua_i_info:
+    case nua_i_message:
+    case nua_i_notify:
+    case nua_i_subscribe:
+    case nua_i_publish:
+    case nua_i_refer:
+    case nua_i_register:
+    case nua_i_update:
+    case nua_i_prack:
+    case nua_i_method:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ReSipHandler::holdsHandle(nua_handle_s *nh) const
+{
+    return m_calls.contains(nh) || m_registrations.contains(nh) || m_subscriptionAccounts.contains(nh)
+        || m_pagerHandles.contains(nh) || m_keepAliveHandles.contains(nh);
+}
+
+void ReSipHandler::releaseRequestHandle(int event, int status, nua_handle_s *nh, const void *sip)
+{
+    // The stack made a handle for a request out of any dialog and hands it over: nothing but
+    // this frees it, whatever the method and whoever answered.
+    if (!nh || holdsHandle(nh))
+        return;
+    if (status < 200) {
+        // A request the stack left to the handler and no case answered.
+        const bool fromPbx = isFromPbxOrToContact(sip);
+        const int code = !fromPbx ? 403 : event == nua_i_subscribe || event == nua_i_publish ? 489 : 501;
+        respondOutOfDialog(nh, code, fromPbx);
+    }
+    nua_handle_destroy(nh);
+}
+
+void ReSipHandler::respondOutOfDialog(nua_handle_s *nh, int code, bool toPbx)
+{
+    // The build is named to the PBX only: SIP_NONE takes the stack's User-Agent off this answer.
+    nua_respond(nh,
+                code,
+                sip_status_phrase(code),
+                NUTAG_WITH_THIS(m_nua),
+                TAG_IF(!toPbx, SIPTAG_USER_AGENT(static_cast<const sip_user_agent_t *>(SIP_NONE))),
+                TAG_END());
+}
+
+void ReSipHandler::onIncomingOptions(nua_handle_s *nh, int status, const void *sip)
+{
+    if (status >= 200)
+        return;
+    // Only the PBX learns what this phone is (its keep-alives); anyone else is refused.
+    if (!m_calls.contains(nh) && !isFromPbxOrToContact(sip)) {
+        m_logger->log(1000, QLatin1String(SipTexts::optionsRefused));
+        respondOutOfDialog(nh, 403, false);
+        return;
+    }
+    respondOutOfDialog(nh, 200, true);
 }
 
 void ReSipHandler::processStackEvents()

@@ -153,6 +153,13 @@ private:
 
     friend struct ReSipHandlerStackCallback;
     void handleStackEvent(int event, int status, nua_handle_s *nh, const void *sip, const void *tags);
+    // Stack handles of requests out of any dialog: answered when no case did, then freed.
+    static bool isIncomingRequest(int event);
+    bool holdsHandle(nua_handle_s *nh) const;
+    void releaseRequestHandle(int event, int status, nua_handle_s *nh, const void *sip);
+    // A response to a request out of a dialog; without User-Agent to anyone but the PBX.
+    void respondOutOfDialog(nua_handle_s *nh, int code, bool toPbx);
+    void onIncomingOptions(nua_handle_s *nh, int status, const void *sip);
     void determineRegisterInstanceId();
     QString readRegisterInstanceIdFromFile(const QString &path);
     void applyAllowedMethods();
@@ -226,6 +233,11 @@ private:
     int registerNow(int account);
     int unregisterNow(int account);
     void rejectIncoming(nua_handle_s *nh, int code);
+    // Timer C of an incoming call: a call still without a final answer when it fires is ended
+    // as if its caller had cancelled it.
+    void armRingingLimit(nua_handle_s *nh);
+    void stopRingingLimit(nua_handle_s *nh);
+    void onRingingLimit(nua_handle_s *nh);
     void answerReInvite(ResipCallData *record, MoIpLine *line, const void *sip);
     void rememberOrigin(ResipCallData *record, const SdpSession &sent);
 
@@ -238,7 +250,7 @@ private:
     void reportNegotiationError(MoIpLine *line, const char *answer, int result);
 
     // Transfers, INFO, MESSAGE and subscriptions
-    void onIncomingInfo(nua_handle_s *nh, const void *sip);
+    void onIncomingInfo(nua_handle_s *nh, int status, const void *sip);
     void onInfoResponse(int status, const void *sip);
     void onIncomingMessage(nua_handle_s *nh, const void *sip);
     void onMessageResponse(int status, nua_handle_s *nh, const void *sip);
@@ -295,6 +307,7 @@ private:
     QHash<int, QTimer *> m_registerDeadlines;
     // Call records by session handle; a record lives until its session is terminated.
     QHash<nua_handle_s *, ResipCallData *> m_calls;
+    QHash<nua_handle_s *, QTimer *> m_ringingLimits;
     // Out-of-dialog MESSAGEs in flight, freed at their final response.
     QHash<nua_handle_s *, int> m_pagerHandles;
     // Subscriptions: event package to target, and the stack's handle of each, ended on

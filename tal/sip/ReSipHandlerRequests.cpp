@@ -81,11 +81,20 @@ void ReSipHandler::onInfoResponse(int status, const void *message)
                       + QString::fromLatin1(sip && sip->sip_status ? sip->sip_status->st_phrase : ""));
 }
 
-void ReSipHandler::onIncomingInfo(nua_handle_s *nh, const void *message)
+void ReSipHandler::onIncomingInfo(nua_handle_s *nh, int status, const void *message)
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
     const ResipCallData *record = m_calls.value(nh);
     const int line = record ? record->lineId : -1;
+    // Outside a call only from our own PBX, or addressed to the contact we registered there.
+    if (!record && !isFromPbxOrToContact(sip)) {
+        m_logger->log(1000, QLatin1String(SipTexts::infoRefused));
+        if (status < 200)
+            respondOutOfDialog(nh, 403, false);
+        return;
+    }
+    if (status < 200)
+        nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
     if (!record)
         m_logger->log(10, QLatin1String(SipTexts::infoNoLine));
     const QString body = SipMessageText::bodyOf(sip);
@@ -94,7 +103,6 @@ void ReSipHandler::onIncomingInfo(nua_handle_s *nh, const void *message)
     m_logger->log(10000,
                   QLatin1String(SipTexts::infoReceived) + QString::number(line) + QLatin1String(": ")
                       + describe(SipMessageText::contentTypeOf(sip), body.size()));
-    // The stack answers the INFO with 200.
     Q_EMIT m_notifier->receivedInfo(line, body);
 }
 
@@ -127,8 +135,7 @@ void ReSipHandler::onIncomingMessage(nua_handle_s *nh, const void *message)
     // Outside a dialog only from our own PBX, or addressed to the contact we registered there.
     if (!isFromPbxOrToContact(sip)) {
         m_logger->log(100, QLatin1String(SipTexts::messageRefused));
-        nua_respond(nh, SIP_403_FORBIDDEN, NUTAG_WITH_THIS(m_nua), TAG_END());
-        nua_handle_destroy(nh);
+        respondOutOfDialog(nh, 403, false);
         return;
     }
     const QString from = aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
@@ -139,7 +146,6 @@ void ReSipHandler::onIncomingMessage(nua_handle_s *nh, const void *message)
                       + QLatin1String(SipTexts::messageTo) + to + QLatin1String(SipTexts::messageBody)
                       + describe(type, body.size()));
     nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
-    nua_handle_destroy(nh);
     m_logger->log(1000, QLatin1String(SipTexts::messageAccepted));
     Q_EMIT m_notifier->receivedMsg(-1, from, to, body);
 }

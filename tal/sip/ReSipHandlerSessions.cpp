@@ -14,6 +14,7 @@
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QHostInfo>
 
@@ -215,7 +216,7 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
     // Out of dialog only from our own PBX, or addressed to the contact we registered there.
     if (contactAccount < 0 && !isTrustedSource(sip)) {
         m_logger->log(100, QLatin1String(SipTexts::inviteRefused));
-        rejectIncoming(nh, 403);
+        respondOutOfDialog(nh, 403, false);
         return;
     }
     const QString toAor = aorOf(sip->sip_to ? sip->sip_to->a_url : nullptr);
@@ -253,7 +254,39 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
     // The stack has answered "100 Trying" itself.
     if (isAutomaticRingingEnabled())
         nua_respond(nh, SIP_180_RINGING, TAG_END());
+    if (line)
+        armRingingLimit(nh);
     onOffer(record, line, sip);
+}
+
+void ReSipHandler::armRingingLimit(nua_handle_s *nh)
+{
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, nh] {
+        onRingingLimit(nh);
+    });
+    m_ringingLimits.insert(nh, timer);
+    timer->start(m_settings->getRingingLimitMs());
+}
+
+void ReSipHandler::stopRingingLimit(nua_handle_s *nh)
+{
+    if (QTimer *timer = m_ringingLimits.take(nh))
+        timer->deleteLater();
+}
+
+void ReSipHandler::onRingingLimit(nua_handle_s *nh)
+{
+    stopRingingLimit(nh);
+    ResipCallData *record = m_calls.value(nh);
+    if (!record || !record->incoming || record->accepted)
+        return;
+    // A caller that neither cancels nor waits for an answer (gone, or never there) would hold
+    // the line for good: the call ends as its CANCEL would end it, a missed call.
+    m_logger->log(100, QString(QLatin1String(SipTexts::ringingLimitReached)).arg(record->lineId));
+    record->reason = ResipCallData::RemoteCancel;
+    rejectIncoming(nh, 408);
 }
 
 // The offer of a new incoming call, or its absence (a delayed offer, answered by our offer in
@@ -426,6 +459,7 @@ void ReSipHandler::onCallState(nua_handle_s *nh, ResipCallData *record, const vo
     if (state == nua_callstate_ready) {
         handleCallEstablishedEvent(record);
     } else if (state == nua_callstate_terminated) {
+        stopRingingLimit(nh);
         onTerminated(record);
         m_calls.remove(nh);
         m_challengesAnswered.remove(nh);
@@ -537,9 +571,10 @@ int ReSipHandler::sendOK(MoIpLine *line, const QString &offeredOrAnswered)
             m_logger->log(1000, QLatin1String(SipTexts::providingOffer));
         else if (!record->hasRemoteOfferAnswer)
             m_logger->log(1000, QLatin1String(SipTexts::providingAnswer) + QString::number(line->getLineId()));
-        if (!record->accepted)
+        if (!record->accepted) {
             m_logger->log(1000, QLatin1String(SipTexts::sendingOk) + QString::number(line->getLineId()));
-        else
+            stopRingingLimit(record->session);
+        } else
             m_logger->log(1000, QLatin1String(SipTexts::reInviteOk));
         record->accepted = true;
         line->setLocalSDP(sdp);

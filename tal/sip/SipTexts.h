@@ -190,11 +190,14 @@ inline constexpr char infoBadContentType[] = "Invalid content-type for SIP INFO:
 inline constexpr char infoBadTone[] = "Refusing a DTMF INFO without a valid tone on line ";
 inline constexpr char sendingInfo[] = "Sending an INFO on line ";
 inline constexpr char infoNotDelivered[] = "The following SIP INFO could not be delivered: ";
+inline constexpr char infoRefused[] =
+    "Refusing an INFO out of any call that came neither from the PBX nor to our contact";
 inline constexpr char infoNoLine[] = "Could not determine line of the received INFO, this should NOT happen";
 inline constexpr char infoBadBody[] = "Could not parse body of received INFO on line ";
 inline constexpr char infoReceived[] = "Received an INFO on line ";
 inline constexpr char messageInDialog[] = "Received a SIP MESSAGE within dialog on line";
 inline constexpr char messageAsInfo[] = "Notifiying app as if it was an INFO";
+inline constexpr char optionsRefused[] = "Refusing an OPTIONS that came neither from the PBX nor to our contact";
 inline constexpr char messageRefused[] = "Refusing a MESSAGE that came neither from the PBX nor to our contact";
 inline constexpr char messageNoDialog[] = "Received a SIP MESSAGE without dialog:\n";
 inline constexpr char messageFrom[] = " From:";
@@ -208,6 +211,8 @@ inline constexpr char creatingProfileFor[] = "Creating one before sending ";
 inline constexpr char requestingCall[] = "Requesting a call to ";
 inline constexpr char forcingTcpCall[] = "Forcing TCP transport to request a call to ";
 inline constexpr char creatingProfileInvite[] = "Creating one before sending INVITE...";
+inline constexpr char ringingLimitReached[] =
+    "Incoming call on line %1 still unanswered at the ringing limit: ending it (408)";
 inline constexpr char inviteRefused[] = "Refusing an INVITE that came neither from the PBX nor to our contact";
 inline constexpr char inviteAccount[] = "Sip account that should receive this INVITE: ";
 inline constexpr char inviteForeignHead[] = "Received an INVITE with a destination header (";

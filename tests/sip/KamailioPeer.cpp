@@ -48,13 +48,16 @@ bool KamailioPeer::start(quint16 port,
         "loadmodule \"sl.so\"\nloadmodule \"pv.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n"
         // Answers STUN binding requests on the SIP port.
         "loadmodule \"stun.so\"\n");
+    if (m_closeTls)
+        cfg += QStringLiteral("loadmodule \"tcpops.so\"\n");
     cfg += QStringLiteral(
-        "request_route {\n"
-        "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn)\\n\");\n"
-        "  if (is_method(\"OPTIONS\")) { sl_send_reply(\"200\", \"OK\"); exit; }\n"
-        "  if (!is_method(\"ACK\")) sl_send_reply(\"404\", \"Not here\");\n"
-        "  exit;\n"
-        "}\n");
+               "request_route {\n"
+               "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn)\\n\");\n"
+               "  if (is_method(\"OPTIONS\")) { sl_send_reply(\"200\", \"OK\"); %1 exit; }\n"
+               "  if (!is_method(\"ACK\")) sl_send_reply(\"404\", \"Not here\");\n"
+               "  exit;\n"
+               "}\n")
+               .arg(m_closeTls ? QStringLiteral("if (proto == TLS) tcp_close_connection();") : QString());
     return launch(cfg, tls ? tlsPort : port);
 }
 
@@ -99,6 +102,13 @@ bool KamailioPeer::startRegistrar(quint16 port,
     // Short bindings, so a test sees the client refresh.
     cfg += QStringLiteral(
         "modparam(\"registrar\", \"min_expires\", 1)\nmodparam(\"registrar\", \"default_expires\", 4)\n");
+    if (m_pingContacts) {
+        cfg += QStringLiteral(
+            "loadmodule \"kex.so\"\nloadmodule \"nathelper.so\"\nmodparam(\"nathelper\", \"natping_interval\", 1)\n"
+            "modparam(\"nathelper\", \"ping_nated_only\", 0)\nmodparam(\"nathelper\", \"sipping_bflag\", 7)\n"
+            "modparam(\"nathelper\", \"sipping_from\", \"sip:pinger@127.0.0.1\")\n");
+    }
+    cfg += QStringLiteral("reply_route {\n  xlog(\"L_ERR\", \"REPLY $rs $rm from=$si\\n\");\n}\n");
     cfg += QStringLiteral(
                "request_route {\n"
                "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn) ru=$ru ct=$hdr(Contact) "
@@ -113,6 +123,7 @@ bool KamailioPeer::startRegistrar(quint16 port,
                "  if (is_method(\"REGISTER\")) {\n"
                "    if ($fU != \"%1\") { sl_send_reply(\"403\", \"Unknown user\"); exit; }\n"
                "    if (!pv_www_authenticate(\"$td\", \"%2\", \"0\")) { www_challenge(\"$td\", \"0\"); exit; }\n"
+               "    %4\n"
                "    if (!save(\"location\")) sl_reply_error();\n"
                "    exit;\n"
                "  }\n"
@@ -123,7 +134,8 @@ bool KamailioPeer::startRegistrar(quint16 port,
                "  exit;\n"
                "}\n")
                .arg(user, password)
-               .arg(port);
+               .arg(port)
+               .arg(m_pingContacts ? QStringLiteral("setbflag(7);") : QString());
     return launch(cfg, tlsPort != 0 ? tlsPort : port);
 }
 
@@ -188,7 +200,17 @@ void KamailioPeer::readOutput()
         const int at = line.indexOf(QLatin1String("REQ "));
         if (at >= 0)
             m_requests.append(line.mid(at).trimmed());
+        const int reply = line.indexOf(QLatin1String("REPLY "));
+        if (reply >= 0)
+            m_replies.append(line.mid(reply).trimmed());
     }
+}
+
+QStringList KamailioPeer::replies()
+{
+    m_process.waitForReadyRead(0);
+    readOutput();
+    return m_replies;
 }
 
 QStringList KamailioPeer::requests()

@@ -29,9 +29,22 @@ public:
                         quint16 tlsPort = 0,
                         const QString &tlsCert = QString(),
                         const QString &tlsKey = QString());
+    // Before startRegistrar(): kamailio pings each registered contact with an OPTIONS every
+    // second (its NAT keep-alive); the answers are logged (see replies()).
+    void pingContacts(bool on)
+    {
+        m_pingContacts = on;
+    }
+    // Before start(): each TLS connection is closed once its OPTIONS is answered.
+    void closeTlsConnections(bool on)
+    {
+        m_closeTls = on;
+    }
     void stop();
     // Request lines logged so far: "REQ <method> mf=.. from=.. proto=.. t=<seconds.micros>".
     QStringList requests();
+    // Replies kamailio received: "REPLY <code> <method> from=<source address>".
+    QStringList replies();
     QString log() const
     {
         return m_log;
@@ -47,4 +60,7 @@ private:
     QProcess m_process;
     QString m_log;
     QStringList m_requests;
+    QStringList m_replies;
+    bool m_pingContacts = false;
+    bool m_closeTls = false;
 };

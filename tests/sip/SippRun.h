@@ -70,12 +70,12 @@ public:
         }
         return false;
     }
-    // SIPp's exit code: 0 when the scenario ran to its end.
-    int finish()
+    // SIPp's exit code: 0 when the scenario ran to its end; -1 when it still runs after waitMs.
+    int finish(int waitMs = 40000)
     {
         QElapsedTimer t;
         t.start();
-        while (m_process.state() != QProcess::NotRunning && t.elapsed() < 40000)
+        while (m_process.state() != QProcess::NotRunning && t.elapsed() < waitMs)
             QTest::qWait(20);
         m_output += QString::fromLocal8Bit(m_process.readAll());
         return m_process.state() == QProcess::NotRunning ? m_process.exitCode() : -1;

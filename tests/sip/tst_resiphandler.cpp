@@ -1,4 +1,5 @@
 #include "EngineSettings.h"
+#include "HeapInUse.h"
 #include "KamailioPeer.h"
 #include "ReSipHandler.h"
 #include "SipAccount.h"
@@ -9,6 +10,7 @@
 #include "TalResipSipLoggingHandler.h"
 #include "TestCertificates.h"
 #include "TlsAddressCheckScope.h"
+#include "TlsConnectionRelease.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRandomGenerator>
@@ -415,10 +417,7 @@ private Q_SLOTS:
                                 serverMethod),
                  qPrintable(kamailio.log()));
         QTemporaryDir certDir;
-        QVERIFY(QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("pbx.pem"))));
-        m_settings->setTlsEnabled(true);
-        m_settings->setCertDir(certDir.path());
-        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
+        QVERIFY(useTls(pki, ca, certDir));
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
         a->setRegistrar(RemoteSipServerInfo(registrar.arg(ktls), 5061, 5061, 5061));
@@ -436,6 +435,55 @@ private Q_SLOTS:
             QTest::qWait(3000);
             QCOMPARE(kamailio.requests(), QStringList());
         }
+    }
+
+    // The stack leaves each TLS connection's SSL behind; they are freed once it is done with
+    // them. The server closes every connection after one keep-alive: 200 connections.
+    void tlsConnectionsFreed()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        TestCertificates pki;
+        QVERIFY2(pki.generate(), qPrintable(pki.errorString()));
+        KamailioPeer kamailio;
+        kamailio.closeTlsConnections(true);
+        const quint16 kport = freePort();
+        const quint16 ktls = freePort();
+        QVERIFY2(kamailio.start(kport,
+                                ktls,
+                                pki.certificatePath(QStringLiteral("server")),
+                                pki.keyPath(QStringLiteral("server"))),
+                 qPrintable(kamailio.log()));
+        QTemporaryDir certDir;
+        QVERIFY(useTls(pki, QStringLiteral("ca"), certDir));
+        auto *a = new SipAccount();
+        a->setUserName(QStringLiteral("ada"));
+        a->setRegistrar(RemoteSipServerInfo(QStringLiteral("localhost:%1;transport=tls;maddr=127.0.0.1").arg(ktls),
+                                            5061,
+                                            5061,
+                                            5061));
+        a->setAccountState(SipAccount::ACCOUNT_REGISTERED);
+        m_settings->getAccountList().append(a);
+
+        ReSipHandler h(nullptr, m_settings.get());
+        const int releasedBefore = TlsConnectionRelease::released();
+        const auto answered = [&] {
+            return kamailio.requests().filter(QStringLiteral("proto=tls")).size();
+        };
+        h.enableSipOptionsKeepalives(true, 40, 70);
+        QTRY_VERIFY_WITH_TIMEOUT(answered() >= 20, 20000);
+        const qint64 before = heapInUse();
+        QTRY_VERIFY_WITH_TIMEOUT(answered() >= 220, 60000);
+        const qint64 after = heapInUse();
+        h.enableSipOptionsKeepalives(false, 0, 70);
+        const int released = TlsConnectionRelease::released() - releasedBefore;
+        qInfo("heap in use: %lld bytes after 20 connections, %lld after 220 (%+lld); %d SSL objects freed",
+              before,
+              after,
+              after - before,
+              released);
+        QVERIFY2(released >= 180, qPrintable(QString::number(released)));
+        QVERIFY2(after - before < 1024 * 1024, qPrintable(QString::number(after - before)));
     }
 
     // The address check replaces the stack's name match only when no server is given by name.
@@ -499,10 +547,7 @@ private Q_SLOTS:
                                          pki.keyPath(QStringLiteral("server"))),
                  qPrintable(kamailio.log()));
         QTemporaryDir certDir;
-        QVERIFY(QFile::copy(pki.certificatePath(QStringLiteral("ca")), certDir.filePath(QStringLiteral("pbx.pem"))));
-        m_settings->setTlsEnabled(true);
-        m_settings->setCertDir(certDir.path());
-        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
+        QVERIFY(useTls(pki, QStringLiteral("ca"), certDir));
         m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, ktls);
         m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, ktls);
         auto *a = new SipAccount();
@@ -747,8 +792,9 @@ private Q_SLOTS:
         QCOMPARE(mapped.address, QStringLiteral("127.0.0.1"));
         QCOMPARE(int(mapped.port), h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
 
-        // The stack still answers on that socket after the STUN exchange.
-        QCOMPARE(statusOf("OPTIONS", mapped.port), 200);
+        // The stack still answers on that socket after the STUN exchange (no PBX is configured:
+        // an OPTIONS from anywhere is refused).
+        QCOMPARE(statusOf("OPTIONS", mapped.port), 403);
 
         // STUN as NAT method: the registration advertises the mapped address.
         h.setNatTraversalMethod(TAL::NAT_STUN);
@@ -958,6 +1004,17 @@ private:
             if (i >= 2)
                 QVERIFY(failures[i] - failures[i - 1] > failures[i - 1] - failures[i - 2]);
         }
+    }
+
+    // SIP over TLS, trusting the CA `ca` of the test PKI (copied into certDir).
+    bool useTls(const TestCertificates &pki, const QString &ca, QTemporaryDir &certDir)
+    {
+        if (!QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("pbx.pem"))))
+            return false;
+        m_settings->setTlsEnabled(true);
+        m_settings->setCertDir(certDir.path());
+        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
+        return true;
     }
 
     // kamailio as registrar on port, and the account "ada" registering there; null when
