@@ -2,6 +2,7 @@
 
 #include "ContactDetails.h"
 #include "Linkora.h"
+#include "OutsideText.h"
 #include "Tracewell.h"
 #include "ZPGuiTexts.h"
 #include "ZSettingsDialog.h"
@@ -201,9 +202,13 @@ void ZPGui::displayIncomingCallBalloon(qint64 lineId,
     QString shownName = name;
     if (shownName.startsWith(QLatin1String(ZPGuiTexts::clickToCallNamePrefix)))
         shownName = shownName.mid(int(qstrlen(ZPGuiTexts::clickToCallNamePrefix)));
-    const QString party = shownName.isEmpty() || shownName == displayNum
-        ? displayNum
-        : QStringLiteral("%1 (%2)").arg(shownName, displayNum);
+    // The message's own line breaks stay; the name's become blanks.
+    const QString cleanName = OutsideText::clean(shownName);
+    const QString cleanNum = OutsideText::clean(displayNum);
+    const bool nameShown = !cleanName.isEmpty() && shownName != displayNum;
+    const QString party = nameShown ? QStringLiteral("%1 (%2)").arg(cleanName, cleanNum) : cleanNum;
+    // A long name gives way: the number stays whole.
+    const QString keptEnd = nameShown ? QStringLiteral("(%1)").arg(cleanNum) : cleanNum;
 
     Balloon::IncomingCallBaloonInfo info;
     QString text;
@@ -222,7 +227,7 @@ void ZPGui::displayIncomingCallBalloon(qint64 lineId,
     info.callerName = shownName;
     info.infoLabel = infoLabel;
     info.infoText = infoText;
-    openBalloon(text, info);
+    openBalloon(text, info, keptEnd);
 }
 
 void ZPGui::notifyCallToOperator(LINKORA::CallAttributeFlags callType)
