@@ -699,6 +699,12 @@ private:
     void reloadBackgroundImage();
     void resizeBackgroundImage();
     void updateKeypadVisibility();
+    // The window within the free area of its screen: no larger, its least
+    // size no larger, and placed inside it (its frame and menu bar too).
+    void fitToScreen();
+    QRect screenArea() const;
+    QSize screenRoom() const;
+    void giveWayTo(const QSize &room);
     void updateVolumesVisibility();
     void updateCdrIcon();
     // While the notification bit is set and another tab is current, the tab alternates its icon.

@@ -208,7 +208,7 @@ void ZPGui::displayIncomingCallBalloon(qint64 lineId,
     const bool nameShown = !cleanName.isEmpty() && shownName != displayNum;
     const QString party = nameShown ? QStringLiteral("%1 (%2)").arg(cleanName, cleanNum) : cleanNum;
     // A long name gives way: the number stays whole.
-    const QString keptEnd = nameShown ? QStringLiteral("(%1)").arg(cleanNum) : cleanNum;
+    const QString keptEnd = nameShown ? QStringLiteral(" (%1)").arg(cleanNum) : cleanNum;
 
     Balloon::IncomingCallBaloonInfo info;
     QString text;

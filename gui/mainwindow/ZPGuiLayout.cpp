@@ -116,6 +116,7 @@ void ZPGui::setupGuiLayout()
         const QRect frame = frameGeometry();
         move(area.center() - QPoint((frame.right() - frame.left()) / 2, (frame.bottom() - frame.top()) / 2));
     }
+    fitToScreen();
 
     // 20-23: status line, icons, contact editor, service buttons, dial pad.
     lblStatusText->setText(tr(statusNotConnected));
