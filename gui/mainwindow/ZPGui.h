@@ -910,6 +910,8 @@ private:
     QList<wdgBalloonMessage *> m_balloonOrder;
     // Sets a property a style sheet selects on and styles that widget again, when it changed.
     static void setStyleProperty(QWidget *widget, const char *name, const QString &value);
+    void chainLineButtons(QWidget *line);
+    void addMenuMnemonics();
     // The session's call events in the order they came, handled at once while
     // this turn of the event loop has time left, queued for the next turns
     // otherwise; true when the event was taken (handled or queued), false for

@@ -38,6 +38,7 @@ void ZPGui::setupGuiLayout()
 {
     // 1-3: form, background, profile picture.
     setupUi(this);
+    addMenuMnemonics();
     reloadBackgroundImage();
     wdgPicture->setRingVisible(false);
     wdgPicture->setBadgeVisible(false);

@@ -109,6 +109,19 @@ void ZPGui::activateLineWdg(QWidget *page)
     updateLinesButtonStatus();
 }
 
+void ZPGui::chainLineButtons(QWidget *line)
+{
+    // Tab reaches a line's buttons, left to right, right after the line
+    // buttons beside it; those of a hidden page are passed over.
+    QWidget *previous = btnLine4;
+    const QList<QPushButton *> buttons = line->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
 void ZPGui::updateLinesButtonStatus()
 {
     QPushButton *const buttons[] = {btnLine1, btnLine2, btnLine3, btnLine4};
@@ -244,6 +257,7 @@ wdgIncomingCallLine *ZPGui::openIncomingLineWdg(qint64 lineId,
         connect(line, &wdgIncomingCallLine::sigRefuseIncomingCall, this, &ZPGui::refuseIncomingCall);
         connect(line, &wdgIncomingCallLine::sigIgnoreIncomingCall, this, &ZPGui::ignoreIncomingCall);
         vLineLayout->addWidget(line);
+        chainLineButtons(line);
         updateLinesButtonStatus();
     }
 
@@ -371,6 +385,7 @@ void ZPGui::setupActiveLine(wdgActiveLine *line, int index)
         vLineLayout->insertWidget(index, line);
         vLineLayout->setCurrentIndex(index);
     }
+    chainLineButtons(line);
     updateLinesButtonStatus();
 
     connect(line, &wdgActiveLine::sigStatusChanged, this, &ZPGui::onLineStatusChanged);

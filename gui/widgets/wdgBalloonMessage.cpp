@@ -39,11 +39,19 @@ wdgBalloonMessage::wdgBalloonMessage(ZSETTINGS::AppMode mode, const Balloon::Bal
     ui->lblMsg->setWordWrap(true);
     ui->lblMsg->setElideMode(Qt::ElideMiddle);
     ui->gridLayout->setColumnStretch(1, 1);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint
-                   | Qt::WindowDoesNotAcceptFocus);
+    // Shown without taking the focus from what the user types, but its
+    // buttons take it when it is activated: Tab goes answer, refuse, forward.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_Hover, false);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     setFocusPolicy(Qt::NoFocus);
+    QWidget *previous = nullptr;
+    for (QPushButton *b : {ui->btnStartCall, ui->btnHangupCall, ui->btnTransferCall, ui->btnAccept, ui->btnIgnore}) {
+        b->setFocusPolicy(Qt::StrongFocus);
+        if (previous)
+            setTabOrder(previous, b);
+        previous = b;
+    }
 
     m_showAnimation = new QPropertyAnimation(this, "geometry", nullptr);
     m_hideAnimation = new QPropertyAnimation(this, "geometry", nullptr);

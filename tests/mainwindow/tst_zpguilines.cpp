@@ -12,6 +12,7 @@
 
 #include <QtGui/QTextLayout>
 #include <QtTest/QtTest>
+#include <QtWidgets/QPushButton>
 
 class TestZPGuiLines : public WindowTestCase
 {
@@ -253,6 +254,41 @@ private slots:
         QCOMPARE(w->btnLine1->property("status").toString(), QStringLiteral("ringing1"));
         r->blinkWidget();
         QCOMPARE(w->btnLine1->property("status").toString(), QStringLiteral("ringing0"));
+        w->quitApplication(false, false);
+    }
+
+    // Tab goes from the line buttons to the shown line's buttons, left to
+    // right, then on to the lists; the focused button wears a frame.
+    void lineButtonsTakeTheFocus()
+    {
+        auto w = m_fx.loggedIn(1);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        wdgIncomingCallLine *r =
+            w->openIncomingLineWdg(7, QStringLiteral("u7"), {}, QStringLiteral("0612"), {}, {}, {}, {}, {});
+        r->setZctiMode(true);
+        QTest::qWait(50);
+        auto *answer = r->findChild<QPushButton *>(QStringLiteral("btnAnswerCall"));
+        auto *refuse = r->findChild<QPushButton *>(QStringLiteral("btnRefuseCall"));
+        QVERIFY(answer && refuse && answer->isVisible() && refuse->isVisible());
+        w->btnLine4->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), answer);
+        const QImage unfocused = [&] {
+            refuse->setFocus(Qt::TabFocusReason);
+            QTest::qWait(20);
+            return answer->grab().toImage();
+        }();
+        answer->setFocus(Qt::TabFocusReason);
+        QTest::qWait(20);
+        const QImage focused = answer->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        // The frame: the top left corner's colour is the frame's blue.
+        QCOMPARE(focused.pixelColor(0, 0), QColor(0x0d, 0x47, 0xa1));
+        QVERIFY(unfocused.pixelColor(0, 0) != focused.pixelColor(0, 0));
+        QTest::keyClick(answer, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), refuse);
         w->quitApplication(false, false);
     }
 
