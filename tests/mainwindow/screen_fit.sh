@@ -3,7 +3,8 @@
 # a real X server (Xvfb): 800x600, 1366x768, 1920x1080 at 200 % and
 # 1280x1024 with 150 % text. In its extended view with a call ringing, the
 # window lies within the screen (its menu bar too) and every button and
-# field it shows has its centre on the screen;
+# field it shows has its centre on the screen; at 800x600 twenty calls ring
+# and their balloons stay on the screen;
 # a screenshot of the whole screen for each goes into SCREENS_DIR.
 #
 #   screen_fit.sh BUILD_DIR SOURCE_DIR SCREENS_DIR
@@ -55,4 +56,33 @@ shown wdgIncomingCallLine.btnRefuseCall
 sleep 1
 on_screen extended
 shoot_screen "37-fit-$NAME-extended"
+
+# Twenty calls ringing, one caller's name with line breaks: the balloons,
+# titled by their message, stack within the screen (the oldest giving way),
+# and the ringing line keeps its height.
+if [ "$NAME" = 800x600 ]; then
+  for i in $(seq 2 20); do
+    name="Caller $i"
+    # A line break and a line separator, as the XML carries them.
+    [ "$i" = 20 ] && name='Anna&#10;Bianchi&#x2028;Srl'
+    push "<IncomingCall><Uid>u$i</Uid><SipAccount>201</SipAccount><LocalChannel>SIP/201-$(printf '%08x' $((26 + i)))</LocalChannel><RemoteChannel>SIP/trunk-$i</RemoteChannel><Remote>06123456$(printf '%02d' "$i")</Remote><RemoteName>$name</RemoteName><CalledNum>201</CalledNum></IncomingCall>"
+  done
+  sleep 2
+  balloons=$(xdotool search --onlyvisible --name '^Chiamata in arrivo da: ' 2>/dev/null || true)
+  [ -n "$balloons" ] || fail "no balloon titled by its message"
+  count=0
+  for b in $balloons; do
+    g=$(xdotool getwindowgeometry --shell "$b")
+    bx=$(sed -n 's/^X=//p' <<<"$g"); by=$(sed -n 's/^Y=//p' <<<"$g")
+    bw=$(sed -n 's/^WIDTH=//p' <<<"$g"); bh=$(sed -n 's/^HEIGHT=//p' <<<"$g")
+    [ "$by" -ge 0 ] && [ $((by + bh)) -le "$SH" ] && [ $((bx + bw)) -le "$SW" ] \
+      || fail "a balloon (${bw}x${bh} at $bx,$by) is outside the ${SW}x${SH} screen"
+    count=$((count + 1))
+  done
+  echo "$NAME: $count balloons on the screen for 20 calls"
+  xdotool search --onlyvisible --name '^Chiamata in arrivo da: Anna Bianchi Srl' >/dev/null 2>&1 \
+    || fail "the newest caller's balloon is not shown, or its name kept its line breaks"
+  on_screen twenty-calls
+  shoot_screen "37-fit-$NAME-twenty-calls"
+fi
 e2e_stop
