@@ -47,6 +47,16 @@ on_screen() { # what
   [ -z "$outside" ] || fail "$NAME $1: controls outside the screen: $outside"
 }
 
+# The GUI thread's gaps are reported too.
+export E2E_DIAGNOSTICS=widgets,stalls
+# No gap of the GUI thread above 100 ms since the mark.
+no_long_gap() { # what
+  local longest
+  longest=$(tail -n +"$((MARK + 1))" "$OUT" | sed -n 's/^GUI stall: gap \([0-9]*\) ms.*/\1/p' | sort -n | tail -n 1)
+  echo "$NAME $1: longest GUI-thread gap ${longest:-below 50} ms"
+  [ -z "$longest" ] || [ "$longest" -le 100 ] || fail "$NAME $1: the GUI thread stalled $longest ms"
+}
+
 RING="<RemoteChannel>SIP/trunk-1</RemoteChannel><Remote>0612345678</Remote><RemoteName>Studio Legale Associato Bianchi Rossi Verdi</RemoteName><CalledNum>201</CalledNum>"
 e2e_start "$SOURCE/tests/support/fakecti/mode0.script" 0
 requested '<GetPeerStatus'
@@ -61,11 +71,12 @@ shoot_screen "37-fit-$NAME-extended"
 # titled by their message, stack within the screen (the oldest giving way),
 # and the ringing line keeps its height.
 if [ "$NAME" = 800x600 ]; then
+  mark
   for i in $(seq 2 20); do
     name="Caller $i"
     # A line break and a line separator, as the XML carries them.
     [ "$i" = 20 ] && name='Anna&#10;Bianchi&#x2028;Srl'
-    push "<IncomingCall><Uid>u$i</Uid><SipAccount>201</SipAccount><LocalChannel>SIP/201-$(printf '%08x' $((26 + i)))</LocalChannel><RemoteChannel>SIP/trunk-$i</RemoteChannel><Remote>06123456$(printf '%02d' "$i")</Remote><RemoteName>$name</RemoteName><CalledNum>201</CalledNum></IncomingCall>"
+    push "<IncomingCall><Uid>u$i</Uid><SipAccount>201</SipAccount><LocalChannel>SIP/201-$(printf '%08x' $((25 + i)))</LocalChannel><RemoteChannel>SIP/trunk-$i</RemoteChannel><Remote>06123456$(printf '%02d' "$i")</Remote><RemoteName>$name</RemoteName><CalledNum>201</CalledNum></IncomingCall>"
   done
   sleep 2
   balloons=$(xdotool search --onlyvisible --name '^Chiamata in arrivo da: ' 2>/dev/null || true)
@@ -84,5 +95,10 @@ if [ "$NAME" = 800x600 ]; then
     || fail "the newest caller's balloon is not shown, or its name kept its line breaks"
   on_screen twenty-calls
   shoot_screen "37-fit-$NAME-twenty-calls"
+  for i in $(seq 1 20); do
+    push "<FinishedCall><Uid>u$i</Uid><SipAccount>201</SipAccount><LocalChannel>SIP/201-$(printf '%08x' $((25 + i)))</LocalChannel></FinishedCall>"
+  done
+  sleep 2
+  no_long_gap twenty-calls
 fi
 e2e_stop
