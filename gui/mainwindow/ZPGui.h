@@ -917,6 +917,9 @@ private:
     // otherwise; true when the event was taken (handled or queued), false for
     // the queued event itself. The queue ends with the session's lines.
     bool deferCallEvent(std::function<void()> work);
+    // Within a call event of a burst: the rest of its work (a balloon) goes
+    // first to the next turn; false when it is to be done now.
+    bool deferPartOfCallEvent(std::function<void()> work);
     void runCallEvent(const std::function<void()> &work);
     void armCallTurn();
     void onCallTurn();

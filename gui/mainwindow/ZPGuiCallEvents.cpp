@@ -430,6 +430,16 @@ bool ZPGui::deferCallEvent(std::function<void()> work)
     return true;
 }
 
+bool ZPGui::deferPartOfCallEvent(std::function<void()> work)
+{
+    if (!m_inCallEvent || !m_callTurn
+        || (m_callEvents.empty() && m_callSlice.isValid() && m_callSlice.elapsed() < callSliceMs))
+        return false;
+    m_callEvents.push_front(std::move(work));
+    armCallTurn();
+    return true;
+}
+
 void ZPGui::runCallEvent(const std::function<void()> &work)
 {
     m_inCallEvent = true;

@@ -120,13 +120,25 @@ void ZPGui::processIncomingCall(qint64 lineId,
         infoLabel = tr(ZPGuiTexts::labelGroup);
         infoText = groupName;
     }
-    displayIncomingCallBalloon(lineId,
-                               remoteNum,
-                               caller.name,
-                               caller.number,
-                               callType.testFlag(LINKORA::CLICK_TO_CALL),
-                               infoLabel,
-                               infoText);
+    const auto balloon = [this, lineId, remoteNum, caller, callType, infoLabel, infoText] {
+        displayIncomingCallBalloon(lineId,
+                                   remoteNum,
+                                   caller.name,
+                                   caller.number,
+                                   callType.testFlag(LINKORA::CLICK_TO_CALL),
+                                   infoLabel,
+                                   infoText);
+    };
+    // In a burst of calls a new balloon is the next turn's work, before the
+    // events that follow (unless its line stopped ringing meanwhile); alone,
+    // or for a balloon already open, it is done here.
+    const bool open = balloonsMap.contains(Balloon::KeyPair(Balloon::IncomingCallBalloon, QString::number(lineId)))
+        || balloonsMap.contains(Balloon::KeyPair(Balloon::ClickToCallBalloon, QString::number(lineId)));
+    if (open || !deferPartOfCallEvent([this, lineId, balloon] {
+            if (incomingLinesMap.contains(lineId))
+                balloon();
+        }))
+        balloon();
 
     // The counters count ringing lines: a line already ringing is counted once,
     // under the attributes it now carries.
