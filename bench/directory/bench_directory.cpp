@@ -8,6 +8,7 @@
 // the same load with a tenth of the data.
 #include "BenchReport.h"
 #include "DirectoryFilterProxyModel.h"
+#include "DirectoryXml.h"
 #include "FakeCtiServer.h"
 #include "WindowFixture.h"
 #include "ZPGui.h"
@@ -22,55 +23,7 @@
 
 namespace
 {
-QString contactEl(const char *type, const QString &value)
-{
-    return QStringLiteral("<Contact>") + el("Type", QString::fromLatin1(type)) + el("Value", value)
-        + QStringLiteral("</Contact>");
-}
-
-QString phonebook(int contacts)
-{
-    QString xml = QStringLiteral("<PhoneBookList><PhoneBook><PhoneBookFolder>Public</PhoneBookFolder>");
-    for (int i = 0; i < contacts; ++i) {
-        xml += QStringLiteral("<User>") + el("ContactUuid", QStringLiteral("c%1").arg(i))
-            + el("First", QStringLiteral("Name%1").arg(i)) + el("Last", QStringLiteral("Surname%1").arg(i % 997))
-            + el("Company", QStringLiteral("Company %1").arg(i % 101)) + QStringLiteral("<Contacts>")
-            + contactEl("WORK", QStringLiteral("02 %1").arg(1000000 + i))
-            + contactEl("MOBILE", QStringLiteral("+39 333 %1").arg(2000000 + i))
-            + contactEl("EMAIL", QStringLiteral("name%1@example.com").arg(i)) + QStringLiteral("</Contacts></User>");
-    }
-    return xml + QStringLiteral("</PhoneBook></PhoneBookList>");
-}
-
-QString extensions(int count)
-{
-    QString xml = QStringLiteral("<ExtenList>");
-    for (int i = 0; i < count; ++i)
-        xml += QStringLiteral("<User>") + el("First", QStringLiteral("Op%1").arg(i)) + el("Last", QStringLiteral("Ext"))
-            + contactEl("exten", QString::number(1000 + i)) + QStringLiteral("</User>");
-    xml += QStringLiteral("</ExtenList><ExtenStatusList>");
-    for (int i = 0; i < count; ++i)
-        xml += QStringLiteral("<ExtenStatus>") + el("Exten", QString::number(1000 + i))
-            + el("CtiLogged", QStringLiteral("1")) + el("BlfStatus", QString::number(i % 3))
-            + QStringLiteral("</ExtenStatus>");
-    return xml + QStringLiteral("</ExtenStatusList>");
-}
-
-QString callRecords(int count, int offset)
-{
-    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    QString xml = QStringLiteral("<CallList>");
-    for (int i = 0; i < count; ++i) {
-        const bool in = i % 2;
-        xml += QStringLiteral("<Call>")
-            + el("Caller", in ? QStringLiteral("02%1").arg(1000000 + i % 5000) : QStringLiteral("201"))
-            + el("Called", in ? QStringLiteral("201") : QString::number(1000 + i % 5000))
-            + el("Direction", in ? QStringLiteral("1") : QStringLiteral("4")) + el("Status", QStringLiteral("8"))
-            + el("Date", date) + el("Duration", QString::number(i % 4000)) + el("EntryUid", QString::number(offset + i))
-            + QStringLiteral("</Call>");
-    }
-    return xml + QStringLiteral("</CallList>");
-}
+using namespace DirectoryXml;
 
 // A size line of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes.
 double statusMegabytes(const QByteArray &field)

@@ -285,6 +285,7 @@ void ZPGui::start()
     show();
     if (!isMaximized() && !isMinimized())
         adjustSize();
+    fitToScreen();
 
     setupUpdates();
 

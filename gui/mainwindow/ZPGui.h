@@ -72,9 +72,11 @@
 #include "ui_wdgZeltronaPhone.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMap>
+#include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -84,6 +86,7 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QSystemTrayIcon>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -481,7 +484,9 @@ public slots:
     void startUpgrade(const QString &newVersion);
 
     // Notification balloons.
-    wdgBalloonMessage *openBalloon(const QString &text, const Balloon::BalloonInfo &balloonInfo);
+    // keptEnd: the end of the text that stays whole when it must be cut (a caller's number).
+    wdgBalloonMessage *
+    openBalloon(const QString &text, const Balloon::BalloonInfo &balloonInfo, const QString &keptEnd = QString());
     void onBaloonMsgClosing(Balloon::KeyPair keyPair);
     void hideBaloon(qint64 lineId);
 
@@ -699,6 +704,12 @@ private:
     void reloadBackgroundImage();
     void resizeBackgroundImage();
     void updateKeypadVisibility();
+    // The window within the free area of its screen: no larger, its least
+    // size no larger, and placed inside it (its frame and menu bar too).
+    void fitToScreen();
+    QRect screenArea() const;
+    QSize screenRoom() const;
+    void giveWayTo(const QSize &room);
     void updateVolumesVisibility();
     void updateCdrIcon();
     // While the notification bit is set and another tab is current, the tab alternates its icon.
@@ -900,6 +911,28 @@ private:
     QMap<qint64, wdgIncomingCallLine *> incomingLinesMap;
     QMap<QString, wdgBookedLine *> bookedCallsMap;
     QMap<Balloon::KeyPair, wdgBalloonMessage *> balloonsMap;
+    // Balloons in the order they opened: the oldest gives way when the screen is full.
+    QList<wdgBalloonMessage *> m_balloonOrder;
+    // Sets a property a style sheet selects on and styles that widget again, when it changed.
+    static void setStyleProperty(QWidget *widget, const char *name, const QString &value);
+    void chainLineButtons(QWidget *line);
+    void addMenuMnemonics();
+    // The session's call events in the order they came, handled at once while
+    // this turn of the event loop has time left, queued for the next turns
+    // otherwise; true when the event was taken (handled or queued), false for
+    // the queued event itself. The queue ends with the session's lines.
+    bool deferCallEvent(std::function<void()> work);
+    // Within a call event of a burst: the rest of its work (a balloon) goes
+    // first to the next turn; false when it is to be done now.
+    bool deferPartOfCallEvent(std::function<void()> work);
+    void runCallEvent(const std::function<void()> &work);
+    void armCallTurn();
+    void onCallTurn();
+    void dropCallEvents();
+    std::deque<std::function<void()>> m_callEvents;
+    QElapsedTimer m_callSlice;
+    QPointer<QTimer> m_callTurn;
+    bool m_inCallEvent = false;
     QMap<qint64, ZctiCallDetails *> callDetailsMap;
     QMap<QString, ZctiCallDetails *> pendingIncomingCallsMap;
     QMap<QString, ZctiCallDetails *> pendingAnsweredCallsMap;

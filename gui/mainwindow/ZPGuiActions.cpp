@@ -10,6 +10,7 @@
 #include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSystemTrayIcon>
 
 using namespace ZPGuiTexts;
@@ -228,6 +229,17 @@ void ZPGui::onShortcutRequested(QString keyText)
 {
     if (customShortcut *shortcut = m_shortcutsMap.value(keyText))
         emit shortcut->activated();
+}
+
+void ZPGui::addMenuMnemonics()
+{
+    // Alt and a title's first letter open its menu; Qt shows no '&', it
+    // underlines that letter.
+    for (QAction *action : menuBar()->actions()) {
+        const QString title = action->text();
+        if (action->menu() && !title.isEmpty() && !title.contains(QLatin1Char('&')))
+            action->setText(QLatin1Char('&') + title);
+    }
 }
 
 void ZPGui::updateStrings()

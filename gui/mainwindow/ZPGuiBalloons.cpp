@@ -3,7 +3,8 @@
 #include "ZSettings.h"
 #include "wdgBalloonMessage.h"
 
-wdgBalloonMessage *ZPGui::openBalloon(const QString &text, const Balloon::BalloonInfo &balloonInfo)
+wdgBalloonMessage *
+ZPGui::openBalloon(const QString &text, const Balloon::BalloonInfo &balloonInfo, const QString &keptEnd)
 {
     const Balloon::KeyPair key = balloonInfo.keyPair();
     if (wdgBalloonMessage *open = balloonsMap.value(key)) {
@@ -13,16 +14,32 @@ wdgBalloonMessage *ZPGui::openBalloon(const QString &text, const Balloon::Balloo
     auto *balloon = new wdgBalloonMessage(ZSETTINGS::AppMode(m_appMode), balloonInfo, nullptr);
     if (m_appMode == 1 && m_phoneApi)
         balloon->enablePhoneApi(true);
-    balloon->setMessage(text);
-    // The lowest slot no open balloon holds, so a new one never covers another.
+    balloon->setMessage(text, keptEnd);
+    // The lowest slot no open balloon holds, so a new one never covers another;
+    // when the screen holds no more, the oldest gives way to it.
     QList<int> taken;
     for (const wdgBalloonMessage *other : qAsConst(balloonsMap))
         taken << other->stackSlot();
     int slot = 0;
     while (taken.contains(slot))
         ++slot;
+    if (slot >= balloon->stackCapacity()) {
+        for (wdgBalloonMessage *oldest : qAsConst(m_balloonOrder)) {
+            if (oldest->stackSlot() < balloon->stackCapacity()
+                && balloonsMap.value(oldest->balloonInfo()->keyPair()) == oldest) {
+                slot = oldest->stackSlot();
+                oldest->startHideAnimation();
+                break;
+            }
+        }
+        slot = qMin(slot, balloon->stackCapacity() - 1);
+    }
     balloon->setVerticalOffset(slot);
     balloonsMap.insert(key, balloon);
+    m_balloonOrder << balloon;
+    connect(balloon, &QObject::destroyed, this, [this, balloon] {
+        m_balloonOrder.removeOne(balloon);
+    });
 
     connect(balloon, &wdgBalloonMessage::sigAnswerAudioCallSelected, this, &ZPGui::answerIncomingCall);
     connect(balloon, &wdgBalloonMessage::sigRefuseCallSelected, this, &ZPGui::refuseIncomingCall);

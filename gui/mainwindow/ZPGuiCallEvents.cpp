@@ -1,5 +1,7 @@
 #include "ZPGui.h"
 
+#include <QtCore/QTimer>
+
 #include "Linkora.h"
 #include "Tracewell.h"
 #include "ZPGuiTexts.h"
@@ -60,6 +62,10 @@ QStringList ZPGui::getAccountNames() const
 
 void ZPGui::onCtisIncomingCall(const IncomingCallEvent &event)
 {
+    if (deferCallEvent([this, event] {
+            onCtisIncomingCall(event);
+        }))
+        return;
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
@@ -124,6 +130,10 @@ void ZPGui::onCtisIncomingCall(const IncomingCallEvent &event)
 
 void ZPGui::onCtisOutgoingCall(const OriginateCallEvent &event)
 {
+    if (deferCallEvent([this, event] {
+            onCtisOutgoingCall(event);
+        }))
+        return;
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
@@ -169,6 +179,10 @@ void ZPGui::onCtisOutgoingCall(const OriginateCallEvent &event)
 
 void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &event)
 {
+    if (deferCallEvent([this, event] {
+            onCtisCallEstablished(event);
+        }))
+        return;
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
@@ -257,6 +271,10 @@ void ZPGui::onCtisCallEstablished(const AnsweredCallEvent &event)
 
 void ZPGui::onCtisCallFinished(const FinishedCallEvent &event)
 {
+    if (deferCallEvent([this, event] {
+            onCtisCallFinished(event);
+        }))
+        return;
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
@@ -300,6 +318,10 @@ void ZPGui::onCtisCallFinished(const FinishedCallEvent &event)
 
 void ZPGui::onCtisMissedCall(const MissedCallEvent &event)
 {
+    if (deferCallEvent([this, event] {
+            onCtisMissedCall(event);
+        }))
+        return;
     if (!m_zctic || !m_settingsDialog)
         return;
     if (logger) {
@@ -328,6 +350,10 @@ void ZPGui::onCtisMissedCall(const MissedCallEvent &event)
 
 void ZPGui::onCtisColpUpdate(const ColpUpdateEvent &event)
 {
+    if (deferCallEvent([this, event] {
+            onCtisColpUpdate(event);
+        }))
+        return;
     if (logger) {
         *logger << TRWL::PRIO_INFO << sigColp << logCtisColp << event.uid << TRWL::endl;
         *logger << TRWL::PRIO_DETAIL << sigColp << fieldUid << event.uid << fieldLocalChan << event.localChannel
@@ -345,6 +371,10 @@ void ZPGui::onCtisColpUpdate(const ColpUpdateEvent &event)
 
 void ZPGui::onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event)
 {
+    if (deferCallEvent([this, event] {
+            onCtisCallLocalInfoUpdate(event);
+        }))
+        return;
     if (logger) {
         *logger << TRWL::PRIO_INFO << sigLocalInfo << logCtisLocalInfo << event.uid << TRWL::endl;
         *logger << TRWL::PRIO_DETAIL << sigLocalInfo << fieldUid << event.uid << fieldOldLocalChan
@@ -362,6 +392,10 @@ void ZPGui::onCtisCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event)
 
 void ZPGui::onChannelStatusRecvd(const ChannelStatus &status)
 {
+    if (deferCallEvent([this, status] {
+            onChannelStatusRecvd(status);
+        }))
+        return;
     for (auto it = activeLinesMap.cbegin(); it != activeLinesMap.cend(); ++it) {
         if (it.value()->getRemoteChannel() == status.channel) {
             if (it.key() != -1)
@@ -369,4 +403,81 @@ void ZPGui::onChannelStatusRecvd(const ChannelStatus &status)
             return;
         }
     }
+}
+
+namespace
+{
+// A slice of the GUI thread's time for call events: a burst of them (many
+// calls ringing at once) is spread over the event loop's turns, so that
+// painting, input and timers run between them.
+constexpr qint64 callSliceMs = 2;
+} // namespace
+
+bool ZPGui::deferCallEvent(std::function<void()> work)
+{
+    // The queued event itself, or one handled within another.
+    if (m_inCallEvent)
+        return false;
+    if (!m_callSlice.isValid()) {
+        m_callSlice.start();
+        armCallTurn();
+    }
+    if (m_callEvents.empty() && m_callSlice.elapsed() < callSliceMs) {
+        runCallEvent(work);
+        return true;
+    }
+    m_callEvents.push_back(std::move(work));
+    return true;
+}
+
+bool ZPGui::deferPartOfCallEvent(std::function<void()> work)
+{
+    if (!m_inCallEvent || !m_callTurn
+        || (m_callEvents.empty() && m_callSlice.isValid() && m_callSlice.elapsed() < callSliceMs))
+        return false;
+    m_callEvents.push_front(std::move(work));
+    armCallTurn();
+    return true;
+}
+
+void ZPGui::runCallEvent(const std::function<void()> &work)
+{
+    m_inCallEvent = true;
+    work();
+    m_inCallEvent = false;
+}
+
+void ZPGui::armCallTurn()
+{
+    if (!m_callTurn) {
+        // Beside the deferred calls: it ends with them, at the window's end.
+        if (!m_deferredCalls)
+            return;
+        m_callTurn = new QTimer(m_deferredCalls.get());
+        m_callTurn->setSingleShot(true);
+        m_callTurn->setInterval(0);
+        connect(m_callTurn, &QTimer::timeout, this, &ZPGui::onCallTurn);
+    }
+    if (!m_callTurn->isActive())
+        m_callTurn->start();
+}
+
+void ZPGui::onCallTurn()
+{
+    // A new turn of the event loop: a new slice.
+    m_callSlice.invalidate();
+    if (m_callEvents.empty())
+        return;
+    m_callSlice.start();
+    armCallTurn();
+    do {
+        std::function<void()> work = std::move(m_callEvents.front());
+        m_callEvents.pop_front();
+        runCallEvent(work);
+    } while (!m_callEvents.empty() && m_callSlice.elapsed() < callSliceMs);
+}
+
+void ZPGui::dropCallEvents()
+{
+    m_callEvents.clear();
 }

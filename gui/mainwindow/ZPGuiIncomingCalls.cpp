@@ -2,6 +2,7 @@
 
 #include "ContactDetails.h"
 #include "Linkora.h"
+#include "OutsideText.h"
 #include "Tracewell.h"
 #include "ZPGuiTexts.h"
 #include "ZSettingsDialog.h"
@@ -119,13 +120,25 @@ void ZPGui::processIncomingCall(qint64 lineId,
         infoLabel = tr(ZPGuiTexts::labelGroup);
         infoText = groupName;
     }
-    displayIncomingCallBalloon(lineId,
-                               remoteNum,
-                               caller.name,
-                               caller.number,
-                               callType.testFlag(LINKORA::CLICK_TO_CALL),
-                               infoLabel,
-                               infoText);
+    const auto balloon = [this, lineId, remoteNum, caller, callType, infoLabel, infoText] {
+        displayIncomingCallBalloon(lineId,
+                                   remoteNum,
+                                   caller.name,
+                                   caller.number,
+                                   callType.testFlag(LINKORA::CLICK_TO_CALL),
+                                   infoLabel,
+                                   infoText);
+    };
+    // In a burst of calls a new balloon is the next turn's work, before the
+    // events that follow (unless its line stopped ringing meanwhile); alone,
+    // or for a balloon already open, it is done here.
+    const bool open = balloonsMap.contains(Balloon::KeyPair(Balloon::IncomingCallBalloon, QString::number(lineId)))
+        || balloonsMap.contains(Balloon::KeyPair(Balloon::ClickToCallBalloon, QString::number(lineId)));
+    if (open || !deferPartOfCallEvent([this, lineId, balloon] {
+            if (incomingLinesMap.contains(lineId))
+                balloon();
+        }))
+        balloon();
 
     // The counters count ringing lines: a line already ringing is counted once,
     // under the attributes it now carries.
@@ -201,9 +214,13 @@ void ZPGui::displayIncomingCallBalloon(qint64 lineId,
     QString shownName = name;
     if (shownName.startsWith(QLatin1String(ZPGuiTexts::clickToCallNamePrefix)))
         shownName = shownName.mid(int(qstrlen(ZPGuiTexts::clickToCallNamePrefix)));
-    const QString party = shownName.isEmpty() || shownName == displayNum
-        ? displayNum
-        : QStringLiteral("%1 (%2)").arg(shownName, displayNum);
+    // The message's own line breaks stay; the name's become blanks.
+    const QString cleanName = OutsideText::clean(shownName);
+    const QString cleanNum = OutsideText::clean(displayNum);
+    const bool nameShown = !cleanName.isEmpty() && shownName != displayNum;
+    const QString party = nameShown ? QStringLiteral("%1 (%2)").arg(cleanName, cleanNum) : cleanNum;
+    // A long name gives way: the number stays whole.
+    const QString keptEnd = nameShown ? QStringLiteral(" (%1)").arg(cleanNum) : cleanNum;
 
     Balloon::IncomingCallBaloonInfo info;
     QString text;
@@ -222,7 +239,7 @@ void ZPGui::displayIncomingCallBalloon(qint64 lineId,
     info.callerName = shownName;
     info.infoLabel = infoLabel;
     info.infoText = infoText;
-    openBalloon(text, info);
+    openBalloon(text, info, keptEnd);
 }
 
 void ZPGui::notifyCallToOperator(LINKORA::CallAttributeFlags callType)

@@ -38,6 +38,7 @@ void ZPGui::setupGuiLayout()
 {
     // 1-3: form, background, profile picture.
     setupUi(this);
+    addMenuMnemonics();
     reloadBackgroundImage();
     wdgPicture->setRingVisible(false);
     wdgPicture->setBadgeVisible(false);
@@ -116,6 +117,7 @@ void ZPGui::setupGuiLayout()
         const QRect frame = frameGeometry();
         move(area.center() - QPoint((frame.right() - frame.left()) / 2, (frame.bottom() - frame.top()) / 2));
     }
+    fitToScreen();
 
     // 20-23: status line, icons, contact editor, service buttons, dial pad.
     lblStatusText->setText(tr(statusNotConnected));

@@ -19,6 +19,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 
 using namespace ZPGuiCallTexts;
 
@@ -55,6 +56,8 @@ void ZPGui::hangupAllCalls(bool)
 
 void ZPGui::removeAllLines()
 {
+    // Call events still queued belong to the lines that go now.
+    dropCallEvents();
     for (qint64 lineId : incomingLinesMap.keys())
         closeWdgIncomingLine(lineId);
     for (qint64 lineId : activeLinesMap.keys())
@@ -106,6 +109,19 @@ void ZPGui::activateLineWdg(QWidget *page)
     updateLinesButtonStatus();
 }
 
+void ZPGui::chainLineButtons(QWidget *line)
+{
+    // Tab reaches a line's buttons, left to right, right after the line
+    // buttons beside it; those of a hidden page are passed over.
+    QWidget *previous = btnLine4;
+    const QList<QPushButton *> buttons = line->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
 void ZPGui::updateLinesButtonStatus()
 {
     QPushButton *const buttons[] = {btnLine1, btnLine2, btnLine3, btnLine4};
@@ -137,14 +153,24 @@ void ZPGui::updateLinesButtonStatus()
         } else if (qobject_cast<wdgBookedLine *>(page)) {
             status = QStringLiteral("booking");
         }
-        buttons[i]->setProperty("status", status);
+        setStyleProperty(buttons[i], "status", status);
     }
     const int shown = vLineLayout->currentIndex();
     const int current = shown >= 0 && shown < 4 ? shown : 0;
     for (int i = 0; i < 4; ++i)
-        buttons[i]->setProperty("current", i == current ? QStringLiteral("1") : QStringLiteral("0"));
-    // The style sheet selects on the properties: applying it again shows them.
-    wdgLines->setStyleSheet(wdgLines->styleSheet());
+        setStyleProperty(buttons[i], "current", i == current ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ZPGui::setStyleProperty(QWidget *widget, const char *name, const QString &value)
+{
+    if (widget->property(name).toString() == value && widget->property(name).isValid())
+        return;
+    widget->setProperty(name, value);
+    // The style sheet selects on the property: the button alone is styled
+    // again, not the lines of the stack beside it.
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
 }
 
 void ZPGui::onLineButtonClicked()
@@ -231,6 +257,7 @@ wdgIncomingCallLine *ZPGui::openIncomingLineWdg(qint64 lineId,
         connect(line, &wdgIncomingCallLine::sigRefuseIncomingCall, this, &ZPGui::refuseIncomingCall);
         connect(line, &wdgIncomingCallLine::sigIgnoreIncomingCall, this, &ZPGui::ignoreIncomingCall);
         vLineLayout->addWidget(line);
+        chainLineButtons(line);
         updateLinesButtonStatus();
     }
 
@@ -358,6 +385,7 @@ void ZPGui::setupActiveLine(wdgActiveLine *line, int index)
         vLineLayout->insertWidget(index, line);
         vLineLayout->setCurrentIndex(index);
     }
+    chainLineButtons(line);
     updateLinesButtonStatus();
 
     connect(line, &wdgActiveLine::sigStatusChanged, this, &ZPGui::onLineStatusChanged);

@@ -6,6 +6,11 @@
 #include "customShortcut.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QTabBar>
 
 using namespace ZPGuiTexts;
 
@@ -36,13 +41,14 @@ void ZPGui::onSlimModeSelected()
         m_settingsDialog->setSlimMode(true);
     tabContactsWidget->hide();
     gridLayout_7->removeWidget(tabContactsWidget);
-    setMinimumHeight(391);
+    setMinimumHeight(qMin(391, screenRoom().height()));
     if (!isMaximized() && !isMinimized()) {
         centralWidget()->adjustSize();
         adjustSize();
     }
     raiseWindow(this);
     move(position);
+    fitToScreen();
 }
 
 void ZPGui::onExtendedModeSelected()
@@ -58,9 +64,50 @@ void ZPGui::onExtendedModeSelected()
         m_settingsDialog->setSlimMode(false);
     gridLayout_7->addWidget(tabContactsWidget, 5, 0, 1, 3);
     tabContactsWidget->show();
-    setMinimumHeight(618);
+    // On a low screen the lists give way.
+    setMinimumHeight(qMin(618, screenRoom().height()));
     raiseWindow(this);
     move(position);
+    fitToScreen();
+}
+
+QRect ZPGui::screenArea() const
+{
+    const QWindow *window = windowHandle();
+    const QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QSize ZPGui::screenRoom() const
+{
+    const QRect area = screenArea();
+    if (area.isEmpty())
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The window manager's frame, once there is one, takes its share.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const int frameWidth = frame.width() - inner.width();
+    const int frameHeight = frame.height() - inner.height();
+    return QSize(area.width() - frameWidth, area.height() - frameHeight);
+}
+
+void ZPGui::fitToScreen()
+{
+    const QRect area = screenArea();
+    if (area.isEmpty() || isMaximized() || isMinimized() || isFullScreen())
+        return;
+    const QSize room = screenRoom();
+    giveWayTo(room);
+    if (minimumWidth() > room.width() || minimumHeight() > room.height())
+        setMinimumSize(qMin(minimumWidth(), room.width()), qMin(minimumHeight(), room.height()));
+    if (width() > room.width() || height() > room.height())
+        resize(qMin(width(), room.width()), qMin(height(), room.height()));
+    // The whole frame, the menu bar with it, inside the screen's free area.
+    const QRect frame = frameGeometry();
+    const int x = qBound(area.left(), frame.left(), qMax(area.left(), area.right() + 1 - frame.width()));
+    const int y = qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        move(x, y);
 }
 
 void ZPGui::updateKeypadVisibility()
@@ -190,4 +237,24 @@ void ZPGui::setFocusOnTable()
         tvContacts->setFocus(Qt::TabFocusReason);
     else if (from == txtCdrSearch)
         tvCdr->setFocus(Qt::TabFocusReason);
+}
+
+void ZPGui::giveWayTo(const QSize &room)
+{
+    if (!tabContactsWidget || !centralWidget())
+        return;
+    // What the window needs beyond the screen comes out of the lists (their
+    // tab bar stays) and the tab bar's width (it scrolls).
+    const int bar = menuBar() && menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
+    const QSize least = centralWidget()->minimumSizeHint() + QSize(0, bar);
+    if (tabContactsWidget->isVisible() && least.height() > room.height()) {
+        const int tabBar = tabContactsWidget->tabBar()->sizeHint().height();
+        const int lists = tabContactsWidget->minimumSizeHint().height();
+        tabContactsWidget->setMinimumHeight(qMax(tabBar + 1, lists - (least.height() - room.height())));
+    }
+    if (least.width() > room.width()) {
+        tabContactsWidget->tabBar()->setUsesScrollButtons(true);
+        tabContactsWidget->setMinimumWidth(
+            qMax(1, tabContactsWidget->minimumSizeHint().width() - (least.width() - room.width())));
+    }
 }

@@ -13,6 +13,14 @@ bool isBidiControl(QChar c)
     return (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
 }
 
+// Line breaks and the other control characters: a name with them would take
+// more lines than its label has.
+bool isBreakOrControl(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
+}
+
 // A wide enough share of a line for a name or a number; longer texts elide.
 constexpr int preferredCharacters = 28;
 constexpr int minimumCharacters = 4;
@@ -29,17 +37,58 @@ QString OutsideText::withoutBidiControls(const QString &text)
     return clean;
 }
 
-QString OutsideText::elided(const QString &text, const QFontMetrics &metrics, int width, Qt::TextElideMode mode)
+QString OutsideText::clean(const QString &text)
 {
-    return metrics.elidedText(withoutBidiControls(text), mode, qMax(0, width));
+    QString clean;
+    clean.reserve(text.size());
+    bool blank = false;
+    for (const QChar c : text) {
+        if (isBidiControl(c))
+            continue;
+        if (isBreakOrControl(c)) {
+            // "\r\n" and the like become one blank.
+            if (!blank)
+                clean.append(QLatin1Char(' '));
+            blank = true;
+            continue;
+        }
+        blank = false;
+        clean.append(c);
+    }
+    return clean;
 }
 
-void OutsideText::show(QLabel *label, const QString &text)
+QString OutsideText::cleanLines(const QString &text)
 {
-    const QString clean = withoutBidiControls(text);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = clean(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString OutsideText::elided(const QString &text, const QFontMetrics &metrics, int width, Qt::TextElideMode mode)
+{
+    return metrics.elidedText(clean(text), mode, qMax(0, width));
+}
+
+namespace
+{
+void showCleaned(QLabel *label, const QString &clean)
+{
     label->setText(clean);
     label->setToolTip(clean);
     label->setAccessibleName(clean);
+}
+} // namespace
+
+void OutsideText::show(QLabel *label, const QString &text)
+{
+    showCleaned(label, clean(text));
+}
+
+void OutsideText::showLines(QLabel *label, const QString &text)
+{
+    showCleaned(label, cleanLines(text));
 }
 
 OutsideTextLabel::OutsideTextLabel(QWidget *parent)
@@ -52,6 +101,23 @@ void OutsideTextLabel::setElideMode(Qt::TextElideMode mode)
 {
     m_mode = mode;
     update();
+}
+
+void OutsideTextLabel::setKeptEnd(const QString &end)
+{
+    m_keptEnd = end;
+    update();
+}
+
+QString OutsideTextLabel::elidedLast(const QString &rest, const QFontMetrics &metrics, int width) const
+{
+    if (m_keptEnd.isEmpty() || !rest.endsWith(m_keptEnd) || metrics.horizontalAdvance(rest) <= width)
+        return metrics.elidedText(rest, m_mode, width);
+    const int endWidth = metrics.horizontalAdvance(m_keptEnd);
+    if (endWidth >= width)
+        return metrics.elidedText(rest, m_mode, width);
+    const QString head = rest.chopped(m_keptEnd.size());
+    return metrics.elidedText(head, Qt::ElideRight, width - endWidth) + m_keptEnd;
 }
 
 QRect OutsideTextLabel::textRect() const
@@ -72,7 +138,7 @@ QString OutsideTextLabel::shownText() const
     const QFontMetrics metrics = fontMetrics();
     const int width = textRect().width();
     if (!wordWrap())
-        return metrics.elidedText(text(), m_mode, width);
+        return elidedLast(text(), metrics, width);
     // Wrapped at word boundaries into the lines the label's height holds;
     // the last one elides what is left.
     const int maxLines = qMax(1, textRect().height() / qMax(1, metrics.lineSpacing()));
@@ -87,7 +153,7 @@ QString OutsideTextLabel::shownText() const
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
             if (lines.size() == maxLines - 1) {
-                lines << metrics.elidedText(paragraph.mid(line.textStart()), m_mode, width);
+                lines << elidedLast(paragraph.mid(line.textStart()), metrics, width);
                 break;
             }
             lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();

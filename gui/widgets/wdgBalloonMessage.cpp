@@ -39,11 +39,19 @@ wdgBalloonMessage::wdgBalloonMessage(ZSETTINGS::AppMode mode, const Balloon::Bal
     ui->lblMsg->setWordWrap(true);
     ui->lblMsg->setElideMode(Qt::ElideMiddle);
     ui->gridLayout->setColumnStretch(1, 1);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint
-                   | Qt::WindowDoesNotAcceptFocus);
+    // Shown without taking the focus from what the user types, but its
+    // buttons take it when it is activated: Tab goes answer, refuse, forward.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_Hover, false);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     setFocusPolicy(Qt::NoFocus);
+    QWidget *previous = nullptr;
+    for (QPushButton *b : {ui->btnStartCall, ui->btnHangupCall, ui->btnTransferCall, ui->btnAccept, ui->btnIgnore}) {
+        b->setFocusPolicy(Qt::StrongFocus);
+        if (previous)
+            setTabOrder(previous, b);
+        previous = b;
+    }
 
     m_showAnimation = new QPropertyAnimation(this, "geometry", nullptr);
     m_hideAnimation = new QPropertyAnimation(this, "geometry", nullptr);
@@ -169,16 +177,39 @@ void wdgBalloonMessage::setAdditionalInfo(const QString &label, const QString &i
     ui->lblAdditionalInfo->setVisible(!text.isEmpty());
 }
 
-void wdgBalloonMessage::setMessage(const QString &msg)
+void wdgBalloonMessage::setMessage(const QString &msg, const QString &keptEnd)
 {
-    OutsideText::show(ui->lblMsg, msg);
+    OutsideText::showLines(ui->lblMsg, msg);
+    ui->lblMsg->setKeptEnd(OutsideText::clean(keptEnd));
+    // A window of its own: the task bar and screen readers name it by what it says.
+    setWindowTitle(QString(ui->lblMsg->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     adjustSize();
 }
+
+namespace
+{
+QRect screenArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+} // namespace
 
 void wdgBalloonMessage::setVerticalOffset(int counter)
 {
     m_stackSlot = counter;
-    move(x(), y() - (counter * (height() + StackGap) + StackGap));
+    // From the screen's bottom: the message may have made the balloon taller.
+    const QRect area = screenArea();
+    const int bottom = area.isValid() ? area.bottom() + 1 : y() + height();
+    move(x(), bottom - height() - (counter * (height() + StackGap) + StackGap));
+}
+
+int wdgBalloonMessage::stackCapacity() const
+{
+    const QRect area = screenArea();
+    if (!area.isValid())
+        return 1;
+    return qMax(1, (area.height() - height() - StackGap) / (height() + StackGap) + 1);
 }
 
 void wdgBalloonMessage::startShowAnimation(int visibilityMs)

@@ -38,6 +38,9 @@ public:
         return m_stackSlot;
     }
 
+    // How many balloons of this height stack on the screen, the lowest slot 0.
+    int stackCapacity() const;
+
     static constexpr int SlideMs = 500;
     static constexpr int OfferVisibleMs = 8000;
     static constexpr int UpdateVisibleMs = 60000;
@@ -55,7 +58,9 @@ signals:
 public slots:
     void updateBalloonInfo(const Balloon::BalloonInfo &balloonInfo);
     void setAdditionalInfo(const QString &label, const QString &info);
-    void setMessage(const QString &msg);
+    // The message; a call balloon names the caller's number as keptEnd, which
+    // stays whole when the name must give way.
+    void setMessage(const QString &msg, const QString &keptEnd = QString());
     void setVerticalOffset(int counter);
     void startShowAnimation(int visibilityMs);
     void startHideAnimation();

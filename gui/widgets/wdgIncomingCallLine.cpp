@@ -5,6 +5,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QFocusEvent>
+#include <QtWidgets/QStyle>
 
 using namespace LineWidgetTexts;
 
@@ -116,8 +117,11 @@ void wdgIncomingCallLine::blinkWidget()
 {
     setProperty(statusProperty, QString::fromLatin1(m_blinkPhase == 0 ? statusHighlighted : statusNormal));
     m_blinkPhase ^= 1;
-    // The [status=...] rules apply only once the sheet is set again.
-    setStyleSheet(styleSheet());
+    // The [status=...] rules select this widget alone: it alone is styled
+    // again (setting the sheet again would restyle every label and button).
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
     emit sigBlinking();
 }
 

@@ -157,9 +157,10 @@ bool WindowFixture::play(ZPGui &w, const QStringList &messages)
     server->send(
         text
         + FakeCtiServer::envelope(QStringLiteral("<ChannelStatus>%1</ChannelStatus>").arg(el("Channel", channel))));
+    // Call events of a burst may wait for the next turns of the event loop.
     const bool ok = QTest::qWaitFor(
         [&] {
-            return seen;
+            return seen && w.m_callEvents.empty();
         },
         10000);
     // The window's queued slots for the same signals run before this returns.

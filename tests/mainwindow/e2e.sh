@@ -4,7 +4,8 @@
 # session script and runs the commands the script pushes (send <xml>).
 #
 # Needs BUILD, SOURCE and SCREENS; E2E_LANGUAGE the interface language (0 Italian, 1 English,
-# 2 Spanish; default 0); E2E_PROGRAM may name another copy of the
+# 2 Spanish; default 0); E2E_DIAGNOSTICS the program's diagnostics (default
+# widgets); E2E_PROGRAM may name another copy of the
 # program, E2E_LOGS more files whose last lines a failure shows. e2e_start SCRIPT MODE starts both sides in
 # $ROOT and sets MAIN to the main window once it is logged in (e2e_fake SCRIPT
 # starts only the fake); then:
@@ -68,7 +69,7 @@ e2e_start() { # script mode [extra ini lines]
     >"$ROOT/settings/zcti.ini"
 
   XDG_DATA_HOME="$ROOT/data" XDG_RUNTIME_DIR="$ROOT/run" TMPDIR="$ROOT/tmp" LC_ALL=C LANG=C \
-    MVTEST_DISABLE_SINGLETON=1 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent ZCTI_DIAGNOSTICS=widgets \
+    MVTEST_DISABLE_SINGLETON=1 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent ZCTI_DIAGNOSTICS=${E2E_DIAGNOSTICS:-widgets} \
     "${E2E_PROGRAM:-$BUILD/zcti4_testpbx}" -o "$ROOT/settings" -s -p secret >"$ROOT/zcti4.out" 2>"$OUT" &
   APP_PID=$!
 

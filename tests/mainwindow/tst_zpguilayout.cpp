@@ -524,9 +524,15 @@ private slots:
         auto w = startWindow(0);
         ZPGui &g = *w;
         QVERIFY(g.m_extendedMode && g.tabContactsWidget->isVisible());
-        QCOMPARE(g.minimumHeight(), 618);
+        // The extended view's least height, or the screen's when that is lower.
+        const int room = g.screenRoom().height();
+        const int extendedLeast = qMin(618, room);
+        QCOMPARE(g.minimumHeight(), extendedLeast);
+        QVERIFY(g.frameGeometry().top() >= g.screenArea().top()
+                && g.frameGeometry().bottom() <= g.screenArea().bottom());
         QVERIFY(!g.m_actionExtendedMode->isEnabled() && g.m_actionExtendedMode->isChecked());
         g.move(120, 70);
+        g.fitToScreen();
         const QPoint at = g.pos();
         const int extendedHeight = g.height();
 
@@ -543,8 +549,8 @@ private slots:
 
         g.onExtendedModeSelected();
         QVERIFY(g.tabContactsWidget->isVisible());
-        QCOMPARE(g.minimumHeight(), 618);
-        QVERIFY(g.height() >= 618);
+        QCOMPARE(g.minimumHeight(), extendedLeast);
+        QVERIFY(g.height() >= extendedLeast);
         QCOMPARE(g.pos(), at);
         QVERIFY(!g.m_settingsDialog->isSlimMode());
         QVERIFY(g.quitApplication(false, false));

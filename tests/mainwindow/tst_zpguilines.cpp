@@ -10,8 +10,10 @@
 #include "wdgIncomingCallLine.h"
 #include "wdgOnHoldLine.h"
 
+#include <QtGui/QScreen>
 #include <QtGui/QTextLayout>
 #include <QtTest/QtTest>
+#include <QtWidgets/QPushButton>
 
 class TestZPGuiLines : public WindowTestCase
 {
@@ -113,6 +115,12 @@ private slots:
             << QStringLiteral("Anna \u202Egnp.exe\u202C 0612") << QStringLiteral("Anna gnp.exe 0612") << false;
         QTest::newRow("isolates") << QStringLiteral("\u2067Bob\u2069 \u2066Ufficio\u2069")
                                   << QStringLiteral("Bob Ufficio") << false;
+        // Line breaks would make the line taller than its place and cut its buttons.
+        QTest::newRow("line break") << QStringLiteral("Anna\nBianchi") << QStringLiteral("Anna Bianchi") << false;
+        QTest::newRow("line separator") << QStringLiteral("Anna\u2028Bianchi\u2029Srl")
+                                        << QStringLiteral("Anna Bianchi Srl") << false;
+        QTest::newRow("tab and CR LF") << QStringLiteral("Anna\t\r\nBianchi") << QStringLiteral("Anna Bianchi")
+                                       << false;
     }
 
     void outsideNamesKeepTheWindowSize()
@@ -125,7 +133,7 @@ private slots:
         QTest::qWait(50);
         const int width = w->width();
         const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-1"))
-            + el("Remote", QStringLiteral("0612345")) + el("RemoteName", name.toHtmlEscaped())
+            + el("Remote", QStringLiteral("0612345678")) + el("RemoteName", name.toHtmlEscaped())
             + el("CalledNum", QStringLiteral("201"));
         const auto call = [&](const char *event) {
             return ctiEvent(QLatin1String(event), QStringLiteral("u1"), QStringLiteral("SIP/201-0000001a"), ring);
@@ -137,6 +145,8 @@ private slots:
         QCOMPARE(w->width(), width);
         QVERIFY(w->minimumSizeHint().width() <= width);
         checkOutsideLabel(w->incomingLinesMap.value(26), "lblSpeaker", shown, elided);
+        // The line keeps to its place: its buttons whole.
+        QVERIFY(w->incomingLinesMap.value(26)->minimumSizeHint().height() <= w->vLineLayout->height());
         wdgBalloonMessage *balloon =
             w->balloonsMap.value(Balloon::KeyPair(Balloon::IncomingCallBalloon, QStringLiteral("26")));
         QVERIFY(balloon);
@@ -148,8 +158,10 @@ private slots:
                      qPrintable(line));
             QVERIFY(inStoredOrder(line, message->font()));
         }
-        // Cut in the middle: the number stays.
-        QVERIFY2(message->shownText().contains(QStringLiteral("0612345)")), qPrintable(message->shownText()));
+        // The name gives way: the number stays whole.
+        QVERIFY2(message->shownText().endsWith(QStringLiteral(" (0612345678)")), qPrintable(message->shownText()));
+        // A window of its own, named by what it says.
+        QCOMPARE(balloon->windowTitle(), QString(balloon->message()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         if (elided)
             QVERIFY(message->shownText().contains(QChar(0x2026)));
 
@@ -253,6 +265,86 @@ private slots:
         QCOMPARE(w->btnLine1->property("status").toString(), QStringLiteral("ringing1"));
         r->blinkWidget();
         QCOMPARE(w->btnLine1->property("status").toString(), QStringLiteral("ringing0"));
+        w->quitApplication(false, false);
+    }
+
+    // Twenty calls ringing at once: their balloons stack within the screen,
+    // the oldest giving way to the newest.
+    void balloonsStayOnScreen()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QStringList events;
+        for (int i = 1; i <= 20; ++i) {
+            const QString ring = el("RemoteChannel", QStringLiteral("SIP/trunk-%1").arg(i))
+                + el("Remote", QStringLiteral("06123%1").arg(i, 5, 10, QLatin1Char('0')))
+                + el("RemoteName", QStringLiteral("Caller %1").arg(i)) + el("CalledNum", QStringLiteral("201"));
+            events << ctiEvent(QStringLiteral("IncomingCall"),
+                               QStringLiteral("u%1").arg(i),
+                               QStringLiteral("SIP/201-%1").arg(i, 8, 16, QLatin1Char('0')),
+                               ring);
+        }
+        QVERIFY(m_fx.play(*w, events));
+        QCOMPARE(w->incomingLinesMap.size(), 20);
+        // Past their slide-in.
+        QTest::qWait(wdgBalloonMessage::SlideMs + 200);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QList<int> taken;
+        for (wdgBalloonMessage *balloon : qAsConst(w->balloonsMap)) {
+            QVERIFY2(area.contains(balloon->geometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(balloon->x())
+                                    .arg(balloon->y())
+                                    .arg(balloon->width())
+                                    .arg(balloon->height())));
+            QVERIFY(!taken.contains(balloon->stackSlot()));
+            taken << balloon->stackSlot();
+        }
+        const int room = w->balloonsMap.first()->stackCapacity();
+        QVERIFY(room >= 1 && room < 20);
+        QCOMPARE(w->balloonsMap.size(), room);
+        const auto key = [](int line) {
+            return Balloon::KeyPair(Balloon::IncomingCallBalloon, QString::number(line));
+        };
+        QVERIFY(w->balloonsMap.contains(key(20)));
+        QVERIFY(!w->balloonsMap.contains(key(1)));
+        // Every call still rings on its line.
+        QCOMPARE(w->incomingLinesMap.size(), 20);
+        w->quitApplication(false, false);
+    }
+
+    // Tab goes from the line buttons to the shown line's buttons, left to
+    // right, then on to the lists; the focused button wears a frame.
+    void lineButtonsTakeTheFocus()
+    {
+        auto w = m_fx.loggedIn(1);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        wdgIncomingCallLine *r =
+            w->openIncomingLineWdg(7, QStringLiteral("u7"), {}, QStringLiteral("0612"), {}, {}, {}, {}, {});
+        r->setZctiMode(true);
+        QTest::qWait(50);
+        auto *answer = r->findChild<QPushButton *>(QStringLiteral("btnAnswerCall"));
+        auto *refuse = r->findChild<QPushButton *>(QStringLiteral("btnRefuseCall"));
+        QVERIFY(answer && refuse && answer->isVisible() && refuse->isVisible());
+        w->btnLine4->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), answer);
+        const QImage unfocused = [&] {
+            refuse->setFocus(Qt::TabFocusReason);
+            QTest::qWait(20);
+            return answer->grab().toImage();
+        }();
+        answer->setFocus(Qt::TabFocusReason);
+        QTest::qWait(20);
+        const QImage focused = answer->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        // The frame: the top left corner's colour is the frame's blue.
+        QCOMPARE(focused.pixelColor(0, 0), QColor(0x0d, 0x47, 0xa1));
+        QVERIFY(unfocused.pixelColor(0, 0) != focused.pixelColor(0, 0));
+        QTest::keyClick(answer, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), refuse);
         w->quitApplication(false, false);
     }
 
