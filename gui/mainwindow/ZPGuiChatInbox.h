@@ -31,6 +31,8 @@ public:
     ZPGuiChatInbox(Show show, Store store, QObject *parent = nullptr);
 
     void add(const ChatMessage &message);
+    // Shows and stores every message still waiting, at once: the program is about to quit.
+    void drain();
     int pending() const
     {
         return m_queue.size() - m_next;
@@ -38,6 +40,7 @@ public:
 
 private:
     void takeSlice();
+    bool m_draining = false;
 
     Show m_show;
     Store m_store;

@@ -254,6 +254,10 @@ bool Linkora::enableChatSupport(bool enable)
         connect(engine, &XmppClient::sigHistoryEnabled, this, &Linkora::sigChatHistoryEnabled);
         return true;
     }
+    // Called with each CTI login's chat configuration: the login went through
+    // with the password the chat uses too, so a refusal of it may be over.
+    if (enable)
+        m_xmppClient->forgetRefusedCredentials();
     if (!enable && m_xmppClient) {
         QObject::disconnect(m_xmppClient, nullptr, nullptr, nullptr);
         m_xmppClient->disconnectFromServer();
