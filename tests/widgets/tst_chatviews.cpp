@@ -201,6 +201,21 @@ void TestChatViews::bubblesBothWaysAsPlainText()
     QCOMPARE(sized.count(), 1);
     QVERIFY(longOne.height() > shortOne.height() + 20);
     QCOMPARE(longOne.width(), 250);
+
+    // A long sender name gives way to the time, which stays whole beside it;
+    // the saved text keeps the whole name.
+    const QString longName = QStringLiteral("Giulia Bianchi Ferraris della Valle, Amministrazione e Contabilità");
+    wdgChatMsg named(longName, QStringLiteral("ok"), QDateTime(QDate(2026, 12, 17), QTime(9, 15, 30), Qt::UTC), 1, {});
+    named.updateWidgetSize(250);
+    named.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&named));
+    const auto *sender = named.findChild<QLabel *>(QStringLiteral("lblSender"));
+    const auto *time = named.findChild<QLabel *>(QStringLiteral("lblTime"));
+    QTRY_VERIFY(sender->geometry().right() < time->geometry().left());
+    QVERIFY(time->width() >= time->fontMetrics().horizontalAdvance(time->text()));
+    QVERIFY(sender->fontMetrics().horizontalAdvance(sender->text()) <= sender->width());
+    QVERIFY(sender->text().endsWith(QChar(0x2026)));
+    QVERIFY(named.toString().startsWith(longName + QLatin1Char('\t')));
 }
 
 // The archive's copy of a message is known by its archive id, or by its
