@@ -250,8 +250,11 @@ void ZPGui::takeChatMessage(const ChatMessage &message)
             QElapsedTimer &last = m_chatSoundQuiet[m.exten];
             const bool quiet = !last.isValid() || last.hasExpired(chatSoundGapMs);
             last.start();
-            if (quiet && callDetailsMap.isEmpty())
+            if (quiet && callDetailsMap.isEmpty()) {
                 ZSETTINGS::playSound(QLatin1String(chatSound));
+                if (logger)
+                    *logger << TRWL::PRIO_DETAIL << sigChatMessage << logChatSound << m.exten << TRWL::endl;
+            }
         }
         QApplication::alert(this, 0);
         return storeAt;

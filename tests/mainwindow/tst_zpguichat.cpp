@@ -8,12 +8,15 @@
 #include "ProsodyServer.h"
 #include "SimpleObfuscator.h"
 #include "TestTools.h"
+#include "Tracewell.h"
 #include "WindowFixture.h"
 #include "ZPChatSqlite.h"
 #include "ZPGui.h"
 #include "ZPGuiChatTexts.h"
 #include "ZPGuiTexts.h"
 #include "ZSettings.h"
+#include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
 #include "chatContactItemDelegate.h"
 #include "wdgChat.h"
 #include "wdgChatMsg.h"
@@ -660,6 +663,54 @@ private slots:
         m_fx.server->dropConnection();
         QVERIFY(sendChatConfiguration());
         QTRY_VERIFY_WITH_TIMEOUT(w->wdgPicture->isChatConnected(), 30000);
+    }
+
+    // A burst out of view plays the chat sound once; what is still waiting
+    // in the window's inbox when the user quits is stored.
+    void burstSoundsOnceAndQuitStoresTheRest()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory() && !w->m_chatHolding, 20000);
+        w->tabContactsWidget->setCurrentIndex(0);
+        const QString logPath = ZSETTINGS::getSettingsDirPath() + QStringLiteral("/zphone.log");
+        auto soundsPlayed = [&] {
+            logger->flush();
+            QFile log(logPath);
+            return log.open(QIODevice::ReadOnly) ? int(log.readAll().count(ZPGuiChatTexts::logChatSound)) : -1;
+        };
+        const int soundsBefore = soundsPlayed();
+        QVERIFY(soundsBefore >= 0);
+        constexpr int burst = 300;
+        QStringList texts;
+        for (int i = 0; i < burst; ++i) {
+            ChatMessage m;
+            m.id = QStringLiteral("quit-%1").arg(i);
+            m.exten = QStringLiteral("202");
+            m.chatId = kBob;
+            m.text = QStringLiteral("Prima di uscire %1").arg(i);
+            m.direction = ChatMessageDirection::Received;
+            m.type = ChatMessageType::Normal;
+            texts << m.text;
+            w->onChatMessage(m);
+            // Half shown before the quit, half still waiting.
+            if (i == burst / 2)
+                QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w) && bobChat(*w)->messageCount() > burst / 4, 20000);
+        }
+        QCOMPARE(soundsPlayed() - soundsBefore, 1);
+        const QString store = ZSETTINGS::getSettingsDirPath() + QLatin1String(ZPGuiTexts::chatDbFile);
+        const QString user = w->m_settingsDialog->getZUsername();
+        const QString pbx = w->m_settingsDialog->getZAddress();
+        QVERIFY(w->quitApplication(false, false));
+        w.reset();
+        ZPChatSqlite reopened(store, user, pbx);
+        QVERIFY(reopened.readDBChat());
+        QStringList stored;
+        for (const ChatMessage &m : reopened.getChatMessageList()) {
+            if (m.text.startsWith(QLatin1String("Prima di uscire ")))
+                stored << m.text;
+        }
+        QCOMPARE(stored, texts);
     }
 
     // A lost chat connection turns every presence off and the own picture offline;
