@@ -683,6 +683,7 @@ private:
     bool isChatStoreLoading() const;
     static QDateTime chatEpochTime();
     void flushChatMessages();
+    void noticeChatSlice();
     void onChatHistoryLoaded(int accepted, const QDateTime &newest);
     void getChatHistoryCTI(int storedCount);
     bool openChatSession(const QString &exten, bool raise);
@@ -966,6 +967,11 @@ private:
     // The chat sound's quiet time per conversation: a burst plays it once.
     static constexpr int chatSoundGapMs = 1000;
     QHash<QString, QElapsedTimer> m_chatSoundQuiet;
+    // The notices and the alert a slice of the inbox has due: conversations in
+    // the order their newest message came, with that message's text.
+    QStringList m_chatNotices;
+    QHash<QString, QString> m_chatNoticeText;
+    bool m_chatAlertDue = false;
     bool m_dndActive = false;
     bool m_ufwdActive = false;
     bool m_forkMobileEnabled = false;

@@ -239,13 +239,11 @@ void ZPGui::takeChatMessage(const ChatMessage &message)
         if (m.type != ChatMessageType::Normal || m.direction != ChatMessageDirection::Received)
             return storeAt;
         if (!isActiveWindow() || !chatPanel->isChatVisible(m.exten)) {
-            const auto it = extenDetailsMap.constFind(m.exten);
-            const QString name = it != extenDetailsMap.cend() ? it->name : m.exten;
-            // The notice remembers its sender: a click opens that conversation.
-            showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix) + QStringLiteral("%1:\n%2").arg(name, noticeBody(m.text)),
-                            QSystemTrayIcon::Information,
-                            3000,
-                            m.exten);
+            // One notice a slice per conversation, of its newest message: a
+            // notice a message would make a burst out of view cost more.
+            m_chatNotices.removeOne(m.exten);
+            m_chatNotices.append(m.exten);
+            m_chatNoticeText.insert(m.exten, m.text);
             // Once a burst: not again while the conversation's messages come less than a second apart.
             QElapsedTimer &last = m_chatSoundQuiet[m.exten];
             const bool quiet = !last.isValid() || last.hasExpired(chatSoundGapMs);
@@ -256,7 +254,7 @@ void ZPGui::takeChatMessage(const ChatMessage &message)
                     *logger << TRWL::PRIO_DETAIL << sigChatMessage << logChatSound << m.exten << TRWL::endl;
             }
         }
-        QApplication::alert(this, 0);
+        m_chatAlertDue = true;
         return storeAt;
     };
     auto store = [this](const QList<QPair<ChatMessage, QDateTime>> &shown) {
@@ -267,8 +265,27 @@ void ZPGui::takeChatMessage(const ChatMessage &message)
         }
     };
     inbox = new ZPGuiChatInbox(show, store, this);
+    inbox->setSliceDone([this] {
+        noticeChatSlice();
+    });
     connect(this, &ZPGui::sigAboutToExit, this, &ZPGui::flushChatMessages, Qt::UniqueConnection);
     inbox->add(message);
+}
+
+void ZPGui::noticeChatSlice()
+{
+    for (const QString &exten : std::exchange(m_chatNotices, {})) {
+        const auto it = extenDetailsMap.constFind(exten);
+        const QString name = it != extenDetailsMap.cend() ? it->name : exten;
+        // The notice remembers its sender: a click opens that conversation.
+        showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix)
+                            + QStringLiteral("%1:\n%2").arg(name, noticeBody(m_chatNoticeText.take(exten))),
+                        QSystemTrayIcon::Information,
+                        3000,
+                        exten);
+    }
+    if (std::exchange(m_chatAlertDue, false))
+        QApplication::alert(this, 0);
 }
 
 void ZPGui::flushChatMessages()

@@ -55,6 +55,8 @@ void ZPGuiChatInbox::takeSlice()
         m_store(shown);
         m_storeNsPerMessage = storing.nsecsElapsed() / shown.size();
     }
+    if (m_sliceDone)
+        m_sliceDone();
     if (m_next < m_queue.size()) {
         if (!m_draining)
             m_turn.start();

@@ -262,7 +262,9 @@ private slots:
         // A 41-character body is cut to 37 and "..."; 40 characters are shown whole.
         const QString forty = QString(40, QLatin1Char('a'));
         const QString fortyOne = QString(40, QLatin1Char('b')) + QLatin1Char('c');
+        // (Messages that come together share one notice: each waits for its own.)
         bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyOne));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 2, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         bob.command(QStringLiteral("send %1 %2").arg(kAlice, forty));
         QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 3, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         QVERIFY(m_fx.tray.at(1).endsWith(QLatin1String(":\n") + QString(37, QLatin1Char('b')) + QLatin1String("...")));
@@ -272,6 +274,7 @@ private slots:
         const QString fortyEmoji = grin.repeated(40);
         const QString fortyOneEmoji = grin.repeated(41);
         bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyEmoji));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 4, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyOneEmoji));
         QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 5, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         QVERIFY(m_fx.tray.at(3).endsWith(QLatin1String(":\n") + fortyEmoji));
@@ -497,7 +500,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w)->messageCount() >= shownBefore + burst, 60000);
         const qint64 done = clock.elapsed();
         if (!inView) {
-            QCOMPARE(m_fx.tray.size() - noticesBefore, burst);
+            // A notice a slice, the last of the newest message.
+            const QStringList notices = m_fx.tray.mid(noticesBefore);
+            QVERIFY(!notices.isEmpty() && notices.size() < burst / 4);
+            QVERIFY(notices.last().contains(QStringLiteral("Raffica %1:").arg(burst - 1)));
             w->openChatSession(QStringLiteral("202"), true);
         }
         // The newest bubbles are built after the burst, a few a turn.
