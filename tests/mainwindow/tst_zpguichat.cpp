@@ -630,6 +630,10 @@ private slots:
         QCOMPARE(w->chatPanel->sessionItem(QStringLiteral("202"))->data(chatContactItemDelegate::unreadRole).toInt(),
                  unreadBefore);
         QCOMPARE(sessionTexts(bobChat(*w)).filter(unread).size(), 1);
+        w->openChatSession(QStringLiteral("202"), false);
+        w->tabContactsWidget->setCurrentWidget(w->chatTabWidget);
+        QTest::qWait(300);
+        shoot(*w, QStringLiteral("82-05-window-chat-after-reconnection"));
     }
 
     // A refused chat login shows the stored history, read only, the state in
