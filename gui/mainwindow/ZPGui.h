@@ -683,6 +683,16 @@ private:
     // and the newest time come with the panel's end of the load.
     void getChatHistoryDB();
     void onChatDbRead();
+    // Live chat messages wait while the stored history or the archive's answer
+    // is on its way, and follow them; the wait is bounded.
+    void holdChatMessages();
+    void releaseChatMessages();
+    void takeChatMessage(const ChatMessage &message);
+    void noteNewestChatTime(const QDateTime &time);
+    bool isChatStoreLoading() const;
+    static QDateTime chatEpochTime();
+    void flushChatMessages();
+    void noticeChatSlice();
     void onChatHistoryLoaded(int accepted, const QDateTime &newest);
     void getChatHistoryCTI(int storedCount);
     bool openChatSession(const QString &exten, bool raise);
@@ -987,6 +997,22 @@ private:
     // The server's archive is asked once the stored history is shown.
     bool m_chatAskServer = false;
     int m_chatDbCount = 0;
+    // The chat's history hold and what it keeps; the archive's answer is awaited;
+    // the panel shows the stored history (kept over a chat reconnection).
+    static constexpr int chatHoldMaxMs = 20000;
+    bool m_chatHolding = false;
+    QList<ChatMessage> m_chatHeld;
+    QTimer *m_chatHoldTimer = nullptr;
+    bool m_chatArchivePending = false;
+    bool m_chatStoredShown = false;
+    // The chat sound's quiet time per conversation: a burst plays it once.
+    static constexpr int chatSoundGapMs = 1000;
+    QHash<QString, QElapsedTimer> m_chatSoundQuiet;
+    // The notices and the alert a slice of the inbox has due: conversations in
+    // the order their newest message came, with that message's text.
+    QStringList m_chatNotices;
+    QHash<QString, QString> m_chatNoticeText;
+    bool m_chatAlertDue = false;
     bool m_dndActive = false;
     bool m_ufwdActive = false;
     bool m_forkMobileEnabled = false;

@@ -11,10 +11,13 @@
 #include "ZctiLogger.h"
 #include "wdgChatPanel.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabBar>
+
+#include <utility>
 
 using namespace ZPGuiChatTexts;
 
@@ -114,22 +117,38 @@ void ZPGui::updateUnreadChatMessageCount(int count)
 
 void ZPGui::onChatConnected()
 {
-    chatPanel->deleteAllChatSession();
-    m_chatHistorySince = QDateTime::fromString(QLatin1String(chatEpoch), QLatin1String(chatEpochFormat));
-    m_chatHistorySince.setTimeSpec(Qt::UTC);
     if (logger)
         *logger << TRWL::PRIO_INFO << sigChatConnected << logChatConnected << TRWL::endl;
     wdgPicture->setChatConnected(true);
     chatPanel->setChatConnected(true);
     wdgPicture->setChatPresence(LINKORA::PRESENCE_ONLINE);
     wdgPicture->update();
+    if (m_chatStoredShown || isChatStoreLoading()) {
+        // A reconnection: the conversations stay as they are, the one open and
+        // the unread markers with them; the archive brings what came meanwhile.
+        m_chatAskServer = true;
+        holdChatMessages();
+        if (!isChatStoreLoading())
+            getChatHistoryCTI(m_chatDbCount);
+        return;
+    }
+    chatPanel->deleteAllChatSession();
+    m_chatHistorySince = chatEpochTime();
     if (!m_chatStore) {
+        m_chatStoredShown = true;
         getChatHistoryCTI(0);
         return;
     }
     // The archive is asked once the stored history is in the panel.
     m_chatAskServer = true;
     getChatHistoryDB();
+}
+
+QDateTime ZPGui::chatEpochTime()
+{
+    QDateTime epoch = QDateTime::fromString(QLatin1String(chatEpoch), QLatin1String(chatEpochFormat));
+    epoch.setTimeSpec(Qt::UTC);
+    return epoch;
 }
 
 void ZPGui::onChatDisconnected(QString reason)
@@ -140,6 +159,12 @@ void ZPGui::onChatDisconnected(QString reason)
     if (reason.startsWith(QLatin1String(authenticationReason)))
         showTrayMessage(tr(chatCredentialsRefused), QSystemTrayIcon::Warning, 10000);
     m_chatAskServer = false;
+    m_chatArchivePending = false;
+    if (!isChatStoreLoading())
+        releaseChatMessages();
+    // While the chat is down the stored history is there to read.
+    if (!m_chatStoredShown && !isChatStoreLoading() && m_chatStore)
+        getChatHistoryDB();
     wdgPicture->setChatConnected(false);
     chatPanel->setChatConnected(false);
     wdgPicture->setChatPresence(LINKORA::PRESENCE_OFFLINE);
@@ -154,6 +179,44 @@ void ZPGui::onChatMessage(const ChatMessage &message)
 {
     if (logger)
         *logger << TRWL::PRIO_DETAIL << sigChatMessage << logChatReceived << TRWL::endl;
+    // What comes while the history is read goes after it.
+    if (m_chatHolding) {
+        m_chatHeld.append(message);
+        return;
+    }
+    takeChatMessage(message);
+}
+
+void ZPGui::holdChatMessages()
+{
+    m_chatHolding = true;
+    connect(this, &ZPGui::sigAboutToExit, this, &ZPGui::flushChatMessages, Qt::UniqueConnection);
+    if (!m_chatHoldTimer) {
+        m_chatHoldTimer = new QTimer(this);
+        m_chatHoldTimer->setSingleShot(true);
+        m_chatHoldTimer->setInterval(chatHoldMaxMs);
+        connect(m_chatHoldTimer, &QTimer::timeout, this, [this] {
+            if (logger)
+                *logger << TRWL::PRIO_WARNING << sigChatMessage << logChatHoldExpired << m_chatHeld.size()
+                        << TRWL::endl;
+            releaseChatMessages();
+        });
+    }
+    if (!m_chatHoldTimer->isActive())
+        m_chatHoldTimer->start();
+}
+
+void ZPGui::releaseChatMessages()
+{
+    m_chatHolding = false;
+    if (m_chatHoldTimer)
+        m_chatHoldTimer->stop();
+    for (const ChatMessage &message : std::exchange(m_chatHeld, {}))
+        takeChatMessage(message);
+}
+
+void ZPGui::takeChatMessage(const ChatMessage &message)
+{
     // A burst is taken a slice per turn of the event loop, stored a slice per transaction.
     auto *inbox = findChild<ZPGuiChatInbox *>(QString(), Qt::FindDirectChildrenOnly);
     if (inbox) {
@@ -176,26 +239,61 @@ void ZPGui::onChatMessage(const ChatMessage &message)
         if (m.type != ChatMessageType::Normal || m.direction != ChatMessageDirection::Received)
             return storeAt;
         if (!isActiveWindow() || !chatPanel->isChatVisible(m.exten)) {
-            const auto it = extenDetailsMap.constFind(m.exten);
-            const QString name = it != extenDetailsMap.cend() ? it->name : m.exten;
-            // The notice remembers its sender: a click opens that conversation.
-            showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix) + QStringLiteral("%1:\n%2").arg(name, noticeBody(m.text)),
-                            QSystemTrayIcon::Information,
-                            3000,
-                            m.exten);
-            if (callDetailsMap.isEmpty())
+            // One notice a slice per conversation, of its newest message: a
+            // notice a message would make a burst out of view cost more.
+            m_chatNotices.removeOne(m.exten);
+            m_chatNotices.append(m.exten);
+            m_chatNoticeText.insert(m.exten, m.text);
+            // Once a burst: not again while the conversation's messages come less than a second apart.
+            QElapsedTimer &last = m_chatSoundQuiet[m.exten];
+            const bool quiet = !last.isValid() || last.hasExpired(chatSoundGapMs);
+            last.start();
+            if (quiet && callDetailsMap.isEmpty()) {
                 ZSETTINGS::playSound(QLatin1String(chatSound));
+                if (logger)
+                    *logger << TRWL::PRIO_DETAIL << sigChatMessage << logChatSound << m.exten << TRWL::endl;
+            }
         }
-        QApplication::alert(this, 0);
+        m_chatAlertDue = true;
         return storeAt;
     };
     auto store = [this](const QList<QPair<ChatMessage, QDateTime>> &shown) {
         const bool stored = m_chatStore && m_chatStore->insertChatMessages(shown) == shown.size();
-        for (const auto &entry : shown)
+        for (const auto &entry : shown) {
             logStored(sigChatMessage, stored, entry.first.exten);
+            noteNewestChatTime(entry.second);
+        }
     };
     inbox = new ZPGuiChatInbox(show, store, this);
+    inbox->setSliceDone([this] {
+        noticeChatSlice();
+    });
+    connect(this, &ZPGui::sigAboutToExit, this, &ZPGui::flushChatMessages, Qt::UniqueConnection);
     inbox->add(message);
+}
+
+void ZPGui::noticeChatSlice()
+{
+    for (const QString &exten : std::exchange(m_chatNotices, {})) {
+        const auto it = extenDetailsMap.constFind(exten);
+        const QString name = it != extenDetailsMap.cend() ? it->name : exten;
+        // The notice remembers its sender: a click opens that conversation.
+        showTrayMessage(tr(ZPGuiTexts::chatNoticePrefix)
+                            + QStringLiteral("%1:\n%2").arg(name, noticeBody(m_chatNoticeText.take(exten))),
+                        QSystemTrayIcon::Information,
+                        3000,
+                        exten);
+    }
+    if (std::exchange(m_chatAlertDue, false))
+        QApplication::alert(this, 0);
+}
+
+void ZPGui::flushChatMessages()
+{
+    // What came and is not stored yet is stored before the store closes.
+    releaseChatMessages();
+    if (auto *inbox = findChild<ZPGuiChatInbox *>(QString(), Qt::FindDirectChildrenOnly))
+        inbox->drain();
 }
 
 void ZPGui::onChatContactComposing(QString exten, QString threadId, bool composing)
@@ -209,12 +307,35 @@ void ZPGui::onChatHistoryReceived(const ChatMessageList &messages)
 {
     if (logger)
         *logger << TRWL::PRIO_INFO << sigChatHistory << logChatHistoryReceived << messages.size() << TRWL::endl;
+    // Shown after what is held, in the archive's order; stored in one transaction.
+    QList<QPair<ChatMessage, QDateTime>> shown;
     for (const ChatMessage &message : messages) {
         logMessageDetail(sigChatHistory, message);
         if (!openChatSession(message.exten, false) || !chatPanel->newHistoryMessageReceived(message))
             continue;
-        logStored(sigChatHistory, addChatMessage(message, message.deliveredTime), message.exten);
+        shown.append(qMakePair(message, message.deliveredTime));
+        noteNewestChatTime(message.deliveredTime);
     }
+    if (!shown.isEmpty()) {
+        const bool stored = m_chatStore && m_chatStore->insertChatMessages(shown) == shown.size();
+        for (const auto &entry : shown)
+            logStored(sigChatHistory, stored, entry.first.exten);
+    }
+    // The live messages that came meanwhile follow the archive's.
+    m_chatArchivePending = false;
+    if (!m_chatAskServer && !isChatStoreLoading())
+        releaseChatMessages();
+}
+
+void ZPGui::noteNewestChatTime(const QDateTime &time)
+{
+    if (time.isValid() && m_chatHistorySince < time)
+        m_chatHistorySince = time;
+}
+
+bool ZPGui::isChatStoreLoading() const
+{
+    return (m_chatDbWatcher && m_chatDbWatcher->isRunning()) || chatPanel->isLoadingHistory();
 }
 
 bool ZPGui::onHistoryChatMessage(const ChatMessage &message)
@@ -224,6 +345,8 @@ bool ZPGui::onHistoryChatMessage(const ChatMessage &message)
 
 void ZPGui::getChatHistoryDB()
 {
+    m_chatStoredShown = false;
+    holdChatMessages();
     if (!m_chatStore) {
         onChatHistoryLoaded(0, QDateTime());
         return;
@@ -265,29 +388,42 @@ void ZPGui::onChatDbRead()
 
 void ZPGui::onChatHistoryLoaded(int, const QDateTime &newest)
 {
-    if (newest.isValid() && m_chatHistorySince < newest)
-        m_chatHistorySince = newest;
+    noteNewestChatTime(newest);
+    m_chatStoredShown = true;
     const int count = m_chatStore ? m_chatDbCount : 0;
     if (logger)
         *logger << TRWL::PRIO_INFO << sigChatHistoryDb << logChatDbSize << count << TRWL::endl;
-    if (!m_chatAskServer)
+    if (!m_chatAskServer) {
+        if (!m_chatArchivePending)
+            releaseChatMessages();
         return;
-    m_chatAskServer = false;
+    }
     getChatHistoryCTI(count);
 }
 
 void ZPGui::getChatHistoryCTI(int storedCount)
 {
-    if (!m_zctic)
+    m_chatAskServer = false;
+    if (!m_zctic) {
+        releaseChatMessages();
         return;
-    if (storedCount == 0) {
+    }
+    // The archive's answer ends the hold; a request that never ends is bounded by the hold's timer.
+    holdChatMessages();
+    m_chatArchivePending = true;
+    if (storedCount == 0 && m_chatHistorySince <= chatEpochTime()) {
         m_zctic->getChatHistory(QDateTime::currentDateTime().addDays(-1));
         return;
     }
     if (logger)
         *logger << TRWL::PRIO_INFO << sigChatHistoryCti << logChatHistoryAsked << m_chatHistorySince.toString()
                 << TRWL::endl;
-    m_zctic->getChatHistory(m_chatHistorySince.addSecs(1));
+    // From the newest message's own second (the archive's stamps have whole
+    // seconds, live times milliseconds): what shares it, or came at the moment
+    // the program stopped, is in the answer too and told apart by its id.
+    QDateTime from = m_chatHistorySince.toUTC();
+    from.setTime(QTime(from.time().hour(), from.time().minute(), from.time().second()));
+    m_zctic->getChatHistory(from);
 }
 
 bool ZPGui::openChatSession(const QString &exten, bool raise)

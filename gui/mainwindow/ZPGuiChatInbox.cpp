@@ -20,6 +20,16 @@ void ZPGuiChatInbox::add(const ChatMessage &message)
         m_turn.start();
 }
 
+void ZPGuiChatInbox::drain()
+{
+    m_turn.stop();
+    m_draining = true;
+    while (m_next < m_queue.size())
+        takeSlice();
+    m_draining = false;
+    m_turn.stop();
+}
+
 void ZPGuiChatInbox::takeSlice()
 {
     constexpr qint64 sliceNs = qint64(sliceMs) * 1000000;
@@ -34,8 +44,9 @@ void ZPGuiChatInbox::takeSlice()
         // costs the same for one message as for many, so the estimate, which
         // holds that share, does not cut a slice below a few messages.
         const qint64 showNs = spent.nsecsElapsed();
-        if (showNs >= sliceNs
-            || (shown.size() >= leastStored && showNs + shown.size() * m_storeNsPerMessage >= sliceNs))
+        if (!m_draining
+            && (showNs >= sliceNs
+                || (shown.size() >= leastStored && showNs + shown.size() * m_storeNsPerMessage >= sliceNs)))
             break;
     }
     if (!shown.isEmpty()) {
@@ -44,8 +55,11 @@ void ZPGuiChatInbox::takeSlice()
         m_store(shown);
         m_storeNsPerMessage = storing.nsecsElapsed() / shown.size();
     }
+    if (m_sliceDone)
+        m_sliceDone();
     if (m_next < m_queue.size()) {
-        m_turn.start();
+        if (!m_draining)
+            m_turn.start();
         return;
     }
     m_queue.clear();

@@ -30,7 +30,14 @@ public:
 
     ZPGuiChatInbox(Show show, Store store, QObject *parent = nullptr);
 
+    // Called after every slice, its store done.
+    void setSliceDone(std::function<void()> done)
+    {
+        m_sliceDone = std::move(done);
+    }
     void add(const ChatMessage &message);
+    // Shows and stores every message still waiting, at once: the program is about to quit.
+    void drain();
     int pending() const
     {
         return m_queue.size() - m_next;
@@ -38,9 +45,11 @@ public:
 
 private:
     void takeSlice();
+    bool m_draining = false;
 
     Show m_show;
     Store m_store;
+    std::function<void()> m_sliceDone;
     QList<ChatMessage> m_queue;
     int m_next = 0;
     // A zero timer, not a posted call: posted calls one after the other would

@@ -38,6 +38,8 @@ constexpr char logChatBody[] = " Body: ";
 constexpr char logChatDirection[] = " Direction: ";
 constexpr char logChatDateTime[] = " DateTime: ";
 constexpr char logChatPresence[] = "Chat presence changed to";
+constexpr char logChatSound[] = "Chat sound played for";
+constexpr char logChatHoldExpired[] = "Chat history still not in, live messages shown now:";
 constexpr char offLineText[] = QT_TRANSLATE_NOOP("ZPGui", "Off line");
 constexpr char chatSound[] = "pling.wav";
 // Longer bodies are cut in the notice.

@@ -17,12 +17,15 @@ namespace
 using Handler = ZPChatSqlite::ZPChatSqliteDbHandler;
 
 const char kDropTable[] = "DROP TABLE IF EXISTS chat_table";
+// Live times have milliseconds, the archive's whole seconds: times are
+// compared to the second, and within a second the order they were stored in
+// (the order they were shown in) holds.
 const char kSelect[] =
-    "SELECT id, exten, body, datetime, direction FROM chat_table WHERE username = :username AND "
-    "pbxaddress = :pbxaddress ORDER BY datetime ASC";
+    "SELECT id, exten, body, datetime, direction, archiveid FROM chat_table WHERE username = :username AND "
+    "pbxaddress = :pbxaddress ORDER BY substr(datetime, 1, 19) ASC, rowid ASC";
 const char kInsert[] =
-    "INSERT INTO chat_table (id, exten, body, datetime, direction, username, pbxaddress) VALUES "
-    "(:id, :exten, :body, :datetime, :direction, :username, :pbxaddress)";
+    "INSERT INTO chat_table (id, exten, body, datetime, direction, username, pbxaddress, archiveid) VALUES "
+    "(:id, :exten, :body, :datetime, :direction, :username, :pbxaddress, :archiveid)";
 const char kDelete[] = "DELETE FROM chat_table WHERE datetime < :mindate";
 
 // The program's shared logger, not the handler's own file.
@@ -111,7 +114,20 @@ bool Handler::open()
         say(TRWL::PRIO_ERROR, sigOpen, logCreationFailed);
         return false;
     }
+    if (!addArchiveIdColumn()) {
+        say(TRWL::PRIO_ERROR, sigOpen, logCreationFailed);
+        return false;
+    }
     return ok;
+}
+
+bool Handler::addArchiveIdColumn()
+{
+    QSqlQuery check = createNewQuery();
+    if (prepareQuery(check, QLatin1String(archiveIdCheck)) && executeQuery(check) && check.next())
+        return true;
+    QSqlQuery alter = createNewQuery();
+    return prepareQuery(alter, QLatin1String(addArchiveId)) && executeQuery(alter);
 }
 
 bool Handler::close()
@@ -143,6 +159,7 @@ void Handler::rowsInto(QSqlQuery &query, ChatMessageList &list)
         message.text = query.value(2).toString();
         message.deliveredTime = ZPChatSqlite::timeFromText(query.value(3).toString());
         message.direction = readDirection(query.value(4).toInt());
+        message.archiveId = query.value(5).toString();
         list.append(message);
     }
 }
@@ -200,6 +217,7 @@ bool Handler::saveChatEntry(ChatMessage message, QDateTime time)
     query.bindValue(QStringLiteral(":direction"), storedDirection(message.direction));
     query.bindValue(QStringLiteral(":username"), m_userName);
     query.bindValue(QStringLiteral(":pbxaddress"), m_pbxAddress);
+    query.bindValue(QStringLiteral(":archiveid"), message.archiveId);
     if (executeQuery(query))
         return true;
     say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());

@@ -17,6 +17,9 @@ public:
         "datetime VARCHAR, direction INT, username VARCHAR, pbxaddress VARCHAR)";
     static constexpr char createIdIndex[] = "CREATE INDEX IF NOT EXISTS chat_id_idx ON chat_table (id)";
     static constexpr char createExtenIndex[] = "CREATE INDEX IF NOT EXISTS chat_exten_idx ON chat_table (exten)";
+    // The archive id came later: a file of before gets the column at open.
+    static constexpr char archiveIdCheck[] = "SELECT 1 FROM pragma_table_info('chat_table') WHERE name = 'archiveid'";
+    static constexpr char addArchiveId[] = "ALTER TABLE chat_table ADD COLUMN archiveid VARCHAR";
     static constexpr char tableCheck[] = "SELECT 1 FROM sqlite_master WHERE type = 'table' and name = 'chat_table'";
 
     static constexpr char sigOpen[] = "bool ZPChatSqlite::ZPChatSqliteDbHandler::open()";
@@ -63,6 +66,7 @@ private:
     static void rowsInto(QSqlQuery &query, ChatMessageList &list);
     bool connectionReady(const char *signature);
     bool tableExists();
+    bool addArchiveIdColumn();
 
     QString m_userName;
     QString m_pbxAddress;

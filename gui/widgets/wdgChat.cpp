@@ -199,7 +199,33 @@ void wdgChat::addMessage(const ChatMessage &message, bool history)
         newRxMessage(message.text, history, message.id, message.deliveredTime);
         if (message.type == ChatMessageType::Normal && hasFocus())
             m_displayedTimer.start();
+    } else {
+        return;
     }
+    noteIds(message.id, message.archiveId);
+}
+
+void wdgChat::noteIds(const QString &id, const QString &archiveId)
+{
+    if (archiveId.isEmpty())
+        return;
+    m_archiveIds.insert(archiveId);
+    if (!id.isEmpty())
+        m_ids.insert(id, archiveId);
+}
+
+bool wdgChat::knows(const ChatMessage &message) const
+{
+    if (!message.archiveId.isEmpty() && m_archiveIds.contains(message.archiveId))
+        return true;
+    // Without an id nothing tells two messages apart: both are kept.
+    if (message.id.isEmpty())
+        return false;
+    const auto it = m_ids.constFind(message.id);
+    if (it == m_ids.cend())
+        return false;
+    // Two archive ids that differ are two messages, whatever their message ids.
+    return it->isEmpty() || message.archiveId.isEmpty();
 }
 
 void wdgChat::newRxMessage(const QString &text, bool history, const QString &id, QDateTime time)
@@ -233,7 +259,8 @@ void wdgChat::newMessage(const QString &text, bool history, const QString &id, Q
     record.timeText = wdgChatMsg::timeTextFor(time);
     record.type = received ? wdgChatMsg::Remote : wdgChatMsg::Local;
     m_records.append(record);
-    m_ids.insert(id);
+    if (!m_ids.contains(id))
+        m_ids.insert(id, QString());
     // A live message with nothing before it in line shows at once; a history,
     // or a burst of live messages, is built a few bubbles per turn (the newest
     // only, and those of a conversation out of view once it is shown), so
@@ -354,7 +381,8 @@ void wdgChat::appendNewMessage(wdgChatMsg *bubble)
 {
     auto *item = new QListWidgetItem;
     m_bubbles.insert(bubble, item);
-    m_ids.insert(bubble->getId());
+    if (!m_ids.contains(bubble->getId()))
+        m_ids.insert(bubble->getId(), QString());
     msgList->addItem(item);
     msgList->setItemWidget(item, bubble);
     connect(bubble, SIGNAL(sigSizeChanged(QSize)), this, SLOT(onChatMsgSizeChanged(QSize)));

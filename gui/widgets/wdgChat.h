@@ -6,6 +6,7 @@
 #include "ui_wdgChat.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -76,6 +77,9 @@ public:
     void appendNewMessage(wdgChatMsg *bubble);
 
     bool findChatId(QString id) const;
+    // The conversation shows the message already: the same archive id, or the
+    // same message id where one of the two has no archive id.
+    bool knows(const ChatMessage &message) const;
     bool hasFocus() const;
     void putOnTop();
     void startDisplayedTimer();
@@ -148,6 +152,7 @@ private:
     void clearBubbles();
     void sendStartComposing();
     void newMessage(const QString &text, bool history, const QString &id, QDateTime time, bool received);
+    void noteIds(const QString &id, const QString &archiveId);
 
     QString m_exten;
     QString m_name;
@@ -160,7 +165,10 @@ private:
     bool m_sendAllowed = true;
     QString m_placeholder;
     QMap<wdgChatMsg *, QListWidgetItem *> m_bubbles;
-    QSet<QString> m_ids; // of every message, for the duplicate check
+    // For the duplicate check: message id -> its archive id (empty when
+    // unknown), and the archive ids of every message.
+    QHash<QString, QString> m_ids;
+    QSet<QString> m_archiveIds;
     QVector<Record> m_records; // every message in arrival order
     int m_firstShown = 0; // the bubbles stand for m_records[m_firstShown, m_shownEnd)
     int m_shownEnd = 0;

@@ -24,7 +24,12 @@ wdgChatMsg::wdgChatMsg(const QString &sender,
     , m_id(id)
 {
     setupUi(this);
-    lblSender->setText(OutsideText::withoutBidiControls(sender));
+    m_sender = OutsideText::withoutBidiControls(sender);
+    lblSender->setText(m_sender);
+    lblSender->setToolTip(m_sender);
+    // A long name gives way to the time, which is shown whole.
+    lblSender->setSizePolicy(QSizePolicy::Ignored, lblSender->sizePolicy().verticalPolicy());
+    lblTime->setSizePolicy(QSizePolicy::Fixed, lblTime->sizePolicy().verticalPolicy());
 
     lblTime->setText(timeTextFor(time));
     lblMsg->setText(text);
@@ -64,7 +69,7 @@ QString wdgChatMsg::timeText() const
 
 QString wdgChatMsg::toString() const
 {
-    return textForm(lblSender->text(), lblTime->text(), lblMsg->text());
+    return textForm(m_sender, lblTime->text(), lblMsg->text());
 }
 
 QString wdgChatMsg::getMessage() const
@@ -91,9 +96,12 @@ void wdgChatMsg::updateWidgetSize(int width)
     const int spacerWidth = horizontalSpacer->sizeHint().width();
     const int w = width - (spacerWidth + outer.left() + horizontalLayout->spacing() + outer.right());
 
-    const int senderHeight = QFontMetrics(lblSender->font())
-                                 .boundingRect(QRect(0, 0, w, kHugeHeight), Qt::AlignLeft, lblSender->text())
-                                 .height();
+    const QFontMetrics senderMetrics(lblSender->font());
+    const int senderRoom = w - inner.left() - inner.right() - gridLayout->horizontalSpacing()
+        - lblTime->sizeHint().width() - 2 * lblSender->margin();
+    lblSender->setText(senderMetrics.elidedText(m_sender, Qt::ElideRight, qMax(0, senderRoom)));
+    const int senderHeight =
+        senderMetrics.boundingRect(QRect(0, 0, w, kHugeHeight), Qt::AlignLeft, lblSender->text()).height();
     const int vSpacing = gridLayout->verticalSpacing();
     const int textWidth = w - inner.left() + inner.right() - 10;
     const int textRoom = kHugeHeight - (senderHeight - 1 + vSpacing + inner.top() + inner.bottom() + 6);

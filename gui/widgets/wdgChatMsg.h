@@ -54,6 +54,8 @@ protected:
 private:
     int m_type;
     QString m_id;
+    // The whole name: the label shows it cut to the room the time leaves.
+    QString m_sender;
     QSize m_lastSize = QSize(-1, -1);
     QSize m_bubbleSize = QSize(-1, -1);
 };

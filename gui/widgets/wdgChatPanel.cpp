@@ -310,7 +310,7 @@ ChatSession *wdgChatPanel::admit(const ChatMessage &message)
                 logNoSession);
         return nullptr;
     }
-    if (session->chat->findChatId(message.id)) {
+    if (session->chat->knows(message)) {
         logLine(TRWL::PRIO_INFO, sigAdmit, QLatin1String(logAlreadyPresent).arg(message.id));
         return nullptr;
     }

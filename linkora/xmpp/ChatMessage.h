@@ -22,6 +22,8 @@ enum Value : int { Normal = 0, Copy = 1, History = 2, Feedback = 3, Invalid = 4 
 
 struct ChatMessage {
     QString id; // stanza id
+    // The message's id in the account's archive (the server's stanza-id); empty when the server gave none.
+    QString archiveId;
     QString chatId; // the peer's bare address
     QString exten; // the peer's extension; filled by the library's chat bridge
     QString text;

@@ -252,6 +252,9 @@ bool Linkora::enableChatSupport(bool enable)
         connect(engine, &XmppClient::sigFTProgress, this, &Linkora::sigChatFtProgress);
         connect(engine, &XmppClient::sigHistoryComplete, this, &Linkora::onChatHistory);
         connect(engine, &XmppClient::sigHistoryEnabled, this, &Linkora::sigChatHistoryEnabled);
+        // A CTI login went through with the password the chat uses too: a
+        // refusal of it may be over (the account set right at the server).
+        connect(this, &Linkora::loggedToServer, engine, &XmppClient::forgetRefusedCredentials);
         return true;
     }
     if (!enable && m_xmppClient) {

@@ -1,6 +1,7 @@
 #include "XmppChatSession.h"
 
 #include "HistoryResult.h"
+#include "StanzaId.h"
 #include "Utils.h"
 #include "XmppChatSessionTexts.h"
 #include "XmppHistoryTexts.h"
@@ -111,6 +112,10 @@ ChatMessage XmppChatSession::parseMessage(const gloox::Message &msg)
     m.text = fromStd(msg.body());
     m.type = ChatMessageType::Normal;
     const gloox::JID &own = m_client->jid();
+    // Only the account's own archive names the id the archive will give back.
+    const auto *stanzaId = msg.findExtension<StanzaId>(StanzaId::ExtensionType);
+    if (stanzaId && stanzaId->by() == own.bare())
+        m.archiveId = fromStd(stanzaId->id());
     if (msg.from().full() == own.full()) {
         m.direction = ChatMessageDirection::Sent;
         m.chatId = bare(msg.to());

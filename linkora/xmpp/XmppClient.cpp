@@ -221,6 +221,7 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
                                 | gloox::MessageEventComposing | gloox::MessageEventCancel));
     m_client->registerStanzaExtension(new gloox::Forward());
     m_client->registerStanzaExtension(new gloox::Carbons());
+    registerArchiveExtensions();
 
     m_client->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaAll, this);
 

@@ -141,6 +141,16 @@ public slots:
     // ChatReconnectBackoff); freshClient replaces the library client first,
     // and the first such attempt after a stable connection is made at once.
     void retryConnection(bool freshClient);
+    // Refused credentials may be tried again at the next connectToServer: a
+    // CTI login with them went through since.
+    void forgetRefusedCredentials()
+    {
+        if (repost([this] {
+                forgetRefusedCredentials();
+            }))
+            return;
+        m_refused.reset();
+    }
     int getKeepAliveSendIntervalSec();
     bool setKeepAliveSendIntervalSec(int seconds);
 
@@ -230,6 +240,8 @@ private:
     // Offers `file` to its `to` contact; the transfer id, or empty when nothing was offered.
     QString makeOffer(XmppFile file, const QString &offeredName, const QString &mimetype);
     void sendHistoryTag(gloox::Tag *tag);
+    // The archive's ids on live messages are read from the first message on.
+    void registerArchiveExtensions();
     void endSession(XmppChatSession *session);
     void endAllSessions();
     void sendChatState(const char *sig, const QString &chatId, int state);

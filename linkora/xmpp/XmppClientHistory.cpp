@@ -4,6 +4,7 @@
 
 #include "HistoryEnd.h"
 #include "HistoryResult.h"
+#include "StanzaId.h"
 #include "Tracewell.h"
 #include "XmppHistory.h"
 #include "XmppLog.h"
@@ -48,6 +49,12 @@ void XmppClient::getHistory(QDateTime fromDateTimeUTC)
     }
     m_history->setAccount(QString::fromStdString(m_client->jid().bare()));
     m_history->sendRequest(fromDateTimeUTC);
+}
+
+void XmppClient::registerArchiveExtensions()
+{
+    if (m_client)
+        m_client->registerStanzaExtension(new StanzaId());
 }
 
 void XmppClient::sendHistoryTag(gloox::Tag *tag)

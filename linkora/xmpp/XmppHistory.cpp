@@ -102,9 +102,10 @@ void XmppHistory::sendPage()
         form->setXmlns(XmppHistoryTexts::dataFormNs);
         form->addAttribute("type", "submit");
         addField(form, "FORM_TYPE", "hidden", XmppHistoryTexts::mamNs);
-        // Archive times are UTC: a local time would shift the window.
-        const QString from = m_start.toUTC().addMSecs(1).toString(QLatin1String(XmppHistoryTexts::startFormat));
-        addField(form, "start", nullptr, toStd(from));
+        // Archive times are UTC: a local time would shift the window. The
+        // start is the first instant asked for, not the last one left out.
+        const QDateTime from = m_start.toUTC();
+        addField(form, "start", nullptr, toStd(from.toString(QLatin1String(XmppHistoryTexts::startFormat))));
     }
     if (!m_after.empty()) {
         auto *set = new gloox::Tag(query, "set");
@@ -120,6 +121,8 @@ void XmppHistory::onTimeout()
 {
     log(TRWL::PRIO_WARNING) << XmppHistoryTexts::onTimeoutSig << XmppHistoryTexts::timedOut << TRWL::endl;
     m_requestPending = false;
+    // What the pages before brought is kept, and the caller learns the request is over.
+    emit sigHistoryComplete(takeSorted());
 }
 
 bool XmppHistory::fromAccount(const QString &sender) const
@@ -134,6 +137,7 @@ bool XmppHistory::acceptsResult(const QString &queryId, const QString &sender) c
 
 void XmppHistory::addMessage(QString key, ChatMessage msg)
 {
+    msg.archiveId = key;
     m_messages.insert(key, msg);
     if (!m_arrival.contains(key))
         m_arrival.insert(key, m_arrived++);
@@ -158,6 +162,12 @@ bool XmppHistory::handleIq(const gloox::IQ &iq)
         return true;
     }
     m_requestPending = false;
+    emit sigHistoryComplete(takeSorted());
+    return true;
+}
+
+ChatMessageList XmppHistory::takeSorted()
+{
     // Archive ids say nothing about time: the stamps order the messages, the
     // server's own order those of the same second.
     ChatMessageList list = m_messages.values();
@@ -178,8 +188,10 @@ bool XmppHistory::handleIq(const gloox::IQ &iq)
     sorted.reserve(list.size());
     for (int i : index)
         sorted << list.at(i);
-    emit sigHistoryComplete(sorted);
-    return true;
+    m_messages.clear();
+    m_arrival.clear();
+    m_arrived = 0;
+    return sorted;
 }
 
 void XmppHistory::handleIqID(const gloox::IQ &, int)

@@ -1,4 +1,4 @@
-// Asks the server's message archive for the messages after a time, one
+// Asks the server's message archive for the messages from a time on, one
 // request at a time, page after page until the server's last, and collects
 // the archived messages by archive id; they are reported in time order.
 #pragma once
@@ -59,6 +59,8 @@ signals:
 
 private:
     void onTimeout();
+    // The collected messages in time order, the server's order within a second; empties the collection.
+    ChatMessageList takeSorted();
     void sendPage();
     bool fromAccount(const QString &sender) const;
     LogRecord log(int priority) const;

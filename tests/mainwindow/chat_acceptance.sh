@@ -18,4 +18,4 @@ under_xvfb 1280x1024 "$0" "$BUILD" "$SOURCE" "$SCREENS"
 QT_QPA_PLATFORM=xcb ZCTI_XDOTOOL=1 ZCTI_SCREENS="$SCREENS" ZCTI_SOURCE_DIR="$SOURCE" \
   DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
   "$BUILD/tests/mainwindow/tst_zpguichat" replyReachesPeerAndIsSeen sendRefusedWhileChatDown \
-  burstKeepsTheWindowAnswering
+  burstKeepsTheWindowAnswering reconnectionKeepsConversationAndUnread refusedLoginRetriedAtNextCtiLogin

@@ -20,31 +20,7 @@ SCREENS=$(cd "$3" && pwd)
 . "$(dirname "$0")/screens.sh"
 under_xvfb 1280x1024 "$0" "$BUILD" "$SOURCE" "$SCREENS"
 
-PYTHON=/usr/bin/python3
-CA="$BUILD/generated/test-cert/test-pbx-root-ca.pem"
-for tool in trayer prosody "$PYTHON"; do
-  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-[ -f "$CA" ] && [ -f "$CA.key" ] || { echo "no test PBX CA in $BUILD/generated/test-cert"; exit 1; }
-
-ROOT=$(mktemp -d)
-PIDS=()
-APP_PID=""
-CHAT_PID=""
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-  # The peer and the chat server end with their input; the chat server stops
-  # its prosody on the way, which a signal would leave running.
-  exec 5>&- 6>&-
-  for _ in $(seq 150); do
-    { [ -z "$CHAT_PID" ] || ! kill -0 "$CHAT_PID" 2>/dev/null; } && break
-    sleep 0.1
-  done
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$ROOT"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/chat_setup.sh"
 
 fail() {
   echo "FAIL: $*"
@@ -55,60 +31,7 @@ fail() {
   exit 1
 }
 
-# The tray the notices show at, at the screen's bottom right.
-trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 28 \
-  --transparent false --tint 0xdddddd >"$ROOT/trayer.out" 2>&1 &
-PIDS+=($!)
-
-# The chat server, up while descriptor 5 is open.
-mkfifo "$ROOT/chat.in" "$ROOT/peer.in"
-"$BUILD/tests/mainwindow/chat_server" "$CA" "$CA.key" secret alice bob <"$ROOT/chat.in" >"$ROOT/chat.out" 2>&1 &
-CHAT_PID=$!
-exec 5>"$ROOT/chat.in"
-wait_for "$ROOT/chat.out" '^ready' 60 || fail "no chat server: $(cat "$ROOT/chat.out")"
-PORT=$(sed -n 's/^port //p' "$ROOT/chat.out")
-PASSWORD_INI=$(sed -n 's/^password-ini //p' "$ROOT/chat.out")
-
-# The CTI side: the chat configuration names the user's account and that
-# server's port; the extension list follows it, which starts the chat.
-user() { # exten first last chat-id
-  printf '<User><First>%s</First><Last>%s</Last><ChatID>%s</ChatID><Contact><Type>exten</Type><Value>%s</Value></Contact></User>' \
-    "$2" "$3" "$4" "$1"
-}
-cat >"$ROOT/session.script" <<EOF
-certificate trusted
-banner 6.1 4.0
-login accept exten=201 first=Mario last=Rossi
-keepalive auto
-on GetCtiConfiguration send <CtiConfiguration><ChatID>alice@localhost</ChatID><ChatPort>$PORT</ChatPort></CtiConfiguration>
-on GetCtiConfiguration send <ExtenList>$(user 201 Mario Rossi alice@localhost)$(user 202 Bruno Bianchi bob@localhost)</ExtenList>
-EOF
-"$BUILD/tests/support/fakecti/fakecti" --port 0 --script "$ROOT/session.script" --ca-cert "$CA" --ca-key "$CA.key" \
-  >"$ROOT/fakecti.out" 2>&1 &
-PIDS+=($!)
-wait_for "$ROOT/fakecti.out" '^listening ' 20 || fail "fakecti did not start"
-ADDRESS=$(sed -n 's/^listening //p' "$ROOT/fakecti.out")
-
-mkdir -p "$ROOT/settings" "$ROOT/data" "$ROOT/run" "$ROOT/tmp"
-chmod 700 "$ROOT/run"
-printf '[CTI]\nZaddress=%s\nuser=201\npassword=%s\nLanguage=0\neulaOk=true\n' "$ADDRESS" "$PASSWORD_INI" \
-  >"$ROOT/settings/zcti.ini"
-LOG="$ROOT/settings/zphone.log"
-
-start_program() {
-  XDG_DATA_HOME="$ROOT/data" XDG_RUNTIME_DIR="$ROOT/run" TMPDIR="$ROOT/tmp" LC_ALL=C LANG=C \
-    MVTEST_DISABLE_SINGLETON=1 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
-    "$BUILD/zcti4_testpbx" -o "$ROOT/settings" -s >>"$ROOT/zcti4.out" 2>>"$ROOT/zcti4.err" &
-  APP_PID=$!
-  MAIN=$(find_window 30 '^Zeltrona CTI 4') || fail "no main window"
-}
-stop_program() {
-  kill -TERM "$APP_PID"
-  local status=0
-  wait "$APP_PID" || status=$?
-  APP_PID=""
-  [ "$status" -eq 0 ] || fail "zcti4_testpbx ended with $status"
-}
+chat_setup
 # Line counts of the log before a step, so that a wait sees only what is new.
 mark() { MARK=$(wc -l <"$LOG" 2>/dev/null || echo 0); }
 wait_log() { # text seconds
@@ -118,28 +41,7 @@ wait_log() { # text seconds
   done
   return 1
 }
-peer() { echo "$*" >&6; }
 
-# notice_balloon sets BALLOON to the notice: a window of the program's beside
-# the main window and the tray icon, shown for 3 s.
-notice_balloon() {
-  BALLOON=""
-  for _ in $(seq 100); do
-    for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
-      [ "$id" = "$MAIN" ] && continue
-      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-      [ "${WIDTH:-0}" -gt 100 ] && BALLOON=$id
-    done
-    [ -n "$BALLOON" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-click_balloon() {
-  eval "$(xdotool getwindowgeometry --shell "$BALLOON")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-  sleep 1
-}
 
 MARK=0
 start_program

@@ -1,10 +1,14 @@
 # An independent chat client for the window's chat tests, driven line by line
-# on stdin:  send JID TEXT | composing JID | paused JID | displayed JID | quit
+# on stdin:  send JID TEXT | composing JID | paused JID | displayed JID |
+# stream JID MS PREFIX | stop JID | quit
 # (displayed: the seen notices of the last message from JID, the message
-# event displayed and the chat state active)
+# event displayed and the chat state active; stream: PREFIX-0001, PREFIX-0002
+# ... every MS milliseconds until stop)
 # and writing one line per event on stdout: READY, BODY <from> <text>,
-# STANZA <the message stanza as XML on one line>, PRESENCE <from> <show> <status>.
+# STANZA <the message stanza as XML on one line>, PRESENCE <from> <show> <status>,
+# SENT <text> for each streamed message, STOPPED <count> at its end.
 # Usage: chat_peer.py JID PASSWORD PORT CAFILE
+import asyncio
 import os
 import ssl
 import sys
@@ -64,6 +68,26 @@ class Peer(slixmpp.ClientXMPP):
             line, self.pending = self.pending.split(b'\n', 1)
             self.run(line.decode('utf-8'))
 
+    def send_text(self, to, text):
+        m = self.make_message(mto=to, mbody=text, mtype='chat')
+        m['chat_state'] = 'active'
+        m['id'] = uuid.uuid4().hex
+        # Asks for the delivered and displayed events of the message.
+        m.xml.append(ET.fromstring("<x xmlns='jabber:x:event'><delivered/><displayed/></x>"))
+        m.send()
+
+    async def write_stream(self, to, interval, prefix):
+        count = 0
+        try:
+            while True:
+                count += 1
+                text = "%s-%04d" % (prefix, count)
+                self.send_text(to, text)
+                self.say("SENT " + text)
+                await asyncio.sleep(interval)
+        except asyncio.CancelledError:
+            self.say("STOPPED %d" % count)
+
     def quit(self):
         self.loop.remove_reader(sys.stdin.fileno())
         self.disconnect()
@@ -74,12 +98,12 @@ class Peer(slixmpp.ClientXMPP):
             return
         verb, to, *rest = line.split(' ', 2)
         if verb == 'send':
-            m = self.make_message(mto=to, mbody=rest[0] if rest else '', mtype='chat')
-            m['chat_state'] = 'active'
-            m['id'] = uuid.uuid4().hex
-            # Asks for the delivered and displayed events of the message.
-            m.xml.append(ET.fromstring("<x xmlns='jabber:x:event'><delivered/><displayed/></x>"))
-            m.send()
+            self.send_text(to, rest[0] if rest else '')
+        elif verb == 'stream':
+            ms, prefix = rest[0].split(' ', 1)
+            self.stream = asyncio.ensure_future(self.write_stream(to, int(ms) / 1000.0, prefix))
+        elif verb == 'stop':
+            self.stream.cancel()
         elif verb == 'displayed':
             m = self.make_message(mto=to, mtype='chat')
             m['chat_state'] = 'active'

@@ -8,12 +8,16 @@
 #include "ProsodyServer.h"
 #include "SimpleObfuscator.h"
 #include "TestTools.h"
+#include "Tracewell.h"
 #include "WindowFixture.h"
 #include "ZPChatSqlite.h"
 #include "ZPGui.h"
 #include "ZPGuiChatTexts.h"
 #include "ZPGuiTexts.h"
 #include "ZSettings.h"
+#include "ZSettingsDialog.h"
+#include "ZctiLogger.h"
+#include "chatContactItemDelegate.h"
 #include "wdgChat.h"
 #include "wdgChatMsg.h"
 #include "wdgChatPanel.h"
@@ -30,6 +34,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
 
 #include <memory>
 
@@ -140,9 +145,23 @@ class TestZPGuiChat : public QObject
         auto w = m_fx.loggedIn();
         if (!w)
             return nullptr;
-        ++m_logins;
-        if (!m_fx.server->waitForRequest(QStringLiteral("GetCtiConfiguration"), 10000, m_logins))
+        if (!sendChatConfiguration())
             return nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    return w->wdgPicture->isChatConnected();
+                },
+                30000))
+            return nullptr;
+        return w;
+    }
+
+    // Answers the next login's configuration request with the chat's account and the extension list.
+    bool sendChatConfiguration()
+    {
+        ++m_logins;
+        if (!m_fx.server->waitForRequest(QStringLiteral("GetCtiConfiguration"), 20000, m_logins))
+            return false;
         m_fx.server->send(FakeCtiServer::envelope(QStringLiteral("<CtiConfiguration>") + el("ChatID", kAlice)
                                                   + el("ChatPort", QString::number(m_server.port()))
                                                   + QStringLiteral("</CtiConfiguration>")));
@@ -151,13 +170,16 @@ class TestZPGuiChat : public QObject
             + extenUser(QStringLiteral("Mario"), QStringLiteral("Rossi"), QStringLiteral("201"), kAlice)
             + extenUser(QStringLiteral("Bruno"), QStringLiteral("Bianchi"), QStringLiteral("202"), kBob)
             + QStringLiteral("</ExtenList>")));
-        if (!QTest::qWaitFor(
-                [&] {
-                    return w->wdgPicture->isChatConnected();
-                },
-                30000))
-            return nullptr;
-        return w;
+        return true;
+    }
+
+    // The server's password of alice, as an administrator would set it.
+    bool setAlicePassword(const QString &password)
+    {
+        const QString config = m_server.directory() + QStringLiteral("/prosody.cfg.lua");
+        TestTools::run(QStringLiteral("prosodyctl"),
+                       {QStringLiteral("--config"), config, QStringLiteral("deluser"), kAlice});
+        return m_server.registerUser(QStringLiteral("alice"), QStringLiteral("localhost"), password);
     }
 
     static wdgChat *bobChat(ZPGui &w)
@@ -240,7 +262,9 @@ private slots:
         // A 41-character body is cut to 37 and "..."; 40 characters are shown whole.
         const QString forty = QString(40, QLatin1Char('a'));
         const QString fortyOne = QString(40, QLatin1Char('b')) + QLatin1Char('c');
+        // (Messages that come together share one notice: each waits for its own.)
         bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyOne));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 2, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         bob.command(QStringLiteral("send %1 %2").arg(kAlice, forty));
         QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 3, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         QVERIFY(m_fx.tray.at(1).endsWith(QLatin1String(":\n") + QString(37, QLatin1Char('b')) + QLatin1String("...")));
@@ -250,6 +274,7 @@ private slots:
         const QString fortyEmoji = grin.repeated(40);
         const QString fortyOneEmoji = grin.repeated(41);
         bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyEmoji));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 4, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         bob.command(QStringLiteral("send %1 %2").arg(kAlice, fortyOneEmoji));
         QTRY_VERIFY2_WITH_TIMEOUT(m_fx.tray.size() == 5, qPrintable(m_fx.tray.join(QLatin1Char('|'))), 20000);
         QVERIFY(m_fx.tray.at(3).endsWith(QLatin1String(":\n") + fortyEmoji));
@@ -475,7 +500,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w)->messageCount() >= shownBefore + burst, 60000);
         const qint64 done = clock.elapsed();
         if (!inView) {
-            QCOMPARE(m_fx.tray.size() - noticesBefore, burst);
+            // A notice a slice, the last of the newest message.
+            const QStringList notices = m_fx.tray.mid(noticesBefore);
+            QVERIFY(!notices.isEmpty() && notices.size() < burst / 4);
+            QVERIFY(notices.last().contains(QStringLiteral("Raffica %1:").arg(burst - 1)));
             w->openChatSession(QStringLiteral("202"), true);
         }
         // The newest bubbles are built after the burst, a few a turn.
@@ -566,6 +594,133 @@ private slots:
         QTest::keyClick(input, Qt::Key_Return);
         QVERIFY2(bob.waitLine(QStringLiteral("BODY %1 %2").arg(kAlice, text)), qPrintable(bob.output()));
         QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(text), 20000);
+    }
+
+    // A chat reconnection leaves the conversations as they are: the one being
+    // read stays open and the unread markers stay; what came meanwhile comes
+    // from the archive, once.
+    void reconnectionKeepsConversationAndUnread()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory(), 20000);
+        ChatPeer bob;
+        QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+        w->openChatSession(QStringLiteral("202"), true);
+        // Read elsewhere: the message stays unread.
+        w->tabContactsWidget->setCurrentIndex(0);
+        const QString unread = QStringLiteral("Da leggere dopo");
+        bob.command(QStringLiteral("send %1 %2").arg(kAlice, unread));
+        QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(unread), 20000);
+        const int unreadBefore = w->chatPanel->totalUnreadCount();
+        QVERIFY(unreadBefore > 0);
+        auto *stack = w->chatPanel->findChild<QStackedWidget *>(QStringLiteral("stkChats"));
+        QVERIFY(stack);
+        QCOMPARE(stack->currentWidget(), bobChat(*w));
+
+        m_server.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->wdgPicture->isChatConnected(), 20000);
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->wdgPicture->isChatConnected(), 40000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->m_chatHolding, 20000);
+        QCOMPARE(stack->currentWidget(), bobChat(*w));
+        QCOMPARE(w->chatPanel->totalUnreadCount(), unreadBefore);
+        QCOMPARE(w->chatPanel->sessionItem(QStringLiteral("202"))->data(chatContactItemDelegate::unreadRole).toInt(),
+                 unreadBefore);
+        QCOMPARE(sessionTexts(bobChat(*w)).filter(unread).size(), 1);
+        w->openChatSession(QStringLiteral("202"), false);
+        w->tabContactsWidget->setCurrentWidget(w->chatTabWidget);
+        QTest::qWait(300);
+        shoot(*w, QStringLiteral("82-05-window-chat-after-reconnection"));
+    }
+
+    // A refused chat login shows the stored history, read only, the state in
+    // the conversation's header; once the server takes the password again the
+    // next CTI login brings the chat back.
+    void refusedLoginRetriedAtNextCtiLogin()
+    {
+        const QString stored = QStringLiteral("Detto prima del rifiuto");
+        {
+            auto w = chatWindow();
+            QVERIFY(w);
+            ChatPeer bob;
+            QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+            bob.command(QStringLiteral("send %1 %2").arg(kAlice, stored));
+            QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(stored), 20000);
+        }
+        QVERIFY(m_fx.server->waitForDisconnection(10000));
+        QVERIFY2(setAlicePassword(QStringLiteral("changed-at-the-server")), qPrintable(m_server.errorString()));
+        auto w = m_fx.loggedIn();
+        QVERIFY(w);
+        QVERIFY(sendChatConfiguration());
+        const QString refused = ZPGui::tr(ZPGuiChatTexts::chatCredentialsRefused);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.tray.join(QLatin1Char('\n')).contains(refused), 20000);
+        QVERIFY(!w->wdgPicture->isChatConnected());
+        // The stored conversation is there to read, and says the chat is down.
+        QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w) && sessionTexts(bobChat(*w)).filter(stored).size() == 1, 20000);
+        QCOMPARE(bobChat(*w)->findChild<QLabel *>(QStringLiteral("lblEvent"))->text(),
+                 ChatPanelTexts::translated(ChatPanelTexts::chatOffline));
+        QVERIFY(!bobChat(*w)->findChild<QPushButton *>(QStringLiteral("btSendMsg"))->isEnabled());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->openChatSession(QStringLiteral("202"), true);
+        QTest::qWait(300);
+        shoot(*w, QStringLiteral("82-04-window-chat-refused-history"));
+
+        QVERIFY2(setAlicePassword(kPassword), qPrintable(m_server.errorString()));
+        m_fx.server->dropConnection();
+        QVERIFY(sendChatConfiguration());
+        QTRY_VERIFY_WITH_TIMEOUT(w->wdgPicture->isChatConnected(), 30000);
+    }
+
+    // A burst out of view plays the chat sound once; what is still waiting
+    // in the window's inbox when the user quits is stored.
+    void burstSoundsOnceAndQuitStoresTheRest()
+    {
+        auto w = chatWindow();
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory() && !w->m_chatHolding, 20000);
+        w->tabContactsWidget->setCurrentIndex(0);
+        const QString logPath = ZSETTINGS::getSettingsDirPath() + QStringLiteral("/zphone.log");
+        auto soundsPlayed = [&] {
+            logger->flush();
+            QFile log(logPath);
+            return log.open(QIODevice::ReadOnly) ? int(log.readAll().count(ZPGuiChatTexts::logChatSound)) : -1;
+        };
+        const int soundsBefore = soundsPlayed();
+        QVERIFY(soundsBefore >= 0);
+        constexpr int burst = 300;
+        QStringList texts;
+        for (int i = 0; i < burst; ++i) {
+            ChatMessage m;
+            m.id = QStringLiteral("quit-%1").arg(i);
+            m.exten = QStringLiteral("202");
+            m.chatId = kBob;
+            m.text = QStringLiteral("Prima di uscire %1").arg(i);
+            m.direction = ChatMessageDirection::Received;
+            m.type = ChatMessageType::Normal;
+            texts << m.text;
+            w->onChatMessage(m);
+            // Half shown before the quit, half still waiting.
+            if (i == burst / 2)
+                QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w) && bobChat(*w)->messageCount() > burst / 4, 20000);
+        }
+        QCOMPARE(soundsPlayed() - soundsBefore, 1);
+        const QString store = ZSETTINGS::getSettingsDirPath() + QLatin1String(ZPGuiTexts::chatDbFile);
+        const QString user = w->m_settingsDialog->getZUsername();
+        const QString pbx = w->m_settingsDialog->getZAddress();
+        QVERIFY(w->quitApplication(false, false));
+        w.reset();
+        ZPChatSqlite reopened(store, user, pbx);
+        QVERIFY(reopened.readDBChat());
+        QStringList stored;
+        for (const ChatMessage &m : reopened.getChatMessageList()) {
+            if (m.text.startsWith(QLatin1String("Prima di uscire ")))
+                stored << m.text;
+        }
+        QCOMPARE(stored, texts);
     }
 
     // A lost chat connection turns every presence off and the own picture offline;

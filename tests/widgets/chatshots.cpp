@@ -90,7 +90,9 @@ wdgChatPanel *makePanel()
 
 wdgChat *makeConversation()
 {
-    auto *chat = new wdgChat(QStringLiteral("202"), QStringLiteral("Giulia Bianchi"), true);
+    auto *chat = new wdgChat(QStringLiteral("202"),
+                             QStringLiteral("Giulia Bianchi Ferraris della Valle (Amministrazione)"),
+                             true);
     chat->setWindowTitle(QStringLiteral("chat-conversation"));
     chat->setRemotePresence(LINKORA::PRESENCE_BUSY, QStringLiteral("in riunione fino alle 16"));
     chat->addMessage(message(QStringLiteral("c1"),

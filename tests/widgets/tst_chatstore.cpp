@@ -63,6 +63,7 @@ private slots:
     void init();
     void firstStartCreatesSchemaOnce();
     void messagesPerUserAndPbxInTimeOrder();
+    void archiveIdsAndOrderWithinASecond();
     void timesAreStoredAsUtc();
     void directionMapping();
     void oldRowsOfEveryUserAreTrimmed();
@@ -185,6 +186,46 @@ void TestChatStore::messagesPerUserAndPbxInTimeOrder()
     ZPChatSqlite bob(dbPath(), QStringLiteral("bob"), kPbx);
     QVERIFY(bob.readDBChat());
     QCOMPARE(idsOf(bob.getChatMessageList()), QStringList({QStringLiteral("b1")}));
+}
+
+// A file of before the archive id gets its column and keeps its rows. Live
+// times have milliseconds, the archive's whole seconds: within one second
+// the rows come in the order they were stored (shown) in.
+void TestChatStore::archiveIdsAndOrderWithinASecond()
+{
+    seed(
+        {QStringLiteral("INSERT INTO chat_table VALUES ('old', '202', 'before', '2026-12-19T09:59:58.000Z', 0, "
+                        "'alice', 'pbx.example.org')")});
+    const QDateTime second(QDate(2026, 12, 19), QTime(10, 0, 0), Qt::UTC);
+    {
+        ZPChatSqlite store(dbPath(), kAlice, kPbx);
+        QVERIFY(store.isOpen());
+        ChatMessage live = message(QStringLiteral("l1"), QStringLiteral("202"), QStringLiteral("live"), 0);
+        live.archiveId = QStringLiteral("arch-1");
+        QVERIFY(store.insertChatMessage(live, second.addMSecs(900)));
+        // Came at the moment of a stop, fetched from the archive at the next start.
+        ChatMessage archived = message(QStringLiteral("a2"), QStringLiteral("202"), QStringLiteral("archived"), 0);
+        archived.archiveId = QStringLiteral("arch-2");
+        QVERIFY(store.insertChatMessages({qMakePair(archived, second)}) == 1);
+        // A later second stored earlier still comes after.
+        QVERIFY(store.insertChatMessage(message(QStringLiteral("n3"), QStringLiteral("202"), QStringLiteral("next"), 0),
+                                        second.addSecs(1)));
+        QVERIFY(
+            store.insertChatMessage(message(QStringLiteral("e0"), QStringLiteral("202"), QStringLiteral("early"), 0),
+                                    second.addSecs(-1)));
+    }
+    ZPChatSqlite store(dbPath(), kAlice, kPbx);
+    QVERIFY(store.readDBChat());
+    const ChatMessageList list = store.getChatMessageList();
+    QCOMPARE(idsOf(list),
+             QStringList({QStringLiteral("old"),
+                          QStringLiteral("e0"),
+                          QStringLiteral("l1"),
+                          QStringLiteral("a2"),
+                          QStringLiteral("n3")}));
+    QVERIFY(list.at(0).archiveId.isEmpty());
+    QCOMPARE(list.at(2).archiveId, QStringLiteral("arch-1"));
+    QCOMPARE(list.at(3).archiveId, QStringLiteral("arch-2"));
 }
 
 void TestChatStore::timesAreStoredAsUtc()

@@ -88,6 +88,8 @@ private slots:
     void typingNotices();
     void sendingClearsAndStopsFirst();
     void bubblesBothWaysAsPlainText();
+    void duplicateByArchiveOrMessageId_data();
+    void duplicateByArchiveOrMessageId();
     void invalidTimeShowsNow();
     void mailLinkKeepsReservedCharacters();
     void savedFileLayout();
@@ -199,6 +201,78 @@ void TestChatViews::bubblesBothWaysAsPlainText()
     QCOMPARE(sized.count(), 1);
     QVERIFY(longOne.height() > shortOne.height() + 20);
     QCOMPARE(longOne.width(), 250);
+
+    // A long sender name gives way to the time, which stays whole beside it;
+    // the saved text keeps the whole name.
+    const QString longName = QStringLiteral("Giulia Bianchi Ferraris della Valle, Amministrazione e Contabilità");
+    wdgChatMsg named(longName, QStringLiteral("ok"), QDateTime(QDate(2026, 12, 17), QTime(9, 15, 30), Qt::UTC), 1, {});
+    named.updateWidgetSize(250);
+    named.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&named));
+    const auto *sender = named.findChild<QLabel *>(QStringLiteral("lblSender"));
+    const auto *time = named.findChild<QLabel *>(QStringLiteral("lblTime"));
+    QTRY_VERIFY(sender->geometry().right() < time->geometry().left());
+    QVERIFY(time->width() >= time->fontMetrics().horizontalAdvance(time->text()));
+    QVERIFY(sender->fontMetrics().horizontalAdvance(sender->text()) <= sender->width());
+    QVERIFY(sender->text().endsWith(QChar(0x2026)));
+    QVERIFY(named.toString().startsWith(longName + QLatin1Char('\t')));
+}
+
+// The archive's copy of a message is known by its archive id, or by its
+// message id where one side has no archive id; two archive ids that differ
+// are two messages; without any id nothing is taken for a copy.
+void TestChatViews::duplicateByArchiveOrMessageId_data()
+{
+    QTest::addColumn<QString>("shownId");
+    QTest::addColumn<QString>("shownArchiveId");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("archiveId");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("same archive id") << "m1"
+                                     << "A1"
+                                     << "other"
+                                     << "A1" << true;
+    QTest::newRow("same archive id, no message ids") << ""
+                                                     << "A1"
+                                                     << ""
+                                                     << "A1" << true;
+    QTest::newRow("shown live without archive id") << "m1"
+                                                   << ""
+                                                   << "m1"
+                                                   << "A1" << true;
+    QTest::newRow("archive copy of a message sent here") << "m1"
+                                                         << "A1"
+                                                         << "m1"
+                                                         << "" << true;
+    QTest::newRow("same message id, archive ids differ") << "m1"
+                                                         << "A1"
+                                                         << "m1"
+                                                         << "A2" << false;
+    QTest::newRow("no ids at all") << ""
+                                   << ""
+                                   << ""
+                                   << "" << false;
+    QTest::newRow("another message") << "m1"
+                                     << "A1"
+                                     << "m2"
+                                     << "A2" << false;
+}
+
+void TestChatViews::duplicateByArchiveOrMessageId()
+{
+    QFETCH(QString, shownId);
+    QFETCH(QString, shownArchiveId);
+    QFETCH(QString, id);
+    QFETCH(QString, archiveId);
+    QFETCH(bool, known);
+    wdgChat chat(QStringLiteral("201"), QStringLiteral("Mario"), false);
+    ChatMessage shown = received(shownId, QStringLiteral("201"), QStringLiteral("ciao"));
+    shown.archiveId = shownArchiveId;
+    chat.addMessage(shown, false);
+    ChatMessage again = received(id, QStringLiteral("201"), QStringLiteral("ciao"));
+    again.archiveId = archiveId;
+    again.type = ChatMessageType::History;
+    QCOMPARE(chat.knows(again), known);
 }
 
 void TestChatViews::invalidTimeShowsNow()

@@ -118,17 +118,18 @@ private slots:
             QVERIFY(qAbs(m.deliveredTime.secsTo(QDateTime::currentDateTimeUtc())) < 120);
         }
 
-        // A new connection asks for what came after the second message only.
+        // A new connection asks from the newest message's own second: that
+        // message comes again, those of the seconds before do not.
         auto alice = online(kAlice);
         QVERIFY(alice);
         ChatMessageList newer;
-        QVERIFY(history(*alice, all.at(1).deliveredTime.addMSecs(999), newer));
+        QVERIFY(history(*alice, all.at(2).deliveredTime, newer));
         QCOMPARE(newer.size(), 1);
         QCOMPARE(newer.first().text, QStringLiteral("tre"));
 
         // Two requests in a row: one answer; the next request reports it again with the rest.
         alice->history.clear();
-        alice->client->getHistory(all.at(1).deliveredTime.addMSecs(999));
+        alice->client->getHistory(all.at(2).deliveredTime);
         alice->client->getHistory(QDateTime());
         QVERIFY(alice->history.wait(15000));
         QTest::qWait(1000);
