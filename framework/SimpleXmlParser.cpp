@@ -514,7 +514,8 @@ QString SimpleXmlParser::takeMessage(int from, int end)
     msg.swap(buffer);
     if (from > 0)
         msg.remove(0, from);
-    if (msg.capacity() > length + length / 2 + 64)
+    // A long message keeps no room: shrinking it in place costs no copy.
+    if (msg.capacity() > (length < 64 * 1024 ? length + length / 2 + 64 : length + 64))
         msg.squeeze();
     bufferStart = 0;
     restartScan(0);
