@@ -274,32 +274,118 @@ void SimpleXmlParser::addData(const QString &data)
         frameChunk(rest);
 }
 
+// While a message is open, the chunk goes into the buffer only up to the
+// end of the next root tag: the message that tag completes then takes the
+// buffer's storage, and the rest of the chunk is framed where it lies. Each
+// character is copied once, into the message that holds it.
 void SimpleXmlParser::frameChunk(const QString &data)
 {
     static constexpr int keptRoom = 64 * 1024;
-    if (bufferStart < buffer.size() || data.isEmpty()) {
-        buffer.append(data);
-        frameBuffer();
-        buffer.remove(0, bufferStart);
-        rebase(bufferStart);
-        // The room a long message took is given back once it is framed.
-        if (buffer.capacity() > 4 * qMax(buffer.size(), int(keptRoom)))
-            buffer.squeeze();
+    if (!pendingChunk.isNull()) {
+        // Called from a slot: the rest of the chunk being framed comes first.
+        buffer.append(pendingChunk.constData() + pendingFrom, pendingChunk.size() - pendingFrom);
+        pendingChunk = QString();
+    }
+    if (bufferStart >= buffer.size() && !data.isEmpty()) {
+        framePiece(data, 0);
         return;
     }
-    // Nothing is unframed: the chunk itself is framed (shared, not copied),
-    // and only its unframed rest is copied into the storage kept for it.
+    syncRootTag();
+    pendingChunk = data;
+    for (int pos = 0;;) {
+        const int end = nextTagEnd(data, pos);
+        const int to = end < 0 ? int(data.size()) : end;
+        // When the scan had reached the end of the buffer, it goes on at the
+        // tag found (no tag ends in the text added before it), or where one
+        // could still begin.
+        const bool scanned = scanFrom >= buffer.size() - openTag.size() + 2;
+        buffer.append(data.constData() + pos, to - pos);
+        pos = pendingFrom = to;
+        if (scanned)
+            scanFrom = qMax(scanFrom, int(buffer.size()) - openTag.size() + (end < 0 ? 2 : 1));
+        if (end < 0)
+            pendingChunk = QString();
+        frameBuffer();
+        // A slot that added data or emptied the buffer took the rest.
+        if (pendingChunk.isNull())
+            break;
+        if (bufferStart >= buffer.size()) {
+            pendingChunk = QString();
+            framePiece(data, pos);
+            return;
+        }
+    }
+    buffer.remove(0, bufferStart);
+    rebase(bufferStart);
+    // The room a long message took is given back once it is framed.
+    if (buffer.capacity() > 4 * qMax(buffer.size(), int(keptRoom)))
+        buffer.squeeze();
+}
+
+// Nothing is unframed: data[from..] is framed where it lies (shared, not
+// copied), and only its unframed rest is copied into the buffer.
+void SimpleXmlParser::framePiece(const QString &data, int from)
+{
     QString storage;
     storage.swap(buffer);
     buffer = data;
-    bufferStart = 0;
-    openPos = closePos = -1;
-    openFrom = closeFrom = 0;
+    bufferStart = from;
+    restartScan(from);
     frameBuffer();
-    storage.resize(0);
-    storage.append(buffer.constData() + bufferStart, buffer.size() - bufferStart);
+    const int rest = buffer.size() - bufferStart;
+    if (rest > 0) {
+        storage.resize(0);
+        // Room for the chunk that will end this message.
+        storage.reserve(rest + data.size());
+        storage.append(buffer.constData() + bufferStart, rest);
+    } else {
+        storage = QString();
+    }
     buffer.swap(storage);
     rebase(bufferStart);
+}
+
+// The end in data of the first root tag that ends past data[from], or -1.
+// The text before data[from] is the end of the buffer, so a tag may begin
+// there.
+int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
+{
+    const int openLength = openTag.size();
+    const QChar key = openTag.at(1);
+    const int size = data.size();
+    const int tail = buffer.size() - from; // data[i] for i < from is buffer[tail + i]
+    const auto at = [&](int i) {
+        if (i >= from)
+            return data.at(i);
+        return tail + i >= bufferStart ? buffer.at(tail + i) : QChar();
+    };
+    const auto tagEnd = [&](int hit) {
+        const int end = hit - 1 + openLength;
+        if (end <= from || end > size)
+            return -1;
+        for (int j = 1; j < openLength; ++j) {
+            if (at(hit - 1 + j) != openTag.at(j))
+                return -1;
+        }
+        const QChar before = at(hit - 1);
+        if (before == QLatin1Char('<') || (before == QLatin1Char('/') && at(hit - 2) == QLatin1Char('<')))
+            return end;
+        return -1;
+    };
+    for (int hit = qMax(from - openLength + 2, from - tail + bufferStart + 1); hit < from; ++hit) {
+        const int end = tagEnd(hit);
+        if (end >= 0)
+            return end;
+    }
+    const QStringView text(data);
+    for (int hit = from;; ++hit) {
+        hit = int(text.indexOf(key, hit));
+        if (hit < 0 || hit - 1 + openLength > size)
+            return -1;
+        const int end = tagEnd(hit);
+        if (end >= 0)
+            return end;
+    }
 }
 
 void SimpleXmlParser::dropUnframed()
@@ -308,8 +394,7 @@ void SimpleXmlParser::dropUnframed()
     // A fresh string: the dropped text's room is given back as well.
     buffer = QString();
     bufferStart = 0;
-    openPos = closePos = -1;
-    openFrom = closeFrom = 0;
+    restartScan(0);
     skipping = true;
     emit parseErrorFound(MaxBufferSizeExceeded);
 }
@@ -323,8 +408,7 @@ QString SimpleXmlParser::skipToStart(const QString &data)
     const int pos = indexOfTag(text, 0, openTag);
     buffer = QString();
     bufferStart = 0;
-    openPos = closePos = -1;
-    openFrom = closeFrom = 0;
+    restartScan(0);
     if (pos < 0) {
         buffer = text.right(openTag.size() - 1);
         return QString();
@@ -333,49 +417,109 @@ QString SimpleXmlParser::skipToStart(const QString &data)
     return text.mid(pos);
 }
 
-// Cuts every complete message out of the unframed text. Only members are read
-// after a signal, so a slot may drain the queue, empty the buffer or even add
-// data while this runs.
+// Cuts every complete message out of the unframed text. One scan finds both
+// tags: it looks for the first character of the root name, which is where
+// the opening and the closing tag both differ from other text, and reads the
+// one or two characters before it. Only members are read after a signal, so
+// a slot may drain the queue, empty the buffer or even add data while this
+// runs.
 void SimpleXmlParser::frameBuffer()
 {
     while (bufferStart < buffer.size()) {
         syncRootTag();
-        if (closePos < 0) {
-            closePos = indexOfTag(buffer, closeFrom, closeTag);
-            if (closePos < 0) {
-                closeFrom = qMax(bufferStart, buffer.size() - closeTag.size() + 1);
-                return;
+        if (closePos >= 0) {
+            if (openPos < lastOpen) {
+                // Root elements do not nest: each later opening tag before the
+                // closing one cut the message before it short.
+                const int next = indexOfTag(buffer, openPos + 1, openTag);
+                openPos = next;
+                discardBefore(next);
+                continue;
             }
-        }
-        if (openPos < 0) {
-            openPos = indexOfTag(buffer, openFrom, openTag);
-            if (openPos < 0) {
-                // A closing tag with no opening tag: kept until one arrives.
-                openFrom = qMax(bufferStart, buffer.size() - openTag.size() + 1);
-                return;
-            }
-        }
-        if (openPos > closePos) {
-            discardBefore(openPos);
+            const int end = closePos + closeTag.size();
+            const QString msg = takeMessage(openPos, end);
+            deliver(msg);
             continue;
         }
-        // Root elements do not nest: a second opening tag before the closing
-        // one means the open message was cut short, and a new one starts.
-        const int next = indexOfTag(buffer, openPos + openTag.size(), openTag);
-        if (next >= 0 && next < closePos) {
-            discardBefore(next);
-            continue;
-        }
-        const int end = closePos + closeTag.size();
-        const QString msg = buffer.mid(openPos, end - openPos);
-        consumeTo(end);
-        // The next message's opening tag was found on the way.
-        if (next >= 0)
-            openPos = next;
-        else
-            openFrom = qMax(end, buffer.size() - openTag.size() + 1);
-        deliver(msg);
+        if (!scanTag())
+            return;
     }
+}
+
+// Moves the scan to the next root tag and records it. False when the text
+// holds no further whole tag.
+bool SimpleXmlParser::scanTag()
+{
+    const QChar *text = buffer.constData();
+    const int size = buffer.size();
+    const int openLength = openTag.size();
+    const QChar key = openTag.at(1);
+    const QChar *rest = openTag.constData() + 1; // the key onwards, ">" included
+    const size_t restBytes = size_t(openLength - 1) * sizeof(QChar);
+    for (int hit = scanFrom;; ++hit) {
+        hit = int(QStringView(text, size).indexOf(key, hit));
+        if (hit < 0) {
+            scanFrom = size;
+            return false;
+        }
+        if (hit - 1 + openLength > size) {
+            // The tag may go on in the next chunk.
+            scanFrom = hit;
+            return false;
+        }
+        if (hit - 1 < bufferStart || memcmp(text + hit, rest, restBytes) != 0)
+            continue;
+        if (text[hit - 1] == QLatin1Char('<')) {
+            scanFrom = hit - 1 + openLength;
+            foundOpen(hit - 1);
+            return true;
+        }
+        if (hit - 2 >= bufferStart && text[hit - 1] == QLatin1Char('/') && text[hit - 2] == QLatin1Char('<')) {
+            scanFrom = hit - 1 + openLength;
+            if (openPos < 0)
+                strayClose = true; // dropped when an opening tag arrives
+            else
+                closePos = hit - 2;
+            return true;
+        }
+    }
+}
+
+void SimpleXmlParser::foundOpen(int pos)
+{
+    if (openPos >= 0) {
+        lastOpen = pos;
+        return;
+    }
+    openPos = lastOpen = pos;
+    if (strayClose) {
+        // A closing tag with no opening tag ahead of it.
+        strayClose = false;
+        discardBefore(pos);
+    }
+}
+
+// The message buffer[from..end); the framed text is consumed. A message
+// that ends the buffer takes the buffer's own storage rather than a copy,
+// and the room a long one took goes with it.
+QString SimpleXmlParser::takeMessage(int from, int end)
+{
+    const int length = end - from;
+    if (end < buffer.size() || !buffer.isDetached()) {
+        const QString msg = buffer.mid(from, length);
+        consumeTo(end);
+        return msg;
+    }
+    QString msg;
+    msg.swap(buffer);
+    if (from > 0)
+        msg.remove(0, from);
+    // A long message keeps no room: shrinking it in place costs no copy.
+    if (msg.capacity() > (length < 64 * 1024 ? length + length / 2 + 64 : length + 64))
+        msg.squeeze();
+    bufferStart = 0;
+    restartScan(0);
+    return msg;
 }
 
 void SimpleXmlParser::discardBefore(int pos)
@@ -416,22 +560,29 @@ void SimpleXmlParser::syncRootTag()
     matchedRootTag = rootTag;
     openTag = QLatin1Char('<') + rootTag + QLatin1Char('>');
     closeTag = QLatin1String(closingTagStart) + rootTag + QLatin1Char('>');
-    openPos = closePos = -1;
-    openFrom = closeFrom = bufferStart;
+    restartScan(bufferStart);
 }
 
-// Drops the unframed text before `pos`; what was found there no longer counts.
+// Forgets every tag found: the scan starts again at `from`.
+void SimpleXmlParser::restartScan(int from)
+{
+    openPos = lastOpen = closePos = -1;
+    strayClose = false;
+    scanFrom = from;
+}
+
+// Drops the unframed text before `pos`; what was found there no longer
+// counts. The scan itself never goes back.
 void SimpleXmlParser::consumeTo(int pos)
 {
     bufferStart = pos;
-    const auto forget = [pos](int &found, int &from) {
-        if (found >= pos)
-            return;
-        from = found >= 0 ? pos : qMax(from, pos);
-        found = -1;
-    };
-    forget(openPos, openFrom);
-    forget(closePos, closeFrom);
+    if (openPos < pos)
+        openPos = -1;
+    if (lastOpen < pos)
+        lastOpen = -1;
+    if (closePos < pos)
+        closePos = -1;
+    scanFrom = qMax(scanFrom, pos);
 }
 
 // The text before `cut` was removed from the buffer: positions follow it.
@@ -442,9 +593,9 @@ void SimpleXmlParser::rebase(int cut)
         pos = pos >= cut ? pos - cut : -1;
     };
     shift(openPos);
+    shift(lastOpen);
     shift(closePos);
-    openFrom = qMax(0, openFrom - cut);
-    closeFrom = qMax(0, closeFrom - cut);
+    scanFrom = qMax(0, scanFrom - cut);
     bufferStart = 0;
 }
 
@@ -494,10 +645,10 @@ QString SimpleXmlParser::getCurrentBuffer() const
 void SimpleXmlParser::emptyBuffer()
 {
     buffer.clear();
+    pendingChunk = QString();
     skipping = false;
     bufferStart = 0;
-    openPos = closePos = -1;
-    openFrom = closeFrom = 0;
+    restartScan(0);
 }
 
 void SimpleXmlParser::setMaxBufferSize(int size)

@@ -77,7 +77,13 @@ private:
     class TagScanner;
 
     void frameChunk(const QString &data);
+    void framePiece(const QString &data, int from);
+    int nextTagEnd(const QString &data, int from) const;
     void frameBuffer();
+    bool scanTag();
+    void foundOpen(int pos);
+    QString takeMessage(int from, int end);
+    void restartScan(int from);
     void dropUnframed();
     QString skipToStart(const QString &data);
     void discardBefore(int pos);
@@ -102,17 +108,23 @@ public:
 
 private:
     // Where framing resumes, so a long message arriving in small chunks is
-    // scanned once: the first opening/closing root tag in the unframed text
-    // (-1 when none was seen yet) and, while none was seen, the first
-    // position that can still hold one.
+    // scanned once: the opening root tag of the open message and the last
+    // one seen after it (-1 when none), its closing tag once found, whether a
+    // closing tag came with no opening tag ahead of it, and where the scan
+    // for the next tag goes on.
     int bufferStart = 0;
     int openPos = -1;
-    int openFrom = 0;
+    int lastOpen = -1;
     int closePos = -1;
-    int closeFrom = 0;
+    bool strayClose = false;
+    int scanFrom = 0;
     // After a dropped message: text is thrown away up to the next opening
     // root tag; the buffer keeps only what may be the start of one.
     bool skipping = false;
+    // The chunk being added while a message is open, until all of it is in
+    // the buffer: a slot that adds data meanwhile appends it first.
+    QString pendingChunk;
+    int pendingFrom = 0;
     QString lastDroppedHead;
     QString matchedRootTag;
     QString openTag;

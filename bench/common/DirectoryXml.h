@@ -1,63 +1,115 @@
 // The directory data the window benchmarks have the fake CTI server send:
-// phonebooks, extension lists and call lists of any size, as the PBX writes them.
+// phonebooks, extension lists and call lists of any size, as the PBX writes them,
+// each one whole message.
 #pragma once
 
-#include "WindowFixture.h"
+#include "FakeCtiServer.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 namespace DirectoryXml
 {
-inline QString contactEl(const char *type, const QString &value)
+// The wire data is written straight as UTF-8, one buffer a message: the
+// client's memory is measured, and text built for the server would count in
+// the process's peak.
+inline void el(QByteArray &out, const char *name, const QByteArray &value)
 {
-    return QStringLiteral("<Contact>") + el("Type", QString::fromLatin1(type)) + el("Value", value)
-        + QStringLiteral("</Contact>");
+    out += '<';
+    out += name;
+    out += '>';
+    out += value;
+    out += "</";
+    out += name;
+    out += '>';
 }
 
-// Contact i has the work number "02 <1000000 + i>" and the mobile "+39 333 <2000000 + i>".
-inline QString phonebook(int contacts)
+inline QByteArray num(int n)
 {
-    QString xml = QStringLiteral("<PhoneBookList><PhoneBook><PhoneBookFolder>Public</PhoneBookFolder>");
+    return QByteArray::number(n);
+}
+
+inline void contactEl(QByteArray &out, const char *type, const QByteArray &value)
+{
+    out += "<Contact>";
+    el(out, "Type", type);
+    el(out, "Value", value);
+    out += "</Contact>";
+}
+
+// One message around `body` as the fake server frames it.
+inline QByteArray enveloped(const QByteArray &body)
+{
+    const QByteArray marker = "\x01";
+    const QByteArray frame = FakeCtiServer::envelope(QString::fromLatin1(marker)).toUtf8();
+    const int at = frame.indexOf(marker);
+    QByteArray out;
+    out.reserve(frame.size() + body.size());
+    out += frame.left(at);
+    out += body;
+    out += frame.mid(at + marker.size());
+    return out;
+}
+
+inline QByteArray phonebook(int contacts)
+{
+    QByteArray xml = "<PhoneBookList><PhoneBook><PhoneBookFolder>Public</PhoneBookFolder>";
+    xml.reserve(contacts * 330 + 100);
     for (int i = 0; i < contacts; ++i) {
-        xml += QStringLiteral("<User>") + el("ContactUuid", QStringLiteral("c%1").arg(i))
-            + el("First", QStringLiteral("Name%1").arg(i)) + el("Last", QStringLiteral("Surname%1").arg(i % 997))
-            + el("Company", QStringLiteral("Company %1").arg(i % 101)) + QStringLiteral("<Contacts>")
-            + contactEl("WORK", QStringLiteral("02 %1").arg(1000000 + i))
-            + contactEl("MOBILE", QStringLiteral("+39 333 %1").arg(2000000 + i))
-            + contactEl("EMAIL", QStringLiteral("name%1@example.com").arg(i)) + QStringLiteral("</Contacts></User>");
+        xml += "<User>";
+        el(xml, "ContactUuid", 'c' + num(i));
+        el(xml, "First", "Name" + num(i));
+        el(xml, "Last", "Surname" + num(i % 997));
+        el(xml, "Company", "Company " + num(i % 101));
+        xml += "<Contacts>";
+        contactEl(xml, "WORK", "02 " + num(1000000 + i));
+        contactEl(xml, "MOBILE", "+39 333 " + num(2000000 + i));
+        contactEl(xml, "EMAIL", "name" + num(i) + "@example.com");
+        xml += "</Contacts></User>";
     }
-    return xml + QStringLiteral("</PhoneBook></PhoneBookList>");
+    return enveloped(xml + "</PhoneBook></PhoneBookList>");
 }
 
-inline QString extensions(int count)
+inline QByteArray extensions(int count)
 {
-    QString xml = QStringLiteral("<ExtenList>");
-    for (int i = 0; i < count; ++i)
-        xml += QStringLiteral("<User>") + el("First", QStringLiteral("Op%1").arg(i)) + el("Last", QStringLiteral("Ext"))
-            + contactEl("exten", QString::number(1000 + i)) + QStringLiteral("</User>");
-    xml += QStringLiteral("</ExtenList><ExtenStatusList>");
-    for (int i = 0; i < count; ++i)
-        xml += QStringLiteral("<ExtenStatus>") + el("Exten", QString::number(1000 + i))
-            + el("CtiLogged", QStringLiteral("1")) + el("BlfStatus", QString::number(i % 3))
-            + QStringLiteral("</ExtenStatus>");
-    return xml + QStringLiteral("</ExtenStatusList>");
+    QByteArray xml = "<ExtenList>";
+    xml.reserve(count * 260 + 100);
+    for (int i = 0; i < count; ++i) {
+        xml += "<User>";
+        el(xml, "First", "Op" + num(i));
+        el(xml, "Last", "Ext");
+        contactEl(xml, "exten", num(1000 + i));
+        xml += "</User>";
+    }
+    xml += "</ExtenList><ExtenStatusList>";
+    for (int i = 0; i < count; ++i) {
+        xml += "<ExtenStatus>";
+        el(xml, "Exten", num(1000 + i));
+        el(xml, "CtiLogged", "1");
+        el(xml, "BlfStatus", num(i % 3));
+        xml += "</ExtenStatus>";
+    }
+    return enveloped(xml + "</ExtenStatusList>");
 }
 
-// Calls of today, every other one incoming, with entry uids from offset on.
-inline QString callRecords(int count, int offset)
+inline QByteArray callRecords(int count, int offset)
 {
-    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    QString xml = QStringLiteral("<CallList>");
+    const QByteArray date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
+    QByteArray xml = "<CallList>";
+    xml.reserve(count * 200 + 100);
     for (int i = 0; i < count; ++i) {
         const bool in = i % 2;
-        xml += QStringLiteral("<Call>")
-            + el("Caller", in ? QStringLiteral("02%1").arg(1000000 + i % 5000) : QStringLiteral("201"))
-            + el("Called", in ? QStringLiteral("201") : QString::number(1000 + i % 5000))
-            + el("Direction", in ? QStringLiteral("1") : QStringLiteral("4")) + el("Status", QStringLiteral("8"))
-            + el("Date", date) + el("Duration", QString::number(i % 4000)) + el("EntryUid", QString::number(offset + i))
-            + QStringLiteral("</Call>");
+        xml += "<Call>";
+        el(xml, "Caller", in ? "02" + num(1000000 + i % 5000) : QByteArray("201"));
+        el(xml, "Called", in ? QByteArray("201") : num(1000 + i % 5000));
+        el(xml, "Direction", in ? "1" : "4");
+        el(xml, "Status", "8");
+        el(xml, "Date", date);
+        el(xml, "Duration", num(i % 4000));
+        el(xml, "EntryUid", num(offset + i));
+        xml += "</Call>";
     }
-    return xml + QStringLiteral("</CallList>");
+    return enveloped(xml + "</CallList>");
 }
 } // namespace DirectoryXml

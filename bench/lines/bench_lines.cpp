@@ -99,8 +99,7 @@ bool loadWindow()
     std::unique_ptr<ZPGui> w = fx->loggedIn(0);
     if (!w)
         return false;
-    QByteArray bytes =
-        (FakeCtiServer::envelope(phonebook(kContacts)) + FakeCtiServer::envelope(callRecords(kRecords, 0))).toUtf8();
+    QByteArray bytes = phonebook(kContacts) + callRecords(kRecords, 0);
     // In pieces, as the network hands them over.
     for (int sent = 0; sent < bytes.size(); sent += 256 * 1024) {
         fx->server->sendBytes(bytes.mid(sent, 256 * 1024));

@@ -392,10 +392,14 @@ void summary(const BenchReport &r)
     }
     r.ratio("128 in flight: library / bare client events/s",
             r.counter("BM_CallEvents/128", "events_per_s"),
-            r.counter("BM_BareTlsClient/128", "events_per_s"));
+            r.counter("BM_BareTlsClient/128", "events_per_s"),
+            BenchReport::AtLeast,
+            0.6);
     r.ratio("16 in flight: library / bare client events/s",
             r.counter("BM_CallEvents/16", "events_per_s"),
-            r.counter("BM_BareTlsClient/16", "events_per_s"));
+            r.counter("BM_BareTlsClient/16", "events_per_s"),
+            BenchReport::AtLeast,
+            0.6);
     // Goals as ratios to their figures: events/s against 40,000, p99 against its bound.
     r.ratio("128 in flight: events/s / 40,000",
             r.counter("BM_CallEvents/128", "events_per_s"),

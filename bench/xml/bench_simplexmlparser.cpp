@@ -458,7 +458,8 @@ void summary(const BenchReport &r)
     r.figure("1 KiB chunks", chunked, "MiB/s");
     r.figure("anchor: QByteArray::indexOf scan", scan, "MiB/s");
     r.figure("floor: memchr", floor, "MiB/s");
-    r.ratio("1 KiB chunks / indexOf scan", chunked, scan, BenchReport::AtLeast, 0.5);
+    r.ratio("one piece / indexOf scan", whole, scan, BenchReport::AtLeast, 0.6);
+    r.ratio("1 KiB chunks / indexOf scan", chunked, scan, BenchReport::AtLeast, 0.6);
     r.ratio("1 KiB chunks / memchr", chunked, floor);
     r.ratio("1 KiB chunks / one piece", chunked, whole);
 
@@ -476,7 +477,9 @@ void summary(const BenchReport &r)
             r.counter("BM_FrameStreamSize/16", "ns_per_byte"));
     r.ratio("16 MB / 1 MB message per byte",
             r.counter("BM_FrameOneMessage/16", "ns_per_byte"),
-            r.counter("BM_FrameOneMessage/1", "ns_per_byte"));
+            r.counter("BM_FrameOneMessage/1", "ns_per_byte"),
+            BenchReport::AtMost,
+            1.5);
 
     r.heading("Extractors on one phonebook reply: ns per character (flat = one pass)");
     std::printf("  %-10s %12s %12s %12s %12s\n", "size", "one pass", "getTagValue", "decoded", "tagsValues");

@@ -395,6 +395,7 @@ public slots:
 
     // Directory, services and chat data from the CTI session.
     void recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags types);
+    void phonebookTooLarge();
     void updateExtenListStatus(const BuddyStatusMap &statuses);
     void updateExtenStatus(const BuddyStatus &status);
     void recvdCdr(const Cdr &cdr);

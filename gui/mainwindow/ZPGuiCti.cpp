@@ -82,6 +82,7 @@ const SessionRow sessionRows[] = {
     {SIGNAL(disconnectedFromServer(QString)), SLOT(disconnectedFromZ(QString))},
     {SIGNAL(sigPhonebookChanged(PhoneBookList, LINKORA::PhonebookTypeFlags)),
      SLOT(recvdPhonebook(PhoneBookList, LINKORA::PhonebookTypeFlags))},
+    {SIGNAL(sigPhonebookTooLarge()), SLOT(phonebookTooLarge())},
     {SIGNAL(sigExtenStatusMapChanged(BuddyStatusMap)), SLOT(updateExtenListStatus(BuddyStatusMap))},
     {SIGNAL(sigExtenStatusChanged(BuddyStatus)), SLOT(updateExtenStatus(BuddyStatus))},
     {SIGNAL(sigCdrChanged(Cdr)), SLOT(recvdCdr(Cdr))},

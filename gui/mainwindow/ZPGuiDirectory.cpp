@@ -281,6 +281,16 @@ void ZPGui::onZctiServicesChanged()
     m_zctic->getContactsList(false, LINKORA::PB_TYPE_OUTLOOK);
 }
 
+// The session tells this once a login; the contacts shown stay as they were.
+void ZPGui::phonebookTooLarge()
+{
+    if (logger)
+        *logger << TRWL::PRIO_WARNING << T::sigPhonebookTooLarge << T::logPhonebookTooLarge << TRWL::endl;
+    if (lblContactsUpdating)
+        lblContactsUpdating->clear();
+    showWindowNotice(tr(T::phonebookTooLarge), T::phonebookTooLargeMs);
+}
+
 void ZPGui::recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags types)
 {
     if (logger)

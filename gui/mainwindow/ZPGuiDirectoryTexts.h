@@ -35,6 +35,13 @@ constexpr char mobileNumber[] = QT_TRANSLATE_NOOP("ZPGui", "cellulare %1");
 constexpr char extenNumber[] = QT_TRANSLATE_NOOP("ZPGui", "interno %1");
 constexpr char emailAddress[] = QT_TRANSLATE_NOOP("ZPGui", "indirizzo email %1");
 constexpr char importingContacts[] = QT_TRANSLATE_NOOP("ZPGui", "Importazione contatti in corso...");
+constexpr char phonebookTooLarge[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "Rubrica troppo grande: il server l'ha inviata ma non è stato possibile caricarla. Rivolgersi all'amministratore "
+    "del centralino.");
+constexpr int phonebookTooLargeMs = 30000;
+constexpr char logPhonebookTooLarge[] = "The phonebook was too large to load; the user was told";
+constexpr char sigPhonebookTooLarge[] = "void ZPGui::phonebookTooLarge()";
 constexpr char addContactTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Aggiungi nuovo contatto");
 constexpr char notSynced[] = QT_TRANSLATE_NOOP("ZPGui", "Non ancora sincronizzato sul server.");
 constexpr char notEditableUntil[] = QT_TRANSLATE_NOOP(

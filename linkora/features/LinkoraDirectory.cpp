@@ -3,6 +3,7 @@
 // updateContactsBook().
 #include "Linkora.h"
 #include "LinkoraFeatureTexts.h"
+#include "SimpleXmlParser.h"
 
 #include "DirectoryRequests.h"
 #include "Persistence.h"
@@ -42,6 +43,15 @@ bool Linkora::getContactsList(bool current, LINKORA::PhonebookTypeFlags types)
         getPhoneBook();
     if (types.testFlag(LINKORA::PB_TYPE_EXTEN))
         getExtenList();
+    return true;
+}
+
+bool Linkora::setServerMessageBound(int chars)
+{
+    if (!inLibraryThread())
+        return invokeQueued("setServerMessageBound", nullptr, Q_ARG(int, chars));
+    if (m_xmlParser)
+        m_xmlParser->setMaxBufferSize(chars);
     return true;
 }
 
@@ -85,6 +95,7 @@ bool Linkora::getCDR(bool current, QString lastUid)
 void Linkora::getPhoneBook()
 {
     log(TRWL::PRIO_INFO) << getPhoneBookSig << gettingPhoneBook << TRWL::endl;
+    m_phoneBookPending = true;
     sendRequest(GetPBookReqMsg().toXml(m_apiVersion), false);
 }
 

@@ -239,8 +239,17 @@ void appendUtf8Text(QString &out, const char *text, int length)
 
 } // namespace
 
+Q_LOGGING_CATEGORY(inboundCategory, "zcti.linkora.inbound", QtInfoMsg)
+
+const QLoggingCategory &inboundLog()
+{
+    return inboundCategory();
+}
+
 void debugQuoted(const char *first, const char *second, const QString &value)
 {
+    if (!inboundCategory().isDebugEnabled())
+        return;
     // Printable ASCII but the quote and the backslash: QDebug's quoting
     // leaves these as they are.
     const bool asItStands = std::all_of(value.begin(), value.end(), [](QChar c) {
@@ -271,6 +280,8 @@ void debugQuoted(const char *first, const char *second, const QString &value)
 
 void debugLine(const char *line)
 {
+    if (!inboundCategory().isDebugEnabled())
+        return;
     // QDebug drops one trailing blank, which it takes for its own separator.
     const size_t length = strlen(line);
     if (length > 0 && line[length - 1] == ' ') {

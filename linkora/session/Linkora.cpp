@@ -149,6 +149,7 @@ void Linkora::run()
 
     m_xmlParser = new SimpleXmlParser(nullptr);
     m_xmlParser->rootTag = QStringLiteral("ZCTI");
+    m_xmlParser->setMaxBufferSize(ServerMessageBound);
     if (!connect(m_xmlParser, &SimpleXmlParser::messageCompleted, this, &Linkora::handleServerMessages)
         || !connect(m_xmlParser,
                     &SimpleXmlParser::parseErrorFound,

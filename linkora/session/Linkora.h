@@ -96,6 +96,11 @@ class LINKORA_EXPORT Linkora : public QThread
 public:
     enum ConnectionState { Connecting = 0, LoggedIn = 1, Disconnecting = 2, Disconnected = 3 };
 
+    // The longest server message framed, in UTF-16 code units: a phonebook
+    // of 200,000 contacts is about 50 Mi of them; a message past the bound
+    // is dropped, so a server that never ends one cannot take all memory.
+    static constexpr int ServerMessageBound = 128 * 1024 * 1024;
+
     Linkora(QString osType, QString osVersion, QString swType, QString swVersion, QString deviceId, QString workingDir);
     ~Linkora() override;
 
@@ -214,6 +219,8 @@ public slots:
     // Directory.
     bool getIdentities();
     bool getContactsList(bool current = false, LINKORA::PhonebookTypeFlags types = LINKORA::PB_TYPE_ALL);
+    // The bound on one server message (ServerMessageBound unless set).
+    bool setServerMessageBound(int chars);
     bool getCDR(bool current = false, QString lastUid = QString());
 
     // Chat.
@@ -394,6 +401,9 @@ signals:
     // A voicemail download that ended without its file (refused, cut, wrong
     // digest). Last, so the signals before it keep their places.
     void sigVoicemailDownloadFailed(const QString &messageId, const QString &messageUuid);
+    // The phonebook awaited was longer than the bound on one server message
+    // and was dropped; emitted at most once a login.
+    void sigPhonebookTooLarge();
 
 protected slots:
     // Library thread only: they do not move themselves there.
@@ -596,6 +606,8 @@ private:
     PhoneBookList m_contactsBook;
     BuddyStatusMap m_extenStatus;
     LINKORA::PhonebookTypeFlags m_receivedPhoneBookFlags;
+    bool m_phoneBookPending = false;
+    bool m_phoneBookTooLargeTold = false;
     Persistence *m_persistence = nullptr;
     SimpleXmlParser *m_xmlParser = nullptr;
     ServicesDialCodesMap m_serviceDialCodes; // write under m_stateMutex: read by other threads

@@ -362,6 +362,7 @@ bool Linkora::onLoginResponse(const QString &message)
     details.apiVersion = m_serverApiVersion;
     getServiceCodeList();
     m_connectionState = LoggedIn;
+    m_phoneBookTooLargeTold = false;
     emit loggedToServer(details);
     ackServerMessage(reply.uuid);
     return true;

@@ -220,6 +220,7 @@ LINKORA_INBOUND(Identity)
 
 LINKORA_INBOUND(PhoneBooks)
 {
+    m_phoneBookPending = false;
     const PBookRespMsg reply = PBookRespMsg::parseMessage(message);
     if (!reply.valid) {
         log(TRWL::PRIO_INFO) << kSig << invalidGeneralPhoneBook << TRWL::endl;

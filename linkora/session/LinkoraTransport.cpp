@@ -156,6 +156,15 @@ void Linkora::handleFramerError(int error)
     const char *what = error == SimpleXmlParser::MaxBufferSizeExceeded ? droppedOverlong : droppedUnfinished;
     log(TRWL::PRIO_WARNING) << framerSig << QLatin1String(what) + MessageRedactor::redact(m_xmlParser->droppedHead())
                             << TRWL::endl;
+    // Only the phonebook comes near the bound: a message dropped there while
+    // it is awaited is taken for it, and the user hears of it once a login.
+    if (error == SimpleXmlParser::MaxBufferSizeExceeded && m_phoneBookPending) {
+        m_phoneBookPending = false;
+        if (!m_phoneBookTooLargeTold) {
+            m_phoneBookTooLargeTold = true;
+            emit sigPhonebookTooLarge();
+        }
+    }
 }
 
 void Linkora::handleServerData()

@@ -597,6 +597,10 @@ Click the button to call them.</translation>
         <translation>Importing contacts...</translation>
     </message>
     <message>
+        <source>Rubrica troppo grande: il server l&apos;ha inviata ma non è stato possibile caricarla. Rivolgersi all&apos;amministratore del centralino.</source>
+        <translation>Phonebook too large: the server sent it but it could not be loaded. Please contact the PBX administrator.</translation>
+    </message>
+    <message>
         <source>Aggiungi nuovo contatto</source>
         <translation>Add new contact</translation>
     </message>

@@ -597,6 +597,10 @@ Pulse el botón para llamarlo.</translation>
         <translation>Importando contactos...</translation>
     </message>
     <message>
+        <source>Rubrica troppo grande: il server l&apos;ha inviata ma non è stato possibile caricarla. Rivolgersi all&apos;amministratore del centralino.</source>
+        <translation>Agenda demasiado grande: el servidor la envió pero no se pudo cargar. Póngase en contacto con el administrador de la centralita.</translation>
+    </message>
+    <message>
         <source>Aggiungi nuovo contatto</source>
         <translation>Añadir nuevo contacto</translation>
     </message>

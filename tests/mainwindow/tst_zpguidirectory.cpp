@@ -512,6 +512,54 @@ private slots:
         QVERIFY(w->quitApplication(false, false));
     }
 
+    // A phonebook past the session's bound on one message: the notice line
+    // says so in the window, once a login, and the contacts shown stay.
+    void phonebookTooLargeNotice()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        waitForContacts(*w);
+        const int rows = w->m_contactsModel->rowCount();
+        w->m_zctic->setServerMessageBound(64 * 1024);
+        QString reply = QStringLiteral("<PhoneBookList><PhoneBook><PhoneBookFolder>Public</PhoneBookFolder>");
+        for (int i = 0; i < 2000; ++i)
+            reply +=
+                user(QStringLiteral("<First>Name%1</First><Last>Rossi</Last>").arg(i) + contact("phone", "02 1234"));
+        reply += QStringLiteral("</PhoneBook></PhoneBookList>");
+        QVERIFY(reply.size() > 64 * 1024);
+        const auto sendTooLarge = [&] {
+            const int requests = m_fx.server->requestCount(QStringLiteral("GetPhonebook"));
+            w->m_zctic->getContactsList(false, LINKORA::PB_TYPE_ZELTRONA);
+            return m_fx.server->waitForRequest(QStringLiteral("GetPhonebook"), 5000, requests + 1)
+                && m_fx.play(*w, {reply});
+        };
+        // The login's own notice goes first.
+        if (w->m_noticeLabel)
+            w->m_noticeLabel->hide();
+        QVERIFY(sendTooLarge());
+        const auto told = [&] {
+            return w->m_noticeLabel && w->m_noticeLabel->isVisible()
+                && w->m_noticeLabel->text().contains(QLatin1String("Rubrica troppo grande"));
+        };
+        QTRY_VERIFY(told());
+        // For a person to look at: the notice over the window.
+        if (qEnvironmentVariableIsSet("ZCTI_BINARY_DIR")) {
+            const QString dir = qEnvironmentVariable("ZCTI_BINARY_DIR") + QStringLiteral("/screens");
+            QDir().mkpath(dir);
+            w->resize(1000, 740);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            QVERIFY(w->grab().save(dir + QStringLiteral("/phonebook-too-large.png")));
+        }
+        QCOMPARE(w->m_contactsModel->rowCount(), rows);
+        // Once a login: the second drop says nothing.
+        w->m_noticeLabel->hide();
+        QVERIFY(sendTooLarge());
+        QTest::qWait(200);
+        QVERIFY(!told());
+        QVERIFY(w->quitApplication(false, false));
+    }
+
     // A long extension list is applied from the event loop in slices; what
     // reads the records meanwhile (statuses, call history) waits for it, and a
     // newer list replaces one still being applied.

@@ -179,6 +179,8 @@ void TestLinkoraNumbers::purifyIncomingNumber()
 
 void TestLinkoraNumbers::incomingNumberDebugLineIsMasked()
 {
+    // The per-message lines are off unless asked for.
+    QLoggingCategory::setFilterRules(QStringLiteral("zcti.linkora.inbound.debug=true"));
     LinkoraFixture f;
     LinkoraTestAccess::setExtensions(*f.linkora, kExtensions);
     LinkoraTestAccess::setOutboundPrefix(*f.linkora, QStringLiteral("0"));
@@ -186,6 +188,19 @@ void TestLinkoraNumbers::incomingNumberDebugLineIsMasked()
     QCOMPARE(f.linkora->purifyIncomingNumber(QStringLiteral("0612345678")), QStringLiteral("612345678"));
     QTest::ignoreMessage(QtDebugMsg, "INCOMING number to purify \"202\"");
     QCOMPARE(f.linkora->purifyIncomingNumber(QStringLiteral("202")), QStringLiteral("202"));
+
+    // Off, as by default: the line is not even built.
+    QLoggingCategory::setFilterRules(QString());
+    static int written = 0;
+    written = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
+            if (type == QtDebugMsg)
+                ++written;
+        });
+    QCOMPARE(f.linkora->purifyIncomingNumber(QStringLiteral("0612345678")), QStringLiteral("612345678"));
+    qInstallMessageHandler(previous);
+    QCOMPARE(written, 0);
 }
 
 // The tests give "true" or "false".

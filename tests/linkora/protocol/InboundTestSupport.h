@@ -5,6 +5,7 @@
 #include "ZXmlMessage.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
@@ -55,6 +56,8 @@ class LogCapture
 public:
     LogCapture()
     {
+        // The per-message lines are off unless asked for.
+        QLoggingCategory::setFilterRules(QStringLiteral("zcti.linkora.inbound.debug=true"));
         lines().clear();
         m_previous = qInstallMessageHandler(&LogCapture::handler);
     }

@@ -129,7 +129,8 @@ void TestLinkoraObject::signalsInDeclaredOrder()
         QStringLiteral("sigPhoneApiAutorized(bool)"),
         QStringLiteral("sigSmsSent(QString)"),
         QStringLiteral("sigSmsSendFailed(QString,QString)"),
-        QStringLiteral("sigVoicemailDownloadFailed(QString,QString)")};
+        QStringLiteral("sigVoicemailDownloadFailed(QString,QString)"),
+        QStringLiteral("sigPhonebookTooLarge()")};
     QStringList actual;
     const QMetaObject &meta = Linkora::staticMetaObject;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
@@ -137,7 +138,7 @@ void TestLinkoraObject::signalsInDeclaredOrder()
         if (method.methodType() == QMetaMethod::Signal)
             actual << QString::fromLatin1(method.methodSignature());
     }
-    QCOMPARE(actual.size(), 86);
+    QCOMPARE(actual.size(), 87);
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(actual.at(i), QString(expected.at(i)));
 }

@@ -15,6 +15,8 @@ private slots:
     void initTestCase();
     void endlessMessageIsDropped();
     void cutMessageGivesWayToTheNext();
+    void largeCompanyPhonebookLoads();
+    void phonebookPastTheBoundIsToldOnceALogin();
 
 private:
     QObject m_context;
@@ -50,6 +52,33 @@ const QString kPhoneBook = QStringLiteral(
     "<Type>EXTEN</Type><Value>0612</Value></Contact></Contacts></User>"
     "</PhoneBook></PhoneBookList>");
 
+// A phonebook reply of `users` contacts, about 250 characters each, as a
+// large company's PBX sends it.
+QString phonebookOf(int users)
+{
+    QString xml = QStringLiteral("<PhoneBookList><PhoneBook><PhoneBookFolder>Public</PhoneBookFolder>");
+    xml.reserve(users * 260 + 100);
+    for (int i = 0; i < users; ++i)
+        xml += QStringLiteral(
+                   "<User><ContactUuid>5f0c2a9e-%1</ContactUuid><First>Name%1</First><Last>Surname%2</Last>"
+                   "<Company>Company %3 S.p.A.</Company><Contacts><Contact><Type>WORK</Type><Value>02 %4</Value>"
+                   "</Contact><Contact><Type>EMAIL</Type><Value>name%1@example.com</Value></Contact></Contacts>"
+                   "</User>")
+                   .arg(i)
+                   .arg(i % 997)
+                   .arg(i % 101)
+                   .arg(1000000 + i);
+    return xml + QStringLiteral("</PhoneBook></PhoneBookList>");
+}
+
+int contactCount(const PhoneBookList &books)
+{
+    int n = 0;
+    for (const PhoneBook &book : books)
+        n += book.entries.size();
+    return n;
+}
+
 } // namespace
 
 void TestLinkoraStream::initTestCase()
@@ -58,7 +87,8 @@ void TestLinkoraStream::initTestCase()
     QVERIFY2(FakeCtiServer::trustTestCa(), qPrintable(FakeCtiServer::certificateError()));
 }
 
-// 40 MB with no end: dropped at the framer's bound with one log line, the
+// 40 MB with no end: dropped with one log line when the next message starts
+// (or at the session's bound on one message, when that is lower), the
 // phonebook sent after it arrives on the same connection, and the memory the
 // message took is given back. The server runs in a process of its own, so
 // the memory measured is the client's.
@@ -160,6 +190,81 @@ void TestLinkoraStream::cutMessageGivesWayToTheNext()
     server.send(FakeCtiServer::envelope(callEvent("IncomingCall", QStringLiteral("u2"))));
     QTRY_COMPARE(rang, (QStringList{QStringLiteral("u1"), QStringLiteral("u2")}));
     QCOMPARE(countOf(f.mainLog(), LinkoraSessionText::droppedUnfinished), 1);
+}
+
+// 200,000 contacts are a message of about 50 Mi characters, past what the
+// framer once let through: the whole phonebook arrives.
+void TestLinkoraStream::largeCompanyPhonebookLoads()
+{
+    FakeCtiServer server;
+    LinkoraFixture f;
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
+    int contacts = 0;
+    QObject::connect(f.linkora.get(),
+                     &Linkora::sigPhonebookChanged,
+                     &m_context,
+                     [&contacts](const PhoneBookList &books, const LINKORA::PhonebookTypeFlags &) {
+                         contacts = contactCount(books);
+                     });
+    int told = 0;
+    QObject::connect(f.linkora.get(), &Linkora::sigPhonebookTooLarge, &m_context, [&told] {
+        ++told;
+    });
+    f.linkora->getContactsList(false, LINKORA::PB_TYPE_ZELTRONA);
+    QVERIFY(server.waitForRequest(QStringLiteral("GetPhonebook")));
+    const QString reply = FakeCtiServer::envelope(phonebookOf(200000));
+    QVERIFY(reply.size() > 40 * 1024 * 1024);
+    server.send(reply);
+    QTRY_COMPARE_WITH_TIMEOUT(contacts, 200000, 120000);
+    QCOMPARE(told, 0);
+    QCOMPARE(countOf(f.mainLog(), LinkoraSessionText::droppedOverlong), 0);
+}
+
+// A phonebook past the bound is dropped, the user is told once a login, and
+// the session goes on: a phonebook within the bound still loads.
+void TestLinkoraStream::phonebookPastTheBoundIsToldOnceALogin()
+{
+    FakeCtiServer server;
+    LinkoraFixture f;
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
+    f.linkora->setServerMessageBound(1024 * 1024);
+    int told = 0;
+    QObject::connect(f.linkora.get(), &Linkora::sigPhonebookTooLarge, &m_context, [&told] {
+        ++told;
+    });
+    int contacts = -1;
+    QObject::connect(f.linkora.get(),
+                     &Linkora::sigPhonebookChanged,
+                     &m_context,
+                     [&contacts](const PhoneBookList &books, const LINKORA::PhonebookTypeFlags &) {
+                         contacts = contactCount(books);
+                     });
+    const QString tooLarge = FakeCtiServer::envelope(phonebookOf(8000));
+    QVERIFY(tooLarge.size() > 2 * 1024 * 1024);
+    const auto sendPhonebook = [&](const QString &reply, int requests) {
+        f.linkora->getContactsList(false, LINKORA::PB_TYPE_ZELTRONA);
+        if (!server.waitForRequest(QStringLiteral("GetPhonebook"), 5000, requests))
+            return false;
+        server.send(reply);
+        return true;
+    };
+
+    QVERIFY(sendPhonebook(tooLarge, 1));
+    QTRY_COMPARE(told, 1);
+    QVERIFY(sendPhonebook(tooLarge, 2));
+    QVERIFY(sendPhonebook(FakeCtiServer::envelope(phonebookOf(3)), 3));
+    QTRY_COMPARE(contacts, 3);
+    QCOMPARE(told, 1);
+    QCOMPARE(countOf(f.mainLog(), LinkoraSessionText::droppedOverlong), 2);
+
+    // A new login tells again.
+    server.dropConnection();
+    QVERIFY(f.waitDisconnected());
+    QTest::qWait(1100); // the login throttle
+    QVERIFY(f.connectTo(server));
+    QVERIFY(f.waitLogged(2));
+    QVERIFY(sendPhonebook(tooLarge, 4));
+    QTRY_COMPARE(told, 2);
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraStream)
