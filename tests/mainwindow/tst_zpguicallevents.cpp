@@ -20,6 +20,12 @@ class TestZPGuiCallEvents : public WindowTestCase
     Q_OBJECT
 
 private:
+    // A call event reported while a burst is handled waits for the window's
+    // next turn: the test's own reports are handled before it looks.
+    static void settle(ZPGui &w)
+    {
+        QTRY_VERIFY(w.m_callEvents.empty());
+    }
     std::unique_ptr<ZPGui> loggedIn(const QString &api = QStringLiteral("6.1"))
     {
         return m_fx.loggedIn(0, api);
@@ -187,9 +193,11 @@ private slots:
         colp.remote = QStringLiteral("0613");
         colp.remoteName = QStringLiteral("Bruno");
         w->onCtisColpUpdate(colp);
+        settle(*w);
         QCOMPARE(w->callDetailsMap.value(9)->remoteNum, QStringLiteral("0612"));
         colp.sipAccount = QStringLiteral("201");
         w->onCtisColpUpdate(colp);
+        settle(*w);
         QCOMPARE(w->callDetailsMap.value(9)->remoteNum, QStringLiteral("0613"));
 
         // Nor does a local-info update without an account; with one, the line moves to its new channel.
@@ -198,9 +206,11 @@ private slots:
         local.oldLocalChannel = QStringLiteral("SIP/201-00000009");
         local.newLocalChannel = QStringLiteral("SIP/201-0000002b");
         w->onCtisCallLocalInfoUpdate(local);
+        settle(*w);
         QCOMPARE(w->callDetailsMap.keys(), QList<qint64>{9});
         local.sipAccount = QStringLiteral("201");
         w->onCtisCallLocalInfoUpdate(local);
+        settle(*w);
         QCOMPARE(w->callDetailsMap.keys(), QList<qint64>{43});
         QCOMPARE(w->callDetailsMap.value(43)->localChannel, QStringLiteral("SIP/201-0000002b"));
         QVERIFY(w->quitApplication(false, false));
@@ -225,6 +235,7 @@ private slots:
         answer.remoteName = QStringLiteral("Altro");
         answer.direction = 1;
         w->onCtisCallEstablished(answer);
+        settle(*w);
         const ZctiCallDetails *record = w->callDetailsMap.value(7);
         QVERIFY(record);
         QCOMPARE(record->remoteNum, QStringLiteral("0612"));

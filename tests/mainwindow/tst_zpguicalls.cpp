@@ -68,6 +68,12 @@ class TestZPGuiCalls : public QObject
     Q_OBJECT
 
 private:
+    // A call event reported while a burst is handled waits for the window's
+    // next turn: the test's own reports are handled before it looks.
+    static void settle(ZPGui &w)
+    {
+        QTRY_VERIFY(w.m_callEvents.empty());
+    }
     std::unique_ptr<QTemporaryDir> m_dir;
     UrlSink m_sink;
     QString m_argDump;
@@ -804,6 +810,7 @@ private slots:
         again.remoteName = QStringLiteral("Anna Rossi");
         again.calledNum = QStringLiteral("201");
         w->onCtisIncomingCall(again);
+        settle(*w);
         QCOMPARE(w->callDetailsMap.value(26)->remoteName, QStringLiteral("Anna Rossi"));
         QCOMPARE(w->callDetailsMap.size(), 1);
         QCOMPARE(w->incomingLinesMap.size(), 1);

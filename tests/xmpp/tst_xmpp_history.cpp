@@ -141,10 +141,10 @@ private slots:
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QString>("expectedStart"); // empty: no form
         QTest::newRow("no start: from the beginning") << QDateTime() << QString();
-        QTest::newRow("UTC start, one millisecond later")
-            << QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59, 999), Qt::UTC) << "2026-02-01T00:00:00.000Z";
+        QTest::newRow("UTC start, the instant itself")
+            << QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59, 999), Qt::UTC) << "2026-01-31T23:59:59.999Z";
         QTest::newRow("an offset start goes out as UTC")
-            << QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::OffsetFromUTC, 7200) << "2026-06-01T10:00:00.001Z";
+            << QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::OffsetFromUTC, 7200) << "2026-06-01T10:00:00.000Z";
     }
 
     void requestElement()
@@ -210,10 +210,12 @@ private slots:
         QCOMPARE(complete.count(), 2);
         QCOMPARE(complete.last().at(0).value<QList<ChatMessage>>().size(), 1);
 
-        // Without an answer the request ends after 5 s, silently.
+        // Without an answer the request ends after 5 s, with what it collected.
         history.sendRequest(QDateTime());
+        history.addMessage(QStringLiteral("a2"), ChatMessage{});
         QTRY_VERIFY_WITH_TIMEOUT(!history.isPending(), 15000);
-        QCOMPARE(complete.count(), 2);
+        QCOMPARE(complete.count(), 3);
+        QCOMPARE(complete.last().at(0).value<QList<ChatMessage>>().size(), 1);
     }
 
     // Archived results reach the collection only from the account and for the pending query.
@@ -284,8 +286,9 @@ private slots:
         QVERIFY(qAbs(undated.deliveredTime.secsTo(QDateTime::currentDateTimeUtc())) < 60);
     }
 
-    // Collected by archive id (a later copy replaces the earlier), never
-    // emptied, reported in time order; those of one time in arrival order.
+    // Collected by archive id (a later copy replaces the earlier), reported
+    // in time order, those of one time in arrival order; an answer reports
+    // only what came since the one before.
     void collection()
     {
         XmppHistory history(m_logDir.path());
@@ -309,11 +312,7 @@ private slots:
         history.sendRequest(QDateTime());
         history.addMessage(QStringLiteral("0"), message("same hour as b, later", 10));
         QVERIFY(history.handleIq(*finIq(history.requestId())));
-        QCOMPARE(texts(complete.last()),
-                 (QStringList{QStringLiteral("c"),
-                              QStringLiteral("second b"),
-                              QStringLiteral("same hour as b, later"),
-                              QStringLiteral("a")}));
+        QCOMPARE(texts(complete.last()), (QStringList{QStringLiteral("same hour as b, later")}));
     }
 
     // Page after page until the server says the last one came; a page that
