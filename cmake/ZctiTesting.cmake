@@ -151,7 +151,7 @@ set(ZCTI_WAITING_TESTS
   tst_xmpp_transfer tst_devicegraph tst_clientapiserver tst_linkora_timeout tst_linkora_sms tst_linewidgets
   tst_xmpp_archive tst_mainwindowloop tst_linkora_voicemail tst_persistence_sqlite tst_linkora_calltracking
   tst_rtpsession tst_linkora_dispatch tst_phoneapi tst_sipcallcontrol tst_sipsessions tst_garbagecollector
-  tst_chatviews
+  tst_chatviews tst_registration_notice
   zcti4_window_screens zcti4_queue_screens zcti4_chat_end_to_end updater_screens zcti4_directory_screens
   zcti4_line_screens zcti4_form_screens zcti4_voicemail_screens)
 # The longest tests on two cores, with their seconds there: a fresh build has no

@@ -561,6 +561,7 @@ private:
     friend class TestZPGuiChat;
     friend class TestZPGuiVoicemail;
     friend class TestLanguages;
+    friend class TestRegistrationNotice;
 
     // How a caller is shown, looked up and passed to the actions.
     struct CallerView {
@@ -715,6 +716,8 @@ private:
                          const QString &chatSender = QString());
     // The notice line above the status line, for desktops without a tray.
     void showWindowNotice(const QString &text, int milliseconds);
+    // The notice of a failed registration: a TAL::RegistrationFailureCause and TlsFailureReason.
+    QString registrationFailureText(int code, int cause, int tlsReason) const;
     // A loaded picture of the icon set, by resource path.
     QIcon icon(const char *path) const;
     void setupUpdates();
@@ -933,6 +936,9 @@ private:
     bool m_accountPromptSuppressed = false;
     bool m_handlingIdentities = false;
     bool m_sipRegistered = false;
+    // The failure of the softphone's registration is told once until it is registered again.
+    bool m_registrationFailureTold = false;
+    QString m_registrationNotice;
     int m_serverFeatures = 0;
     int m_ccRole = 0;
     QString m_userFirstName;

@@ -482,6 +482,9 @@ Q_SIGNALS:
     void sigRegistrationOk(int account, int seconds, QString callId);
     void sigRegistrationFail(int account, int code, QString callId);
     void sigSecureHandshakeRegistrationFail(int account, int code, QString callId);
+    // Just before sigRegistrationFail: why it failed (a TAL::RegistrationFailureCause and, for
+    // a failed TLS handshake, a TAL::TlsFailureReason).
+    void sigRegistrationFailureCause(int account, int code, int cause, int tlsReason);
     void sigNewRegisteredUser(QString contact);
     void sigOnHoldOk(int line);
     void sigOnHoldFail(int line);

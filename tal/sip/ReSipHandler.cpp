@@ -188,11 +188,12 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     if (m_settings->isTlsEnabled())
         tlsFloor.emplace();
     // Servers given by address are matched with the certificate's IP-address entries, which the
-    // stack's own name match never reads.
-    std::optional<TlsAddressCheckScope> tlsAddressCheck;
-    if (m_settings->isTlsEnabled()
-        && TlsAddressCheckScope::allGivenByAddress(TlsAddressCheckScope::configuredServers(*m_settings)))
-        tlsAddressCheck.emplace();
+    // stack's own name match never reads; failed handshakes are watched either way.
+    std::optional<TlsAddressCheckScope> tlsScope;
+    const bool tlsAddressCheck = m_settings->isTlsEnabled()
+        && TlsAddressCheckScope::allGivenByAddress(TlsAddressCheckScope::configuredServers(*m_settings));
+    if (m_settings->isTlsEnabled())
+        tlsScope.emplace();
     m_nua = nua_create(m_root,
                        &ReSipHandlerStackCallback::call,
                        this,
@@ -220,7 +221,7 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        TAG_END());
     // Without the address check the servers given by address would go unchecked: the stack does
     // not run.
-    const bool tlsChecked = !m_nua || !tlsAddressCheck || tlsAddressCheck->arm() > 0;
+    const bool tlsChecked = !m_nua || !tlsScope || tlsScope->arm(tlsAddressCheck) > 0 || !tlsAddressCheck;
     if (!m_nua) {
         m_messageLogging.reset();
         delete m_traceLogger;

@@ -5,6 +5,7 @@
 #include "SipQtNotifier.h"
 #include "SipResolverConf.h"
 #include "SipTransportException.h"
+#include "SipUriHost.h"
 #include "SippRun.h"
 #include "TalResipSipLoggingHandler.h"
 #include "TestCertificates.h"
@@ -436,6 +437,33 @@ private Q_SLOTS:
             QTest::qWait(3000);
             QCOMPARE(kamailio.requests(), QStringList());
         }
+    }
+
+    // The one reading of a server's host, as the settings and the stack write the address.
+    void hostOfServerAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("proxy URI") << "sip:pbx.example.test:5061;transport=tls"
+                                   << "pbx.example.test";
+        QTest::newRow("registrar with user") << "sips:ada@10.0.0.1;lr"
+                                             << "10.0.0.1";
+        QTest::newRow("IPv6 with port") << "sip:ada@[::1]:5061"
+                                        << "::1";
+        QTest::newRow("host and port without scheme") << "127.0.0.1:5060"
+                                                      << "127.0.0.1";
+        QTest::newRow("scheme in capitals, blanks") << " SIP:pbx:5060 "
+                                                    << "pbx";
+        QTest::newRow("headers") << "sip:pbx.example.test?subject=x"
+                                 << "pbx.example.test";
+        QTest::newRow("bare host") << "pbx"
+                                   << "pbx";
+    }
+    void hostOfServerAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, host);
+        QCOMPARE(sipUriHost(address), host);
     }
 
     // The address check replaces the stack's name match only when no server is given by name.
