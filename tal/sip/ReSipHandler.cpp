@@ -548,10 +548,15 @@ void ReSipHandler::determineRegisterInstanceId()
         m_logger->log(1000, QLatin1String(SipTexts::regIdGenerating));
         id = QUuid::createUuid().toString();
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(id.toLatin1()) < 0)
+        // The user's own, like the rest of the settings folder's secrets.
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(id.toLatin1()) < 0)
             *m_logger << 50 << SipTexts::regIdUnwritable << f.errorString() << TRWL::endl;
         f.flush();
         f.close();
+    } else {
+        // Written readable by all before.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     id.replace(QLatin1Char('{'), QLatin1String("<urn:uid:")).replace(QLatin1Char('}'), QLatin1Char('>'));
     m_logger->log(1000, QLatin1String(SipTexts::regIdIs) + id);

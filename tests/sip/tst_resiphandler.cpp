@@ -206,11 +206,16 @@ private Q_SLOTS:
         f.close();
         QVERIFY(!QUuid(QString::fromLatin1(stored)).isNull());
         QVERIFY(stored.startsWith('{') && stored.endsWith('}'));
+        // The user's own; a file left readable by all is made so at the next start.
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+        QVERIFY(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         QCOMPARE(first, QLatin1String("<urn:uid:") + QString::fromLatin1(stored.mid(1, 36)) + QLatin1Char('>'));
         {
             ReSipHandler h(nullptr, m_settings.get());
             QCOMPARE(h.getRegisterInstanceId(), first);
         }
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("garbage");
         f.close();
