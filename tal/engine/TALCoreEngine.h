@@ -50,6 +50,7 @@ class VirtualDeviceGlobalConfig;
 class VirtualInputDevice;
 class VirtualOutputDevice;
 
+class RefusalReport;
 class TALCoreEngine : public QThread
 {
     Q_OBJECT
@@ -625,6 +626,7 @@ private:
     TalCallOptions m_defaultCallOptions;
     QMap<int, int> m_holdStatus;
     QTcpServer *m_remoteSignalServer = nullptr;
+    RefusalReport *m_remoteSignalRefusals = nullptr; // child of the server
     QTcpSocket *m_remoteSignalClient = nullptr;
     std::atomic<bool> m_hasRemoteSignalClient{false};
     qint64 m_remoteSignalInput = 0;
