@@ -152,8 +152,9 @@ set(ZCTI_WAITING_TESTS
   tst_xmpp_archive tst_mainwindowloop tst_linkora_voicemail tst_persistence_sqlite tst_linkora_calltracking
   tst_rtpsession tst_linkora_dispatch tst_phoneapi tst_sipcallcontrol tst_sipsessions tst_garbagecollector
   tst_chatviews tst_xmpp_tls_failure tst_missing_media_time tst_ringing_bound tst_sip_handles
-  zcti4_window_screens zcti4_queue_screens zcti4_chat_end_to_end updater_screens zcti4_directory_screens
-  zcti4_line_screens zcti4_form_screens zcti4_voicemail_screens tst_firstrun_save zcti4_chat_restart_order)
+  tst_registration_notice zcti4_window_screens zcti4_queue_screens zcti4_chat_end_to_end updater_screens
+  zcti4_directory_screens zcti4_line_screens zcti4_form_screens zcti4_voicemail_screens tst_firstrun_save
+  zcti4_chat_restart_order)
 # The longest tests on two cores, with their seconds there: a fresh build has no
 # times of a last run, and a long test started last would run on alone.
 set(ZCTI_LONG_TESTS tst_resiphandler=130 tst_enginelifecycle=70 tst_zpenginecalls=60 tst_enginecalls=50

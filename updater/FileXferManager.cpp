@@ -139,25 +139,30 @@ void FileXferManager::onXferFinished()
     t.file->close();
     delete t.file;
     const DownloadableFileInfo &info = t.config.fileInfo;
+    // What a failed transfer leaves is of no use, and is never taken for the installer.
+    const auto discard = [&](const QString &why) {
+        QFile::remove(tempPath(t.config));
+        fail(info, why);
+    };
     if (t.error.isEmpty() && reply->error() != QNetworkReply::NoError) {
         qDebug() << "FileXferManager:" << reply->errorString();
         t.error = UpdaterTexts::replyError(reply->error());
     }
     if (!t.error.isEmpty()) {
-        fail(info, t.error);
+        discard(t.error);
         return;
     }
     if (t.config.hashCheckEnabled) {
         qDebug() << "Comparing hashes from info and donwloaded files for integrity";
         if (!checkHashes(tempPath(t.config), info)) {
-            fail(info, UpdaterTexts::xfer(UpdaterTexts::xferHashMismatch));
+            discard(UpdaterTexts::xfer(UpdaterTexts::xferHashMismatch));
             return;
         }
     } else {
         qDebug() << "Hash comparison after download is disabled.... skipping";
     }
     if (!moveTempFile2Final(t.config)) {
-        fail(info, UpdaterTexts::xfer(UpdaterTexts::xferCannotMove).arg(finalPath(t.config)));
+        discard(UpdaterTexts::xfer(UpdaterTexts::xferCannotMove).arg(finalPath(t.config)));
         return;
     }
     emit fileXferSucceed(info);

@@ -46,7 +46,6 @@ constexpr char logNoRequestTag[] = "Action Url doesn't start with the expected t
 constexpr char logQueueInfo[] = "Getting Info about Queue:";
 constexpr char logNotLoopback[] = "Refused connection from a non-loopback address:";
 constexpr char logOtherUser[] = "Refused connection of another user, uid:";
-constexpr char logRefusedSince[] = "Refused connections since the last report:";
 constexpr char logOversized[] = "Closing connection: request larger than the limit, from";
 constexpr char logIdle[] = "Closing idle connection from";
 constexpr char logBytesInAll[] = "bytes in all";

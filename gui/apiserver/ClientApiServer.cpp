@@ -2,6 +2,7 @@
 
 #include "ApiServerTexts.h"
 #include "LocalPeerCredentials.h"
+#include "RefusalReport.h"
 #include "SimpleXmlParser.h"
 #include "Tracewell.h"
 #include "ZctiLogger.h"
@@ -112,10 +113,11 @@ ClientApiServer::ClientApiServer(const QString &username,
     m_waitingTimer = new QTimer(this);
     m_waitingTimer->setInterval(200);
     connect(m_waitingTimer, &QTimer::timeout, this, &ClientApiServer::evictIdle);
-    m_refusalTimer = new QTimer(this);
-    m_refusalTimer->setSingleShot(true);
-    m_refusalTimer->setInterval(1000);
-    connect(m_refusalTimer, &QTimer::timeout, this, &ClientApiServer::flushRefusals);
+    m_refusals = new RefusalReport(
+        [this](const QString &line) {
+            mainLog(TRWL::PRIO_WARNING, sigConnection, line);
+        },
+        this);
 
     connect(this, &SslServer::connectedClient, this, &ClientApiServer::handleClientConnection);
     const bool listening = listen();
@@ -131,7 +133,7 @@ ClientApiServer::ClientApiServer(const QString &username,
 ClientApiServer::~ClientApiServer()
 {
     close();
-    flushRefusals();
+    m_refusals->flush();
     while (hasPendingConnections())
         delete nextPendingConnection();
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
@@ -253,27 +255,9 @@ bool ClientApiServer::acceptablePeer(QSslSocket *socket)
     return true;
 }
 
-// The first refusal of a second is logged; the others are counted and
-// reported once that second is over, so a flood writes a line a second.
 void ClientApiServer::noteRefusal(const QString &line)
 {
-    if (m_refusalTimer->isActive()) {
-        ++m_unloggedRefusals;
-        return;
-    }
-    mainLog(TRWL::PRIO_WARNING, sigConnection, line);
-    m_refusalTimer->start();
-}
-
-void ClientApiServer::flushRefusals()
-{
-    if (m_unloggedRefusals == 0)
-        return;
-    mainLog(TRWL::PRIO_WARNING,
-            sigConnection,
-            QLatin1String(logRefusedSince) + QLatin1Char(' ') + QString::number(m_unloggedRefusals));
-    m_unloggedRefusals = 0;
-    m_refusalTimer->start();
+    m_refusals->note(line);
 }
 
 void ClientApiServer::admit(QSslSocket *socket)

@@ -11,6 +11,7 @@
 
 class QSslSocket;
 class QTimer;
+class RefusalReport;
 
 // The local API: other programs of this user (a browser page, a CRM) post one
 // zpbx_request document per TLS connection to 127.0.0.1 and get one
@@ -91,7 +92,6 @@ private:
     void admit(QSslSocket *socket);
     bool acceptablePeer(QSslSocket *socket);
     void noteRefusal(const QString &line);
-    void flushRefusals();
     // Frees a place held by a connection that has sent no whole request.
     void evictIdle();
     void refuse(QSslSocket *socket);
@@ -102,6 +102,5 @@ private:
     int m_requestDeadlineMs = defaultRequestDeadlineMs;
     QHash<QSslSocket *, Connection> m_connections;
     QTimer *m_waitingTimer = nullptr;
-    QTimer *m_refusalTimer = nullptr;
-    int m_unloggedRefusals = 0;
+    RefusalReport *m_refusals = nullptr;
 };

@@ -570,6 +570,7 @@ private:
     friend class TestZPGuiChat;
     friend class TestZPGuiVoicemail;
     friend class TestLanguages;
+    friend class TestRegistrationNotice;
 
     // How a caller is shown, looked up and passed to the actions.
     struct CallerView {
@@ -742,6 +743,8 @@ private:
                          const QString &chatSender = QString());
     // The notice line above the status line, for desktops without a tray.
     void showWindowNotice(const QString &text, int milliseconds);
+    // The notice of a failed registration: a TAL::RegistrationFailureCause and TlsFailureReason.
+    QString registrationFailureText(int code, int cause, int tlsReason) const;
     // A loaded picture of the icon set, by resource path.
     QIcon icon(const char *path) const;
     void setupUpdates();
@@ -986,6 +989,9 @@ private:
     bool m_identitiesSinceLogin = false;
     QList<MissedCallEvent> m_missedCallsWaiting;
     bool m_sipRegistered = false;
+    // The failure of the softphone's registration is told once until it is registered again.
+    bool m_registrationFailureTold = false;
+    QString m_registrationNotice;
     int m_serverFeatures = 0;
     int m_ccRole = 0;
     QString m_userFirstName;

@@ -10,6 +10,8 @@
 #include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
 
+#include <QtCore/QRegularExpression>
+
 namespace
 {
 
@@ -117,11 +119,13 @@ void ZPGui::initClientApiServer()
 void ZPGui::checkApiCommand(const QString &command, const QString &argument, QString &refusal)
 {
     if (command == QLatin1String("click2call")) {
-        // The number as startCall dials it.
+        // The number as startCall dials it, made only of what a dialled number may hold: an
+        // address, header text or markup would reach the softphone's request or the CTI
+        // server's, to be refused there after the reply said success, or to call elsewhere.
+        static const QRegularExpression dialled(QStringLiteral("^\\+?[0-9*#]+$"));
         QString number = argument;
-        number.replace(QLatin1Char('+'), QLatin1String("00"));
         number.remove(QLatin1Char(' '));
-        if (number.isEmpty())
+        if (!dialled.match(number).hasMatch())
             refusal = QLatin1String(ApiServerTexts::msgInvalidNumber);
         else if (m_appMode == 2 ? !m_zpEngine : !isCtiConnected())
             refusal = QLatin1String(ApiServerTexts::msgNotConnected);

@@ -1,6 +1,7 @@
 #include "ZPGui.h"
 
 #include "Linkora.h"
+#include "TalEnums.h"
 #include "Tracewell.h"
 #include "ZPAccount.h"
 #include "ZPEngine.h"
@@ -10,13 +11,54 @@
 #include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
 
 namespace
 {
 // Shown at most once per driver, whichever window made it.
 bool settingsChangeNoticeShown = false;
+
+const char *tlsReasonText(int reason)
+{
+    using namespace ZPGuiTexts;
+    switch (reason) {
+    case TAL::TLS_FAILURE_UNTRUSTED:
+        return tlsUntrusted;
+    case TAL::TLS_FAILURE_EXPIRED:
+        return tlsExpired;
+    case TAL::TLS_FAILURE_NOT_YET_VALID:
+        return tlsNotYetValid;
+    case TAL::TLS_FAILURE_NAME_MISMATCH:
+        return tlsNameMismatch;
+    case TAL::TLS_FAILURE_CERTIFICATE:
+        return tlsCertificate;
+    case TAL::TLS_FAILURE_PROTOCOL:
+        return tlsProtocol;
+    case TAL::TLS_FAILURE_REFUSED:
+        return tlsRefused;
+    default:
+        return tlsOther;
+    }
+}
 } // namespace
+
+QString ZPGui::registrationFailureText(int code, int cause, int tlsReason) const
+{
+    using namespace ZPGuiTexts;
+    switch (cause) {
+    case TAL::REG_FAILURE_TLS_HANDSHAKE:
+        return tr(regNoticeTls).arg(tr(tlsReasonText(tlsReason)));
+    case TAL::REG_FAILURE_NO_ROUTE:
+        return tr(regNoticeNoRoute);
+    case TAL::REG_FAILURE_NO_ANSWER:
+        return tr(regNoticeNoAnswer);
+    case TAL::REG_FAILURE_REFUSED:
+        return tr(regNoticeRefused).arg(code);
+    default:
+        return tr(regNoticeOther).arg(code);
+    }
+}
 
 void ZPGui::releasePhoneEngine()
 {
@@ -224,6 +266,10 @@ void ZPGui::onSipAccountRegistered()
                 << TRWL::endl;
     lblAccountInfo->setText(tr(phoneRegistered));
     m_sipRegistered = true;
+    // The outage is over: its notice goes, and the next one is told.
+    m_registrationFailureTold = false;
+    if (m_noticeLabel && m_noticeLabel->isVisible() && m_noticeLabel->text() == m_registrationNotice)
+        m_noticeLabel->hide();
     btnStartAudioCall->setToolTip(tr(startCallTip));
     btnStartAudioCall->setAccessibleDescription(tr(startCallTip));
     btnStartAudioCall->setEnabled(true);
@@ -256,16 +302,26 @@ void ZPGui::onSipAccountRegistrationFailed()
         *logger << TRWL::PRIO_ERROR << sigSipRegistrationFailed << logAccount << softphoneUserName()
                 << logAccountRegistrationFailed << TRWL::endl;
     onSipAccountNotRegistered();
+    // The engine tries again and again: one outage, one notice in the window, never a box to
+    // close at each try.
+    if (m_registrationFailureTold || !m_zpEngine)
+        return;
+    m_registrationFailureTold = true;
+    const ZPRegistrationFailure failure = m_zpEngine->lastRegistrationFailure();
+    m_registrationNotice = registrationFailureText(failure.code, failure.cause, failure.tlsReason);
+    if (logger)
+        *logger << TRWL::PRIO_WARNING << logRegistrationNotice << m_registrationNotice << TRWL::endl;
+    showWindowNotice(m_registrationNotice, regNoticeMs);
 }
 
 void ZPGui::onSipAccountTlsRegistrationFailed()
 {
     using namespace ZPGuiTexts;
+    // Told by the failure's own notice, with the handshake's reason.
     if (logger)
         *logger << TRWL::PRIO_ERROR << sigSipTlsFailed << logAccount << softphoneUserName()
                 << logAccountRegistrationFailed << TRWL::endl;
     onSipAccountNotRegistered();
-    m_prompt->notice(this, QMessageBox::Critical, QString::fromLatin1(tlsTitle), tr(tlsFailedText));
 }
 
 void ZPGui::onSipAccountNotRegistered()

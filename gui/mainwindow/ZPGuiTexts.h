@@ -351,6 +351,7 @@ constexpr char logAccount[] = "Account";
 constexpr char logAccountRegistered[] = "has been successfully registered";
 constexpr char logAccountUnregistered[] = "has been unregistered";
 constexpr char logAccountRegistrationFailed[] = "registration failed";
+constexpr char logRegistrationNotice[] = "Registration failure told in the window: ";
 constexpr char traySettingsChanged[] =
     QT_TRANSLATE_NOOP("ZPGui",
                       "Le impostazioni della centrale sono cambiate. Per usarle disconnettersi e riconnettersi.");
@@ -358,9 +359,33 @@ constexpr char phoneRegistered[] = QT_TRANSLATE_NOOP("ZPGui", "Telefono registra
 constexpr char phoneNotRegistered[] = QT_TRANSLATE_NOOP("ZPGui", "Telefono non registrato");
 constexpr char startCallTip[] = QT_TRANSLATE_NOOP("ZPGui", "Avvia chiamata");
 constexpr char startCallUnregisteredTip[] = QT_TRANSLATE_NOOP("ZPGui", "Avvia chiamata - telefono non registrato");
-constexpr char tlsTitle[] = "TLS";
-constexpr char tlsFailedText[] =
-    QT_TRANSLATE_NOOP("ZPGui", "La negoziazione TLS è fallita.\nControllare la presenza di un certificato valido.");
+// The softphone's registration failed: one notice per outage, by its cause.
+constexpr char regNoticeTls[] =
+    QT_TRANSLATE_NOOP("ZPGui",
+                      "Telefono non registrato: la connessione sicura (TLS) con il centralino non è riuscita: %1.");
+constexpr char regNoticeNoRoute[] = QT_TRANSLATE_NOOP(
+    "ZPGui",
+    "Telefono non registrato: nessuna rete o nessun server dei nomi (DNS) raggiungibile. Nuovo tentativo in corso.");
+constexpr char regNoticeNoAnswer[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Telefono non registrato: il centralino non risponde. Nuovo tentativo in corso.");
+constexpr char regNoticeRefused[] =
+    QT_TRANSLATE_NOOP("ZPGui", "Telefono non registrato: il centralino ha rifiutato le credenziali (errore %1).");
+constexpr char regNoticeOther[] =
+    QT_TRANSLATE_NOOP("ZPGui",
+                      "Telefono non registrato: il centralino ha risposto con l'errore %1. Nuovo tentativo in corso.");
+constexpr char tlsUntrusted[] =
+    QT_TRANSLATE_NOOP("ZPGui", "il certificato del centralino non è firmato da un'autorità attendibile");
+constexpr char tlsExpired[] = QT_TRANSLATE_NOOP("ZPGui", "il certificato del centralino è scaduto");
+constexpr char tlsNotYetValid[] = QT_TRANSLATE_NOOP("ZPGui", "il certificato del centralino non è ancora valido");
+constexpr char tlsNameMismatch[] =
+    QT_TRANSLATE_NOOP("ZPGui", "il certificato del centralino è intestato a un altro server");
+constexpr char tlsCertificate[] = QT_TRANSLATE_NOOP("ZPGui", "il certificato del centralino non è valido");
+constexpr char tlsProtocol[] =
+    QT_TRANSLATE_NOOP("ZPGui", "il centralino non offre una versione di TLS o una cifratura sicura");
+constexpr char tlsRefused[] = QT_TRANSLATE_NOOP("ZPGui", "il centralino ha interrotto la negoziazione");
+constexpr char tlsOther[] = QT_TRANSLATE_NOOP("ZPGui", "la negoziazione non è andata a buon fine");
+// Shown until the phone is registered again.
+constexpr int regNoticeMs = 24 * 3600 * 1000;
 constexpr char engineErrorTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Errore");
 constexpr char criticalErrorTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Errore critico");
 constexpr char sipEngineErrorText[] = QT_TRANSLATE_NOOP("ZPGui", "Il motore SIP ha restituito il seguente errore: %1");

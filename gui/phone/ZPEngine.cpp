@@ -212,6 +212,8 @@ bool ZPEngine::init()
     connect(engine, SIGNAL(sigSessionProgress(int)), this, SLOT(onSessionProgress(int)), q);
     connect(engine, SIGNAL(sigFileReadingFinished(int)), this, SLOT(onFileReadingFinished(int)), q);
     connect(engine, SIGNAL(sigCallTerminated(int)), this, SLOT(onCallTerminated(int)), q);
+    // Queued in the order the engine emits them: the cause is known when the failure comes.
+    connect(engine, &TALQtEngine::sigRegistrationFailureCause, this, &ZPEngine::onRegistrationFailureCause, q);
     connect(engine, SIGNAL(sigRegistrationFail(int, int, QString)), this, SLOT(onRegisterAccountFailed()), q);
     connect(engine,
             SIGNAL(sigSecureHandshakeRegistrationFail(int, int, QString)),
@@ -386,6 +388,11 @@ void ZPEngine::onRegisterAccountFailed()
     if (account)
         account->sipUnregister();
     emit sigRegistrationFail();
+}
+
+void ZPEngine::onRegistrationFailureCause(int, int code, int cause, int tlsReason)
+{
+    registrationFailure = {code, cause, tlsReason};
 }
 
 void ZPEngine::onTlsRegisterAccountFailed()

@@ -21,6 +21,13 @@ struct AudioDeviceEntry {
     QString longName;
 };
 
+// Why a registration of the softphone failed.
+struct ZPRegistrationFailure {
+    int code = 0;
+    int cause = 0; // TAL::RegistrationFailureCause
+    int tlsReason = 0; // TAL::TlsFailureReason, for a failed TLS handshake
+};
+
 // Softphone driver of mode 2: owns the voice engine, configures it, keeps the SIP account
 // registered, plays the call-progress tones and routes each call's audio. Lives in the GUI
 // thread; the engine's events reach it through queued connections.
@@ -195,6 +202,11 @@ public slots:
     int registerSipAccount();
     int unregisterSipAccount();
     ZPAccount *getAccount() const;
+    // Why the last registration failed, set before sigRegistrationFail.
+    ZPRegistrationFailure lastRegistrationFailure() const
+    {
+        return registrationFailure;
+    }
 
     QStringList getAudioInputDeviceList() const;
     QStringList getAudioOutputDeviceList() const;
@@ -224,6 +236,7 @@ protected slots:
     void onRegisterAccountOk();
     void onRegisterAccountFailed();
     void onTlsRegisterAccountFailed();
+    void onRegistrationFailureCause(int account, int code, int cause, int tlsReason);
 
 signals:
     void sigRegistrationOk();
@@ -267,6 +280,7 @@ private:
 
     ZPAccount *account = nullptr;
     TALQtEngine *engine = nullptr;
+    ZPRegistrationFailure registrationFailure;
     ZctiConfig config;
     bool shutdownInProgress = false;
     int micDevice = -1;

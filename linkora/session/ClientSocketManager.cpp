@@ -5,6 +5,7 @@
 #include "LinkoraSessionTexts.h"
 #include "LocalPeerCredentials.h"
 #include "ProtocolConstants.h"
+#include "RefusalReport.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
@@ -154,6 +155,11 @@ int ClientSocketManager::initServer()
     if (m_server)
         closeServer(true);
     m_server = new QTcpServer(nullptr);
+    m_refusals = new RefusalReport(
+        [this](const QString &line) {
+            record(m_logger, TRWL::PRIO_WARNING) << sigNewClient << line << TRWL::endl;
+        },
+        m_server);
     connect(m_server, &QTcpServer::newConnection, this, &ClientSocketManager::newClientConnected);
     connect(m_server, &QTcpServer::acceptError, this, &ClientSocketManager::serverSocketError);
     if (!m_server->listen(QHostAddress::LocalHost, 0)) {
@@ -184,6 +190,8 @@ void ClientSocketManager::closeServer(bool deferred)
         socket->disconnect(this);
         if (entry.second.idleTimer)
             entry.second.idleTimer->stop();
+        if (entry.second.requestDeadline)
+            entry.second.requestDeadline->stop();
     }
     m_connections.clear();
 
@@ -194,6 +202,9 @@ void ClientSocketManager::closeServer(bool deferred)
             m_client->deleteLater();
         m_client = nullptr;
     }
+    // Told now, while the manager that logs them is sure to be there.
+    delete m_refusals;
+    m_refusals = nullptr;
     if (m_server) {
         qDebug() << sigCloseServer << closingServer;
         m_server->disconnect();
@@ -225,6 +236,11 @@ void ClientSocketManager::setIdleTimeoutMs(int ms)
     m_idleTimeoutMs = ms;
 }
 
+void ClientSocketManager::setRequestDeadlineMs(int ms)
+{
+    m_requestDeadlineMs = ms;
+}
+
 void ClientSocketManager::serverSocketError(QAbstractSocket::SocketError)
 {
     const QString error = m_server ? m_server->errorString() : QString();
@@ -246,8 +262,9 @@ void ClientSocketManager::newClientConnected()
     // the session.
     const std::optional<uint> uid = LocalPeerCredentials::peerUid(*socket);
     if (!uid || *uid != LocalPeerCredentials::currentUid()) {
-        record(m_logger, TRWL::PRIO_WARNING) << sigNewClient << otherUserRefused
-                                             << (uid ? QString::number(*uid) : QLatin1String(uidUnknown)) << TRWL::endl;
+        if (m_refusals)
+            m_refusals->note(QLatin1String(otherUserRefused) + QLatin1Char(' ')
+                             + (uid ? QString::number(*uid) : QLatin1String(uidUnknown)));
         socket->abort();
         socket->deleteLater();
         return;
@@ -274,6 +291,14 @@ void ClientSocketManager::newClientConnected()
         dropConnection(socket);
     });
     connection.idleTimer->start();
+    // Each byte restarts the idle timer: a client trickling a request would stay for good.
+    connection.requestDeadline = new QTimer(socket);
+    connection.requestDeadline->setSingleShot(true);
+    connection.requestDeadline->setInterval(m_requestDeadlineMs);
+    connect(connection.requestDeadline, &QTimer::timeout, this, [this, socket] {
+        record(m_logger, TRWL::PRIO_WARNING) << sigIdle << requestTooSlow << TRWL::endl;
+        dropConnection(socket);
+    });
 
     connect(socket, &QTcpSocket::disconnected, this, &ClientSocketManager::closeClient);
     connect(socket, &QTcpSocket::readyRead, this, &ClientSocketManager::handleClientData, Qt::QueuedConnection);
@@ -325,6 +350,12 @@ void ClientSocketManager::handleClientData()
         return;
     }
     noteTraffic(socket);
+    if (QTimer *deadline = found->second.requestDeadline) {
+        if (unfinished == 0)
+            deadline->stop();
+        else if (!deadline->isActive())
+            deadline->start();
+    }
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);

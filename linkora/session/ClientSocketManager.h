@@ -28,6 +28,7 @@
 
 class Logger;
 class QTcpServer;
+class RefusalReport;
 class QTcpSocket;
 class QTextDecoder;
 class QTimer;
@@ -49,6 +50,9 @@ public:
     // cut at this many characters.
     static constexpr int maxRequestBytes = 64 * 1024;
     static constexpr int defaultIdleTimeoutMs = 10 * 60 * 1000;
+    // A request, from its first byte to its end, comes within this however slowly its bytes
+    // come (the local API's bound).
+    static constexpr int defaultRequestDeadlineMs = 5000;
     static constexpr int maxConnections = 8;
     static constexpr int maxLoggedChars = 1024;
 
@@ -67,6 +71,7 @@ public:
 
     // For connections accepted from now on.
     void setIdleTimeoutMs(int ms);
+    void setRequestDeadlineMs(int ms);
 
 public slots:
     void sendLoginMessage(const LoginDetails &loginDetails);
@@ -124,6 +129,7 @@ private:
         QPointer<QTcpSocket> socket;
         std::unique_ptr<QTextDecoder> decoder; // keeps a character split between reads
         QTimer *idleTimer = nullptr; // child of the socket
+        QTimer *requestDeadline = nullptr; // child of the socket; runs while a request is unfinished
         qint64 unfinishedBytes = 0; // sent after the last whole request
     };
 
@@ -136,6 +142,7 @@ private:
 
     // Members, in the order of the channel's data model.
     QTcpServer *m_server = nullptr;
+    RefusalReport *m_refusals = nullptr; // child of the server
     QTcpSocket *m_client = nullptr;
     Logger *m_logger = nullptr;
     QString m_apiVersion;
@@ -143,4 +150,5 @@ private:
     // Implementation state.
     std::map<const QObject *, Connection> m_connections; // every accepted, still open connection
     int m_idleTimeoutMs = defaultIdleTimeoutMs;
+    int m_requestDeadlineMs = defaultRequestDeadlineMs;
 };

@@ -30,6 +30,7 @@ constexpr char clientConnected[] = "New client connected to local socket";
 constexpr char otherUserRefused[] = "Refused connection of another user, uid:";
 constexpr char uidUnknown[] = "unknown";
 constexpr char closingIdle[] = "Closing idle connection of GUI socket";
+constexpr char requestTooSlow[] = "Request from GUI socket not finished in time, closing the connection";
 constexpr char messageTooLarge[] = "Message from GUI socket too large, closing the connection";
 constexpr char keepAliveReceived[] = "Keep alive received from GUI socket";
 constexpr char unknownMessage[] = "Unknown message received from GUI socket:";

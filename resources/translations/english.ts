@@ -1161,10 +1161,56 @@ Contact the PBX administrator.</translation>
         <translation>Start call - phone not registered</translation>
     </message>
     <message>
-        <source>La negoziazione TLS è fallita.
-Controllare la presenza di un certificato valido.</source>
-        <translation>The TLS negotiation failed.
-Check that a valid certificate is present.</translation>
+        <source>Telefono non registrato: la connessione sicura (TLS) con il centralino non è riuscita: %1.</source>
+        <translation>Phone not registered: the secure (TLS) connection to the PBX failed: %1.</translation>
+    </message>
+    <message>
+        <source>Telefono non registrato: nessuna rete o nessun server dei nomi (DNS) raggiungibile. Nuovo tentativo in corso.</source>
+        <translation>Phone not registered: no network or no name server (DNS) can be reached. Trying again.</translation>
+    </message>
+    <message>
+        <source>Telefono non registrato: il centralino non risponde. Nuovo tentativo in corso.</source>
+        <translation>Phone not registered: the PBX is not answering. Trying again.</translation>
+    </message>
+    <message>
+        <source>Telefono non registrato: il centralino ha rifiutato le credenziali (errore %1).</source>
+        <translation>Phone not registered: the PBX refused the credentials (error %1).</translation>
+    </message>
+    <message>
+        <source>Telefono non registrato: il centralino ha risposto con l&apos;errore %1. Nuovo tentativo in corso.</source>
+        <translation>Phone not registered: the PBX answered with error %1. Trying again.</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino non è firmato da un&apos;autorità attendibile</source>
+        <translation>the PBX&apos;s certificate is not signed by a trusted authority</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino è scaduto</source>
+        <translation>the PBX&apos;s certificate has expired</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino non è ancora valido</source>
+        <translation>the PBX&apos;s certificate is not valid yet</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino è intestato a un altro server</source>
+        <translation>the PBX&apos;s certificate names another server</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino non è valido</source>
+        <translation>the PBX&apos;s certificate is not valid</translation>
+    </message>
+    <message>
+        <source>il centralino non offre una versione di TLS o una cifratura sicura</source>
+        <translation>the PBX offers no secure TLS version or cipher</translation>
+    </message>
+    <message>
+        <source>il centralino ha interrotto la negoziazione</source>
+        <translation>the PBX broke off the negotiation</translation>
+    </message>
+    <message>
+        <source>la negoziazione non è andata a buon fine</source>
+        <translation>the negotiation did not succeed</translation>
     </message>
     <message>
         <source>Errore critico</source>

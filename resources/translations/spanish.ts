@@ -1161,10 +1161,56 @@ Póngase en contacto con el administrador de la centralita.</translation>
         <translation>Iniciar llamada - teléfono no registrado</translation>
     </message>
     <message>
-        <source>La negoziazione TLS è fallita.
-Controllare la presenza di un certificato valido.</source>
-        <translation>La negociación TLS ha fallado.
-Compruebe que haya un certificado válido.</translation>
+        <source>Telefono non registrato: la connessione sicura (TLS) con il centralino non è riuscita: %1.</source>
+        <translation>Teléfono no registrado: la conexión segura (TLS) con la centralita ha fallado: %1.</translation>
+    </message>
+    <message>
+        <source>Telefono non registrato: nessuna rete o nessun server dei nomi (DNS) raggiungibile. Nuovo tentativo in corso.</source>
+        <translation>Teléfono no registrado: no se alcanza ninguna red ni ningún servidor de nombres (DNS). Reintentando.</translation>
+    </message>
+    <message>
+        <source>Telefono non registrato: il centralino non risponde. Nuovo tentativo in corso.</source>
+        <translation>Teléfono no registrado: la centralita no responde. Reintentando.</translation>
+    </message>
+    <message>
+        <source>Telefono non registrato: il centralino ha rifiutato le credenziali (errore %1).</source>
+        <translation>Teléfono no registrado: la centralita ha rechazado las credenciales (error %1).</translation>
+    </message>
+    <message>
+        <source>Telefono non registrato: il centralino ha risposto con l&apos;errore %1. Nuovo tentativo in corso.</source>
+        <translation>Teléfono no registrado: la centralita ha respondido con el error %1. Reintentando.</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino non è firmato da un&apos;autorità attendibile</source>
+        <translation>el certificado de la centralita no está firmado por una autoridad de confianza</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino è scaduto</source>
+        <translation>el certificado de la centralita ha caducado</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino non è ancora valido</source>
+        <translation>el certificado de la centralita aún no es válido</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino è intestato a un altro server</source>
+        <translation>el certificado de la centralita está a nombre de otro servidor</translation>
+    </message>
+    <message>
+        <source>il certificato del centralino non è valido</source>
+        <translation>el certificado de la centralita no es válido</translation>
+    </message>
+    <message>
+        <source>il centralino non offre una versione di TLS o una cifratura sicura</source>
+        <translation>la centralita no ofrece una versión de TLS o un cifrado seguros</translation>
+    </message>
+    <message>
+        <source>il centralino ha interrotto la negoziazione</source>
+        <translation>la centralita ha interrumpido la negociación</translation>
+    </message>
+    <message>
+        <source>la negoziazione non è andata a buon fine</source>
+        <translation>la negociación no ha tenido éxito</translation>
     </message>
     <message>
         <source>Errore critico</source>

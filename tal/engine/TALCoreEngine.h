@@ -50,6 +50,7 @@ class VirtualDeviceGlobalConfig;
 class VirtualInputDevice;
 class VirtualOutputDevice;
 
+class RefusalReport;
 class TALCoreEngine : public QThread
 {
     Q_OBJECT
@@ -482,6 +483,9 @@ Q_SIGNALS:
     void sigRegistrationOk(int account, int seconds, QString callId);
     void sigRegistrationFail(int account, int code, QString callId);
     void sigSecureHandshakeRegistrationFail(int account, int code, QString callId);
+    // Just before sigRegistrationFail: why it failed (a TAL::RegistrationFailureCause and, for
+    // a failed TLS handshake, a TAL::TlsFailureReason).
+    void sigRegistrationFailureCause(int account, int code, int cause, int tlsReason);
     void sigNewRegisteredUser(QString contact);
     void sigOnHoldOk(int line);
     void sigOnHoldFail(int line);
@@ -622,6 +626,7 @@ private:
     TalCallOptions m_defaultCallOptions;
     QMap<int, int> m_holdStatus;
     QTcpServer *m_remoteSignalServer = nullptr;
+    RefusalReport *m_remoteSignalRefusals = nullptr; // child of the server
     QTcpSocket *m_remoteSignalClient = nullptr;
     std::atomic<bool> m_hasRemoteSignalClient{false};
     qint64 m_remoteSignalInput = 0;

@@ -43,20 +43,22 @@ QString TALCoreEngine::getAvailableAudioCodecs()
 int TALCoreEngine::setAudioCodecPriority(const QStringList &names)
 {
     TAL_AFTER_INIT("setAudioCodecPriority")
-    // A PBX may list codecs this engine lacks: those are skipped, so the known ones still get their order.
+    // Every name is looked up before anything moves: a list that names a codec the catalogue
+    // lacks leaves the order as it was. A list longer than the catalogue is the factory's to refuse.
     const QList<MediaCodecInfo> catalogue = m_codecs->getAvailableAudioCodecs();
-    QStringList known;
-    for (const QString &name : names) {
-        const QString upper = name.toUpper();
-        bool found = false;
-        for (const MediaCodecInfo &codec : catalogue)
-            found = found || codec.keyName.toUpper() == upper;
-        if (found)
-            known.append(name);
-        else
-            m_logger->log(100, QString::asprintf(CodecTexts::FactoryCodecNotFound, upper.toLocal8Bit().constData()));
+    if (names.size() <= catalogue.size()) {
+        for (const QString &name : names) {
+            const QString upper = name.toUpper();
+            bool found = false;
+            for (const MediaCodecInfo &codec : catalogue)
+                found = found || codec.keyName.toUpper() == upper;
+            if (!found) {
+                m_logger->log(10, QString::asprintf(CodecTexts::FactoryCodecNotFound, upper.toLocal8Bit().constData()));
+                return -23;
+            }
+        }
     }
-    return m_codecs->setAudioCodecPriority(known);
+    return m_codecs->setAudioCodecPriority(names);
 }
 
 // The video module is not part of this engine.

@@ -377,14 +377,24 @@ void TALCoreEngine::sipReceivedRegisterFail(int account, int code)
                   QLatin1String(EngineTexts::registrationFailureHead) + QString::number(code)
                       + QLatin1String(EngineTexts::registrationFailureAccount) + QString::number(account));
     const QString callId = registerCallId(account);
+    const QList<SipAccount *> &accounts = m_settings->getAccountList();
+    const SipAccount *failed = account >= 0 && account < accounts.size() ? accounts.at(account) : nullptr;
+    const int cause = failed ? failed->getLastRegisterFailureCause() : TAL::REG_FAILURE_OTHER;
+    Q_EMIT sigRegistrationFailureCause(account,
+                                       code,
+                                       cause,
+                                       failed ? failed->getLastRegisterTlsFailureReason() : TAL::TLS_FAILURE_OTHER);
     Q_EMIT sigRegistrationFail(account, code, callId);
     emitTalSignal(TAL::EVT_REGISTRATION_FAIL, account, QString::number(code) + m_separator + callId);
-    if (code == 503 && m_settings->getSignalingTransportProtocol() == TAL::CallSignalingTransportProtocol::TLS) {
+    // Only a handshake that failed is told as one: a 503 over TLS is as often a server that is
+    // down or a network that is gone.
+    if (cause == TAL::REG_FAILURE_TLS_HANDSHAKE
+        && m_settings->getSignalingTransportProtocol() == TAL::CallSignalingTransportProtocol::TLS) {
         m_logger->log(100, QLatin1String(EngineTexts::tls503));
-        Q_EMIT sigSecureHandshakeRegistrationFail(account, 503, callId);
+        Q_EMIT sigSecureHandshakeRegistrationFail(account, code, callId);
         emitTalSignal(TAL::EVT_SECURE_HANDSHAKE_REGISTRATION_FAIL,
                       account,
-                      QLatin1String("503") + m_separator + callId);
+                      QString::number(code) + m_separator + callId);
     }
     wakeRegistrationWaiter(account);
 }

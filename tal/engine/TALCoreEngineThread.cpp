@@ -9,6 +9,7 @@
 #include "MoIpLineManager.h"
 #include "NetworkUtils.h"
 #include "ReSipHandler.h"
+#include "RefusalReport.h"
 #include "SipQtNotifier.h"
 #include "SipTransportException.h"
 #include "SlotListener.h"
@@ -214,6 +215,11 @@ int TALCoreEngine::priv_enableRemoteSignaling(bool enable)
     }
     qDebug() << EngineTexts::remoteServerListening;
     m_logger->log(1000, QLatin1String(EngineTexts::remoteServerOpened));
+    m_remoteSignalRefusals = new RefusalReport(
+        [this](const QString &line) {
+            m_logger->log(100, line);
+        },
+        m_remoteSignalServer);
     connect(m_remoteSignalServer,
             &QTcpServer::newConnection,
             this,
@@ -240,6 +246,7 @@ void TALCoreEngine::closeRemoteSignalServer()
     m_remoteSignalServer->close();
     delete m_remoteSignalServer;
     m_remoteSignalServer = nullptr;
+    m_remoteSignalRefusals = nullptr;
 }
 
 namespace
@@ -253,7 +260,7 @@ void TALCoreEngine::handleIncomingRemoteSignalConnection()
     qDebug() << EngineTexts::remoteConnection;
     while (QTcpSocket *socket = m_remoteSignalServer->nextPendingConnection()) {
         if (!LocalPeerCredentials::isSameUser(*socket)) {
-            m_logger->log(100, QLatin1String(EngineTexts::remoteConnectionRefused));
+            m_remoteSignalRefusals->note(QLatin1String(EngineTexts::remoteConnectionRefused));
             socket->abort();
             socket->deleteLater();
             continue;

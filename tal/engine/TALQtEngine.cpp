@@ -12,6 +12,7 @@ TALQtEngine::TALQtEngine(const TALLogConfig &config)
             &TALCoreEngine::sigSecureHandshakeRegistrationFail,
             this,
             &TALQtEngine::sigSecureHandshakeRegistrationFail);
+    connect(m_engine, &TALCoreEngine::sigRegistrationFailureCause, this, &TALQtEngine::sigRegistrationFailureCause);
     connect(m_engine, &TALCoreEngine::sigIncomingCall, this, &TALQtEngine::sigIncomingCall);
     connect(m_engine, &TALCoreEngine::sigIncomingSubscription, this, &TALQtEngine::sigIncomingSubscription);
     connect(m_engine, &TALCoreEngine::sigCallFinished, this, &TALQtEngine::sigCallFinished);

@@ -380,6 +380,9 @@ Q_SIGNALS:
     void sigRegistrationOk(int accountnum, int expirationTime, QString callId);
     void sigRegistrationFail(int accountnum, int errorCode, QString callId);
     void sigSecureHandshakeRegistrationFail(int accountnum, int errorCode, QString callId);
+    // Just before sigRegistrationFail: why it failed (a TAL::RegistrationFailureCause and, for
+    // a failed TLS handshake, a TAL::TlsFailureReason).
+    void sigRegistrationFailureCause(int accountnum, int errorCode, int cause, int tlsReason);
     void sigIncomingCall(int line, QString caller, QString callee);
     void sigIncomingSubscription(int line, QString caller, QString event);
     void sigCallFinished(int line);

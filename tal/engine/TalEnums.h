@@ -56,6 +56,27 @@ enum ProfilingStatNameType : qint32 {
     PROF_THREAD_BODY_INTERVAL = 3
 };
 
+// Why a registration failed, as far as the engine can tell.
+enum RegistrationFailureCause : qint32 {
+    REG_FAILURE_OTHER = 0,
+    REG_FAILURE_TLS_HANDSHAKE = 1, // the secure connection to the server was not made
+    REG_FAILURE_NO_ROUTE = 2, // no network, or no name server to find the server by
+    REG_FAILURE_NO_ANSWER = 3, // the server did not answer, or answered it is unavailable
+    REG_FAILURE_REFUSED = 4 // the server refused the credentials
+};
+
+// Why a TLS handshake failed.
+enum TlsFailureReason : qint32 {
+    TLS_FAILURE_OTHER = 0,
+    TLS_FAILURE_UNTRUSTED = 1, // the certificate's issuer is not trusted
+    TLS_FAILURE_EXPIRED = 2,
+    TLS_FAILURE_NOT_YET_VALID = 3,
+    TLS_FAILURE_NAME_MISMATCH = 4, // the certificate names another server
+    TLS_FAILURE_CERTIFICATE = 5, // the certificate is not valid for another reason
+    TLS_FAILURE_PROTOCOL = 6, // no TLS version or cipher both sides accept
+    TLS_FAILURE_REFUSED = 7 // the server ended the handshake
+};
+
 } // namespace TAL
 
 namespace TAL

@@ -193,11 +193,12 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
         tlsRelease.emplace();
     }
     // Servers given by address are matched with the certificate's IP-address entries, which the
-    // stack's own name match never reads.
-    std::optional<TlsAddressCheckScope> tlsAddressCheck;
-    if (m_settings->isTlsEnabled()
-        && TlsAddressCheckScope::allGivenByAddress(TlsAddressCheckScope::configuredServers(*m_settings)))
-        tlsAddressCheck.emplace();
+    // stack's own name match never reads; failed handshakes are watched either way.
+    std::optional<TlsAddressCheckScope> tlsScope;
+    const bool tlsAddressCheck = m_settings->isTlsEnabled()
+        && TlsAddressCheckScope::allGivenByAddress(TlsAddressCheckScope::configuredServers(*m_settings));
+    if (m_settings->isTlsEnabled())
+        tlsScope.emplace();
     m_nua = nua_create(m_root,
                        &ReSipHandlerStackCallback::call,
                        this,
@@ -227,7 +228,7 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        TAG_END());
     // Without the address check the servers given by address would go unchecked: the stack does
     // not run.
-    const bool tlsChecked = !m_nua || !tlsAddressCheck || tlsAddressCheck->arm() > 0;
+    const bool tlsChecked = !m_nua || !tlsScope || tlsScope->arm(tlsAddressCheck) > 0 || !tlsAddressCheck;
     if (!m_nua) {
         m_messageLogging.reset();
         delete m_traceLogger;
@@ -628,10 +629,15 @@ void ReSipHandler::determineRegisterInstanceId()
         m_logger->log(1000, QLatin1String(SipTexts::regIdGenerating));
         id = QUuid::createUuid().toString();
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(id.toLatin1()) < 0)
+        // The user's own, like the rest of the settings folder's secrets.
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(id.toLatin1()) < 0)
             *m_logger << 50 << SipTexts::regIdUnwritable << f.errorString() << TRWL::endl;
         f.flush();
         f.close();
+    } else {
+        // Written readable by all before.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     id.replace(QLatin1Char('{'), QLatin1String("<urn:uid:")).replace(QLatin1Char('}'), QLatin1Char('>'));
     m_logger->log(1000, QLatin1String(SipTexts::regIdIs) + id);

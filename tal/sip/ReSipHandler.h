@@ -179,7 +179,11 @@ private:
     void onRegisterRemoved(nua_handle_s *nh, int index, const void *sip);
     void forgetRegistration(nua_handle_s *nh);
     // The account's state, the window and the next try follow a failed registration.
-    void registrationFailed(int index, int status, const QString &reason);
+    // cause: a TAL::RegistrationFailureCause, or -1 to take it from the status.
+    void registrationFailed(int index, int status, const QString &reason, int cause = -1);
+    // The host of the account's next hop; false when it is an address no route leads to.
+    QString nextHopHost(int index);
+    bool routeTowardNextHop(int index);
     // False when the next hop is a name and no name server has a route: asking the stack's
     // resolver then would spin.
     bool nextHopResolvable(const QString &uri);
@@ -189,6 +193,9 @@ private:
     // A registration whose request or refresh has no final answer by its deadline has failed:
     // the stack waits for ever on a name server that never answers.
     void armRegisterDeadline(int index, nua_handle_s *nh, qint64 ms);
+    // Over TLS the stack keeps a connection whose handshake failed and the REGISTER queued on
+    // it: a failed handshake seen soon after the REGISTER fails it at once.
+    void watchRegisterHandshake(int index, nua_handle_s *nh);
     void stopRegisterDeadline(int index);
     // How long past the transaction timeout a request waits for its final answer.
     static constexpr int kRegisterAnswerMs = 34000;

@@ -3,10 +3,13 @@
 #include "ReSipHandler.h"
 
 #include "EngineSettings.h"
+#include "NetworkUtils.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "SipResolverConf.h"
 #include "SipTexts.h"
+#include "SipUriHost.h"
+#include "TlsAddressCheckScope.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
@@ -55,17 +58,6 @@ void printToStdout(const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
-}
-
-// Host of a "sip:host:port;params" or "sip:user@[v6]:port" address.
-QString hostOfUri(const QString &uri)
-{
-    QString s = uri.mid(uri.indexOf(QLatin1Char(':')) + 1);
-    s = s.mid(s.indexOf(QLatin1Char('@')) + 1);
-    s = s.left(s.indexOf(QLatin1Char(';')) < 0 ? s.size() : s.indexOf(QLatin1Char(';')));
-    if (s.startsWith(QLatin1Char('[')))
-        return s.mid(1, s.indexOf(QLatin1Char(']')) - 1);
-    return s.left(s.indexOf(QLatin1Char(':')) < 0 ? s.size() : s.indexOf(QLatin1Char(':')));
 }
 
 QString summary(int status, const sip_t *sip)
@@ -224,7 +216,10 @@ int ReSipHandler::registerNow(int index)
             this,
             [this, index] {
                 if (m_status == STATUS_RUNNING)
-                    registrationFailed(index, 503, QLatin1String("503 ") + QLatin1String(SipTexts::regNoNameServer));
+                    registrationFailed(index,
+                                       503,
+                                       QLatin1String("503 ") + QLatin1String(SipTexts::regNoNameServer),
+                                       TAL::REG_FAILURE_NO_ROUTE);
             },
             Qt::QueuedConnection);
         return 0;
@@ -251,6 +246,12 @@ int ReSipHandler::registerNow(int index)
     m_challengesAnswered.insert(nh, 0);
     account->storeRegisterHandle(SipUsageHandle(usage));
 
+    if (transport == TAL::CallSignalingTransportProtocol::TLS) {
+        // What failed before this REGISTER is not its reason.
+        int reason = 0;
+        QString text;
+        TlsAddressCheckScope::takeHandshakeFailure(nextHopHost(index), reason, text);
+    }
     qDebug() << SipTexts::registerContact << contactUserFor(index);
     printToStdout(
         QString(QLatin1String(SipTexts::sendingRegister)).arg(QString::asprintf("%p", static_cast<void *>(nh))));
@@ -265,7 +266,35 @@ int ReSipHandler::registerNow(int index)
                  NUTAG_OUTBOUND("no-options-keepalive, no-validate, no-natify"),
                  TAG_END());
     armRegisterDeadline(index, nh, kRegisterAnswerMs);
+    if (transport == TAL::CallSignalingTransportProtocol::TLS)
+        watchRegisterHandshake(index, nh);
     return 0;
+}
+
+void ReSipHandler::watchRegisterHandshake(int index, nua_handle_s *nh)
+{
+    // A handshake is over well within this; a later failure is the answer deadline's.
+    constexpr int pollMs = 100;
+    constexpr int polls = 50;
+    const QString host = nextHopHost(index);
+    const quint64 seen = TlsAddressCheckScope::handshakeFailureCount(host);
+    auto *poll = new QTimer(this);
+    poll->setInterval(pollMs);
+    connect(poll, &QTimer::timeout, this, [this, poll, index, nh, host, seen, left = polls]() mutable {
+        const QList<SipAccount *> &accounts = m_settings->getAccountList();
+        const bool waiting = m_status == STATUS_RUNNING && m_registrations.value(nh, -1) == index
+            && index < accounts.size() && accounts.at(index)->getAccountState() != SipAccount::ACCOUNT_REGISTERED;
+        const bool failed = waiting && TlsAddressCheckScope::handshakeFailureCount(host) != seen;
+        if (waiting && !failed && --left > 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!failed)
+            return;
+        forgetRegistration(nh);
+        registrationFailed(index, 503, QLatin1String(SipTexts::regTlsRefused));
+    });
+    poll->start();
 }
 
 int ReSipHandler::unregisterNow(int index)
@@ -337,6 +366,10 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
     if (status < 300) {
         m_challengesAnswered[nh] = 0;
         m_registerRetries.remove(index);
+        int tlsReason = 0;
+        QString tlsText;
+        // A handshake refused before this one succeeded is no reason for a later failure.
+        TlsAddressCheckScope::takeHandshakeFailure(nextHopHost(index), tlsReason, tlsText);
         onRegisterSuccess(nh, index, sip);
         return;
     }
@@ -347,21 +380,58 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
     registrationFailed(index, status, summary(status, sip));
 }
 
+QString ReSipHandler::nextHopHost(int index)
+{
+    SipAccount *account = m_settings->getAccountList().at(index);
+    QString registrarUri, aor;
+    calculateRegisterStrings(account, registrarUri, aor);
+    const QString proxy = calculateProxyAddressForAccount(account);
+    return sipUriHost(proxy.isEmpty() ? registrarUri : proxy);
+}
+
+bool ReSipHandler::routeTowardNextHop(int index)
+{
+    const QString host = nextHopHost(index);
+    // A name is the resolver's matter (nextHopResolvable); an address asks the routing table.
+    return QHostAddress(host).isNull() || !NetworkUtils::findIpUsedToReachAddress(host, 200).isEmpty();
+}
+
 bool ReSipHandler::nextHopResolvable(const QString &uri)
 {
-    if (!m_resolverConf || !QHostAddress(hostOfUri(uri)).isNull())
+    if (!m_resolverConf || !QHostAddress(sipUriHost(uri)).isNull())
         return true;
     m_resolverConf->refresh();
     return m_resolverConf->hasReachableServer();
 }
 
-void ReSipHandler::registrationFailed(int index, int status, const QString &reason)
+void ReSipHandler::registrationFailed(int index, int status, const QString &reason, int cause)
 {
     if (index < 0 || index >= m_settings->getAccountList().size())
         return;
-    m_logger->log(100, QString(QLatin1String(SipTexts::regFailedBecause)).arg(index).arg(reason));
+    int tlsReason = TAL::TLS_FAILURE_OTHER;
+    QString tlsText;
+    // A handshake that failed since the last answer is why the registration over TLS failed.
+    const bool handshakeFailed = TlsAddressCheckScope::takeHandshakeFailure(nextHopHost(index), tlsReason, tlsText)
+        && m_settings->getSignalingTransportProtocol() == TAL::CallSignalingTransportProtocol::TLS;
+    // No answer, or the stack's own failure to send (7xx-9xx): the server is not reached, and
+    // without a route toward it no network is either.
+    const bool unreached = status == 408 || status == 503 || status == 504 || status >= 700;
+    if (cause < 0)
+        cause = handshakeFailed                               ? TAL::REG_FAILURE_TLS_HANDSHAKE
+            : status == 401 || status == 403 || status == 407 ? TAL::REG_FAILURE_REFUSED
+            : unreached && !routeTowardNextHop(index)         ? TAL::REG_FAILURE_NO_ROUTE
+            : unreached                                       ? TAL::REG_FAILURE_NO_ANSWER
+                                                              : TAL::REG_FAILURE_OTHER;
+    m_logger->log(100,
+                  QString(QLatin1String(SipTexts::regFailedBecause))
+                      .arg(index)
+                      .arg(cause == TAL::REG_FAILURE_TLS_HANDSHAKE
+                               ? reason + QLatin1String(SipTexts::regTlsHandshakeFailed) + tlsText
+                               : reason));
     // A refresh that fails leaves the account unregistered.
-    m_settings->getAccountList().at(index)->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
+    SipAccount *account = m_settings->getAccountList().at(index);
+    account->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
+    account->storeRegisterFailure(cause, cause == TAL::REG_FAILURE_TLS_HANDSHAKE ? tlsReason : TAL::TLS_FAILURE_OTHER);
     stopRegisterDeadline(index);
     Q_EMIT m_notifier->registerFail(index, status);
     // A new registration is tried later unless the registrar refused the credentials, which

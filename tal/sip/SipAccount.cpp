@@ -172,6 +172,25 @@ QString SipAccount::getLastRegisterCallId() const
     return m_lastRegisterCallId;
 }
 
+void SipAccount::storeRegisterFailure(int cause, int tlsReason)
+{
+    QMutexLocker lock(&m_mutex);
+    m_lastRegisterFailureCause = cause;
+    m_lastRegisterTlsFailureReason = tlsReason;
+}
+
+int SipAccount::getLastRegisterFailureCause() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastRegisterFailureCause;
+}
+
+int SipAccount::getLastRegisterTlsFailureReason() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastRegisterTlsFailureReason;
+}
+
 void SipAccount::storeRegisterHandle(const SipUsageHandle &handle)
 {
     m_registerHandle = handle;

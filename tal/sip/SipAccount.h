@@ -55,6 +55,11 @@ public:
 
     void storeRegisterCallId(const QString &callId);
     QString getLastRegisterCallId() const;
+    // Why the last registration failed: a TAL::RegistrationFailureCause and, for a failed TLS
+    // handshake, a TAL::TlsFailureReason.
+    void storeRegisterFailure(int cause, int tlsReason);
+    int getLastRegisterFailureCause() const;
+    int getLastRegisterTlsFailureReason() const;
     void storeRegisterHandle(const SipUsageHandle &handle);
     SipUsageHandle getRegisterHandle() const;
     bool hasRegisterMessage() const;
@@ -99,6 +104,8 @@ private:
     int m_defaultProxyPort = 0;
     int m_defaultRegistrarPort = 0;
     QString m_lastRegisterCallId;
+    int m_lastRegisterFailureCause = 0;
+    int m_lastRegisterTlsFailureReason = 0;
     AccountStateType m_state = ACCOUNT_UNREGISTERED;
     QString m_digestUserName;
     SipUsageHandle m_registerHandle;

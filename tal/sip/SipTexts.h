@@ -167,6 +167,8 @@ inline constexpr char noAccountForRegistration[] = "Could not find any account f
 inline constexpr char regRetryIn[] = "Registration of account %1 failed: trying again in %2 s";
 inline constexpr char regNotRetried[] = "Registration of account %1 refused (%2): not tried again until asked";
 inline constexpr char regFailedBecause[] = "Registration of account %1 failed: %2";
+inline constexpr char regTlsHandshakeFailed[] = "; the TLS handshake failed: ";
+inline constexpr char regTlsRefused[] = "503 the TLS connection to the registrar was refused";
 inline constexpr char regNoNameServer[] = "no route to any name server, the registrar's name cannot be resolved";
 inline constexpr char regNoAnswer[] =
     "408 no final answer by the registration's deadline (the registrar's name may not resolve)";

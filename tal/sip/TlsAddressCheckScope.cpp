@@ -2,8 +2,10 @@
 
 #include "EngineSettings.h"
 #include "SipAccount.h"
+#include "SipUriHost.h"
+#include "TalEnums.h"
 
-#include <QtCore/QRegularExpression>
+#include <QtCore/QHash>
 #include <QtNetwork/QHostAddress>
 
 #include <mutex>
@@ -15,6 +17,7 @@
 #include <openssl/x509v3.h>
 #include <sofia-sip/nua.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -54,6 +57,125 @@ int contextIndex()
     static const int index =
         CRYPTO_get_ex_new_index(CRYPTO_EX_INDEX_SSL_CTX, 0, nullptr, &noteContext, nullptr, &forgetContext);
     return index;
+}
+
+// The slot of a context that holds the info callback it had before the handshake watch.
+int infoIndex()
+{
+    static const int index = CRYPTO_get_ex_new_index(CRYPTO_EX_INDEX_SSL_CTX, 0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+using InfoCallback = void (*)(const SSL *, int, int);
+
+struct Failure {
+    int reason = TAL::TLS_FAILURE_OTHER;
+    QString text;
+};
+
+// The last failure with each server address; "" holds the last one with any.
+struct HandshakeFailure {
+    std::mutex mutex;
+    QHash<QString, Failure> byPeer;
+    QHash<QString, quint64> counts;
+};
+
+QString keyOf(const QString &host)
+{
+    const QHostAddress address(host);
+    return address.isNull() ? QString() : address.toString();
+}
+
+QString peerAddress(int fd)
+{
+    sockaddr_storage peer{};
+    socklen_t length = sizeof(peer);
+    if (fd < 0 || getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+        return QString();
+    QHostAddress address(reinterpret_cast<const sockaddr *>(&peer));
+    bool v4 = false;
+    const quint32 mapped = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(mapped).toString() : address.toString();
+}
+
+HandshakeFailure &lastFailure()
+{
+    static HandshakeFailure *const instance = new HandshakeFailure;
+    return *instance;
+}
+
+int reasonOfVerifyError(long error)
+{
+    switch (error) {
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+        return TAL::TLS_FAILURE_EXPIRED;
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return TAL::TLS_FAILURE_NOT_YET_VALID;
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+        return TAL::TLS_FAILURE_NAME_MISMATCH;
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_CERT_UNTRUSTED:
+        return TAL::TLS_FAILURE_UNTRUSTED;
+    default:
+        return TAL::TLS_FAILURE_CERTIFICATE;
+    }
+}
+
+int reasonOfAlert(int alert, bool received)
+{
+    switch (alert) {
+    case SSL_AD_PROTOCOL_VERSION:
+    case SSL_AD_HANDSHAKE_FAILURE:
+    case SSL_AD_INSUFFICIENT_SECURITY:
+        return TAL::TLS_FAILURE_PROTOCOL;
+    default:
+        return received ? TAL::TLS_FAILURE_REFUSED : TAL::TLS_FAILURE_OTHER;
+    }
+}
+
+void watchHandshake(const SSL *ssl, int where, int ret)
+{
+    if (const auto previous = reinterpret_cast<InfoCallback>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), infoIndex())))
+        previous(ssl, where, ret);
+    if (SSL_is_server(ssl))
+        return;
+    const long verified = SSL_get_verify_result(ssl);
+    // A fatal alert, sent or received, while an outgoing handshake runs; or a handshake done
+    // with a certificate that failed its checks, which the stack then never uses (it verifies
+    // after the handshake) but keeps open.
+    const bool alert = (where & SSL_CB_ALERT) && (ret >> 8) == SSL3_AL_FATAL && SSL_in_init(ssl);
+    const bool unverified = (where & SSL_CB_HANDSHAKE_DONE) && verified != X509_V_OK;
+    if (!alert && !unverified)
+        return;
+    const bool received = (where & SSL_CB_READ) != 0;
+    const int reason = verified != X509_V_OK ? reasonOfVerifyError(verified) : reasonOfAlert(ret & 0xff, received);
+    // Our own alert on bytes that make no handshake (a server going down, a stream cut short)
+    // says nothing of the certificate or the protocol: such a connection is ended all the same.
+    const int fd = SSL_get_fd(ssl);
+    if (reason != TAL::TLS_FAILURE_OTHER) {
+        Failure failure;
+        failure.reason = reason;
+        failure.text = verified != X509_V_OK ? QString::fromLatin1(X509_verify_cert_error_string(verified))
+                                             : QString::fromLatin1(received ? "alert received: " : "alert sent: ")
+                + QString::fromLatin1(SSL_alert_desc_string_long(ret));
+        HandshakeFailure &f = lastFailure();
+        std::lock_guard<std::mutex> lock(f.mutex);
+        const QString peer = peerAddress(fd);
+        f.byPeer.insert(peer, failure);
+        f.byPeer.insert(QString(), failure);
+        ++f.counts[peer];
+        if (!peer.isEmpty())
+            ++f.counts[QString()];
+    }
+    // Ended for the stack, which would otherwise wait for the server to close the connection;
+    // the descriptor stays the stack's to close.
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
 }
 
 bool sameLibrary(const void *a, const void *b)
@@ -106,17 +228,6 @@ int verifyWithAddress(int ok, X509_STORE_CTX *store)
     return 0;
 }
 
-QString hostOf(QString server)
-{
-    server = server.trimmed();
-    server.remove(QRegularExpression(QStringLiteral("^sips?:"), QRegularExpression::CaseInsensitiveOption));
-    server = server.mid(server.lastIndexOf(QLatin1Char('@')) + 1);
-    if (server.startsWith(QLatin1Char('[')))
-        return server.mid(1, server.indexOf(QLatin1Char(']')) - 1);
-    static const QRegularExpression end(QStringLiteral("[:;>?]"));
-    return server.left(server.indexOf(end));
-}
-
 } // namespace
 
 TlsAddressCheckScope::TlsAddressCheckScope()
@@ -136,10 +247,11 @@ TlsAddressCheckScope::~TlsAddressCheckScope()
         n.contexts.clear();
 }
 
-int TlsAddressCheckScope::arm()
+int TlsAddressCheckScope::arm(bool checkAddress)
 {
     const int index = contextIndex();
-    if (index < 0)
+    const int info = infoIndex();
+    if (index < 0 || info < 0)
         return 0;
     Noted &n = noted();
     std::lock_guard<std::mutex> lock(n.mutex);
@@ -153,7 +265,12 @@ int TlsAddressCheckScope::arm()
             ++it;
             continue;
         }
-        if (SSL_CTX_set_ex_data(context, index, reinterpret_cast<void *>(stack)) == 1) {
+        const InfoCallback previous = SSL_CTX_get_info_callback(context);
+        if (previous != &watchHandshake && SSL_CTX_set_ex_data(context, info, reinterpret_cast<void *>(previous)) == 1)
+            SSL_CTX_set_info_callback(context, &watchHandshake);
+        if (!checkAddress) {
+            ++armed;
+        } else if (SSL_CTX_set_ex_data(context, index, reinterpret_cast<void *>(stack)) == 1) {
             SSL_CTX_set_verify(context, SSL_CTX_get_verify_mode(context), &verifyWithAddress);
             ++armed;
         }
@@ -162,13 +279,34 @@ int TlsAddressCheckScope::arm()
     return armed;
 }
 
+bool TlsAddressCheckScope::takeHandshakeFailure(const QString &host, int &reason, QString &text)
+{
+    const QString key = keyOf(host);
+    HandshakeFailure &f = lastFailure();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    const auto it = f.byPeer.find(key);
+    if (it == f.byPeer.end())
+        return false;
+    reason = it->reason;
+    text = it->text;
+    f.byPeer.erase(it);
+    return true;
+}
+
+quint64 TlsAddressCheckScope::handshakeFailureCount(const QString &host)
+{
+    HandshakeFailure &f = lastFailure();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    return f.counts.value(keyOf(host));
+}
+
 bool TlsAddressCheckScope::allGivenByAddress(const QStringList &servers)
 {
     int given = 0;
     for (const QString &server : servers) {
         if (server.isEmpty() || server == QLatin1String("0.0.0.0"))
             continue;
-        if (QHostAddress(server).isNull() && QHostAddress(hostOf(server)).isNull())
+        if (QHostAddress(server).isNull() && QHostAddress(sipUriHost(server)).isNull())
             return false;
         ++given;
     }

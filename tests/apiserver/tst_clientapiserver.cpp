@@ -2,6 +2,7 @@
 #include "ApiServerTexts.h"
 #include "ClientApiServer.h"
 #include "LocalPeerCredentials.h"
+#include "RefusalReport.h"
 #include "Tracewell.h"
 #include "ZctiLogger.h"
 
@@ -747,7 +748,7 @@ void TestClientApiServer::otherUserIsRefused()
 
     QTest::qWait(1100); // no refusal of an earlier test still being counted
     const int before = logCount(QLatin1String(ApiServerTexts::logOtherUser) + QLatin1String(" 4242"));
-    const int countedBefore = logCount(QLatin1String(ApiServerTexts::logRefusedSince));
+    const int countedBefore = logCount(QLatin1String(RefusalReport::countedText));
     const int requestedBefore = logCount(QLatin1String(ApiServerTexts::logConnectionRequested));
     // Clients of a throw-away uid: each prints whatever comes back. The refusal
     // may come before its write, and a reset connection must not end the script.
@@ -768,16 +769,15 @@ void TestClientApiServer::otherUserIsRefused()
     QCOMPARE(run.out, QByteArray("connected\n").repeated(20) + "end\n");
     // Twenty refusals: the first logged, the rest counted in one line a second.
     QCOMPARE(logCount(QLatin1String(ApiServerTexts::logOtherUser) + QLatin1String(" 4242")), before + 1);
-    QTRY_VERIFY(logCount(QLatin1String(ApiServerTexts::logRefusedSince)) > countedBefore);
+    QTRY_VERIFY(logCount(QLatin1String(RefusalReport::countedText)) > countedBefore);
     int counted = 0;
     for (const QString &line : m_log->texts()) {
-        const int at = line.indexOf(QLatin1String(ApiServerTexts::logRefusedSince));
+        const int at = line.indexOf(QLatin1String(RefusalReport::countedText));
         if (at >= 0)
-            counted += line.mid(at + int(qstrlen(ApiServerTexts::logRefusedSince))).trimmed().toInt();
+            counted += line.mid(at + int(qstrlen(RefusalReport::countedText))).trimmed().toInt();
     }
     QVERIFY(counted >= 19);
-    QVERIFY(logCount(QLatin1String(ApiServerTexts::logOtherUser))
-                + logCount(QLatin1String(ApiServerTexts::logRefusedSince))
+    QVERIFY(logCount(QLatin1String(ApiServerTexts::logOtherUser)) + logCount(QLatin1String(RefusalReport::countedText))
             <= before + 1 + countedBefore + 3);
     QCOMPARE(logCount(QLatin1String(ApiServerTexts::logConnectionRequested)), requestedBefore);
     QTest::qWait(50);

@@ -142,6 +142,25 @@ private slots:
                                     "</message></error_code><data><uid>1700000000.7</uid><remote_num>0612345678"
                                     "</remote_num><remote_name>Bianchi</remote_name><called_num>201</called_num>"
                                     "<is_answered>0</is_answered></data></activeCallInfo></zpbx_response>\n"));
+
+                // A number with a header behind it: refused in the reply, nothing asked of the PBX.
+                QSslSocket hostile;
+                hostile.setSslConfiguration(tls);
+                QByteArray answer;
+                connect(&hostile, &QIODevice::readyRead, [&] {
+                    answer += hostile.readAll();
+                });
+                hostile.connectToHostEncrypted(QStringLiteral("127.0.0.1"), 5039);
+                QTRY_VERIFY_WITH_TIMEOUT(hostile.isEncrypted(), 10000);
+                hostile.write("POST / HTTP/1.1\r\n\r\n<zpbx_request><username>201@tenant.example</username><pwd_md5>"
+                              + md5
+                              + "</pwd_md5><click2call><number_to_call>0616\r\nX-Injected: yes</number_to_call>"
+                                "</click2call></zpbx_request>");
+                QTRY_COMPARE_WITH_TIMEOUT(hostile.state(), QAbstractSocket::UnconnectedState, 10000);
+                QVERIFY2(answer.contains("<click2call><error_code><code>1</code><message>Invalid number</message>"),
+                         answer.constData());
+                QTest::qWait(200);
+                QCOMPARE(cti.requestCount(QStringLiteral("C2C")), 0);
             }
 
             // Queued: the call starts once the emitter has returned.
@@ -161,6 +180,18 @@ private slots:
             };
             QCOMPARE(refusal("click2call", QStringLiteral("0612")), QString());
             QCOMPARE(refusal("click2call", QStringLiteral("  ")), QLatin1String(ApiServerTexts::msgInvalidNumber));
+            QCOMPARE(refusal("click2call", QStringLiteral("+39 02 1234*9#")), QString());
+            // Only what a dialled number may hold: no address, header or markup reaches the
+            // softphone's or the PBX's request.
+            for (const char *hostile : {"0612@127.0.0.9:5099;transport=tcp",
+                                        "0616\r\nX-Injected: yes",
+                                        "0617>,<sip:0999@127.0.0.9>",
+                                        "<b>0618</b>",
+                                        "0612@evil.example",
+                                        "++39333",
+                                        "0612\u00a0"})
+                QCOMPARE(refusal("click2call", QString::fromUtf8(hostile)),
+                         QLatin1String(ApiServerTexts::msgInvalidNumber));
             // Mode 0: the PBX records on request, nothing here to trigger.
             QCOMPARE(refusal("triggerRecCall", QString()), QLatin1String(ApiServerTexts::msgNotAvailable));
             access.clearCurrentCall();

@@ -454,17 +454,22 @@ private Q_SLOTS:
                            QStringLiteral("opus:E"),
                            QStringLiteral("ILBC:E"),
                            QStringLiteral("G729:E")};
-        // A PBX list with codecs the engine lacks still orders the ones it has.
-        QTest::newRow("unknown names skipped")
-            << QStringList{QStringLiteral("=G722,PCMA,G726-32,G729,opus,PCMU,GSM")} << QList<int>{0}
-            << QStringList{QStringLiteral("PCMA:E"),
-                           QStringLiteral("G729:E"),
-                           QStringLiteral("opus:E"),
+        // A list naming a codec the catalogue lacks, wherever it stands, changes nothing (the
+        // driver drops a PBX's unknown names before it asks).
+        QTest::newRow("unknown name first")
+            << QStringList{QStringLiteral("=G722,PCMA,opus")} << QList<int>{-23} << initialCatalogue;
+        QTest::newRow("unknown name in the middle")
+            << QStringList{QStringLiteral("=PCMA,G726-32,opus")} << QList<int>{-23} << initialCatalogue;
+        QTest::newRow("unknown name last")
+            << QStringList{QStringLiteral("=GSM,PCMA,G722")} << QList<int>{-23} << initialCatalogue;
+        QTest::newRow("unknown name after a good order")
+            << QStringList{QStringLiteral("=G729,PCMA"), QStringLiteral("=PCMU,speex")} << QList<int>{0, -23}
+            << QStringList{QStringLiteral("G729:E"),
+                           QStringLiteral("PCMA:E"),
                            QStringLiteral("PCMU:E"),
                            QStringLiteral("GSM:E"),
+                           QStringLiteral("opus:E"),
                            QStringLiteral("ILBC:E")};
-        QTest::newRow("only unknown names")
-            << QStringList{QStringLiteral("=G722")} << QList<int>{0} << initialCatalogue;
         QTest::newRow("more names than codecs")
             << QStringList{QStringLiteral("=PCMU,PCMA,GSM,opus,ILBC,G729,PCMU")} << QList<int>{-23} << initialCatalogue;
         QTest::newRow("empty order") << QStringList{QStringLiteral("=")} << QList<int>{0} << initialCatalogue;

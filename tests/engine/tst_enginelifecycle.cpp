@@ -1,11 +1,13 @@
 #include "../sip/KamailioPeer.h"
 #include "CBlowFish.h"
 #include "EngineSettings.h"
+#include "EngineTexts.h"
 #include "LocalPeerCredentials.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
 #include "MvSipHandlerIface.h"
 #include "NetMediaFlow.h"
+#include "RefusalReport.h"
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "TALCoreEngine.h"
@@ -965,6 +967,52 @@ private Q_SLOTS:
         QCOMPARE(engine.shutdown(), 0);
         QCOMPARE(engine.getRemoteSignalPort(), -506);
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QAbstractSocket::UnconnectedState, 10000);
+    }
+
+    // A flood of another user's connections writes a line or two a second, not one each: the
+    // first refusal in full, the others counted.
+    void remoteSignalRefusalsCounted()
+    {
+        if (LocalPeerCredentials::currentUid() != 0 || !QFile::exists(QStringLiteral("/usr/bin/setpriv")))
+            QSKIP("running a client as another user needs root and setpriv");
+        TALCoreEngine engine(m_log);
+        configure(engine);
+        QCOMPARE(engine.init(), 0);
+        const int port = engine.getRemoteSignalPort();
+        QVERIFY(port > 0);
+        const QString refused = QLatin1String(EngineTexts::remoteConnectionRefused);
+        const QString counted = QLatin1String(RefusalReport::countedText);
+        const auto lines = [&](const QString &what) {
+            return readAll(m_log.getMainLoggerFile()).split(QLatin1Char('\n')).filter(what);
+        };
+        // The log is the test case's: what earlier tests wrote stays out of the count.
+        const auto refusals = [&] {
+            int total = lines(refused).size();
+            for (const QString &line : lines(counted))
+                total += line.mid(line.indexOf(counted) + counted.size()).trimmed().toInt();
+            return total;
+        };
+        const int refusalsBefore = refusals();
+        const int linesBefore = int(lines(refused).size() + lines(counted).size());
+        QElapsedTimer flood;
+        flood.start();
+        QProcess other;
+        other.start(QStringLiteral("/usr/bin/setpriv"),
+                    {QStringLiteral("--reuid=4242"),
+                     QStringLiteral("--regid=4242"),
+                     QStringLiteral("--clear-groups"),
+                     QStringLiteral("bash"),
+                     QStringLiteral("-c"),
+                     QStringLiteral("for i in $(seq 200); do exec 3<>/dev/tcp/127.0.0.1/$0 || exit 9; exec 3<&-; done"),
+                     QString::number(port)});
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(refusals() - refusalsBefore, 200, 10000);
+        const int written = int(lines(refused).size() + lines(counted).size()) - linesBefore;
+        qInfo("200 refusals in %lld ms, %d lines", flood.elapsed(), written);
+        // Two a second at most (a full line and a count), and the last count.
+        QVERIFY(written <= 2 * int(flood.elapsed() / 1000 + 1) + 1);
+        QCOMPARE(engine.shutdown(), 0);
     }
 
     // The channel bounds what a client may send and how long it may stay silent both ways; events

@@ -976,7 +976,7 @@ private Q_SLOTS:
         QCOMPARE(q.getRemoteSignalPort(), -506);
     }
 
-    // The 39 signals in their order; each engine signal emitted in the engine thread arrives once, in
+    // The 40 signals in their order; each engine signal emitted in the engine thread arrives once, in
     // the facade's thread, through its event loop; the engine's internal signals are not relayed.
     void relayedSignals()
     {
@@ -984,6 +984,7 @@ private Q_SLOTS:
             "sigRegistrationOk",
             "sigRegistrationFail",
             "sigSecureHandshakeRegistrationFail",
+            "sigRegistrationFailureCause",
             "sigIncomingCall",
             "sigIncomingSubscription",
             "sigCallFinished",
@@ -1023,13 +1024,13 @@ private Q_SLOTS:
         };
         TALQtEngine q(m_log);
         const QMetaObject *mo = q.metaObject();
-        QCOMPARE(mo->methodCount() - mo->methodOffset(), 39);
+        QCOMPARE(mo->methodCount() - mo->methodOffset(), 40);
         QCOMPARE(mo->propertyCount() - mo->propertyOffset(), 0);
         configure(q);
         QCOMPARE(q.init(), 0);
         TALCoreEngine *core = coreOf(q);
         const QMetaObject *engineMo = core->metaObject();
-        for (int i = 0; i < 39; ++i) {
+        for (int i = 0; i < 40; ++i) {
             const QMetaMethod relay = mo->method(mo->methodOffset() + i);
             QCOMPARE(relay.methodType(), QMetaMethod::Signal);
             QCOMPARE(relay.name(), QByteArray(names[i]));

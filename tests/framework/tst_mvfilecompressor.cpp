@@ -379,6 +379,9 @@ void TestMvFileCompressor::unzipRefuses_data()
     QTest::newRow("DEL in name") << marked << replacing(marker, QStringLiteral("evil\x7fname"));
     QTest::newRow("two entries, one name")
         << (good + Entries{{QStringLiteral("a/fine.txt"), "other"}, {QStringLiteral("z.txt"), "z"}}) << none;
+    // One file where case is ignored: the second would land on the first.
+    QTest::newRow("two names apart only by case")
+        << (good + Entries{{QStringLiteral("b/FINE.txt"), "other"}, {QStringLiteral("z.txt"), "z"}}) << none;
     ZipTweaks big;
     big.claim = quint32(512u * 1024 * 1024 + 1);
     QTest::newRow("claims over 512 MiB") << good << big;

@@ -670,19 +670,23 @@ private slots:
         QCOMPARE(engine->getAccount()->getUserName(), QStringLiteral("201"));
         QCOMPARE(engine->inputAudioValue(), w->m_inputVolume);
 
-        // A TLS failure shows its box each time, once per report: one set of connections.
+        // A failed registration is told once until the next success, in the window, never in a
+        // box; one set of connections.
         w->onSipAccountRegistered();
+        emit engine->sigRegistrationFail();
         emit engine->sigRegistrationTlsFail();
-        emit engine->sigRegistrationTlsFail();
-        QCOMPARE(m_fx.prompts.size(), 2);
-        QCOMPARE(
-            m_fx.prompts.first(),
-            QStringLiteral("TLS|La negoziazione TLS è fallita.\nControllare la presenza di un certificato valido."));
+        emit engine->sigRegistrationFail();
+        QCOMPARE(m_fx.prompts, QStringList());
+        QVERIFY(w->m_noticeLabel && !w->m_noticeLabel->isHidden());
+        QVERIFY2(
+            w->m_noticeLabel->text().startsWith(QStringLiteral("Telefono non registrato: il centralino ha risposto")),
+            qPrintable(w->m_noticeLabel->text()));
         QVERIFY(!w->m_sipRegistered);
         QCOMPARE(w->lblAccountInfo->text(), QStringLiteral("Telefono non registrato"));
         emit engine->sigRegistrationOk();
         emit engine->sigRegistrationOk();
         QVERIFY(w->m_sipRegistered);
+        QVERIFY(w->m_noticeLabel->isHidden());
         QCOMPARE(w->lblAccountInfo->text(), QStringLiteral("Telefono registrato"));
         QVERIFY(w->btnStartAudioCall->isEnabled());
 

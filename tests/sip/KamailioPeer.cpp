@@ -67,7 +67,11 @@ bool KamailioPeer::addTls(QString &cfg,
                           const QString &tlsKey,
                           const QString &tlsMethod)
 {
-    cfg += QStringLiteral("enable_tls=yes\nlisten=tls:127.0.0.1:%1\nlisten=tls:127.0.0.2:%1\n").arg(tlsPort);
+    if (m_tlsHost.isEmpty())
+        cfg += QStringLiteral("enable_tls=yes\nlisten=tls:127.0.0.1:%1\nlisten=tls:127.0.0.2:%1\n").arg(tlsPort);
+    else
+        cfg += QStringLiteral("enable_tls=yes\nlisten=tls:%1:%2\n").arg(m_tlsHost).arg(tlsPort);
+    m_readyHost = m_tlsHost.isEmpty() ? QStringLiteral("127.0.0.1") : m_tlsHost;
     cfg += QStringLiteral("loadmodule \"tls.so\"\nmodparam(\"tls\", \"config\", \"%1/tls.cfg\")\n").arg(m_dir.path());
     QFile t(m_dir.filePath(QStringLiteral("tls.cfg")));
     if (!t.open(QIODevice::WriteOnly))
@@ -172,7 +176,7 @@ bool KamailioPeer::launch(const QString &cfg, quint16 readyPort)
     t.start();
     while (t.elapsed() < 10000 && m_process.state() == QProcess::Running) {
         QTcpSocket probe;
-        probe.connectToHost(QStringLiteral("127.0.0.1"), readyPort);
+        probe.connectToHost(m_readyHost, readyPort);
         if (probe.waitForConnected(200))
             return true;
         QTest::qWait(100);

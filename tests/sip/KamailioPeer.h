@@ -41,6 +41,11 @@ public:
         m_closeTls = on;
     }
     void stop();
+    // Before a start: TLS listens on this address only (and the readiness is probed there).
+    void setTlsHost(const QString &host)
+    {
+        m_tlsHost = host;
+    }
     // Request lines logged so far: "REQ <method> mf=.. from=.. proto=.. t=<seconds.micros>".
     QStringList requests();
     // Replies kamailio received: "REPLY <code> <method> from=<source address>".
@@ -57,6 +62,8 @@ private:
     void readOutput();
 
     QTemporaryDir m_dir;
+    QString m_tlsHost;
+    QString m_readyHost = QStringLiteral("127.0.0.1");
     QProcess m_process;
     QString m_log;
     QStringList m_requests;

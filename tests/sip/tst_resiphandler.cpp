@@ -6,6 +6,7 @@
 #include "SipQtNotifier.h"
 #include "SipResolverConf.h"
 #include "SipTransportException.h"
+#include "SipUriHost.h"
 #include "SippRun.h"
 #include "TalResipSipLoggingHandler.h"
 #include "TestCertificates.h"
@@ -207,11 +208,16 @@ private Q_SLOTS:
         f.close();
         QVERIFY(!QUuid(QString::fromLatin1(stored)).isNull());
         QVERIFY(stored.startsWith('{') && stored.endsWith('}'));
+        // The user's own; a file left readable by all is made so at the next start.
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+        QVERIFY(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         QCOMPARE(first, QLatin1String("<urn:uid:") + QString::fromLatin1(stored.mid(1, 36)) + QLatin1Char('>'));
         {
             ReSipHandler h(nullptr, m_settings.get());
             QCOMPARE(h.getRegisterInstanceId(), first);
         }
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("garbage");
         f.close();
@@ -484,6 +490,33 @@ private Q_SLOTS:
               released);
         QVERIFY2(released >= 180, qPrintable(QString::number(released)));
         QVERIFY2(after - before < 1024 * 1024, qPrintable(QString::number(after - before)));
+    }
+
+    // The one reading of a server's host, as the settings and the stack write the address.
+    void hostOfServerAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("proxy URI") << "sip:pbx.example.test:5061;transport=tls"
+                                   << "pbx.example.test";
+        QTest::newRow("registrar with user") << "sips:ada@10.0.0.1;lr"
+                                             << "10.0.0.1";
+        QTest::newRow("IPv6 with port") << "sip:ada@[::1]:5061"
+                                        << "::1";
+        QTest::newRow("host and port without scheme") << "127.0.0.1:5060"
+                                                      << "127.0.0.1";
+        QTest::newRow("scheme in capitals, blanks") << " SIP:pbx:5060 "
+                                                    << "pbx";
+        QTest::newRow("headers") << "sip:pbx.example.test?subject=x"
+                                 << "pbx.example.test";
+        QTest::newRow("bare host") << "pbx"
+                                   << "pbx";
+    }
+    void hostOfServerAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, host);
+        QCOMPARE(sipUriHost(address), host);
     }
 
     // The address check replaces the stack's name match only when no server is given by name.

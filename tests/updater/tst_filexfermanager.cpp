@@ -92,7 +92,7 @@ private slots:
         QTest::newRow("more than announced") << 5 << "annunciati";
         QTest::newRow("hostile name") << 6 << "non ammesso";
     }
-    // Nothing reaches the final name, and the failure says why.
+    // Nothing reaches the final name or stays behind, and the failure says why.
     void failures()
     {
         QFETCH(int, fault);
@@ -136,8 +136,8 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("setup.sh"))));
         QVERIFY(!QFile::exists(QFileInfo(dir.path()).dir().filePath(QStringLiteral("setup.sh"))));
         QVERIFY2(manager.lastError().contains(reason), qPrintable(manager.lastError()));
-        if (fault == 0)
-            QCOMPARE(TestTools::readFile(dir.filePath(QStringLiteral("setup.sh.tmp"))), m_payload);
+        // Nor is a part or a mismatched whole left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Two downloads of one URL at once: each gets its own outcome.

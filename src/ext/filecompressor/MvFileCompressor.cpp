@@ -374,6 +374,8 @@ int MvFileCompressor::uncompressZipFile(const QString &archivePath, const QStrin
         return fail(QStringLiteral("more than %1 entries").arg(maxEntryCount));
     quint64 claimed = 0;
     QSet<QString> names;
+    // On a file system that ignores case, names that differ only by it are one file.
+    QSet<QString> folded;
     for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
         bool readable = false;
         const ZipEntry entry = currentEntry(archive, &readable);
@@ -383,9 +385,10 @@ int MvFileCompressor::uncompressZipFile(const QString &archivePath, const QStrin
             return fail(QStringLiteral("refused entry name ")
                         + QString::fromUtf8(entry.storedName.toPercentEncoding()));
         // Flattened, two entries would overwrite each other.
-        if (names.contains(entry.fileName))
+        if (folded.contains(entry.fileName.toCaseFolded()))
             return fail(QStringLiteral("two entries named ") + entry.fileName);
         names.insert(entry.fileName);
+        folded.insert(entry.fileName.toCaseFolded());
         if (entry.size > maxUnpackedSize - claimed)
             return fail(QStringLiteral("more than %1 bytes to unpack").arg(maxUnpackedSize));
         claimed += entry.size;

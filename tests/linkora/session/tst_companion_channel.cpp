@@ -3,10 +3,13 @@
 // current client; peers of another user refused; the bounds of a client
 // connection; what the client sends.
 #include "ClientSocketManager.h"
+#include "ClientSocketManagerTexts.h"
 #include "CompanionClient.h"
 #include "LinkoraFixture.h"
 #include "LocalPeerCredentials.h"
+#include "RefusalReport.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 
@@ -175,10 +178,12 @@ private slots:
     void channelOperations();
     void secondClientReplacesFirst();
     void otherUserIsRefused();
+    void otherUserFloodIsCounted();
     void oversizedRequestClosesConnection_data();
     void oversizedRequestClosesConnection();
     void connectionsAreCapped();
     void idleConnectionIsClosed();
+    void tricklingRequestIsDropped();
 
 private:
     std::unique_ptr<LinkoraFixture> m_f;
@@ -1013,6 +1018,52 @@ void TestCompanionChannel::otherUserIsRefused()
     QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()), QStringLiteral("connected\nend\n"));
 }
 
+// A flood of another user's connections writes a line or two a second, not one each.
+void TestCompanionChannel::otherUserFloodIsCounted()
+{
+    if (LocalPeerCredentials::currentUid() != 0)
+        QSKIP("running a client as another user needs root");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("setpriv is missing");
+    LinkoraFixture f;
+    QVERIFY(f.init());
+    const int port = f.linkora->initTcpServer();
+    QVERIFY(port > 0);
+    QElapsedTimer flood;
+    flood.start();
+    QProcess other;
+    other.start(setpriv,
+                {QStringLiteral("--reuid=4242"),
+                 QStringLiteral("--regid=4242"),
+                 QStringLiteral("--clear-groups"),
+                 QStringLiteral("bash"),
+                 QStringLiteral("-c"),
+                 QStringLiteral("for i in $(seq 200); do exec 3<>/dev/tcp/127.0.0.1/$0 || exit 9; exec 3<&-; done"),
+                 QString::number(port)});
+    QVERIFY(other.waitForFinished(30000));
+    QCOMPARE(other.exitCode(), 0);
+    // Closed at once, a peer may be gone before its user is known.
+    const QString refused = QStringLiteral("Refused connection of another user, uid:");
+    const QString counted = QLatin1String(RefusalReport::countedText);
+    const QString dir = f.dir.path();
+    const auto lines = [&](const QString &what) {
+        return managerLog(dir).split(QLatin1Char('\n')).filter(what);
+    };
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     int total = lines(refused).size();
+                     for (const QString &line : lines(counted))
+                         total += line.mid(line.indexOf(counted) + counted.size()).trimmed().toInt();
+                     return total == 200;
+                 },
+                 10000),
+             qPrintable((lines(refused) + lines(counted)).join(QLatin1Char('\n'))));
+    const int written = int(lines(refused).size() + lines(counted).size());
+    qInfo("200 refusals in %lld ms, %d lines", flood.elapsed(), written);
+    QVERIFY(written <= 2 * int(flood.elapsed() / 1000 + 1) + 1);
+}
+
 void TestCompanionChannel::oversizedRequestClosesConnection_data()
 {
     QTest::addColumn<QByteArray>("piece");
@@ -1138,6 +1189,31 @@ void TestCompanionChannel::idleConnectionIsClosed()
     }
     QCOMPARE(chatty.socket.state(), QAbstractSocket::ConnectedState);
     QVERIFY(chatty.waitDisconnected());
+}
+
+// A client that sends a byte every half second keeps no connection past the request's deadline,
+// though each byte is traffic.
+void TestCompanionChannel::tricklingRequestIsDropped()
+{
+    QTemporaryDir dir;
+    ClientSocketManager manager(dir.path());
+    manager.setIdleTimeoutMs(2000);
+    manager.setRequestDeadlineMs(2000);
+    const int port = manager.initServer();
+    QVERIFY(port > 0);
+    CompanionClient trickling;
+    QVERIFY(trickling.connectTo(port));
+    QElapsedTimer open;
+    open.start();
+    for (int i = 0; i < 30 && trickling.socket.state() == QAbstractSocket::ConnectedState; ++i) {
+        trickling.socket.write("<");
+        trickling.socket.flush();
+        QTest::qWait(500);
+    }
+    QVERIFY(trickling.waitDisconnected());
+    qInfo("dropped after %lld ms", open.elapsed());
+    QVERIFY2(open.elapsed() < 4500, qPrintable(QString::number(open.elapsed())));
+    QVERIFY(managerLog(dir.path()).contains(QLatin1String(ClientSocketText::requestTooSlow)));
 }
 
 QTEST_MAIN(TestCompanionChannel)
