@@ -4,8 +4,13 @@
 // resident memory of the program a second after login, and the longest gap
 // between the ticks of the program's own GUI-thread watchdog (ZCTI_DIAGNOSTICS=
 // stalls) from the connection request to a second after login (and, apart,
-// before it). Times come from the window's own log time stamps. The anchor is
-// the same start until the window's start line, before any network traffic.
+// before it). Times come from the window's own log time stamps. The anchor,
+// run in turn with the program in each repetition, is a bare Qt Widgets
+// window shown and one TLS handshake to the same server (startup_anchor).
+//
+// The watchdog ticks only once the event loop turns: the time from the
+// window's first log line (its constructor) to the first tick is a gap of
+// its own, counted with the watchdog's gaps as the window's build.
 //
 // Under a display (DISPLAY set, e.g. xvfb-run) the program runs on xcb,
 // otherwise offscreen.
@@ -30,6 +35,8 @@ namespace
 constexpr char connectedLine[] = "Successfully Connected to ZedaraziZID with username 201";
 constexpr char startLine[] = "void ZPGui::start()";
 constexpr char connectLine[] = "void ZPGui::connectToZ() Connect to ZPBX requested";
+constexpr char loggerLine[] = "ZPGui::initLogger";
+constexpr char timeFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
 
 QString fakeAddress;
 
@@ -73,6 +80,21 @@ qint64 longestGap(const QString &errors, const QDateTime &from, const QDateTime 
     return longest;
 }
 
+// The time of the watchdog's first tick: the first gap it writes is always
+// a new longest one, ending at its second tick.
+QDateTime firstTick(const QString &errors)
+{
+    QFile file(errors);
+    if (!file.open(QIODevice::ReadOnly))
+        return QDateTime();
+    static const QRegularExpression gap(QStringLiteral("^GUI stall: gap (\\d+) ms ending (\\S+ \\S+)"),
+                                        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = gap.match(QString::fromUtf8(file.readAll()));
+    if (!m.hasMatch())
+        return QDateTime();
+    return QDateTime::fromString(m.captured(2), QLatin1String(timeFormat)).addMSecs(-m.captured(1).toLongLong());
+}
+
 bool contains(const QString &path, const char *text)
 {
     QFile file(path);
@@ -91,9 +113,37 @@ double secondsUntil(const QElapsedTimer &clock, F done, int timeoutMs)
     return -1;
 }
 
+// The anchor once: process start to the end of its handshake, in seconds; -1 on failure.
+double anchorSeconds()
+{
+    QProcess anchor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("DISPLAY")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    anchor.setProcessEnvironment(env);
+    anchor.setStandardErrorFile(QProcess::nullDevice());
+    const QDateTime launched = QDateTime::currentDateTime();
+    anchor.start(binary("bench/startup/startup_anchor"),
+                 {fakeAddress, QStringLiteral(ZCTI_BINARY_DIR "/generated/test-cert/test-pbx-root-ca.pem")});
+    if (!anchor.waitForFinished(30000) || anchor.exitCode() != 0)
+        return -1;
+    const QByteArray out = anchor.readAllStandardOutput().trimmed();
+    if (!out.startsWith("encrypted "))
+        return -1;
+    const QDateTime done = QDateTime::fromString(QString::fromLatin1(out.mid(10)), QLatin1String(timeFormat));
+    return done.isValid() ? launched.msecsTo(done) / 1000.0 : -1;
+}
+
 void BM_StartToLoggedIn(benchmark::State &state)
 {
     for (auto _ : state) {
+        const double anchor = anchorSeconds();
+        if (anchor < 0) {
+            state.SkipWithError("the anchor (bare window and TLS handshake) failed");
+            return;
+        }
+        state.counters["anchor_s"] = anchor;
         QTemporaryDir root;
         const QString settings = root.filePath(QStringLiteral("settings"));
         QDir().mkpath(settings);
@@ -166,6 +216,12 @@ void BM_StartToLoggedIn(benchmark::State &state)
         state.counters["window_start_s"] = launched.msecsTo(started) / 1000.0;
         state.counters["gui_stall_ms"] = double(longestGap(errors, connecting, connected.addMSecs(1000)));
         state.counters["gui_stall_startup_ms"] = double(longestGap(errors, launched, connecting));
+        const QDateTime constructed = logTime(log, loggerLine);
+        const QDateTime ticking = firstTick(errors);
+        qint64 build = longestGap(errors, launched, connecting);
+        if (constructed.isValid() && ticking.isValid())
+            build = std::max(build, constructed.msecsTo(ticking));
+        state.counters["gui_build_gap_ms"] = double(build);
     }
 }
 
@@ -176,7 +232,7 @@ void summary(const BenchReport &r)
     const double loggedIn = r.seconds(name);
     const double started = r.counter(name, "window_start_s");
     r.figure("process start to logged in (median)", loggedIn * 1000, "ms");
-    r.figure("process start to the window's start (anchor)", started * 1000, "ms");
+    r.figure("process start to the window's start", started * 1000, "ms");
     r.figure("resident memory 1 s after login", r.counter(name, "rss_mb"), "MB");
     // The watchdog writes gaps from 50 ms only: none means all were shorter.
     const auto gap = [&r, name](const char *label, const char *counter) {
@@ -187,6 +243,11 @@ void summary(const BenchReport &r)
     };
     gap("longest GUI-thread gap, login to 1 s after", "gui_stall_ms");
     gap("longest GUI-thread gap before the login", "gui_stall_startup_ms");
+    r.figure("longest GUI-thread gap, window build", r.counter(name, "gui_build_gap_ms"), "ms");
+    const double anchor = r.counter(name, "anchor_s");
+    r.figure("bare window + TLS handshake (anchor)", anchor * 1000, "ms");
+    r.ratio("logged in / bare window + TLS handshake", loggedIn, anchor, BenchReport::AtMost, 3.0);
+    r.ratio("window build gap / 50 ms", r.counter(name, "gui_build_gap_ms"), 50, BenchReport::AtMost, 1.0);
     r.ratio("logged in / window start", loggedIn, started);
     r.ratio("logged in / 1.5 s", loggedIn, 1.5, BenchReport::AtMost, 1.0);
 }

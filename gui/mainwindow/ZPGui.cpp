@@ -133,6 +133,10 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
 {
     if (ZSETTINGS::getFontSizeIncrement() > 0)
         setProperty("incrsize", ZSETTINGS::getFontSizeIncrement());
+    // Before any child widget: set later, the flags restyle every widget
+    // below the window (the settings dialog's and the form's) once more.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // A seed of its own per run, or every client would draw the same reconnect and update jitter.
     std::srand(QRandomGenerator::global()->generate());

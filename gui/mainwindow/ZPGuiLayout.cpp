@@ -36,6 +36,7 @@ bool ZPGui::wire(const QObject *sender,
 
 void ZPGui::setupGuiLayout()
 {
+    // The window's flags are set by the constructor, before any child exists.
     // 1-3: form, background, profile picture.
     setupUi(this);
     addMenuMnemonics();
@@ -71,8 +72,6 @@ void ZPGui::setupGuiLayout()
     updateStrings();
 
     // 7-8.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_settingsDialog->getAudioVolumes(m_inputVolume, m_outputVolume);
 
     // 9: the redirect dialog, made once.

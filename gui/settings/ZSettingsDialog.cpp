@@ -68,12 +68,11 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
 {
     if (ZSETTINGS::getFontSizeIncrement() > 0)
         setProperty("incrsize", ZSETTINGS::getFontSizeIncrement());
-    ui->setupUi(this);
+    // Flags and style sheet before the form: set afterwards, each would
+    // restyle every widget of the dialog once more.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setStyleSheet(QLatin1String(dialogStyleSheet));
-
-    m_certDialog = new QFileDialog(this);
-    m_certDialog->setNameFilter(QStringLiteral("*.pem *.crt"));
-    m_certDialog->setFileMode(QFileDialog::ExistingFiles);
+    ui->setupUi(this);
 
     if (m_config.requestedMode >= 0 && m_config.requestedMode < ui->cbLicense->count())
         m_requestedMode = m_config.requestedMode;
@@ -86,7 +85,6 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
     ui->cbRapidCallModifier->setCurrentIndex(0);
     ui->leRapidCallKey->setText(QStringLiteral("1"));
     ui->pbSaveAction->hide();
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     m_actionModel = new QStandardItemModel(this);
     initActionModel(m_actionModel);

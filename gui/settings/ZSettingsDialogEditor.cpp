@@ -289,6 +289,12 @@ void ZSettingsDialog::onCertificateLoadRequest()
 {
     QStringList copied;
     QStringList failed;
+    // Made when first asked for: the file dialog is slow to build.
+    if (!m_certDialog) {
+        m_certDialog = new QFileDialog(this);
+        m_certDialog->setNameFilter(QStringLiteral("*.pem *.crt"));
+        m_certDialog->setFileMode(QFileDialog::ExistingFiles);
+    }
     if (m_certDialog->exec() == QDialog::Accepted) {
         const QString certsDir = ZSETTINGS::getCertsDirPath();
         for (const QString &file : m_certDialog->selectedFiles()) {

@@ -34,6 +34,9 @@ const char kModuleName[] = "LINKORA";
 const int kAcceptedLevel = 10000;
 const char kLibraryVersion[] = "4.5.6";
 const int kPollMs = 50;
+// The start waits on the host's thread, most often the GUI thread: in steps
+// of 50 ms it would hold the window for one or two of them.
+const int kStartPollMs = 1;
 // How long the shutdown waits for the chat client's thread to end.
 const int kChatThreadWaitMs = 1500;
 // The library logs a line or two per server message: its records go out in
@@ -94,12 +97,12 @@ bool Linkora::init()
         return m_threadStarted;
     start(QThread::InheritPriority);
     while (!isRunning())
-        QThread::msleep(kPollMs);
+        QThread::msleep(kStartPollMs);
     qDebug() << movingToThread;
     moveToThread(this);
     m_moved = true;
     while (!m_threadStarted)
-        QThread::msleep(kPollMs);
+        QThread::msleep(kStartPollMs);
     return true;
 }
 

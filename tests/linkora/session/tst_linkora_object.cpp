@@ -6,10 +6,14 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFuture>
 #include <QtCore/QMetaMethod>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+
+#include <algorithm>
+#include <limits>
 
 class TestLinkoraObject : public QObject
 {
@@ -21,6 +25,7 @@ private slots:
     void methodsByName_data();
     void methodsByName();
     void threadOwnsItsObjects();
+    void startDoesNotHoldTheCaller();
     void missingIdentityIsLogged();
     void emptyWorkingDirectoryIsCurrentDirectory();
     void queries();
@@ -206,6 +211,23 @@ void TestLinkoraObject::threadOwnsItsObjects()
     QVERIFY(f.linkora->shutdown());
     QVERIFY(f.linkora->isFinished());
     QVERIFY(!f.linkora->shutdown());
+}
+
+// The window starts the library on the GUI thread: the start waits for the
+// thread without holding the window for whole polling steps. The fastest of
+// three starts, so that a loaded machine does not decide.
+void TestLinkoraObject::startDoesNotHoldTheCaller()
+{
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 3; ++i) {
+        LinkoraFixture f;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(f.init());
+        fastest = std::min(fastest, clock.elapsed());
+        QVERIFY(f.linkora->shutdown());
+    }
+    QVERIFY2(fastest < 40, qPrintable(QStringLiteral("fastest start %1 ms").arg(fastest)));
 }
 
 void TestLinkoraObject::missingIdentityIsLogged()
