@@ -9,10 +9,13 @@
 #include "wdgAccountItem.h"
 
 #include <QtGui/QRegularExpressionValidator>
+#include <QtGui/QScreen>
 #include <QtGui/QStandardItemModel>
+#include <QtGui/QWindow>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStyle>
 
 #include <algorithm>
@@ -46,6 +49,57 @@ void selectText(QComboBox *box, const QString &text)
 
 } // namespace
 
+// A tab page in a scroll area that asks for the whole page, so the dialog
+// keeps its size wherever it fits; only a cap set for a small screen lets the
+// page scroll.
+class ZPageScroller : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + chrome() : QSize();
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize page = widget() ? widget()->minimumSizeHint() + chrome() : QSize();
+        return page.boundedTo(cap).expandedTo(QScrollArea::minimumSizeHint());
+    }
+    // Wrapped texts ask for the height their width needs, as the bare page did.
+    bool hasHeightForWidth() const override
+    {
+        return widget() && widget()->hasHeightForWidth() && cap.height() == QWIDGETSIZE_MAX;
+    }
+    int heightForWidth(int width) const override
+    {
+        const int frame = chrome().height();
+        return hasHeightForWidth() ? widget()->heightForWidth(width - frame) + frame : -1;
+    }
+    void setCap(const QSize &size)
+    {
+        cap = size;
+        // Also after a change of the page alone: a hidden page (the tab
+        // widget hides all but one) passes no change of its hints on.
+        updateGeometry();
+        if (parentWidget())
+            parentWidget()->updateGeometry();
+    }
+    QSize pageMinimum() const
+    {
+        return widget() ? widget()->minimumSizeHint() + chrome() : QSize();
+    }
+
+    QSize cap{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+
+private:
+    QSize chrome() const
+    {
+        const int frame = 2 * frameWidth();
+        return QSize(frame, frame);
+    }
+};
+
 ZSettingsDialog::ZSettingsDialog(const ZctiConfig &config, QWidget *parent)
     : ZSettingsDialog(config, nullptr, parent)
 {
@@ -73,6 +127,7 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setStyleSheet(QLatin1String(dialogStyleSheet));
     ui->setupUi(this);
+    wrapPagesInScrollers();
 
     if (m_config.requestedMode >= 0 && m_config.requestedMode < ui->cbLicense->count())
         m_requestedMode = m_config.requestedMode;
@@ -369,6 +424,94 @@ void ZSettingsDialog::openDialog()
     // Typing starts in the first field of the connection data.
     ui->txtZAddress->setFocus();
     exec();
+}
+
+void ZSettingsDialog::wrapPagesInScrollers()
+{
+    // The page keeps its name, its layout and its place in the tab widget
+    // (the translations find it there); its contents move into the scroller.
+    for (int i = 0; i < ui->tabWidget->count(); ++i) {
+        QWidget *page = ui->tabWidget->widget(i);
+        QLayout *contents = page->layout();
+        if (!contents)
+            continue;
+        auto *inner = new QWidget;
+        inner->setLayout(contents);
+        auto *scroller = new ZPageScroller(page);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setWidget(inner);
+        inner->setAutoFillBackground(false);
+        scroller->viewport()->setAutoFillBackground(false);
+        auto *around = new QVBoxLayout(page);
+        around->setContentsMargins(0, 0, 0, 0);
+        around->addWidget(scroller);
+        m_pageScrollers << scroller;
+    }
+}
+
+void ZSettingsDialog::showEvent(QShowEvent *event)
+{
+    fitToScreen();
+    // The dialog centres itself over its parent here; it is kept within the screen after that.
+    QDialog::showEvent(event);
+    fitToScreen();
+}
+
+void ZSettingsDialog::fitToScreen()
+{
+    // Never larger than the screen's free area and placed within it: on a
+    // small screen the pages scroll and the buttons stay in sight.
+    const QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!screen && parentWidget() && parentWidget()->window()->windowHandle())
+        screen = parentWidget()->window()->windowHandle()->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || !layout())
+        return;
+    ensurePolished();
+    const QRect area = screen->availableGeometry();
+    QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull())
+        // Not yet framed by the window manager: room for a title bar.
+        margins.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const QSize room = area.marginsRemoved(margins).size();
+
+    for (ZPageScroller *scroller : qAsConst(m_pageScrollers))
+        scroller->setCap(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    if (m_widthFloor)
+        m_widthFloor->changeSize(m_widthFloorWanted, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui->tabWidget->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    const QSize least = layout()->totalMinimumSize();
+    const QSize over = (least - room).expandedTo(QSize(0, 0));
+    if (over.width() > 0 || over.height() > 0) {
+        for (ZPageScroller *scroller : qAsConst(m_pageScrollers))
+            scroller->setCap(scroller->pageMinimum() - over);
+        if (m_widthFloor && over.width() > 0)
+            m_widthFloor->changeSize(qMax(0, m_widthFloorWanted - over.width()),
+                                     0,
+                                     QSizePolicy::Fixed,
+                                     QSizePolicy::Fixed);
+        ui->tabWidget->updateGeometry();
+        layout()->invalidate();
+        layout()->activate();
+        resize(size().boundedTo(room).expandedTo(minimumSize()));
+    }
+    // A window's position is its frame's.
+    QRect frame(pos(), size().grownBy(margins));
+    const QRect inside = frame;
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    if (frame != inside)
+        move(frame.topLeft());
 }
 
 int ZSettingsDialog::exec()

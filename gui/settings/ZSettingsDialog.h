@@ -24,6 +24,7 @@ class QStandardItemModel;
 class QTreeView;
 class SystemShortcut;
 class ZCredentialStore;
+class ZPageScroller;
 
 namespace Ui
 {
@@ -348,6 +349,9 @@ public slots:
     void openDialog();
     void init();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     // Settings the dialog edits outside ZctiConfig: one copy in force, one edited.
     struct Editable {
@@ -401,6 +405,11 @@ private:
     std::unique_ptr<Ui::ZSettingsDialog> ui;
     // The dialog's least width, as a layout item so the rows' own needs still add up.
     QSpacerItem *m_widthFloor = nullptr;
+    int m_widthFloorWanted = 0;
+    // The tab pages, each in a scroll area that gives way only on a screen too small for the page.
+    QList<ZPageScroller *> m_pageScrollers;
+    void wrapPagesInScrollers();
+    void fitToScreen();
     ZctiConfig m_config;
     Editable m_inForce;
     Editable m_edited;

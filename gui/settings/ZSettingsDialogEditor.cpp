@@ -380,6 +380,7 @@ void ZSettingsDialog::fitTabBar()
     if (!layout())
         return;
     const int floor = qMax(formMinimumWidth - margins.left() - margins.right(), bar->sizeHint().width() + 8);
+    m_widthFloorWanted = floor;
     if (!m_widthFloor) {
         m_widthFloor = new QSpacerItem(floor, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
         layout()->addItem(m_widthFloor);

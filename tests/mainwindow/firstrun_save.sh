@@ -11,7 +11,8 @@
 #   firstrun_save.sh BUILD_DIR SOURCE_DIR SCREENS_DIR
 #
 # FIRSTRUN_SCREEN sets the screen (default 1024x768), QT_SCALE_FACTOR (a whole
-# number) the scale, FIRSTRUN_SUFFIX what the screenshots' names end with.
+# number) the scale, FIRSTRUN_SUFFIX what the screenshots' names end with. The
+# settings dialog must lie within the screen at each of them.
 set -euo pipefail
 
 BUILD=$(cd "$1" && pwd)
@@ -76,6 +77,20 @@ start_program() {
   xdotool windowfocus --sync "$box" key Return
   DIALOG=$(find_window 30 '^Impostazioni$') || fail "no first-run settings dialog"
   sleep 0.5
+  within_screen "$DIALOG" "the first-run settings dialog"
+}
+
+# The dialog lies within the screen at every size and scale (its pages
+# scroll where the screen is smaller), so its buttons can be reached.
+within_screen() { # window what
+  local geometry x y w h sw sh
+  geometry=$(xdotool getwindowgeometry --shell "$1")
+  x=$(sed -n 's/^X=//p' <<<"$geometry"); y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  w=$(sed -n 's/^WIDTH=//p' <<<"$geometry"); h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] \
+    || fail "$2 at $x,$y ${w}x${h} is not within the ${sw}x${sh} screen"
+  echo "$2 at $x,$y ${w}x${h} on ${sw}x${sh}"
 }
 
 stop_program() {
@@ -180,6 +195,7 @@ sleep 0.5
 xdotool key Up Return
 DIALOG=$(find_window 20 '^Impostazioni$') || fail "no settings dialog from the menu"
 sleep 0.3
+within_screen "$DIALOG" "the settings dialog"
 xdotool windowfocus --sync "$DIALOG"
 xdotool type --delay 30 "$ADDRESS"
 xdotool key Tab

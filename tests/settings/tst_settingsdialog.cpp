@@ -9,7 +9,9 @@
 #include "ZctiAction.h"
 
 #include <QtCore/QTranslator>
+#include <QtGui/QScreen>
 #include <QtGui/QStandardItemModel>
+#include <QtGui/QWindow>
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -22,6 +24,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
@@ -726,6 +730,45 @@ private slots:
         dlg->hide();
         ZSETTINGS::setFontSizeIncrement(before);
         QCoreApplication::removeTranslator(&translator);
+    }
+
+    // On a screen smaller than the dialog (the offscreen 800x600, or 400x300
+    // logical at 200 %) the dialog lies within the free area, its pages
+    // scroll and the buttons stay in sight.
+    void dialogFitsTheScreen()
+    {
+        load();
+        dlg->move(-50, -80);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        const QRect area = dlg->windowHandle()->screen()->availableGeometry();
+        const QRect frame = dlg->frameGeometry();
+        QVERIFY2(area.contains(frame),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(area.width())
+                                .arg(area.height())));
+        for (auto button : {QDialogButtonBox::Save, QDialogButtonBox::Cancel}) {
+            QPushButton *b = w<QDialogButtonBox>("buttonBox")->button(button);
+            QVERIFY(b->isVisible());
+            const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+            QVERIFY2(area.contains(r), qPrintable(b->text()));
+            QVERIFY(dlg->rect().contains(QRect(b->mapTo(dlg.get(), QPoint(0, 0)), b->size())));
+        }
+        // Every control of the first page can be scrolled to.
+        auto *address = w<QLineEdit>("txtZAddress");
+        QScrollArea *scroller = nullptr;
+        for (QWidget *up = address->parentWidget(); up && !scroller; up = up->parentWidget())
+            scroller = qobject_cast<QScrollArea *>(up);
+        QVERIFY(scroller);
+        const bool tooSmall = scroller->widget()->minimumSizeHint().height() > scroller->viewport()->height();
+        QCOMPARE(scroller->verticalScrollBar()->maximum() > 0, tooSmall);
+        scroller->ensureWidgetVisible(w<QCheckBox>("cbStartMinimized"));
+        QVERIFY(scroller->verticalScrollBar()->value() > 0 || !tooSmall);
+        dlg->hide();
     }
 
     void chooseAccountOpensTheAccountTab()
