@@ -1206,6 +1206,10 @@ Check that a valid certificate is present.</translation>
         <source>Chat non connessa: il server ha rifiutato le credenziali</source>
         <translation>Chat not connected: the server refused the credentials</translation>
     </message>
+    <message>
+        <source>Chat non connessa: errore di connessione sicura</source>
+        <translation>Chat not connected: secure connection failed</translation>
+    </message>
 </context>
 <context>
     <name>ZSettingsDialog</name>

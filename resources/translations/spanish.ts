@@ -1206,6 +1206,10 @@ Compruebe que haya un certificado válido.</translation>
         <source>Chat non connessa: il server ha rifiutato le credenziali</source>
         <translation>Chat no conectado: el servidor rechazó las credenciales</translation>
     </message>
+    <message>
+        <source>Chat non connessa: errore di connessione sicura</source>
+        <translation>Chat no conectado: falló la conexión segura</translation>
+    </message>
 </context>
 <context>
     <name>ZSettingsDialog</name>
