@@ -1012,6 +1012,8 @@ private:
     QTimer *m_chatHoldTimer = nullptr;
     bool m_chatArchivePending = false;
     bool m_chatStoredShown = false;
+    // A failed TLS handshake with the chat server is logged once per outage, not at each retry.
+    bool m_chatTlsFailureLogged = false;
     // The chat sound's quiet time per conversation: a burst plays it once.
     static constexpr int chatSoundGapMs = 1000;
     QHash<QString, QElapsedTimer> m_chatSoundQuiet;

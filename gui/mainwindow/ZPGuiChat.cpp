@@ -119,7 +119,9 @@ void ZPGui::onChatConnected()
 {
     if (logger)
         *logger << TRWL::PRIO_INFO << sigChatConnected << logChatConnected << TRWL::endl;
+    m_chatTlsFailureLogged = false;
     wdgPicture->setChatConnected(true);
+    chatPanel->setOfflineState(QString());
     chatPanel->setChatConnected(true);
     wdgPicture->setChatPresence(LINKORA::PRESENCE_ONLINE);
     wdgPicture->update();
@@ -158,6 +160,14 @@ void ZPGui::onChatDisconnected(QString reason)
     // The library does not try refused credentials again: the user has to know.
     if (reason.startsWith(QLatin1String(authenticationReason)))
         showTrayMessage(tr(chatCredentialsRefused), QSystemTrayIcon::Warning, 10000);
+    // The engine retries with its back-off: the header keeps saying why, the log tells it once.
+    const QLatin1String tls(tlsFailedReason);
+    const bool tlsFailed =
+        reason.startsWith(tls) && (reason.size() == tls.size() || reason.at(tls.size()) == QLatin1Char(' '));
+    if (tlsFailed && !m_chatTlsFailureLogged && logger)
+        *logger << TRWL::PRIO_WARNING << sigChatDisconnected << logChatTlsFailed << reason << TRWL::endl;
+    m_chatTlsFailureLogged = m_chatTlsFailureLogged || tlsFailed;
+    chatPanel->setOfflineState(tlsFailed ? tr(chatTlsFailed) : QString());
     m_chatAskServer = false;
     m_chatArchivePending = false;
     if (!isChatStoreLoading())

@@ -49,6 +49,11 @@ constexpr int noticeBodyCut = 37;
 constexpr char authenticationReason[] = "AuthenticationError";
 constexpr char chatCredentialsRefused[] =
     QT_TRANSLATE_NOOP("ZPGui", "Chat non connessa: il server ha rifiutato le credenziali");
+// The engine's reason for a failed TLS handshake (gloox's ConnTlsFailed), the
+// library's own why after a space.
+constexpr char tlsFailedReason[] = "ConnectionError 13";
+constexpr char chatTlsFailed[] = QT_TRANSLATE_NOOP("ZPGui", "Chat non connessa: errore di connessione sicura");
+constexpr char logChatTlsFailed[] = "Chat down, the secure connection to the chat server failed:";
 
 constexpr char logVoicemailRefresh[] = "Asking for voicemail status refresh";
 constexpr char logVoicemailList[] = "onVoicemailMsgListReceived called";

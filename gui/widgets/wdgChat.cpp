@@ -105,9 +105,26 @@ void wdgChat::setSendAllowed(bool allowed)
     btSendMsg->setEnabled(allowed);
     txtChat->setPlaceholderText(allowed ? m_placeholder : why);
     txtChat->setToolTip(why);
-    lblEvent->setText(allowed ? QString() : translated(ChatPanelTexts::chatOffline));
-    if (!allowed)
+    lblEvent->clear();
+    lblEvent->setToolTip(QString());
+    if (!allowed) {
+        showOfflineState();
         sendStopComposing();
+    }
+}
+
+void wdgChat::setOfflineState(const QString &state)
+{
+    m_offlineState = state;
+    if (!m_sendAllowed)
+        showOfflineState();
+}
+
+void wdgChat::showOfflineState()
+{
+    lblEvent->setText(m_offlineState.isEmpty() ? translated(ChatPanelTexts::chatOffline) : m_offlineState);
+    // The tip holds a reason whole where a long name leaves the header too little room.
+    lblEvent->setToolTip(m_offlineState);
 }
 
 QString wdgChat::draft() const

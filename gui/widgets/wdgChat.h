@@ -63,6 +63,8 @@ public:
     // While the chat server is unreachable the send is refused: the typed
     // text stays in the input, which says why.
     void setSendAllowed(bool allowed);
+    // What the header says while the send is refused; empty: that the chat is down.
+    void setOfflineState(const QString &state);
     bool isSendAllowed() const
     {
         return m_sendAllowed;
@@ -145,6 +147,7 @@ private:
     };
 
     wdgChatMsg *bubbleFor(const Record &record) const;
+    void showOfflineState();
     void prependBubble(const Record &record);
     void schedulePending();
     void showPendingBubbles();
@@ -163,6 +166,7 @@ private:
     bool m_composing = false;
     bool m_detached = false;
     bool m_sendAllowed = true;
+    QString m_offlineState;
     QString m_placeholder;
     QMap<wdgChatMsg *, QListWidgetItem *> m_bubbles;
     // For the duplicate check: message id -> its archive id (empty when

@@ -109,6 +109,7 @@ bool wdgChatPanel::addChatSession(const QString &exten, const QString &name, con
     if (!wired)
         logLine(TRWL::PRIO_FATAL, sigAdd, logConnectionFailed);
 
+    chat->setOfflineState(m_offlineState);
     chat->setSendAllowed(m_chatConnected);
     chat->setDraft(m_drafts.take(exten));
     stkChats->addWidget(chat);
@@ -258,6 +259,13 @@ void wdgChatPanel::setChatConnected(bool connected)
     m_chatConnected = connected;
     for (ChatSession *session : qAsConst(m_sessions))
         session->chat->setSendAllowed(connected);
+}
+
+void wdgChatPanel::setOfflineState(const QString &state)
+{
+    m_offlineState = state;
+    for (ChatSession *session : qAsConst(m_sessions))
+        session->chat->setOfflineState(state);
 }
 
 bool wdgChatPanel::isChatVisible(const QString &exten) const

@@ -41,6 +41,8 @@ public:
     bool isChatVisible(const QString &exten) const;
     // Whether messages can be sent now; every conversation, also one opened later, follows it.
     void setChatConnected(bool connected);
+    // Why the chat is down, in every conversation's header, also one opened later; empty: that it is down.
+    void setOfflineState(const QString &state);
     void setRemoteName(const QString &exten, const QString &name);
     void setRemotePresence(const QString &exten, LINKORA::ChatPresence presence, const QString &text);
     void setRemoteComposing(const QString &exten, const QString &threadId, bool composing);
@@ -124,6 +126,7 @@ private:
     QDateTime m_historyNewest;
     QList<QPointer<wdgChat>> m_retiredChats;
     bool m_chatConnected = true;
+    QString m_offlineState;
     // Texts typed and not sent when the panel was emptied, by extension, for the session that comes back.
     QMap<QString, QString> m_drafts;
 };

@@ -1256,6 +1256,10 @@ Contact the PBX administrator.</translation>
         <source>Chat non connessa: il server ha rifiutato le credenziali</source>
         <translation>Chat not connected: the server refused the credentials</translation>
     </message>
+    <message>
+        <source>Chat non connessa: errore di connessione sicura</source>
+        <translation>Chat not connected: secure connection failed</translation>
+    </message>
 </context>
 <context>
     <name>ZSettingsDialog</name>

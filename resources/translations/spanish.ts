@@ -1256,6 +1256,10 @@ Póngase en contacto con el administrador de la centralita.</translation>
         <source>Chat non connessa: il server ha rifiutato le credenziali</source>
         <translation>Chat no conectado: el servidor rechazó las credenciales</translation>
     </message>
+    <message>
+        <source>Chat non connessa: errore di connessione sicura</source>
+        <translation>Chat no conectado: falló la conexión segura</translation>
+    </message>
 </context>
 <context>
     <name>ZSettingsDialog</name>

@@ -31,6 +31,7 @@
 #include <QtGui/QScreen>
 #include <QtNetwork/QSslConfiguration>
 #include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -119,6 +120,14 @@ void shoot(QWidget &window, const QString &name)
     const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     if (shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")))
         qInfo("screenshot %s/%s.png", qPrintable(dir), qPrintable(name));
+}
+
+// How many times the window's log holds `text`; -1 when it cannot be read.
+int logCount(const char *text)
+{
+    logger->flush();
+    QFile log(ZSETTINGS::getSettingsDirPath() + QStringLiteral("/zphone.log"));
+    return log.open(QIODevice::ReadOnly) ? int(log.readAll().count(text)) : -1;
 }
 
 QStringList sessionTexts(wdgChat *chat)
@@ -683,11 +692,8 @@ private slots:
         QVERIFY(w);
         QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory() && !w->m_chatHolding, 20000);
         w->tabContactsWidget->setCurrentIndex(0);
-        const QString logPath = ZSETTINGS::getSettingsDirPath() + QStringLiteral("/zphone.log");
-        auto soundsPlayed = [&] {
-            logger->flush();
-            QFile log(logPath);
-            return log.open(QIODevice::ReadOnly) ? int(log.readAll().count(ZPGuiChatTexts::logChatSound)) : -1;
+        auto soundsPlayed = [] {
+            return logCount(ZPGuiChatTexts::logChatSound);
         };
         const int soundsBefore = soundsPlayed();
         QVERIFY(soundsBefore >= 0);
@@ -721,6 +727,86 @@ private slots:
                 stored << m.text;
         }
         QCOMPARE(stored, texts);
+    }
+
+    // A failed TLS handshake with the chat server, as the engine reports it,
+    // says so in every conversation's header, one opened later too, in the
+    // user's language, without a modal box; the engine's retries keep the text
+    // and log it once per outage. Other reasons keep the plain offline state.
+    void tlsFailureToldInChatHeader_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("header"); // empty: the plain offline state
+        const QString italian = QStringLiteral("Chat non connessa: errore di connessione sicura");
+        QTest::newRow("alert, Italian") << 0 << "ConnectionError 13 (TLS: tlsv1 alert handshake failure)" << italian;
+        QTest::newRow("no why") << 0 << "ConnectionError 13" << italian;
+        QTest::newRow("garbage, English") << 1 << "ConnectionError 13 (TLS: wrong version number)"
+                                          << "Chat not connected: secure connection failed";
+        QTest::newRow("no shared cipher, Spanish")
+            << 2 << "ConnectionError 13 (TLS: sslv3 alert handshake failure)"
+            << QStringLiteral("Chat no conectado: fall\u00f3 la conexi\u00f3n segura");
+        QTest::newRow("TLS not offered") << 0 << "ConnectionError 14" << QString();
+        QTest::newRow("refused socket") << 0 << "ConnectionError 9" << QString();
+        QTest::newRow("stream closed") << 0 << "ServerRefused" << QString();
+        QTest::newRow("stream closed, English") << 1 << "ServerRefused" << QString();
+    }
+
+    void tlsFailureToldInChatHeader()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, reason);
+        QFETCH(QString, header);
+        WindowFixture::setIni(QStringLiteral("CTI/Language"), language);
+        // The handshake fails at the login: the chat was never up.
+        auto w = m_fx.loggedIn();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->openChatSession(QStringLiteral("202"), true);
+        const QString offline = ChatPanelTexts::translated(ChatPanelTexts::chatOffline);
+        if (header.isEmpty())
+            header = offline;
+        QVERIFY(header != QLatin1String(ChatPanelTexts::chatOffline) || language == 0);
+        auto headerOf = [&](const QString &exten) {
+            wdgChat *chat = w->chatPanel->chatWindow(exten);
+            return chat ? chat->findChild<QLabel *>(QStringLiteral("lblEvent"))->text() : QString();
+        };
+        auto toldInLog = [] {
+            return logCount(ZPGuiChatTexts::logChatTlsFailed);
+        };
+        const int toldBefore = toldInLog();
+        QVERIFY(toldBefore >= 0);
+        const bool tls = header != offline;
+
+        // The first attempt and two retries of the back-off.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            w->onChatDisconnected(reason);
+            QCOMPARE(headerOf(QStringLiteral("202")), header);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        QCOMPARE(toldInLog() - toldBefore, tls ? 1 : 0);
+        QVERIFY(m_fx.tray.isEmpty());
+        // A conversation opened during the outage says it as well.
+        w->openChatSession(QStringLiteral("203"), true);
+        QCOMPARE(headerOf(QStringLiteral("203")), header);
+        QCOMPARE(
+            w->chatPanel->chatWindow(QStringLiteral("203"))->findChild<QLabel *>(QStringLiteral("lblEvent"))->toolTip(),
+            tls ? header : QString());
+        QTest::qWait(300);
+        if (qstrcmp(QTest::currentDataTag(), "alert, Italian") == 0)
+            shoot(*w, QStringLiteral("82-06-window-chat-tls-failed"));
+
+        // Back up: the header is clear; the next outage is told again, and a
+        // later attempt that fails otherwise shows the plain state.
+        w->onChatConnected();
+        QVERIFY(headerOf(QStringLiteral("202")).isEmpty());
+        w->onChatDisconnected(reason);
+        QCOMPARE(headerOf(QStringLiteral("202")), header);
+        QCOMPARE(toldInLog() - toldBefore, tls ? 2 : 0);
+        w->onChatDisconnected(QStringLiteral("ConnectionError 9"));
+        QCOMPARE(headerOf(QStringLiteral("202")), offline);
+        QCOMPARE(headerOf(QStringLiteral("203")), offline);
     }
 
     // A lost chat connection turns every presence off and the own picture offline;
