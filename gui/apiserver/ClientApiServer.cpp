@@ -318,17 +318,18 @@ void ClientApiServer::evictIdle()
 
 void ClientApiServer::handleClientData()
 {
-    handleData(static_cast<QSslSocket *>(sender()));
+    // Reads queued before their connection was dropped arrive once its socket is gone (no
+    // sender left): they are for nobody and say nothing.
+    if (sender())
+        handleData(static_cast<QSslSocket *>(sender()));
 }
 
 void ClientApiServer::handleData(QSslSocket *sent)
 {
     // Queued: the sender may be gone, so it is only looked up, never used blind.
     const auto it = m_connections.find(sent);
-    if (it == m_connections.end()) {
-        mainLog(TRWL::PRIO_WARNING, sigData, logNullSocket);
+    if (it == m_connections.end())
         return;
-    }
     QSslSocket *socket = it.key();
     Connection &connection = it.value();
     const QByteArray bytes = socket->readAll();
@@ -472,12 +473,10 @@ QByteArray ClientApiServer::passedOn(const char *name, const QString &command, c
 
 void ClientApiServer::handleClientDisconnection()
 {
+    // A connection already dropped, its socket gone or not, has nothing left to close.
     const auto it = m_connections.find(static_cast<QSslSocket *>(sender()));
-    if (it == m_connections.end()) {
-        mainLog(TRWL::PRIO_WARNING, sigDisconnection, logNullSocket);
-        return;
-    }
-    drop(it.key());
+    if (it != m_connections.end())
+        drop(it.key());
 }
 
 void ClientApiServer::refuse(QSslSocket *socket)

@@ -210,7 +210,9 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
                        TAG_IF(m_settings->isTlsEnabled(),
                               TPTAG_TLS_VERIFY_POLICY(tlsAddressCheck ? TPTLS_VERIFY_OUT : TPTLS_VERIFY_SUBJECTS_OUT)),
                        TAG_IF(sipTos != 0, TPTAG_TOS(sipTos)),
-                       SIPTAG_USER_AGENT_STR(userAgent.constData()),
+                       // Named per handle, toward the PBX only: what the stack answers strangers by
+                       // itself (100 Trying, 405, 481) names nothing.
+                       SIPTAG_USER_AGENT(static_cast<const sip_user_agent_t *>(SIP_NONE)),
                        NUTAG_AUTOANSWER(0),
                        // SDP bodies are the engine's: the stack passes them through untouched.
                        NUTAG_MEDIA_ENABLE(0),
@@ -549,13 +551,17 @@ void ReSipHandler::releaseRequestHandle(int event, int status, nua_handle_s *nh,
 
 void ReSipHandler::respondOutOfDialog(nua_handle_s *nh, int code, bool toPbx)
 {
-    // The build is named to the PBX only: SIP_NONE takes the stack's User-Agent off this answer.
-    nua_respond(nh,
-                code,
-                sip_status_phrase(code),
-                NUTAG_WITH_THIS(m_nua),
-                TAG_IF(!toPbx, SIPTAG_USER_AGENT(static_cast<const sip_user_agent_t *>(SIP_NONE))),
-                TAG_END());
+    if (toPbx)
+        nameBuildOn(nh);
+    nua_respond(nh, code, sip_status_phrase(code), NUTAG_WITH_THIS(m_nua), TAG_END());
+}
+
+void ReSipHandler::nameBuildOn(nua_handle_s *nh) const
+{
+    if (!nh || m_userAgent.isEmpty())
+        return;
+    const QByteArray ua = m_userAgent.toLatin1();
+    nua_set_hparams(nh, SIPTAG_USER_AGENT_STR(ua.constData()), TAG_END());
 }
 
 void ReSipHandler::onIncomingOptions(nua_handle_s *nh, int status, const void *sip)
@@ -668,9 +674,8 @@ QString ReSipHandler::getRegisterInstanceId() const
 
 void ReSipHandler::setUserAgentString(const QString &userAgent)
 {
+    // Handles made from now on name it; the stack's default stays without one.
     m_userAgent = userAgent;
-    const QByteArray ua = userAgent.toLatin1();
-    nua_set_params(m_nua, SIPTAG_USER_AGENT_STR(ua.constData()), TAG_END());
 }
 
 void ReSipHandler::applyAllowedMethods()
@@ -769,6 +774,7 @@ void ReSipHandler::sendOptionsKA()
         nua_handle_t *nh = nua_handle(m_nua, nullptr, SIPTAG_TO_STR(target.constData()), TAG_END());
         if (!nh)
             continue;
+        nameBuildOn(nh);
         m_keepAliveHandles.insert(nh);
         nua_options(nh,
                     NUTAG_URL(target.constData()),

@@ -159,6 +159,8 @@ private:
     void releaseRequestHandle(int event, int status, nua_handle_s *nh, const void *sip);
     // A response to a request out of a dialog; without User-Agent to anyone but the PBX.
     void respondOutOfDialog(nua_handle_s *nh, int code, bool toPbx);
+    // What this handle sends, the stack's own answers included, names the build: only for the PBX.
+    void nameBuildOn(nua_handle_s *nh) const;
     void onIncomingOptions(nua_handle_s *nh, int status, const void *sip);
     void determineRegisterInstanceId();
     QString readRegisterInstanceIdFromFile(const QString &path);

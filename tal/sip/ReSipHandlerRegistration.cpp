@@ -239,6 +239,7 @@ int ReSipHandler::registerNow(int index)
                                   TAG_END());
     if (!nh)
         return -400;
+    nameBuildOn(nh);
     m_registrations.insert(nh, index);
     QSharedPointer<SipUsage> usage(new SipUsage);
     usage->handle = nh;

@@ -93,8 +93,10 @@ void ReSipHandler::onIncomingInfo(nua_handle_s *nh, int status, const void *mess
             respondOutOfDialog(nh, 403, false);
         return;
     }
-    if (status < 200)
+    if (status < 200) {
+        nameBuildOn(nh);
         nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
+    }
     if (!record)
         m_logger->log(10, QLatin1String(SipTexts::infoNoLine));
     const QString body = SipMessageText::bodyOf(sip);
@@ -145,6 +147,7 @@ void ReSipHandler::onIncomingMessage(nua_handle_s *nh, const void *message)
                   QLatin1String(SipTexts::messageNoDialog) + QLatin1String(SipTexts::messageFrom) + from
                       + QLatin1String(SipTexts::messageTo) + to + QLatin1String(SipTexts::messageBody)
                       + describe(type, body.size()));
+    nameBuildOn(nh);
     nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
     m_logger->log(1000, QLatin1String(SipTexts::messageAccepted));
     Q_EMIT m_notifier->receivedMsg(-1, from, to, body);
@@ -155,12 +158,14 @@ nua_handle_s *ReSipHandler::outOfDialogHandle(const SipUserProfile &profile, con
     const QByteArray route = viaProxy ? outboundRoute(profile.outboundProxy) : QByteArray();
     const QByteArray to = target.toLatin1();
     const QByteArray from = profile.defaultFrom.toLatin1();
-    return nua_handle(m_nua,
-                      nullptr,
-                      SIPTAG_TO_STR(to.constData()),
-                      SIPTAG_FROM_STR(from.constData()),
-                      TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
-                      TAG_END());
+    nua_handle_t *nh = nua_handle(m_nua,
+                                  nullptr,
+                                  SIPTAG_TO_STR(to.constData()),
+                                  SIPTAG_FROM_STR(from.constData()),
+                                  TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
+                                  TAG_END());
+    nameBuildOn(nh);
+    return nh;
 }
 
 QSharedPointer<SipUserProfile> ReSipHandler::profileFor(int account, const char *purpose)

@@ -144,6 +144,7 @@ int ReSipHandler::sendInvite(MoIpLine *line,
                                       TAG_END());
         if (!nh)
             return -400;
+        nameBuildOn(nh);
         auto *record = new ResipCallData;
         record->session = nh;
         record->lineId = line->getLineId();
@@ -219,6 +220,7 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
         respondOutOfDialog(nh, 403, false);
         return;
     }
+    nameBuildOn(nh);
     const QString toAor = aorOf(sip->sip_to ? sip->sip_to->a_url : nullptr);
     int toIndex = accounts.indexOf(findSipAccountWithFrom(toAor));
     int uriIndex = accounts.indexOf(findSipAccountWithFrom(requestUser + QLatin1String("@")));

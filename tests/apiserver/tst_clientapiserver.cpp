@@ -302,6 +302,7 @@ private slots:
     void refusedCommands_data();
     void refusedCommands();
     void logsCarryNoPassword();
+    void servedAndOversizedLogLines();
     void identity_data();
     void identity();
 };
@@ -849,6 +850,66 @@ void TestClientApiServer::logsCarryNoPassword()
         QVERIFY2(!lines.join(QLatin1Char('\n')).contains(QString::fromLatin1(secret)), secret.constData());
         QVERIFY(!tlsLog.contains(secret));
     }
+}
+
+// What clients of the user's own leave in the logs: the two lines of each served request,
+// and for an oversized one its refusal, nothing about its socket once it is gone.
+void TestClientApiServer::servedAndOversizedLogLines()
+{
+    QTest::qWait(100);
+    const QString tlsPath = m_dir.filePath(QStringLiteral("apiServerLog.txt"));
+    const auto tlsLog = [&tlsPath] {
+        QFile f(tlsPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const int tlsBefore = tlsLog().size();
+    int mainBefore = m_log->texts().size();
+    constexpr int served = 6;
+    for (int i = 0; i < served / 2; ++i)
+        QCOMPARE(exchange({post(document("<hangupcall>1</hangupcall>"))}), reply("hangupcall", kSuccess));
+    // curl sends its close_notify and closes first.
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    const int curlRuns = curl.isEmpty() ? 0 : served / 2;
+    for (int i = 0; i < curlRuns; ++i) {
+        const Run run = runTool(curl,
+                                {QStringLiteral("--silent"),
+                                 QStringLiteral("--include"),
+                                 QStringLiteral("--http1.1"),
+                                 QStringLiteral("--cacert"),
+                                 m_cert,
+                                 QStringLiteral("--data-binary"),
+                                 QString::fromLatin1(document("<hangupcall>1</hangupcall>")),
+                                 QStringLiteral("https://127.0.0.1:%1/").arg(port())},
+                                {});
+        QVERIFY(run.finished);
+        QCOMPARE(run.out, reply("hangupcall", kSuccess));
+    }
+    QTest::qWait(300);
+    const int requests = served / 2 + curlRuns;
+    QStringList lines = m_log->texts().mid(mainBefore);
+    QCOMPARE(lines.filter(QLatin1String(ApiServerTexts::logConnectionRequested)).size(), requests);
+    QCOMPARE(lines.filter(QLatin1String(ApiServerTexts::logRequestFrom)).size(), requests);
+    QVERIFY2(lines.size() <= 2 * requests, qPrintable(lines.join(QLatin1String("\n|"))));
+
+    mainBefore = m_log->texts().size();
+    {
+        Client client(m_ca);
+        QVERIFY(client.connectTo(port()));
+        QVERIFY(client.send("POST / HTTP/1.1\r\n\r\n<zpbx_request><username>"));
+        const QByteArray filler(8 * 1024, 'x');
+        for (int sent = 0;
+             sent <= 2 * ClientApiServer::maxRequestBytes && client.socket.state() == QAbstractSocket::ConnectedState;
+             sent += filler.size())
+            client.send(filler);
+        QVERIFY(client.waitClosed());
+    }
+    QTest::qWait(300);
+    lines = m_log->texts().mid(mainBefore);
+    QCOMPARE(lines.filter(QLatin1String(ApiServerTexts::logOversized)).size(), 1);
+    QVERIFY2(lines.size() <= 2, qPrintable(lines.join(QLatin1String("\n|"))));
+    for (const QString &stale : {QLatin1String(SslServer::logNullSocket), QLatin1String(ApiServerTexts::logNullSocket)})
+        QVERIFY2(lines.filter(stale).isEmpty() && !tlsLog().mid(tlsBefore).contains(stale),
+                 qPrintable(lines.join(QLatin1String("\n|"))));
 }
 
 void TestClientApiServer::identity_data()

@@ -112,11 +112,11 @@ bool KamailioPeer::startRegistrar(quint16 port,
             "modparam(\"nathelper\", \"ping_nated_only\", 0)\nmodparam(\"nathelper\", \"sipping_bflag\", 7)\n"
             "modparam(\"nathelper\", \"sipping_from\", \"sip:pinger@127.0.0.1\")\n");
     }
-    cfg += QStringLiteral("reply_route {\n  xlog(\"L_ERR\", \"REPLY $rs $rm from=$si\\n\");\n}\n");
+    cfg += QStringLiteral("reply_route {\n  xlog(\"L_ERR\", \"REPLY $rs $rm from=$si ua=$hdr(User-Agent)\\n\");\n}\n");
     cfg += QStringLiteral(
                "request_route {\n"
                "  xlog(\"L_ERR\", \"REQ $rm mf=$hdr(Max-Forwards) from=$fu proto=$pr t=$TV(Sn) ru=$ru ct=$hdr(Contact) "
-               "auth=$au\\n\");\n"
+               "auth=$au ua=$hdr(User-Agent)\\n\");\n"
                // A text message's body, to compare what reached the PBX.
                "  if (is_method(\"MESSAGE\")) xlog(\"L_ERR\", \"BODY $rb\\n\");\n"
                "  if (!mf_process_maxfwd_header(\"10\")) { sl_send_reply(\"483\", \"Too Many Hops\"); exit; }\n"

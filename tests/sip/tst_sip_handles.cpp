@@ -110,37 +110,58 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(answered() >= before + 2, 10000);
         QVERIFY2(kamailio.replies().filter(QStringLiteral(" OPTIONS ")).size() == answered(),
                  qPrintable(kamailio.replies().join(QLatin1Char('\n'))));
+        // The PBX still learns the build: in every REGISTER and every keep-alive answer.
+        const QStringList registers = kamailio.requests().filter(QStringLiteral("REQ REGISTER "));
+        QVERIFY(!registers.isEmpty());
+        for (const QString &line : registers)
+            QVERIFY2(line.contains(QLatin1String(" ua=TAL ")), qPrintable(line));
+        for (const QString &line : kamailio.replies().filter(QStringLiteral(" OPTIONS ")))
+            QVERIFY2(line.contains(QLatin1String(" ua=TAL ")), qPrintable(line));
     }
 
     // The PBX learns what the phone is and can do; a stranger is refused and learns nothing
-    // of the build.
+    // of the build, not even from what the stack answers by itself (the INVITE's 100 Trying,
+    // a method it does not take).
     void answersByAddress_data()
     {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("source");
         QTest::addColumn<int>("code");
-        QTest::newRow("OPTIONS from the registrar") << QByteArray("OPTIONS") << "127.0.0.1" << 200;
-        QTest::newRow("OPTIONS from a stranger") << QByteArray("OPTIONS") << "127.0.0.2" << 403;
-        QTest::newRow("MESSAGE from a stranger") << QByteArray("MESSAGE") << "127.0.0.2" << 403;
-        QTest::newRow("INFO from a stranger") << QByteArray("INFO") << "127.0.0.2" << 403;
+        QTest::addColumn<bool>("named");
+        QTest::newRow("OPTIONS from the registrar") << QByteArray("OPTIONS") << "127.0.0.1" << 200 << true;
+        QTest::newRow("MESSAGE from the registrar") << QByteArray("MESSAGE") << "127.0.0.1" << 200 << true;
+        // No line in this engine: the PBX's call is answered busy.
+        QTest::newRow("INVITE from the registrar") << QByteArray("INVITE") << "127.0.0.1" << 486 << true;
+        QTest::newRow("OPTIONS from a stranger") << QByteArray("OPTIONS") << "127.0.0.2" << 403 << false;
+        QTest::newRow("MESSAGE from a stranger") << QByteArray("MESSAGE") << "127.0.0.2" << 403 << false;
+        QTest::newRow("INFO from a stranger") << QByteArray("INFO") << "127.0.0.2" << 403 << false;
+        QTest::newRow("INVITE from a stranger") << QByteArray("INVITE") << "127.0.0.2" << 403 << false;
+        QTest::newRow("unknown method from a stranger") << QByteArray("FOO") << "127.0.0.2" << 501 << false;
+        QTest::newRow("REFER from a stranger") << QByteArray("REFER") << "127.0.0.2" << 405 << false;
+        QTest::newRow("NOTIFY from a stranger") << QByteArray("NOTIFY") << "127.0.0.2" << 481 << false;
     }
     void answersByAddress()
     {
         QFETCH(QByteArray, method);
         QFETCH(QString, source);
         QFETCH(int, code);
+        QFETCH(bool, named);
         QUdpSocket s;
         QVERIFY(s.bind(QHostAddress(source), 0));
         const QByteArray from = source.toLatin1() + ':' + QByteArray::number(s.localPort());
         const quint16 port = quint16(m_handler->getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
         const QByteArray target = "sip:ada@127.0.0.1:" + QByteArray::number(port);
+        const bool invite = method == "INVITE";
         s.writeDatagram(method + ' ' + target + " SIP/2.0\r\nVia: SIP/2.0/UDP " + from + ";branch=z9hG4bKprobe"
                             + QByteArray::number(s.localPort()) + "\r\nMax-Forwards: 70\r\nFrom: <sip:probe@" + from
                             + ">;tag=p1\r\nTo: <" + target + ">\r\nCall-ID: probe" + QByteArray::number(s.localPort())
-                            + "\r\nCSeq: 1 " + method + "\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nhi",
+                            + "\r\nCSeq: 1 " + method + "\r\nContact: <sip:probe@" + from + ">\r\n"
+                            + (invite ? QByteArray("Content-Length: 0\r\n\r\n")
+                                      : QByteArray("Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nhi")),
                         QHostAddress(QStringLiteral("127.0.0.1")),
                         port);
         QByteArray answer;
+        QList<QByteArray> provisional;
         QElapsedTimer t;
         t.start();
         while (answer.isEmpty() && t.elapsed() < 10000) {
@@ -149,13 +170,31 @@ private Q_SLOTS:
                 const QByteArray d = s.receiveDatagram().data();
                 if (d.mid(8, 3).toInt() >= 200)
                     answer = d;
+                else
+                    provisional.append(d);
             }
         }
         QCOMPARE(answer.mid(8, 3).toInt(), code);
-        QCOMPARE(answer.contains("\r\nUser-Agent: "), code < 300);
+        QVERIFY2(answer.contains("\r\nUser-Agent: ") == named, answer.constData());
+        if (invite)
+            QVERIFY(!provisional.isEmpty());
+        for (const QByteArray &d : provisional) {
+            if (!named)
+                QVERIFY2(!d.contains("\r\nUser-Agent: "), d.constData());
+        }
         if (method == "OPTIONS" && code == 200) {
             QVERIFY2(answer.contains("\r\nAllow: "), answer.constData());
             QVERIFY2(answer.contains("\r\nAccept: application/sdp"), answer.constData());
+        }
+        if (invite) {
+            // Its final answer acknowledged, as a caller would.
+            s.writeDatagram("ACK " + target + " SIP/2.0\r\nVia: SIP/2.0/UDP " + from + ";branch=z9hG4bKprobe"
+                                + QByteArray::number(s.localPort()) + "\r\nMax-Forwards: 70\r\nFrom: <sip:probe@" + from
+                                + ">;tag=p1\r\n" + answer.mid(answer.indexOf("\r\nTo: ") + 2).split('\r').first()
+                                + "\r\nCall-ID: probe" + QByteArray::number(s.localPort())
+                                + "\r\nCSeq: 1 ACK\r\nContent-Length: 0\r\n\r\n",
+                            QHostAddress(QStringLiteral("127.0.0.1")),
+                            port);
         }
     }
 
