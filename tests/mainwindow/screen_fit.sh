@@ -109,4 +109,4 @@ e2e_stop
 profile=$(ZCTI_SOURCE_DIR="$SOURCE" ZCTI_BINARY_DIR="$BUILD" DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
   "$BUILD/tests/mainwindow/tst_zpguilayout" profileBlockStacks 2>&1) \
   || fail "$NAME: the profile block's name and number do not stack: $(grep -E 'QINFO|FAIL' <<<"$profile" | tr '\n' ' ')"
-echo "$NAME profile block: $(sed -n 's/^QINFO.*profileBlockStacks() //p' <<<"$profile")"
+sed -n "s/^QINFO.*profileBlockStacks(\([a-z]*\)) /$NAME profile block, \1 mode: /p" <<<"$profile"

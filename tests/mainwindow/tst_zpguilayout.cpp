@@ -699,9 +699,17 @@ private slots:
     // The profile block's name and number stack one above the other within
     // the block, each a whole text line high, whatever the text size
     // (QT_FONT_DPI) or the scale, on a screen too low for the whole window too.
+    void profileBlockStacks_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("cti") << 0;
+        // In Phone mode the registration state shows below them.
+        QTest::newRow("phone") << 2;
+    }
     void profileBlockStacks()
     {
-        auto w = startWindow(0);
+        QFETCH(int, mode);
+        auto w = startWindow(mode);
         ZPGui &g = *w;
         QTRY_VERIFY_WITH_TIMEOUT(g.m_loggedIn, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!g.lblNum->text().isEmpty() && !g.lblConnectedName->text().isEmpty(), 10000);
@@ -732,6 +740,18 @@ private slots:
         QVERIFY2(block.contains(name) && block.contains(number), qPrintable(where));
         QVERIFY2(name.height() >= g.lblConnectedName->fontMetrics().height(), qPrintable(where));
         QVERIFY2(number.height() >= g.lblNum->fontMetrics().height(), qPrintable(where));
+        if (mode == 2) {
+            QTRY_VERIFY_WITH_TIMEOUT(!g.lblAccountInfo->text().isEmpty(), 10000);
+            const QRect state = in(g.lblAccountInfo);
+            QVERIFY2(state.top() > number.bottom() && block.contains(state)
+                         && state.height() >= g.lblAccountInfo->fontMetrics().height(),
+                     qPrintable(where
+                                + QStringLiteral(", state %1,%2 %3x%4")
+                                      .arg(state.x())
+                                      .arg(state.y())
+                                      .arg(state.width())
+                                      .arg(state.height())));
+        }
         QVERIFY(g.quitApplication(false, false));
     }
 };
