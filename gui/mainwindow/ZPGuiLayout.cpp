@@ -57,6 +57,11 @@ void ZPGui::setupGuiLayout()
         label->setTextFormat(Qt::PlainText);
         label->clear();
     }
+    // On a short window the profile block gets less than it asks for: the
+    // blank rows above and below give way first, so that the name and the
+    // number keep a text line each and never run into one another.
+    for (QLabel *blank : {lblEmpty, lblCompany})
+        blank->setMinimumHeight(1);
     edtCallerNumber->setTextMargins(5, 0, 0, 0);
     edtCallerNumber->clear();
     for (CustomSearchLineEdit *search : {txtExtSearch, txtContactsSearch, txtCdrSearch})

@@ -3,7 +3,8 @@
 # a real X server (Xvfb): 800x600, 1366x768, 1920x1080 at 200 % and
 # 1280x1024 with 150 % text. In its extended view with a call ringing, the
 # window lies within the screen (its menu bar too) and every button and
-# field it shows has its centre on the screen; at 800x600 twenty calls ring
+# field it shows has its centre on the screen; the profile block's name and
+# number stack without overlap (tst_zpguilayout's check, in the same X server); at 800x600 twenty calls ring
 # and their balloons stay on the screen;
 # a screenshot of the whole screen for each goes into SCREENS_DIR.
 #
@@ -102,3 +103,10 @@ if [ "$NAME" = 800x600 ]; then
   no_long_gap twenty-calls
 fi
 e2e_stop
+
+# The profile block in this X server at this scale and text size: the user's
+# name and number one above the other, each a whole text line high.
+profile=$(ZCTI_SOURCE_DIR="$SOURCE" ZCTI_BINARY_DIR="$BUILD" DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
+  "$BUILD/tests/mainwindow/tst_zpguilayout" profileBlockStacks 2>&1) \
+  || fail "$NAME: the profile block's name and number do not stack: $(grep -E 'QINFO|FAIL' <<<"$profile" | tr '\n' ' ')"
+sed -n "s/^QINFO.*profileBlockStacks(\([a-z]*\)) /$NAME profile block, \1 mode: /p" <<<"$profile"

@@ -696,6 +696,64 @@ private slots:
         QVERIFY(g.isVisible());
         QVERIFY(g.quitApplication(false, false));
     }
+    // The profile block's name and number stack one above the other within
+    // the block, each a whole text line high, whatever the text size
+    // (QT_FONT_DPI) or the scale, on a screen too low for the whole window too.
+    void profileBlockStacks_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("cti") << 0;
+        // In Phone mode the registration state shows below them.
+        QTest::newRow("phone") << 2;
+    }
+    void profileBlockStacks()
+    {
+        QFETCH(int, mode);
+        auto w = startWindow(mode);
+        ZPGui &g = *w;
+        QTRY_VERIFY_WITH_TIMEOUT(g.m_loggedIn, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!g.lblNum->text().isEmpty() && !g.lblConnectedName->text().isEmpty(), 10000);
+        QCoreApplication::processEvents();
+        const QRect block = g.wdgProfile->rect();
+        const auto in = [&](QWidget *label) {
+            return QRect(label->mapTo(g.wdgProfile, QPoint()), label->size());
+        };
+        const QRect name = in(g.lblConnectedName), number = in(g.lblNum);
+        const QString where =
+            QStringLiteral("window %1x%2, block %3x%4, name %5,%6 %7x%8 (text %9), number %10,%11 %12x%13 (text %14)")
+                .arg(g.width())
+                .arg(g.height())
+                .arg(block.width())
+                .arg(block.height())
+                .arg(name.x())
+                .arg(name.y())
+                .arg(name.width())
+                .arg(name.height())
+                .arg(g.lblConnectedName->fontMetrics().height())
+                .arg(number.x())
+                .arg(number.y())
+                .arg(number.width())
+                .arg(number.height())
+                .arg(g.lblNum->fontMetrics().height());
+        qInfo("%s", qPrintable(where));
+        QVERIFY2(!name.intersects(number) && name.bottom() < number.top(), qPrintable(where));
+        QVERIFY2(block.contains(name) && block.contains(number), qPrintable(where));
+        QVERIFY2(name.height() >= g.lblConnectedName->fontMetrics().height(), qPrintable(where));
+        QVERIFY2(number.height() >= g.lblNum->fontMetrics().height(), qPrintable(where));
+        if (mode == 2) {
+            QTRY_VERIFY_WITH_TIMEOUT(!g.lblAccountInfo->text().isEmpty(), 10000);
+            const QRect state = in(g.lblAccountInfo);
+            QVERIFY2(state.top() > number.bottom() && block.contains(state)
+                         && state.height() >= g.lblAccountInfo->fontMetrics().height(),
+                     qPrintable(where
+                                + QStringLiteral(", state %1,%2 %3x%4")
+                                      .arg(state.x())
+                                      .arg(state.y())
+                                      .arg(state.width())
+                                      .arg(state.height())));
+        }
+        QVERIFY(g.quitApplication(false, false));
+    }
 };
 
 QTEST_MAIN(TestZPGuiLayout)
