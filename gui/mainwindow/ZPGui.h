@@ -1022,6 +1022,11 @@ private:
     QStringList m_chatNotices;
     QHash<QString, QString> m_chatNoticeText;
     bool m_chatAlertDue = false;
+    // Notices and the alert of a burst: at most one round a second, the last
+    // with the newest messages once the burst is over.
+    static constexpr int chatNoticeGapMs = 1000;
+    QElapsedTimer m_chatNoticeLast;
+    QTimer *m_chatNoticeTimer = nullptr;
     bool m_dndActive = false;
     bool m_ufwdActive = false;
     bool m_forkMobileEnabled = false;

@@ -284,6 +284,21 @@ void ZPGui::takeChatMessage(const ChatMessage &message)
 
 void ZPGui::noticeChatSlice()
 {
+    if (m_chatNotices.isEmpty() && !m_chatAlertDue)
+        return;
+    // A notice and an alert per slice would cost a burst out of view a relayout
+    // of the window each time: what is due waits for the next round.
+    if (m_chatNoticeLast.isValid() && !m_chatNoticeLast.hasExpired(chatNoticeGapMs)) {
+        if (!m_chatNoticeTimer) {
+            m_chatNoticeTimer = new QTimer(this);
+            m_chatNoticeTimer->setSingleShot(true);
+            connect(m_chatNoticeTimer, &QTimer::timeout, this, &ZPGui::noticeChatSlice);
+        }
+        if (!m_chatNoticeTimer->isActive())
+            m_chatNoticeTimer->start(int(qMax<qint64>(1, chatNoticeGapMs - m_chatNoticeLast.elapsed())));
+        return;
+    }
+    m_chatNoticeLast.start();
     for (const QString &exten : std::exchange(m_chatNotices, {})) {
         const auto it = extenDetailsMap.constFind(exten);
         const QString name = it != extenDetailsMap.cend() ? it->name : exten;

@@ -283,10 +283,22 @@ void wdgChat::newMessage(const QString &text, bool history, const QString &id, Q
     // only, and those of a conversation out of view once it is shown), so
     // neither holds up the GUI.
     const bool alone = m_shownEnd == m_records.size() - 1 && m_firstShown <= m_fillFloor;
-    if (!history && alone && m_bubblesThisTurn < bubblesPerTurn)
+    if (history) {
+        schedulePending();
+        return;
+    }
+    // In a burst the view catches up a few times a second, not once a message:
+    // the cost of a message is then the same whether it is looked at or not.
+    if (m_lastLive.isValid() && !m_lastLive.hasExpired(burstRefreshMs))
+        ++m_liveRun;
+    else
+        m_liveRun = 1;
+    m_lastLive.start();
+    const bool burst = m_liveRun > bubblesPerTurn;
+    if (alone && !burst && m_bubblesThisTurn < bubblesPerTurn)
         showPendingBubbles();
     else
-        schedulePending();
+        schedulePending(burst ? burstRefreshMs : 0);
 }
 
 bool wdgChat::takeBubbleTurn()
@@ -306,12 +318,12 @@ wdgChatMsg *wdgChat::bubbleFor(const Record &record) const
     return new wdgChatMsg(record.sender, record.text, record.time, record.type, record.id);
 }
 
-void wdgChat::schedulePending()
+void wdgChat::schedulePending(int delayMs)
 {
     if (m_pendingScheduled)
         return;
     m_pendingScheduled = true;
-    QTimer::singleShot(0, this, SLOT(showPending()));
+    QTimer::singleShot(delayMs, this, SLOT(showPending()));
 }
 
 void wdgChat::clearBubbles()
@@ -336,6 +348,15 @@ void wdgChat::showPendingBubbles()
 {
     const int total = m_records.size();
     if (total - m_shownEnd > shownBubbles) {
+        // While a burst goes on, the view jumps to its newest messages once
+        // per refresh, and between jumps only fills the bubbles it stands for.
+        if (m_lastJump.isValid() && !m_lastJump.hasExpired(burstRefreshMs)) {
+            while (m_firstShown > m_fillFloor && takeBubbleTurn())
+                prependBubble(m_records.at(--m_firstShown));
+            schedulePending(m_firstShown > m_fillFloor ? 0 : burstRefreshMs);
+            return;
+        }
+        m_lastJump.start();
         // Bubbles for the newest messages only, built from the end up: the
         // older ones wait for a scroll to the top.
         clearBubbles();

@@ -6,6 +6,7 @@
 #include "ui_wdgChat.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QSet>
@@ -33,6 +34,8 @@ public:
     static constexpr int shownBubbles = 40;
     // Bubbles built per turn of the event loop while a history or a burst is shown.
     static constexpr int bubblesPerTurn = 2;
+    // How often a view in a burst catches up with the messages that came.
+    static constexpr int burstRefreshMs = 100;
 
     wdgChat(const QString &exten,
             const QString &name,
@@ -149,7 +152,7 @@ private:
     wdgChatMsg *bubbleFor(const Record &record) const;
     void showOfflineState();
     void prependBubble(const Record &record);
-    void schedulePending();
+    void schedulePending(int delayMs = 0);
     void showPendingBubbles();
     bool takeBubbleTurn();
     void clearBubbles();
@@ -179,6 +182,9 @@ private:
     // After a jump to the newest messages, bubbles are built from the end up to here.
     int m_fillFloor = 0;
     bool m_pendingScheduled = false;
+    QElapsedTimer m_lastLive; // since the last live message
+    int m_liveRun = 0; // live messages that came less than a refresh apart
+    QElapsedTimer m_lastJump; // since the view last jumped to the newest messages
     // Bubbles built in this turn of the event loop; past bubblesPerTurn, more wait.
     int m_bubblesThisTurn = 0;
     QPixmap m_presencePixmaps[ChatPresencePictures::count];

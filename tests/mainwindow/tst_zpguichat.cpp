@@ -37,6 +37,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 
+#include <ctime>
 #include <memory>
 
 namespace
@@ -51,6 +52,9 @@ QString extenUser(const QString &first, const QString &last, const QString &exte
     return QStringLiteral("<User>") + el("First", first) + el("Last", last) + el("ChatID", chatId)
         + QStringLiteral("<Contact><Type>exten</Type><Value>") + exten + QStringLiteral("</Value></Contact></User>");
 }
+
+// Where the conversation of a burst is when the burst comes.
+enum BurstView { Focused, ShownUnfocused, TabHidden };
 
 // The slixmpp client, driven on its standard input.
 class ChatPeer
@@ -146,6 +150,8 @@ class TestZPGuiChat : public QObject
 
     WindowFixture m_fx;
     ProsodyServer m_server;
+    // The GUI thread's time for the focused burst, the measure of the burst's other rows.
+    qint64 m_focusedBurstMs = 0;
     int m_logins = 0;
 
     // A logged-in window whose chat is connected; the peer 202 is in the extension list.
@@ -442,14 +448,17 @@ private slots:
     // and the bubbles are built once the conversation is shown.
     void burstKeepsTheWindowAnswering_data()
     {
-        QTest::addColumn<bool>("inView");
-        QTest::newRow("conversation in view") << true;
-        QTest::newRow("conversation out of view") << false;
+        QTest::addColumn<int>("view");
+        // The focused row first: the others are measured against it.
+        QTest::newRow("conversation focused") << int(Focused);
+        QTest::newRow("conversation shown, focus elsewhere") << int(ShownUnfocused);
+        QTest::newRow("chat tab hidden") << int(TabHidden);
     }
 
     void burstKeepsTheWindowAnswering()
     {
-        QFETCH(bool, inView);
+        QFETCH(int, view);
+        const bool inView = view == Focused;
         auto w = chatWindow();
         QVERIFY(w);
         w->show();
@@ -471,8 +480,36 @@ private slots:
         }
         QCOMPARE(w->m_chatStore->insertChatMessages(month), month.size());
         QVERIFY(w->m_chatStore->waitForWriteBack(10000));
-        if (!inView)
+        // A long conversation with the sender, read from the store as at a start.
+        ChatMessageList conversation;
+        for (int i = 0; i < 5000; ++i) {
+            ChatMessage m;
+            m.id = QStringLiteral("long-%1-%2").arg(view).arg(i);
+            m.exten = QStringLiteral("202");
+            m.chatId = kBob;
+            m.text = QStringLiteral("Messaggio %1 di una lunga conversazione").arg(i);
+            m.direction = i % 2 ? ChatMessageDirection::Sent : ChatMessageDirection::Received;
+            m.type = ChatMessageType::Normal;
+            m.deliveredTime = old.addSecs(i);
+            conversation << m;
+        }
+        w->chatPanel->loadHistoryMessages(conversation, [&w](const QString &exten) {
+            return w->openChatSession(exten, false);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bobChat(*w)->hasPendingBubbles(), 20000);
+        auto *input = bobChat(*w)->findChild<QLineEdit *>(QStringLiteral("txtChat"));
+        QVERIFY(input);
+        if (view == Focused) {
+            w->activateWindow();
+            input->setFocus();
+            QTRY_VERIFY(bobChat(*w)->hasFocus());
+        } else if (view == ShownUnfocused) {
+            w->tabContactsWidget->setFocus();
+            QTRY_VERIFY(!bobChat(*w)->hasFocus());
+        } else {
             w->tabContactsWidget->setCurrentIndex(0);
+        }
         const int shownBefore = bobChat(*w)->messageCount();
         const int noticesBefore = m_fx.tray.size();
         constexpr int burst = 1000;
@@ -487,6 +524,14 @@ private slots:
             longest = qMax(longest, now - last);
             last = now;
         });
+        // The GUI thread's own time: what the disk and the other processes
+        // add to the wall clock is the same whatever the view.
+        const auto threadCpuMs = [] {
+            timespec now;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        const qint64 cpuBefore = threadCpuMs();
         clock.start();
         heartbeat.start();
         for (int i = 0; i < burst; ++i) {
@@ -508,11 +553,15 @@ private slots:
         // Each message is stored in the turn it is shown in: once all are shown, all are stored.
         QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w)->messageCount() >= shownBefore + burst, 60000);
         const qint64 done = clock.elapsed();
+        timespec cpu1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        const qint64 cpu = threadCpuMs() - cpuBefore;
         if (!inView) {
-            // A notice a slice, the last of the newest message.
-            const QStringList notices = m_fx.tray.mid(noticesBefore);
-            QVERIFY(!notices.isEmpty() && notices.size() < burst / 4);
-            QVERIFY(notices.last().contains(QStringLiteral("Raffica %1:").arg(burst - 1)));
+            // A notice a second at most, the last of the newest message.
+            const QString newest = QStringLiteral("Raffica %1:").arg(burst - 1);
+            QTRY_VERIFY_WITH_TIMEOUT(m_fx.tray.size() > noticesBefore && m_fx.tray.last().contains(newest), 5000);
+            const int notices = m_fx.tray.size() - noticesBefore;
+            QVERIFY2(notices <= clock.elapsed() / ZPGui::chatNoticeGapMs + 2, qPrintable(QString::number(notices)));
             w->openChatSession(QStringLiteral("202"), true);
         }
         // The newest bubbles are built after the burst, a few a turn.
@@ -520,10 +569,12 @@ private slots:
         const qint64 built = clock.elapsed();
         heartbeat.stop();
         qInfo(
-            "burst of %d: longest GUI pause %lld ms, all shown and stored after %lld ms, newest bubbles after %lld ms",
+            "burst of %d: longest GUI pause %lld ms, all shown and stored after %lld ms (GUI thread %lld ms), newest "
+            "bubbles after %lld ms",
             burst,
             longest,
             done,
+            cpu,
             built);
         QCOMPARE(storedTexts(*w).filter(QStringLiteral("Raffica ")), texts);
         QCOMPARE(sessionTexts(bobChat(*w)).filter(QStringLiteral("Raffica ")), texts);
@@ -537,10 +588,25 @@ private slots:
         QCOMPARE(bubbleIds, newest);
         QTest::qWait(300);
         shoot(*w,
-              QStringLiteral("82-03-window-chat-after-burst-") + (inView ? QLatin1String("in") : QLatin1String("out")));
+              QStringLiteral("82-03-window-chat-after-burst-")
+                  + (inView                  ? QLatin1String("in")
+                         : view == TabHidden ? QLatin1String("out")
+                                             : QLatin1String("unfocused")));
         // Slices and a store written back by a worker keep every pause short;
         // a loaded machine adds its own.
         QVERIFY2(longest <= 200, qPrintable(QString::number(longest)));
+        // Taking a message in costs the same whether it is looked at or not.
+        if (view == Focused) {
+            m_focusedBurstMs = cpu;
+        } else if (m_focusedBurstMs > 0) {
+            QVERIFY2(cpu <= m_focusedBurstMs * 3 / 2 + 50,
+                     qPrintable(QStringLiteral("%1 ms against %2 ms focused").arg(cpu).arg(m_focusedBurstMs)));
+            // A view on show paints its bubbles, but does not rebuild itself a message at a time.
+            if (view == TabHidden)
+                QVERIFY2(
+                    m_focusedBurstMs <= cpu * 3 + 200,
+                    qPrintable(QStringLiteral("%1 ms focused against %2 ms hidden").arg(m_focusedBurstMs).arg(cpu)));
+        }
     }
 
     // With the chat server down a typed message is not thrown away: the send
