@@ -125,7 +125,14 @@ bool ZctiStartup::isLicenceAccepted(const QString &settingsFile)
 
 QString ZctiStartup::licenceFileName(const QLocale &locale)
 {
-    return locale.language() == QLocale::Italian ? QLatin1String(licenceItalian) : QLatin1String(licenceEnglish);
+    switch (locale.language()) {
+    case QLocale::Italian:
+        return QLatin1String(licenceItalian);
+    case QLocale::Spanish:
+        return QLatin1String(licenceSpanish);
+    default:
+        return QLatin1String(licenceEnglish);
+    }
 }
 
 int ZctiStartup::languageIndex(const QString &settingsFile, const QLocale &locale)

@@ -48,6 +48,7 @@ constexpr char keyEulaOk[] = "CTI/eulaOk";
 constexpr char keyLanguage[] = "CTI/Language";
 constexpr char licenceItalian[] = "ZCTI_EULA_ITA.txt";
 constexpr char licenceEnglish[] = "ZCTI_EULA_ENG.txt";
+constexpr char licenceSpanish[] = "ZCTI_EULA_ESP.txt";
 constexpr char pluginsDir[] = "/../PlugIns";
 constexpr char styleNormal[] = "QWidget { font-family: \"Roboto\"; font-size: 9pt; /*font-weight: 75;*/ }";
 constexpr char styleLarger[] =

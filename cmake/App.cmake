@@ -79,7 +79,7 @@ endforeach()
 
 # The licence agreements ship beside the program.
 set(ZCTI_EULA_OUTPUTS)
-foreach(eula ZCTI_EULA_ITA.txt ZCTI_EULA_ENG.txt)
+foreach(eula ZCTI_EULA_ITA.txt ZCTI_EULA_ENG.txt ZCTI_EULA_ESP.txt)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${eula}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/${eula} ${CMAKE_CURRENT_BINARY_DIR}/${eula}
     DEPENDS ${PROJECT_SOURCE_DIR}/resources/${eula}

@@ -571,7 +571,8 @@ void ZPGui::disconnectedFromZ(QString reason)
     m_accountPromptSuppressed = false;
     if (m_settingsDialog)
         m_settingsDialog->setAccountList(IdentityList());
-    chatPanel->enableChatWindows(false);
+    // Read only, not greyed out: the history stays readable while the chat is down.
+    chatPanel->setChatConnected(false);
     emit sigDisconnected();
     if (m_supervisorPanel) {
         m_supervisorPanel->disconnect();
@@ -629,9 +630,13 @@ void ZPGui::disconnectedFromZ(QString reason)
         showTrayMessage(tr(noticeCannotConnect).arg(pbx, told), QSystemTrayIcon::Warning, 4000);
     }
 
-    chatPanel->deleteAllChatSession();
-    if (m_chatStore)
+    // The conversations stay through the outage, the open one and the unread
+    // markers with them; the chat's return brings what came meanwhile and the
+    // contacts' presence, unknown till then.
+    if (!m_chatStoredShown && !isChatStoreLoading() && m_chatStore)
         getChatHistoryDB();
+    for (auto it = extenDetailsMap.cbegin(); it != extenDetailsMap.cend(); ++it)
+        chatPanel->setRemotePresence(it.key(), LINKORA::PRESENCE_OFFLINE, QString());
     if (retry) {
         // Softphone calls go on through an outage.
         if (!m_zpEngine) {

@@ -131,6 +131,9 @@ private slots:
         QTest::addColumn<QString>("phrase");
         QTest::newRow("italian") << QStringLiteral("ZCTI_EULA_ITA.txt") << QStringLiteral("Contratto di licenza");
         QTest::newRow("english") << QStringLiteral("ZCTI_EULA_ENG.txt") << QStringLiteral("licence agreement");
+        // Its closing clause names the buttons as the Spanish dialog labels them.
+        QTest::newRow("spanish") << QStringLiteral("ZCTI_EULA_ESP.txt")
+                                 << QStringLiteral("Al pulsar Aceptar, declara que ha le\u00eddo y acepta");
     }
 
     void shippedAgreements()

@@ -158,6 +158,8 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("english") << QStringLiteral("C") << QByteArray("ZCTI_EULA_ENG.txt");
         QTest::newRow("italian") << QStringLiteral("it_IT.UTF-8") << QByteArray("ZCTI_EULA_ITA.txt");
+        QTest::newRow("spanish") << QStringLiteral("es_ES.UTF-8") << QByteArray("ZCTI_EULA_ESP.txt");
+        QTest::newRow("german") << QStringLiteral("de_DE.UTF-8") << QByteArray("ZCTI_EULA_ENG.txt");
     }
 
     void licenceRefusedExits20()

@@ -252,6 +252,10 @@ private slots:
                  QStringLiteral("ZCTI_EULA_ITA.txt"));
         QCOMPARE(ZctiStartup::licenceFileName(QLocale(QLocale::Italian, QLocale::Switzerland)),
                  QStringLiteral("ZCTI_EULA_ITA.txt"));
+        QCOMPARE(ZctiStartup::licenceFileName(QLocale(QLocale::Spanish, QLocale::Spain)),
+                 QStringLiteral("ZCTI_EULA_ESP.txt"));
+        QCOMPARE(ZctiStartup::licenceFileName(QLocale(QLocale::Spanish, QLocale::Mexico)),
+                 QStringLiteral("ZCTI_EULA_ESP.txt"));
         QCOMPARE(ZctiStartup::licenceFileName(QLocale(QLocale::German, QLocale::Germany)),
                  QStringLiteral("ZCTI_EULA_ENG.txt"));
         QCOMPARE(ZctiStartup::licenceFileName(QLocale::c()), QStringLiteral("ZCTI_EULA_ENG.txt"));

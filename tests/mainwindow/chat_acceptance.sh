@@ -2,7 +2,8 @@
 # The window's chat in a real X server (Xvfb): the window test's reply case,
 # its refused send while the chat server is down and its burst of messages
 # again on the xcb platform, typed by xdotool, with screenshots of the
-# conversation into SCREENS_DIR; the header of a chat whose TLS handshake failed.
+# conversation into SCREENS_DIR; the conversation through a CTI outage; the
+# header of a chat whose TLS handshake failed.
 #
 #   chat_acceptance.sh BUILD_DIR SOURCE_DIR SCREENS_DIR
 set -euo pipefail

@@ -13,6 +13,7 @@
 #include "ZPChatSqlite.h"
 #include "ZPGui.h"
 #include "ZPGuiChatTexts.h"
+#include "ZPGuiStatusNames.h"
 #include "ZPGuiTexts.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
@@ -211,6 +212,20 @@ class TestZPGuiChat : public QObject
                 out << m.text;
         }
         return out;
+    }
+
+    // A window that took and stored a message of the peer, then closed.
+    void storeInEarlierWindow(const QString &text)
+    {
+        {
+            auto w = chatWindow();
+            QVERIFY(w);
+            ChatPeer bob;
+            QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
+            bob.command(QStringLiteral("send %1 %2").arg(kAlice, text));
+            QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(text), 20000);
+        }
+        QVERIFY(m_fx.server->waitForDisconnection(10000));
     }
 
 private slots:
@@ -671,16 +686,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(text), 20000);
     }
 
-    // A chat reconnection leaves the conversations as they are: the one being
-    // read stays open and the unread markers stay; what came meanwhile comes
-    // from the archive, once.
+    // A reconnection, of the chat alone or of the CTI connection the chat
+    // follows, leaves the conversations as they are: the one being read stays
+    // open and readable through the outage, sending refused, the state in its
+    // header and no contact shown present; the unread markers stay; what came
+    // meanwhile comes from the archive, once.
+    void reconnectionKeepsConversationAndUnread_data()
+    {
+        QTest::addColumn<bool>("cti"); // else the chat server goes away
+        QTest::addColumn<QString>("shotDown");
+        QTest::addColumn<QString>("shotBack");
+        QTest::newRow("chat server") << false << QString() << "82-05-window-chat-after-reconnection";
+        QTest::newRow("CTI server") << true << "82-07-window-chat-cti-down"
+                                    << "82-08-window-chat-after-cti-reconnection";
+    }
+
     void reconnectionKeepsConversationAndUnread()
     {
+        QFETCH(bool, cti);
+        QFETCH(QString, shotDown);
+        QFETCH(QString, shotBack);
         auto w = chatWindow();
         QVERIFY(w);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory() && !w->m_chatHolding, 20000);
         ChatPeer bob;
         QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
         w->openChatSession(QStringLiteral("202"), true);
@@ -694,21 +724,56 @@ private slots:
         auto *stack = w->chatPanel->findChild<QStackedWidget *>(QStringLiteral("stkChats"));
         QVERIFY(stack);
         QCOMPARE(stack->currentWidget(), bobChat(*w));
+        auto unreadOf202 = [&] {
+            return w->chatPanel->sessionItem(QStringLiteral("202"))->data(chatContactItemDelegate::unreadRole).toInt();
+        };
+        QCOMPARE(unreadOf202(), unreadBefore);
+        auto shownPresence = [&] {
+            return bobChat(*w)->findChild<QLabel *>(QStringLiteral("lblStatus"))->text();
+        };
+        const QString offline = ZPGUI::translatePresenceStatus(LINKORA::PRESENCE_OFFLINE);
+        QTRY_VERIFY_WITH_TIMEOUT(shownPresence() != offline, 10000);
 
-        m_server.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->wdgPicture->isChatConnected(), 20000);
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(w->wdgPicture->isChatConnected(), 40000);
-        QTRY_VERIFY_WITH_TIMEOUT(!w->m_chatHolding, 20000);
+        if (cti) {
+            m_fx.server->dropConnection();
+            QTRY_VERIFY_WITH_TIMEOUT(!w->m_loggedIn && !w->wdgPicture->isChatConnected(), 20000);
+        } else {
+            m_server.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!w->wdgPicture->isChatConnected(), 20000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory() && !w->m_chatHolding, 20000);
+        QCOMPARE(stack->currentWidget(), bobChat(*w));
+        QVERIFY(bobChat(*w)->isEnabled());
+        QVERIFY(!bobChat(*w)->findChild<QPushButton *>(QStringLiteral("btSendMsg"))->isEnabled());
+        QCOMPARE(bobChat(*w)->findChild<QLabel *>(QStringLiteral("lblEvent"))->text(),
+                 ChatPanelTexts::translated(ChatPanelTexts::chatOffline));
+        QCOMPARE(unreadOf202(), unreadBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(shownPresence(), offline, 5000);
+        if (!shotDown.isEmpty()) {
+            w->tabContactsWidget->setCurrentWidget(w->chatTabWidget);
+            QTest::qWait(300);
+            shoot(*w, shotDown);
+            w->tabContactsWidget->setCurrentIndex(0);
+        }
+
+        if (cti)
+            QVERIFY(sendChatConfiguration());
+        else
+            QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->m_loggedIn && w->wdgPicture->isChatConnected(), 40000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->chatPanel->isLoadingHistory() && !w->m_chatHolding, 20000);
         QCOMPARE(stack->currentWidget(), bobChat(*w));
         QCOMPARE(w->chatPanel->totalUnreadCount(), unreadBefore);
-        QCOMPARE(w->chatPanel->sessionItem(QStringLiteral("202"))->data(chatContactItemDelegate::unreadRole).toInt(),
-                 unreadBefore);
+        QCOMPARE(unreadOf202(), unreadBefore);
         QCOMPARE(sessionTexts(bobChat(*w)).filter(unread).size(), 1);
+        QVERIFY(bobChat(*w)->findChild<QPushButton *>(QStringLiteral("btSendMsg"))->isEnabled());
+        // The peer's own connection went with the chat server it was on.
+        if (cti)
+            QTRY_VERIFY_WITH_TIMEOUT(shownPresence() != offline, 10000);
         w->openChatSession(QStringLiteral("202"), false);
         w->tabContactsWidget->setCurrentWidget(w->chatTabWidget);
         QTest::qWait(300);
-        shoot(*w, QStringLiteral("82-05-window-chat-after-reconnection"));
+        shoot(*w, shotBack);
     }
 
     // A refused chat login shows the stored history, read only, the state in
@@ -717,15 +782,9 @@ private slots:
     void refusedLoginRetriedAtNextCtiLogin()
     {
         const QString stored = QStringLiteral("Detto prima del rifiuto");
-        {
-            auto w = chatWindow();
-            QVERIFY(w);
-            ChatPeer bob;
-            QVERIFY2(bob.start(kBob, m_server.port(), m_server.caPath()), qPrintable(bob.output()));
-            bob.command(QStringLiteral("send %1 %2").arg(kAlice, stored));
-            QTRY_VERIFY_WITH_TIMEOUT(storedTexts(*w).contains(stored), 20000);
-        }
-        QVERIFY(m_fx.server->waitForDisconnection(10000));
+        storeInEarlierWindow(stored);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(setAlicePassword(QStringLiteral("changed-at-the-server")), qPrintable(m_server.errorString()));
         auto w = m_fx.loggedIn();
         QVERIFY(w);
@@ -748,6 +807,50 @@ private slots:
         m_fx.server->dropConnection();
         QVERIFY(sendChatConfiguration());
         QTRY_VERIFY_WITH_TIMEOUT(w->wdgPicture->isChatConnected(), 30000);
+    }
+
+    // A window that starts while the chat cannot come up shows the stored
+    // conversation to read, sending refused and the state in its header.
+    void storedHistoryWhileChatDownAtStart_data()
+    {
+        QTest::addColumn<bool>("ctiDown"); // else the chat server is down
+        QTest::newRow("chat server down") << false;
+        QTest::newRow("CTI server down") << true;
+    }
+
+    void storedHistoryWhileChatDownAtStart()
+    {
+        QFETCH(bool, ctiDown);
+        const QString stored = QStringLiteral("Detto prima della partenza");
+        storeInEarlierWindow(stored);
+        if (QTest::currentTestFailed())
+            return;
+        std::unique_ptr<ZPGui> w;
+        if (ctiDown) {
+            // The same server, so the same store, gone.
+            ZctiConfig c;
+            c.ctiAddress = m_fx.server->address();
+            m_fx.server->stop();
+            c.user = QStringLiteral("201@tenant.example");
+            c.password = m_fx.password;
+            c.requestedMode = 0;
+            w = std::make_unique<ZPGui>(c);
+            w->setTrayMessages(std::make_unique<TrayLog>(&m_fx.tray));
+            w->start();
+        } else {
+            m_server.stop();
+            w = m_fx.loggedIn();
+            QVERIFY(w);
+            QVERIFY(sendChatConfiguration());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(bobChat(*w) && sessionTexts(bobChat(*w)).filter(stored).size() == 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bobChat(*w)->findChild<QLabel *>(QStringLiteral("lblEvent"))->text(),
+                                  ChatPanelTexts::translated(ChatPanelTexts::chatOffline),
+                                  20000);
+        QVERIFY(!bobChat(*w)->findChild<QPushButton *>(QStringLiteral("btSendMsg"))->isEnabled());
+        QVERIFY(bobChat(*w)->isEnabled());
+        if (!ctiDown)
+            QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
     }
 
     // A burst out of view plays the chat sound once; what is still waiting
