@@ -4,29 +4,30 @@
 #include "PhoneBookEntry.h"
 #include "ZctiExtenDetails.h"
 
-#include <QtGui/QStandardItemModel>
+#include <QtCore/QAbstractItemModel>
 
-ContactNumberIndex ContactNumberIndex::of(const QStandardItemModel *model)
+ContactNumberIndex ContactNumberIndex::of(const QAbstractItemModel *model)
 {
     ContactNumberIndex index;
     index.m_hits.reserve(model->rowCount() * 2);
     for (int r = 0; r < model->rowCount(); ++r)
-        index.addRow(model->item(r, 0));
+        index.addRow(*model, model->index(r, 0));
     return index;
 }
 
-void ContactNumberIndex::addRow(const QStandardItem *first)
+void ContactNumberIndex::addRow(const QAbstractItemModel &model, const QModelIndex &first)
 {
-    if (!first || first->rowCount() == 0)
+    const int numbers = first.isValid() ? model.rowCount(first) : 0;
+    if (numbers == 0)
         return;
     Hit hit;
     bool filled = false;
-    for (int c = 0; c < first->rowCount(); ++c) {
-        const QString key = first->child(c)->data(NumberRole).toString().toCaseFolded();
+    for (int c = 0; c < numbers; ++c) {
+        const QString key = model.index(c, 0, first).data(NumberRole).toString().toCaseFolded();
         if (key.isEmpty() || m_hits.contains(key))
             continue;
         if (!filled) {
-            const PhoneBookEntry entry = first->data(EntryRole).value<PhoneBookEntry>();
+            const PhoneBookEntry entry = first.data(EntryRole).value<PhoneBookEntry>();
             hit.synced = !entry.contactUuid.isEmpty();
             if (hit.synced) {
                 hit.details.name = QStringLiteral("%1 %2").arg(entry.firstName, entry.lastName);

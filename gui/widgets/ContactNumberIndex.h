@@ -8,8 +8,8 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
-class QStandardItem;
-class QStandardItemModel;
+class QAbstractItemModel;
+class QModelIndex;
 class ZctiExtenDetails;
 
 // Caller names by number, taken from the contact model: the first number row
@@ -19,10 +19,10 @@ class ZctiExtenDetails;
 class ContactNumberIndex
 {
 public:
-    static ContactNumberIndex of(const QStandardItemModel *model);
+    static ContactNumberIndex of(const QAbstractItemModel *model);
 
-    // Adds the number rows of one contact row; numbers already known keep their first contact.
-    void addRow(const QStandardItem *first);
+    // Adds the number rows of one contact row (its column 0); numbers already known keep their first contact.
+    void addRow(const QAbstractItemModel &model, const QModelIndex &first);
 
     // Null when the number is unknown or its contact is not synchronised yet.
     QSharedPointer<ContactDetails> find(const QString &number) const;

@@ -11,6 +11,7 @@
 #include "ExtenFilterProxyModel.h"
 #include "FakeCtiServer.h"
 #include "Linkora.h"
+#include "ModelCells.h"
 #include "Tracewell.h"
 #include "WindowFixture.h"
 #include "ZPGui.h"
@@ -213,7 +214,7 @@ private slots:
                         "<Company>ACME</Company><Unit>R&amp;D</Unit><Contacts><Contact><Type>MOBILE</Type>"
                         "<Value>3331</Value></Contact></Contacts></User></UserContact></AddPhoneBookContact>")));
         QCOMPARE(w->m_contactsModel->rowCount(), 3);
-        QStandardItem *added = w->m_contactsModel->item(2, 0);
+        const ModelCell added = cells(w->m_contactsModel)->item(2, 0);
         QCOMPARE(added->data(SyncedRole).toBool(), false);
         QCOMPARE(added->data(PersonalRole).toBool(), false);
         QVERIFY(
@@ -221,7 +222,7 @@ private slots:
         QVERIFY(!w->resolveContactNumber(QStringLiteral("3331")));
 
         // Edit from the contact menu: sent whole, row kept in place with its book.
-        const PhoneBookEntry bea = w->m_contactsModel->item(1, 0)->data(EntryRole).value<PhoneBookEntry>();
+        const PhoneBookEntry bea = cells(w->m_contactsModel)->item(1, 0)->data(EntryRole).value<PhoneBookEntry>();
         QAction edit(nullptr);
         edit.setData(QVariant::fromValue(bea));
         connect(&edit, SIGNAL(triggered()), w.get(), SLOT(updateContactFromCtxMenu()));
@@ -237,8 +238,8 @@ private slots:
                     .first()
                     .text.contains(QStringLiteral("<UpdatePhoneBookContact><UserContact><User><ContactUuid>p2"
                                                   "</ContactUuid><First>Bea</First><Last>Viola</Last>")));
-        QCOMPARE(w->m_contactsModel->item(1, 2)->text(), QStringLiteral("Viola"));
-        QCOMPARE(w->m_contactsModel->item(1, 0)->data(KindRole).toString(), QStringLiteral("Private"));
+        QCOMPARE(cells(w->m_contactsModel)->item(1, 2)->text(), QStringLiteral("Viola"));
+        QCOMPARE(cells(w->m_contactsModel)->item(1, 0)->data(KindRole).toString(), QStringLiteral("Private"));
 
         // Delete asks first; refused, nothing is sent.
         auto answering = std::make_unique<AnsweringPrompt>();
@@ -260,7 +261,7 @@ private slots:
                     .text.contains(QStringLiteral("<DeletePhoneBookContact><ContactUuid>p2</ContactUuid>")));
         QCOMPARE(m_fx.server->requestCount(QStringLiteral("DeletePhoneBookContact")), 1);
         QCOMPARE(w->m_contactsModel->rowCount(), 2);
-        QCOMPARE(w->m_contactsModel->item(1, 1)->text(), QStringLiteral("Dino"));
+        QCOMPARE(cells(w->m_contactsModel)->item(1, 1)->text(), QStringLiteral("Dino"));
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -471,7 +472,7 @@ private slots:
         QTest::qWait(200); // a stale build that ends now must not replace the model
         QCoreApplication::processEvents();
         QCOMPARE(w->m_contactsModel->rowCount(), secondSize);
-        QCOMPARE(w->m_contactsModel->item(0, 1)->text(), QStringLiteral("Two"));
+        QCOMPARE(cells(w->m_contactsModel)->item(0, 1)->text(), QStringLiteral("Two"));
         QCOMPARE(w->m_contactsProxy->sourceModel(), w->m_contactsModel);
         // Built in a worker, owned by the GUI thread, whose event loop deletes it later.
         QCOMPARE(w->m_contactsModel->thread(), w->thread());
@@ -602,7 +603,7 @@ private slots:
         QCOMPARE(w->m_extenModel->item(last->row(), 1)->data(BlfStatusRole).toInt(), 8);
         QVERIFY(w->m_extenDelegate->isRinging());
         // The history named its caller from the applied list.
-        QCOMPARE(w->m_cdrModel->item(0, 1)->text(), QStringLiteral("Op New"));
+        QCOMPARE(cells(w->m_cdrModel)->item(0, 1)->text(), QStringLiteral("Op New"));
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -625,9 +626,9 @@ private slots:
             {book("zeltrona", "Private", {anna}), book("outlook", "", {carlo}), book("zarafa", "", {anna})},
             LINKORA::PhonebookTypeFlags(LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK));
         waitForContacts(*w);
-        QStandardItemModel *m = w->m_contactsModel;
+        const ModelCells m = cells(w->m_contactsModel);
         QCOMPARE(m->rowCount(), 2);
-        QStandardItem *first = m->item(0, 0);
+        const ModelCell first = m->item(0, 0);
         QCOMPARE(first->toolTip(), QStringLiteral("Contatto personale"));
         QCOMPARE(first->data(PersonalRole).toBool(), true);
         QCOMPARE(m->item(1, 0)->toolTip(), QStringLiteral("Contatto Outlook"));
@@ -727,7 +728,7 @@ private slots:
         }
         receiveCdr(*w, cdr);
         for (int i = 0; i < int(std::size(cases)); ++i)
-            QCOMPARE(w->m_cdrModel->item(i, 4)->text(), QLatin1String(cases[i].text));
+            QCOMPARE(cells(w->m_cdrModel)->item(i, 4)->text(), QLatin1String(cases[i].text));
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -758,13 +759,13 @@ private slots:
             }
             return cdr;
         };
-        const QPointer<QStandardItemModel> replaced = w->m_cdrModel;
+        const QPointer<CdrModel> replaced = w->m_cdrModel;
         w->recvdCdr(records(firstSize, "0111"));
         receiveCdr(*w, records(secondSize, "0222"));
         QTest::qWait(200); // a stale build that ends now must not replace the model
         QCoreApplication::processEvents();
         QCOMPARE(w->m_cdrModel->rowCount(), secondSize);
-        QCOMPARE(w->m_cdrModel->item(0, 2)->text(), QStringLiteral("0222"));
+        QCOMPARE(cells(w->m_cdrModel)->item(0, 2)->text(), QStringLiteral("0222"));
         QCOMPARE(w->m_cdrProxy->sourceModel(), w->m_cdrModel);
         QCOMPARE(w->m_cdrModel->thread(), w->thread());
         QCOMPARE(w->tvCdr->model()->rowCount(), secondSize);
@@ -806,7 +807,7 @@ private slots:
             << record("odd", "in", "VOICEMAIL_LOCAL_OUT", today);
         cdr[0].called.clear();
         receiveCdr(*w, cdr);
-        QStandardItemModel *m = w->m_cdrModel;
+        const ModelCells m = cells(w->m_cdrModel);
         QCOMPARE(m->rowCount(), 3);
         // Outgoing without a called number or name: "num. non valido" for both columns' lookup.
         QCOMPARE(m->item(0, 2)->text(), QStringLiteral("num. non valido"));
@@ -888,7 +889,7 @@ private slots:
         cdr << record("recent", recent.toString(iso)) << record("first", first.toUTC().toString(iso))
             << record("older", first.addSecs(-1).toUTC().toString(iso));
         receiveCdr(*w, cdr);
-        QStandardItemModel *m = w->m_cdrModel;
+        const ModelCells m = cells(w->m_cdrModel);
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->item(0, 3)->text(), recent.toLocalTime().toString(shown));
         QCOMPARE(m->item(1, 3)->text(), first.toString(shown));
