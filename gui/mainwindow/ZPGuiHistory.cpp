@@ -186,7 +186,8 @@ void decorateCdrRows(CdrModel *model,
     }
     model->setCallTypes(typeIcons, descriptions);
     model->setSummary(trText(T::cdrSummary));
-    // One text per duration and per call type code, shared by their rows.
+    // One text per duration, call type code and caller, shared by their rows.
+    QHash<QString, QString> names; // by number, empty when unknown
     QHash<QString, QString> durations;
     QHash<QString, QString> codes;
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -194,13 +195,17 @@ void decorateCdrRows(CdrModel *model,
         if (row.number.isEmpty())
             row.number = invalidNumber;
         row.local = row.callType.contains(QLatin1String("_LOCAL_"));
-        const QSharedPointer<ContactDetails> contact = ContactNumberIndex::resolve(extens, contacts, row.number);
-        if (contact && !contact->name.isEmpty())
-            row.name = contact->name;
-        const CallType *known = findCallType(row.callType);
-        if (!known && logger)
+        auto known = names.constFind(row.number);
+        if (known == names.cend()) {
+            const QSharedPointer<ContactDetails> contact = ContactNumberIndex::resolve(extens, contacts, row.number);
+            known = names.insert(row.number, contact ? contact->name : QString());
+        }
+        if (!known->isEmpty())
+            row.name = *known;
+        const CallType *callType = findCallType(row.callType);
+        if (!callType && logger)
             *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logNoIcon << row.callType << TRWL::endl;
-        row.type = known ? qint16(known - callTypes) : qint16(-1);
+        row.type = callType ? qint16(callType - callTypes) : qint16(-1);
         auto code = codes.constFind(row.callType);
         if (code == codes.cend())
             code = codes.insert(row.callType, row.callType);

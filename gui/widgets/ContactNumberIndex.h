@@ -7,6 +7,7 @@
 #include <QtCore/QMetaType>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
+#include <QtCore/QVector>
 
 class QAbstractItemModel;
 class QModelIndex;
@@ -32,11 +33,16 @@ public:
     resolve(const QMap<QString, ZctiExtenDetails> &extens, const ContactNumberIndex &contacts, const QString &number);
 
 private:
-    struct Hit {
+    // One a contact, shared by its numbers; the name is made when asked.
+    struct Contact {
+        QString firstName;
+        QString lastName;
+        QString company;
+        QString unit;
         bool synced = false;
-        ContactDetails details;
     };
-    QHash<QString, Hit> m_hits;
+    QVector<Contact> m_contacts;
+    QHash<QString, int> m_hits; // into m_contacts
 };
 
 Q_DECLARE_METATYPE(ContactNumberIndex)

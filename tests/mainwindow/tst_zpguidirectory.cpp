@@ -35,6 +35,8 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QMenu>
 
+#include <malloc.h>
+
 namespace
 {
 QString user(const QString &inner)
@@ -770,6 +772,179 @@ private slots:
         QCOMPARE(w->m_cdrModel->thread(), w->thread());
         QCOMPARE(w->tvCdr->model()->rowCount(), secondSize);
         QTRY_VERIFY(replaced.isNull()); // the model it replaced is freed
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // What the contacts and history views show, cell by cell and role by role,
+    // including the roles a cell does not carry.
+    void viewRolesByColumn()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        w->recvdPhonebook({book("zeltrona",
+                                "Public",
+                                {person("Zoe",
+                                        " Neri ",
+                                        "p1",
+                                        {entry("phone", "mobile", "333 12-34"),
+                                         entry("phone", "fax", "02/9"),
+                                         entry("email", "main", "zoe@acme.it")})}),
+                           book("outlook", "", {person("Ada", "Blu", "", {})})},
+                          LINKORA::PhonebookTypeFlags(LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK));
+        waitForContacts(*w);
+        CdrEntry call;
+        call.entryUid = QStringLiteral("1");
+        call.inOut = QStringLiteral("in");
+        call.caller = QStringLiteral("202");
+        call.called = QStringLiteral("201");
+        call.date = QDateTime::currentDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzzZ"));
+        call.duration = 3700;
+        call.callType = QStringLiteral("ANSWER_LOCAL_IN");
+        Cdr one;
+        one << call;
+        receiveCdr(*w, one);
+        const QString date = cells(w->m_cdrModel)->item(0, 3)->text();
+        QVERIFY(!date.isEmpty());
+
+        const char *none = "<none>";
+        const QByteArray day = date.toUtf8();
+        const struct {
+            const char *view;
+            int row; // in the view's order
+            int child; // number row, or -1
+            int column;
+            int role;
+            const char *value; // `none`: the role is not set
+        } cases[] = {
+            // Sorted by last name: Blu, then Neri.
+            {"tvContacts", 0, -1, 0, Qt::DisplayRole, none},
+            {"tvContacts", 0, -1, 0, Qt::ToolTipRole, "Contatto Outlook"},
+            {"tvContacts", 0, -1, 0, SyncedRole, "true"},
+            {"tvContacts", 0, -1, 1, Qt::DisplayRole, "Ada"},
+            {"tvContacts", 1, -1, 0, SourceRole, "zeltrona"},
+            {"tvContacts", 1, -1, 0, KindRole, "Public"},
+            {"tvContacts", 1, -1, 0, PersonalRole, "false"},
+            {"tvContacts", 1, -1, 0, ContactUuidRole, "p1"},
+            {"tvContacts", 1, -1, 0, Qt::ToolTipRole, "Contatto aziendale"},
+            {"tvContacts", 1, -1, 0, LabelRole, "Zoe  Neri ACME R&D"},
+            {"tvContacts", 1, -1, 0, Qt::AccessibleTextRole, "Zoe  Neri ACME R&D"},
+            {"tvContacts", 1, -1, 0, SearchTextRole, "Zoe  Neri  ACME R&D 3331234 029 zoe@acme.it"},
+            {"tvContacts", 1, -1, 1, Qt::DisplayRole, "Zoe"},
+            {"tvContacts", 1, -1, 2, Qt::DisplayRole, "Neri"},
+            {"tvContacts", 1, -1, 3, Qt::DisplayRole, "ACME"},
+            {"tvContacts", 1, -1, 4, Qt::DisplayRole, "R&D"},
+            {"tvContacts", 1, -1, 2, Qt::ToolTipRole, none},
+            {"tvContacts", 1, -1, 2, SearchTextRole, none},
+            {"tvContacts", 1, 0, 0, Qt::DisplayRole, "3331234"},
+            {"tvContacts", 1, 0, 0, NumberRole, "3331234"},
+            {"tvContacts", 1, 0, 0, KindRole, "2"},
+            {"tvContacts", 1, 0, 0, Qt::AccessibleTextRole, "cellulare 3331234"},
+            {"tvContacts", 1, 0, 0, EntryRole, none},
+            {"tvContacts", 1, 1, 0, Qt::DisplayRole, "029"},
+            {"tvContacts", 1, 1, 0, KindRole, none},
+            {"tvContacts", 1, 1, 0, Qt::AccessibleTextRole, none},
+            {"tvContacts", 1, 2, 0, KindRole, "3"},
+            {"tvContacts", 1, 2, 0, Qt::AccessibleTextRole, "indirizzo email zoe@acme.it"},
+            {"tvCdr", 0, -1, 0, Qt::DisplayRole, none},
+            {"tvCdr", 0, -1, 0, EntryRole, "ANSWER_LOCAL_IN"},
+            {"tvCdr", 0, -1, 0, Qt::ToolTipRole, "Chiamata locale in ingresso risposta"},
+            {"tvCdr", 0, -1, 0, SearchTextRole, "Anna Bianchi 202"},
+            {"tvCdr", 0, -1, 0, Qt::AccessibleTextRole, nullptr}, // checked below, with the date
+            {"tvCdr", 0, -1, 1, Qt::DisplayRole, "Anna Bianchi"},
+            {"tvCdr", 0, -1, 1, Qt::ToolTipRole, none},
+            {"tvCdr", 0, -1, 2, Qt::DisplayRole, "202"},
+            {"tvCdr", 0, -1, 2, KindRole, "1"},
+            {"tvCdr", 0, -1, 3, Qt::DisplayRole, day.constData()},
+            {"tvCdr", 0, -1, 4, Qt::DisplayRole, "01:01:40"},
+            {"tvCdr", 0, -1, 4, KindRole, none},
+        };
+        for (const auto &c : cases) {
+            auto *view = w->findChild<QTreeView *>(QLatin1String(c.view));
+            QVERIFY(view && view->model());
+            const QAbstractItemModel *m = view->model();
+            QModelIndex index = m->index(c.row, c.child < 0 ? c.column : 0);
+            if (c.child >= 0)
+                index = m->index(c.child, c.column, index);
+            QVERIFY(index.isValid());
+            const QVariant v = index.data(c.role);
+            const QByteArray where = QByteArray(c.view) + ' ' + QByteArray::number(c.row) + '/'
+                + QByteArray::number(c.child) + '/' + QByteArray::number(c.column) + " role "
+                + QByteArray::number(c.role);
+            if (!c.value)
+                QCOMPARE(v.toString(),
+                         QStringLiteral("Chiamata locale in ingresso risposta con Anna Bianchi (202) in data %1 durata "
+                                        "01:01:40")
+                             .arg(date));
+            else if (c.value == none)
+                QVERIFY2(!v.isValid() || v.toString().isEmpty(), where.constData());
+            else
+                QVERIFY2(v.toString() == QString::fromUtf8(c.value),
+                         (where + ": " + v.toString().toUtf8()).constData());
+        }
+        auto *contacts = w->findChild<QTreeView *>(QStringLiteral("tvContacts"));
+        QCOMPARE(contacts->model()->rowCount(contacts->model()->index(1, 0)), 3);
+        QCOMPARE(contacts->model()->rowCount(contacts->model()->index(0, 0)), 0);
+        QVERIFY(!contacts->model()->index(1, 0).data(EntryRole).value<PhoneBookEntry>().contactUuid.isEmpty());
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // The heap a built model adds to the data it is built from, a record:
+    // 20,000 contacts with three numbers each, 50,000 call records.
+    void modelHeapPerRecord()
+    {
+        const auto heap = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return double(info.uordblks) + double(info.hblkhd);
+        };
+        const auto text = [](const char *prefix, int i) {
+            return QString::fromLatin1(prefix) + QString::number(i);
+        };
+        constexpr int contacts = 20000;
+        QList<PhoneBookEntry> entries;
+        for (int i = 0; i < contacts; ++i) {
+            PhoneBookEntry p;
+            p.firstName = text("Name", i);
+            p.lastName = text("Surname", i % 997);
+            p.company = text("Company ", i % 101);
+            p.contactUuid = text("c", i);
+            for (const ContactEntry &c :
+                 {entry("phone", "work", ""), entry("phone", "mobile", ""), entry("email", "", "")})
+                p.contacts << c;
+            p.contacts[0].value = text("02 ", 1000000 + i);
+            p.contacts[1].value = text("+39 333 ", 2000000 + i);
+            p.contacts[2].value = text("name", i) + QStringLiteral("@example.com");
+            entries << p;
+        }
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        double before = heap();
+        w->recvdPhonebook({book("zeltrona", "Public", entries)}, LINKORA::PB_TYPE_ZELTRONA);
+        waitForContacts(*w);
+        QCOMPARE(w->tvContacts->model()->rowCount(), contacts);
+        const double perContact = (heap() - before) / contacts;
+
+        constexpr int records = 50000;
+        Cdr cdr;
+        for (int i = 0; i < records; ++i) {
+            CdrEntry e;
+            e.entryUid = QString::number(i);
+            e.inOut = QLatin1String(i % 2 ? "in" : "out");
+            e.caller = i % 2 ? text("02", 1000000 + i % 5000) : QStringLiteral("201");
+            e.called = i % 2 ? QStringLiteral("201") : text("", 1000 + i % 5000);
+            e.date = QDateTime::currentDateTimeUtc().addSecs(-i).toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzzZ"));
+            e.duration = i % 4000;
+            e.callType = QLatin1String(i % 2 ? "ANSWER_IN" : "NOANSWER_OUT");
+            cdr << e;
+        }
+        before = heap();
+        receiveCdr(*w, cdr);
+        QCOMPARE(w->tvCdr->model()->rowCount(), records);
+        const double perRecord = (heap() - before) / records;
+        qInfo("heap a contact %.0f B, a call record %.0f B", perContact, perRecord);
+        QVERIFY2(perContact < 1024, qPrintable(QString::number(perContact)));
+        QVERIFY2(perRecord < 600, qPrintable(QString::number(perRecord)));
         QVERIFY(w->quitApplication(false, false));
     }
 
