@@ -138,11 +138,10 @@ bool isPlainMailAddress(const QString &address)
 }
 } // namespace
 
-// One contact row; runs in the model builder's worker thread.
+// One contact row, but for its place in the model's entry lists; runs in the model builder's worker thread.
 ContactRow makeContactRow(const PhoneBookEntry &entry, const QString &type, const QString &visibility)
 {
     ContactRow row;
-    row.entry = entry;
     row.type = type;
     row.visibility = visibility;
     row.personal = type == QLatin1String("zeltrona") && visibility == QLatin1String("Private");
@@ -185,8 +184,11 @@ ContactsModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, PresortedOrde
     for (const PhoneBook &book : qAsConst(phonebooks)) {
         // One tool tip text for the rows of a book.
         QString toolTip;
-        for (const PhoneBookEntry &entry : book.entries) {
-            ContactRow row = makeContactRow(entry, book.type, book.folder);
+        const int list = model->keepEntries(book.entries);
+        for (int i = 0; i < book.entries.size(); ++i) {
+            ContactRow row = makeContactRow(book.entries.at(i), book.type, book.folder);
+            row.list = list;
+            row.index = i;
             if (row.toolTip == toolTip)
                 row.toolTip = toolTip;
             else
@@ -429,6 +431,7 @@ void ZPGui::onContactAdded(const PhoneBookEntry &contact)
     if (!m_contactsModel)
         return;
     ContactRow row = makeContactRow(contact, QStringLiteral("zeltrona"), QStringLiteral("Private"));
+    row.list = m_contactsModel->keepEntries({contact});
     row.personal = false;
     row.synced = false;
     row.toolTip += QLatin1String(" - ") + tr(T::notSynced) + QLatin1Char('\n')
@@ -459,8 +462,10 @@ void ZPGui::onContactEdited(const PhoneBookEntry &contact)
     const ContactRow &old = m_contactsModel->contact(row);
     const QString type = old.type;
     const QString visibility = old.visibility;
+    ContactRow edited = makeContactRow(contact, type, visibility);
+    edited.list = m_contactsModel->keepEntries({contact});
     m_contactsModel->removeContact(row);
-    m_contactsModel->insertContact(row, makeContactRow(contact, type, visibility));
+    m_contactsModel->insertContact(row, std::move(edited));
     m_contactNumberIndex = ContactNumberIndex::of(m_contactsModel);
 }
 

@@ -9,9 +9,8 @@ QString joined(const QString &a, const QString &b)
     return (a + QLatin1Char(' ') + b).trimmed();
 }
 
-QString searchText(const ContactRow &row)
+QString searchText(const PhoneBookEntry &e, const ContactRow &row)
 {
-    const PhoneBookEntry &e = row.entry;
     QString text =
         e.firstName + QLatin1Char(' ') + e.lastName + QLatin1Char(' ') + e.company + QLatin1Char(' ') + e.unit;
     for (const ContactNumber &number : row.numbers) {
@@ -21,9 +20,16 @@ QString searchText(const ContactRow &row)
     return text;
 }
 
-QVariant contactData(const ContactRow &row, int column, int role)
+} // namespace
+
+const PhoneBookEntry &ContactsModel::entryOf(const ContactRow &row) const
 {
-    const PhoneBookEntry &e = row.entry;
+    return m_lists.at(row.list).at(row.index);
+}
+
+QVariant ContactsModel::contactData(const ContactRow &row, int column, int role) const
+{
+    const PhoneBookEntry &e = entryOf(row);
     if (column > 0) {
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};
@@ -57,12 +63,11 @@ QVariant contactData(const ContactRow &row, int column, int role)
     case Qt::AccessibleTextRole:
         return joined(e.firstName, e.lastName) + QLatin1Char(' ') + joined(e.company, e.unit);
     case SearchTextRole:
-        return searchText(row);
+        return searchText(e, row);
     default:
         return {};
     }
 }
-} // namespace
 
 ContactsModel::ContactsModel(QObject *parent)
     : QAbstractItemModel(parent)
@@ -86,6 +91,12 @@ void ContactsModel::reserve(int rows)
     m_keys.reserve(rows);
 }
 
+int ContactsModel::keepEntries(const QList<PhoneBookEntry> &entries)
+{
+    m_lists.append(entries);
+    return m_lists.size() - 1;
+}
+
 void ContactsModel::appendContact(ContactRow row)
 {
     insertContact(m_rows.size(), std::move(row));
@@ -93,6 +104,9 @@ void ContactsModel::appendContact(ContactRow row)
 
 void ContactsModel::insertContact(int row, ContactRow contact)
 {
+    if (contact.list < 0 || contact.list >= m_lists.size() || contact.index < 0
+        || contact.index >= m_lists.at(contact.list).size())
+        return;
     row = qBound(0, row, m_rows.size());
     beginInsertRows(QModelIndex(), row, row);
     m_rows.insert(row, std::move(contact));
@@ -118,6 +132,11 @@ const ContactRow &ContactsModel::contact(int row) const
     return m_rows.at(row);
 }
 
+const PhoneBookEntry &ContactsModel::entry(int row) const
+{
+    return entryOf(m_rows.at(row));
+}
+
 void ContactsModel::clear()
 {
     if (m_rows.isEmpty())
@@ -126,6 +145,7 @@ void ContactsModel::clear()
     m_rows.clear();
     m_keys.clear();
     m_rowOfKey.clear();
+    m_lists.clear();
     endResetModel();
 }
 

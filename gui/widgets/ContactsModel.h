@@ -15,14 +15,16 @@ struct ContactNumber {
     bool searched = false; // a phone number or an e-mail address: part of the search text
 };
 
-// One contact row. The strings are shared with the phonebook list and between
-// rows (type, visibility, tool tip); the other texts are made when asked.
+// One contact row. Its entry stays in the list it came in, which the model
+// keeps; the strings are shared with it and between rows (type, visibility,
+// tool tip); the other texts are made when asked.
 struct ContactRow {
-    PhoneBookEntry entry;
     QString type;
     QString visibility;
     QString toolTip;
     QVector<ContactNumber> numbers;
+    int list = -1; // ContactsModel::keepEntries
+    int index = 0; // in that list
     bool personal = false;
     bool synced = true;
 };
@@ -43,10 +45,13 @@ public:
     void setNumberTexts(const QStringList &byKind);
 
     void reserve(int rows);
+    // Keeps a list of entries for the rows that name it by the number returned.
+    int keepEntries(const QList<PhoneBookEntry> &entries);
     void appendContact(ContactRow row);
     void insertContact(int row, ContactRow contact);
     void removeContact(int row);
     const ContactRow &contact(int row) const;
+    const PhoneBookEntry &entry(int row) const;
     void clear();
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
@@ -62,7 +67,10 @@ private:
     // A number row's internal id names its contact by a key that survives
     // rows inserted or removed above it; top-level rows have id 0.
     int rowOfKey(quintptr key) const;
+    const PhoneBookEntry &entryOf(const ContactRow &row) const;
+    QVariant contactData(const ContactRow &row, int column, int role) const;
 
+    QVector<QList<PhoneBookEntry>> m_lists;
     QVector<ContactRow> m_rows;
     QVector<quintptr> m_keys; // by row
     quintptr m_nextKey = 1;
