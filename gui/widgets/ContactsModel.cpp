@@ -243,7 +243,8 @@ Qt::ItemFlags ContactsModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    // As an item's: the views let rows be dragged out.
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (index.internalId() != 0)
         f |= Qt::ItemNeverHasChildren;
     return f;

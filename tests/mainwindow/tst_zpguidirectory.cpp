@@ -868,6 +868,8 @@ private slots:
             if (c.child >= 0)
                 index = m->index(c.child, c.column, index);
             QVERIFY(index.isValid());
+            // Rows can be dragged out of the views, as items could.
+            QVERIFY(m->flags(index).testFlag(Qt::ItemIsDragEnabled));
             const QVariant v = index.data(c.role);
             const QByteArray where = QByteArray(c.view) + ' ' + QByteArray::number(c.row) + '/'
                 + QByteArray::number(c.child) + '/' + QByteArray::number(c.column) + " role "
