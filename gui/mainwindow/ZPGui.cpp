@@ -467,16 +467,7 @@ ZPGui::~ZPGui()
     for (QTimer **timer : ownTimers())
         stopAndRelease(*timer);
 
-    for (QFutureWatcher<QStandardItemModel *> **latest : {&m_contactsModelWatcher, &m_cdrModelWatcher}) {
-        if (QFutureWatcher<QStandardItemModel *> *watcher = *latest) {
-            // Null first: the finishing build must see that nobody waits for its model.
-            *latest = nullptr;
-            watcher->waitForFinished();
-            // Its finished() has not been delivered yet, so nobody else takes the model.
-            delete watcher->result();
-            delete watcher;
-        }
-    }
+    dropPendingModelBuilds();
 
     // Nothing is saved here: only quitApplication saves.
     closeAndRelease(m_settingsDialog);

@@ -45,10 +45,12 @@
 #include "CallCenterReport.h"
 #include "CallLocalInfoUpdateEvent.h"
 #include "Cdr.h"
+#include "CdrModel.h"
 #include "ChannelStatus.h"
 #include "ChatMessage.h"
 #include "ColpUpdateEvent.h"
 #include "ContactNumberIndex.h"
+#include "ContactsModel.h"
 #include "FinishedCallEvent.h"
 #include "IdentityEntry.h"
 #include "InCallServiceStatus.h"
@@ -787,14 +789,17 @@ private:
     // Directory: contacts, extensions, call history and their context menus
     // (ZPGuiDirectory.cpp, ZPGuiExtensions.cpp, ZPGuiHistory.cpp, ZPGuiDirectoryMenus.cpp).
     // The model makers run in worker threads too.
-    static QStandardItemModel *initContactsBookModel();
+    static ContactsModel *initContactsBookModel();
     static QStandardItemModel *initExtenModel();
-    static QStandardItemModel *initCdrModel();
+    static CdrModel *initCdrModel();
     struct CdrBuild;
-    static QStandardItemModel *buildCdrModel(const CdrBuild &in);
+    static CdrModel *buildCdrModel(const CdrBuild &in);
     // Runs in a worker; the finished model is handed to `owner`.
-    static QStandardItemModel *
-    buildContactsModel(PhoneBookList phonebooks, PresortedOrder::Sorting sorting, QThread *owner);
+    static ContactsModel *buildContactsModel(PhoneBookList phonebooks, PresortedOrder::Sorting sorting, QThread *owner);
+    // Empties the contacts, extensions and call history (at disconnection).
+    void clearDirectoryModels();
+    // Waits for the pending model builds and deletes their models (at destruction).
+    void dropPendingModelBuilds();
     void initContactTables(CustomTreeView *view, bool restoreHeaders);
     void initExtensionsTables(CustomTreeView *view, bool restoreHeaders);
     void initCdrTables(CustomTreeView *view, bool restoreHeaders);
@@ -883,19 +888,19 @@ private:
     QMenu *m_cdrContextMenu = nullptr;
     QMenu *m_extenContextMenu = nullptr;
     QMenu *m_contactContextMenu = nullptr;
-    QFutureWatcher<QStandardItemModel *> *m_contactsModelWatcher = nullptr;
+    QFutureWatcher<ContactsModel *> *m_contactsModelWatcher = nullptr;
     // The phonebooks of the last contacts model build: the same books again
     // (another list's reply re-publishes them) build nothing.
     PhoneBookList m_contactsBuiltFrom;
     // The call-history build whose model is shown when it ends; older ones are dropped.
-    QFutureWatcher<QStandardItemModel *> *m_cdrModelWatcher = nullptr;
+    QFutureWatcher<CdrModel *> *m_cdrModelWatcher = nullptr;
     // The contact model's numbers, case-folded, to the first top-level row holding them.
     ContactNumberIndex m_contactNumberIndex;
 
     // Models and views.
-    QStandardItemModel *m_contactsModel = nullptr;
+    ContactsModel *m_contactsModel = nullptr;
     QStandardItemModel *m_extenModel = nullptr;
-    QStandardItemModel *m_cdrModel = nullptr;
+    CdrModel *m_cdrModel = nullptr;
     ContactFilterProxyModel *m_contactsProxy = nullptr;
     ExtenFilterProxyModel *m_extenProxy = nullptr;
     ExtenFavouriteFilterProxyModel *m_favouritesProxy = nullptr;

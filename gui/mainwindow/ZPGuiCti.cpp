@@ -654,10 +654,7 @@ void ZPGui::disconnectedFromZ(QString reason)
                 tabContactsWidget->setMinimumWidth(barWidth);
         }
         m_pauseAllAction->setEnabled(false);
-        for (QStandardItemModel *model : {m_extenModel, m_contactsModel, m_cdrModel}) {
-            if (model)
-                model->setRowCount(0);
-        }
+        clearDirectoryModels();
         m_contactsBuiltFrom.clear();
     }
     cancelExtenListBuild();

@@ -3,6 +3,7 @@
 #include "ContactDetails.h"
 #include "ContactFilterProxyModel.h"
 #include "ContactNumberIndex.h"
+#include "ContactsModel.h"
 #include "CustomTreeView.h"
 #include "DirectoryItemRole.h"
 #include "DirectoryViewTexts.h"
@@ -26,6 +27,8 @@
 #include <QtGui/QDesktopServices>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
+
+#include <algorithm>
 
 namespace T = ZPGuiDirectoryText;
 
@@ -61,17 +64,6 @@ QString trText(const char *text)
     return QCoreApplication::translate("ZPGui", text);
 }
 
-QString joined(const QString &a, const QString &b)
-{
-    return (a + QLatin1Char(' ') + b).trimmed();
-}
-
-QString cleanedNumber(QString value)
-{
-    static const QRegExp junk(QStringLiteral("[ \\-,'./\\\\()]"));
-    return value.remove(junk);
-}
-
 // Source text of a contact of that phonebook type.
 QString sourceText(const QString &type, bool personal)
 {
@@ -80,40 +72,58 @@ QString sourceText(const QString &type, bool personal)
     return trText(type == QLatin1String("outlook") ? T::outlookContact : T::companyContact);
 }
 
-// The number row of one contact; the search word it adds, if any.
-QStandardItem *contactNumberRow(const ContactEntry &contact, QString *searchWord)
+bool isNumberSeparator(QChar c)
 {
-    auto *item = new QStandardItem;
+    switch (c.unicode()) {
+    case ' ':
+    case '-':
+    case ',':
+    case '\'':
+    case '.':
+    case '/':
+    case '\\':
+    case '(':
+    case ')':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every blank and separator out; the value itself, shared, when it has none.
+QString cleanedNumber(const QString &value)
+{
+    if (std::none_of(value.cbegin(), value.cend(), isNumberSeparator))
+        return value;
+    QString cleaned;
+    cleaned.reserve(value.size());
+    for (QChar c : value) {
+        if (!isNumberSeparator(c))
+            cleaned += c;
+    }
+    return cleaned;
+}
+
+// The number row of one contact.
+ContactNumber contactNumberRow(const ContactEntry &contact)
+{
+    ContactNumber number;
     const bool phone = contact.type == QLatin1String("phone");
     const bool email = contact.type == QLatin1String("email");
-    const QString text = phone ? cleanedNumber(contact.value) : email ? contact.value : QString();
-    item->setText(text);
-    item->setData(text, NumberRole);
-    const char *accessible = nullptr;
-    int kind = -1;
+    number.text = phone ? cleanedNumber(contact.value) : email ? contact.value : QString();
+    number.searched = phone || email;
     if (phone) {
         const QString &type = contact.label;
-        if (type == QLatin1String("main") || type == QLatin1String("work") || type == QLatin1String("home")) {
-            kind = NumberKindFixed;
-            accessible = T::fixedNumber;
-        } else if (type == QLatin1String("mobile") || type == QLatin1String("work_mobile")) {
-            kind = NumberKindMobile;
-            accessible = T::mobileNumber;
-        } else if (type == QLatin1String("exten")) {
-            kind = NumberKindExten;
-            accessible = T::extenNumber;
-        }
+        if (type == QLatin1String("main") || type == QLatin1String("work") || type == QLatin1String("home"))
+            number.kind = NumberKindFixed;
+        else if (type == QLatin1String("mobile") || type == QLatin1String("work_mobile"))
+            number.kind = NumberKindMobile;
+        else if (type == QLatin1String("exten"))
+            number.kind = NumberKindExten;
     } else if (email) {
-        kind = NumberKindEmail;
-        accessible = T::emailAddress;
+        number.kind = NumberKindEmail;
     }
-    if (kind >= 0) {
-        item->setData(kind, KindRole);
-        item->setData(trText(accessible).arg(text), Qt::AccessibleTextRole);
-    }
-    if (phone || email)
-        *searchWord = text;
-    return item;
+    return number;
 }
 
 constexpr char kNumberIndex[] = "zctiNumberIndex";
@@ -128,53 +138,36 @@ bool isPlainMailAddress(const QString &address)
 }
 } // namespace
 
-// One contact row, column 0 first; runs in the model builder's worker thread.
-QList<QStandardItem *> makeContactRow(const PhoneBookEntry &entry, const QString &type, const QString &visibility)
+// One contact row, but for its place in the model's entry lists; runs in the model builder's worker thread.
+ContactRow makeContactRow(const PhoneBookEntry &entry, const QString &type, const QString &visibility)
 {
-    const QString displayName = joined(entry.firstName, entry.lastName);
-    const QString companyText = joined(entry.company, entry.unit);
-    const bool personal = type == QLatin1String("zeltrona") && visibility == QLatin1String("Private");
-    const QString source = sourceText(type, personal);
-    const QString label = displayName + QLatin1Char(' ') + companyText;
-
-    auto *first = new QStandardItem;
-    first->setData(type, SourceRole);
-    first->setData(visibility, KindRole);
-    first->setData(personal, PersonalRole);
-    first->setData(true, SyncedRole);
-    first->setData(entry.contactUuid, ContactUuidRole);
-    first->setData(QVariant::fromValue(entry), EntryRole);
-    QList<QStandardItem *> row{first,
-                               new QStandardItem(entry.firstName.trimmed()),
-                               new QStandardItem(entry.lastName.trimmed()),
-                               new QStandardItem(entry.company.trimmed()),
-                               new QStandardItem(entry.unit.trimmed())};
-    first->setToolTip(source);
-    first->setData(label, LabelRole);
-    first->setData(label, Qt::AccessibleTextRole);
-    QStringList search{entry.firstName, entry.lastName, entry.company, entry.unit};
-    for (const ContactEntry &contact : entry.contacts) {
-        QString word;
-        first->appendRow(contactNumberRow(contact, &word));
-        if (contact.type == QLatin1String("phone") || contact.type == QLatin1String("email"))
-            search << word;
-    }
-    first->setData(search.join(QLatin1Char(' ')), SearchTextRole);
+    ContactRow row;
+    row.type = type;
+    row.visibility = visibility;
+    row.personal = type == QLatin1String("zeltrona") && visibility == QLatin1String("Private");
+    row.toolTip = sourceText(type, row.personal);
+    row.numbers.reserve(entry.contacts.size());
+    for (const ContactEntry &contact : entry.contacts)
+        row.numbers.append(contactNumberRow(contact));
     return row;
 }
 
-QStandardItemModel *ZPGui::initContactsBookModel()
+ContactsModel *ZPGui::initContactsBookModel()
 {
-    auto *model = new QStandardItemModel;
-    model->setColumnCount(5);
-    for (int c = 0; c < 5; ++c)
-        model->setHeaderData(c, Qt::Horizontal, trText(T::contactHeaders[c]), Qt::DisplayRole);
-    for (int c = 1; c < 5; ++c)
-        model->horizontalHeaderItem(c)->setToolTip(trText(T::contactHeaders[c]));
+    auto *model = new ContactsModel;
+    QStringList headers;
+    for (const char *text : T::contactHeaders)
+        headers << trText(text);
+    QStringList tips = headers;
+    tips[0].clear();
+    model->setHeaders(headers, tips);
+    // By number kind: fixed line, extension, mobile, e-mail.
+    model->setNumberTexts(
+        {trText(T::fixedNumber), trText(T::extenNumber), trText(T::mobileNumber), trText(T::emailAddress)});
     return model;
 }
 
-QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, PresortedOrder::Sorting sorting, QThread *owner)
+ContactsModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, PresortedOrder::Sorting sorting, QThread *owner)
 {
     int total = 0;
     for (const PhoneBook &book : qAsConst(phonebooks))
@@ -186,10 +179,22 @@ QStandardItemModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, Presorte
         *logger << TRWL::PRIO_DETAIL << T::sigBuildContacts << T::logCreateContacts << T::logStartTs
                 << QDateTime::currentDateTime().toString() << TRWL::endl;
     }
-    QStandardItemModel *model = initContactsBookModel();
+    ContactsModel *model = initContactsBookModel();
+    model->reserve(total);
     for (const PhoneBook &book : qAsConst(phonebooks)) {
-        for (const PhoneBookEntry &entry : book.entries)
-            model->appendRow(makeContactRow(entry, book.type, book.folder));
+        // One tool tip text for the rows of a book.
+        QString toolTip;
+        const int list = model->keepEntries(book.entries);
+        for (int i = 0; i < book.entries.size(); ++i) {
+            ContactRow row = makeContactRow(book.entries.at(i), book.type, book.folder);
+            row.list = list;
+            row.index = i;
+            if (row.toolTip == toolTip)
+                row.toolTip = toolTip;
+            else
+                toolTip = row.toolTip;
+            model->appendContact(std::move(row));
+        }
     }
     // Callers are named once per call record: the lookup must not search the model.
     model->setProperty(kNumberIndex, QVariant::fromValue(ContactNumberIndex::of(model)));
@@ -307,7 +312,7 @@ void ZPGui::recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags
         && !samePhonebooks(contacts, m_contactsBuiltFrom)) {
         m_contactsBuiltFrom = contacts;
         // Only the watcher stored last is applied: an older build finishing late is dropped.
-        auto *watcher = new QFutureWatcher<QStandardItemModel *>;
+        auto *watcher = new ModelRelease::ContactsWatcher;
         connect(watcher, SIGNAL(finished()), this, SLOT(onContactsModelReady()));
         connect(watcher, SIGNAL(finished()), watcher, SLOT(deleteLater()));
         m_contactsModelWatcher = watcher;
@@ -324,13 +329,13 @@ void ZPGui::recvdPhonebook(PhoneBookList phonebooks, LINKORA::PhonebookTypeFlags
 
 void ZPGui::onContactsModelReady()
 {
-    auto *watcher = dynamic_cast<QFutureWatcher<QStandardItemModel *> *>(sender());
+    auto *watcher = dynamic_cast<ModelRelease::ContactsWatcher *>(sender());
     if (!watcher || !m_zctic || !m_settingsDialog)
         return;
-    QStandardItemModel *model = ModelRelease::takeLatest(watcher, m_contactsModelWatcher);
+    ContactsModel *model = ModelRelease::takeLatest(watcher, m_contactsModelWatcher);
     if (!model)
         return;
-    QStandardItemModel *previous = m_contactsModel;
+    ContactsModel *previous = m_contactsModel;
     m_contactsModel = model;
     m_contactNumberIndex = model->property(kNumberIndex).value<ContactNumberIndex>();
     model->setProperty(kNumberIndex, QVariant());
@@ -425,20 +430,21 @@ void ZPGui::onContactAdded(const PhoneBookEntry &contact)
 {
     if (!m_contactsModel)
         return;
-    const QList<QStandardItem *> row = makeContactRow(contact, QStringLiteral("zeltrona"), QStringLiteral("Private"));
-    QStandardItem *first = row.first();
-    first->setData(false, PersonalRole);
-    first->setData(false, SyncedRole);
-    first->setToolTip(first->toolTip() + QLatin1String(" - ") + tr(T::notSynced) + QLatin1Char('\n')
-                      + tr(T::notEditableUntil).arg(QLatin1String(T::serverName)));
-    m_contactsModel->appendRow(row);
-    m_contactNumberIndex.addRow(first);
+    ContactRow row = makeContactRow(contact, QStringLiteral("zeltrona"), QStringLiteral("Private"));
+    row.list = m_contactsModel->keepEntries({contact});
+    row.personal = false;
+    row.synced = false;
+    row.toolTip += QLatin1String(" - ") + tr(T::notSynced) + QLatin1Char('\n')
+        + tr(T::notEditableUntil).arg(QLatin1String(T::serverName));
+    m_contactsModel->appendContact(std::move(row));
+    const int added = m_contactsModel->rowCount() - 1;
+    m_contactNumberIndex.addRow(*m_contactsModel, m_contactsModel->index(added, 0));
 }
 
 namespace
 {
 // The first top-level row that carries the contact's uuid, or -1.
-int contactRow(QStandardItemModel *model, const QString &uuid)
+int contactRow(ContactsModel *model, const QString &uuid)
 {
     if (!model || uuid.isEmpty() || model->rowCount() == 0)
         return -1;
@@ -453,11 +459,13 @@ void ZPGui::onContactEdited(const PhoneBookEntry &contact)
     const int row = contactRow(m_contactsModel, contact.contactUuid);
     if (row < 0)
         return;
-    const QList<QStandardItem *> old = m_contactsModel->takeRow(row);
-    const QString type = old.first()->data(SourceRole).toString();
-    const QString visibility = old.first()->data(KindRole).toString();
-    qDeleteAll(old);
-    m_contactsModel->insertRow(row, makeContactRow(contact, type, visibility));
+    const ContactRow &old = m_contactsModel->contact(row);
+    const QString type = old.type;
+    const QString visibility = old.visibility;
+    ContactRow edited = makeContactRow(contact, type, visibility);
+    edited.list = m_contactsModel->keepEntries({contact});
+    m_contactsModel->removeContact(row);
+    m_contactsModel->insertContact(row, std::move(edited));
     m_contactNumberIndex = ContactNumberIndex::of(m_contactsModel);
 }
 
@@ -466,6 +474,39 @@ void ZPGui::onContactDeleted(const PhoneBookEntry &contact)
     const int row = contactRow(m_contactsModel, contact.contactUuid);
     if (row < 0)
         return;
-    qDeleteAll(m_contactsModel->takeRow(row));
+    m_contactsModel->removeContact(row);
     m_contactNumberIndex = ContactNumberIndex::of(m_contactsModel);
+}
+
+void ZPGui::clearDirectoryModels()
+{
+    if (m_extenModel)
+        m_extenModel->setRowCount(0);
+    if (m_contactsModel)
+        m_contactsModel->clear();
+    if (m_cdrModel)
+        m_cdrModel->clear();
+}
+
+namespace
+{
+template<typename Model>
+void dropPendingBuild(QFutureWatcher<Model *> *&latest)
+{
+    QFutureWatcher<Model *> *watcher = latest;
+    if (!watcher)
+        return;
+    // Null first: the finishing build must see that nobody waits for its model.
+    latest = nullptr;
+    watcher->waitForFinished();
+    // Its finished() has not been delivered yet, so nobody else takes the model.
+    delete watcher->result();
+    delete watcher;
+}
+} // namespace
+
+void ZPGui::dropPendingModelBuilds()
+{
+    dropPendingBuild(m_contactsModelWatcher);
+    dropPendingBuild(m_cdrModelWatcher);
 }

@@ -2,7 +2,7 @@
 
 #include "CdrDateText.h"
 #include "CdrFilterProxyModel.h"
-#include "CdrSummaryItem.h"
+#include "CdrModel.h"
 #include "ContactDetails.h"
 #include "ContactNumberIndex.h"
 #include "CustomTreeView.h"
@@ -22,7 +22,6 @@
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QRegExp>
 #include <QtCore/QTimer>
-#include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 
 namespace T = ZPGuiDirectoryText;
@@ -83,36 +82,37 @@ QString durationText(qint64 s)
 }
 } // namespace
 
-// One call-history row, column 0 first, with `date` the entry's local time;
-// empty for an entry without direction.
-QList<QStandardItem *> cdrEntryToModelRow(const CdrEntry &entry, const QString &date)
+// One call-history row, with `date` the entry's local time; false for an
+// entry without direction, which has no row.
+bool cdrEntryToModelRow(const CdrEntry &entry, const QString &date, CdrRow *row)
 {
     if (entry.inOut.isEmpty()) {
         if (logger)
             *logger << TRWL::PRIO_WARNING << T::sigCdrRow << T::logInvalidCdr << entry.entryUid << TRWL::endl;
-        return {};
+        return false;
     }
     const bool incoming = entry.inOut == QLatin1String("in");
     const QString callerShown = entry.callerName.isEmpty() ? entry.caller : entry.callerName;
     const QString calledShown = entry.calledName.isEmpty() ? entry.called : entry.calledName;
-    auto *first = new CdrSummaryItem;
-    first->setData(entry.callType, EntryRole);
-    first->setData(QVariant::fromValue(entry.callAttributes), SourceRole);
-    return {first,
-            new QStandardItem(incoming ? callerShown : calledShown),
-            new QStandardItem(incoming ? entry.caller : entry.called),
-            new QStandardItem(date),
-            new QStandardItem(QString::number(entry.duration))};
+    row->callType = entry.callType;
+    row->attributes = int(entry.callAttributes);
+    row->name = incoming ? callerShown : calledShown;
+    row->number = incoming ? entry.caller : entry.called;
+    row->date = date;
+    row->duration = QString::number(entry.duration);
+    return true;
 }
 
-QStandardItemModel *ZPGui::initCdrModel()
+CdrModel *ZPGui::initCdrModel()
 {
-    auto *model = new QStandardItemModel;
-    model->setColumnCount(5);
-    for (int c = 0; c < 5; ++c)
-        model->setHeaderData(c, Qt::Horizontal, trText(T::cdrHeaders[c]), Qt::DisplayRole);
-    for (int c = 0; c < 5; ++c)
-        model->horizontalHeaderItem(c)->setToolTip(trText(T::cdrHeaderTips[c]));
+    auto *model = new CdrModel;
+    QStringList headers;
+    QStringList tips;
+    for (int c = 0; c < 5; ++c) {
+        headers << trText(T::cdrHeaders[c]);
+        tips << trText(T::cdrHeaderTips[c]);
+    }
+    model->setHeaders(headers, tips);
     return model;
 }
 
@@ -171,67 +171,70 @@ struct ZPGui::CdrBuild {
 
 namespace
 {
-// Names, icons, texts and search words of the rows, before any view sees the model.
-void decorateCdrRows(QStandardItemModel *model,
+// Names, pictures, texts and search words of the rows, before any view sees the model.
+void decorateCdrRows(CdrModel *model,
                      const QMap<QString, ZctiExtenDetails> &extens,
                      const ContactNumberIndex &contacts,
                      const QHash<QString, QIcon> &icons)
 {
     const QString invalidNumber = trText(T::invalidNumber);
-    const QString summary = trText(T::cdrSummary);
-    // One text per call type, shared by its rows.
-    QHash<const CallType *, QString> descriptions;
-    for (const CallType &type : callTypes)
-        descriptions.insert(&type, trText(type.description));
+    QVector<QIcon> typeIcons;
+    QStringList descriptions;
+    for (const CallType &type : callTypes) {
+        typeIcons << icons.value(QLatin1String(type.code));
+        descriptions << trText(type.description);
+    }
+    model->setCallTypes(typeIcons, descriptions);
+    model->setSummary(trText(T::cdrSummary));
+    // One text per duration, call type code and caller, shared by their rows.
+    QHash<QString, QString> names; // by number, empty when unknown
+    QHash<QString, QString> durations;
+    QHash<QString, QString> codes;
     for (int r = 0; r < model->rowCount(); ++r) {
-        QStandardItem *first = model->item(r, 0);
-        const QString type = first->data(EntryRole).toString();
-        QString name = model->item(r, 1)->text();
-        QString number = model->item(r, 2)->text();
-        const QString date = model->item(r, 3)->text();
-        QStandardItem *duration = model->item(r, 4);
-        if (number.isEmpty()) {
-            number = invalidNumber;
-            model->item(r, 2)->setText(number);
+        CdrRow &row = model->recordToFill(r);
+        if (row.number.isEmpty())
+            row.number = invalidNumber;
+        row.local = row.callType.contains(QLatin1String("_LOCAL_"));
+        auto known = names.constFind(row.number);
+        if (known == names.cend()) {
+            const QSharedPointer<ContactDetails> contact = ContactNumberIndex::resolve(extens, contacts, row.number);
+            known = names.insert(row.number, contact ? contact->name : QString());
         }
-        model->item(r, 2)->setData(type.contains(QLatin1String("_LOCAL_")) ? 1 : 0, KindRole);
-        const QSharedPointer<ContactDetails> contact = ContactNumberIndex::resolve(extens, contacts, number);
-        if (contact && !contact->name.isEmpty()) {
-            name = contact->name;
-            model->item(r, 1)->setText(name);
+        if (!known->isEmpty())
+            row.name = *known;
+        const CallType *callType = findCallType(row.callType);
+        if (!callType && logger)
+            *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logNoIcon << row.callType << TRWL::endl;
+        row.type = callType ? qint16(callType - callTypes) : qint16(-1);
+        auto code = codes.constFind(row.callType);
+        if (code == codes.cend())
+            code = codes.insert(row.callType, row.callType);
+        row.callType = *code;
+        auto duration = durations.constFind(row.duration);
+        if (duration == durations.cend()) {
+            bool ok = false;
+            const qint64 seconds = row.duration.toLongLong(&ok, 10);
+            duration = durations.insert(row.duration, ok ? durationText(seconds) : row.duration);
         }
-        const CallType *known = findCallType(type);
-        if (!known && logger)
-            *logger << TRWL::PRIO_INFO << T::sigRecvdCdr << T::logNoIcon << type << TRWL::endl;
-        const QString description = known ? descriptions.value(known) : QString();
-        first->setData(known ? icons.value(type) : QIcon(), Qt::DecorationRole);
-        first->setToolTip(description);
-        bool ok = false;
-        const qint64 seconds = duration->text().toLongLong(&ok, 10);
-        if (ok)
-            duration->setText(durationText(seconds));
-        if (auto *item = dynamic_cast<CdrSummaryItem *>(first))
-            item->setSummary(summary);
-        else
-            first->setData(summary.arg(description, name, number, date, duration->text()), Qt::AccessibleTextRole);
-        first->setData(name.isEmpty() || name == number ? number : name + QLatin1Char(' ') + number, SearchTextRole);
+        row.duration = *duration;
     }
 }
 
 } // namespace
 
 // Runs in a worker: the whole model, handed to the GUI thread when done.
-QStandardItemModel *ZPGui::buildCdrModel(const CdrBuild &in)
+CdrModel *ZPGui::buildCdrModel(const CdrBuild &in)
 {
-    QStandardItemModel *model = initCdrModel();
+    CdrModel *model = initCdrModel();
+    model->reserve(in.cdr.size());
     for (const CdrEntry &entry : in.cdr) {
         // The PBX writes its times in UTC; the view shows and filters local time.
         const QString date = CdrDateText::toLocal(entry.date);
         if (CdrDateText::isBefore(date, in.limit))
             continue;
-        const QList<QStandardItem *> row = cdrEntryToModelRow(entry, date);
-        if (!row.isEmpty())
-            model->appendRow(row);
+        CdrRow row;
+        if (cdrEntryToModelRow(entry, date, &row))
+            model->appendRecord(std::move(row));
     }
     if (logger)
         *logger << TRWL::PRIO_DETAIL << T::sigRecvdCdr << T::logUpdateCdr << T::logStartTs
@@ -274,7 +277,7 @@ void ZPGui::recvdCdr(const Cdr &cdr)
     if (m_cdrProxy)
         build.sorting = PresortedOrder::sortingOf(*m_cdrProxy);
     build.owner = thread();
-    auto *watcher = new QFutureWatcher<QStandardItemModel *>;
+    auto *watcher = new ModelRelease::CdrWatcher;
     connect(watcher, SIGNAL(finished()), this, SLOT(onCdrModelReady()));
     connect(watcher, SIGNAL(finished()), watcher, SLOT(deleteLater()));
     m_cdrModelWatcher = watcher;
@@ -283,13 +286,13 @@ void ZPGui::recvdCdr(const Cdr &cdr)
 
 void ZPGui::onCdrModelReady()
 {
-    auto *watcher = dynamic_cast<QFutureWatcher<QStandardItemModel *> *>(sender());
+    auto *watcher = dynamic_cast<ModelRelease::CdrWatcher *>(sender());
     if (!watcher)
         return;
-    QStandardItemModel *model = ModelRelease::takeLatest(watcher, m_cdrModelWatcher);
+    CdrModel *model = ModelRelease::takeLatest(watcher, m_cdrModelWatcher);
     if (!model)
         return;
-    QStandardItemModel *previous = m_cdrModel;
+    CdrModel *previous = m_cdrModel;
     m_cdrModel = model;
     if (m_cdrProxy)
         m_cdrProxy->setSourceModel(model);

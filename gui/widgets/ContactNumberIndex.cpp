@@ -4,38 +4,40 @@
 #include "PhoneBookEntry.h"
 #include "ZctiExtenDetails.h"
 
-#include <QtGui/QStandardItemModel>
+#include <QtCore/QAbstractItemModel>
 
-ContactNumberIndex ContactNumberIndex::of(const QStandardItemModel *model)
+ContactNumberIndex ContactNumberIndex::of(const QAbstractItemModel *model)
 {
     ContactNumberIndex index;
     index.m_hits.reserve(model->rowCount() * 2);
+    index.m_contacts.reserve(model->rowCount());
     for (int r = 0; r < model->rowCount(); ++r)
-        index.addRow(model->item(r, 0));
+        index.addRow(*model, model->index(r, 0));
     return index;
 }
 
-void ContactNumberIndex::addRow(const QStandardItem *first)
+void ContactNumberIndex::addRow(const QAbstractItemModel &model, const QModelIndex &first)
 {
-    if (!first || first->rowCount() == 0)
-        return;
-    Hit hit;
-    bool filled = false;
-    for (int c = 0; c < first->rowCount(); ++c) {
-        const QString key = first->child(c)->data(NumberRole).toString().toCaseFolded();
+    const int numbers = first.isValid() ? model.rowCount(first) : 0;
+    int slot = -1;
+    for (int c = 0; c < numbers; ++c) {
+        const QString key = model.index(c, 0, first).data(NumberRole).toString().toCaseFolded();
         if (key.isEmpty() || m_hits.contains(key))
             continue;
-        if (!filled) {
-            const PhoneBookEntry entry = first->data(EntryRole).value<PhoneBookEntry>();
-            hit.synced = !entry.contactUuid.isEmpty();
-            if (hit.synced) {
-                hit.details.name = QStringLiteral("%1 %2").arg(entry.firstName, entry.lastName);
-                hit.details.company = entry.company;
-                hit.details.department = entry.unit;
+        if (slot < 0) {
+            const PhoneBookEntry entry = first.data(EntryRole).value<PhoneBookEntry>();
+            Contact contact;
+            contact.synced = !entry.contactUuid.isEmpty();
+            if (contact.synced) {
+                contact.firstName = entry.firstName;
+                contact.lastName = entry.lastName;
+                contact.company = entry.company;
+                contact.unit = entry.unit;
             }
-            filled = true;
+            slot = m_contacts.size();
+            m_contacts.append(contact);
         }
-        m_hits.insert(key, hit);
+        m_hits.insert(key, slot);
     }
 }
 
@@ -44,9 +46,16 @@ QSharedPointer<ContactDetails> ContactNumberIndex::find(const QString &number) c
     if (number.isEmpty())
         return {};
     const auto hit = m_hits.constFind(number.toCaseFolded());
-    if (hit == m_hits.cend() || !hit->synced)
+    if (hit == m_hits.cend())
         return {};
-    return QSharedPointer<ContactDetails>::create(hit->details);
+    const Contact &contact = m_contacts.at(*hit);
+    if (!contact.synced)
+        return {};
+    auto details = QSharedPointer<ContactDetails>::create();
+    details->name = QStringLiteral("%1 %2").arg(contact.firstName, contact.lastName);
+    details->company = contact.company;
+    details->department = contact.unit;
+    return details;
 }
 
 QSharedPointer<ContactDetails> ContactNumberIndex::resolve(const QMap<QString, ZctiExtenDetails> &extens,

@@ -7,9 +7,10 @@
 #include <QtCore/QMetaType>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
+#include <QtCore/QVector>
 
-class QStandardItem;
-class QStandardItemModel;
+class QAbstractItemModel;
+class QModelIndex;
 class ZctiExtenDetails;
 
 // Caller names by number, taken from the contact model: the first number row
@@ -19,10 +20,10 @@ class ZctiExtenDetails;
 class ContactNumberIndex
 {
 public:
-    static ContactNumberIndex of(const QStandardItemModel *model);
+    static ContactNumberIndex of(const QAbstractItemModel *model);
 
-    // Adds the number rows of one contact row; numbers already known keep their first contact.
-    void addRow(const QStandardItem *first);
+    // Adds the number rows of one contact row (its column 0); numbers already known keep their first contact.
+    void addRow(const QAbstractItemModel &model, const QModelIndex &first);
 
     // Null when the number is unknown or its contact is not synchronised yet.
     QSharedPointer<ContactDetails> find(const QString &number) const;
@@ -32,11 +33,16 @@ public:
     resolve(const QMap<QString, ZctiExtenDetails> &extens, const ContactNumberIndex &contacts, const QString &number);
 
 private:
-    struct Hit {
+    // One a contact, shared by its numbers; the name is made when asked.
+    struct Contact {
+        QString firstName;
+        QString lastName;
+        QString company;
+        QString unit;
         bool synced = false;
-        ContactDetails details;
     };
-    QHash<QString, Hit> m_hits;
+    QVector<Contact> m_contacts;
+    QHash<QString, int> m_hits; // into m_contacts
 };
 
 Q_DECLARE_METATYPE(ContactNumberIndex)

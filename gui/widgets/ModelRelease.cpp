@@ -6,7 +6,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
-#include <QtGui/QStandardItemModel>
 
 #include <atomic>
 
@@ -51,16 +50,4 @@ void returnFreedMemory()
 #endif
 }
 
-QStandardItemModel *takeLatest(BuildWatcher *watcher, BuildWatcher *&latest)
-{
-    QStandardItemModel *model = watcher->result();
-    if (!model)
-        return nullptr;
-    if (watcher != latest) {
-        deleteLater(model);
-        return nullptr;
-    }
-    latest = nullptr;
-    return model;
-}
 } // namespace ModelRelease

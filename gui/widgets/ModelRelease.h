@@ -3,7 +3,8 @@
 #include <QtCore/QFutureWatcher>
 
 class QAbstractItemModel;
-class QStandardItemModel;
+class ContactsModel;
+class CdrModel;
 
 namespace ModelRelease
 {
@@ -17,10 +18,23 @@ void deleteLater(QAbstractItemModel *model);
 // data of a model build and a released model would stay resident otherwise.
 void returnFreedMemory();
 
-using BuildWatcher = QFutureWatcher<QStandardItemModel *>;
+using ContactsWatcher = QFutureWatcher<ContactsModel *>;
+using CdrWatcher = QFutureWatcher<CdrModel *>;
 
 // The model of a finished build when `watcher` is the latest one, which is
 // then cleared; null for an empty result, and for a stale one, whose model is
 // deleted later.
-QStandardItemModel *takeLatest(BuildWatcher *watcher, BuildWatcher *&latest);
+template<typename Model>
+Model *takeLatest(QFutureWatcher<Model *> *watcher, QFutureWatcher<Model *> *&latest)
+{
+    Model *model = watcher->result();
+    if (!model)
+        return nullptr;
+    if (watcher != latest) {
+        deleteLater(model);
+        return nullptr;
+    }
+    latest = nullptr;
+    return model;
+}
 } // namespace ModelRelease

@@ -11,6 +11,7 @@
 #include "ExtenFilterProxyModel.h"
 #include "FakeCtiServer.h"
 #include "Linkora.h"
+#include "ModelCells.h"
 #include "Tracewell.h"
 #include "WindowFixture.h"
 #include "ZPGui.h"
@@ -33,6 +34,8 @@
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QtTest>
 #include <QtWidgets/QMenu>
+
+#include <malloc.h>
 
 namespace
 {
@@ -213,7 +216,7 @@ private slots:
                         "<Company>ACME</Company><Unit>R&amp;D</Unit><Contacts><Contact><Type>MOBILE</Type>"
                         "<Value>3331</Value></Contact></Contacts></User></UserContact></AddPhoneBookContact>")));
         QCOMPARE(w->m_contactsModel->rowCount(), 3);
-        QStandardItem *added = w->m_contactsModel->item(2, 0);
+        const ModelCell added = cells(w->m_contactsModel)->item(2, 0);
         QCOMPARE(added->data(SyncedRole).toBool(), false);
         QCOMPARE(added->data(PersonalRole).toBool(), false);
         QVERIFY(
@@ -221,7 +224,7 @@ private slots:
         QVERIFY(!w->resolveContactNumber(QStringLiteral("3331")));
 
         // Edit from the contact menu: sent whole, row kept in place with its book.
-        const PhoneBookEntry bea = w->m_contactsModel->item(1, 0)->data(EntryRole).value<PhoneBookEntry>();
+        const PhoneBookEntry bea = cells(w->m_contactsModel)->item(1, 0)->data(EntryRole).value<PhoneBookEntry>();
         QAction edit(nullptr);
         edit.setData(QVariant::fromValue(bea));
         connect(&edit, SIGNAL(triggered()), w.get(), SLOT(updateContactFromCtxMenu()));
@@ -237,8 +240,8 @@ private slots:
                     .first()
                     .text.contains(QStringLiteral("<UpdatePhoneBookContact><UserContact><User><ContactUuid>p2"
                                                   "</ContactUuid><First>Bea</First><Last>Viola</Last>")));
-        QCOMPARE(w->m_contactsModel->item(1, 2)->text(), QStringLiteral("Viola"));
-        QCOMPARE(w->m_contactsModel->item(1, 0)->data(KindRole).toString(), QStringLiteral("Private"));
+        QCOMPARE(cells(w->m_contactsModel)->item(1, 2)->text(), QStringLiteral("Viola"));
+        QCOMPARE(cells(w->m_contactsModel)->item(1, 0)->data(KindRole).toString(), QStringLiteral("Private"));
 
         // Delete asks first; refused, nothing is sent.
         auto answering = std::make_unique<AnsweringPrompt>();
@@ -260,7 +263,7 @@ private slots:
                     .text.contains(QStringLiteral("<DeletePhoneBookContact><ContactUuid>p2</ContactUuid>")));
         QCOMPARE(m_fx.server->requestCount(QStringLiteral("DeletePhoneBookContact")), 1);
         QCOMPARE(w->m_contactsModel->rowCount(), 2);
-        QCOMPARE(w->m_contactsModel->item(1, 1)->text(), QStringLiteral("Dino"));
+        QCOMPARE(cells(w->m_contactsModel)->item(1, 1)->text(), QStringLiteral("Dino"));
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -471,7 +474,7 @@ private slots:
         QTest::qWait(200); // a stale build that ends now must not replace the model
         QCoreApplication::processEvents();
         QCOMPARE(w->m_contactsModel->rowCount(), secondSize);
-        QCOMPARE(w->m_contactsModel->item(0, 1)->text(), QStringLiteral("Two"));
+        QCOMPARE(cells(w->m_contactsModel)->item(0, 1)->text(), QStringLiteral("Two"));
         QCOMPARE(w->m_contactsProxy->sourceModel(), w->m_contactsModel);
         // Built in a worker, owned by the GUI thread, whose event loop deletes it later.
         QCOMPARE(w->m_contactsModel->thread(), w->thread());
@@ -602,7 +605,7 @@ private slots:
         QCOMPARE(w->m_extenModel->item(last->row(), 1)->data(BlfStatusRole).toInt(), 8);
         QVERIFY(w->m_extenDelegate->isRinging());
         // The history named its caller from the applied list.
-        QCOMPARE(w->m_cdrModel->item(0, 1)->text(), QStringLiteral("Op New"));
+        QCOMPARE(cells(w->m_cdrModel)->item(0, 1)->text(), QStringLiteral("Op New"));
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -625,9 +628,9 @@ private slots:
             {book("zeltrona", "Private", {anna}), book("outlook", "", {carlo}), book("zarafa", "", {anna})},
             LINKORA::PhonebookTypeFlags(LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK));
         waitForContacts(*w);
-        QStandardItemModel *m = w->m_contactsModel;
+        const ModelCells m = cells(w->m_contactsModel);
         QCOMPARE(m->rowCount(), 2);
-        QStandardItem *first = m->item(0, 0);
+        const ModelCell first = m->item(0, 0);
         QCOMPARE(first->toolTip(), QStringLiteral("Contatto personale"));
         QCOMPARE(first->data(PersonalRole).toBool(), true);
         QCOMPARE(m->item(1, 0)->toolTip(), QStringLiteral("Contatto Outlook"));
@@ -727,7 +730,7 @@ private slots:
         }
         receiveCdr(*w, cdr);
         for (int i = 0; i < int(std::size(cases)); ++i)
-            QCOMPARE(w->m_cdrModel->item(i, 4)->text(), QLatin1String(cases[i].text));
+            QCOMPARE(cells(w->m_cdrModel)->item(i, 4)->text(), QLatin1String(cases[i].text));
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -758,17 +761,192 @@ private slots:
             }
             return cdr;
         };
-        const QPointer<QStandardItemModel> replaced = w->m_cdrModel;
+        const QPointer<CdrModel> replaced = w->m_cdrModel;
         w->recvdCdr(records(firstSize, "0111"));
         receiveCdr(*w, records(secondSize, "0222"));
         QTest::qWait(200); // a stale build that ends now must not replace the model
         QCoreApplication::processEvents();
         QCOMPARE(w->m_cdrModel->rowCount(), secondSize);
-        QCOMPARE(w->m_cdrModel->item(0, 2)->text(), QStringLiteral("0222"));
+        QCOMPARE(cells(w->m_cdrModel)->item(0, 2)->text(), QStringLiteral("0222"));
         QCOMPARE(w->m_cdrProxy->sourceModel(), w->m_cdrModel);
         QCOMPARE(w->m_cdrModel->thread(), w->thread());
         QCOMPARE(w->tvCdr->model()->rowCount(), secondSize);
         QTRY_VERIFY(replaced.isNull()); // the model it replaced is freed
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // What the contacts and history views show, cell by cell and role by role,
+    // including the roles a cell does not carry.
+    void viewRolesByColumn()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        QVERIFY(pushExtensions(*w));
+        QTRY_COMPARE(w->m_extenModel->rowCount(), 2);
+        w->recvdPhonebook({book("zeltrona",
+                                "Public",
+                                {person("Zoe",
+                                        " Neri ",
+                                        "p1",
+                                        {entry("phone", "mobile", "333 12-34"),
+                                         entry("phone", "fax", "02/9"),
+                                         entry("email", "main", "zoe@acme.it")})}),
+                           book("outlook", "", {person("Ada", "Blu", "", {})})},
+                          LINKORA::PhonebookTypeFlags(LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK));
+        waitForContacts(*w);
+        CdrEntry call;
+        call.entryUid = QStringLiteral("1");
+        call.inOut = QStringLiteral("in");
+        call.caller = QStringLiteral("202");
+        call.called = QStringLiteral("201");
+        call.date = QDateTime::currentDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzzZ"));
+        call.duration = 3700;
+        call.callType = QStringLiteral("ANSWER_LOCAL_IN");
+        Cdr one;
+        one << call;
+        receiveCdr(*w, one);
+        const QString date = cells(w->m_cdrModel)->item(0, 3)->text();
+        QVERIFY(!date.isEmpty());
+
+        const char *none = "<none>";
+        const QByteArray day = date.toUtf8();
+        const struct {
+            const char *view;
+            int row; // in the view's order
+            int child; // number row, or -1
+            int column;
+            int role;
+            const char *value; // `none`: the role is not set
+        } cases[] = {
+            // Sorted by last name: Blu, then Neri.
+            {"tvContacts", 0, -1, 0, Qt::DisplayRole, none},
+            {"tvContacts", 0, -1, 0, Qt::ToolTipRole, "Contatto Outlook"},
+            {"tvContacts", 0, -1, 0, SyncedRole, "true"},
+            {"tvContacts", 0, -1, 1, Qt::DisplayRole, "Ada"},
+            {"tvContacts", 1, -1, 0, SourceRole, "zeltrona"},
+            {"tvContacts", 1, -1, 0, KindRole, "Public"},
+            {"tvContacts", 1, -1, 0, PersonalRole, "false"},
+            {"tvContacts", 1, -1, 0, ContactUuidRole, "p1"},
+            {"tvContacts", 1, -1, 0, Qt::ToolTipRole, "Contatto aziendale"},
+            {"tvContacts", 1, -1, 0, LabelRole, "Zoe  Neri ACME R&D"},
+            {"tvContacts", 1, -1, 0, Qt::AccessibleTextRole, "Zoe  Neri ACME R&D"},
+            {"tvContacts", 1, -1, 0, SearchTextRole, "Zoe  Neri  ACME R&D 3331234 029 zoe@acme.it"},
+            {"tvContacts", 1, -1, 1, Qt::DisplayRole, "Zoe"},
+            {"tvContacts", 1, -1, 2, Qt::DisplayRole, "Neri"},
+            {"tvContacts", 1, -1, 3, Qt::DisplayRole, "ACME"},
+            {"tvContacts", 1, -1, 4, Qt::DisplayRole, "R&D"},
+            {"tvContacts", 1, -1, 2, Qt::ToolTipRole, none},
+            {"tvContacts", 1, -1, 2, SearchTextRole, none},
+            {"tvContacts", 1, 0, 0, Qt::DisplayRole, "3331234"},
+            {"tvContacts", 1, 0, 0, NumberRole, "3331234"},
+            {"tvContacts", 1, 0, 0, KindRole, "2"},
+            {"tvContacts", 1, 0, 0, Qt::AccessibleTextRole, "cellulare 3331234"},
+            {"tvContacts", 1, 0, 0, EntryRole, none},
+            {"tvContacts", 1, 1, 0, Qt::DisplayRole, "029"},
+            {"tvContacts", 1, 1, 0, KindRole, none},
+            {"tvContacts", 1, 1, 0, Qt::AccessibleTextRole, none},
+            {"tvContacts", 1, 2, 0, KindRole, "3"},
+            {"tvContacts", 1, 2, 0, Qt::AccessibleTextRole, "indirizzo email zoe@acme.it"},
+            {"tvCdr", 0, -1, 0, Qt::DisplayRole, none},
+            {"tvCdr", 0, -1, 0, EntryRole, "ANSWER_LOCAL_IN"},
+            {"tvCdr", 0, -1, 0, Qt::ToolTipRole, "Chiamata locale in ingresso risposta"},
+            {"tvCdr", 0, -1, 0, SearchTextRole, "Anna Bianchi 202"},
+            {"tvCdr", 0, -1, 0, Qt::AccessibleTextRole, nullptr}, // checked below, with the date
+            {"tvCdr", 0, -1, 1, Qt::DisplayRole, "Anna Bianchi"},
+            {"tvCdr", 0, -1, 1, Qt::ToolTipRole, none},
+            {"tvCdr", 0, -1, 2, Qt::DisplayRole, "202"},
+            {"tvCdr", 0, -1, 2, KindRole, "1"},
+            {"tvCdr", 0, -1, 3, Qt::DisplayRole, day.constData()},
+            {"tvCdr", 0, -1, 4, Qt::DisplayRole, "01:01:40"},
+            {"tvCdr", 0, -1, 4, KindRole, none},
+        };
+        for (const auto &c : cases) {
+            auto *view = w->findChild<QTreeView *>(QLatin1String(c.view));
+            QVERIFY(view && view->model());
+            const QAbstractItemModel *m = view->model();
+            QModelIndex index = m->index(c.row, c.child < 0 ? c.column : 0);
+            if (c.child >= 0)
+                index = m->index(c.child, c.column, index);
+            QVERIFY(index.isValid());
+            // Rows can be dragged out of the views, as items could.
+            QVERIFY(m->flags(index).testFlag(Qt::ItemIsDragEnabled));
+            const QVariant v = index.data(c.role);
+            const QByteArray where = QByteArray(c.view) + ' ' + QByteArray::number(c.row) + '/'
+                + QByteArray::number(c.child) + '/' + QByteArray::number(c.column) + " role "
+                + QByteArray::number(c.role);
+            if (!c.value)
+                QCOMPARE(v.toString(),
+                         QStringLiteral("Chiamata locale in ingresso risposta con Anna Bianchi (202) in data %1 durata "
+                                        "01:01:40")
+                             .arg(date));
+            else if (c.value == none)
+                QVERIFY2(!v.isValid() || v.toString().isEmpty(), where.constData());
+            else
+                QVERIFY2(v.toString() == QString::fromUtf8(c.value),
+                         (where + ": " + v.toString().toUtf8()).constData());
+        }
+        auto *contacts = w->findChild<QTreeView *>(QStringLiteral("tvContacts"));
+        QCOMPARE(contacts->model()->rowCount(contacts->model()->index(1, 0)), 3);
+        QCOMPARE(contacts->model()->rowCount(contacts->model()->index(0, 0)), 0);
+        QVERIFY(!contacts->model()->index(1, 0).data(EntryRole).value<PhoneBookEntry>().contactUuid.isEmpty());
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // The heap a built model adds to the data it is built from, a record:
+    // 20,000 contacts with three numbers each, 50,000 call records.
+    void modelHeapPerRecord()
+    {
+        const auto heap = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return double(info.uordblks) + double(info.hblkhd);
+        };
+        const auto text = [](const char *prefix, int i) {
+            return QString::fromLatin1(prefix) + QString::number(i);
+        };
+        constexpr int contacts = 20000;
+        QList<PhoneBookEntry> entries;
+        for (int i = 0; i < contacts; ++i) {
+            PhoneBookEntry p;
+            p.firstName = text("Name", i);
+            p.lastName = text("Surname", i % 997);
+            p.company = text("Company ", i % 101);
+            p.contactUuid = text("c", i);
+            for (const ContactEntry &c :
+                 {entry("phone", "work", ""), entry("phone", "mobile", ""), entry("email", "", "")})
+                p.contacts << c;
+            p.contacts[0].value = text("02 ", 1000000 + i);
+            p.contacts[1].value = text("+39 333 ", 2000000 + i);
+            p.contacts[2].value = text("name", i) + QStringLiteral("@example.com");
+            entries << p;
+        }
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        double before = heap();
+        w->recvdPhonebook({book("zeltrona", "Public", entries)}, LINKORA::PB_TYPE_ZELTRONA);
+        waitForContacts(*w);
+        QCOMPARE(w->tvContacts->model()->rowCount(), contacts);
+        const double perContact = (heap() - before) / contacts;
+
+        constexpr int records = 50000;
+        Cdr cdr;
+        for (int i = 0; i < records; ++i) {
+            CdrEntry e;
+            e.entryUid = QString::number(i);
+            e.inOut = QLatin1String(i % 2 ? "in" : "out");
+            e.caller = i % 2 ? text("02", 1000000 + i % 5000) : QStringLiteral("201");
+            e.called = i % 2 ? QStringLiteral("201") : text("", 1000 + i % 5000);
+            e.date = QDateTime::currentDateTimeUtc().addSecs(-i).toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzzZ"));
+            e.duration = i % 4000;
+            e.callType = QLatin1String(i % 2 ? "ANSWER_IN" : "NOANSWER_OUT");
+            cdr << e;
+        }
+        before = heap();
+        receiveCdr(*w, cdr);
+        QCOMPARE(w->tvCdr->model()->rowCount(), records);
+        const double perRecord = (heap() - before) / records;
+        qInfo("heap a contact %.0f B, a call record %.0f B", perContact, perRecord);
+        QVERIFY2(perContact < 1024, qPrintable(QString::number(perContact)));
+        QVERIFY2(perRecord < 600, qPrintable(QString::number(perRecord)));
         QVERIFY(w->quitApplication(false, false));
     }
 
@@ -806,7 +984,7 @@ private slots:
             << record("odd", "in", "VOICEMAIL_LOCAL_OUT", today);
         cdr[0].called.clear();
         receiveCdr(*w, cdr);
-        QStandardItemModel *m = w->m_cdrModel;
+        const ModelCells m = cells(w->m_cdrModel);
         QCOMPARE(m->rowCount(), 3);
         // Outgoing without a called number or name: "num. non valido" for both columns' lookup.
         QCOMPARE(m->item(0, 2)->text(), QStringLiteral("num. non valido"));
@@ -888,7 +1066,7 @@ private slots:
         cdr << record("recent", recent.toString(iso)) << record("first", first.toUTC().toString(iso))
             << record("older", first.addSecs(-1).toUTC().toString(iso));
         receiveCdr(*w, cdr);
-        QStandardItemModel *m = w->m_cdrModel;
+        const ModelCells m = cells(w->m_cdrModel);
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->item(0, 3)->text(), recent.toLocalTime().toString(shown));
         QCOMPARE(m->item(1, 3)->text(), first.toString(shown));

@@ -1,0 +1,92 @@
+// The contact and call-history models under Qt's model checker, and the
+// number rows of a contact followed across rows added and removed above it.
+#include "CdrModel.h"
+#include "ContactsModel.h"
+#include "DirectoryItemRole.h"
+
+#include <QtCore/QPersistentModelIndex>
+#include <QtCore/QSortFilterProxyModel>
+#include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QtTest>
+
+namespace
+{
+ContactRow contact(ContactsModel &model, const QString &last, const QStringList &numbers)
+{
+    PhoneBookEntry entry;
+    entry.lastName = last;
+    ContactRow row;
+    row.list = model.keepEntries({entry});
+    for (const QString &n : numbers) {
+        ContactNumber number;
+        number.text = n;
+        number.kind = NumberKindFixed;
+        row.numbers << number;
+    }
+    return row;
+}
+} // namespace
+
+class TestDirectoryModels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void contactsUnderTheChecker()
+    {
+        ContactsModel model;
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        proxy.sort(2);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.appendContact(contact(model, QStringLiteral("B"), {QStringLiteral("01"), QStringLiteral("02")}));
+        model.appendContact(contact(model, QStringLiteral("C"), {QStringLiteral("03")}));
+        model.insertContact(0, contact(model, QStringLiteral("A"), {}));
+
+        // A number row held by a view stays on its contact while rows come and go above it.
+        const QPersistentModelIndex number = model.index(0, 0, model.index(2, 0));
+        QCOMPARE(number.data(NumberRole).toString(), QStringLiteral("03"));
+        model.removeContact(0);
+        model.insertContact(0, contact(model, QStringLiteral("D"), {QStringLiteral("04")}));
+        model.removeContact(1);
+        QVERIFY(number.isValid());
+        QCOMPARE(number.parent().row(), 1);
+        QCOMPARE(number.data(NumberRole).toString(), QStringLiteral("03"));
+        QCOMPARE(model.index(0, 0, model.index(0, 0)).data().toString(), QStringLiteral("04"));
+        QCOMPARE(proxy.index(0, 2).data().toString(), QStringLiteral("C"));
+
+        // A row that names no kept entry is refused.
+        ContactRow stray;
+        model.appendContact(stray);
+        QCOMPARE(model.rowCount(), 2);
+        model.clear();
+        QCOMPARE(proxy.rowCount(), 0);
+    }
+
+    void historyUnderTheChecker()
+    {
+        CdrModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setCallTypes({QIcon()}, {QStringLiteral("Chiamata")});
+        model.setSummary(QStringLiteral("%1 con %2 (%3) in data %4 durata %5"));
+        CdrRow row;
+        row.name = QStringLiteral("Anna");
+        row.number = QStringLiteral("202");
+        row.date = QStringLiteral("2026-01-02 03:04:05");
+        row.duration = QStringLiteral("5 sec");
+        row.type = 0;
+        model.appendRecord(row);
+        row.type = 7; // a type the model has no picture or text for
+        model.appendRecord(row);
+        QCOMPARE(model.index(0, 0).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Chiamata con Anna (202) in data 2026-01-02 03:04:05 durata 5 sec"));
+        QCOMPARE(model.index(1, 0).data(Qt::ToolTipRole).toString(), QString());
+        QVERIFY(model.index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        model.clear();
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestDirectoryModels)
+#include "tst_directorymodels.moc"
