@@ -602,7 +602,7 @@ int SimpleXmlParser::indexOfTag(QStringView text, int from, QStringView tag)
 
 void SimpleXmlParser::syncRootTag()
 {
-    if (matchedRootTag == rootTag)
+    if (matchedRootTag.isSharedWith(rootTag) || matchedRootTag == rootTag)
         return;
     matchedRootTag = rootTag;
     openTag = QLatin1Char('<') + rootTag + QLatin1Char('>');
