@@ -224,6 +224,13 @@ void TestSimpleXmlParser::framing_data()
                                   << QStringList{QStringLiteral("<MVUPFW><V>1</V></MVUPFW><ZCTI>")}
                                   << QStringList{QStringLiteral("M:<MVUPFW><V>1</V></MVUPFW>"), QStringLiteral("|")}
                                   << "<ZCTI>";
+    // U+5A5A, U+015A and U+5A00 hold the byte of 'Z' in either half.
+    const QString lookalikes = QString::fromUtf8("婚ŚĀ娀").repeated(5);
+    QTest::newRow("characters sharing a byte with the root's first letter")
+        << Root
+        << QStringList{lookalikes + QStringLiteral("<ZCTI>") + lookalikes + QString::fromUtf8("婚</ZCTI>婚<ZCTI>x")}
+        << QStringList{QStringLiteral("M:<ZCTI>") + lookalikes + QString::fromUtf8("婚</ZCTI>"), QStringLiteral("|")}
+        << QString::fromUtf8("婚<ZCTI>x");
     const QString wide = QString::fromUtf8("<ZCTI><N>Società 😀</N></ZCTI>");
     QTest::newRow("non-ASCII text split inside a surrogate pair")
         << Root << QStringList{wide.left(20), wide.mid(20)}
@@ -268,6 +275,8 @@ void TestSimpleXmlParser::framingMatchesPlainRulesForAnyChunking()
         "\n",
         "&amp;",
         "é",
+        "婚",
+        "Ś",
         "<",
         "/",
     };
