@@ -7,6 +7,10 @@
 
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace SimpleXmlParserTexts;
 
 namespace
@@ -40,6 +44,36 @@ inline int hexDigitValue(ushort c)
 }
 
 constexpr uint NoCodePoint = 0xFFFFFFFFu;
+
+// The first `c` in text[from..], or -1. The framer's hot loop: memchr on the
+// character's low byte runs several times faster than the 16-bit search, and
+// each byte hit is checked as a whole character. Text dense in false hits
+// goes on with the 16-bit search, so no input makes it slower than that.
+int findChar(QStringView text, int from, QChar c)
+{
+    const int size = int(text.size());
+    if (from < 0)
+        from = 0;
+    if (from >= size)
+        return -1;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const ushort u = c.unicode();
+    const char *const base = reinterpret_cast<const char *>(text.data());
+    const char *p = base + 2 * from;
+    const char *const end = base + 2 * size;
+    for (int misses = 0; misses < 8; ++misses) {
+        const char *hit = static_cast<const char *>(memchr(p, u & 0xff, size_t(end - p)));
+        if (!hit)
+            return -1;
+        const ptrdiff_t offset = hit - base;
+        if ((offset & 1) == 0 && text[int(offset / 2)].unicode() == u)
+            return int(offset / 2);
+        p = hit + 1;
+        from = int((offset + 1) / 2);
+    }
+#endif
+    return int(text.indexOf(c, from));
+}
 
 // Reads "&#digits;" or "&#xhex;" at p. Returns its length (0 when it is not one)
 // and its value in `value` (NoCodePoint when out of range).
@@ -263,7 +297,7 @@ SimpleXmlParser::~SimpleXmlParser() = default;
 // after it up to the next opening root tag, where framing starts clean.
 void SimpleXmlParser::addData(const QString &data)
 {
-    if (maxBufferSize > 0 && buffer.size() - bufferStart > maxBufferSize)
+    if (maxBufferSize > 0 && unframedSize() > maxBufferSize)
         dropUnframed();
     if (!skipping) {
         frameChunk(data);
@@ -286,7 +320,7 @@ void SimpleXmlParser::frameChunk(const QString &data)
         buffer.append(pendingChunk.constData() + pendingFrom, pendingChunk.size() - pendingFrom);
         pendingChunk = QString();
     }
-    if (bufferStart >= buffer.size() && !data.isEmpty()) {
+    if (unframedSize() == 0 && !data.isEmpty()) {
         framePiece(data, 0);
         return;
     }
@@ -298,7 +332,15 @@ void SimpleXmlParser::frameChunk(const QString &data)
         // When the scan had reached the end of the buffer, it goes on at the
         // tag found (no tag ends in the text added before it), or where one
         // could still begin.
-        const bool scanned = scanFrom >= buffer.size() - openTag.size() + 2;
+        const bool scanned = scanFrom >= logicalSize() - openTag.size() + 2;
+        if (pos == 0 && end < 0 && scanned && !data.isEmpty() && unframedSize() >= LongMessage) {
+            keepPiece(data);
+            scanFrom = qMax(scanFrom, logicalSize() - openTag.size() + 2);
+            pendingChunk = QString();
+            return;
+        }
+        if (!pieces.empty())
+            joinPieces(to - pos);
         buffer.append(data.constData() + pos, to - pos);
         pos = pendingFrom = to;
         if (scanned)
@@ -315,6 +357,8 @@ void SimpleXmlParser::frameChunk(const QString &data)
             return;
         }
     }
+    if (!pieces.empty())
+        return; // a slot stored the start of a long message
     buffer.remove(0, bufferStart);
     rebase(bufferStart);
     // The room a long message took is given back once it is framed.
@@ -353,11 +397,11 @@ int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
     const int openLength = openTag.size();
     const QChar key = openTag.at(1);
     const int size = data.size();
-    const int tail = buffer.size() - from; // data[i] for i < from is buffer[tail + i]
+    const int tail = logicalSize() - from; // data[i] for i < from is the unframed text's [tail + i]
     const auto at = [&](int i) {
         if (i >= from)
             return data.at(i);
-        return tail + i >= bufferStart ? buffer.at(tail + i) : QChar();
+        return tail + i >= bufferStart ? unframedAt(tail + i) : QChar();
     };
     const auto tagEnd = [&](int hit) {
         const int end = hit - 1 + openLength;
@@ -379,7 +423,7 @@ int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
     }
     const QStringView text(data);
     for (int hit = from;; ++hit) {
-        hit = int(text.indexOf(key, hit));
+        hit = findChar(text, hit, key);
         if (hit < 0 || hit - 1 + openLength > size)
             return -1;
         const int end = tagEnd(hit);
@@ -391,7 +435,10 @@ int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
 void SimpleXmlParser::dropUnframed()
 {
     lastDroppedHead = buffer.mid(bufferStart, DroppedHeadSize);
-    // A fresh string: the dropped text's room is given back as well.
+    for (auto piece = pieces.cbegin(); lastDroppedHead.size() < DroppedHeadSize && piece != pieces.cend(); ++piece)
+        lastDroppedHead += piece->left(DroppedHeadSize - lastDroppedHead.size());
+    // Fresh storage: the dropped text's room is given back as well.
+    clearPieces();
     buffer = QString();
     bufferStart = 0;
     restartScan(0);
@@ -457,7 +504,7 @@ bool SimpleXmlParser::scanTag()
     const QChar *rest = openTag.constData() + 1; // the key onwards, ">" included
     const size_t restBytes = size_t(openLength - 1) * sizeof(QChar);
     for (int hit = scanFrom;; ++hit) {
-        hit = int(QStringView(text, size).indexOf(key, hit));
+        hit = findChar(QStringView(text, size), hit, key);
         if (hit < 0) {
             scanFrom = size;
             return false;
@@ -542,7 +589,7 @@ int SimpleXmlParser::indexOfTag(QStringView text, int from, QStringView tag)
     const QChar key = tag[anchor];
     const int last = int(text.size()) - length; // the last position a whole tag can start at
     for (int p = qMax(from, 0); p <= last;) {
-        const int hit = int(text.indexOf(key, p + anchor));
+        const int hit = findChar(text, p + anchor, key);
         if (hit < 0 || hit - anchor > last)
             return -1;
         const int start = hit - anchor;
@@ -555,7 +602,7 @@ int SimpleXmlParser::indexOfTag(QStringView text, int from, QStringView tag)
 
 void SimpleXmlParser::syncRootTag()
 {
-    if (matchedRootTag == rootTag)
+    if (matchedRootTag.isSharedWith(rootTag) || matchedRootTag == rootTag)
         return;
     matchedRootTag = rootTag;
     openTag = QLatin1Char('<') + rootTag + QLatin1Char('>');
@@ -599,6 +646,83 @@ void SimpleXmlParser::rebase(int cut)
     bufferStart = 0;
 }
 
+// A long open message keeps the chunks that add to it as they came, shared
+// with the caller, and joins them once, into storage of the exact size, when
+// a tag ends in a chunk: no growth by doubling, no copy per doubling, and a
+// message that fits below the allocator's mapping bound reuses its memory.
+void SimpleXmlParser::keepPiece(const QString &data)
+{
+    // A short or roomy chunk is copied into a block of our own: a shared
+    // chunk must not cost more than it holds.
+    const int size = int(data.size());
+    if (size >= SharedPieceMin && data.capacity() <= size + size / 4 + 64) {
+        pieces.push_back(data);
+    } else {
+        if (pieces.empty() || pieces.back().size() + size > PieceBlock || !pieces.back().isDetached()
+            || pieces.back().capacity() < PieceBlock) {
+            pieces.emplace_back();
+            pieces.back().reserve(qMax(size, int(PieceBlock)));
+        }
+        pieces.back().append(data);
+    }
+    piecesSize += size;
+}
+
+// The unframed text becomes one string with room for `extra` more. The
+// buffer is copied only for pieces at least as long as it, and grows by
+// doubling otherwise: a message that stays open past many tags costs linear
+// time.
+void SimpleXmlParser::joinPieces(int extra)
+{
+    const int held = buffer.size() - bufferStart;
+    const int needed = unframedSize() + extra;
+    if (buffer.isDetached() && buffer.capacity() >= bufferStart + needed) {
+        for (const QString &piece : pieces)
+            buffer.append(piece);
+        clearPieces();
+        return;
+    }
+    QString joined;
+    joined.reserve(piecesSize >= held ? needed : qMax(needed, 2 * held));
+    joined.append(buffer.constData() + bufferStart, buffer.size() - bufferStart);
+    for (const QString &piece : pieces)
+        joined.append(piece);
+    clearPieces();
+    buffer.swap(joined);
+    joined = QString();
+    rebase(bufferStart);
+}
+
+// The pieces of a long message are many heap blocks that the allocator
+// would keep once freed: their pages go back to the system.
+void SimpleXmlParser::clearPieces()
+{
+    const bool many = piecesSize >= TrimFrom;
+    std::vector<QString>().swap(pieces);
+    piecesSize = 0;
+#if defined(__GLIBC__)
+    if (many)
+        malloc_trim(0);
+#else
+    Q_UNUSED(many)
+#endif
+}
+
+// The character at position `pos` of the unframed text, pieces included;
+// read only a few characters back from its end.
+QChar SimpleXmlParser::unframedAt(int pos) const
+{
+    if (pos < buffer.size())
+        return buffer.at(pos);
+    int back = logicalSize() - pos;
+    for (auto piece = pieces.crbegin(); piece != pieces.crend(); ++piece) {
+        if (back <= piece->size())
+            return piece->at(piece->size() - back);
+        back -= piece->size();
+    }
+    return QChar();
+}
+
 void SimpleXmlParser::deliver(const QString &msg)
 {
     const int mode = notifyMode;
@@ -639,12 +763,16 @@ QString SimpleXmlParser::getNextMessage()
 
 QString SimpleXmlParser::getCurrentBuffer() const
 {
-    return buffer.mid(bufferStart);
+    QString text = buffer.mid(bufferStart);
+    for (const QString &piece : pieces)
+        text += piece;
+    return text;
 }
 
 void SimpleXmlParser::emptyBuffer()
 {
     buffer.clear();
+    clearPieces();
     pendingChunk = QString();
     skipping = false;
     bufferStart = 0;

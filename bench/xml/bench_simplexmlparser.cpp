@@ -341,15 +341,21 @@ BENCHMARK(BM_FrameStreamSize)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMill
 // in 1 KiB reads, then a small event. Beyond 32 MB of UTF-16 text glibc maps
 // every block afresh, so the largest size also pays the page faults of the
 // message's own copy.
-void BM_FrameOneMessage(benchmark::State &state)
+const std::pair<QByteArray, std::vector<QString>> &oneMessage(int mb)
 {
     static std::map<int, std::pair<QByteArray, std::vector<QString>>> cache;
-    auto &entry = cache[int(state.range(0))];
+    auto &entry = cache[mb];
     if (entry.first.isEmpty()) {
         Lcg rng;
-        entry.first = phonebookMessage(rng, int(state.range(0)) * 1000 * 1000) + eventMessage(rng);
+        entry.first = phonebookMessage(rng, mb * 1000 * 1000) + eventMessage(rng);
         entry.second = decodedChunks(entry.first);
     }
+    return entry;
+}
+
+void BM_FrameOneMessage(benchmark::State &state)
+{
+    const auto &entry = oneMessage(int(state.range(0)));
     // One framer for all the runs, as a session has one per connection.
     Counter c;
     for (auto _ : state) {
@@ -362,6 +368,29 @@ void BM_FrameOneMessage(benchmark::State &state)
     perByte(state, entry.first.size());
 }
 BENCHMARK(BM_FrameOneMessage)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// The anchor of each size: the least any framer that hands out a message in
+// one string does, the same chunks copied once into a string of the exact
+// size. It meets the same caches and the same allocator.
+void BM_JoinOneMessage(benchmark::State &state)
+{
+    const auto &entry = oneMessage(int(state.range(0)));
+    int total = 0;
+    for (const QString &chunk : entry.second)
+        total += chunk.size();
+    for (auto _ : state) {
+        QString msg(total, Qt::Uninitialized);
+        QChar *out = msg.data();
+        for (const QString &chunk : entry.second) {
+            std::memcpy(out, chunk.constData(), size_t(chunk.size()) * sizeof(QChar));
+            out += chunk.size();
+        }
+        benchmark::DoNotOptimize(msg.constData());
+        benchmark::ClobberMemory();
+    }
+    perByte(state, entry.first.size());
+}
+BENCHMARK(BM_JoinOneMessage)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // ---- extractors on one large phonebook reply
 
@@ -468,18 +497,25 @@ void summary(const BenchReport &r)
         const std::string name = "BM_FrameStreamSize/" + std::to_string(mib);
         r.figure("stream of " + std::to_string(mib) + " MiB", r.counter(name, "ns_per_byte"), "ns/byte");
     }
-    for (int mb : {1, 2, 4, 8, 16}) {
-        const std::string name = "BM_FrameOneMessage/" + std::to_string(mb);
-        r.figure("one message of " + std::to_string(mb) + " MB", r.counter(name, "ns_per_byte"), "ns/byte");
-    }
     r.ratio("256 MiB / 16 MiB per byte",
             r.counter("BM_FrameStreamSize/256", "ns_per_byte"),
             r.counter("BM_FrameStreamSize/16", "ns_per_byte"));
-    r.ratio("16 MB / 1 MB message per byte",
-            r.counter("BM_FrameOneMessage/16", "ns_per_byte"),
-            r.counter("BM_FrameOneMessage/1", "ns_per_byte"),
-            BenchReport::AtMost,
-            1.5);
+    const auto frame = [&](int mb) {
+        return r.counter("BM_FrameOneMessage/" + std::to_string(mb), "ns_per_byte");
+    };
+    const auto join = [&](int mb) {
+        return r.counter("BM_JoinOneMessage/" + std::to_string(mb), "ns_per_byte");
+    };
+    std::printf("  %-28s %12s %12s %8s\n", "one message, ns/byte", "framer", "anchor: join", "ratio");
+    for (int mb : {1, 2, 4, 8, 16})
+        std::printf("  %-28s %12.3f %12.3f %8.2f\n",
+                    (std::to_string(mb) + " MB (" + std::to_string(mb) + "x)").c_str(),
+                    frame(mb),
+                    join(mb),
+                    join(mb) > 0 ? frame(mb) / join(mb) : 0.0);
+    r.ratio("16 MB / 1 MB message per byte", frame(16), frame(1), BenchReport::AtMost, 1.5);
+    r.ratio("anchor: 16 MB / 1 MB join per byte", join(16), join(1));
+    r.ratio("16 MB / 1 MB of framer / join", frame(16) / join(16), frame(1) / join(1));
 
     r.heading("Extractors on one phonebook reply: ns per character (flat = one pass)");
     std::printf("  %-10s %12s %12s %12s %12s\n", "size", "one pass", "getTagValue", "decoded", "tagsValues");

@@ -4,6 +4,10 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using Attributes = QMap<QString, QString>;
 
 namespace
@@ -76,6 +80,9 @@ private slots:
     void framing_data();
     void framing();
     void framingMatchesPlainRulesForAnyChunking();
+    void longMessagesCutAnywhere();
+    void manyMessagesInOneChunk();
+    void memoryBackDownAfterLongMessage();
     void notifyModes_data();
     void notifyModes();
     void queueAndBuffer();
@@ -84,6 +91,7 @@ private slots:
     void slotAddsDataWhileFraming();
     void maxBufferSize_data();
     void maxBufferSize();
+    void boundHitInsideLongChunks();
     void droppedText();
     void defaultMaxBufferSize();
 
@@ -216,6 +224,13 @@ void TestSimpleXmlParser::framing_data()
                                   << QStringList{QStringLiteral("<MVUPFW><V>1</V></MVUPFW><ZCTI>")}
                                   << QStringList{QStringLiteral("M:<MVUPFW><V>1</V></MVUPFW>"), QStringLiteral("|")}
                                   << "<ZCTI>";
+    // U+5A5A, U+015A and U+5A00 hold the byte of 'Z' in either half.
+    const QString lookalikes = QString::fromUtf8("婚ŚĀ娀").repeated(5);
+    QTest::newRow("characters sharing a byte with the root's first letter")
+        << Root
+        << QStringList{lookalikes + QStringLiteral("<ZCTI>") + lookalikes + QString::fromUtf8("婚</ZCTI>婚<ZCTI>x")}
+        << QStringList{QStringLiteral("M:<ZCTI>") + lookalikes + QString::fromUtf8("婚</ZCTI>"), QStringLiteral("|")}
+        << QString::fromUtf8("婚<ZCTI>x");
     const QString wide = QString::fromUtf8("<ZCTI><N>Società 😀</N></ZCTI>");
     QTest::newRow("non-ASCII text split inside a surrogate pair")
         << Root << QStringList{wide.left(20), wide.mid(20)}
@@ -260,6 +275,8 @@ void TestSimpleXmlParser::framingMatchesPlainRulesForAnyChunking()
         "\n",
         "&amp;",
         "é",
+        "婚",
+        "Ś",
         "<",
         "/",
     };
@@ -285,6 +302,87 @@ void TestSimpleXmlParser::framingMatchesPlainRulesForAnyChunking()
         }
         QCOMPARE(recorder.events, reference.events);
     }
+}
+
+// Long messages arrive in many chunks and are joined once: a tag cut at any
+// place across a chunk edge, or a near-tag, must frame as the plain rules do.
+void TestSimpleXmlParser::longMessagesCutAnywhere()
+{
+    const QString filler = QString(70 * 1024, QLatin1Char('f'));
+    const QString tail = QStringLiteral("<ZC</ZCT<ZCTI a=\"1\">&amp;</ZCTI><ZCTI>x</ZCTI><ZCTI>") + filler.left(3000)
+        + QStringLiteral("<ZCTI>y</ZCTI>z");
+    const QString stream = QStringLiteral("\n<ZCTI>") + filler + tail;
+    const int tailStart = stream.size() - tail.size();
+    for (int chunk : {1024, 4096}) {
+        for (int cut = tailStart - 8; cut < tailStart + 40; ++cut) {
+            SimpleXmlParser parser;
+            parser.rootTag = Root;
+            Recorder recorder(parser);
+            ReferenceFramer reference;
+            // Chunks up to `cut`, then the rest in two pieces.
+            QStringList parts = chunksOf(stream.left(cut), chunk);
+            const QString rest = stream.mid(cut);
+            parts << rest.left(rest.size() / 2) << rest.mid(rest.size() / 2);
+            for (const QString &part : parts) {
+                parser.addData(part);
+                reference.addData(part);
+            }
+            QCOMPARE(recorder.events, reference.events);
+            QCOMPARE(parser.getCurrentBuffer(), reference.buffer);
+        }
+    }
+}
+
+void TestSimpleXmlParser::manyMessagesInOneChunk()
+{
+    QString chunk;
+    QStringList expected;
+    for (int i = 0; i < 20000; ++i) {
+        const QString msg = QStringLiteral("<ZCTI>") + QString::number(i) + QStringLiteral("</ZCTI>");
+        expected << QStringLiteral("M:") + msg;
+        chunk += msg;
+        if (i % 3 == 0)
+            chunk += QLatin1Char('\n');
+    }
+    SimpleXmlParser parser;
+    parser.rootTag = Root;
+    Recorder recorder(parser);
+    // Cut inside the last message's closing tag, with a long open message ahead.
+    parser.addData(QStringLiteral("<ZCTI>") + QString(40 * 1024, QLatin1Char('a')));
+    parser.addData(QStringLiteral("</ZC"));
+    parser.addData(QStringLiteral("TI>") + chunk + QStringLiteral("<ZCTI>t</ZC"));
+    QCOMPARE(recorder.events.size(), expected.size() + 1);
+    QCOMPARE(recorder.events.mid(1), expected);
+    QCOMPARE(parser.getCurrentBuffer(), QStringLiteral("<ZCTI>t</ZC"));
+}
+
+// After a long message the framer holds no more than a short one leaves.
+void TestSimpleXmlParser::memoryBackDownAfterLongMessage()
+{
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    SimpleXmlParser parser;
+    parser.rootTag = Root;
+    qint64 delivered = 0;
+    connect(&parser, &SimpleXmlParser::messageCompleted, [&] {
+        delivered += parser.getNextMessage().size();
+    });
+    parser.addData(QStringLiteral("<ZCTI>warm</ZCTI>"));
+    const qint64 before = inUse();
+    const int total = 15 * 1024 * 1024; // 30 MB of text
+    parser.addData(QStringLiteral("<ZCTI>"));
+    for (int sent = 0; sent < total; sent += 16 * 1024)
+        parser.addData(QString(16 * 1024, QLatin1Char('p')));
+    parser.addData(QStringLiteral("</ZCTI><ZCTI>next"));
+    QVERIFY(delivered > total);
+    QCOMPARE(parser.getCurrentBuffer(), QStringLiteral("<ZCTI>next"));
+    QVERIFY2(inUse() - before < 1024 * 1024, qPrintable(QString::number(inUse() - before)));
+#else
+    QSKIP("needs glibc's heap statistics");
+#endif
 }
 
 void TestSimpleXmlParser::notifyModes_data()
@@ -474,6 +572,34 @@ void TestSimpleXmlParser::maxBufferSize()
     }
     QCOMPARE(recorder.events, events);
     QCOMPARE(parser.getCurrentBuffer(), rest);
+}
+
+// A long message past the bound in the middle of a chunk: framed when that
+// chunk completes it, dropped with the text up to the next opening tag when
+// it is still open at the next call.
+void TestSimpleXmlParser::boundHitInsideLongChunks()
+{
+    const int limit = 100 * 1024;
+    const QString chunk(30 * 1024, QLatin1Char('c'));
+    for (const bool closes : {true, false}) {
+        SimpleXmlParser parser;
+        parser.rootTag = Root;
+        parser.setMaxBufferSize(limit);
+        Recorder recorder(parser);
+        parser.addData(QStringLiteral("<ZCTI>"));
+        for (int i = 0; i < 3; ++i)
+            parser.addData(chunk);
+        // Over the bound inside this chunk, which closes the message or not.
+        parser.addData(chunk + (closes ? QStringLiteral("</ZCTI>x<ZC") : QString()));
+        parser.addData(closes ? QStringLiteral("TI>ok</ZCTI>") : QStringLiteral("</ZCTI>x<ZCTI>ok</ZCTI>"));
+        const QString whole =
+            QStringLiteral("<ZCTI>") + QString(4 * chunk.size(), QLatin1Char('c')) + QStringLiteral("</ZCTI>");
+        QCOMPARE(recorder.events,
+                 closes ? (QStringList{QStringLiteral("M:") + whole, QStringLiteral("M:<ZCTI>ok</ZCTI>")})
+                        : (QStringList{QStringLiteral("E:1"), QStringLiteral("M:<ZCTI>ok</ZCTI>")}));
+        QCOMPARE(parser.getCurrentBuffer(), QString());
+        QVERIFY(parser.droppedHead().isEmpty() == closes);
+    }
 }
 
 // What a drop reports, and that a new stream after emptyBuffer is framed
