@@ -341,7 +341,9 @@ void ZPGui::reloadBackgroundImage()
             m_backgroundPixmap.scaled(desktop, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         qDebug() << logNewBackgroundSize << m_backgroundPixmap.size();
     }
-    resizeBackgroundImage();
+    // A window not shown yet gets its resize event at the show, which fits the picture.
+    if (!testAttribute(Qt::WA_PendingResizeEvent))
+        resizeBackgroundImage();
 }
 
 void ZPGui::resizeBackgroundImage()
