@@ -166,6 +166,8 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
     connect(m_clipboardInactivityTimer, &QTimer::timeout, this, &ZPGui::onClipboardInactivity);
 
     m_loaderMovie = new QMovie(QString::fromUtf8(loaderMovie), QByteArray());
+    // Decoded while the rest of the window is built.
+    prepareBackgroundImage();
 
     qRegisterMetaType<QVector<int>>("QVector<int>");
     connect(this, SIGNAL(sigWindowStateChanged(Qt::WindowStates)), this, SLOT(onWindowStateChanged(Qt::WindowStates)));

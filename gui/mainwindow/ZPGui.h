@@ -73,6 +73,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFuture>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -759,6 +760,7 @@ private:
     // A loaded picture of the icon set, by resource path.
     QIcon icon(const char *path) const;
     void setupUpdates();
+    void prepareBackgroundImage();
     // The chat history store, once per window, from the turn that starts the connection.
     void openChatStore();
     // The softphone driver: made, updated in place or replaced for the identity.
@@ -1079,6 +1081,9 @@ private:
     bool m_chatTabBlink = false;
     QString m_guiModeString;
     QPixmap m_backgroundPixmap;
+    // The background picture's stored size and the picture fitted to the desktop,
+    // read on a worker from the constructor until the form takes it.
+    QFuture<QPair<QSize, QImage>> m_backgroundLoad;
     QIcon m_currentIcon;
     // The icon set of createIcons, by resource path, and the three tabs as the form made them.
     QMap<QString, QIcon> m_icons;
