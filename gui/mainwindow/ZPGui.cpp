@@ -243,14 +243,16 @@ void ZPGui::startInSteps(std::function<void()> started)
 {
     if (!startSession())
         return;
-    setupGuiForm();
     defer(0, [this, started] {
-        setupGuiControls();
+        setupGuiForm();
         defer(0, [this, started] {
-            setupGuiWiring();
-            finishStart();
-            if (started)
-                started();
+            setupGuiControls();
+            defer(0, [this, started] {
+                setupGuiWiring();
+                finishStart();
+                if (started)
+                    started();
+            });
         });
     });
 }
