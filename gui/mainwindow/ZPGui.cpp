@@ -248,10 +248,14 @@ void ZPGui::startInSteps(std::function<void()> started)
         defer(0, [this, started] {
             setupGuiControls();
             defer(0, [this, started] {
-                setupGuiWiring();
-                finishStart();
-                if (started)
-                    started();
+                // The style sheets' work for every widget, which the first show would do.
+                ensurePolished();
+                defer(0, [this, started] {
+                    setupGuiWiring();
+                    finishStart();
+                    if (started)
+                        started();
+                });
             });
         });
     });
