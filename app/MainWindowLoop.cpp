@@ -5,6 +5,7 @@
 #include "ZPGui.h"
 #include "ZctiConfig.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 #include <memory>
@@ -22,11 +23,17 @@ int MainWindowLoop::run(ZctiConfig &config)
         window = std::make_unique<ZPGui>(config);
         if (m_updater)
             connectUpdater(window.get());
-        window->start();
         // A SIGTERM during the first-run dialog came before this loop.
         if (SignalHandler::terminationRequested())
             return 0;
-        emit windowStarted(window.get());
+        // Built in turns of the event loop, so that the GUI thread answers
+        // the window system (and a SIGTERM) while the window is built.
+        ZPGui *built = window.get();
+        QTimer::singleShot(0, built, [this, built] {
+            built->startInSteps([this, built] {
+                emit windowStarted(built);
+            });
+        });
         QGuiApplication::setQuitOnLastWindowClosed(false);
         const int result = QApplication::exec();
         // Whatever ended the loop (a signal, the quit action, the session

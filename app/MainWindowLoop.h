@@ -20,7 +20,8 @@ public:
     int run(ZctiConfig &config);
 
 signals:
-    // A new main window has been started; its event loop runs next.
+    // A new main window has been started (shown, its connection scheduled),
+    // from a turn of its event loop.
     void windowStarted(ZPGui *window);
 
 private:

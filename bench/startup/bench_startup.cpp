@@ -33,7 +33,8 @@ namespace
 {
 
 constexpr char connectedLine[] = "Successfully Connected to ZedaraziZID with username 201";
-constexpr char startLine[] = "void ZPGui::start()";
+// The last line of the window's build before it shows.
+constexpr char startLine[] = "Gui setup completed - Connections ready.";
 constexpr char connectLine[] = "void ZPGui::connectToZ() Connect to ZPBX requested";
 constexpr char loggerLine[] = "ZPGui::initLogger";
 constexpr char timeFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
@@ -232,7 +233,7 @@ void summary(const BenchReport &r)
     const double loggedIn = r.seconds(name);
     const double started = r.counter(name, "window_start_s");
     r.figure("process start to logged in (median)", loggedIn * 1000, "ms");
-    r.figure("process start to the window's start", started * 1000, "ms");
+    r.figure("process start to the window built", started * 1000, "ms");
     r.figure("resident memory 1 s after login", r.counter(name, "rss_mb"), "MB");
     // The watchdog writes gaps from 50 ms only: none means all were shorter.
     const auto gap = [&r, name](const char *label, const char *counter) {
@@ -248,7 +249,7 @@ void summary(const BenchReport &r)
     r.figure("bare window + TLS handshake (anchor)", anchor * 1000, "ms");
     r.ratio("logged in / bare window + TLS handshake", loggedIn, anchor, BenchReport::AtMost, 3.0);
     r.ratio("window build gap / 50 ms", r.counter(name, "gui_build_gap_ms"), 50, BenchReport::AtMost, 1.0);
-    r.ratio("logged in / window start", loggedIn, started);
+    r.ratio("logged in / window built", loggedIn, started);
     r.ratio("logged in / 1.5 s", loggedIn, 1.5, BenchReport::AtMost, 1.0);
 }
 

@@ -166,6 +166,8 @@ ZPGui::ZPGui(const ZctiConfig &config, QWidget *parent, Qt::WindowFlags flags)
     connect(m_clipboardInactivityTimer, &QTimer::timeout, this, &ZPGui::onClipboardInactivity);
 
     m_loaderMovie = new QMovie(QString::fromUtf8(loaderMovie), QByteArray());
+    // Decoded while the rest of the window is built.
+    prepareBackgroundImage();
 
     qRegisterMetaType<QVector<int>>("QVector<int>");
     connect(this, SIGNAL(sigWindowStateChanged(Qt::WindowStates)), this, SLOT(onWindowStateChanged(Qt::WindowStates)));
@@ -231,16 +233,46 @@ void ZPGui::initLogger(const QString &appName, const QString &logDir, const Writ
 
 void ZPGui::start()
 {
+    if (!startSession())
+        return;
+    setupGuiLayout();
+    finishStart();
+}
+
+void ZPGui::startInSteps(std::function<void()> started)
+{
+    if (!startSession())
+        return;
+    defer(0, [this, started] {
+        setupGuiForm();
+        defer(0, [this, started] {
+            setupGuiControls();
+            defer(0, [this, started] {
+                // The style sheets' work for every widget, which the first show would do.
+                ensurePolished();
+                defer(0, [this, started] {
+                    setupGuiWiring();
+                    finishStart();
+                    if (started)
+                        started();
+                });
+            });
+        });
+    });
+}
+
+bool ZPGui::startSession()
+{
     initZLinkora();
     if (m_settingsDialog)
         onLanguageChangeRequested(m_settingsDialog->getLanguageId());
     if (m_settingsDialog)
         m_settingsDialog->init();
-    if (!m_zctic || !m_settingsDialog)
-        return;
+    return m_zctic && m_settingsDialog;
+}
 
-    setupGuiLayout();
-
+void ZPGui::finishStart()
+{
     m_contactsModel = initContactsBookModel();
     m_extenModel = initExtenModel();
     m_cdrModel = initCdrModel();
@@ -277,15 +309,6 @@ void ZPGui::start()
             SLOT(onCdrFilterChanged(ZctiConfig::ZCdrFilterFlags)));
     connect(m_cdrFilterWidget, SIGNAL(sigCdrFilterClosed()), this, SLOT(onCdrFilterClosed()));
 
-    if (logger)
-        *logger
-            << TRWL::PRIO_INFO << sigStart
-            << QString::fromLatin1(logOpenChatDb).arg(m_settingsDialog->getZUsername(), m_settingsDialog->getZAddress())
-            << TRWL::endl;
-    m_chatStore = new ZPChatSqlite(ZSETTINGS::getSettingsDirPath() + QString::fromLatin1(chatDbFile),
-                                   m_settingsDialog->getZUsername(),
-                                   m_settingsDialog->getZAddress());
-
     show();
     if (!isMaximized() && !isMinimized())
         adjustSize();
@@ -295,8 +318,26 @@ void ZPGui::start()
 
     defer(0, [this] {
         connectToZ();
+        // Opened while the library thread makes the connection: its file work
+        // keeps neither the first frame nor the login waiting. Every chat
+        // event of the session is queued behind this turn.
+        openChatStore();
     });
     qDebug() << sigStart;
+}
+
+void ZPGui::openChatStore()
+{
+    if (m_chatStore || !m_settingsDialog)
+        return;
+    if (logger)
+        *logger
+            << TRWL::PRIO_INFO << sigStart
+            << QString::fromLatin1(logOpenChatDb).arg(m_settingsDialog->getZUsername(), m_settingsDialog->getZAddress())
+            << TRWL::endl;
+    m_chatStore = new ZPChatSqlite(ZSETTINGS::getSettingsDirPath() + QString::fromLatin1(chatDbFile),
+                                   m_settingsDialog->getZUsername(),
+                                   m_settingsDialog->getZAddress());
 }
 
 bool ZPGui::quitApplication(bool isRestartRequired, bool askToUser)

@@ -75,6 +75,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFuture>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -162,6 +163,9 @@ public:
     void setPrompt(std::unique_ptr<ZPGuiPrompt> prompt);
     // Tests read the tray's messages through their own seam.
     void setTrayMessages(std::unique_ptr<ZPGuiTrayMessages> messages);
+    // start with its longer steps in turns of the event loop; `started` is
+    // called once the window is shown and its connection is scheduled.
+    void startInSteps(std::function<void()> started);
 
     // "%1 Free", "%1 Pro", "%1 Phone" with the long application name; empty for any other mode.
     static QString getGuiModeString(int mode);
@@ -707,6 +711,14 @@ private:
     void recvdMailBoxStatus(bool waiting, int newCount, int oldCount);
     void clearVoiceMailMap(const QList<VoicemailMessage> &messages);
     void setupGuiLayout();
+    // setupGuiLayout's three parts: the form; the controls' start states, icons,
+    // actions, tray and shortcuts; the view and the wiring.
+    void setupGuiForm();
+    void setupGuiControls();
+    void setupGuiWiring();
+    // start's steps before the form and after it.
+    bool startSession();
+    void finishStart();
     void createIcons();
     void createActions();
     void createTrayIcon();
@@ -750,6 +762,9 @@ private:
     // A loaded picture of the icon set, by resource path.
     QIcon icon(const char *path) const;
     void setupUpdates();
+    void prepareBackgroundImage();
+    // The chat history store, once per window, from the turn that starts the connection.
+    void openChatStore();
     // The softphone driver: made, updated in place or replaced for the identity.
     void initOrUpdatePhoneEngine(const IdentityEntry &identity, QString registrar);
     void releasePhoneEngine();
@@ -1071,6 +1086,9 @@ private:
     bool m_chatTabBlink = false;
     QString m_guiModeString;
     QPixmap m_backgroundPixmap;
+    // The background picture's stored size and the picture fitted to the desktop,
+    // read on a worker from the constructor until the form takes it.
+    QFuture<QPair<QSize, QImage>> m_backgroundLoad;
     QIcon m_currentIcon;
     // The icon set of createIcons, by resource path, and the three tabs as the form made them.
     QMap<QString, QIcon> m_icons;

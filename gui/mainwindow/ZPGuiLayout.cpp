@@ -36,10 +36,21 @@ bool ZPGui::wire(const QObject *sender,
 
 void ZPGui::setupGuiLayout()
 {
+    setupGuiForm();
+    setupGuiControls();
+    setupGuiWiring();
+}
+
+void ZPGui::setupGuiForm()
+{
     // The window's flags are set by the constructor, before any child exists.
     // 1-3: form, background, profile picture.
     setupUi(this);
     addMenuMnemonics();
+}
+
+void ZPGui::setupGuiControls()
+{
     reloadBackgroundImage();
     wdgPicture->setRingVisible(false);
     wdgPicture->setBadgeVisible(false);
@@ -109,7 +120,10 @@ void ZPGui::setupGuiLayout()
     updateVolumesVisibility();
     btnAddContact->hide();
     btnAddContact->setEnabled(false);
+}
 
+void ZPGui::setupGuiWiring()
+{
     // 17-19: view, row height, centred.
     if (m_settingsDialog->isSlimMode())
         onSlimModeSelected();

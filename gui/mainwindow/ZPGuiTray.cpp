@@ -13,6 +13,7 @@
 #include "ZctiLogger.h"
 #include "wdgChatPanel.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
@@ -326,22 +327,54 @@ void ZPGui::onTransparencyChangeRequest()
         setTransparency(action->data().toDouble());
 }
 
+namespace
+{
+QSize desktopSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
+bool largerThan(const QSize &picture, const QSize &desktop)
+{
+    return picture.width() > desktop.width() && picture.height() > desktop.height();
+}
+
+// The stored size and the picture, reduced to the desktop when it is larger both ways.
+QPair<QSize, QImage> readBackground(const QSize &desktop)
+{
+    QImage picture(QString::fromLatin1(backgroundImage));
+    const QSize stored = picture.size();
+    if (!picture.isNull() && largerThan(stored, desktop))
+        picture = picture.scaled(desktop, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return qMakePair(stored, picture);
+}
+} // namespace
+
+void ZPGui::prepareBackgroundImage()
+{
+    m_backgroundLoad = QtConcurrent::run(readBackground, desktopSize());
+}
+
 void ZPGui::reloadBackgroundImage()
 {
-    m_backgroundPixmap = QPixmap(QString::fromLatin1(backgroundImage));
-    qDebug() << logBackgroundSize << m_backgroundPixmap.size();
+    const QSize desktop = desktopSize();
+    // The constructor's read, once; a later reload (new branding) reads anew.
+    const QPair<QSize, QImage> read =
+        m_backgroundLoad.isCanceled() ? readBackground(desktop) : m_backgroundLoad.result();
+    m_backgroundLoad = QFuture<QPair<QSize, QImage>>();
+    m_backgroundPixmap = QPixmap::fromImage(read.second);
+    qDebug() << logBackgroundSize << read.first;
     if (m_backgroundPixmap.isNull())
         return;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize desktop = screen ? screen->availableGeometry().size() : QSize();
     qDebug() << logDesktopSize << desktop;
-    if (m_backgroundPixmap.width() > desktop.width() && m_backgroundPixmap.height() > desktop.height()) {
+    if (largerThan(read.first, desktop)) {
         qDebug() << logRescalingBackground;
-        m_backgroundPixmap =
-            m_backgroundPixmap.scaled(desktop, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         qDebug() << logNewBackgroundSize << m_backgroundPixmap.size();
     }
-    resizeBackgroundImage();
+    // A window not shown yet gets its resize event at the show, which fits the picture.
+    if (!testAttribute(Qt::WA_PendingResizeEvent))
+        resizeBackgroundImage();
 }
 
 void ZPGui::resizeBackgroundImage()

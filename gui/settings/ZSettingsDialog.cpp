@@ -435,11 +435,13 @@ void ZSettingsDialog::wrapPagesInScrollers()
         QLayout *contents = page->layout();
         if (!contents)
             continue;
-        auto *inner = new QWidget;
-        inner->setLayout(contents);
         auto *scroller = new ZPageScroller(page);
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setWidgetResizable(true);
+        // Made in its place: each move of the page's widgets under another
+        // parent restyles all of them once more.
+        auto *inner = new QWidget(scroller->viewport());
+        inner->setLayout(contents);
         scroller->setWidget(inner);
         inner->setAutoFillBackground(false);
         scroller->viewport()->setAutoFillBackground(false);

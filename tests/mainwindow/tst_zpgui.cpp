@@ -24,6 +24,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtNetwork/QSslConfiguration>
 #include <QtTest/QtTest>
+#include <QtWidgets/QTreeView>
 
 // Reaches the window's members.
 class ZPGuiTest
@@ -296,6 +297,36 @@ private slots:
             QVERIFY2(found >= 0, qPrintable(line));
             at = found;
         }
+    }
+
+    // The program builds the window in turns of its event loop: the GUI
+    // thread answers while the window is built, the window shows with its
+    // form, logs in, and its chat store is open once logged in.
+    void startInStepsLetsTheLoopTurn()
+    {
+        ZPGui w(config(0));
+        int turnsBeforeShown = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (!w.isVisible())
+                ++turnsBeforeShown;
+        });
+        ticker.start();
+        bool started = false;
+        w.startInSteps([&] {
+            started = w.isVisible();
+        });
+        QVERIFY(!w.isVisible());
+        QTRY_VERIFY(started);
+        ticker.stop();
+        QVERIFY2(turnsBeforeShown >= 2, qPrintable(QString::number(turnsBeforeShown)));
+        const auto *contacts = w.findChild<QTreeView *>(QStringLiteral("tvContacts"));
+        QVERIFY(contacts && contacts->model());
+        QVERIFY(m_server->waitForRequest(QStringLiteral("Login")));
+        ZPGuiTest access(w);
+        QTRY_VERIFY(access.chatStore() && access.chatStore()->isOpen());
+        QVERIFY(w.quitApplication(false, false));
     }
 
     void quitConfirmation_data()
