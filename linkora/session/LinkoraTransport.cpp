@@ -63,12 +63,13 @@ void appendWireText(QByteArray &out, const QString &text)
 
 bool Linkora::sendRequest(const QString &text, bool flush)
 {
+    // What was signalled and acknowledged before this request leaves before
+    // it. A receiver of those signals may drop the socket.
+    m_signalQueue->drain();
     if (!m_socket) {
         log(TRWL::PRIO_ERROR) << sendOnNullSocket << TRWL::endl;
         return false;
     }
-    // What was signalled and acknowledged before this request leaves before it.
-    m_signalQueue->drain();
     writePendingAcks();
     m_requestBytes.resize(0);
     appendWireText(m_requestBytes, text);

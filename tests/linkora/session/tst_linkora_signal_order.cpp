@@ -15,6 +15,7 @@ private slots:
     void cleanup();
     void mixedSignalsKeepTheOrderOfTheMessages_data();
     void mixedSignalsKeepTheOrderOfTheMessages();
+    void receiverDropsTheSessionBeforeALaterRequest();
 
 private:
     // Runs `fn` in the server's thread and waits for it.
@@ -230,6 +231,40 @@ void TestLinkoraSignalOrder::mixedSignalsKeepTheOrderOfTheMessages()
     QCOMPARE(inHost.entries(), expected);
     QCOMPARE(inLibrary.entries(), expected);
     QCOMPARE(direct.entries(), expected);
+}
+
+// A receiver in the library thread ends the connection on an event; a probe
+// later in the same read makes the library answer, after that signal: the
+// answer finds no socket and is not sent.
+void TestLinkoraSignalOrder::receiverDropsTheSessionBeforeALaterRequest()
+{
+    Linkora *linkora = m_fixture->linkora.get();
+    connect(
+        linkora,
+        qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall),
+        linkora,
+        [linkora] {
+            linkora->abortConnection();
+        },
+        Qt::DirectConnection);
+    atServer([this] {
+        m_server->clearRequests();
+        m_server->send(callEvent("IncomingCall", QStringLiteral("drop"))
+                       + FakeCtiServer::envelope(QStringLiteral("<Probe/>"))
+                       + callEvent("IncomingCall", QStringLiteral("after")));
+    });
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            return !m_fixture->linkora->isSocketConnected();
+        },
+        10000));
+    // The library thread still answers: it did not fall over.
+    bool answered = false;
+    m_fixture->inThread([&] {
+        answered = true;
+    });
+    QVERIFY(answered);
+    QVERIFY(m_fixture->mainLog().contains(QLatin1String(LinkoraSessionText::sendOnNullSocket)));
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraSignalOrder)
