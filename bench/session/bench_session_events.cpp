@@ -10,7 +10,8 @@
 // seconds of events and the latency would measure their size.
 //
 // Each event carries the time of the server's write; the receiver takes the
-// latency from there to its slot.
+// latency from there to its slot. The host's sleeps (its voluntary context
+// switches while the events flow) count how often the events woke it.
 //
 // Run: ./build/bench/session/bench_session_events --benchmark_repetitions=5
 // The library's log goes to a temporary folder; its console copy is
@@ -29,6 +30,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -160,6 +162,20 @@ private:
     int m_saved = -1;
 };
 
+// How often the calling thread has waited for something so far.
+qint64 sleepsOfThisThread()
+{
+    QFile status(QStringLiteral("/proc/thread-self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return 0;
+}
+
 double percentileMs(std::vector<qint64> values, double p)
 {
     if (values.empty())
@@ -169,11 +185,12 @@ double percentileMs(std::vector<qint64> values, double p)
     return double(values[index]) / 1e6;
 }
 
-void report(benchmark::State &state, int received, double eventsPerSecond, double p50, double p99)
+void report(benchmark::State &state, int received, double eventsPerSecond, double p50, double p99, double sleeps)
 {
     state.counters["events_per_s"] = eventsPerSecond;
     state.counters["p50_ms"] = p50;
     state.counters["p99_ms"] = p99;
+    state.counters["host_sleeps_per_1k"] = sleeps;
     if (received != Events)
         state.SkipWithError("events lost");
 }
@@ -187,7 +204,8 @@ void measure(benchmark::State &state,
              Sink &sink,
              double &eventsPerSecond,
              double &p50,
-             double &p99)
+             double &p99,
+             double &sleepsPer1k)
 {
     for (auto _ : state) {
         sink.latencies.clear();
@@ -195,6 +213,7 @@ void measure(benchmark::State &state,
         QEventLoop loop;
         sink.loop = &loop;
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        const qint64 sleepsBefore = sleepsOfThisThread();
         QElapsedTimer clock;
         clock.start();
         QMetaObject::invokeMethod(
@@ -205,6 +224,7 @@ void measure(benchmark::State &state,
             Qt::QueuedConnection);
         loop.exec();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        sleepsPer1k = double(sleepsOfThisThread() - sleepsBefore) * 1000.0 / double(Events);
         sink.loop = nullptr;
         eventsPerSecond = double(sink.latencies.size()) / seconds;
         p50 = percentileMs(sink.latencies, 0.50);
@@ -253,6 +273,7 @@ void BM_CallEvents(benchmark::State &state)
     double eventsPerSecond = 0;
     double p50 = 0;
     double p99 = 0;
+    double sleeps = 0;
     {
         QuietStderr quiet;
         linkora->init();
@@ -276,14 +297,14 @@ void BM_CallEvents(benchmark::State &state)
                 10000)) {
             state.SkipWithError("no login");
         } else {
-            measure(state, sender, window, receiver, eventsPerSecond, p50, p99);
+            measure(state, sender, window, receiver, eventsPerSecond, p50, p99, sleeps);
         }
         linkora->shutdown();
         sender.stop();
     }
     serverThread.quit();
     serverThread.wait();
-    report(state, int(receiver.latencies.size()), eventsPerSecond, p50, p99);
+    report(state, int(receiver.latencies.size()), eventsPerSecond, p50, p99, sleeps);
 }
 
 // The anchor: the same server, events and TLS, read by a bare client in the
@@ -351,6 +372,7 @@ void BM_BareTlsClient(benchmark::State &state)
     double eventsPerSecond = 0;
     double p50 = 0;
     double p99 = 0;
+    double sleeps = 0;
     // Events sent before the server has seen its side of TLS complete are dropped.
     if (!QTest::qWaitFor(
             [&] {
@@ -359,13 +381,13 @@ void BM_BareTlsClient(benchmark::State &state)
             10000)) {
         state.SkipWithError("no TLS connection");
     } else {
-        measure(state, sender, window, client, eventsPerSecond, p50, p99);
+        measure(state, sender, window, client, eventsPerSecond, p50, p99, sleeps);
     }
     client.socket.abort();
     sender.stop();
     serverThread.quit();
     serverThread.wait();
-    report(state, int(client.latencies.size()), eventsPerSecond, p50, p99);
+    report(state, int(client.latencies.size()), eventsPerSecond, p50, p99, sleeps);
 }
 
 void summary(const BenchReport &r)
@@ -383,13 +405,18 @@ void summary(const BenchReport &r)
         r.figure(label + "events/s", r.counter(name, "events_per_s"), "events/s");
         r.figure(label + "latency p50", r.counter(name, "p50_ms"), "ms");
         r.figure(label + "latency p99", r.counter(name, "p99_ms"), "ms");
+        r.figure(label + "host sleeps per 1,000 events", r.counter(name, "host_sleeps_per_1k"), "");
     }
     for (int window : {16, 128}) {
         const std::string name = "BM_BareTlsClient/" + std::to_string(window);
         const std::string label = "anchor, bare TLS client, " + std::to_string(window) + " in flight: ";
         r.figure(label + "events/s", r.counter(name, "events_per_s"), "events/s");
         r.figure(label + "latency p99", r.counter(name, "p99_ms"), "ms");
+        r.figure(label + "host sleeps per 1,000 events", r.counter(name, "host_sleeps_per_1k"), "");
     }
+    r.ratio("16 in flight: host sleeps per event, library / bare client",
+            r.counter("BM_CallEvents/16", "host_sleeps_per_1k"),
+            r.counter("BM_BareTlsClient/16", "host_sleeps_per_1k"));
     r.ratio("128 in flight: library / bare client events/s",
             r.counter("BM_CallEvents/128", "events_per_s"),
             r.counter("BM_BareTlsClient/128", "events_per_s"),

@@ -4,6 +4,7 @@
 // outside the mobile modes, as texts for the local client channel in them,
 // where a call that rings on several accounts is reported once.
 #include "Linkora.h"
+#include "LinkoraSignalQueue.h"
 
 #include "LinkoraCallTexts.h"
 #include "LinkoraHelpers.h"
@@ -61,9 +62,13 @@ void Linkora::onIncomingCall(const IncomingCallEvent &event)
         << incomingPattern.arg(event.uid, loggedNumber(caller), loggedNumber(m_exten), event.sipAccount) << TRWL::endl;
 
     if (!isInMobileAppMode())
-        emit sigIncomingCall(event);
+        m_signalQueue->emitSignal(qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall), event);
     else if (accounts.size() == 1)
-        emit sigIncomingCall(event.uid, caller, m_exten, event.callAttributes.testFlag(LINKORA::CLICK_TO_CALL));
+        m_signalQueue->emitSignal(qOverload<QString, QString, QString, bool>(&Linkora::sigIncomingCall),
+                                  event.uid,
+                                  caller,
+                                  m_exten,
+                                  event.callAttributes.testFlag(LINKORA::CLICK_TO_CALL));
 }
 
 void Linkora::onOriginateCall(const OriginateCallEvent &event)
@@ -88,9 +93,9 @@ void Linkora::onOriginateCall(const OriginateCallEvent &event)
                          << TRWL::endl;
 
     if (!isInMobileAppMode())
-        emit sigOutgoingCall(event);
+        m_signalQueue->emitSignal(&Linkora::sigOutgoingCall, event);
     else if (accounts.size() == 1)
-        emit sigStartingCall(event.uid, m_exten, event.calledNum);
+        m_signalQueue->emitSignal(&Linkora::sigStartingCall, event.uid, m_exten, event.calledNum);
 }
 
 // The record of (uid, account), or null after logging why there is none.
@@ -151,13 +156,16 @@ void Linkora::onAnsweredCall(const AnsweredCallEvent &event)
         log(TRWL::PRIO_WARNING) << T::sigAnswered << T::incomingAnsweredRemotely << TRWL::endl;
 
     if (isInMobileAppMode()) {
-        emit sigAnsweredCall(call->callId, call->callerNumber, call->calledNumber);
+        m_signalQueue->emitSignal(qOverload<QString, QString, QString>(&Linkora::sigAnsweredCall),
+                                  call->callId,
+                                  call->callerNumber,
+                                  call->calledNumber);
         return;
     }
     // Servers up to 4.2 send the answering party's details only on request.
     if (!newerThan(m_serverApiVersion, T::apiChannelStatusOnAnswer) && !event.remoteChannel.isEmpty())
         getChannelStatus(event.remoteChannel);
-    emit sigAnsweredCall(answered);
+    m_signalQueue->emitSignal(qOverload<const AnsweredCallEvent &>(&Linkora::sigAnsweredCall), answered);
 }
 
 void Linkora::onColpUpdate(const ColpUpdateEvent &event)
@@ -175,7 +183,7 @@ void Linkora::onColpUpdate(const ColpUpdateEvent &event)
                                      call->account)
                          << TRWL::endl;
     if (!isInMobileAppMode())
-        emit sigColpUpdate(event);
+        m_signalQueue->emitSignal(&Linkora::sigColpUpdate, event);
 }
 
 void Linkora::onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event)
@@ -205,7 +213,7 @@ void Linkora::onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event)
     // The mobile client (mode 6) follows its calls by uid only; the mobile
     // phone (mode 7) drives the channel itself.
     if (m_appMode != LINKORA::APP_MODE_ZCTI_MOBILE)
-        emit sigCallLocalInfoUpdate(event);
+        m_signalQueue->emitSignal(&Linkora::sigCallLocalInfoUpdate, event);
 }
 
 void Linkora::onFinishedCall(const FinishedCallEvent &event)
@@ -239,16 +247,21 @@ void Linkora::onFinishedCall(const FinishedCallEvent &event)
     if (isInMobileAppMode()) {
         if (lastAccount) {
             qDebug() << T::sigFinished << T::finishedSignaling;
-            emit sigFinishedCall(call.callId, call.callerNumber, call.calledNumber, false);
+            m_signalQueue->emitSignal(qOverload<QString, QString, QString, bool>(&Linkora::sigFinishedCall),
+                                      call.callId,
+                                      call.callerNumber,
+                                      call.calledNumber,
+                                      false);
         }
     } else {
-        emit sigFinishedCall(event);
+        m_signalQueue->emitSignal(qOverload<const FinishedCallEvent &>(&Linkora::sigFinishedCall), event);
     }
 
     // Servers before 4.3 send no missed-call event of their own.
     if (LINKORA::compareVersions(m_serverApiVersion, QLatin1String(T::apiMissedCallEvents)) < 0 && !call.answered
         && !event.localHangup) {
-        emit sigMissedCall(
+        m_signalQueue->emitSignal(
+            qOverload<const MissedCallEvent &>(&Linkora::sigMissedCall),
             MissedCallEvent{event.uid, event.sipAccount, event.localChannel, event.remote, event.remoteName});
     }
 }
@@ -257,7 +270,7 @@ void Linkora::onMissedCall(const MissedCallEvent &event)
 {
     log(TRWL::PRIO_INFO) << T::sigMissed << text(T::missedCall).arg(event.uid, event.sipAccount) << TRWL::endl;
     if (!isInMobileAppMode()) {
-        emit sigMissedCall(event);
+        m_signalQueue->emitSignal(qOverload<const MissedCallEvent &>(&Linkora::sigMissedCall), event);
         return;
     }
     if (m_trackedCalls.contains(event.uid)) {
@@ -265,11 +278,11 @@ void Linkora::onMissedCall(const MissedCallEvent &event)
         return;
     }
     qDebug() << T::sigMissed << text(T::missedLast).arg(event.uid, event.sipAccount);
-    emit sigMissedCall(event.uid, event.remote);
+    m_signalQueue->emitSignal(qOverload<QString, QString>(&Linkora::sigMissedCall), event.uid, event.remote);
 }
 
 void Linkora::onCallTransferCanceled(const TransferCanceledCallEvent &event)
 {
     if (isInMobileAppMode())
-        emit sigCallTransferCanceled(event.uid, event.reason);
+        m_signalQueue->emitSignal(&Linkora::sigCallTransferCanceled, event.uid, event.reason);
 }

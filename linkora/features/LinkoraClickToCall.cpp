@@ -2,6 +2,7 @@
 // with the ordinary calls under the fixed account "c2c"; only the mobile
 // client is told of them.
 #include "Linkora.h"
+#include "LinkoraSignalQueue.h"
 
 #include "C2CFinishedEventMsg.h"
 #include "C2COriginateEventMsg.h"
@@ -36,7 +37,7 @@ void Linkora::onC2cOriginateCall(const C2COriginateEventMsg &message)
                                 .arg(message.uid, loggedNumber(message.exten), loggedNumber(message.toNumber), account)
                          << TRWL::endl;
     if (isInMobileAppMode() && accounts.size() == 1)
-        emit sigC2cOriginate(message.uid, message.toNumber, message.type);
+        m_signalQueue->emitSignal(&Linkora::sigC2cOriginate, message.uid, message.toNumber, message.type);
 }
 
 void Linkora::onC2cFinishedCall(const C2CFinishedEventMsg &message)
@@ -67,6 +68,6 @@ void Linkora::onC2cFinishedCall(const C2CFinishedEventMsg &message)
     m_trackedCalls.erase(accounts);
     if (isInMobileAppMode()) {
         qDebug() << T::sigC2cFinished << T::c2cSignaling;
-        emit sigC2cFinished(message.uid);
+        m_signalQueue->emitSignal(&Linkora::sigC2cFinished, message.uid);
     }
 }

@@ -1,6 +1,7 @@
 // Desk-phone events that the server relays, in the current form and in the
 // older one of servers before API 4.6.
 #include "Linkora.h"
+#include "LinkoraSignalQueue.h"
 
 #include "LinkoraCallTexts.h"
 #include "LinkoraHelpers.h"
@@ -71,14 +72,14 @@ void Linkora::handlePhoneEvent(const QString &xmlMsg)
 
     for (const CallKind &call : calls) {
         if (kind == QLatin1String(call.kind)) {
-            emit(this->*call.signal)(remoteNum, remoteName, callId);
+            m_signalQueue->emitSignal(call.signal, remoteNum, remoteName, callId);
             return;
         }
     }
     if (kind == QLatin1String("dnd")) {
         // The phone's answer proves that it may be driven remotely.
-        emit sigPhoneApiAutorized(true);
-        emit phoneEventDnd(dnd == QLatin1String("1"));
+        m_signalQueue->emitSignal(&Linkora::sigPhoneApiAutorized, true);
+        m_signalQueue->emitSignal(&Linkora::phoneEventDnd, dnd == QLatin1String("1"));
         return;
     }
     log(TRWL::PRIO_INFO) << T::sigPhoneEvent << T::unknownPhoneEvent << TRWL::endl;

@@ -3,6 +3,7 @@
 // updateContactsBook().
 #include "Linkora.h"
 #include "LinkoraFeatureTexts.h"
+#include "LinkoraSignalQueue.h"
 #include "SimpleXmlParser.h"
 
 #include "DirectoryRequests.h"
@@ -36,7 +37,7 @@ bool Linkora::getContactsList(bool current, LINKORA::PhonebookTypeFlags types)
                             Q_ARG(LINKORA::PhonebookTypeFlags, types));
     }
     if (current) {
-        emit sigPhonebookChanged(m_contactsBook, m_receivedPhoneBookFlags);
+        m_signalQueue->emitSignal(&Linkora::sigPhonebookChanged, m_contactsBook, m_receivedPhoneBookFlags);
         return true;
     }
     if (types.testFlag(LINKORA::PB_TYPE_ZELTRONA))
@@ -74,7 +75,7 @@ bool Linkora::getCDR(bool current, QString lastUid)
     if (!m_persistence)
         return true;
     if (current) {
-        emit sigCdrChanged(m_persistence->getCdr());
+        m_signalQueue->emitSignal(&Linkora::sigCdrChanged, m_persistence->getCdr());
         return true;
     }
 
@@ -121,6 +122,6 @@ void Linkora::updateContactsBook()
     m_contactsBook.append(m_extenPhoneBook);
     m_contactsBook.append(m_phoneBooks);
     m_contactsBook.append(m_outlookBooks);
-    emit sigPhonebookChanged(m_contactsBook, m_receivedPhoneBookFlags);
+    m_signalQueue->emitSignal(&Linkora::sigPhonebookChanged, m_contactsBook, m_receivedPhoneBookFlags);
     log(TRWL::PRIO_DETAIL) << contactsUpdateFinished << TRWL::endl;
 }

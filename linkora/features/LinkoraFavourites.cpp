@@ -5,6 +5,7 @@
 // library's group does not exist yet.
 #include "Linkora.h"
 #include "LinkoraFeatureTexts.h"
+#include "LinkoraSignalQueue.h"
 
 #include "Tracewell.h"
 
@@ -96,7 +97,7 @@ bool Linkora::getFavoriteList()
     log(TRWL::PRIO_INFO) << sig << gettingFavourites << TRWL::endl;
     if (m_favourites.isEmpty())
         loadFavoritesFromFile();
-    emit sigFavouritesChanged(m_favourites);
+    m_signalQueue->emitSignal(&Linkora::sigFavouritesChanged, m_favourites);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // quotes it, no answer within the reply time or the end of the session ends
 // it as failed. The message text goes only onto the socket.
 #include "Linkora.h"
+#include "LinkoraSignalQueue.h"
 
 #include "LinkoraFeatureTexts.h"
 #include "SendSmsReqMsg.h"
@@ -43,7 +44,7 @@ bool Linkora::sendSms(QString recipient, QString text, QString recipientName)
     }
     if (refusal) {
         log(TRWL::PRIO_WARNING) << sig << refusal << loggedNumber(number) << TRWL::endl;
-        emit sigSmsSendFailed(recipient, QLatin1String(refusal));
+        m_signalQueue->emitSignal(&Linkora::sigSmsSendFailed, recipient, QLatin1String(refusal));
         return false;
     }
     log(TRWL::PRIO_INFO) << sig << smsSending << loggedNumber(number) << TRWL::endl;
@@ -69,11 +70,11 @@ bool Linkora::onSmsReply(const QString &requestUuid, bool accepted, const QStrin
     timer->deleteLater();
     if (accepted) {
         log(TRWL::PRIO_INFO) << sig << LinkoraText::smsAccepted << loggedNumber(recipient.trimmed()) << TRWL::endl;
-        emit sigSmsSent(recipient);
+        m_signalQueue->emitSignal(&Linkora::sigSmsSent, recipient);
     } else {
         log(TRWL::PRIO_WARNING) << sig << LinkoraText::smsRefused << loggedNumber(recipient.trimmed()) << reason
                                 << TRWL::endl;
-        emit sigSmsSendFailed(recipient, reason);
+        m_signalQueue->emitSignal(&Linkora::sigSmsSendFailed, recipient, reason);
     }
     return true;
 }

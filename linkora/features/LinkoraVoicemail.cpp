@@ -1,6 +1,7 @@
 // Voicemail box requests, and the downloads of voicemail messages and of the
 // rebranding package over connections of their own.
 #include "Linkora.h"
+#include "LinkoraSignalQueue.h"
 
 #include "LinkoraFeatureTexts.h"
 #include "RebrandingDownloader.h"
@@ -56,7 +57,7 @@ void Linkora::onVoicemailListReceived(const VoicemailMessageList &list)
     const int flags =
         m_voicemailListRequests.isEmpty() ? int(LINKORA::VM_FLAG_ALL) : m_voicemailListRequests.takeFirst();
     if (!asksForTwoKinds(flags)) {
-        emit sigVoicemailMsgList(list);
+        m_signalQueue->emitSignal(&Linkora::sigVoicemailMsgList, list);
         return;
     }
     VoicemailMessageList kept;
@@ -64,7 +65,7 @@ void Linkora::onVoicemailListReceived(const VoicemailMessageList &list)
         if (isOfKinds(message, flags))
             kept.append(message);
     }
-    emit sigVoicemailMsgList(kept);
+    m_signalQueue->emitSignal(&Linkora::sigVoicemailMsgList, kept);
 }
 
 bool Linkora::getMailboxStatus()
@@ -151,7 +152,10 @@ void Linkora::onVoicemailDownloadCompleted()
     auto *downloader = qobject_cast<VoicemailDownloader *>(sender());
     if (!downloader)
         return;
-    emit sigVoicemailDownloadCompleted(downloader->messageId, downloader->messageUuid, downloader->outputFilePath());
+    m_signalQueue->emitSignal(&Linkora::sigVoicemailDownloadCompleted,
+                              downloader->messageId,
+                              downloader->messageUuid,
+                              downloader->outputFilePath());
 }
 
 void Linkora::onVoicemailDownloadFailed()
@@ -159,7 +163,7 @@ void Linkora::onVoicemailDownloadFailed()
     auto *downloader = qobject_cast<VoicemailDownloader *>(sender());
     if (!downloader)
         return;
-    emit sigVoicemailDownloadFailed(downloader->messageId, downloader->messageUuid);
+    m_signalQueue->emitSignal(&Linkora::sigVoicemailDownloadFailed, downloader->messageId, downloader->messageUuid);
 }
 
 void Linkora::onRebrandingDownloadCompleted()
@@ -167,7 +171,7 @@ void Linkora::onRebrandingDownloadCompleted()
     auto *downloader = qobject_cast<RebrandingDownloader *>(sender());
     if (!downloader)
         return;
-    emit sigRebrandingDownloadCompleted(downloader->outputFilePath());
+    m_signalQueue->emitSignal(&Linkora::sigRebrandingDownloadCompleted, downloader->outputFilePath());
 }
 
 void Linkora::destroyDownloader()

@@ -6,6 +6,7 @@
 #include "LinkoraHelpers.h"
 #include "LinkoraMetaTypes.h"
 #include "LinkoraSessionTexts.h"
+#include "LinkoraSignalQueue.h"
 #include "MessageRedactor.h"
 #include "Persistence.h"
 #include "SimpleXmlParser.h"
@@ -65,6 +66,7 @@ Linkora::Linkora(QString osType,
     , m_swType(swType)
     , m_swVersion(swVersion)
     , m_deviceId(deviceId)
+    , m_signalQueue(std::make_unique<LinkoraSignalQueue>(this))
 {
     // The signals carry these types to the host over queued connections.
     registerLinkoraMetaTypes();

@@ -73,6 +73,7 @@ class C2CFinishedEventMsg;
 class C2COriginateEventMsg;
 class ClientSocketManager;
 class Logger;
+class LinkoraSignalQueue;
 class LogRecord;
 class MessageRedactor;
 class Persistence;
@@ -638,6 +639,7 @@ private:
     std::unique_ptr<MessageRedactor> m_inboundRedactor; // per socket: keeps a secret or tag cut between reads
     QByteArray m_requestBytes; // sendRequest's encoding, reused (library thread)
     QByteArray m_pendingAcks; // acknowledgements of the messages of the current read
+    std::unique_ptr<LinkoraSignalQueue> m_signalQueue; // the signals on their way to the host
     bool m_batchingAcks = false; // a batch is open
     QElapsedTimer m_pendingAcksSince; // when the first of m_pendingAcks was collected
     // The server the host named, to which alone ignoreSslErrors applies;

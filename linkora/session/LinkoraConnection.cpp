@@ -1,6 +1,7 @@
 // Connection to the CTI server: address, TLS socket, login and its reply,
 // logout, teardown, socket errors and access tokens.
 #include "Linkora.h"
+#include "LinkoraSignalQueue.h"
 
 #include "LinkoraHelpers.h"
 #include "LinkoraSessionTexts.h"
@@ -323,10 +324,10 @@ bool Linkora::onLoginResponse(const QString &message)
     if (mode != LINKORA::APP_MODE_ZLOGGER && !isMobileMode(mode)) {
         delete m_persistence;
         m_persistence = new PersistenceSqlite(m_workingDir + QLatin1String("/cdr.db"), m_exten);
-        emit sigCdrChanged(m_persistence->getCdr());
+        m_signalQueue->emitSignal(&Linkora::sigCdrChanged, m_persistence->getCdr());
         m_contactsBook.clear();
         m_receivedPhoneBookFlags = LINKORA::PhonebookTypeFlags();
-        emit sigPhonebookChanged(m_contactsBook, m_receivedPhoneBookFlags);
+        m_signalQueue->emitSignal(&Linkora::sigPhonebookChanged, m_contactsBook, m_receivedPhoneBookFlags);
     }
 
     if (m_serverApiVersion.isEmpty()) {
@@ -363,7 +364,7 @@ bool Linkora::onLoginResponse(const QString &message)
     getServiceCodeList();
     m_connectionState = LoggedIn;
     m_phoneBookTooLargeTold = false;
-    emit loggedToServer(details);
+    m_signalQueue->emitSignal(&Linkora::loggedToServer, details);
     ackServerMessage(reply.uuid);
     return true;
 }
@@ -448,7 +449,7 @@ void Linkora::disconnectFromServer(const QString &reason)
     forgetPendingRequests();
     delete m_persistence;
     m_persistence = nullptr;
-    emit disconnectedFromServer(reason);
+    m_signalQueue->emitSignal(&Linkora::disconnectedFromServer, reason);
 }
 
 bool Linkora::abortConnection()
@@ -544,7 +545,7 @@ void Linkora::onAuthTokenReceived(const QString &token, const QDateTime &validun
     // Replies come in the order of the requests: this one answers the oldest.
     ZctisDownloader *downloader = m_downloaders.isEmpty() ? nullptr : m_downloaders.takeFirst();
     if (!downloader) {
-        emit sigAuthTokenReceived(token, validuntil);
+        m_signalQueue->emitSignal(&Linkora::sigAuthTokenReceived, token, validuntil);
         return;
     }
     downloader->serverAddress = m_serverAddress;
@@ -559,7 +560,7 @@ void Linkora::onAuthTokenError(const QString &errorMsg)
     // download would take the token that the next request asked for.
     ZctisDownloader *downloader = m_downloaders.isEmpty() ? nullptr : m_downloaders.takeFirst();
     if (!downloader) {
-        emit sigAuthTokenError(errorMsg);
+        m_signalQueue->emitSignal(&Linkora::sigAuthTokenError, errorMsg);
         return;
     }
     log(TRWL::PRIO_INFO) << authTokenErrorSig << authTokenDropped << errorMsg << TRWL::endl;

@@ -4,6 +4,7 @@
 // parser runs, the caches and features are updated, the signal goes out and
 // the message is acknowledged with the UUID its parser read.
 #include "Linkora.h"
+#include "LinkoraSignalQueue.h"
 
 #include "AnsweredCallEventMsg.h"
 #include "AuthTokenResMsg.h"
@@ -76,6 +77,7 @@ const char kSig[] = "void Linkora::handleServerMessages()";
 const char kForkToMobile[] = "forktomobile";
 const char kSipPeerType[] = "SIP";
 const quint16 kDefaultChatPort = 5222;
+const qint64 kSignalHoldNs = 500 * 1000;
 
 // The queue messages name operators by identity; the extension is looked up.
 template<typename Member>
@@ -162,7 +164,7 @@ LINKORA_INBOUND(Identities)
         m_extenToIdentities[m_exten].append(identity.name);
     }
     m_identities = reply.peerStatusList;
-    emit sigIdentitiesChanged(m_identities);
+    m_signalQueue->emitSignal(&Linkora::sigIdentitiesChanged, m_identities);
     return reply.uuid;
 }
 
@@ -190,7 +192,7 @@ LINKORA_INBOUND(BuddyIdentities)
         }
         status->extraInfo = it.value();
     }
-    emit sigExtenStatusMapChanged(m_extenStatus);
+    m_signalQueue->emitSignal(&Linkora::sigExtenStatusMapChanged, m_extenStatus);
     return reply.uuid;
 }
 
@@ -214,7 +216,7 @@ LINKORA_INBOUND(Identity)
         }
     }
     if (changed)
-        emit sigIdentitiesChanged(m_identities);
+        m_signalQueue->emitSignal(&Linkora::sigIdentitiesChanged, m_identities);
     return reply.uuid;
 }
 
@@ -300,7 +302,7 @@ LINKORA_INBOUND(ExtenStatusList)
     if (m_xmppClient && m_xmppClient->isConnected())
         m_xmppClient->requestContactsPresence();
     m_extenStatus = statuses;
-    emit sigExtenStatusMapChanged(m_extenStatus);
+    m_signalQueue->emitSignal(&Linkora::sigExtenStatusMapChanged, m_extenStatus);
     return reply.uuid;
 }
 
@@ -317,7 +319,7 @@ LINKORA_INBOUND(ExtenStatus)
         BuddyStatus received = it.value();
         keepLocalFields(received, m_extenStatus.value(it.key()));
         m_extenStatus[it.key()] = received;
-        emit sigExtenStatusChanged(received);
+        m_signalQueue->emitSignal(&Linkora::sigExtenStatusChanged, received);
     }
     return reply.uuid;
 }
@@ -334,10 +336,10 @@ LINKORA_INBOUND(Cdr)
     if (m_persistence) {
         log(TRWL::PRIO_DETAIL) << persistingCdr << TRWL::endl;
         m_persistence->saveCdr(reply.cdr);
-        emit sigCdrChanged(m_persistence->getCdr());
+        m_signalQueue->emitSignal(&Linkora::sigCdrChanged, m_persistence->getCdr());
     } else {
         log(TRWL::PRIO_DETAIL) << emittingUnpersistedCdr << TRWL::endl;
-        emit sigCdrChanged(reply.cdr);
+        m_signalQueue->emitSignal(&Linkora::sigCdrChanged, reply.cdr);
     }
     return reply.uuid;
 }
@@ -348,7 +350,7 @@ LINKORA_INBOUND(CommandResponse)
                      SendCommandRespMsg::parseMessage(message),
                      "Invalid command response received",
                      [this](const SendCommandRespMsg &m) {
-                         emit sigServerCommandResponse(m.srvCommandResponse);
+                         m_signalQueue->emitSignal(&Linkora::sigServerCommandResponse, m.srvCommandResponse);
                      });
 }
 
@@ -358,7 +360,7 @@ LINKORA_INBOUND(Diagnostic)
                      DiagnosticRespMsg::parseMessage(message),
                      "Invalid diagnostic msg received",
                      [this](const DiagnosticRespMsg &m) {
-                         emit sigDiagnosticMessageReceived(m.diagnosticMessage);
+                         m_signalQueue->emitSignal(&Linkora::sigDiagnosticMessageReceived, m.diagnosticMessage);
                      });
 }
 
@@ -368,7 +370,7 @@ LINKORA_INBOUND(Tenants)
                      TenantsRespMsg::parseMessage(message),
                      "Invalid tenant list msg received",
                      [this](const TenantsRespMsg &m) {
-                         emit sigTenantListReceived(m.tenantMap);
+                         m_signalQueue->emitSignal(&Linkora::sigTenantListReceived, m.tenantMap);
                      });
 }
 
@@ -382,10 +384,10 @@ LINKORA_INBOUND(CCReport)
 {
     const CCReportRespMsg reply = CCReportRespMsg::parseMessage(message);
     if (reply.valid) {
-        emit sigCCReportSucceded(reply.report);
+        m_signalQueue->emitSignal(&Linkora::sigCCReportSucceded, reply.report);
     } else {
         log(TRWL::PRIO_INFO) << invalidCCReport << TRWL::endl;
-        emit sigCCReportFailure(QLatin1String(ccReportFailed));
+        m_signalQueue->emitSignal(&Linkora::sigCCReportFailure, QLatin1String(ccReportFailed));
     }
     return reply.uuid;
 }
@@ -393,7 +395,7 @@ LINKORA_INBOUND(CCReport)
 LINKORA_INBOUND(ChannelStatus)
 {
     const ChannelStatusRespMsg reply = ChannelStatusRespMsg::parseMessage(message);
-    emit sigChannelStatusReceived(reply.channelStatus);
+    m_signalQueue->emitSignal(&Linkora::sigChannelStatusReceived, reply.channelStatus);
     return reply.uuid;
 }
 
@@ -411,7 +413,7 @@ LINKORA_INBOUND(CtiConfiguration)
             + QString::number(sip.registrarPort)
                          << QLatin1String(sipProxy) + sip.proxyIp + QLatin1Char(':') + QString::number(sip.proxyPort)
                          << TRWL::endl;
-    emit sigSipSettingsReceived(sip);
+    m_signalQueue->emitSignal(&Linkora::sigSipSettingsReceived, sip);
     return reply.uuid;
 }
 
@@ -508,7 +510,7 @@ LINKORA_INBOUND(TransferStarted)
         "Invalid TransferStarted call msg received",
         [this, mobile](const TransferStartedCallEventMsg &m) {
             if (mobile)
-                emit sigCallTransferStarted(m.event);
+                m_signalQueue->emitSignal(&Linkora::sigCallTransferStarted, m.event);
         },
         TRWL::PRIO_SEVERE);
 }
@@ -522,7 +524,7 @@ LINKORA_INBOUND(TransferCompleted)
         "Invalid TransferCompleted call msg received",
         [this, mobile](const TransferCompletedCallEventMsg &m) {
             if (mobile)
-                emit sigCallTransferCompleted(m.event);
+                m_signalQueue->emitSignal(&Linkora::sigCallTransferCompleted, m.event);
         },
         TRWL::PRIO_SEVERE);
 }
@@ -539,10 +541,10 @@ LINKORA_INBOUND(ServiceStatusList)
         return s.type == QLatin1String(kForkToMobile);
     });
     if (fork == list.cend())
-        emit sigExtenMobileNumberRcvd(QString());
+        m_signalQueue->emitSignal(&Linkora::sigExtenMobileNumberRcvd, QString());
     else if (!fork->value.isEmpty())
-        emit sigExtenMobileNumberRcvd(fork->value);
-    emit sigServiceStatusChanged(list);
+        m_signalQueue->emitSignal(&Linkora::sigExtenMobileNumberRcvd, fork->value);
+    m_signalQueue->emitSignal(&Linkora::sigServiceStatusChanged, list);
     return reply.uuid;
 }
 
@@ -558,8 +560,8 @@ LINKORA_INBOUND(ServiceStatus)
         return reply.uuid;
     const ServiceStatus &first = list.first();
     if (first.type == QLatin1String(kForkToMobile) && !first.value.isEmpty())
-        emit sigExtenMobileNumberRcvd(first.value);
-    emit sigServiceStatusChanged(list);
+        m_signalQueue->emitSignal(&Linkora::sigExtenMobileNumberRcvd, first.value);
+    m_signalQueue->emitSignal(&Linkora::sigServiceStatusChanged, list);
     return reply.uuid;
 }
 
@@ -569,7 +571,7 @@ LINKORA_INBOUND(InCallServiceStatus)
                      InCallServiceStatusEventMsg::parseMessage(message),
                      "Invalid incall service status msg received",
                      [this](const InCallServiceStatusEventMsg &m) {
-                         emit sigInCallServiceStatusReceived(m.inCallServiceStatus);
+                         m_signalQueue->emitSignal(&Linkora::sigInCallServiceStatusReceived, m.inCallServiceStatus);
                      });
 }
 
@@ -579,7 +581,7 @@ LINKORA_INBOUND(QueueEvent)
                      QueueEventMsg::parseMessage(message),
                      "Invalid queue event msg received",
                      [this](const QueueEventMsg &m) {
-                         emit sigQueueEvent(m.queueEvent);
+                         m_signalQueue->emitSignal(&Linkora::sigQueueEvent, m.queueEvent);
                      });
 }
 
@@ -612,7 +614,7 @@ LINKORA_INBOUND(RebrandingChanged)
 {
     RebrandingPackChangedEventMsg event;
     event.parseHeader(message);
-    emit sigRebrandingPackageChanged();
+    m_signalQueue->emitSignal(&Linkora::sigRebrandingPackageChanged);
     return event.uuid;
 }
 
@@ -634,7 +636,7 @@ LINKORA_INBOUND(MailboxStatus)
                      MailboxStatusResMsg::parseMessage(message),
                      "Invalid mailbox status message received",
                      [this](const MailboxStatusResMsg &m) {
-                         emit sigMailboxStatusChanged(m.mailboxStatus);
+                         m_signalQueue->emitSignal(&Linkora::sigMailboxStatusChanged, m.mailboxStatus);
                      });
 }
 
@@ -648,7 +650,7 @@ LINKORA_INBOUND(ServiceCodes)
                              QMutexLocker lock(&m_stateMutex);
                              m_serviceDialCodes = m.servicesCodes;
                          }
-                         emit sigServicesCodesReceived(m_serviceDialCodes);
+                         m_signalQueue->emitSignal(&Linkora::sigServicesCodesReceived, m_serviceDialCodes);
                      });
 }
 
@@ -663,7 +665,7 @@ LINKORA_INBOUND(QueuesStats)
                              for (QueueOperatorStats &op : queue.operatorList)
                                  fillOperatorExten(op, m_identityToExten);
                          }
-                         emit sigAllQueuesStatsReceived(list);
+                         m_signalQueue->emitSignal(&Linkora::sigAllQueuesStatsReceived, list);
                      });
 }
 
@@ -673,7 +675,8 @@ LINKORA_INBOUND(QueuePeriodicStatsList)
                      QueuePeriodicStatsListRespMsg::parseMessage(message),
                      "Invalid queue periodic stats list msg received",
                      [this](const QueuePeriodicStatsListRespMsg &m) {
-                         emit sigAllQueuesPeriodicStatsReceived(m.queuePeriodicStatsList);
+                         m_signalQueue->emitSignal(&Linkora::sigAllQueuesPeriodicStatsReceived,
+                                                   m.queuePeriodicStatsList);
                      });
 }
 
@@ -683,7 +686,7 @@ LINKORA_INBOUND(QueuePeriodicStats)
                      QueuePeriodicStatsRespMsg::parseMessage(message),
                      "Invalid queue periodic stats msg received",
                      [this](const QueuePeriodicStatsRespMsg &m) {
-                         emit sigQueuePeriodicStatsReceived(m.queuePeriodicStats);
+                         m_signalQueue->emitSignal(&Linkora::sigQueuePeriodicStatsReceived, m.queuePeriodicStats);
                      });
 }
 
@@ -696,7 +699,7 @@ LINKORA_INBOUND(OperatorPeriodicStatsList)
                          QueueOperatorPeriodicStatsList list = m.queueOperatorPeriodicStatsList;
                          for (QueueOperatorPeriodicStats &stats : list)
                              fillOperatorExten(stats, m_identityToExten);
-                         emit sigAllQueueOperatorsPeriodicStatsReceived(list);
+                         m_signalQueue->emitSignal(&Linkora::sigAllQueueOperatorsPeriodicStatsReceived, list);
                      });
 }
 
@@ -708,7 +711,7 @@ LINKORA_INBOUND(OperatorPeriodicStats)
                      [this](const QueueOperatorPeriodicStatsRespMsg &m) {
                          QueueOperatorPeriodicStats stats = m.queueOperatorPeriodicStats;
                          fillOperatorExten(stats, m_identityToExten);
-                         emit sigQueueOperatorPeriodicStatsReceived(stats);
+                         m_signalQueue->emitSignal(&Linkora::sigQueueOperatorPeriodicStatsReceived, stats);
                      });
 }
 
@@ -718,7 +721,8 @@ LINKORA_INBOUND(QueueMemberAdded)
                      QueueMemberAddedEventMsg::parseMessage(message),
                      "Invalid queue member added msg received",
                      [this](const QueueMemberAddedEventMsg &m) {
-                         emit sigQueueMemberAdded(withExten(m.queueMember, m_identityToExten));
+                         m_signalQueue->emitSignal(&Linkora::sigQueueMemberAdded,
+                                                   withExten(m.queueMember, m_identityToExten));
                      });
 }
 
@@ -728,7 +732,8 @@ LINKORA_INBOUND(QueueMemberRemoved)
                      QueueMemberRemovedEventMsg::parseMessage(message),
                      "Invalid queue member removed msg received",
                      [this](const QueueMemberRemovedEventMsg &m) {
-                         emit sigQueueMemberRemoved(withExten(m.queueMember, m_identityToExten));
+                         m_signalQueue->emitSignal(&Linkora::sigQueueMemberRemoved,
+                                                   withExten(m.queueMember, m_identityToExten));
                      });
 }
 
@@ -738,7 +743,9 @@ LINKORA_INBOUND(QueueMemberPause)
                      QueueMemberPausedEventMsg::parseMessage(message),
                      "Invalid queue member pause msg received",
                      [this](const QueueMemberPausedEventMsg &m) {
-                         emit sigQueueMemberPauseChanged(withExten(m.queueMember, m_identityToExten), m.paused);
+                         m_signalQueue->emitSignal(&Linkora::sigQueueMemberPauseChanged,
+                                                   withExten(m.queueMember, m_identityToExten),
+                                                   m.paused);
                      });
 }
 
@@ -928,6 +935,8 @@ void Linkora::handleServerMessages()
         if (stop)
             break;
         ackServerMessage(ackUuid);
+        // A long read does not hold the first signals to its end.
+        m_signalQueue->emitIfOlder(kSignalHoldNs);
     }
     endAckBatch(outermost);
 }

@@ -2,6 +2,7 @@
 // The server must acknowledge every keep-alive within the reply window, or
 // the session is dropped so that the host can reconnect.
 #include "Linkora.h"
+#include "LinkoraSignalQueue.h"
 
 #include "KeepAliveReqMsg.h"
 #include "LinkoraSessionTexts.h"
@@ -124,7 +125,7 @@ void Linkora::sendGuiKeepAlive()
         return;
     }
     log(TRWL::PRIO_DETAIL) << sendingGuiKeepAlive << TRWL::endl;
-    emit sigGuiKeepAlive();
+    m_signalQueue->emitSignal(&Linkora::sigGuiKeepAlive);
 }
 
 void Linkora::getPeriodicData()

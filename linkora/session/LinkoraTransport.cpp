@@ -1,6 +1,7 @@
 // Messages on the socket: writing requests, reading and framing the inbound
 // stream, acknowledgements, injected messages and the message dump.
 #include "Linkora.h"
+#include "LinkoraSignalQueue.h"
 
 #include "AckMsg.h"
 #include "LinkoraSessionTexts.h"
@@ -62,11 +63,13 @@ void appendWireText(QByteArray &out, const QString &text)
 
 bool Linkora::sendRequest(const QString &text, bool flush)
 {
+    // What was signalled and acknowledged before this request leaves before
+    // it. A receiver of those signals may drop the socket.
+    m_signalQueue->drain();
     if (!m_socket) {
         log(TRWL::PRIO_ERROR) << sendOnNullSocket << TRWL::endl;
         return false;
     }
-    // What was acknowledged before this request leaves before it.
     writePendingAcks();
     m_requestBytes.resize(0);
     appendWireText(m_requestBytes, text);
@@ -85,6 +88,8 @@ bool Linkora::beginAckBatch()
 {
     const bool outermost = !m_batchingAcks;
     m_batchingAcks = true;
+    if (outermost)
+        m_signalQueue->open();
     return outermost;
 }
 
@@ -92,6 +97,8 @@ void Linkora::endAckBatch(bool outermost)
 {
     if (!outermost)
         return;
+    // The signals of the batch and their acknowledgements first.
+    m_signalQueue->close();
     m_batchingAcks = false;
     writePendingAcks();
 }
@@ -162,7 +169,7 @@ void Linkora::handleFramerError(int error)
         m_phoneBookPending = false;
         if (!m_phoneBookTooLargeTold) {
             m_phoneBookTooLargeTold = true;
-            emit sigPhonebookTooLarge();
+            m_signalQueue->emitSignal(&Linkora::sigPhonebookTooLarge);
         }
     }
 }
@@ -177,22 +184,34 @@ bool Linkora::ackServerMessage(const QString &uuid)
 {
     if (uuid.isEmpty())
         return false;
-    AckMsg ack(uuid);
-    const QString text = ack.toXml(m_apiVersion);
     // The acknowledgements of the messages of one read go out together after
     // them, or once the first has waited kAckHoldNs; with the dump on, each is
     // written and dumped at once.
-    if (m_batchingAcks && m_socket && !m_msgLogger) {
-        if (m_pendingAcks.isEmpty())
-            m_pendingAcksSince.start();
-        appendWireText(m_pendingAcks, text);
-        if (m_pendingAcksSince.nsecsElapsed() >= kAckHoldNs) {
-            writePendingAcks();
-            m_socket->flush();
+    const auto acknowledge = [this](const QString &id) {
+        AckMsg ack(id);
+        const QString text = ack.toXml(m_apiVersion);
+        if (m_batchingAcks && m_socket && !m_msgLogger) {
+            if (m_pendingAcks.isEmpty())
+                m_pendingAcksSince.start();
+            appendWireText(m_pendingAcks, text);
+            if (m_pendingAcksSince.nsecsElapsed() >= kAckHoldNs) {
+                writePendingAcks();
+                m_socket->flush();
+            }
+            return true;
         }
+        return sendRequest(text, false);
+    };
+    // Behind the signals still waiting, as the message's own signal is; an
+    // acknowledgement for a socket since dropped is not sent.
+    if (m_signalQueue->holds()) {
+        m_signalQueue->append({[this, acknowledge, uuid, socket = m_socket] {
+            if (m_socket == socket)
+                acknowledge(uuid);
+        }});
         return true;
     }
-    return sendRequest(text, false);
+    return acknowledge(uuid);
 }
 
 bool Linkora::injectMessage(const QString &text)
