@@ -138,7 +138,7 @@ bool ProsodyServer::writeConfig(const QStringList &groupMembers)
             "c2s_require_encryption = true\nallow_registration = false\n"
             "authentication = \"internal_hashed\"\n"
             "storage = { archive = \"memory\" }\narchive_expires_after = \"never\"\n"
-            "default_archive_policy = true\nmax_archive_query_results = 50\n"
+            "default_archive_policy = true\nmax_archive_query_results = 50\nstorage_archive_item_limit = 1000000\n"
             "groups_file = \"%1/groups.txt\"\n"
             "plugin_paths = { \"%1/modules\" }\n"
             "modules_enabled = { \"roster\", \"saslauth\", \"tls\", \"disco\", \"carbons\", \"ping\", \"mam\", "
