@@ -1,6 +1,7 @@
 # An independent client that checks the order of what a peer sends it.
 # Usage: order_peer.py JID PASSWORD PORT CAFILE COUNT [REPLY_BYTES]
-# Prints READY once online. Each chat message's body must start with its
+# Prints READY once online and GOT <n> for each message taken. Each chat
+# message's body must start with its
 # index ("0:", "1:", ...); the first one out of place prints OUT_OF_ORDER
 # <expected> <body start>. After COUNT in order it prints RECEIVED COUNT
 # <sum of the body lengths> and ends. With REPLY_BYTES every message is
@@ -45,6 +46,8 @@ class Peer(slixmpp.ClientXMPP):
             return
         self.next += 1
         self.length += len(body)
+        # A failing test shows how far the burst came.
+        self.say("GOT %d" % self.next)
         if reply_bytes:
             self.send_message(mto=msg['from'].bare, mbody="r" * reply_bytes, mtype='chat')
         if self.next == count:
