@@ -1,12 +1,11 @@
 # An independent client that checks the order of what a peer sends it.
 # Usage: order_peer.py JID PASSWORD PORT CAFILE COUNT [REPLY_BYTES]
 # Prints READY once online and GOT <n> for each message taken. Each chat
-# message's body must start with its
-# index ("0:", "1:", ...); the first one out of place prints OUT_OF_ORDER
-# <expected> <body start>. After COUNT in order it prints RECEIVED COUNT
-# <sum of the body lengths> and ends. With REPLY_BYTES every message is
-# answered with a message of that many characters, so the sender always has
-# input waiting while it writes.
+# message's body must start with its index ("0:", "1:", ...); the first one
+# out of place prints OUT_OF_ORDER <expected> <body start>. After COUNT in
+# order it prints RECEIVED COUNT <sum of the body lengths> and ends. With
+# REPLY_BYTES every message is answered with a message of that many
+# characters, so the sender always has input waiting while it writes.
 import ssl
 import sys
 
