@@ -14,6 +14,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtNetwork/QSslConfiguration>
 
 #include <algorithm>
@@ -112,6 +113,8 @@ struct Chat {
 
     Chat()
     {
+        // The clients are timed, not the server's collector sweeping an archive held in memory.
+        server.archiveOnDisk();
         if (!ProsodyServer::available()
             || !server.setUp({QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")}, kPassword)
             || !server.start()) {
@@ -188,6 +191,14 @@ struct Chat {
 
 std::unique_ptr<Chat> g_chat;
 
+// Runs the main thread's events, then sleeps: a loop of bare processEvents
+// would take one of the two cores the engines and the server are pinned to.
+void idle(int ms)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(ms);
+}
+
 Chat &chat()
 {
     if (!g_chat)
@@ -237,7 +248,7 @@ bool engineTakes(Chat &c, int burst, benchmark::State &state)
     QElapsedTimer wait;
     wait.start();
     while (c.handled < burst && wait.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        idle(5);
     if (c.handled < burst)
         return false;
     state.SetIterationTime(double(c.lastNs - c.firstNs) / 1e9);
@@ -371,7 +382,7 @@ void spin(int ms)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        idle(5);
 }
 
 // The same burst kept by the server while the receiver is away and handed

@@ -137,8 +137,8 @@ bool ProsodyServer::writeConfig(const QStringList &groupMembers)
             "http_ports = { }\nhttps_ports = { }\ncomponent_ports = { }\n"
             "c2s_require_encryption = true\nallow_registration = false\n"
             "authentication = \"internal_hashed\"\n"
-            "storage = { archive = \"memory\" }\narchive_expires_after = \"never\"\n"
-            "default_archive_policy = true\nmax_archive_query_results = 50\n"
+            "storage = { archive = \"%3\" }\narchive_expires_after = \"never\"\n"
+            "default_archive_policy = true\nmax_archive_query_results = 50\nstorage_archive_item_limit = 1000000\n"
             "groups_file = \"%1/groups.txt\"\n"
             "plugin_paths = { \"%1/modules\" }\n"
             "modules_enabled = { \"roster\", \"saslauth\", \"tls\", \"disco\", \"carbons\", \"ping\", \"mam\", "
@@ -148,6 +148,7 @@ bool ProsodyServer::writeConfig(const QStringList &groupMembers)
             "limits = { c2s = { rate = \"10mb/s\" } }\n")
             .arg(dir)
             .arg(m_port)
+            .arg(m_archiveStorage)
         + host(QStringLiteral("localhost"), QStringLiteral("server"))
         + host(QStringLiteral("other.test"), QStringLiteral("server"))
         + host(QStringLiteral("untrusted.test"), QStringLiteral("untrusted-server"));

@@ -44,6 +44,15 @@ public:
         m_noCertificate = true;
     }
 
+    // The archive and offline messages in files of the server's folder, as a
+    // real deployment keeps them, instead of in the server's memory (whose
+    // collector then sweeps every stored message again and again under load);
+    // before setUp().
+    void archiveOnDisk()
+    {
+        m_archiveStorage = QStringLiteral("internal");
+    }
+
     // Certificates, configuration, accounts; false with errorString() on failure.
     bool setUp(const QStringList &localhostUsers, const QString &password);
     bool registerUser(const QString &user, const QString &host, const QString &password);
@@ -82,4 +91,5 @@ private:
     QString m_caKey;
     QString m_tlsProtocol;
     bool m_noCertificate = false;
+    QString m_archiveStorage = QStringLiteral("memory");
 };

@@ -2,6 +2,7 @@
 // chat with receipts and chat states, carbons, forged carbons, keep-alive and
 // a server that goes away.
 #include "ProsodyServer.h"
+#include "PythonPeer.h"
 #include "TestTools.h"
 #include "XmppTestEngine.h"
 
@@ -15,6 +16,7 @@ namespace
 const QString kPassword = QStringLiteral("s3cret-pw");
 const QString kAlice = QStringLiteral("alice@localhost");
 const QString kBob = QStringLiteral("bob@localhost");
+const QString kOlga = QStringLiteral("olga@localhost");
 // Italian, accents, a euro sign, a non-BMP character and markup.
 const QString kText = QString::fromUtf8("Ciao Bob, è già l'ora? 5 € <b>&amp;</b> \xF0\x9F\x98\x80");
 
@@ -57,6 +59,7 @@ private slots:
                  qPrintable(m_server.errorString()));
         QVERIFY(m_server.registerUser(QStringLiteral("carol"), QStringLiteral("other.test"), kPassword));
         QVERIFY(m_server.registerUser(QStringLiteral("dave"), QStringLiteral("untrusted.test"), kPassword));
+        QVERIFY(m_server.registerUser(QStringLiteral("olga"), QStringLiteral("localhost"), kPassword));
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         // The program adds the PBX's CAs to the process's TLS configuration; the test adds its own.
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
@@ -426,6 +429,54 @@ private slots:
         // The server passed both wrappers on: the engine dropped them.
         const QByteArray log = TestTools::readFile(m_logDir.filePath(QStringLiteral("xmppEngine.log")));
         QCOMPARE(log.count("Dropped a carbon copy from mallory@localhost"), 2);
+    }
+
+    // A burst of odd sizes (inside one TLS record, just across one, many
+    // records, past the socket's buffer) reaches an independent client whole
+    // and in order: closed at once, while that client answers every message,
+    // and left open.
+    void burstArrivesWholeAndInOrder_data()
+    {
+        QTest::addColumn<int>("replyChars");
+        QTest::addColumn<bool>("closeAtOnce");
+        QTest::newRow("quiet peer, closed at once") << 0 << true;
+        QTest::newRow("peer answering, closed at once") << 3000 << true;
+        QTest::newRow("peer answering, left open") << 3000 << false;
+    }
+    void burstArrivesWholeAndInOrder()
+    {
+        QFETCH(int, replyChars);
+        QFETCH(bool, closeAtOnce);
+        if (!QFileInfo::exists(PythonPeer::python()))
+            QSKIP("python3 is not installed");
+        const int sizes[] = {1, 5461, 5462, 17, 40000, 2, 16383, 60001};
+        const int count = 48;
+        auto alice = online(kAlice, QStringLiteral("desk"));
+        QVERIFY(alice);
+        PythonPeer peer("order_peer.py");
+        QVERIFY(peer.start({kOlga,
+                            kPassword,
+                            QString::number(m_server.port()),
+                            m_server.caPath(),
+                            QString::number(count),
+                            QString::number(replyChars)}));
+        // One to three bytes a character, so sizes fall on either side of the record's 16 KiB.
+        const QString pattern = QString::fromUtf8("a\xC3\xA8\xE2\x82\xAC");
+        qint64 chars = 0;
+        for (int i = 0; i < count; ++i) {
+            QString text = QString::number(i) + QLatin1Char(':');
+            const int size = sizes[i % int(sizeof sizes / sizeof *sizes)];
+            while (text.size() < size + 3)
+                text += pattern.at(text.size() % pattern.size());
+            chars += text.size();
+            alice->client->sendMessage(kOlga, text);
+        }
+        if (closeAtOnce)
+            alice->client->disconnectFromServer();
+        const bool whole = peer.waitForLine(QStringLiteral("RECEIVED %1 %2").arg(count).arg(chars), 60000);
+        QVERIFY2(whole, qPrintable(peer.lines().join(QLatin1Char('|'))));
+        if (closeAtOnce)
+            QVERIFY(!alice->disconnected.isEmpty() || alice->disconnected.wait(10000));
     }
 
     void keepAlive()

@@ -3,6 +3,7 @@
 // for byte, names a sender must not choose, refusals, a full disk and a
 // sender that goes away mid-stream.
 #include "ProsodyServer.h"
+#include "PythonPeer.h"
 #include "TestTools.h"
 #include "XmppFTHandler.h"
 #include "XmppTestEngine.h"
@@ -23,7 +24,7 @@ namespace
 const QString kPassword = QStringLiteral("s3cret-pw");
 const QString kAlice = QStringLiteral("alice@localhost");
 const QString kBob = QStringLiteral("bob@localhost");
-const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kPython = PythonPeer::python();
 
 QByteArray randomBytes(int size)
 {
@@ -34,52 +35,14 @@ QByteArray randomBytes(int size)
     return data;
 }
 
-// The peer's stdout lines, read as they come.
-class Peer
+// The file-transfer peer.
+class Peer : public PythonPeer
 {
 public:
-    bool start(const QStringList &args)
+    Peer()
+        : PythonPeer("ft_peer.py")
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(kPython, QStringList{QFINDTESTDATA("ft_peer.py")} + args);
-        return m_process.waitForStarted(10000) && waitForLine(QStringLiteral("READY"), 30000);
     }
-    bool waitForLine(const QString &line, int timeoutMs = 60000)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            while (m_process.canReadLine())
-                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
-            if (m_lines.contains(line))
-                return true;
-            if (m_process.state() == QProcess::NotRunning && !m_process.canReadLine())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            m_process.waitForReadyRead(50);
-        }
-        return false;
-    }
-    QStringList lines() const
-    {
-        return m_lines;
-    }
-    // Gone at once, without a word to the server or the receiver.
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    ~Peer()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
 };
 
 bool isOnline(const QList<QVariant> &args, const QString &chatId)
