@@ -8,7 +8,12 @@
 // ticks of a 5 ms watchdog timer in the GUI thread is the window's longest
 // pause (goal below 50 ms). Goals: each view within 1.5x the focused figure
 // and within 1.5x slixmpp's.
+// The store's side of a burst: a batch of 50 inserts (the batch after which
+// the store writes back) into a store of 0, 10,000 and 100,000 rows, timed
+// in the caller, beside SQLite's C API doing the same inserts in one
+// transaction on a file of as many rows in the same folder.
 #include "BenchReport.h"
+#include "EncryptedSqliteDbHandler.h"
 #include "ProsodyServer.h"
 #include "SimpleObfuscator.h"
 #include "WindowFixture.h"
@@ -22,8 +27,10 @@
 #include "wdgProfileImage.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslConfiguration>
 #include <QtTest/QTest>
@@ -37,6 +44,8 @@
 #include <ctime>
 #include <map>
 #include <memory>
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -395,6 +404,110 @@ void slixmppBurst(benchmark::State &state, int burst)
     }
 }
 
+const int kStoreRows[] = {0, 10000, 100000};
+
+ChatMessage storeRow(int i)
+{
+    ChatMessage m;
+    m.id = QStringLiteral("row-%1").arg(i);
+    m.exten = kPeer;
+    m.text = QStringLiteral("Messaggio %1 di una lunga conversazione di lavoro").arg(i);
+    m.direction = i % 2 ? ChatMessageDirection::Sent : ChatMessageDirection::Received;
+    return m;
+}
+
+QList<ZPChatSqlite::TimedMessage> storeRows(int from, int count)
+{
+    QList<ZPChatSqlite::TimedMessage> rows;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = from; i < from + count; ++i)
+        rows << qMakePair(storeRow(i), now);
+    return rows;
+}
+
+// One batch a write-back into the window's store of `rows` rows.
+void storeBatch(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    ZPChatSqlite store(dir.filePath(QStringLiteral("chat.db")), QStringLiteral("alice"), QStringLiteral("pbx"));
+    if (store.insertChatMessages(storeRows(0, rows)) != rows || !store.waitForWriteBack(60000)) {
+        state.SkipWithError("the store did not take its rows");
+        return;
+    }
+    int next = rows;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QList<ZPChatSqlite::TimedMessage> batch = storeRows(next, ZPChatSqlite::writeBackBatch);
+        next += batch.size();
+        state.ResumeTiming();
+        store.insertChatMessages(batch);
+    }
+    store.waitForWriteBack(60000);
+}
+
+// The anchor: the same rows through SQLite's C API, one transaction a batch.
+void sqliteBatch(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    // Beside the store's working copies, on the same file system.
+    const QString path = EncryptedSqliteDbHandler::workDirectory() + QStringLiteral("/bench-anchor.sqlite");
+    QFile::remove(path);
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *insert = nullptr;
+    const bool open = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db,
+                        "CREATE TABLE chat_table ( id VARCHAR, exten VARCHAR, body VARCHAR, datetime VARCHAR, "
+                        "direction INT, username VARCHAR, pbxaddress VARCHAR, archiveid VARCHAR);"
+                        "CREATE INDEX chat_id_idx ON chat_table (id);"
+                        "CREATE INDEX chat_exten_idx ON chat_table (exten)",
+                        nullptr,
+                        nullptr,
+                        nullptr)
+            == SQLITE_OK
+        && sqlite3_prepare_v2(db,
+                              "INSERT INTO chat_table (id, exten, body, datetime, direction, username, pbxaddress, "
+                              "archiveid) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                              -1,
+                              &insert,
+                              nullptr)
+            == SQLITE_OK;
+    const auto text = [&](int index, const QString &value) {
+        sqlite3_bind_text16(insert, index, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
+    };
+    const auto batch = [&](const QList<ZPChatSqlite::TimedMessage> &messages) {
+        bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const auto &entry : messages) {
+            text(1, entry.first.id);
+            text(2, entry.first.exten);
+            text(3, entry.first.text);
+            text(4, ZPChatSqlite::textFromTime(entry.second));
+            sqlite3_bind_int(insert, 5, entry.first.direction);
+            text(6, QStringLiteral("alice"));
+            text(7, QStringLiteral("pbx"));
+            text(8, entry.first.archiveId);
+            ok = sqlite3_step(insert) == SQLITE_DONE && ok;
+            sqlite3_reset(insert);
+        }
+        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    };
+    if (!open || !batch(storeRows(0, rows))) {
+        state.SkipWithError("sqlite did not take its rows");
+    } else {
+        int next = rows;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const QList<ZPChatSqlite::TimedMessage> messages = storeRows(next, ZPChatSqlite::writeBackBatch);
+            next += messages.size();
+            state.ResumeTiming();
+            batch(messages);
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    QFile::remove(path);
+}
+
 // Rounds that alternate the views and the anchor, so a machine that slows
 // down meanwhile weighs on every figure alike.
 void registerRounds()
@@ -421,8 +534,42 @@ void registerRounds()
     }
 }
 
+void registerStore()
+{
+    for (const int rows : kStoreRows) {
+        benchmark::RegisterBenchmark("BM_StoreBatch", storeBatch)
+            ->Arg(rows)
+            ->Iterations(60)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SqliteBatch", sqliteBatch)
+            ->Arg(rows)
+            ->Iterations(60)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+void storeSummary(const BenchReport &r)
+{
+    r.heading("A batch of 50 messages into the chat store (one write-back each)");
+    const double empty = r.seconds("BM_StoreBatch/0");
+    for (const int rows : kStoreRows) {
+        const std::string store = "BM_StoreBatch/" + std::to_string(rows);
+        const std::string anchor = "BM_SqliteBatch/" + std::to_string(rows);
+        if (!r.has(store))
+            continue;
+        r.figure("into " + std::to_string(rows) + " rows", r.seconds(store) * 1000, "ms");
+        r.figure("  anchor: SQLite's C API, the same inserts", r.seconds(anchor) * 1000, "ms");
+        r.ratio("  / SQLite", r.seconds(store), r.seconds(anchor), BenchReport::AtMost, 1.5);
+        if (rows > 0)
+            r.ratio("  / into an empty store", r.seconds(store), empty, BenchReport::AtMost, 1.5);
+    }
+}
+
 void summary(const BenchReport &r)
 {
+    storeSummary(r);
     r.heading("A chat burst into the window, through prosody on loopback");
     double worst = 0;
     double worstStall = 0;
@@ -470,6 +617,7 @@ int main(int argc, char **argv)
     Bench bench;
     g_bench = &bench;
     bench.start();
+    registerStore();
     registerRounds();
     const int code = BenchReport::run(argc, argv, summary, 1);
     bench.stop();
