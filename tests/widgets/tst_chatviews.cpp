@@ -478,6 +478,10 @@ void TestChatViews::longBurstInViewBuildsWhatItHasRoomFor()
     connect(&feed, &QTimer::timeout, [&] {
         for (int i = 0; i < 10 && next < burst; ++i)
             chat.addMessage(received(QString::number(next++)), false);
+        // Halfway, as the user sees it: the newest bubbles fill the list.
+        const QString screens = qEnvironmentVariable("ZCTI_SCREENS");
+        if (next == burst / 2 && !screens.isEmpty())
+            chat.grab().save(screens + QStringLiteral("/82-04-chat-during-burst.png"));
     });
     QElapsedTimer took;
     took.start();
