@@ -21,7 +21,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -448,6 +452,15 @@ BENCHMARK(BM_QueuedBurstIntoSlixmpp)->Arg(kBurstIn)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
+    // The window's views run in a program of their own (see CMakeLists.txt).
+    if (argc > 1 && std::strcmp(argv[1], "--views") == 0) {
+        const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath().toStdString();
+        const std::string views = self + "/bench_xmpp_chat_views";
+        argv[1] = argv[0];
+        execv(views.c_str(), argv + 1);
+        std::perror(views.c_str());
+        return 1;
+    }
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QCoreApplication app(argc, argv);
     const int rc = BenchReport::run(

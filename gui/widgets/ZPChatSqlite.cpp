@@ -43,40 +43,54 @@ DbhConfig chatDbConfig(const QString &dbFilePath)
 
 } // namespace
 
-// The newest snapshot of the working copy waiting to be scrambled over the
-// stored file, and whether a worker is writing. Writes go one at a time, so an
-// older snapshot never lands after a newer one; one that waits is replaced by
-// the next.
+// Whether the working copy has changed since the last write-back, and whether
+// a worker is writing. The worker takes the snapshot itself, under a read lock
+// of its own connection, so the GUI thread never reads the database whole;
+// changes made while it writes bring one more round. A round costs what the
+// database weighs: the next one waits restFactor times as long as the last
+// took, so a long history never keeps a core busy through a burst.
 struct ZPChatSqlite::Writer {
+    static constexpr int restFactor = 9;
+
     QMutex mutex;
     QWaitCondition idle;
-    QString target;
-    QByteArray snapshot;
-    QDateTime changed; // the working copy's modification time at the snapshot
+    QWaitCondition wake; // ends a rest at once: somebody waits for the write-back
+    QString source; // the working copy
+    QString target; // the stored file
     bool waiting = false;
     bool running = false;
+    bool hurry = false;
+    QDeadlineTimer rested{0};
     std::atomic<bool> failed{false};
 
     static void drain(const std::shared_ptr<Writer> &writer)
     {
         for (;;) {
-            QByteArray data;
-            QDateTime changed;
+            QString source;
             {
                 QMutexLocker lock(&writer->mutex);
+                while (writer->waiting && !writer->hurry && !writer->rested.hasExpired())
+                    writer->wake.wait(&writer->mutex, writer->rested);
                 if (!writer->waiting) {
                     writer->running = false;
+                    writer->hurry = false;
                     writer->idle.wakeAll();
                     return;
                 }
-                data.swap(writer->snapshot);
-                changed = writer->changed;
                 writer->waiting = false;
+                source = writer->source;
             }
+            QElapsedTimer took;
+            took.start();
+            QDateTime changed;
+            const QByteArray data = ZPChatSqliteDbHandler::snapshot(source, &changed);
             // Dated a moment before the snapshot: a working copy left by a crash
             // counts as newer once anything was written to it after the snapshot.
-            const bool written = EncryptedSqliteDbHandler::scrambleInto(data, writer->target, changed.addMSecs(-1));
+            const bool written =
+                !data.isEmpty() && EncryptedSqliteDbHandler::scrambleInto(data, writer->target, changed.addMSecs(-1));
             writer->failed = !written;
+            QMutexLocker lock(&writer->mutex);
+            writer->rested.setRemainingTime(took.elapsed() * restFactor);
         }
     }
 };
@@ -300,20 +314,9 @@ bool ZPChatSqlite::writeBack()
 {
     if (!m_handler)
         return false;
-    // Every insert is committed on its own, so between two statements the
-    // working copy is a whole database: read whole now, it is written out
-    // by the worker while the inserts go on.
-    QFile work(m_handler->workFilePath());
-    const QDateTime changed = QFileInfo(work).lastModified();
-    if (!work.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray snapshot = work.readAll();
-    if (snapshot.isEmpty() || work.error() != QFileDevice::NoError)
-        return false;
     {
         QMutexLocker lock(&m_writer->mutex);
-        m_writer->snapshot = std::move(snapshot);
-        m_writer->changed = changed;
+        m_writer->source = m_handler->workFilePath();
         m_writer->waiting = true;
         if (!m_writer->running) {
             m_writer->running = true;
@@ -331,6 +334,10 @@ bool ZPChatSqlite::waitForWriteBack(int timeoutMs)
 {
     QMutexLocker lock(&m_writer->mutex);
     QDeadlineTimer deadline(timeoutMs);
+    if (m_writer->running) {
+        m_writer->hurry = true;
+        m_writer->wake.wakeAll();
+    }
     while (m_writer->running) {
         if (!m_writer->idle.wait(&m_writer->mutex, deadline))
             return false;

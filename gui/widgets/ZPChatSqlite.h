@@ -13,9 +13,9 @@
 // The local chat history of one user on one PBX, in one SQLite file shared by
 // every account of the settings folder. The file is kept obfuscated at rest (not
 // encrypted) and used through a private working copy; the copy is written back
-// over the stored file after batches of inserts (by a worker thread, from a
-// snapshot taken between two transactions) and at close, and a copy left by a
-// crash is taken back at the next start. Times are stored as UTC. GUI thread only.
+// over the stored file after batches of inserts (by a worker thread, which
+// reads it under a read lock of its own and rests between rounds) and at
+// close, and a copy left by a crash is taken back at the next start. Times are stored as UTC. GUI thread only.
 class ZPChatSqlite
 {
 public:
@@ -63,10 +63,12 @@ public:
     bool finishBackgroundRead();
     // Deletes the rows of every user older than one month.
     bool deleteOldData();
-    // Writes the working copy back over the stored file: a snapshot now, the
-    // file on a worker thread; false when no snapshot could be taken.
+    // Has the working copy written back over the stored file by a worker
+    // thread, which takes its snapshot between two transactions; false without
+    // database. A failed write is tried again at the next insert.
     bool writeBack();
-    // Waits for the write-backs under way; false when one still runs after the time.
+    // Waits for the write-backs under way, the worker's rest cut short; false
+    // when one still runs after the time.
     bool waitForWriteBack(int timeoutMs);
 
     const ChatMessageList &getChatMessageList() const

@@ -5,6 +5,7 @@
 #include "ZctiLogger.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUuid>
 #include <QtCore/QVariant>
@@ -199,6 +200,36 @@ bool Handler::readEntries(const QString &path,
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+QByteArray Handler::snapshot(const QString &path, QDateTime *modified)
+{
+    const QString name = QStringLiteral("zpchat-snapshot-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QByteArray data;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(DbhConfig::sqliteDriver), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open() && db.transaction()) {
+            // The first read takes the lock that keeps every commit out until
+            // the end of the transaction: the file is then one whole database.
+            QSqlQuery lock(db);
+            if (lock.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && lock.next()) {
+                QFile file(path);
+                *modified = QFileInfo(file).lastModified();
+                if (file.open(QIODevice::ReadOnly)) {
+                    data = file.readAll();
+                    if (file.error() != QFileDevice::NoError)
+                        data.clear();
+                }
+            }
+            lock.finish();
+            db.commit();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return data;
 }
 
 bool Handler::saveChatEntry(ChatMessage message, QDateTime time)

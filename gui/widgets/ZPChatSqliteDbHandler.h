@@ -61,6 +61,11 @@ public:
     static bool
     readEntries(const QString &path, const QString &userName, const QString &pbxAddress, ChatMessageList &list);
 
+    // The bytes of a database file as one transaction left them, read through a
+    // connection of this thread's own that holds a read lock meanwhile, and the
+    // file's modification time; empty when it cannot be read. For a worker thread.
+    static QByteArray snapshot(const QString &path, QDateTime *modified);
+
 private:
     static bool bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress);
     static void rowsInto(QSqlQuery &query, ChatMessageList &list);

@@ -344,10 +344,19 @@ void wdgChat::showPending()
         showPendingBubbles();
 }
 
+int wdgChat::bubblesInView() const
+{
+    // A bubble of one line holds the sender's line, the text's and its margins.
+    const int least = 3 * msgList->fontMetrics().height();
+    return qBound(1, msgList->viewport()->height() / qMax(1, least) + 1, int(shownBubbles));
+}
+
 void wdgChat::showPendingBubbles()
 {
     const int total = m_records.size();
-    if (total - m_shownEnd > shownBubbles) {
+    const bool inBurst = m_liveRun > bubblesPerTurn && m_lastLive.isValid() && !m_lastLive.hasExpired(burstRefreshMs);
+    const int room = bubblesInView();
+    if ((m_burstView && inBurst) || total - m_shownEnd > shownBubbles) {
         // While a burst goes on, the view jumps to its newest messages once
         // per refresh, and between jumps only fills the bubbles it stands for.
         if (m_lastJump.isValid() && !m_lastJump.hasExpired(burstRefreshMs)) {
@@ -358,20 +367,30 @@ void wdgChat::showPendingBubbles()
         }
         m_lastJump.start();
         // Bubbles for the newest messages only, built from the end up: the
-        // older ones wait for a scroll to the top.
-        clearBubbles();
-        m_firstShown = m_shownEnd = total;
-        m_fillFloor = total - shownBubbles;
+        // older ones wait for a scroll to the top. In a burst, only those the
+        // view has room for: the next jump would throw the others away unseen.
+        if (total - m_shownEnd > (inBurst ? room : int(shownBubbles))) {
+            clearBubbles();
+            m_firstShown = m_shownEnd = total;
+            m_burstView = inBurst;
+            m_fillFloor = total - (inBurst ? room : shownBubbles);
+        }
     }
+    if (m_burstView && !inBurst) {
+        // The burst is over: the bubbles held back are built as well.
+        m_burstView = false;
+        m_fillFloor = qMax(0, qMin(m_fillFloor, m_shownEnd - shownBubbles));
+    }
+    const int keep = m_burstView ? room : int(shownBubbles);
     const QScrollBar *bar = msgList->verticalScrollBar();
     const bool atBottom = bar->value() == bar->maximum();
     while (m_shownEnd < total && takeBubbleTurn())
         appendNewMessage(bubbleFor(m_records.at(m_shownEnd++)));
-    m_fillFloor = qMax(m_fillFloor, m_shownEnd - shownBubbles);
+    m_fillFloor = qMax(m_fillFloor, m_shownEnd - keep);
     while (m_firstShown > m_fillFloor && takeBubbleTurn())
         prependBubble(m_records.at(--m_firstShown));
     // While the newest messages are on show, the oldest bubbles go as new ones come.
-    while (atBottom && m_shownEnd - m_firstShown > shownBubbles && msgList->count() > 0) {
+    while (atBottom && m_shownEnd - m_firstShown > keep && msgList->count() > 0) {
         QListWidgetItem *item = msgList->item(0);
         if (auto *bubble = qobject_cast<wdgChatMsg *>(msgList->itemWidget(item))) {
             m_bubbles.remove(bubble);
@@ -382,8 +401,12 @@ void wdgChat::showPendingBubbles()
     }
     if (msgList->isVisible())
         msgList->scrollToBottom();
-    if (hasPendingBubbles() && isVisible())
+    if (!isVisible())
+        return;
+    if (m_shownEnd < total || m_firstShown > m_fillFloor)
         schedulePending();
+    else if (m_burstView)
+        schedulePending(burstRefreshMs);
 }
 
 void wdgChat::onScrollAction(int)

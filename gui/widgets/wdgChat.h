@@ -99,7 +99,7 @@ public:
     // Whether every message has its bubble down to the oldest shown.
     bool hasPendingBubbles() const
     {
-        return m_shownEnd < m_records.size() || m_firstShown > m_fillFloor;
+        return m_shownEnd < m_records.size() || m_firstShown > m_fillFloor || m_burstView;
     }
     // Every bubble's text form, "\n" between them.
     QString conversationText() const;
@@ -154,6 +154,8 @@ private:
     void prependBubble(const Record &record);
     void schedulePending(int delayMs = 0);
     void showPendingBubbles();
+    // How many bubbles of one line the list has room for.
+    int bubblesInView() const;
     bool takeBubbleTurn();
     void clearBubbles();
     void sendStartComposing();
@@ -182,6 +184,8 @@ private:
     // After a jump to the newest messages, bubbles are built from the end up to here.
     int m_fillFloor = 0;
     bool m_pendingScheduled = false;
+    // In a burst the view holds only the bubbles it has room for; the rest follow once it is over.
+    bool m_burstView = false;
     QElapsedTimer m_lastLive; // since the last live message
     int m_liveRun = 0; // live messages that came less than a refresh apart
     QElapsedTimer m_lastJump; // since the view last jumped to the newest messages

@@ -10,6 +10,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <ctime>
 #include <memory>
 
 using namespace ChatStoreTest;
@@ -69,6 +70,7 @@ private slots:
     void oldRowsOfEveryUserAreTrimmed();
     void unreadableFileIsSetAsideUnderUniqueNames();
     void writesBackAfterABatch();
+    void batchCostsTheCallerTheSameWhateverTheStoredSize();
     void absentStoreAnswersFalse();
 
 private:
@@ -358,6 +360,72 @@ void TestChatStore::writesBackAfterABatch()
     // The store goes on working after a write-back.
     QVERIFY(store.readDBChat());
     QCOMPARE(store.getChatMessageList().size(), ZPChatSqlite::writeBackBatch);
+}
+
+// The write-back a batch brings reads and scrambles the whole database: it
+// must not fall on the caller (the GUI thread), where a batch into a store of
+// 100,000 rows costs about what one into an empty store does, nor keep a
+// core busy through a burst; the stored file still ends with every row.
+void TestChatStore::batchCostsTheCallerTheSameWhateverTheStoredSize()
+{
+    ZPChatSqlite store(dbPath(), kAlice, kPbx);
+    int next = 0;
+    const auto batch = [&](int size) {
+        QList<ZPChatSqlite::TimedMessage> rows;
+        for (int i = 0; i < size; ++i, ++next)
+            rows << qMakePair(message(QStringLiteral("m%1").arg(next),
+                                      QStringLiteral("201"),
+                                      QStringLiteral("Messaggio %1 con la sua riga di testo di lavoro").arg(next),
+                                      0),
+                              QDateTime::currentDateTime());
+        return rows;
+    };
+    // The caller's own time, not the disk's, over batches that each write back.
+    const auto callerMs = [&] {
+        const QList<QList<ZPChatSqlite::TimedMessage>> batches = {batch(ZPChatSqlite::writeBackBatch),
+                                                                  batch(ZPChatSqlite::writeBackBatch),
+                                                                  batch(ZPChatSqlite::writeBackBatch),
+                                                                  batch(ZPChatSqlite::writeBackBatch),
+                                                                  batch(ZPChatSqlite::writeBackBatch)};
+        timespec before;
+        timespec after;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+        for (const auto &rows : batches)
+            store.insertChatMessages(rows);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        return (after.tv_sec - before.tv_sec) * 1000.0 + (after.tv_nsec - before.tv_nsec) / 1e6;
+    };
+    QVERIFY(store.waitForWriteBack(10000));
+    const double empty = callerMs();
+    QCOMPARE(store.insertChatMessages(batch(100000)), 100000);
+    QVERIFY(store.waitForWriteBack(30000));
+    const double full = callerMs();
+    qInfo("5 batches of %d: %.1f ms into an empty store, %.1f ms into 100,000 rows",
+          ZPChatSqlite::writeBackBatch,
+          empty,
+          full);
+    QVERIFY2(full <= empty * 3 + 10, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(full).arg(empty)));
+    // A burst of batches for a second and a half: the worker writes back
+    // now and then, not all the time.
+    const auto cpuMs = [](clockid_t clock) {
+        timespec now;
+        clock_gettime(clock, &now);
+        return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    };
+    QVERIFY(store.waitForWriteBack(30000));
+    const double othersBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    QElapsedTimer burst;
+    burst.start();
+    while (burst.elapsed() < 1500) {
+        store.insertChatMessages(batch(ZPChatSqlite::writeBackBatch));
+        QTest::qWait(5);
+    }
+    const double wall = burst.elapsed();
+    const double others = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuMs(CLOCK_THREAD_CPUTIME_ID) - othersBefore;
+    qInfo("write-backs during %.0f ms of batches: %.0f ms of the worker", wall, others);
+    QVERIFY2(others <= wall * 0.35, qPrintable(QStringLiteral("%1 ms in %2 ms").arg(others).arg(wall)));
+    QVERIFY(store.waitForWriteBack(30000));
+    QCOMPARE(storedRows(dbPath(), plain()).size(), next);
 }
 
 void TestChatStore::absentStoreAnswersFalse()

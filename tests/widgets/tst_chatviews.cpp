@@ -6,7 +6,9 @@
 #include "wdgChatPanel.h"
 #include "wdgProfileImage.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QPainter>
@@ -98,6 +100,7 @@ private slots:
     void seenAfterStayingOneSecond();
     void longHistoryBuildsNewestBubbles();
     void liveBurstBuildsAFewBubblesPerTurn();
+    void longBurstInViewBuildsWhatItHasRoomFor();
     // Sessions panel.
     void rowTexts_data();
     void rowTexts();
@@ -439,6 +442,65 @@ void TestChatViews::liveBurstBuildsAFewBubblesPerTurn()
     chat.addMessage(received(QStringLiteral("live")), false);
     QCOMPARE(chat.bubbles().last()->getId(), QStringLiteral("live"));
     QCOMPARE(chat.bubbles().size(), wdgChat::shownBubbles);
+}
+
+// Counts the bubbles put into a list.
+class BubbleCounter : public QObject
+{
+public:
+    int built = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded
+            && qobject_cast<wdgChatMsg *>(static_cast<QChildEvent *>(event)->child()))
+            ++built;
+        return false;
+    }
+};
+
+// A burst of a second on show: each refresh jumps to the newest messages,
+// so it builds the bubbles the list has room for, not a whole page the next
+// jump throws away; once the burst is over the page is filled, in order.
+void TestChatViews::longBurstInViewBuildsWhatItHasRoomFor()
+{
+    wdgChat chat(QStringLiteral("201"), QStringLiteral("Mario"), false);
+    chat.resize(300, 400);
+    chat.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chat));
+    BubbleCounter counter;
+    chat.findChild<QListWidget *>(QStringLiteral("msgList"))->viewport()->installEventFilter(&counter);
+    constexpr int burst = 2000;
+    int next = 0;
+    QTimer feed;
+    feed.setInterval(5);
+    connect(&feed, &QTimer::timeout, [&] {
+        for (int i = 0; i < 10 && next < burst; ++i)
+            chat.addMessage(received(QString::number(next++)), false);
+        // Halfway, as the user sees it: the newest bubbles fill the list.
+        const QString screens = qEnvironmentVariable("ZCTI_SCREENS");
+        if (next == burst / 2 && !screens.isEmpty())
+            chat.grab().save(screens + QStringLiteral("/82-04-chat-during-burst.png"));
+    });
+    QElapsedTimer took;
+    took.start();
+    feed.start();
+    QTRY_VERIFY_WITH_TIMEOUT(next == burst, 20000);
+    feed.stop();
+    const int refreshes = int(took.elapsed() / wdgChat::burstRefreshMs) + 1;
+    const int duringBurst = counter.built;
+    QTRY_VERIFY(!chat.hasPendingBubbles());
+    QStringList ids;
+    for (const wdgChatMsg *bubble : chat.bubbles())
+        ids << bubble->getId();
+    QStringList newest;
+    for (int i = burst - wdgChat::shownBubbles; i < burst; ++i)
+        newest << QString::number(i);
+    QCOMPARE(ids, newest);
+    qInfo("%d bubbles built in %d refreshes of the burst", duringBurst, refreshes);
+    QVERIFY2(duringBurst <= refreshes * wdgChat::shownBubbles / 4,
+             qPrintable(QStringLiteral("%1 bubbles in %2 refreshes").arg(duringBurst).arg(refreshes)));
 }
 
 void TestChatViews::rowTexts_data()
