@@ -9,13 +9,28 @@ QString joined(const QString &a, const QString &b)
     return (a + QLatin1Char(' ') + b).trimmed();
 }
 
+// Built in a string of its exact size: the filter keeps one a contact, and
+// appending piece by piece would keep the room of each growth as well.
 QString searchText(const PhoneBookEntry &e, const ContactRow &row)
 {
-    QString text =
-        e.firstName + QLatin1Char(' ') + e.lastName + QLatin1Char(' ') + e.company + QLatin1Char(' ') + e.unit;
+    int size = e.firstName.size() + e.lastName.size() + e.company.size() + e.unit.size() + 3;
     for (const ContactNumber &number : row.numbers) {
         if (number.searched)
-            text += QLatin1Char(' ') + number.text;
+            size += 1 + number.text.size();
+    }
+    QString text;
+    text.reserve(size);
+    const QLatin1Char space(' ');
+    text.append(e.firstName)
+        .append(space)
+        .append(e.lastName)
+        .append(space)
+        .append(e.company)
+        .append(space)
+        .append(e.unit);
+    for (const ContactNumber &number : row.numbers) {
+        if (number.searched)
+            text.append(space).append(number.text);
     }
     return text;
 }

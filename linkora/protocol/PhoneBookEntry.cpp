@@ -29,8 +29,9 @@ ContactEntry contactFromXml(const QString &kind, const QString &value)
     };
     ContactEntry contact;
     contact.value = value;
+    // The shared constants, not a lowered copy: one string less a contact.
     if (is(CONTACT_TYPE_EMAIL()) || is(CONTACT_TYPE_PHONE())) {
-        contact.type = kind.toLower();
+        contact.type = is(CONTACT_TYPE_EMAIL()) ? CONTACT_TYPE_EMAIL() : CONTACT_TYPE_PHONE();
         contact.label = CONTACT_LABEL_MAIN();
         return contact;
     }
@@ -59,6 +60,18 @@ ContactEntry contactFromXml(const QString &kind, const QString &value)
     return contact;
 }
 
+// (first + ' ' + last).trimmed() in a string of its exact size: one built
+// by appending keeps the room its growth reserved.
+QString joinedName(const QString &first, const QString &last)
+{
+    if (first.isEmpty() || last.isEmpty())
+        return (first.isEmpty() ? last : first).trimmed();
+    QString name;
+    name.reserve(first.size() + 1 + last.size());
+    name.append(first).append(QLatin1Char(' ')).append(last);
+    return std::move(name).trimmed();
+}
+
 } // namespace
 
 PhoneBookEntry PhoneBookEntry::fromXml(const QString &userXml)
@@ -69,10 +82,13 @@ PhoneBookEntry PhoneBookEntry::fromXml(const QString &userXml)
     entry.contactUuid = text(userXml, ContactUuid());
     entry.firstName = text(userXml, First());
     entry.lastName = text(userXml, Last());
-    entry.displayName = (entry.firstName + QLatin1Char(' ') + entry.lastName).trimmed();
+    entry.displayName = joinedName(entry.firstName, entry.lastName);
     entry.company = text(userXml, Company());
     entry.unit = text(userXml, Unit());
-    for (const QString &element : InboundParsing::entryTexts(userXml, Contact())) {
+    const QStringList elements = InboundParsing::entryTexts(userXml, Contact());
+    // Exact room: growing one by one would leave space for twice as many.
+    entry.contacts.reserve(elements.size());
+    for (const QString &element : elements) {
         const ContactEntry contact = contactFromXml(text(element, Type()), text(element, Value()));
         if (!contact.type.isEmpty())
             entry.addContact(contact);

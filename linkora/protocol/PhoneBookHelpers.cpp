@@ -2,6 +2,8 @@
 
 #include "ProtocolConstants.h"
 
+#include <algorithm>
+
 PhoneBook buddyListToPhoneBook(const BuddyList &buddies, const QStringList &excludedExtens)
 {
     PhoneBook book;
@@ -28,6 +30,12 @@ PhoneBook buddyListToPhoneBook(const BuddyList &buddies, const QStringList &excl
 
 QList<PhoneBookEntry> removeEntriesWithExten(const QList<PhoneBookEntry> &entries, const QStringList &excludedExtens)
 {
+    const auto excluded = [&excludedExtens](const PhoneBookEntry &entry) {
+        return excludedExtens.contains(entry.exten, Qt::CaseSensitive);
+    };
+    // The usual book holds none of them: it stays shared, not copied.
+    if (std::none_of(entries.cbegin(), entries.cend(), excluded))
+        return entries;
     QList<PhoneBookEntry> kept;
     for (const PhoneBookEntry &entry : entries) {
         if (!excludedExtens.contains(entry.exten, Qt::CaseSensitive))

@@ -6,6 +6,7 @@
 #include "ContactFilterProxyModel.h"
 #include "CustomTreeView.h"
 #include "DirectoryItemRole.h"
+#include "DirectoryXml.h"
 #include "DlgContactEdit.h"
 #include "ExtenFavouriteFilterProxyModel.h"
 #include "ExtenFilterProxyModel.h"
@@ -947,6 +948,36 @@ private slots:
         qInfo("heap a contact %.0f B, a call record %.0f B", perContact, perRecord);
         QVERIFY2(perContact < 1024, qPrintable(QString::number(perContact)));
         QVERIFY2(perRecord < 600, qPrintable(QString::number(perRecord)));
+        QVERIFY(w->quitApplication(false, false));
+    }
+
+    // The heap a phonebook of 20,000 contacts adds from the wire to the
+    // filled view, a contact: the library's parsed book and the window's
+    // rows together.
+    void loginHeapPerContact()
+    {
+        const auto heap = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return double(info.uordblks) + double(info.hblkhd);
+        };
+        constexpr int contacts = 20000;
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        const double before = heap();
+        {
+            // In pieces, as the network hands it over.
+            const QByteArray book = DirectoryXml::phonebook(contacts);
+            constexpr int piece = 256 * 1024;
+            for (int at = 0; at < book.size(); at += piece) {
+                m_fx.server->sendBytes(book.mid(at, piece));
+                QTest::qWait(1);
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w->tvContacts->model()->rowCount(), contacts, 60000);
+        waitForContacts(*w);
+        const double perContact = (heap() - before) / contacts;
+        qInfo("heap a contact from the wire %.0f B", perContact);
+        QVERIFY2(perContact < 1750, qPrintable(QString::number(perContact)));
         QVERIFY(w->quitApplication(false, false));
     }
 
