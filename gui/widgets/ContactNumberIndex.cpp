@@ -6,14 +6,69 @@
 
 #include <QtCore/QAbstractItemModel>
 
+#include <algorithm>
+
+namespace
+{
+bool keyLess(const QString &a, const QString &b)
+{
+    return a < b;
+}
+} // namespace
+
 ContactNumberIndex ContactNumberIndex::of(const QAbstractItemModel *model)
 {
     ContactNumberIndex index;
-    index.m_hits.reserve(model->rowCount() * 2);
-    index.m_contacts.reserve(model->rowCount());
-    for (int r = 0; r < model->rowCount(); ++r)
-        index.addRow(*model, model->index(r, 0));
+    const int rows = model->rowCount();
+    index.m_hits.reserve(rows * 3);
+    index.m_contacts.reserve(rows);
+    // Appended in model order, then sorted stably: the first row of a number
+    // stays ahead of its later ones, which are dropped.
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex first = model->index(r, 0);
+        const int numbers = model->rowCount(first);
+        int slot = -1;
+        for (int c = 0; c < numbers; ++c) {
+            QString key = model->index(c, 0, first).data(NumberRole).toString().toCaseFolded();
+            if (key.isEmpty())
+                continue;
+            if (slot < 0)
+                slot = index.addContact(first);
+            index.m_hits.append({std::move(key), slot});
+        }
+    }
+    std::stable_sort(index.m_hits.begin(), index.m_hits.end(), [](const Hit &a, const Hit &b) {
+        return keyLess(a.key, b.key);
+    });
+    const auto end = std::unique(index.m_hits.begin(), index.m_hits.end(), [](const Hit &a, const Hit &b) {
+        return a.key == b.key;
+    });
+    index.m_hits.erase(end, index.m_hits.end());
+    index.m_hits.squeeze();
     return index;
+}
+
+int ContactNumberIndex::addContact(const QModelIndex &first)
+{
+    const PhoneBookEntry entry = first.data(EntryRole).value<PhoneBookEntry>();
+    Contact contact;
+    contact.synced = !entry.contactUuid.isEmpty();
+    if (contact.synced) {
+        contact.firstName = entry.firstName;
+        contact.lastName = entry.lastName;
+        contact.company = entry.company;
+        contact.unit = entry.unit;
+    }
+    m_contacts.append(contact);
+    return m_contacts.size() - 1;
+}
+
+const ContactNumberIndex::Hit *ContactNumberIndex::findHit(const QString &key) const
+{
+    const auto at = std::lower_bound(m_hits.cbegin(), m_hits.cend(), key, [](const Hit &hit, const QString &k) {
+        return keyLess(hit.key, k);
+    });
+    return at != m_hits.cend() && at->key == key ? at : nullptr;
 }
 
 void ContactNumberIndex::addRow(const QAbstractItemModel &model, const QModelIndex &first)
@@ -21,23 +76,15 @@ void ContactNumberIndex::addRow(const QAbstractItemModel &model, const QModelInd
     const int numbers = first.isValid() ? model.rowCount(first) : 0;
     int slot = -1;
     for (int c = 0; c < numbers; ++c) {
-        const QString key = model.index(c, 0, first).data(NumberRole).toString().toCaseFolded();
-        if (key.isEmpty() || m_hits.contains(key))
+        QString key = model.index(c, 0, first).data(NumberRole).toString().toCaseFolded();
+        if (key.isEmpty() || findHit(key))
             continue;
-        if (slot < 0) {
-            const PhoneBookEntry entry = first.data(EntryRole).value<PhoneBookEntry>();
-            Contact contact;
-            contact.synced = !entry.contactUuid.isEmpty();
-            if (contact.synced) {
-                contact.firstName = entry.firstName;
-                contact.lastName = entry.lastName;
-                contact.company = entry.company;
-                contact.unit = entry.unit;
-            }
-            slot = m_contacts.size();
-            m_contacts.append(contact);
-        }
-        m_hits.insert(key, slot);
+        if (slot < 0)
+            slot = addContact(first);
+        const auto at = std::lower_bound(m_hits.begin(), m_hits.end(), key, [](const Hit &hit, const QString &k) {
+            return keyLess(hit.key, k);
+        });
+        m_hits.insert(at, {std::move(key), slot});
     }
 }
 
@@ -45,10 +92,10 @@ QSharedPointer<ContactDetails> ContactNumberIndex::find(const QString &number) c
 {
     if (number.isEmpty())
         return {};
-    const auto hit = m_hits.constFind(number.toCaseFolded());
-    if (hit == m_hits.cend())
+    const Hit *hit = findHit(number.toCaseFolded());
+    if (!hit)
         return {};
-    const Contact &contact = m_contacts.at(*hit);
+    const Contact &contact = m_contacts.at(hit->slot);
     if (!contact.synced)
         return {};
     auto details = QSharedPointer<ContactDetails>::create();

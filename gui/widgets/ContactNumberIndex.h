@@ -2,7 +2,6 @@
 
 #include "ContactDetails.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QMetaType>
 #include <QtCore/QSharedPointer>
@@ -41,8 +40,19 @@ private:
         QString unit;
         bool synced = false;
     };
+    // A number and its contact: a sorted vector, not a hash, since a hash
+    // node and its bucket cost three times as much for tens of thousands of
+    // numbers.
+    struct Hit {
+        QString key; // case folded
+        int slot; // into m_contacts
+    };
+    const Hit *findHit(const QString &key) const;
+    // Appends the contact of a row; its slot.
+    int addContact(const QModelIndex &first);
+
     QVector<Contact> m_contacts;
-    QHash<QString, int> m_hits; // into m_contacts
+    QVector<Hit> m_hits; // by key, one for each number
 };
 
 Q_DECLARE_METATYPE(ContactNumberIndex)

@@ -946,7 +946,7 @@ private slots:
         QCOMPARE(w->tvCdr->model()->rowCount(), records);
         const double perRecord = (heap() - before) / records;
         qInfo("heap a contact %.0f B, a call record %.0f B", perContact, perRecord);
-        QVERIFY2(perContact < 1024, qPrintable(QString::number(perContact)));
+        QVERIFY2(perContact < 640, qPrintable(QString::number(perContact)));
         QVERIFY2(perRecord < 600, qPrintable(QString::number(perRecord)));
         QVERIFY(w->quitApplication(false, false));
     }
@@ -977,7 +977,7 @@ private slots:
         waitForContacts(*w);
         const double perContact = (heap() - before) / contacts;
         qInfo("heap a contact from the wire %.0f B", perContact);
-        QVERIFY2(perContact < 1750, qPrintable(QString::number(perContact)));
+        QVERIFY2(perContact < 1650, qPrintable(QString::number(perContact)));
         QVERIFY(w->quitApplication(false, false));
     }
 

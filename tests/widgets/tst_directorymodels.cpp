@@ -1,6 +1,7 @@
 // The contact and call-history models under Qt's model checker, and the
 // number rows of a contact followed across rows added and removed above it.
 #include "CdrModel.h"
+#include "ContactNumberIndex.h"
 #include "ContactsModel.h"
 #include "DirectoryItemRole.h"
 
@@ -62,6 +63,45 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         model.clear();
         QCOMPARE(proxy.rowCount(), 0);
+    }
+
+    // The caller index: the first row of a number names it, in any letter
+    // case, whether built at once or added to row by row.
+    void numberIndexFirstRowWins()
+    {
+        ContactsModel model;
+        const auto add = [&model](const char *first, const QStringList &numbers) {
+            ContactRow row = contact(model, QStringLiteral("Rossi"), numbers);
+            PhoneBookEntry named;
+            named.firstName = QLatin1String(first);
+            named.lastName = QStringLiteral("Rossi");
+            named.contactUuid = QLatin1String(first);
+            row.list = model.keepEntries({named});
+            model.appendContact(row);
+        };
+        add("Anna", {QStringLiteral("0455"), QStringLiteral("Anna@Example.com")});
+        add("Bruno", {QStringLiteral("0466"), QStringLiteral("0455")});
+        add("Carla", {QStringLiteral("anna@example.COM"), QStringLiteral("0477")});
+        ContactNumberIndex index = ContactNumberIndex::of(&model);
+        add("Dario", {QStringLiteral("0466"), QStringLiteral("0488")});
+        index.addRow(model, model.index(3, 0));
+        const struct {
+            const char *number;
+            const char *name;
+        } cases[] = {
+            {"0455", "Anna Rossi"},
+            {"ANNA@example.com", "Anna Rossi"},
+            {"0466", "Bruno Rossi"},
+            {"0477", "Carla Rossi"},
+            {"0488", "Dario Rossi"},
+        };
+        for (const auto &c : cases) {
+            const QSharedPointer<ContactDetails> found = index.find(QLatin1String(c.number));
+            QVERIFY2(found, c.number);
+            QCOMPARE(found->name, QLatin1String(c.name));
+        }
+        QVERIFY(!index.find(QStringLiteral("0499")));
+        QVERIFY(!index.find(QString()));
     }
 
     void historyUnderTheChecker()
