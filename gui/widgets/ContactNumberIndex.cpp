@@ -8,14 +8,6 @@
 
 #include <algorithm>
 
-namespace
-{
-bool keyLess(const QString &a, const QString &b)
-{
-    return a < b;
-}
-} // namespace
-
 ContactNumberIndex ContactNumberIndex::of(const QAbstractItemModel *model)
 {
     ContactNumberIndex index;
@@ -34,12 +26,11 @@ ContactNumberIndex ContactNumberIndex::of(const QAbstractItemModel *model)
                 continue;
             if (slot < 0)
                 slot = index.addContact(first);
-            index.m_hits.append({std::move(key), slot});
+            const uint hash = qHash(key);
+            index.m_hits.append({std::move(key), hash, slot});
         }
     }
-    std::stable_sort(index.m_hits.begin(), index.m_hits.end(), [](const Hit &a, const Hit &b) {
-        return keyLess(a.key, b.key);
-    });
+    std::stable_sort(index.m_hits.begin(), index.m_hits.end(), hitLess);
     const auto end = std::unique(index.m_hits.begin(), index.m_hits.end(), [](const Hit &a, const Hit &b) {
         return a.key == b.key;
     });
@@ -63,12 +54,16 @@ int ContactNumberIndex::addContact(const QModelIndex &first)
     return m_contacts.size() - 1;
 }
 
+bool ContactNumberIndex::hitLess(const Hit &a, const Hit &b)
+{
+    return a.hash != b.hash ? a.hash < b.hash : a.key < b.key;
+}
+
 const ContactNumberIndex::Hit *ContactNumberIndex::findHit(const QString &key) const
 {
-    const auto at = std::lower_bound(m_hits.cbegin(), m_hits.cend(), key, [](const Hit &hit, const QString &k) {
-        return keyLess(hit.key, k);
-    });
-    return at != m_hits.cend() && at->key == key ? at : nullptr;
+    const Hit wanted{key, qHash(key), 0};
+    const auto at = std::lower_bound(m_hits.cbegin(), m_hits.cend(), wanted, hitLess);
+    return at != m_hits.cend() && at->hash == wanted.hash && at->key == key ? at : nullptr;
 }
 
 void ContactNumberIndex::addRow(const QAbstractItemModel &model, const QModelIndex &first)
@@ -81,10 +76,9 @@ void ContactNumberIndex::addRow(const QAbstractItemModel &model, const QModelInd
             continue;
         if (slot < 0)
             slot = addContact(first);
-        const auto at = std::lower_bound(m_hits.begin(), m_hits.end(), key, [](const Hit &hit, const QString &k) {
-            return keyLess(hit.key, k);
-        });
-        m_hits.insert(at, {std::move(key), slot});
+        const uint hash = qHash(key);
+        const Hit hit{std::move(key), hash, slot};
+        m_hits.insert(std::lower_bound(m_hits.begin(), m_hits.end(), hit, hitLess), hit);
     }
 }
 

@@ -45,8 +45,10 @@ private:
     // numbers.
     struct Hit {
         QString key; // case folded
+        uint hash; // of the key: the order compares it first
         int slot; // into m_contacts
     };
+    static bool hitLess(const Hit &a, const Hit &b);
     const Hit *findHit(const QString &key) const;
     // Appends the contact of a row; its slot.
     int addContact(const QModelIndex &first);
