@@ -4,8 +4,6 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-#include <QtCore/QSet>
-
 namespace
 {
 
@@ -22,26 +20,6 @@ PhoneBook zeltronaBook(const QString &folder)
     book.folder = folder;
     return book;
 }
-
-// Equal texts of a book's contacts (companies, units, common names) held
-// once: a large company's phonebook repeats them thousands of times.
-class SharedTexts
-{
-public:
-    void share(QString &text)
-    {
-        if (text.isEmpty())
-            return;
-        const auto known = m_texts.constFind(text);
-        if (known != m_texts.cend())
-            text = *known;
-        else
-            m_texts.insert(text);
-    }
-
-private:
-    QSet<QString> m_texts;
-};
 
 } // namespace
 
@@ -82,15 +60,12 @@ PBookRespMsg PBookRespMsg::parseMessage(const QString &xml)
     const QStringList users = entryTexts(xml, Tag::User());
     // Private contacts are the few: room for all is kept in one book only.
     publicBook.entries.reserve(users.size());
-    SharedTexts shared;
     for (const QString &user : users) {
         PhoneBookEntry entry = PhoneBookEntry::fromXml(user);
         if (entry.displayName.isEmpty()) {
             qDebug() << kSignature << kInvalidEntry;
             continue;
         }
-        for (QString *text : {&entry.firstName, &entry.lastName, &entry.company, &entry.unit})
-            shared.share(*text);
         const QString owner = text(user, Tag::Owner());
         if (owner.isEmpty() || owner == QLatin1String(kPublicOwner))
             publicBook.entries.append(std::move(entry));

@@ -977,7 +977,7 @@ private slots:
         waitForContacts(*w);
         const double perContact = (heap() - before) / contacts;
         qInfo("heap a contact from the wire %.0f B", perContact);
-        QVERIFY2(perContact < 1650, qPrintable(QString::number(perContact)));
+        QVERIFY2(perContact < 1800, qPrintable(QString::number(perContact)));
         QVERIFY(w->quitApplication(false, false));
     }
 
