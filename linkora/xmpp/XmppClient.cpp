@@ -36,7 +36,11 @@
 
 #include <set>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace
 {
@@ -46,6 +50,9 @@ constexpr int kRecvSliceMs = 20;
 constexpr int kKeepAliveDefaultMs = 120000;
 constexpr int kKeepAliveReplyMs = 15000;
 constexpr int kKeepAliveMinSec = 60;
+constexpr int kCloseWaitMs = 1500;
+constexpr int kCloseTailMs = 200;
+const char kStreamEnd[] = "</stream:stream>";
 
 QString fromStd(const std::string &text)
 {
@@ -287,6 +294,8 @@ void XmppClient::startConnection()
         const auto *tcp = dynamic_cast<const gloox::ConnectionTCPBase *>(m_client->connectionImpl());
         dropRecvNotifier();
         if (tcp && tcp->socket() >= 0) {
+            // A program started from ours must not hold the connection open after its close.
+            ::fcntl(tcp->socket(), F_SETFD, ::fcntl(tcp->socket(), F_GETFD) | FD_CLOEXEC);
             m_recvNotifier = new QSocketNotifier(tcp->socket(), QSocketNotifier::Read, this);
             connect(m_recvNotifier, &QSocketNotifier::activated, this, &XmppClient::recvData);
         }
@@ -477,9 +486,45 @@ void XmppClient::closeConnection()
     cleanupOnClose();
     if (m_client) {
         qDebug() << XmppClientText::closeConnectionSig << XmppClientText::disconnectingClient;
+        endStreamGracefully();
         ++m_inLibraryCall;
         m_client->disconnect();
         --m_inLibraryCall;
+    }
+}
+
+void XmppClient::endStreamGracefully()
+{
+    XmppTlsClient *layer = tls();
+    const auto *tcp = dynamic_cast<const gloox::ConnectionTCPBase *>(m_client->connectionImpl());
+    if (!layer || !layer->isSecure() || !tcp || tcp->socket() < 0)
+        return;
+    const int socket = tcp->socket();
+    layer->endStream(kStreamEnd);
+    // Input is read to the server's end: closed on unread input, the socket
+    // would be reset, and the server may drop what it has not handled yet.
+    QElapsedTimer waited;
+    waited.start();
+    int limitMs = kCloseWaitMs;
+    char buffer[16384];
+    for (;;) {
+        const int left = limitMs - int(waited.elapsed());
+        if (left <= 0)
+            return;
+        pollfd wait{socket, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, left);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return;
+        const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (got <= 0)
+            return;
+        // After the server's end of the stream, only its TCP end is still awaited.
+        if (layer->drainUntilEnd(std::string(buffer, size_t(got))))
+            limitMs = qMin(limitMs, int(waited.elapsed()) + kCloseTailMs);
     }
 }
 

@@ -231,6 +231,10 @@ private:
         return true;
     }
     void cleanupOnClose();
+    // Sends the stream's end and waits a bounded time for the server's, so
+    // the socket is not closed on unread input (a reset loses what the
+    // server has not read yet).
+    void endStreamGracefully();
     void dropRecvNotifier();
     XmppFTHandler *createFTHandler(const XmppFile &file, const QString &sid);
     void disposeFTHandler(const QString &sid);

@@ -170,6 +170,8 @@ void XmppTlsClient::cleanup()
     m_certInfo = gloox::CertInfo();
     // The connection these were for is gone.
     m_pending.clear();
+    m_closingTag.clear();
+    m_tail.clear();
 }
 
 bool XmppTlsClient::flushOutput()
@@ -251,7 +253,7 @@ bool XmppTlsClient::encrypt(const std::string &data)
 {
     if (!m_ssl || !m_secure)
         return false;
-    if (data.empty())
+    if (data.empty() || !m_closingTag.empty())
         return true;
     if (m_corked > 0) {
         m_pending += data;
@@ -280,8 +282,49 @@ void XmppTlsClient::uncork()
         return;
     std::string data;
     data.swap(m_pending);
-    if (m_ssl && m_secure)
+    if (m_ssl && m_secure && m_closingTag.empty())
         writeRecords(data);
+}
+
+void XmppTlsClient::endStream(const std::string &closingTag)
+{
+    if (!m_ssl || !m_secure || !m_closingTag.empty())
+        return;
+    std::string data;
+    data.swap(m_pending);
+    m_corked = 0;
+    data += closingTag;
+    if (!writeRecords(data) || !m_ssl)
+        return;
+    m_closingTag = closingTag;
+    ERR_clear_error();
+    (void)SSL_shutdown(m_ssl);
+    ERR_clear_error();
+    flushOutput();
+}
+
+bool XmppTlsClient::drainUntilEnd(const std::string &data)
+{
+    if (!m_ssl || m_closingTag.empty())
+        return true;
+    if (!data.empty())
+        BIO_write(m_in, data.data(), int(data.size()));
+    char buffer[16384];
+    for (;;) {
+        ERR_clear_error();
+        const int read = SSL_read(m_ssl, buffer, int(sizeof buffer));
+        if (read > 0) {
+            m_tail.append(buffer, size_t(read));
+            if (m_tail.find(m_closingTag) != std::string::npos)
+                return true;
+            if (m_tail.size() >= m_closingTag.size())
+                m_tail.erase(0, m_tail.size() - m_closingTag.size() + 1);
+            continue;
+        }
+        const int error = SSL_get_error(m_ssl, read);
+        ERR_clear_error();
+        return error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE;
+    }
 }
 
 int XmppTlsClient::decrypt(const std::string &data)

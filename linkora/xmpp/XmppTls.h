@@ -37,6 +37,14 @@ public:
     }
     void uncork();
 
+    // Ends our side of the stream: what is gathered, then closingTag and
+    // TLS's close_notify. Output after it is dropped (the library's own
+    // closing tag included).
+    void endStream(const std::string &closingTag);
+    // Input taken after endStream, read and discarded; true once the server
+    // has ended its side (its closingTag, its close_notify, or a broken session).
+    bool drainUntilEnd(const std::string &data);
+
     // Why the last handshake failed (OpenSSL's reason), empty when it did not.
     const std::string &failure() const
     {
@@ -62,4 +70,6 @@ private:
     std::string m_failure;
     int m_corked = 0;
     std::string m_pending; // plain text gathered while corked
+    std::string m_closingTag; // set once our side of the stream has ended
+    std::string m_tail; // the last input bytes, where the server's closing tag may begin
 };

@@ -1,12 +1,17 @@
 // The chat engine against a real prosody on loopback: verified TLS, presence,
 // chat with receipts and chat states, carbons, forged carbons, keep-alive and
 // a server that goes away.
+#include "../sip/TsharkCapture.h"
 #include "ProsodyServer.h"
 #include "PythonPeer.h"
 #include "TestTools.h"
 #include "XmppTestEngine.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslConfiguration>
 #include <QtTest/QtTest>
@@ -474,9 +479,66 @@ private slots:
         if (closeAtOnce)
             alice->client->disconnectFromServer();
         const bool whole = peer.waitForLine(QStringLiteral("RECEIVED %1 %2").arg(count).arg(chars), 60000);
-        QVERIFY2(whole, qPrintable(peer.lines().join(QLatin1Char('|'))));
+        QVERIFY2(whole, qPrintable(peer.lines().mid(qMax(0, peer.lines().size() - 4)).join(QLatin1Char('|'))));
         if (closeAtOnce)
             QVERIFY(!alice->disconnected.isEmpty() || alice->disconnected.wait(10000));
+    }
+
+    // Closed while the peer's messages are still coming in: the stream ends
+    // with both closing tags and the socket's end, never with a reset (a
+    // reset lets the server drop what it has not handled yet).
+    void closeWithInputInFlightSendsNoReset()
+    {
+        if (!QFileInfo::exists(PythonPeer::python()))
+            QSKIP("python3 is not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("tshark")).isEmpty())
+            QSKIP("tshark is not installed");
+        auto alice = online(kAlice, QStringLiteral("desk"));
+        QVERIFY(alice);
+        // The peer floods alice and waits for more than is sent: it stays online.
+        PythonPeer peer("order_peer.py");
+        QVERIFY(peer.start({kOlga,
+                            kPassword,
+                            QString::number(m_server.port()),
+                            m_server.caPath(),
+                            QStringLiteral("1000"),
+                            QStringLiteral("2000"),
+                            kAlice}));
+        QVERIFY(alice->messages.wait(10000) || !alice->messages.isEmpty());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("close.pcap"));
+        TsharkCapture capture;
+        QVERIFY(capture.start(QStringLiteral("tcp dst port %1").arg(m_server.port()), file));
+        // The engine is held while the peer's messages pile up unread, then
+        // sends and closes in one go.
+        QMetaObject::invokeMethod(alice->client, [] {
+            QThread::msleep(300);
+        });
+        for (int i = 0; i < 20; ++i)
+            alice->client->sendMessage(kOlga, QString::number(i) + QLatin1Char(':') + QString(2000, QLatin1Char('m')));
+        alice->client->disconnectFromServer();
+        QVERIFY(alice->disconnected.wait(10000) || !alice->disconnected.isEmpty());
+        QCOMPARE(alice->disconnected.first().at(0).toString(), QStringLiteral("UserRequest"));
+        // Time for the engine's TCP end to be captured.
+        QTest::qWait(300);
+        QVERIFY(capture.stop());
+        QProcess read;
+        read.start(QStringLiteral("tshark"),
+                   {QStringLiteral("-r"),
+                    file,
+                    QStringLiteral("-T"),
+                    QStringLiteral("fields"),
+                    QStringLiteral("-e"),
+                    QStringLiteral("tcp.flags.reset"),
+                    QStringLiteral("-e"),
+                    QStringLiteral("tcp.flags.fin")});
+        QVERIFY(read.waitForFinished(20000));
+        const QString flags = QString::fromUtf8(read.readAllStandardOutput());
+        QVERIFY2(!flags.isEmpty(), "nothing captured");
+        QVERIFY2(!flags.contains(QLatin1String("1\t")) && !flags.contains(QLatin1String("True\t")),
+                 "the engine reset its connection");
+        QVERIFY2(flags.contains(QRegularExpression(QStringLiteral("\\t(1|True)\\s"))),
+                 "the engine never closed its side");
     }
 
     void keepAlive()
