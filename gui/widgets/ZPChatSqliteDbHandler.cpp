@@ -28,6 +28,11 @@ const char kInsert[] =
     "INSERT INTO chat_table (id, exten, body, datetime, direction, username, pbxaddress, archiveid) VALUES "
     "(:id, :exten, :body, :datetime, :direction, :username, :pbxaddress, :archiveid)";
 const char kDelete[] = "DELETE FROM chat_table WHERE datetime < :mindate";
+// The working copy is private and rebuilt from the stored file, which the
+// write-back makes durable: its commits (made in the GUI thread) wait for no
+// flush to the disk. A killed process still leaves it whole: the writes are
+// in the system's cache.
+const char kNoSync[] = "PRAGMA synchronous = OFF";
 
 // The program's shared logger, not the handler's own file.
 void say(int priority, const char *signature, const char *text, const QString &detail = QString())
@@ -69,9 +74,22 @@ int Handler::readDirection(int stored)
     return ChatMessageDirection::Invalid;
 }
 
+bool Handler::openConnection()
+{
+    const bool wasOpen = db.isOpen() && db.isValid();
+    if (!openDbConn())
+        return false;
+    if (!wasOpen) {
+        QSqlQuery query = createNewQuery();
+        if (prepareQuery(query, QLatin1String(kNoSync)))
+            executeQuery(query);
+    }
+    return true;
+}
+
 bool Handler::connectionReady(const char *signature)
 {
-    if (openDbConn())
+    if (openConnection())
         return true;
     say(TRWL::PRIO_ERROR, signature, logNoConnection);
     return false;
@@ -89,7 +107,7 @@ bool Handler::open()
         say(TRWL::PRIO_ERROR, sigOpen, logNoDecrypt);
         return false;
     }
-    if (!openDbConn()) {
+    if (!openConnection()) {
         say(TRWL::PRIO_ERROR, sigOpen, logNoConnection);
         return false;
     }

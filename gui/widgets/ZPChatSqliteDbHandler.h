@@ -69,6 +69,7 @@ public:
 private:
     static bool bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress);
     static void rowsInto(QSqlQuery &query, ChatMessageList &list);
+    bool openConnection();
     bool connectionReady(const char *signature);
     bool tableExists();
     bool addArchiveIdColumn();
