@@ -259,6 +259,11 @@ bool Handler::saveChatEntry(ChatMessage message, QDateTime time)
         say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
         return false;
     }
+    return insertWith(query, message, time);
+}
+
+bool Handler::insertWith(QSqlQuery &query, const ChatMessage &message, const QDateTime &time)
+{
     query.bindValue(QStringLiteral(":id"), message.id);
     query.bindValue(QStringLiteral(":exten"), message.exten);
     query.bindValue(QStringLiteral(":body"), message.text);
@@ -280,9 +285,18 @@ int Handler::saveChatEntries(const QList<QPair<ChatMessage, QDateTime>> &entries
     if (!connectionReady(sigSave))
         return 0;
     const bool inTransaction = db.transaction();
+    // One statement for the lot: preparing it costs about what an insert does.
+    QSqlQuery query = createNewQuery();
+    if (!prepareQuery(query, QLatin1String(kInsert))) {
+        say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
+        if (inTransaction)
+            db.rollback();
+        return 0;
+    }
     int stored = 0;
     for (const auto &entry : entries)
-        stored += saveChatEntry(entry.first, entry.second) ? 1 : 0;
+        stored += insertWith(query, entry.first, entry.second) ? 1 : 0;
+    query.finish();
     if (inTransaction && !db.commit()) {
         say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, db.lastError().text());
         db.rollback();

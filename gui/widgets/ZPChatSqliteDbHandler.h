@@ -67,6 +67,7 @@ public:
     static QByteArray snapshot(const QString &path, QDateTime *modified);
 
 private:
+    bool insertWith(QSqlQuery &query, const ChatMessage &message, const QDateTime &time);
     static bool bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress);
     static void rowsInto(QSqlQuery &query, ChatMessageList &list);
     bool openConnection();
