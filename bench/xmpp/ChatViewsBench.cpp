@@ -11,7 +11,8 @@
 // The store's side of a burst: a batch of 50 inserts (the batch after which
 // the store writes back) into a store of 0, 10,000 and 100,000 rows, timed
 // in the caller, beside SQLite's C API doing the same inserts in one
-// transaction on a file of as many rows in the same folder.
+// transaction on a file of as many rows in the same folder, with the same
+// synchronous setting.
 #include "BenchReport.h"
 #include "EncryptedSqliteDbHandler.h"
 #include "ProsodyServer.h"
@@ -29,6 +30,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -42,6 +44,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -73,6 +76,26 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Runs the event loop as the program's own does until `done` holds. Not
+// QTest::qWaitFor, which sleeps 10 ms in this thread after every pass: the
+// watchdog would count the sleep as the window's pause.
+bool runUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
+}
+
 // burst_peer.py: a slixmpp client that sends bursts on command or counts one.
 class Slixmpp
 {
@@ -94,7 +117,7 @@ public:
     bool line(const QByteArray &word, QString *rest = nullptr, int timeoutMs = 60000)
     {
         bool found = false;
-        QTest::qWaitFor(
+        runUntil(
             [&] {
                 while (!found && m_process.canReadLine()) {
                     const QByteArray text = m_process.readLine().trimmed();
@@ -348,7 +371,7 @@ void windowBurst(benchmark::State &state, int stored, View view, int burst)
         b.sender->burst(kAlice, burst);
         QString sent;
         const bool ok = b.sender->line("SENT", &sent)
-            && QTest::qWaitFor(
+            && runUntil(
                             [&] {
                                 return done != 0;
                             },
@@ -460,7 +483,9 @@ void sqliteBatch(benchmark::State &state)
                         "CREATE TABLE chat_table ( id VARCHAR, exten VARCHAR, body VARCHAR, datetime VARCHAR, "
                         "direction INT, username VARCHAR, pbxaddress VARCHAR, archiveid VARCHAR);"
                         "CREATE INDEX chat_id_idx ON chat_table (id);"
-                        "CREATE INDEX chat_exten_idx ON chat_table (exten)",
+                        "CREATE INDEX chat_exten_idx ON chat_table (exten);"
+                        // As the store's working copy: no flush to the disk per commit.
+                        "PRAGMA synchronous = OFF",
                         nullptr,
                         nullptr,
                         nullptr)

@@ -28,6 +28,11 @@ const char kInsert[] =
     "INSERT INTO chat_table (id, exten, body, datetime, direction, username, pbxaddress, archiveid) VALUES "
     "(:id, :exten, :body, :datetime, :direction, :username, :pbxaddress, :archiveid)";
 const char kDelete[] = "DELETE FROM chat_table WHERE datetime < :mindate";
+// The working copy is private and rebuilt from the stored file, which the
+// write-back makes durable: its commits (made in the GUI thread) wait for no
+// flush to the disk. A killed process still leaves it whole: the writes are
+// in the system's cache.
+const char kNoSync[] = "PRAGMA synchronous = OFF";
 
 // The program's shared logger, not the handler's own file.
 void say(int priority, const char *signature, const char *text, const QString &detail = QString())
@@ -69,9 +74,22 @@ int Handler::readDirection(int stored)
     return ChatMessageDirection::Invalid;
 }
 
+bool Handler::openConnection()
+{
+    const bool wasOpen = db.isOpen() && db.isValid();
+    if (!openDbConn())
+        return false;
+    if (!wasOpen) {
+        QSqlQuery query = createNewQuery();
+        if (prepareQuery(query, QLatin1String(kNoSync)))
+            executeQuery(query);
+    }
+    return true;
+}
+
 bool Handler::connectionReady(const char *signature)
 {
-    if (openDbConn())
+    if (openConnection())
         return true;
     say(TRWL::PRIO_ERROR, signature, logNoConnection);
     return false;
@@ -89,7 +107,7 @@ bool Handler::open()
         say(TRWL::PRIO_ERROR, sigOpen, logNoDecrypt);
         return false;
     }
-    if (!openDbConn()) {
+    if (!openConnection()) {
         say(TRWL::PRIO_ERROR, sigOpen, logNoConnection);
         return false;
     }
@@ -241,6 +259,11 @@ bool Handler::saveChatEntry(ChatMessage message, QDateTime time)
         say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
         return false;
     }
+    return insertWith(query, message, time);
+}
+
+bool Handler::insertWith(QSqlQuery &query, const ChatMessage &message, const QDateTime &time)
+{
     query.bindValue(QStringLiteral(":id"), message.id);
     query.bindValue(QStringLiteral(":exten"), message.exten);
     query.bindValue(QStringLiteral(":body"), message.text);
@@ -262,9 +285,18 @@ int Handler::saveChatEntries(const QList<QPair<ChatMessage, QDateTime>> &entries
     if (!connectionReady(sigSave))
         return 0;
     const bool inTransaction = db.transaction();
+    // One statement for the lot: preparing it costs about what an insert does.
+    QSqlQuery query = createNewQuery();
+    if (!prepareQuery(query, QLatin1String(kInsert))) {
+        say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
+        if (inTransaction)
+            db.rollback();
+        return 0;
+    }
     int stored = 0;
     for (const auto &entry : entries)
-        stored += saveChatEntry(entry.first, entry.second) ? 1 : 0;
+        stored += insertWith(query, entry.first, entry.second) ? 1 : 0;
+    query.finish();
     if (inTransaction && !db.commit()) {
         say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, db.lastError().text());
         db.rollback();

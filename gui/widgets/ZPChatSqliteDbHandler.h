@@ -67,8 +67,10 @@ public:
     static QByteArray snapshot(const QString &path, QDateTime *modified);
 
 private:
+    bool insertWith(QSqlQuery &query, const ChatMessage &message, const QDateTime &time);
     static bool bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress);
     static void rowsInto(QSqlQuery &query, ChatMessageList &list);
+    bool openConnection();
     bool connectionReady(const char *signature);
     bool tableExists();
     bool addArchiveIdColumn();

@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace ChatStoreTest;
 
@@ -71,6 +72,7 @@ private slots:
     void unreadableFileIsSetAsideUnderUniqueNames();
     void writesBackAfterABatch();
     void batchCostsTheCallerTheSameWhateverTheStoredSize();
+    void batchDoesNotWaitForTheDisk();
     void absentStoreAnswersFalse();
 
 private:
@@ -426,6 +428,46 @@ void TestChatStore::batchCostsTheCallerTheSameWhateverTheStoredSize()
     QVERIFY2(others <= wall * 0.35, qPrintable(QStringLiteral("%1 ms in %2 ms").arg(others).arg(wall)));
     QVERIFY(store.waitForWriteBack(30000));
     QCOMPARE(storedRows(dbPath(), plain()).size(), next);
+}
+
+// A batch is committed on the caller's thread (the GUI thread during a
+// burst): a flush to the disk there is a pause as long as the disk makes it
+// on a busy machine. The stored file, written back by the worker, is the
+// durable one; a kill still leaves the working copy whole.
+void TestChatStore::batchDoesNotWaitForTheDisk()
+{
+    ZPChatSqlite store(dbPath(), kAlice, kPbx);
+    QList<ZPChatSqlite::TimedMessage> history;
+    for (int i = 0; i < 5000; ++i)
+        history << qMakePair(message(QStringLiteral("h%1").arg(i), QStringLiteral("201"), QStringLiteral("storia"), 0),
+                             QDateTime::currentDateTime());
+    QCOMPARE(store.insertChatMessages(history), history.size());
+    const int batches = 60;
+    long waits = 0;
+    qint64 longest = 0;
+    for (int b = 0; b < batches; ++b) {
+        // The write-back's own read lock is not what is measured here.
+        QVERIFY(store.waitForWriteBack(30000));
+        QList<ZPChatSqlite::TimedMessage> rows;
+        for (int i = 0; i < 20; ++i)
+            rows << qMakePair(
+                message(QStringLiteral("b%1-%2").arg(b).arg(i), QStringLiteral("201"), QStringLiteral("x"), 0),
+                QDateTime::currentDateTime());
+        rusage before;
+        rusage after;
+        QElapsedTimer took;
+        getrusage(RUSAGE_THREAD, &before);
+        took.start();
+        QCOMPARE(store.insertChatMessages(rows), rows.size());
+        longest = std::max(longest, took.elapsed());
+        getrusage(RUSAGE_THREAD, &after);
+        // A thread that sleeps on the disk gives up the core of its own accord.
+        waits += after.ru_nvcsw - before.ru_nvcsw;
+    }
+    qInfo("%d batches of 20: %ld waits, longest %lld ms", batches, waits, longest);
+    QVERIFY2(waits < batches / 4, qPrintable(QStringLiteral("%1 waits in %2 batches").arg(waits).arg(batches)));
+    QVERIFY(store.waitForWriteBack(30000));
+    QCOMPARE(storedRows(dbPath(), plain()).size(), history.size() + batches * 20);
 }
 
 void TestChatStore::absentStoreAnswersFalse()
