@@ -1014,7 +1014,9 @@ private:
         const double perMinute = (logLines() - linesBefore) * 60000.0 / double(since.elapsed());
         qInfo("cpu %.1f %% while the lookup fails, %.0f log lines a minute", share * 100, perMinute);
         QVERIFY(share < 0.05);
-        QVERIFY(perMinute < 100);
+        // Three failed tries in the window write about 90 to 100 lines a minute; a resolver
+        // that spins writes thousands.
+        QVERIFY2(perMinute < 300, qPrintable(QString::number(perMinute)));
         // The window learns of the failure as soon as the stack knows the name cannot be
         // resolved: at once when nothing can answer; a server that stays silent is given the
         // transaction's time.
