@@ -12,6 +12,7 @@
 #include "DirectoryFilterProxyModel.h"
 #include "DirectoryXml.h"
 #include "FakeCtiServer.h"
+#include "GuiWatchdog.h"
 #include "WindowFixture.h"
 #include "ZPGui.h"
 
@@ -169,18 +170,11 @@ void load(benchmark::State &state, int scale)
             part.wire = part.bytes.size();
             wireBytes += part.wire;
         }
-        QElapsedTimer sinceTick;
-        qint64 worstGap = 0;
-        QTimer watchdog;
-        watchdog.setInterval(5);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            worstGap = std::max(worstGap, sinceTick.restart());
-        });
+        GuiWatchdog watchdog;
         state.ResumeTiming();
 
         QElapsedTimer filled;
         filled.start();
-        sinceTick.start();
         watchdog.start();
         // The fake server shares the GUI thread: it hands the data over in pieces, as the
         // network would, so that encrypting megabytes at once is not counted as the window's stall.
@@ -227,7 +221,7 @@ void load(benchmark::State &state, int scale)
             return;
         }
         state.SetIterationTime(fillSeconds);
-        state.counters["gui_stall_ms"] = double(worstGap);
+        state.counters["gui_stall_ms"] = double(watchdog.longestMs());
 
         auto *contactsView = w->findChild<QTreeView *>(QStringLiteral("tvContacts"));
         // Through the proxy's own setter, as the search field filters.

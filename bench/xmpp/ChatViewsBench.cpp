@@ -14,7 +14,9 @@
 // transaction on a file of as many rows in the same folder, with the same
 // synchronous setting.
 #include "BenchReport.h"
+#include "BurstPeer.h"
 #include "EncryptedSqliteDbHandler.h"
+#include "GuiWatchdog.h"
 #include "ProsodyServer.h"
 #include "SimpleObfuscator.h"
 #include "WindowFixture.h"
@@ -27,11 +29,9 @@
 #include "wdgChatPanel.h"
 #include "wdgProfileImage.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslConfiguration>
@@ -96,53 +96,26 @@ bool runUntil(const std::function<bool()> &done, int timeoutMs)
     return done();
 }
 
-// burst_peer.py: a slixmpp client that sends bursts on command or counts one.
-class Slixmpp
+// The slixmpp peer, its waits running the event loop: the window goes on meanwhile.
+class Slixmpp : public BurstPeer
 {
 public:
     bool start(const QString &jid, quint16 port, const QString &ca, const QStringList &mode = {})
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(
-            QStringLiteral("/usr/bin/python3"),
-            QStringList{QStringLiteral(ZCTI_BENCH_XMPP_DIR "/burst_peer.py"), jid, kPassword, QString::number(port), ca}
-                + mode);
-        return m_process.waitForStarted(10000) && line("READY");
+        return launch(jid, kPassword, port, ca, mode) && line("READY");
     }
-    void burst(const QString &to, int count)
-    {
-        m_process.write("burst " + to.toUtf8() + ' ' + QByteArray::number(count) + '\n');
-    }
-    // The rest of the next output line that starts with `word`, the event loop running meanwhile.
+    // The rest of the next output line that starts with `word`.
     bool line(const QByteArray &word, QString *rest = nullptr, int timeoutMs = 60000)
     {
         bool found = false;
         runUntil(
             [&] {
-                while (!found && m_process.canReadLine()) {
-                    const QByteArray text = m_process.readLine().trimmed();
-                    if (text.startsWith(word)) {
-                        found = true;
-                        if (rest)
-                            *rest = QString::fromUtf8(text.mid(word.size())).trimmed();
-                    }
-                }
-                return found || m_process.state() == QProcess::NotRunning;
+                found = found || takeLine(word, rest);
+                return found || !running();
             },
             timeoutMs);
         return found;
     }
-    ~Slixmpp()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-
-private:
-    QProcess m_process;
 };
 
 QString el(const QString &name, const QString &value)
@@ -346,13 +319,7 @@ void windowBurst(benchmark::State &state, int stored, View view, int burst)
             return;
         }
         const int target = chat->messageCount() + burst;
-        QElapsedTimer sinceTick;
-        qint64 worstGap = 0;
-        QTimer watchdog;
-        watchdog.setInterval(5);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            worstGap = std::max(worstGap, sinceTick.restart());
-        });
+        GuiWatchdog watchdog;
         double done = 0;
         const auto takenIn = [&] {
             auto *inbox = b.window->findChild<ZPGuiChatInbox *>(QString(), Qt::FindDirectChildrenOnly);
@@ -365,10 +332,9 @@ void windowBurst(benchmark::State &state, int stored, View view, int burst)
                 done = monotonicSeconds();
         });
         const qint64 cpuBefore = threadCpuNs();
-        sinceTick.start();
         watchdog.start();
         finish.start();
-        b.sender->burst(kAlice, burst);
+        b.sender->send(kAlice, burst);
         QString sent;
         const bool ok = b.sender->line("SENT", &sent)
             && runUntil(
@@ -384,7 +350,7 @@ void windowBurst(benchmark::State &state, int stored, View view, int burst)
             return;
         }
         state.SetIterationTime(done - sent.toDouble());
-        state.counters["gui_stall_ms"] = double(worstGap);
+        state.counters["gui_stall_ms"] = double(watchdog.longestMs());
         state.counters["gui_cpu_ms"] = cpu / 1e6;
         // A conversation out of view catches up once it is shown.
         if (view == Hidden) {
@@ -416,7 +382,7 @@ void slixmppBurst(benchmark::State &state, int burst)
             state.SkipWithError("slixmpp not available");
             return;
         }
-        b.sender->burst(kCarol, burst);
+        b.sender->send(kCarol, burst);
         QString sent;
         QString received;
         if (!b.sender->line("SENT", &sent) || !anchor.line("RECEIVED", &received, 600000)) {

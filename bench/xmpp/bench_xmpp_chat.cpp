@@ -5,14 +5,13 @@
 // a slixmpp client is timed from the first to the last message reaching the
 // engine's handlers, beside a slixmpp client receiving the same burst.
 #include "BenchReport.h"
+#include "BurstPeer.h"
 #include "ProsodyServer.h"
 #include "XmppTestEngine.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtNetwork/QSslConfiguration>
@@ -41,63 +40,6 @@ qint64 nowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-// A slixmpp client (burst_peer.py) driven on its standard input.
-class BurstPeer
-{
-public:
-    bool start(const QString &jid, quint16 port, const QString &ca, const QStringList &mode = {})
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(
-            QStringLiteral("/usr/bin/python3"),
-            QStringList{QStringLiteral(ZCTI_BENCH_XMPP_DIR "/burst_peer.py"), jid, kPassword, QString::number(port), ca}
-                + mode);
-        return m_process.waitForStarted(10000) && waitFor("READY");
-    }
-    void send(const QString &to, int count)
-    {
-        command("burst " + to.toUtf8() + ' ' + QByteArray::number(count));
-    }
-    void command(const QByteArray &line)
-    {
-        m_process.write(line + '\n');
-        // Written now: the waits that follow may not run the event loop.
-        m_process.waitForBytesWritten(5000);
-    }
-    // Waits for an output line starting with `word`; its rest goes to `rest`.
-    bool waitFor(const QByteArray &word, QString *rest = nullptr, int timeoutMs = 30000)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            // A process that has ended may still have lines to give.
-            const bool ended = m_process.state() == QProcess::NotRunning;
-            while (m_process.canReadLine()) {
-                const QByteArray line = m_process.readLine().trimmed();
-                if (!line.startsWith(word))
-                    continue;
-                if (rest)
-                    *rest = QString::fromUtf8(line.mid(word.size())).trimmed();
-                return true;
-            }
-            if (ended)
-                return false;
-            m_process.waitForReadyRead(50);
-        }
-        return false;
-    }
-    ~BurstPeer()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
 
 struct Chat {
     ProsodyServer server;
@@ -170,7 +112,7 @@ struct Chat {
         if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
             return false;
         sender = std::make_unique<BurstPeer>();
-        return sender->start(QStringLiteral("bob@localhost/burst"), server.port(), server.caPath());
+        return sender->start(QStringLiteral("bob@localhost/burst"), kPassword, server.port(), server.caPath());
     }
 
     std::unique_ptr<XmppTestEngine> online(const QString &jid)
@@ -266,6 +208,7 @@ bool engineTakes(Chat &c, int burst, benchmark::State &state)
 bool anchorStarts(BurstPeer &anchor, Chat &c, int burst)
 {
     return anchor.start(kCarol + QStringLiteral("/anchor"),
+                        kPassword,
                         c.server.port(),
                         c.server.caPath(),
                         {QStringLiteral("expect"), QString::number(burst)});
