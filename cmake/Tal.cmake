@@ -2,6 +2,7 @@
 # Each source folder lists its own files in its CMakeLists.txt (target_sources on tal_obj).
 add_library(tal_obj OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(tal_obj PUBLIC
+  ${PROJECT_SOURCE_DIR}/tal/base
   ${PROJECT_SOURCE_DIR}/tal/engine
   ${PROJECT_SOURCE_DIR}/tal/sip
   ${PROJECT_SOURCE_DIR}/tal/media
