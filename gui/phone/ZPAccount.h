@@ -25,10 +25,6 @@ public:
     {
         return userName;
     }
-    QString getAccountName() const
-    {
-        return accountName;
-    }
     // Test seam: the renewal interval in milliseconds (2,400,000 by default).
     void setRefreshInterval(int msecs)
     {

@@ -58,7 +58,7 @@ ZPEngine::ZPEngine(const QMap<int, QString> &serviceCodes, const ZctiConfig &con
     connect(busyToneTimer, &QTimer::timeout, this, &ZPEngine::stopBusyTone);
     connect(congestionToneTimer, &QTimer::timeout, this, &ZPEngine::stopCongestionTone);
     if (!start())
-        zlog(10, T::ctorSig, T::failedToStart);
+        zlog(TRWL::PRIO_ERROR, T::ctorSig, T::failedToStart);
 }
 
 ZPEngine::~ZPEngine()
@@ -87,7 +87,7 @@ QString ZPEngine::errorText(int code) const
 bool ZPEngine::start()
 {
     static const char *sig = T::startSig;
-    zlog(1000, sig, "Initializing ZPhoneLib...");
+    zlog(TRWL::PRIO_INFO, sig, "Initializing ZPhoneLib...");
 
     TALLogConfig log;
     log.logDirectory = ZSETTINGS::getSettingsDirPath();
@@ -124,14 +124,14 @@ bool ZPEngine::start()
         } else if (transport == QLatin1String("TCP")) {
             rc = engine->setDefaultSignalingTransportProtocol(1);
         } else if (transport != QLatin1String("UDP") && !transport.isEmpty()) {
-            zlog(10, sig, T::unknownTransport, config.sipProtocol.value);
+            zlog(TRWL::PRIO_ERROR, sig, T::unknownTransport, config.sipProtocol.value);
             delete engine;
             engine = nullptr;
             emit sigError(3, tr(T::unknownTransportText).arg(config.sipProtocol.value));
             return false;
         }
         if (rc < 0) {
-            zlog(10, sig, T::transportFailed, transport, errorText(rc));
+            zlog(TRWL::PRIO_ERROR, sig, T::transportFailed, transport, errorText(rc));
             if (reason.isEmpty())
                 reason = tr(T::transportRefusedText).arg(rc);
             const QString text = tr(T::transportFailedText).arg(transport, reason);
@@ -147,14 +147,20 @@ bool ZPEngine::start()
 
     const int missing = config.secondsWithoutMediaBeforeHangup;
     if (missing != 0) {
-        zlog(1000, nullptr, "Setting TAL warning threshold for missing media to ", missing, " seconds ");
+        zlog(TRWL::PRIO_INFO, nullptr, "Setting TAL warning threshold for missing media to ", missing, " seconds ");
         int rc = engine->setWarningThresholdForMissingMedia(missing);
         if (rc != 0)
-            zlog(50, nullptr, "There was an error setting the warning threshold on missing media: ", errorText(rc));
-        zlog(1000, nullptr, "Enabling auto-hangup on TAL when missing media threshold is overdue");
+            zlog(TRWL::PRIO_SEVERE,
+                 nullptr,
+                 "There was an error setting the warning threshold on missing media: ",
+                 errorText(rc));
+        zlog(TRWL::PRIO_INFO, nullptr, "Enabling auto-hangup on TAL when missing media threshold is overdue");
         rc = engine->hangupWhenMediaMissingOverThreshold(true);
         if (rc != 0)
-            zlog(50, nullptr, "There was an error enabling the auto-hangup on missing media: ", errorText(rc));
+            zlog(TRWL::PRIO_SEVERE,
+                 nullptr,
+                 "There was an error enabling the auto-hangup on missing media: ",
+                 errorText(rc));
     }
 
     engine->setMaxUsableLines(4, 0);
@@ -163,11 +169,11 @@ bool ZPEngine::start()
     if (r < 0) {
         delete engine;
         engine = nullptr;
-        zlog(100, sig, "TAL initialization failed with error", r);
+        zlog(TRWL::PRIO_WARNING, sig, "TAL initialization failed with error", r);
         emit sigError(3, tr(T::initFailedText).arg(r));
         return false;
     }
-    zlog(1000, sig, "TAL initialized - version:", engine->getVersionInfo());
+    zlog(TRWL::PRIO_INFO, sig, "TAL initialized - version:", engine->getVersionInfo());
 
     for (const char *method : {"PRACK", "SUBSCRIBE", "NOTIFY", "UPDATE"})
         engine->disableSipMethod(QLatin1String(method));
@@ -181,16 +187,16 @@ bool ZPEngine::start()
     if (minJitter > 0 && maxJitter > 0 && minJitter + 20 < maxJitter) {
         const int rc = engine->setLinesAudioJitterBufferSize(minJitter, maxJitter);
         if (rc == 0)
-            zlog(1000,
+            zlog(TRWL::PRIO_INFO,
                  nullptr,
                  "Changed TAL Audio JitterBuffer dimensions for all lines to: ",
                  minJitter,
                  " <-> ",
                  maxJitter);
         else
-            zlog(100, nullptr, "TAL failed settings jitter buffer dimensions: ", errorText(rc));
+            zlog(TRWL::PRIO_WARNING, nullptr, "TAL failed settings jitter buffer dimensions: ", errorText(rc));
     } else {
-        zlog(100, nullptr, T::jitterValuesNotOk);
+        zlog(TRWL::PRIO_WARNING, nullptr, T::jitterValuesNotOk);
     }
 
     updateDtmfMode(LINKORA::DtmfMode(config.dtmfMode));
@@ -236,10 +242,12 @@ int ZPEngine::shutdown()
     if (!engine)
         return 0;
     if (shutdownInProgress) {
-        zlog(10, sig, "ZPhoneLib shutdown requested when it's already in progress!!! Bad things may happen...");
+        zlog(TRWL::PRIO_ERROR,
+             sig,
+             "ZPhoneLib shutdown requested when it's already in progress!!! Bad things may happen...");
         return -1;
     }
-    zlog(1000, sig, "Shutting down ZPhoneLib...");
+    zlog(TRWL::PRIO_INFO, sig, "Shutting down ZPhoneLib...");
     const QList<int> lines = spkLines;
     for (int line : lines)
         disconnectLineAudio(line);
@@ -265,7 +273,7 @@ int ZPEngine::shutdown()
     engine->disconnect();
     const int r = engine->shutdown();
     if (r < 0)
-        zlog(10, sig, "Failed to shutdown ZPhoneLib - errorNo:", r);
+        zlog(TRWL::PRIO_ERROR, sig, "Failed to shutdown ZPhoneLib - errorNo:", r);
     delete engine;
     engine = nullptr;
     shutdownInProgress = false;
@@ -302,7 +310,7 @@ void ZPEngine::updateCodecsOrder(QStringList codecsList)
     engine->disableAudioCodec(QStringLiteral("ILBC"));
     const int r = engine->setAudioCodecPriority(engineList);
     if (r < 0) {
-        zlog(100, T::codecsSig, "Got error setting audio codec priority -", errorText(r));
+        zlog(TRWL::PRIO_WARNING, T::codecsSig, "Got error setting audio codec priority -", errorText(r));
         return;
     }
     config.codecOrder = codecsList;
@@ -314,7 +322,7 @@ void ZPEngine::updateDtmfMode(LINKORA::DtmfMode dtmfMode)
         return;
     const auto it = dtmfModeMap().constFind(int(dtmfMode));
     if (it == dtmfModeMap().constEnd()) {
-        zlog(100, T::dtmfSig, "TAL doesn't support DTMF mode", LINKORA::dtmfModeToString(dtmfMode));
+        zlog(TRWL::PRIO_WARNING, T::dtmfSig, "TAL doesn't support DTMF mode", LINKORA::dtmfModeToString(dtmfMode));
         return;
     }
     engine->setDtmfDeliveryMode(it.value());
@@ -347,9 +355,9 @@ int ZPEngine::registerSipAccount()
     const QString user = account ? account->userName : config.sipUser;
     const int r = engine->registerSipAccount(0);
     if (r < 0)
-        zlog(10, sig, "Failed to register account", user, "- Error Details:", errorText(r));
+        zlog(TRWL::PRIO_ERROR, sig, "Failed to register account", user, "- Error Details:", errorText(r));
     else
-        zlog(1000, sig, "Account", user, "registration requested");
+        zlog(TRWL::PRIO_INFO, sig, "Account", user, "registration requested");
     return r;
 }
 
@@ -360,11 +368,16 @@ int ZPEngine::unregisterSipAccount()
         return -1;
     const int r = engine->unregisterSipAccount(0);
     if (r >= 0) {
-        zlog(1000, sig, "Account", account->userName, "unregistration succeded");
+        zlog(TRWL::PRIO_INFO, sig, "Account", account->userName, "unregistration succeded");
         account->sipUnregister();
         emit sigUnregistrationOk();
     } else {
-        zlog(100, sig, "Failed to unregister account", account->userName, "- Error Details:", errorText(r));
+        zlog(TRWL::PRIO_WARNING,
+             sig,
+             "Failed to unregister account",
+             account->userName,
+             "- Error Details:",
+             errorText(r));
     }
     return r;
 }
@@ -376,7 +389,7 @@ ZPAccount *ZPEngine::getAccount() const
 
 void ZPEngine::onRegisterAccountOk()
 {
-    zlog(1000, "void ZPEngine::onRegisterAccountOk()", "SIP account has been registered successfully");
+    zlog(TRWL::PRIO_INFO, "void ZPEngine::onRegisterAccountOk()", "SIP account has been registered successfully");
     if (account)
         account->sipRegister();
     emit sigRegistrationOk();
@@ -384,7 +397,7 @@ void ZPEngine::onRegisterAccountOk()
 
 void ZPEngine::onRegisterAccountFailed()
 {
-    zlog(10, "void ZPEngine::onRegisterAccountFailed()", "SIP account registration failed");
+    zlog(TRWL::PRIO_ERROR, "void ZPEngine::onRegisterAccountFailed()", "SIP account registration failed");
     if (account)
         account->sipUnregister();
     emit sigRegistrationFail();
@@ -397,7 +410,7 @@ void ZPEngine::onRegistrationFailureCause(int, int code, int cause, int tlsReaso
 
 void ZPEngine::onTlsRegisterAccountFailed()
 {
-    zlog(10, "void ZPEngine::onTlsRegisterAccountFailed()", "SIP account TLS negotiation failed");
+    zlog(TRWL::PRIO_ERROR, "void ZPEngine::onTlsRegisterAccountFailed()", "SIP account TLS negotiation failed");
     if (account)
         account->sipUnregister();
     emit sigRegistrationTlsFail();

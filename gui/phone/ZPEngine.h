@@ -152,10 +152,6 @@ public:
     {
         return remoteRingingLines;
     }
-    QList<int> getSessionProgressLines() const
-    {
-        return sessionProgressLines;
-    }
     QList<int> getMicLines() const
     {
         return micLines;

@@ -43,9 +43,9 @@ bool ZPEngine::startAudioCall(QString number)
 {
     static const char *sig = "bool ZPEngine::startAudioCall(QString)";
     noteCommand(QStringLiteral("startAudioCall:") + number);
-    zlog(1000, sig, "Starting new call to", anon(number));
+    zlog(TRWL::PRIO_INFO, sig, "Starting new call to", anon(number));
     if (number.isEmpty()) {
-        zlog(100, sig, "Callee invalid.");
+        zlog(TRWL::PRIO_WARNING, sig, "Callee invalid.");
         return false;
     }
     if (!engine)
@@ -59,7 +59,7 @@ bool ZPEngine::startAudioCall(QString number)
                                   Q_ARG(QString, number));
         return true;
     }
-    zlog(10, sig, "An error occurred trying to start a call - error:", errorText(line));
+    zlog(TRWL::PRIO_ERROR, sig, "An error occurred trying to start a call - error:", errorText(line));
     if (line == -40)
         emit sigError(3, tr(T::noLinesText));
     return false;
@@ -67,7 +67,7 @@ bool ZPEngine::startAudioCall(QString number)
 
 void ZPEngine::onCallOriginate(int lineId, QString calledNum)
 {
-    zlog(10000,
+    zlog(TRWL::PRIO_DETAIL,
          "void ZPEngine::onCallOriginate(int, QString)",
          "Call originate - line:",
          lineId,
@@ -81,13 +81,13 @@ bool ZPEngine::answerAudioCall(int lineId)
 {
     static const char *sig = "bool ZPEngine::answerAudioCall(int)";
     noteCommand(QStringLiteral("answerAudioCall:%1").arg(lineId));
-    zlog(1000, sig, "Answer call on line", lineId);
+    zlog(TRWL::PRIO_INFO, sig, "Answer call on line", lineId);
     if (!engine)
         return false;
     const int rc = engine->answerAudioCall(lineId);
     if (rc >= 0)
         return true;
-    zlog(10, sig, "Error occurred trying to answer a call - error:", errorText(rc));
+    zlog(TRWL::PRIO_ERROR, sig, "Error occurred trying to answer a call - error:", errorText(rc));
     return false;
 }
 
@@ -95,22 +95,37 @@ bool ZPEngine::hangupAudioCall(int lineId)
 {
     static const char *sig = "bool ZPEngine::hangupAudioCall(int)";
     emit sigHangupRequested(lineId);
-    zlog(1000, sig, "Hangup call on line", lineId);
+    zlog(TRWL::PRIO_INFO, sig, "Hangup call on line", lineId);
     if (!engine)
         return false;
     int rc;
     if (remoteRingingLines.contains(lineId)) {
         rc = engine->cancelUnansweredCall(lineId);
         if (rc < 0)
-            zlog(10, sig, "Error occurred trying to cancel a call on line", lineId, " - error:", errorText(rc));
+            zlog(TRWL::PRIO_ERROR,
+                 sig,
+                 "Error occurred trying to cancel a call on line",
+                 lineId,
+                 " - error:",
+                 errorText(rc));
     } else if (ringingLines.contains(lineId)) {
         rc = engine->refuseCall(lineId);
         if (rc < 0)
-            zlog(10, sig, "Error occurred trying to refuse incoming call on line", lineId, " - error:", errorText(rc));
+            zlog(TRWL::PRIO_ERROR,
+                 sig,
+                 "Error occurred trying to refuse incoming call on line",
+                 lineId,
+                 " - error:",
+                 errorText(rc));
     } else {
         rc = engine->abortCall(lineId);
         if (rc < 0)
-            zlog(10, sig, "Error occurred trying to stop established call on line", lineId, " - error:", errorText(rc));
+            zlog(TRWL::PRIO_ERROR,
+                 sig,
+                 "Error occurred trying to stop established call on line",
+                 lineId,
+                 " - error:",
+                 errorText(rc));
     }
     return rc >= 0;
 }
@@ -119,9 +134,9 @@ bool ZPEngine::transferEstablishedCall(int line, QString number)
 {
     static const char *sig = "bool ZPEngine::transferEstablishedCall(int, QString)";
     noteCommand(QStringLiteral("transferEstablishedCall:%1,%2").arg(line).arg(number));
-    zlog(1000, sig, "Transfering established call on line", line, "to", anon(number));
+    zlog(TRWL::PRIO_INFO, sig, "Transfering established call on line", line, "to", anon(number));
     if (number.isEmpty()) {
-        zlog(100, sig, "Callee invalid.");
+        zlog(TRWL::PRIO_WARNING, sig, "Callee invalid.");
         return false;
     }
     if (!engine)
@@ -129,7 +144,7 @@ bool ZPEngine::transferEstablishedCall(int line, QString number)
     const int rc = engine->redirectEstablishedCallToSipAddress(line, getSipAddress(number));
     if (rc >= 0)
         return true;
-    zlog(10, sig, "An error occurred trying to transfer an established call - error:", errorText(rc));
+    zlog(TRWL::PRIO_ERROR, sig, "An error occurred trying to transfer an established call - error:", errorText(rc));
     return false;
 }
 
@@ -137,13 +152,13 @@ bool ZPEngine::transferIncomingCall(int line, QString number)
 {
     static const char *sig = "bool ZPEngine::transferIncomingCall(int, QString)";
     noteCommand(QStringLiteral("transferIncomingCall:%1,%2").arg(line).arg(number));
-    zlog(1000, sig, "Transfering incoming call on line", line, "to", anon(number));
+    zlog(TRWL::PRIO_INFO, sig, "Transfering incoming call on line", line, "to", anon(number));
     if (number.isEmpty() || !engine)
         return false;
     const int rc = engine->redirectIncomingCallToSipAddress(line, getSipAddress(number));
     if (rc >= 0)
         return true;
-    zlog(10, sig, "An error occurred trying to transfer an incoming call - error:", errorText(rc));
+    zlog(TRWL::PRIO_ERROR, sig, "An error occurred trying to transfer an incoming call - error:", errorText(rc));
     return false;
 }
 
@@ -154,34 +169,44 @@ bool ZPEngine::holdCall(int lineId, bool active)
     if (!engine)
         return false;
     if (active) {
-        zlog(1000, sig, "Setting the line in full duplex mode (active mode)");
+        zlog(TRWL::PRIO_INFO, sig, "Setting the line in full duplex mode (active mode)");
         const int r1 = engine->setLineOnHoldStatus(lineId, TAL::LINE_FULL_DUPLEX);
         if (r1 < 0)
-            zlog(10, sig, "An error occurred in setting the line in full duplex mode: ", errorText(r1));
+            zlog(TRWL::PRIO_ERROR, sig, "An error occurred in setting the line in full duplex mode: ", errorText(r1));
         const int r2 = engine->pauseLineIncomingAudio(false, lineId);
         if (r2 < 0)
-            zlog(10, sig, "An error occurred unpausing incoming audio for line", lineId, "- error:", errorText(r2));
+            zlog(TRWL::PRIO_ERROR,
+                 sig,
+                 "An error occurred unpausing incoming audio for line",
+                 lineId,
+                 "- error:",
+                 errorText(r2));
         const int r3 = engine->pauseLineOutgoingAudio(false, lineId);
         if (r3 < 0)
-            zlog(10, sig, "An error occurred unpausing outgoing audio for line", lineId, "- error:", errorText(r3));
+            zlog(TRWL::PRIO_ERROR,
+                 sig,
+                 "An error occurred unpausing outgoing audio for line",
+                 lineId,
+                 "- error:",
+                 errorText(r3));
         if (r1 < 0 || r2 < 0 || r3 < 0)
             return false;
-        zlog(1000, sig, "The line", lineId, "is in active mode");
+        zlog(TRWL::PRIO_INFO, sig, "The line", lineId, "is in active mode");
         return true;
     }
-    zlog(1000, sig, "Setting the line on hold");
+    zlog(TRWL::PRIO_INFO, sig, "Setting the line on hold");
     const int r1 = engine->setLineOnHoldStatus(lineId, TAL::LINE_LOCAL_ON_HOLD);
     if (r1 < 0)
-        zlog(10, sig, "An error occurred in setting the line on hold mode:", errorText(r1));
+        zlog(TRWL::PRIO_ERROR, sig, "An error occurred in setting the line on hold mode:", errorText(r1));
     const int r2 = engine->pauseLineIncomingAudio(true, lineId);
     if (r2 < 0)
-        zlog(10, sig, errorText(r2));
+        zlog(TRWL::PRIO_ERROR, sig, errorText(r2));
     const int r3 = engine->pauseLineOutgoingAudio(true, lineId);
     if (r3 < 0)
-        zlog(10, sig, errorText(r3));
+        zlog(TRWL::PRIO_ERROR, sig, errorText(r3));
     if (r1 < 0 || r2 < 0 || r3 < 0)
         return false;
-    zlog(1000, sig, "The line", lineId, "is on hold");
+    zlog(TRWL::PRIO_INFO, sig, "The line", lineId, "is on hold");
     return true;
 }
 
@@ -189,7 +214,7 @@ void ZPEngine::onHoldOk(int lineId)
 {
     static const char *sig = "void ZPEngine::onHoldOk(int)";
     const int s = engine ? engine->getLineOnHoldStatus(lineId) : -1;
-    zlog(1000, sig, "Line", lineId, "has status", s);
+    zlog(TRWL::PRIO_INFO, sig, "Line", lineId, "has status", s);
     switch (s) {
     case TAL::LINE_LOCAL_ON_HOLD:
     case TAL::LINE_REMOTE_ON_HOLD:
@@ -200,14 +225,14 @@ void ZPEngine::onHoldOk(int lineId)
         emit sigOnHoldOk(lineId, true);
         break;
     default:
-        zlog(100, sig, "Line status is neither of INACTIVE, ON_HOLD, REMORE_ON_HOLD, FULL_DUPLEX!");
+        zlog(TRWL::PRIO_WARNING, sig, "Line status is neither of INACTIVE, ON_HOLD, REMORE_ON_HOLD, FULL_DUPLEX!");
         emit sigOnHoldFailed(lineId);
     }
 }
 
 void ZPEngine::onHoldFailed(int lineId)
 {
-    zlog(100, "void ZPEngine::onHoldFailed(int)", "Received signal onHoldFail on line", lineId);
+    zlog(TRWL::PRIO_WARNING, "void ZPEngine::onHoldFailed(int)", "Received signal onHoldFail on line", lineId);
     emit sigOnHoldFailed(lineId);
 }
 
@@ -224,10 +249,10 @@ void ZPEngine::noteCommand(const QString &command)
 
 bool ZPEngine::serviceCodeDtmf(int line, int key, const char *signature, const char *firstLog, const char *missingLog)
 {
-    zlog(1000, signature, firstLog, line);
+    zlog(TRWL::PRIO_INFO, signature, firstLog, line);
     const QString code = serviceCodes->value(key);
     if (code.isEmpty()) {
-        zlog(100, signature, missingLog);
+        zlog(TRWL::PRIO_WARNING, signature, missingLog);
         return false;
     }
     // The service code is part of this command, not a keypad request of its own.
@@ -275,7 +300,7 @@ int ZPEngine::processDtmfSequence(int lineId, QStringList dtmfSequenceList)
     if (s.isEmpty())
         return 0;
     // Digits may be codes or PINs: only their number is logged.
-    zlog(1000, sig, "Sending DTMF codes, count:", int(s.size()));
+    zlog(TRWL::PRIO_INFO, sig, "Sending DTMF codes, count:", int(s.size()));
     if (!engine)
         return -1;
     int rc = 0;
@@ -314,7 +339,7 @@ void ZPEngine::requestOutgoingPeakLevel(int lineId)
 
 void ZPEngine::onIncomingCall(int lineId, QString caller, QString callee)
 {
-    zlog(10000,
+    zlog(TRWL::PRIO_DETAIL,
          "void ZPEngine::onIncomingCall(int, QString, QString)",
          "Incoming audio call - line:",
          lineId,
@@ -330,14 +355,14 @@ void ZPEngine::onIncomingCall(int lineId, QString caller, QString callee)
 
 void ZPEngine::onRemoteRinging(int lineId)
 {
-    zlog(10000, "void ZPEngine::onRemoteRinging(int)", "Remote is ringing - line:", lineId);
+    zlog(TRWL::PRIO_DETAIL, "void ZPEngine::onRemoteRinging(int)", "Remote is ringing - line:", lineId);
     startRemoteRinging(lineId);
     checkRinging();
 }
 
 void ZPEngine::onSessionProgress(int lineId)
 {
-    zlog(10000, "void ZPEngine::onSessionProgress(int)", "Received signal sessionProgress on line", lineId);
+    zlog(TRWL::PRIO_DETAIL, "void ZPEngine::onSessionProgress(int)", "Received signal sessionProgress on line", lineId);
     stopRemoteRinging(lineId);
     startSessionProgress(lineId);
     checkRinging();
@@ -345,7 +370,7 @@ void ZPEngine::onSessionProgress(int lineId)
 
 void ZPEngine::onCallEstablished(int lineId)
 {
-    zlog(10000, "void ZPEngine::onCallEstablished(int)", "Call established - line:", lineId);
+    zlog(TRWL::PRIO_DETAIL, "void ZPEngine::onCallEstablished(int)", "Call established - line:", lineId);
     stopRinging(lineId);
     stopRemoteRinging(lineId);
     const bool ok = connectLineAudio(lineId);
@@ -356,7 +381,7 @@ void ZPEngine::onCallEstablished(int lineId)
 
 void ZPEngine::onCallTerminated(int lineId)
 {
-    zlog(10000, "void ZPEngine::onCallTerminated(int)", "Call terminated - line:", lineId);
+    zlog(TRWL::PRIO_DETAIL, "void ZPEngine::onCallTerminated(int)", "Call terminated - line:", lineId);
     stopRinging(lineId);
     stopRemoteRinging(lineId);
     disconnectLineAudio(lineId);
@@ -366,7 +391,7 @@ void ZPEngine::onCallTerminated(int lineId)
 
 void ZPEngine::onCallCanceled(int lineId)
 {
-    zlog(10000, "void ZPEngine::onCallCanceled(int)", "Received signal callCanceled on line", lineId);
+    zlog(TRWL::PRIO_DETAIL, "void ZPEngine::onCallCanceled(int)", "Received signal callCanceled on line", lineId);
     stopRinging(lineId);
     checkRinging();
     emit sigCallCanceled(lineId);
@@ -374,7 +399,7 @@ void ZPEngine::onCallCanceled(int lineId)
 
 void ZPEngine::onSipErrorReceived(int lineId, int errcode, QString msg)
 {
-    zlog(10000,
+    zlog(TRWL::PRIO_DETAIL,
          "void ZPEngine::onSipErrorReceived(int, int, QString)",
          "Sip error - line:",
          lineId,

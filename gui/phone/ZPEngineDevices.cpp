@@ -87,7 +87,7 @@ bool ZPEngine::setupDevices()
     static const char *sig = T::setupSig;
     if (!engine)
         return false;
-    zlog(10000,
+    zlog(TRWL::PRIO_DETAIL,
          sig,
          "Looking for the audio devices in config =>\n",
          "Microphone:",
@@ -103,7 +103,7 @@ bool ZPEngine::setupDevices()
     QString soundsDir = ZSETTINGS::getSoundsDirPath();
     if (!soundsDir.isEmpty() && !soundsDir.endsWith(QLatin1Char('/')))
         soundsDir += QLatin1Char('/');
-    zlog(1000, sig, "Searching RingingTone in", soundsDir);
+    zlog(TRWL::PRIO_INFO, sig, "Searching RingingTone in", soundsDir);
 
     // Tones that play now go on after the change, on the new devices.
     const bool wasRinging = !ringSoundDevices.isEmpty();
@@ -130,7 +130,7 @@ bool ZPEngine::setupDevices()
     for (const Tone &t : tones) {
         *t.id = engine->getFileInputDevice(soundsDir + QLatin1String(t.file), t.loop, 0);
         if (*t.id < 0)
-            zlog(100, sig, t.label, errorText(*t.id));
+            zlog(TRWL::PRIO_WARNING, sig, t.label, errorText(*t.id));
     }
 
     populateInputAudioDeviceList();
@@ -141,7 +141,7 @@ bool ZPEngine::setupDevices()
     micDevice = deviceIdFor(inputDevices, config.micDevice.value);
     spkDevice = deviceIdFor(outputDevices, config.spkDevice.value);
     ringDevice = deviceIdFor(outputDevices, config.ringDevice.value);
-    zlog(10000,
+    zlog(TRWL::PRIO_DETAIL,
          sig,
          "Audio devices in config have the following IDs =>\n",
          "MicrophoneId:",
@@ -154,11 +154,11 @@ bool ZPEngine::setupDevices()
     if (micDevice < 0) {
         micDevice = engine->getDefaultAudioInputDevice();
         if (micDevice < 0) {
-            zlog(10, sig, "No audio input device found, not even the default one!");
+            zlog(TRWL::PRIO_ERROR, sig, "No audio input device found, not even the default one!");
             emit sigError(3, tr(T::noMicText));
             return false;
         }
-        zlog(100,
+        zlog(TRWL::PRIO_WARNING,
              sig,
              "The chosen Mic device",
              config.micDevice.value,
@@ -169,11 +169,11 @@ bool ZPEngine::setupDevices()
     if (spkDevice < 0) {
         spkDevice = engine->getDefaultAudioOutputDevice();
         if (spkDevice < 0) {
-            zlog(10, sig, "No output device found, not even the default one!");
+            zlog(TRWL::PRIO_ERROR, sig, "No output device found, not even the default one!");
             emit sigError(3, tr(T::noSpkText));
             return false;
         }
-        zlog(100,
+        zlog(TRWL::PRIO_WARNING,
              sig,
              "The chosen Speaker device",
              config.spkDevice.value,
@@ -184,11 +184,11 @@ bool ZPEngine::setupDevices()
     if (ringDevice < 0) {
         ringDevice = engine->getDefaultAudioOutputDevice();
         if (ringDevice < 0) {
-            zlog(10, sig, "No ring device found, not even the default one!");
+            zlog(TRWL::PRIO_ERROR, sig, "No ring device found, not even the default one!");
             emit sigError(2, tr(T::noRingText));
             return false;
         }
-        zlog(100,
+        zlog(TRWL::PRIO_WARNING,
              sig,
              "The chosen Ring device",
              config.ringDevice.value,
@@ -196,7 +196,7 @@ bool ZPEngine::setupDevices()
              ringDevice);
         emit sigNotify(tr(T::ringFallbackText));
     }
-    zlog(1000,
+    zlog(TRWL::PRIO_INFO,
          sig,
          "IDs of audio devices that will be used =>\n",
          "MicrophoneId:",
@@ -209,21 +209,21 @@ bool ZPEngine::setupDevices()
     if (oldMic != micDevice) {
         const QList<int> lines = micLines;
         for (int line : lines) {
-            zlog(10000, sig, "Changing Mic device used by connected line", line);
+            zlog(TRWL::PRIO_DETAIL, sig, "Changing Mic device used by connected line", line);
             const int r1 = engine->disconnectDeviceFromLine(oldMic, line);
             const int r2 = engine->connectDeviceToLine(micDevice, line);
             if (r1 < 0 || r2 < 0)
-                zlog(50, sig, "Failed to update Mic device for connected line", line);
+                zlog(TRWL::PRIO_SEVERE, sig, "Failed to update Mic device for connected line", line);
         }
     }
     if (oldSpk != spkDevice) {
         const QList<int> lines = spkLines;
         for (int line : lines) {
-            zlog(10000, sig, "Changing Spk device used by connected line", line);
+            zlog(TRWL::PRIO_DETAIL, sig, "Changing Spk device used by connected line", line);
             const int r1 = engine->disconnectLineFromDevice(line, oldSpk);
             const int r2 = engine->connectLineToDevice(line, spkDevice);
             if (r1 < 0 || r2 < 0)
-                zlog(50, sig, "Failed to update Spk device for connected line", line);
+                zlog(TRWL::PRIO_SEVERE, sig, "Failed to update Spk device for connected line", line);
         }
     }
     Q_UNUSED(oldRing)
@@ -232,12 +232,12 @@ bool ZPEngine::setupDevices()
     const QList<int> early = sessionProgressLines;
     for (int line : early) {
         if (engine->connectDeviceToLine(silenceFileDevice, line) < 0)
-            zlog(10, sig, "Error occurred trying to play silence on line", line);
+            zlog(TRWL::PRIO_ERROR, sig, "Error occurred trying to play silence on line", line);
     }
     if (wasRinging) {
-        zlog(10000, sig, "Changing Ring used by connected line", ringingFileDevice);
+        zlog(TRWL::PRIO_DETAIL, sig, "Changing Ring used by connected line", ringingFileDevice);
         if (!startRingingSound())
-            zlog(50, sig, "Failed to update Ring device for connected line", ringingFileDevice);
+            zlog(TRWL::PRIO_SEVERE, sig, "Failed to update Ring device for connected line", ringingFileDevice);
     }
     if (wasNotice)
         startCallNotice();
@@ -249,15 +249,22 @@ bool ZPEngine::setupDevices()
         startCongestionTone();
 
     if (config.echoCanceller) {
-        zlog(1000, sig, "Enabling echo cancel between devices: ", spkDevice, " and ", micDevice);
+        zlog(TRWL::PRIO_INFO, sig, "Enabling echo cancel between devices: ", spkDevice, " and ", micDevice);
         int r = engine->enableDeviceMediaCaching(spkDevice, 250);
         if (r != 0) {
-            zlog(50, sig, "Error enabling media caching for device", spkDevice, ". Error", r, ":", errorText(r));
+            zlog(TRWL::PRIO_SEVERE,
+                 sig,
+                 "Error enabling media caching for device",
+                 spkDevice,
+                 ". Error",
+                 r,
+                 ":",
+                 errorText(r));
             return true;
         }
         r = engine->enableEchoCancelBetweenDevices(micDevice, spkDevice);
         if (r != 0) {
-            zlog(50,
+            zlog(TRWL::PRIO_SEVERE,
                  sig,
                  "Error enabling the echo cancel between devices",
                  micDevice,
@@ -269,7 +276,7 @@ bool ZPEngine::setupDevices()
                  errorText(r));
             return true;
         }
-        zlog(1000,
+        zlog(TRWL::PRIO_INFO,
              sig,
              "Echo cancel enabled between devices",
              micDevice,
@@ -289,7 +296,7 @@ bool ZPEngine::setupDevices()
              config.suppressorDivider);
         r = engine->enableDeviceEchoCancelLmsFilter(config.echoCancellerLmsFilter, micDevice);
         if (r != 0)
-            zlog(50,
+            zlog(TRWL::PRIO_SEVERE,
                  sig,
                  "Error",
                  config.echoCancellerLmsFilter ? "enabling" : "disabling",
@@ -301,7 +308,7 @@ bool ZPEngine::setupDevices()
                  errorText(r));
         r = engine->enableDeviceEchoSuppression(config.echoSuppressor, micDevice);
         if (r != 0)
-            zlog(50,
+            zlog(TRWL::PRIO_SEVERE,
                  sig,
                  "Error",
                  config.echoSuppressor ? "enabling" : "disabling",
@@ -317,7 +324,7 @@ bool ZPEngine::setupDevices()
         int convergence = config.suppressorConvergenceMillis;
         int divider = config.suppressorDivider;
         if (lower < 0 || lower > 100) {
-            zlog(100,
+            zlog(TRWL::PRIO_WARNING,
                  sig,
                  "Invalid value for suppressor lower threshold:",
                  lower,
@@ -326,7 +333,7 @@ bool ZPEngine::setupDevices()
             lower = 10;
         }
         if (upper < 0 || upper > 100) {
-            zlog(100,
+            zlog(TRWL::PRIO_WARNING,
                  sig,
                  "Invalid value for suppressor upper threshold:",
                  upper,
@@ -335,7 +342,7 @@ bool ZPEngine::setupDevices()
             upper = 40;
         }
         if (convergence < 1000 || convergence > 120000) {
-            zlog(100,
+            zlog(TRWL::PRIO_WARNING,
                  sig,
                  "Invalid value for suppressor convergence (millis):",
                  convergence,
@@ -344,12 +351,24 @@ bool ZPEngine::setupDevices()
             convergence = 4000;
         }
         if (divider < 2 || divider > 50) {
-            zlog(100, sig, "Invalid value for suppressor divider:", divider, ". Setting it to default value:", 15);
+            zlog(TRWL::PRIO_WARNING,
+                 sig,
+                 "Invalid value for suppressor divider:",
+                 divider,
+                 ". Setting it to default value:",
+                 15);
             divider = 15;
         }
         r = engine->setDeviceEchoSuppressionParameters(lower, upper, convergence, divider, micDevice);
         if (r != 0)
-            zlog(50, sig, "Error setting echo suppressor params to device", micDevice, ". Error", r, ":", errorText(r));
+            zlog(TRWL::PRIO_SEVERE,
+                 sig,
+                 "Error setting echo suppressor params to device",
+                 micDevice,
+                 ". Error",
+                 r,
+                 ":",
+                 errorText(r));
     }
     return true;
 }
@@ -374,9 +393,15 @@ bool ZPEngine::populateAudioDeviceList(bool input)
     if (!engine)
         return false;
     const QStringList talNames = input ? engine->getAudioInputDeviceList() : engine->getAudioOutputDeviceList();
-    zlog(1000, sig, input ? "Available TAL audio input devices:" : "Available TAL audio output devices:", talNames);
+    zlog(TRWL::PRIO_INFO,
+         sig,
+         input ? "Available TAL audio input devices:" : "Available TAL audio output devices:",
+         talNames);
     const QStringList qtNames = qtDeviceNames(input ? QAudio::AudioInput : QAudio::AudioOutput);
-    zlog(1000, sig, input ? "Available QT audio input devices:" : "Available QT audio output devices:", qtNames);
+    zlog(TRWL::PRIO_INFO,
+         sig,
+         input ? "Available QT audio input devices:" : "Available QT audio output devices:",
+         qtNames);
     if (talNames.isEmpty() || qtNames.isEmpty())
         return false;
     for (const QString &name : talNames) {
@@ -428,7 +453,10 @@ bool ZPEngine::setInputAudioValue(int level)
         return false;
     const int r = engine->setDeviceVolumeLevel(micDevice, level);
     if (r < 0)
-        zlog(10, "bool ZPEngine::setInputAudioValue(int)", "Error setting the input audio value:", errorText(r));
+        zlog(TRWL::PRIO_ERROR,
+             "bool ZPEngine::setInputAudioValue(int)",
+             "Error setting the input audio value:",
+             errorText(r));
     return r >= 0;
 }
 
@@ -439,7 +467,10 @@ bool ZPEngine::setOutputAudioValue(int level)
         return false;
     const int r = engine->setDeviceVolumeLevel(spkDevice, level);
     if (r < 0)
-        zlog(10, "bool ZPEngine::setOutputAudioValue(int)", "Error setting the output audio value:", errorText(r));
+        zlog(TRWL::PRIO_ERROR,
+             "bool ZPEngine::setOutputAudioValue(int)",
+             "Error setting the output audio value:",
+             errorText(r));
     return r >= 0;
 }
 

@@ -27,7 +27,7 @@ constexpr const char *notPlaying = "not playing...";
 
 bool ZPEngine::startRinging(int line)
 {
-    zlog(10000, "bool ZPEngine::startRinging(int)", "on line:", line);
+    zlog(TRWL::PRIO_DETAIL, "bool ZPEngine::startRinging(int)", "on line:", line);
     if (remoteRinging || isLineAudioConnected()) {
         stopRingingSound();
         startCallNotice();
@@ -42,7 +42,7 @@ bool ZPEngine::startRinging(int line)
 void ZPEngine::stopRinging(int line)
 {
     noteCommand(QStringLiteral("stopRinging:%1").arg(line));
-    zlog(10000, "void ZPEngine::stopRinging(int)", "on line:", line);
+    zlog(TRWL::PRIO_DETAIL, "void ZPEngine::stopRinging(int)", "on line:", line);
     ringingLines.removeAll(line);
     if (ringingLines.isEmpty()) {
         stopRingingSound();
@@ -52,7 +52,7 @@ void ZPEngine::stopRinging(int line)
 
 void ZPEngine::checkRinging()
 {
-    zlog(100000, "void ZPEngine::checkRinging()");
+    zlog(TRWL::PRIO_TRACE, "void ZPEngine::checkRinging()");
     const bool audible = remoteRinging || isLineAudioConnected();
     const bool alerting = !ringSoundDevices.isEmpty() || callNoticePlaying;
     if (audible && alerting) {
@@ -71,13 +71,13 @@ bool ZPEngine::startRingingSound()
 {
     static const char *sig = "bool ZPEngine::startRingingSound()";
     if (!ringSoundDevices.isEmpty()) {
-        zlog(100000, sig, alreadyPlaying);
+        zlog(TRWL::PRIO_TRACE, sig, alreadyPlaying);
         return true;
     }
-    zlog(10000, sig);
+    zlog(TRWL::PRIO_DETAIL, sig);
     const int rc = engine ? engine->connectDevices(ringingFileDevice, ringDevice) : -1;
     if (rc < 0) {
-        zlog(10, sig, "Error occurred trying to play the ringing tone - ", errorText(rc));
+        zlog(TRWL::PRIO_ERROR, sig, "Error occurred trying to play the ringing tone - ", errorText(rc));
         return false;
     }
     ringSoundDevices.append(ringingFileDevice);
@@ -88,13 +88,13 @@ void ZPEngine::stopRingingSound()
 {
     static const char *sig = "void ZPEngine::stopRingingSound()";
     if (ringSoundDevices.isEmpty()) {
-        zlog(100000, sig, notPlaying);
+        zlog(TRWL::PRIO_TRACE, sig, notPlaying);
         return;
     }
-    zlog(10000, sig);
+    zlog(TRWL::PRIO_DETAIL, sig);
     const int rc = engine ? engine->disconnectDevices(ringingFileDevice, ringDevice) : -1;
     if (rc < 0)
-        zlog(10, sig, errorText(rc));
+        zlog(TRWL::PRIO_ERROR, sig, errorText(rc));
     ringSoundDevices.removeAll(ringingFileDevice);
     // A set-up that replaced the file device leaves no stale id behind.
     ringSoundDevices.clear();
@@ -104,10 +104,10 @@ void ZPEngine::stopRingingSound()
 bool ZPEngine::startSpeakerTone(bool &flag, int device, const char *sig, int priority, const char *failText)
 {
     if (flag) {
-        zlog(100000, sig, alreadyPlaying);
+        zlog(TRWL::PRIO_TRACE, sig, alreadyPlaying);
         return true;
     }
-    zlog(10000, sig);
+    zlog(TRWL::PRIO_DETAIL, sig);
     const int rc = engine ? engine->connectDevices(device, spkDevice) : -1;
     if (rc < 0) {
         zlog(priority, sig, failText, errorText(rc));
@@ -120,13 +120,13 @@ bool ZPEngine::startSpeakerTone(bool &flag, int device, const char *sig, int pri
 void ZPEngine::stopSpeakerTone(bool &flag, int device, const char *sig, const char *failText)
 {
     if (!flag) {
-        zlog(100000, sig, notPlaying);
+        zlog(TRWL::PRIO_TRACE, sig, notPlaying);
         return;
     }
-    zlog(10000, sig);
+    zlog(TRWL::PRIO_DETAIL, sig);
     const int rc = engine ? engine->disconnectDevices(device, spkDevice) : -1;
     if (rc < 0)
-        zlog(10, sig, failText, errorText(rc));
+        zlog(TRWL::PRIO_ERROR, sig, failText, errorText(rc));
     flag = false;
 }
 
@@ -213,7 +213,7 @@ void ZPEngine::onFileReadingFinished(int device)
         return;
     const int rc = engine->disconnectDevices(device, spkDevice);
     if (rc < 0) {
-        zlog(10,
+        zlog(TRWL::PRIO_ERROR,
              "void ZPEngine::onFileReadingFinished(int)",
              "Error occurred trying to disconnect the File device ",
              device,
@@ -227,7 +227,7 @@ void ZPEngine::onFileReadingFinished(int device)
 
 bool ZPEngine::startRemoteRinging(int line)
 {
-    zlog(10000, "bool ZPEngine::startRemoteRinging(int)", "on line:", line);
+    zlog(TRWL::PRIO_DETAIL, "bool ZPEngine::startRemoteRinging(int)", "on line:", line);
     startRemoteRinging();
     appendOnce(remoteRingingLines, line);
     return true;
@@ -235,7 +235,7 @@ bool ZPEngine::startRemoteRinging(int line)
 
 void ZPEngine::stopRemoteRinging(int line)
 {
-    zlog(10000, "void ZPEngine::stopRemoteRinging(int)", "on line:", line);
+    zlog(TRWL::PRIO_DETAIL, "void ZPEngine::stopRemoteRinging(int)", "on line:", line);
     remoteRingingLines.removeAll(line);
     if (remoteRingingLines.isEmpty())
         stopRemoteRinging();
@@ -245,15 +245,15 @@ bool ZPEngine::startSessionProgress(int line)
 {
     static const char *sig = "bool ZPEngine::startSessionProgress(int)";
     if (sessionProgressLines.contains(line)) {
-        zlog(100000, sig, "Line", line, "is already in session progress...");
+        zlog(TRWL::PRIO_TRACE, sig, "Line", line, "is already in session progress...");
         return true;
     }
-    zlog(10000, sig);
+    zlog(TRWL::PRIO_DETAIL, sig);
     if (!engine)
         return false;
     int rc = engine->connectDeviceToLine(silenceFileDevice, line);
     if (rc < 0) {
-        zlog(10, sig, "Error occurred trying to play silence on line", line, " - ", errorText(rc));
+        zlog(TRWL::PRIO_ERROR, sig, "Error occurred trying to play silence on line", line, " - ", errorText(rc));
         return false;
     }
     sessionProgressLines.append(line);
@@ -261,7 +261,7 @@ bool ZPEngine::startSessionProgress(int line)
         return true;
     rc = engine->connectLineToDevice(line, spkDevice);
     if (rc < 0) {
-        zlog(10, sig, "Error occurred trying to connect line", line, "to device SPK:", errorText(rc));
+        zlog(TRWL::PRIO_ERROR, sig, "Error occurred trying to connect line", line, "to device SPK:", errorText(rc));
         return false;
     }
     spkLines.append(line);
@@ -272,30 +272,45 @@ void ZPEngine::stopSessionProgress(int line, bool keepSpeaker)
 {
     static const char *sig = "void ZPEngine::stopSessionProgress(int, bool)";
     if (!sessionProgressLines.contains(line)) {
-        zlog(100000, sig, "Line", line, "is not in session progress yet...");
+        zlog(TRWL::PRIO_TRACE, sig, "Line", line, "is not in session progress yet...");
         return;
     }
-    zlog(10000, sig);
+    zlog(TRWL::PRIO_DETAIL, sig);
     int rc = engine ? engine->disconnectDeviceFromLine(silenceFileDevice, line) : -1;
     if (rc < 0)
-        zlog(10, sig, "Error occurred trying to stop playing silence on line", line, " - ", errorText(rc));
+        zlog(TRWL::PRIO_ERROR,
+             sig,
+             "Error occurred trying to stop playing silence on line",
+             line,
+             " - ",
+             errorText(rc));
     sessionProgressLines.removeAll(line);
     if (keepSpeaker || !spkLines.contains(line))
         return;
     rc = engine ? engine->disconnectLineFromDevice(line, spkDevice) : -1;
     if (rc < 0)
-        zlog(10, sig, "Error occurred trying to disconnect line", line, "from device SPK:", errorText(rc));
+        zlog(TRWL::PRIO_ERROR,
+             sig,
+             "Error occurred trying to disconnect line",
+             line,
+             "from device SPK:",
+             errorText(rc));
     spkLines.removeAll(line);
 }
 
 bool ZPEngine::connectLineAudio(int line)
 {
     static const char *sig = "bool ZPEngine::connectLineAudio(int)";
-    zlog(10000, sig, "on line:", line);
+    zlog(TRWL::PRIO_DETAIL, sig, "on line:", line);
     if (!micLines.contains(line)) {
         const int rc = engine ? engine->connectDeviceToLine(micDevice, line) : -1;
         if (rc < 0) {
-            zlog(10, sig, "Error occurred trying to connect line", line, " to device MIC:", errorText(rc));
+            zlog(TRWL::PRIO_ERROR,
+                 sig,
+                 "Error occurred trying to connect line",
+                 line,
+                 " to device MIC:",
+                 errorText(rc));
             emit sigError(3, tr(T::micLineText));
             hangupAudioCall(line);
             return false;
@@ -308,7 +323,7 @@ bool ZPEngine::connectLineAudio(int line)
         return true;
     const int rc = engine ? engine->connectLineToDevice(line, spkDevice) : -1;
     if (rc < 0) {
-        zlog(10, sig, "Error occurred trying to connect line", line, "to device SPK:", errorText(rc));
+        zlog(TRWL::PRIO_ERROR, sig, "Error occurred trying to connect line", line, "to device SPK:", errorText(rc));
         emit sigError(3, tr(T::spkLineText));
         hangupAudioCall(line);
         return false;
@@ -320,19 +335,29 @@ bool ZPEngine::connectLineAudio(int line)
 void ZPEngine::disconnectLineAudio(int line)
 {
     static const char *sig = "void ZPEngine::disconnectLineAudio(int)";
-    zlog(10000, sig, "on line:", line);
+    zlog(TRWL::PRIO_DETAIL, sig, "on line:", line);
     if (sessionProgressLines.contains(line))
         stopSessionProgress(line, false);
     if (micLines.contains(line)) {
         const int rc = engine ? engine->disconnectDeviceFromLine(micDevice, line) : -1;
         if (rc < 0)
-            zlog(10, sig, "Error occurred trying to disconnect line", line, "from device MIC:", errorText(rc));
+            zlog(TRWL::PRIO_ERROR,
+                 sig,
+                 "Error occurred trying to disconnect line",
+                 line,
+                 "from device MIC:",
+                 errorText(rc));
         micLines.removeAll(line);
     }
     if (spkLines.contains(line)) {
         const int rc = engine ? engine->disconnectLineFromDevice(line, spkDevice) : -1;
         if (rc < 0)
-            zlog(10, sig, "Error occurred trying to disconnect line", line, "from device SPK:", errorText(rc));
+            zlog(TRWL::PRIO_ERROR,
+                 sig,
+                 "Error occurred trying to disconnect line",
+                 line,
+                 "from device SPK:",
+                 errorText(rc));
         spkLines.removeAll(line);
     }
 }

@@ -9,6 +9,8 @@
 #include "OpusCodec.h"
 #include "PCMA_Codec.h"
 #include "PCMU_Codec.h"
+#include "TALLogConfig.h"
+#include "TalResultCodes.h"
 #include "Tracewell.h"
 #include "iLBC_Codec.h"
 
@@ -102,12 +104,12 @@ CodecFactory::CodecFactory(const TALLogConfig &config)
     : logConfig(config)
     , catalogue(defaultCatalogue())
 {
-    Tracewell *tw = Tracewell::instance(QStringLiteral("TALLOGTAG"), 2);
+    Tracewell *tw = Tracewell::instance(QLatin1String(TALLog::tracewellInstance), 2);
     logger =
         tw->createFileLogger(QLatin1String(CodecTexts::FactoryLoggerName), config.getMainLoggerFile(), WriterConfig());
     if (logger) {
         logger->setModuleName(QLatin1String(CodecTexts::FactoryLoggerName));
-        logger->log(1000, QLatin1String(CodecTexts::FactoryStarted));
+        logger->log(TRWL::PRIO_INFO, QLatin1String(CodecTexts::FactoryStarted));
     }
 }
 
@@ -148,7 +150,7 @@ int CodecFactory::enableAudioCodec(const QString &name, bool enable)
             matched = true;
         }
     }
-    return matched ? 0 : -24;
+    return matched ? 0 : TalNoMatchingCodec;
 }
 
 int CodecFactory::setAudioCodecPriority(const QStringList &names)
@@ -157,8 +159,8 @@ int CodecFactory::setAudioCodecPriority(const QStringList &names)
     const int m = catalogue.size();
     if (n > m) {
         if (logger)
-            logger->log(10, QString::asprintf(CodecTexts::FactoryListTooLong, n, m));
-        return -23;
+            logger->log(TRWL::PRIO_ERROR, QString::asprintf(CodecTexts::FactoryListTooLong, n, m));
+        return TalNoCodecAtIndex;
     }
     if (n == 0)
         return 0;
@@ -171,9 +173,9 @@ int CodecFactory::setAudioCodecPriority(const QStringList &names)
         found = found || c.keyName.toUpper() == upper.first();
     if (!found) {
         if (logger)
-            logger->log(10,
+            logger->log(TRWL::PRIO_ERROR,
                         QString::asprintf(CodecTexts::FactoryCodecNotFound, upper.first().toLocal8Bit().constData()));
-        return -23;
+        return TalNoCodecAtIndex;
     }
 
     for (int i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 #include "Gsm_Codec.h"
 
 #include "CodecTexts.h"
+#include "TalResultCodes.h"
 
 #include <gsm.h>
 
@@ -28,7 +29,7 @@ void Gsm_Codec::encoder_init()
     encoder = gsm_create();
     encoderReady = encoder != nullptr;
     if (!encoderReady)
-        log(10, CodecTexts::GsmEncoderInitError);
+        log(TRWL::PRIO_ERROR, CodecTexts::GsmEncoderInitError);
 }
 
 void Gsm_Codec::decoder_init()
@@ -38,13 +39,13 @@ void Gsm_Codec::decoder_init()
     decoder = gsm_create();
     decoderReady = decoder != nullptr;
     if (!decoderReady)
-        log(10, CodecTexts::GsmDecoderInitError);
+        log(TRWL::PRIO_ERROR, CodecTexts::GsmDecoderInitError);
 }
 
 void Gsm_Codec::encoder_stop()
 {
     if (!encoderReady) {
-        log(100, CodecTexts::GsmEncoderNotInitialized);
+        log(TRWL::PRIO_WARNING, CodecTexts::GsmEncoderNotInitialized);
         return;
     }
     gsm_destroy(encoder);
@@ -55,7 +56,7 @@ void Gsm_Codec::encoder_stop()
 void Gsm_Codec::decoder_stop()
 {
     if (!decoderReady) {
-        log(100, CodecTexts::GsmDecoderNotInitialized);
+        log(TRWL::PRIO_WARNING, CodecTexts::GsmDecoderNotInitialized);
         return;
     }
     gsm_destroy(decoder);
@@ -95,8 +96,8 @@ long Gsm_Codec::decode(short *pcmOut, char *in, int inLen, EncodingParams *p)
     for (int i = 0; i < frames; ++i) {
         gsm_signal work[FrameSamples];
         if (gsm_decode(decoder, reinterpret_cast<gsm_byte *>(in) + FrameBytes * i, work) < 0) {
-            log(100, CodecTexts::GsmBadFrame);
-            return -50;
+            log(TRWL::PRIO_WARNING, CodecTexts::GsmBadFrame);
+            return TalAudioDecodeError;
         }
         std::memcpy(pcmOut + FrameSamples * i, work, sizeof(work));
     }
@@ -107,6 +108,6 @@ long long Gsm_Codec::getUsecsInBuffer(signed char *, unsigned long long len)
 {
     if (len % FrameBytes == 0)
         return static_cast<long long>(len / FrameBytes * 20000);
-    log(100, CodecTexts::GsmUsecsBefore, len, CodecTexts::GsmUsecsAfter);
+    log(TRWL::PRIO_WARNING, CodecTexts::GsmUsecsBefore, len, CodecTexts::GsmUsecsAfter);
     return -1;
 }

@@ -30,7 +30,7 @@ bool OpusCodec::allowsPTime(unsigned usecs)
 {
     if (usecs <= MaxPacketUsecs)
         return true;
-    log(100, CodecTexts::OpusPTimeBefore, usecs, CodecTexts::OpusPTimeAfter);
+    log(TRWL::PRIO_WARNING, CodecTexts::OpusPTimeBefore, usecs, CodecTexts::OpusPTimeAfter);
     return false;
 }
 
@@ -45,7 +45,7 @@ long OpusCodec::encode(short *pcm, char *out, EncodingParams *p)
                                    reinterpret_cast<unsigned char *>(out),
                                    n * info.bytesPerSample);
     if (result < 0)
-        log(10, CodecTexts::OpusEncodingFailed);
+        log(TRWL::PRIO_ERROR, CodecTexts::OpusEncodingFailed);
     return result;
 }
 
@@ -55,14 +55,14 @@ long OpusCodec::decode(short *pcmOut, char *in, int inLen, EncodingParams *p)
     if (!decoder)
         return OPUS_INVALID_STATE;
     if (!in)
-        log(10, CodecTexts::OpusInvalidBuffer);
+        log(TRWL::PRIO_ERROR, CodecTexts::OpusInvalidBuffer);
     int maxSamples = 960;
     if (p && p->inputBytes > 0)
         maxSamples = std::min(maxSamples, p->inputBytes / (info.bytesPerSample * std::max(1, int(info.channels))));
     const int result =
         opus_decode(decoder, reinterpret_cast<const unsigned char *>(in), in ? inLen : 0, pcmOut, maxSamples, 0);
     if (result < 0) {
-        log(10, CodecTexts::OpusDecodingFailed);
+        log(TRWL::PRIO_ERROR, CodecTexts::OpusDecodingFailed);
         return result;
     }
     return long(result) * info.bytesPerSample * info.channels;
@@ -102,7 +102,7 @@ long long OpusCodec::getUsecsInBuffer(signed char *buf, unsigned long long len)
     const int samples =
         rate ? opus_packet_get_nb_samples(packet, opus_int32(std::min<unsigned long long>(len, 0x7FFFFFFF)), rate) : -1;
     if (samples < 0) {
-        log(100, CodecTexts::OpusInvalidPacket);
+        log(TRWL::PRIO_WARNING, CodecTexts::OpusInvalidPacket);
         return -1;
     }
     return static_cast<long long>(samples) * 1000000 / rate;

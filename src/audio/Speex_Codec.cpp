@@ -1,6 +1,7 @@
 #include "Speex_Codec.h"
 
 #include "CodecTexts.h"
+#include "TalResultCodes.h"
 
 #include <speex/speex.h>
 
@@ -82,7 +83,7 @@ long Speex_Codec::encode(short *pcm, char *out, EncodingParams *p)
         return 0;
     const int chunk = frameSamples * info.bytesPerSample;
     if (p->inputBytes % chunk != 0)
-        log(100,
+        log(TRWL::PRIO_WARNING,
             CodecTexts::SpeexChunkBefore,
             p->inputBytes,
             CodecTexts::SpeexChunkMiddle,
@@ -111,12 +112,12 @@ long Speex_Codec::decode(short *pcmOut, char *in, int inLen, EncodingParams *p)
             break;
         if (ret == -2) {
             qDebug("%s", CodecTexts::SpeexCorrupted);
-            return -50;
+            return TalAudioDecodeError;
         }
         const int remaining = speex_bits_remaining(&decoderBits);
         if (remaining < 0) {
             qDebug(CodecTexts::SpeexOverflow, remaining);
-            return -50;
+            return TalAudioDecodeError;
         }
         total += long(decoderFrame) * info.bytesPerSample;
         if (remaining < 5)

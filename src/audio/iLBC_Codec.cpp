@@ -37,7 +37,7 @@ int iLBC_Codec::encodeFrame(ilbc::IlbcEncoder &coder, const short *pcm, char *ou
 int iLBC_Codec::decodeFrame(ilbc::IlbcDecoder &coder, short *pcmOut, const char *in, int inLen, int mode)
 {
     if (mode != 0 && mode != 1) {
-        log(10, QString::fromLatin1(CodecTexts::IlbcWrongDecodingMode).arg(mode));
+        log(TRWL::PRIO_ERROR, QString::fromLatin1(CodecTexts::IlbcWrongDecodingMode).arg(mode));
         return 0;
     }
     auto *out = reinterpret_cast<int16_t *>(pcmOut);
@@ -93,6 +93,6 @@ long long iLBC_Codec::getUsecsInBuffer(signed char *, unsigned long long len)
         return static_cast<long long>(len / Frame30Bytes * 30000);
     if (len % Frame20Bytes == 0)
         return static_cast<long long>(len / Frame20Bytes * 20000);
-    log(100, CodecTexts::IlbcUsecsInvalid);
+    log(TRWL::PRIO_WARNING, CodecTexts::IlbcUsecsInvalid);
     return -1;
 }

@@ -5,6 +5,12 @@
 
 #include <QtCore/QString>
 
+namespace TALLog
+{
+// The one Tracewell instance every part of the engine logs through.
+inline constexpr char tracewellInstance[] = "TALLOGTAG";
+} // namespace TALLog
+
 struct TAL_EXPORT TALLogConfig {
     TALLogConfig();
 

@@ -1,10 +1,9 @@
 // The engine's texts of call placement, answering, in-call operations and statistics.
 #pragma once
 
-namespace EngineTexts
+namespace EngineCallTexts
 {
 // Placement and answering
-inline constexpr char invalidLineId[] = "Invalid Line Id for operation %1";
 inline constexpr char requestedToPlace[] = "Requested to place a sip call to ";
 inline constexpr char callWillBeDone[] = "Call will be done on line ";
 inline constexpr char withOptions[] = "w the following options: ";
@@ -74,4 +73,4 @@ inline constexpr char startVideoCallUri[] = "TALCoreEngine::startVideoCall(QStri
 inline constexpr char startVideoCallAccount[] = "TALCoreEngine::startVideoCall(QString, int)";
 inline constexpr char startAvCallUri[] = "TALCoreEngine::startAVCall(QString,QString)";
 inline constexpr char startAvCallAccount[] = "TALCoreEngine::startAVCall(QString, int)";
-} // namespace EngineTexts
+} // namespace EngineCallTexts

@@ -1,7 +1,7 @@
 // The engine core's texts of its device, audio, codec and network operations, kept in one place for the tests.
 #pragma once
 
-namespace EngineTexts
+namespace EngineMediaTexts
 {
 // Lines and flows
 inline constexpr char invalidLineId[] = "Invalid Line Id for operation %1";
@@ -65,7 +65,6 @@ inline constexpr char filterOutMissing[] = "On connection request, FILTER (out) 
 inline constexpr char filterInMissing[] = "On connection request, FILTER (in) %d does not exist";
 inline constexpr char filterOutMissingOnDisconnect[] = "On disconnection request, FILTER (out) %d does not exist";
 inline constexpr char filterInMissingOnDisconnect[] = "On disconnection request, FILTER (IN) %d does not exist";
-inline constexpr char dummyFilter[] = "DUMMY_FILTER";
 inline constexpr char disposingFilter[] = "Disposing filter stage %d";
 
 // Audio and file devices
@@ -84,10 +83,6 @@ inline constexpr char volumeTooHigh[] = "Cannot set volume to %1% for device %2:
 inline constexpr char echoSuppressionParams[] =
     "User requested to set the following EchoSuppression params for device ";
 inline constexpr char echoSuppressionTail[] = " (l/u/m/d)";
-inline constexpr char settingVadPower[] = "Setting VAD power sensivity to %d";
-inline constexpr char cannotSetVadPower[] = "Cannot set VAD power sensivity to %d";
-inline constexpr char settingVadTime[] = "Setting VAD millisec timeout to %d";
-inline constexpr char cannotSetVadTime[] = "Cannot set VAD millisec timeout to %d";
 inline constexpr char initNotCalledForOperation[] = "Init not called before operation ";
 inline constexpr char invalidLineForOperation[] = "Invalid line id for operation ";
 inline constexpr char manualMethodsNone[] = "NONE";
@@ -110,4 +105,4 @@ inline constexpr char iaxHangup[] = "IAX hang-up on line %1, cause %2";
 inline constexpr char iaxRegistrationOk[] = "IAX registration OK for %1";
 inline constexpr char iaxRegistrationFailed[] = "IAX registration failed for %1";
 inline constexpr char iaxRejected[] = "IAX call rejected on line %1";
-} // namespace EngineTexts
+} // namespace EngineMediaTexts

@@ -1,6 +1,6 @@
 #include "EngineSettings.h"
 
-#include "EngineTexts.h"
+#include "EngineSettingsTexts.h"
 #include "NetworkUtils.h"
 #include "SipAccount.h"
 #include "Tracewell.h"
@@ -9,11 +9,12 @@
 
 EngineSettings::EngineSettings(const TALLogConfig &logConfig)
     : m_logConfig(logConfig)
-    , m_logger(Tracewell::instance(QLatin1String(EngineTexts::tracewellInstance), 2)
-                   ->createFileLogger(QLatin1String(EngineTexts::settingsModule), logConfig.getMainLoggerFile()))
+    , m_logger(
+          Tracewell::instance(QLatin1String(TALLog::tracewellInstance), 2)
+              ->createFileLogger(QLatin1String(EngineSettingsTexts::settingsModule), logConfig.getMainLoggerFile()))
     , m_networkUtils(new NetworkUtils())
 {
-    m_logger->setModuleName(QLatin1String(EngineTexts::settingsModule));
+    m_logger->setModuleName(QLatin1String(EngineSettingsTexts::settingsModule));
     connect(m_networkUtils, &NetworkUtils::networkConfigurationChanged, this, &EngineSettings::updateLocalIp);
 }
 
@@ -41,22 +42,22 @@ void EngineSettings::disposeSettings()
 bool EngineSettings::isConfigComplete() const
 {
     if (!m_defaultProxy.isValid() || !m_defaultRegistrar.isValid()) {
-        m_logger->log(10, QLatin1String(EngineTexts::missingProxyOrRegistrar));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineSettingsTexts::missingProxyOrRegistrar));
         return false;
     }
     if (m_accounts.isEmpty()) {
-        m_logger->log(10, QLatin1String(EngineTexts::noAccounts));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineSettingsTexts::noAccounts));
         return false;
     }
     for (int i = 0; i < m_accounts.size(); ++i) {
         const SipAccount *account = m_accounts.at(i);
         if (account->hasBasicData())
             return true;
-        m_logger->log(1000,
-                      QLatin1String(EngineTexts::accountNotConfigured) + QString::number(i)
-                          + QLatin1String(EngineTexts::accountNotConfiguredTail) + account->getUserName());
+        m_logger->log(TRWL::PRIO_INFO,
+                      QLatin1String(EngineSettingsTexts::accountNotConfigured) + QString::number(i)
+                          + QLatin1String(EngineSettingsTexts::accountNotConfiguredTail) + account->getUserName());
     }
-    m_logger->log(10, QLatin1String(EngineTexts::noOperativeAccount));
+    m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineSettingsTexts::noOperativeAccount));
     return false;
 }
 
@@ -87,28 +88,28 @@ int EngineSettings::getLogLevel() const
 
 void EngineSettings::setLogPath(const QString &path)
 {
-    m_logger->log(1000,
-                  QLatin1String(EngineTexts::changingLogPath) + m_logConfig.logDirectory
-                      + QLatin1String(EngineTexts::changingLogPathTo) + path);
+    m_logger->log(TRWL::PRIO_INFO,
+                  QLatin1String(EngineSettingsTexts::changingLogPath) + m_logConfig.logDirectory
+                      + QLatin1String(EngineSettingsTexts::changingLogPathTo) + path);
     m_logConfig.logDirectory = path;
 }
 
 void EngineSettings::setLogfileSize(int size)
 {
-    logChange(EngineTexts::changingLogSize, m_logConfig.maxLogFileSize, size);
+    logChange(EngineSettingsTexts::changingLogSize, m_logConfig.maxLogFileSize, size);
     m_logConfig.maxLogFileSize = size;
 }
 
 void EngineSettings::setLogfileRotationNumber(int count)
 {
-    logChange(EngineTexts::changingLogCount, m_logConfig.logFileCount, count);
+    logChange(EngineSettingsTexts::changingLogCount, m_logConfig.logFileCount, count);
     m_logConfig.logFileCount = count;
 }
 
 void EngineSettings::logChange(const char *what, int from, int to)
 {
-    m_logger->log(1000,
-                  QLatin1String(what) + QString::number(from) + QLatin1String(EngineTexts::changingTo)
+    m_logger->log(TRWL::PRIO_INFO,
+                  QLatin1String(what) + QString::number(from) + QLatin1String(EngineSettingsTexts::changingTo)
                       + QString::number(to));
 }
 
@@ -241,7 +242,7 @@ QString EngineSettings::getStunServerAddress() const
 {
     if (!m_stunAddress.isEmpty())
         return m_stunAddress;
-    m_logger->log(1000, QLatin1String(EngineTexts::noStunAddress));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineSettingsTexts::noStunAddress));
     return m_builtinStunAddress;
 }
 
@@ -249,7 +250,7 @@ quint16 EngineSettings::getStunServerPort() const
 {
     if (m_stunPort != 0)
         return m_stunPort;
-    m_logger->log(1000, QLatin1String(EngineTexts::noStunPort));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineSettingsTexts::noStunPort));
     return m_builtinStunPort;
 }
 
@@ -292,11 +293,6 @@ void EngineSettings::setMissingMediaHangupPolicy(bool hangup)
 QString EngineSettings::getRemoteSignalKey() const
 {
     return m_remoteSignalKey;
-}
-
-void EngineSettings::setRemoteSignalKey(const QString &key)
-{
-    m_remoteSignalKey = key;
 }
 
 int EngineSettings::getRemoteSignalIdleMs() const
@@ -368,5 +364,5 @@ void EngineSettings::setQosAdjustPolicy(TAL::DscpAdjustmentPolicyType policy)
 
 void EngineSettings::updateLocalIp()
 {
-    qDebug() << EngineTexts::updateLocalIp;
+    qDebug() << EngineSettingsTexts::updateLocalIp;
 }

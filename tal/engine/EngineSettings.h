@@ -79,7 +79,6 @@ public:
 
     // Key of the remote-signal channel; its client must use the same.
     QString getRemoteSignalKey() const;
-    void setRemoteSignalKey(const QString &key);
     // A channel client with no traffic either way for this long is closed.
     int getRemoteSignalIdleMs() const;
     void setRemoteSignalIdleMs(int ms);
@@ -99,36 +98,6 @@ public:
     TosDefaultSettings getTosDefaults() const;
     void setQosDefaultValues(unsigned char sip, unsigned char audio, unsigned char video);
     void setQosAdjustPolicy(TAL::DscpAdjustmentPolicyType policy);
-
-    // Names the SIP layer's tests call.
-    void setLocalSipPort(quint16 port)
-    {
-        setLocalUdpPort(port);
-    }
-    void setLocalBindingAddress(const QString &address)
-    {
-        setLocalIpAddress(address);
-    }
-    void setTcpEnabled(bool on)
-    {
-        enableTcp(on);
-    }
-    void setTlsEnabled(bool on)
-    {
-        enableTls(on);
-    }
-    void setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType protocol)
-    {
-        setDefaultSignalingTransportProtocol(protocol);
-    }
-    void setDefaultProxy(const QString &address, quint16 udpPort, quint16 tcpPort, quint16 tlsPort)
-    {
-        setDefaultProxy(SipServerNetInfo(address, udpPort, tcpPort, tlsPort));
-    }
-    void setDefaultRegistrar(const QString &address, quint16 udpPort, quint16 tcpPort, quint16 tlsPort)
-    {
-        setDefaultRegistrar(SipServerNetInfo(address, udpPort, tcpPort, tlsPort));
-    }
 
 public Q_SLOTS:
     void updateLocalIp();

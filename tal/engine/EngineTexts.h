@@ -3,25 +3,10 @@
 
 namespace EngineTexts
 {
-inline constexpr char tracewellInstance[] = "TALLOGTAG";
 inline constexpr char coreModule[] = "CORE";
-inline constexpr char settingsModule[] = "SETTINGS";
 inline constexpr char timeStampFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
 
 // Settings
-inline constexpr char missingProxyOrRegistrar[] = "Missing default SIP Proxy or Registrar";
-inline constexpr char noAccounts[] = "There are no SIP accounts configured";
-inline constexpr char accountNotConfigured[] = "Account ";
-inline constexpr char accountNotConfiguredTail[] = " is not configured: ";
-inline constexpr char noOperativeAccount[] = "There is no SIP account with minimal data to be operative";
-inline constexpr char changingLogPath[] = "Changing TAL log path from ";
-inline constexpr char changingLogPathTo[] = "to ";
-inline constexpr char changingLogSize[] = "Changing TAL log file size from ";
-inline constexpr char changingLogCount[] = "Changing TAL number of log files from ";
-inline constexpr char changingTo[] = " to ";
-inline constexpr char noStunPort[] = "There was no stun server port defined, using default";
-inline constexpr char noStunAddress[] = "There was no stun server address defined, using default";
-inline constexpr char updateLocalIp[] = "void EngineSettings::updateLocalIp()";
 
 // Logging configuration
 inline constexpr char loggerInitOk[] = "Logger init OK";
@@ -30,7 +15,6 @@ inline constexpr char invalidTimeRotation[] =
 
 // Version
 inline constexpr char versionPrefix[] = "TAL Internal MV Version ";
-inline constexpr char version[] = "2.13.3";
 
 // Life cycle
 inline constexpr char initNotCalled[] = "TAL init() not called before calling %1";
@@ -59,7 +43,6 @@ inline constexpr char slotListenerShutdown[] = "void SlotListener::shutdown()";
 inline constexpr char currentThreadIs[] = "current thread is: ";
 inline constexpr char waitingForVd[] = "VCE waiting for VD %d final stopstream b4 delete";
 inline constexpr char stoppedWaitingForVd[] = "VCE STOPPED waiting for VD %d final stopstream b4 delete";
-inline constexpr char nonQtApplication[] = "TALNonQtApplication";
 
 // Remote signaling server
 inline constexpr char remoteServerAlreadyNull[] =

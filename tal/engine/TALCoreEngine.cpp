@@ -9,7 +9,9 @@
 #include "NetworkUtils.h"
 #include "PortaudioAudioWrapper.h"
 #include "SlotListener.h"
+#include "TALLogConfig.h"
 #include "TalGlobals.h"
+#include "TalResultCodes.h"
 #include "TalVersion.h"
 #include "TimeTicker.h"
 #include "Tracewell.h"
@@ -115,7 +117,7 @@ TALCoreEngine::~TALCoreEngine()
 
 void TALCoreEngine::openMainLogger(const TALLogConfig &logConfig)
 {
-    Tracewell *tw = Tracewell::instance(QLatin1String(EngineTexts::tracewellInstance), 2);
+    Tracewell *tw = Tracewell::instance(QLatin1String(TALLog::tracewellInstance), 2);
     tw->setTimeStampFormat(QLatin1String(EngineTexts::timeStampFormat));
     WriterConfig config;
     config.maxFileSize = logConfig.maxLogFileSize;
@@ -126,9 +128,10 @@ void TALCoreEngine::openMainLogger(const TALLogConfig &logConfig)
         config.reserved = logConfig.timeRotationPolicy;
     m_logger = tw->createFileLogger(QLatin1String(EngineTexts::coreModule), logConfig.getMainLoggerFile(), config);
     m_logger->setModuleName(QLatin1String(EngineTexts::coreModule));
-    m_logger->setVerbosityAcceptedLevel(10000);
-    m_logger->log(1000, getVersionInfo());
-    m_logger->log(1000, QLatin1String(validRotation ? EngineTexts::loggerInitOk : EngineTexts::invalidTimeRotation));
+    m_logger->setVerbosityAcceptedLevel(TRWL::PRIO_DETAIL);
+    m_logger->log(TRWL::PRIO_INFO, getVersionInfo());
+    m_logger->log(TRWL::PRIO_INFO,
+                  QLatin1String(validRotation ? EngineTexts::loggerInitOk : EngineTexts::invalidTimeRotation));
 }
 
 void TALCoreEngine::logRefused(const char *text, const char *operation, int priority)
@@ -140,7 +143,7 @@ int TALCoreEngine::init()
 {
     if (m_initialised) {
         logRefused(EngineTexts::initAlreadyCalled, "init");
-        return -900;
+        return TalAlreadyInitialised;
     }
     m_lastInternalResult = 0;
     m_startupFailed = false;
@@ -172,17 +175,17 @@ bool TALCoreEngine::initDone() const
 
 int TALCoreEngine::shutdown()
 {
-    m_logger->log(1000, QLatin1String(EngineTexts::shutdownRequested));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineTexts::shutdownRequested));
     if (!m_initialised) {
-        m_logger->log(100, QLatin1String(EngineTexts::shutdownAlreadyDone));
-        return -901;
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineTexts::shutdownAlreadyDone));
+        return TalAlreadyStopped;
     }
     {
         QMutexLocker lock(m_shutdownLock);
         if (m_shutdownInProgress) {
             lock.unlock();
-            m_logger->log(100, QLatin1String(EngineTexts::shutdownInProgress));
-            return -902;
+            m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineTexts::shutdownInProgress));
+            return TalShutdownInProgress;
         }
         m_shutdownInProgress = true;
     }
@@ -194,7 +197,7 @@ int TALCoreEngine::shutdown()
     }
     // The thread object is reused by the next init().
     wait();
-    m_logger->log(1000, QLatin1String(EngineTexts::shutdownCompleted));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineTexts::shutdownCompleted));
     QMutexLocker lock(m_shutdownLock);
     m_shutdownInProgress = false;
     return 0;
@@ -203,7 +206,7 @@ int TALCoreEngine::shutdown()
 void TALCoreEngine::internal_shutdown()
 {
     if (!m_initialised) {
-        m_lastInternalResult = -901;
+        m_lastInternalResult = TalAlreadyStopped;
         return;
     }
     if (m_sipHandler->getStatus() == MvSipHandlerIface::STATUS_RUNNING) {
@@ -214,7 +217,7 @@ void TALCoreEngine::internal_shutdown()
             QThread::msleep(50);
         }
     } else {
-        m_logger->log(10, QString::asprintf(EngineTexts::cannotStopSip, m_sipHandler->getStatus()));
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(EngineTexts::cannotStopSip, m_sipHandler->getStatus()));
     }
     closeRemoteSignalServer();
     disconnectAllVDs();
@@ -267,7 +270,7 @@ void TALCoreEngine::init_rollback_s1()
 
 QString TALCoreEngine::getVersionInfo()
 {
-    return QLatin1String(EngineTexts::versionPrefix) + QLatin1String(EngineTexts::version) + QLatin1String(" (")
+    return QLatin1String(EngineTexts::versionPrefix) + QLatin1String(tal::talVersion) + QLatin1String(" (")
         + tal::getTalSourceRevision() + QLatin1Char(')');
 }
 
@@ -283,19 +286,19 @@ int TALCoreEngine::deviceLogLevel(int level)
     case 0:
         return -1;
     case 1:
-        return 10000;
+        return TRWL::PRIO_DETAIL;
     case 3:
-        return 100;
+        return TRWL::PRIO_WARNING;
     case 4:
-        return 10;
+        return TRWL::PRIO_ERROR;
     default:
-        return 1000;
+        return TRWL::PRIO_INFO;
     }
 }
 
 int TALCoreEngine::moduleLogLevel(int level)
 {
-    return level == 1 ? 100000 : deviceLogLevel(level);
+    return level == 1 ? TRWL::PRIO_TRACE : deviceLogLevel(level);
 }
 
 int TALCoreEngine::setDevicesDebugLevel(TAL::LogLevelType level)
@@ -310,7 +313,7 @@ int TALCoreEngine::setModuleDebugLevel(TAL::LogLevelType level, TAL::ModuleNameT
 {
     if (!m_initialised) {
         logRefused(EngineTexts::initNotCalled, "setModuleDebugLevel");
-        return -1;
+        return TalNotInitialised;
     }
     return applyModuleDebugLevel(moduleLogLevel(level), module);
 }
@@ -341,7 +344,7 @@ int TALCoreEngine::applyModuleDebugLevel(int accepted, int module)
         m_lines->setDebugLevel(accepted);
         break;
     default:
-        return -300;
+        return TalOutOfRange;
     }
     return 0;
 }
@@ -350,10 +353,10 @@ int TALCoreEngine::setLogfileMaxSize(int size)
 {
     if (m_initialised) {
         logRefused(EngineTexts::initAlreadyCalled, "setLogfileMaxSize");
-        return -900;
+        return TalAlreadyInitialised;
     }
     if (size < 0)
-        return -300;
+        return TalOutOfRange;
     m_settings->setLogfileSize(size);
     return 0;
 }
@@ -362,10 +365,10 @@ int TALCoreEngine::setLogfileRotationRange(int count)
 {
     if (m_initialised) {
         logRefused(EngineTexts::initAlreadyCalled, "setLogfileRotationRange");
-        return -900;
+        return TalAlreadyInitialised;
     }
     if (count < 1)
-        return -300;
+        return TalOutOfRange;
     m_settings->setLogfileRotationNumber(count);
     return 0;
 }
@@ -374,11 +377,11 @@ int TALCoreEngine::enableSipOptionsKeepalives(bool enable, int intervalMs, int m
 {
     if (m_initialised) {
         logRefused(EngineTexts::initAlreadyCalled, "enableSipOptionsKeepalives");
-        return -900;
+        return TalAlreadyInitialised;
     }
     if (enable) {
         if (intervalMs < 500 || maxForwards < 0 || maxForwards > 255)
-            return -3;
+            return TalInvalidParameter;
         m_optionsKeepAliveMs = intervalMs;
         m_optionsKeepAliveMaxForwards = static_cast<unsigned char>(maxForwards);
     }

@@ -16,6 +16,7 @@
 #include "TALLogConfig.h"
 #include "TalCallOptions.h"
 #include "TalEnums.h"
+#include "Tracewell.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
@@ -577,7 +578,7 @@ private:
     int applyModuleDebugLevel(int accepted, int module);
     int priv_enableRemoteSignaling(bool enable);
     void closeRemoteSignalServer();
-    void logRefused(const char *text, const char *operation, int priority = 50);
+    void logRefused(const char *text, const char *operation, int priority = TRWL::PRIO_SEVERE);
     void emitTalSignal(TAL::TALEventType event, int line, const QString &text);
     void sendRemoteSignal(TAL::TALEventType event, int line, const QString &text);
     void writeRemoteSignal(const QByteArray &line);

@@ -3,6 +3,7 @@
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
 #include "TalLogMask.h"
+#include "TalResultCodes.h"
 
 #include "EngineSettings.h"
 #include "EngineTexts.h"
@@ -26,24 +27,25 @@ int TALCoreEngine::setActiveSipAccount(int account)
 {
     TAL_AFTER_INIT("setActiveSipAccount")
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf("Trying to set as active SIP account the invalid index: %d", account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR,
+                      QString::asprintf("Trying to set as active SIP account the invalid index: %d", account));
+        return TalInvalidSipAccount;
     }
-    m_logger->log(1000, QString::asprintf("Set as active SIP account index: %d", account));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf("Set as active SIP account index: %d", account));
     return inSipThread([&] {
                return m_sipHandler->setActiveSipAccount(account);
            })
             == 0
         ? 0
-        : -30;
+        : TalInvalidSipAccount;
 }
 
 int TALCoreEngine::getActiveSipAccount()
 {
     TAL_AFTER_INIT("getActiveSipAccount")
     if (!m_sipHandler) {
-        m_logger->log(10, QLatin1String(EngineTexts::invalidSipStack));
-        return -400;
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineTexts::invalidSipStack));
+        return TalSipError;
     }
     return inSipThread([&] {
         return m_sipHandler->getActiveSipAccount();
@@ -54,12 +56,12 @@ int TALCoreEngine::setSipAccountExpirationTime(int account, int seconds)
 {
     if (!isValidAccount(account)) {
         m_logger->log(
-            10,
+            TRWL::PRIO_ERROR,
             QString::asprintf("Trying to set expiration time of the invalid SIP account with index: %d", account));
-        return -30;
+        return TalInvalidSipAccount;
     }
     m_logger->log(
-        1000,
+        TRWL::PRIO_INFO,
         QString::asprintf("Set Expiration time of SIP account with index %d to %d seconds", account, seconds));
     m_settings->getAccountList().at(account)->setExpireTime(seconds);
     return 0;
@@ -68,14 +70,14 @@ int TALCoreEngine::setSipAccountExpirationTime(int account, int seconds)
 int TALCoreEngine::setSipAccountDigestUsername(int account, const QString &name)
 {
     if (!isValidAccount(account)) {
-        m_logger->log(10,
+        m_logger->log(TRWL::PRIO_ERROR,
                       QString::asprintf("Trying to set a new username to be used during authentication for the "
                                         "invalid SIP account with index: %d",
                                         account));
-        return -30;
+        return TalInvalidSipAccount;
     }
     m_logger->log(
-        1000,
+        TRWL::PRIO_INFO,
         QString::asprintf("Set username to be used during authentication for account with index %d to ", account)
             + TalLogMask::number(QString::fromLatin1(name.toLatin1())));
     m_settings->getAccountList().at(account)->setDigestUserName(name);
@@ -99,10 +101,10 @@ int TALCoreEngine::enableSipMethod(const QString &method, const QString &content
                                         QStringLiteral("UPDATE"),
                                         QStringLiteral("OPTIONS")};
     if (!allowed.contains(method.toUpper()))
-        return -3;
+        return TalInvalidParameter;
     const QString typeText =
         withContentType(method) ? QLatin1String(EngineTexts::passingContentType) + contentType : QString();
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::enablingMethod) + method + QLatin1String(EngineTexts::inSipStackQuoted)
                       + typeText);
     const int result = inSipThread([&] {
@@ -110,7 +112,7 @@ int TALCoreEngine::enableSipMethod(const QString &method, const QString &content
     });
     if (result != 0) {
         m_logger->log(
-            50,
+            TRWL::PRIO_SEVERE,
             QLatin1String(EngineTexts::enableMethodFailed) + method
                 + (withContentType(method) ? QLatin1String(EngineTexts::withContentType) + contentType : QString())
                 + getErrorMessage(result));
@@ -129,14 +131,15 @@ int TALCoreEngine::disableSipMethod(const QString &method)
                                         QStringLiteral("OPTIONS"),
                                         QStringLiteral("NOTIFY")};
     if (!allowed.contains(method.toUpper()))
-        return -3;
-    m_logger->log(1000,
+        return TalInvalidParameter;
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::disablingMethod) + method + QLatin1String(EngineTexts::inSipStackQuoted));
     const int result = inSipThread([&] {
         return m_sipHandler->disableMethod(method);
     });
     if (result != 0) {
-        m_logger->log(50, QLatin1String(EngineTexts::disableMethodFailed) + method + getErrorMessage(result));
+        m_logger->log(TRWL::PRIO_SEVERE,
+                      QLatin1String(EngineTexts::disableMethodFailed) + method + getErrorMessage(result));
         return result;
     }
     return 0;
@@ -154,7 +157,7 @@ QString TALCoreEngine::getEnabledSipMethods()
 int TALCoreEngine::enableDoNotDisturb(bool on)
 {
     TAL_AFTER_INIT("enableDoNotDisturb")
-    m_logger->log(1000, QString::asprintf("Setting DnD status to \"%d\" in the SIP Stack", int(on)));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf("Setting DnD status to \"%d\" in the SIP Stack", int(on)));
     inSipThread([&] {
         return m_sipHandler->enableDND(on);
     });
@@ -173,7 +176,7 @@ int TALCoreEngine::isDoNotDisturbEnabled(bool &on)
 int TALCoreEngine::disableAutomaticRinging(bool disable)
 {
     TAL_AFTER_INIT("disableAutomaticRinging")
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::settingAutoRinging) + QString::number(disable ? 0 : 1)
                       + QLatin1String(EngineTexts::inSipStack));
     inSipThread([&] {
@@ -188,7 +191,7 @@ int TALCoreEngine::isAutomaticRingingEnabled(bool &on)
     on = inSipThread([&] {
         return m_sipHandler->isAutomaticRingingEnabled();
     });
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::autoRingingStatus) + QString::number(int(on))
                       + QLatin1String(EngineTexts::inSipStack));
     return 0;
@@ -197,7 +200,7 @@ int TALCoreEngine::isAutomaticRingingEnabled(bool &on)
 int TALCoreEngine::enableTlsUsage(bool on)
 {
     TAL_BEFORE_INIT("enableTlsUsage")
-    m_logger->log(1000, QString::asprintf("Setting TLS usage status to \"%d\" in the SIP Stack", int(on)));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf("Setting TLS usage status to \"%d\" in the SIP Stack", int(on)));
     m_settings->enableTls(on);
     return 0;
 }
@@ -205,7 +208,7 @@ int TALCoreEngine::enableTlsUsage(bool on)
 int TALCoreEngine::enableTcpUsage(bool on)
 {
     TAL_BEFORE_INIT("enableTcpUsage")
-    m_logger->log(1000, QString::asprintf("Setting TCP usage status to \"%d\" in the SIP Stack", int(on)));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf("Setting TCP usage status to \"%d\" in the SIP Stack", int(on)));
     m_settings->enableTcp(on);
     return 0;
 }
@@ -226,11 +229,11 @@ int TALCoreEngine::setWarningThresholdForMissingMedia(int seconds)
 {
     TAL_BEFORE_INIT("setWarningThresholdForMissingMedia")
     if (seconds < 0) {
-        m_logger->log(50, QLatin1String(EngineTexts::negativeMediaThreshold));
-        return -3;
+        m_logger->log(TRWL::PRIO_SEVERE, QLatin1String(EngineTexts::negativeMediaThreshold));
+        return TalInvalidParameter;
     }
     const quint32 ms = quint32(seconds) * 1000u;
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::mediaThresholdSet) + QString::number(ms)
                       + QLatin1String(EngineTexts::msUnit));
     m_settings->setMissingMediaMillisThreshold(ms);
@@ -240,7 +243,7 @@ int TALCoreEngine::setWarningThresholdForMissingMedia(int seconds)
 int TALCoreEngine::hangupWhenMediaMissingOverThreshold(bool hangup)
 {
     TAL_BEFORE_INIT("hangupWhenMediaMissingOverThreshold")
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::hangupPolicyHead)
                       + QString::number(m_settings->getMissingMediaMillisThreshold())
                       + QLatin1String(EngineTexts::hangupPolicyMsTo) + QString::number(int(hangup)));
@@ -251,7 +254,7 @@ int TALCoreEngine::hangupWhenMediaMissingOverThreshold(bool hangup)
 int TALCoreEngine::setSipUserAgentString(const QString &text)
 {
     TAL_AFTER_INIT("setSipUserAgentString")
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::settingUserAgent) + QString::fromLatin1(text.toLatin1())
                       + QLatin1Char('"'));
     inSipThread([&] {
@@ -265,9 +268,9 @@ int TALCoreEngine::setDeviceDebugLevel(TAL::LogLevelType level, int device)
 {
     VirtualDevice *vd = m_registry->findVdById(device);
     if (!vd)
-        return -200;
+        return TalNoSuchDevice;
     // Unlike the table for all devices, -1 here keeps the default level.
-    vd->setDebugLevel(level == -1 ? 1000 : deviceLogLevel(level));
+    vd->setDebugLevel(level == -1 ? TRWL::PRIO_INFO : deviceLogLevel(level));
     return 0;
 }
 
@@ -288,7 +291,7 @@ int TALCoreEngine::setMaxUsableLines(int sipLines, int iaxLines)
     TAL_BEFORE_INIT("setMaxUsableLines")
     // This engine drives no IAX lines.
     if (iaxLines != 0)
-        return -500;
+        return TalModuleUnavailable;
     return m_lines->setMaxLinesLimit(sipLines, 0);
 }
 
@@ -304,7 +307,7 @@ int TALCoreEngine::setInternalAudioFormat(int sampleRate, int bitsPerSample, int
 int TALCoreEngine::enableSipDebug(bool on)
 {
     TAL_AFTER_INIT("enableSipDebug")
-    m_logger->log(1000, QLatin1String(EngineTexts::settingSipDebug) + QString::number(int(on)));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineTexts::settingSipDebug) + QString::number(int(on)));
     auto *handler = dynamic_cast<ReSipHandler *>(m_sipHandler);
     if (handler)
         inSipThread([&] {

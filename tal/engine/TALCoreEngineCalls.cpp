@@ -3,6 +3,7 @@
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
 #include "TalLogMask.h"
+#include "TalResultCodes.h"
 
 #include "EngineCallTexts.h"
 #include "EngineSettings.h"
@@ -16,7 +17,7 @@
 
 #include <QtCore/QDebug>
 
-namespace T = EngineTexts;
+namespace T = EngineCallTexts;
 
 namespace
 {
@@ -31,7 +32,7 @@ int TALCoreEngine::placeCall(const QString &destination, int line, const QString
 {
     MoIpLine *l = line < 0 ? m_lines->getFreeLine() : m_lines->getFreeLine(line);
     if (!l)
-        return -40;
+        return TalNoFreeLine;
     TalCallOptions options;
     options.setFlows(TAL::FLOW_AUDIO, audio);
     options.setFlows(TAL::FLOW_VIDEO, video);
@@ -46,7 +47,7 @@ int TALCoreEngine::startAudioCall(const QString &destination)
 {
     TAL_AFTER_INIT("startAudioCall")
     m_logger->log(
-        100000,
+        TRWL::PRIO_TRACE,
         QString::asprintf("TALCoreEngine::startAudioCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
     return placeCall(destination, -1, QString(), 1, 0);
 }
@@ -54,16 +55,16 @@ int TALCoreEngine::startAudioCall(const QString &destination)
 int TALCoreEngine::startAudioCall(const QString &destination, const QString &from)
 {
     TAL_AFTER_INIT("startAudioCall")
-    m_logger->log(100000, QLatin1String(T::startAudioCallUri));
+    m_logger->log(TRWL::PRIO_TRACE, QLatin1String(T::startAudioCallUri));
     return placeCall(destination, -1, from, 1, 0);
 }
 
 int TALCoreEngine::startAudioCall(const QString &destination, int line)
 {
     TAL_AFTER_INIT("startAudioCall")
-    m_logger->log(100000, QLatin1String(T::startAudioCallAccount));
+    m_logger->log(TRWL::PRIO_TRACE, QLatin1String(T::startAudioCallAccount));
     if (!validLine(line, "startAudioCall"))
-        return -41;
+        return TalNoSuchLine;
     return placeCall(destination, line, QString(), 1, 0);
 }
 
@@ -81,7 +82,7 @@ int TALCoreEngine::startVideoCall(const QString &destination)
     TAL_AFTER_INIT("startVideoCall")
     qDebug() << QString::asprintf(T::callingString, qUtf8Printable(TalLogMask::address(destination)));
     m_logger->log(
-        100000,
+        TRWL::PRIO_TRACE,
         QString::asprintf("TALCoreEngine::startVideoCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
     return placeCall(destination, -1, QString(), 0, 1);
 }
@@ -89,16 +90,16 @@ int TALCoreEngine::startVideoCall(const QString &destination)
 int TALCoreEngine::startVideoCall(const QString &destination, const QString &from)
 {
     TAL_AFTER_INIT("startVideoCall")
-    m_logger->log(100000, QLatin1String(T::startVideoCallUri));
+    m_logger->log(TRWL::PRIO_TRACE, QLatin1String(T::startVideoCallUri));
     return placeCall(destination, -1, from, 0, 1);
 }
 
 int TALCoreEngine::startVideoCall(const QString &destination, int line)
 {
     TAL_AFTER_INIT("startVideoCall")
-    m_logger->log(100000, QLatin1String(T::startVideoCallAccount));
+    m_logger->log(TRWL::PRIO_TRACE, QLatin1String(T::startVideoCallAccount));
     if (!validLine(line, "startVideoCall"))
-        return -41;
+        return TalNoSuchLine;
     return placeCall(destination, line, QString(), 0, 1);
 }
 
@@ -107,7 +108,7 @@ int TALCoreEngine::startAVCall(const QString &destination)
     TAL_AFTER_INIT("startAVCall")
     qDebug() << QString::asprintf(T::callingString, qUtf8Printable(TalLogMask::address(destination)));
     m_logger->log(
-        100000,
+        TRWL::PRIO_TRACE,
         QString::asprintf("TALCoreEngine::startAVCall(%s)", qUtf8Printable(TalLogMask::address(destination))));
     return placeCall(destination, -1, QString(), 1, 1);
 }
@@ -115,16 +116,16 @@ int TALCoreEngine::startAVCall(const QString &destination)
 int TALCoreEngine::startAVCall(const QString &destination, const QString &from)
 {
     TAL_AFTER_INIT("startAVCall")
-    m_logger->log(100000, QLatin1String(T::startAvCallUri));
+    m_logger->log(TRWL::PRIO_TRACE, QLatin1String(T::startAvCallUri));
     return placeCall(destination, -1, from, 1, 1);
 }
 
 int TALCoreEngine::startAVCall(const QString &destination, int line)
 {
     TAL_AFTER_INIT("startAVCall")
-    m_logger->log(100000, QLatin1String(T::startAvCallAccount));
+    m_logger->log(TRWL::PRIO_TRACE, QLatin1String(T::startAvCallAccount));
     if (!validLine(line, "startAVCall"))
-        return -41;
+        return TalNoSuchLine;
     return placeCall(destination, line, QString(), 1, 1);
 }
 
@@ -132,17 +133,17 @@ int TALCoreEngine::startCall(const QString &destination, const TalCallOptions &o
 {
     TAL_AFTER_INIT("startCall")
     if (options.protocol() != TAL::CallSignalingProtocol::SIP)
-        return -500;
+        return TalModuleUnavailable;
     MoIpLine *l;
     if (options.specifiedLine() < 0) {
         l = m_lines->getFreeLine();
     } else {
         if (!validLine(options.specifiedLine(), "startCall"))
-            return -41;
+            return TalNoSuchLine;
         l = m_lines->getFreeLine(options.specifiedLine());
     }
     if (!l)
-        return -40;
+        return TalNoFreeLine;
     const int r = placeSipCall(l, destination, options);
     if (r < 0)
         l->unreserveLine();
@@ -151,7 +152,7 @@ int TALCoreEngine::startCall(const QString &destination, const TalCallOptions &o
 
 int TALCoreEngine::startIaxAudioCall(const QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::placeSipCall(MoIpLine *line, const QString &destination, const TalCallOptions &options)
@@ -161,21 +162,22 @@ int TALCoreEngine::placeSipCall(MoIpLine *line, const QString &destination, cons
     const int data = int(options.getFlows(TAL::FLOW_DATA));
     const QString from = m_sipHandler->parseSipAddress(options.specifiedFromAddress(), false);
     const QString target = m_sipHandler->parseSipAddress(destination, false);
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(T::requestedToPlace) + TalLogMask::address(target) + QLatin1String(" (")
                       + TalLogMask::address(destination) + QLatin1Char(')'));
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(T::callWillBeDone) + QString::number(line->getLineId()) + QLatin1String(T::withOptions)
                       + options.toString());
     if (target.isEmpty()) {
-        m_logger->log(10, QString::asprintf(T::badDestination, qUtf8Printable(TalLogMask::address(destination))));
-        return -32;
+        m_logger->log(TRWL::PRIO_ERROR,
+                      QString::asprintf(T::badDestination, qUtf8Printable(TalLogMask::address(destination))));
+        return TalBadSipAddress;
     }
     if (from.isEmpty() && !options.specifiedFromAddress().isEmpty()) {
         m_logger->log(
-            10,
+            TRWL::PRIO_ERROR,
             QString::asprintf(T::badFrom, qUtf8Printable(TalLogMask::address(options.specifiedFromAddress()))));
-        return -32;
+        return TalBadSipAddress;
     }
     TalCallOptions used = options;
     used.specifyFromAddress(from);
@@ -184,11 +186,11 @@ int TALCoreEngine::placeSipCall(MoIpLine *line, const QString &destination, cons
     if (data < 1) {
         const int r = line->allocateMediaFlows(audio, video, data);
         if (r != 0) {
-            m_logger->log(10, QLatin1String(T::cannotCreateFlow));
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(T::cannotCreateFlow));
             return r;
         }
         offer = line->createLocalSDP(audio, video, data, m_settings);
-        m_logger->log(10000, QString::asprintf(T::inviteSdp, qUtf8Printable(offer)));
+        m_logger->log(TRWL::PRIO_DETAIL, QString::asprintf(T::inviteSdp, qUtf8Printable(offer)));
     }
     const int r = m_sipHandler->sendInvite(line, target, offer, used);
     return r != 0 ? r : line->getLineId();
@@ -214,23 +216,23 @@ int TALCoreEngine::answerAVCall(int line)
 
 int TALCoreEngine::rejectForMedia(MoIpLine *line, int error)
 {
-    m_logger->log(10, QString::asprintf(T::rejectingCall, line->getLineId(), error));
+    m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(T::rejectingCall, line->getLineId(), error));
     m_sipHandler->sendBusy(line, 488);
     return error;
 }
 
 int TALCoreEngine::answerCall(int line, int audio, int video, int data)
 {
-    m_logger->log(1000, QString::asprintf(T::answering, line));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf(T::answering, line));
     MoIpLine *l = validLine(line, "answerCall");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     const MoIpLine::LineStatusType status = l->getLineStatus();
     if (status != MoIpLine::LineReserved && status != MoIpLine::LineSessionProgress) {
-        m_logger->log(50,
+        m_logger->log(TRWL::PRIO_SEVERE,
                       QLatin1String(T::invalidAnswerLine) + QString::number(line)
                           + QLatin1String(T::invalidAnswerStatus) + l->getLineStatusString());
-        return -42;
+        return TalWrongLineStatus;
     }
     if (status == MoIpLine::LineReserved) {
         const int r = l->answerCall(audio, video, data, m_settings);
@@ -239,10 +241,10 @@ int TALCoreEngine::answerCall(int line, int audio, int video, int data)
     }
     QString sdp;
     if (l->isDelayedOffer()) {
-        m_logger->log(1000, QString::asprintf(T::answeringDelayed, line));
+        m_logger->log(TRWL::PRIO_INFO, QString::asprintf(T::answeringDelayed, line));
         sdp = l->createLocalSDP(audio, video, data, m_settings);
     } else {
-        m_logger->log(10000, QString::asprintf(T::answeringNormal, line));
+        m_logger->log(TRWL::PRIO_DETAIL, QString::asprintf(T::answeringNormal, line));
         sdp = l->getNegotiatedSDP();
     }
     return m_sipHandler->sendOK(l, sdp);
@@ -253,9 +255,9 @@ int TALCoreEngine::sendSessionProgress(int line)
     TAL_AFTER_INIT("sendSessionProgress")
     MoIpLine *l = validLine(line, "sendSessionProgress");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     if (l->getLineStatus() != MoIpLine::LineReserved)
-        return -42;
+        return TalWrongLineStatus;
     const int r = l->answerCall(-1, -1, -1, m_settings);
     if (r != 0)
         return rejectForMedia(l, r);
@@ -267,14 +269,14 @@ int TALCoreEngine::sendRinging(int line)
 {
     TAL_AFTER_INIT("sendRinging")
     if (m_sipHandler->isAutomaticRingingEnabled())
-        return -4;
+        return TalWrongState;
     MoIpLine *l = validLine(line, "sendRinging");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     if (l->getLineStatus() != MoIpLine::LineReserved)
-        return -42;
+        return TalWrongLineStatus;
     auto *handler = qobject_cast<ReSipHandler *>(m_sipHandler);
-    return handler ? handler->sendRinging(l) : -400;
+    return handler ? handler->sendRinging(l) : TalSipError;
 }
 
 int TALCoreEngine::refuseCall(int line)
@@ -282,9 +284,9 @@ int TALCoreEngine::refuseCall(int line)
     TAL_AFTER_INIT("refuseCall")
     MoIpLine *l = validLine(line, "refuseCall");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     if (l->getLineStatus() != MoIpLine::LineReserved)
-        return -42;
+        return TalWrongLineStatus;
     return m_sipHandler->sendBusy(l, 486);
 }
 
@@ -294,7 +296,7 @@ int TALCoreEngine::endEstablishedCall(MoIpLine *line)
     const int r = m_sipHandler->sendBye(line);
     if (r != 0) {
         // Without a dialog no termination will come to free the line.
-        m_logger->log(10, QString::fromLatin1(T::byeFailed).arg(line->getLineId()).arg(r));
+        m_logger->log(TRWL::PRIO_ERROR, QString::fromLatin1(T::byeFailed).arg(line->getLineId()).arg(r));
         m_lines->releaseLine(line->getLineId());
     }
     return r;
@@ -305,10 +307,10 @@ int TALCoreEngine::stopEstablishedCall(int line)
     TAL_AFTER_INIT("stopEstablishedCall")
     MoIpLine *l = validLine(line, "stopEstablishedCall");
     if (!l)
-        return -41;
-    m_logger->log(1000, QLatin1String(T::stopRequested) + QString::number(line));
+        return TalNoSuchLine;
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(T::stopRequested) + QString::number(line));
     if (l->getLineStatus() != MoIpLine::CallInProgress)
-        return -42;
+        return TalWrongLineStatus;
     return endEstablishedCall(l);
 }
 
@@ -317,14 +319,14 @@ int TALCoreEngine::cancelUnansweredCall(int line)
     TAL_AFTER_INIT("cancelUnansweredCall")
     MoIpLine *l = validLine(line, "cancelUnansweredCall");
     if (!l)
-        return -41;
-    m_logger->log(1000, QLatin1String(T::cancelRequested) + QString::number(line));
+        return TalNoSuchLine;
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(T::cancelRequested) + QString::number(line));
     const MoIpLine::LineStatusType status = l->getLineStatus();
     if (status != MoIpLine::LineReserved && status != MoIpLine::LineSessionProgress) {
-        m_logger->log(100,
+        m_logger->log(TRWL::PRIO_WARNING,
                       QLatin1String(T::cannotCancel) + QString::number(line) + QLatin1String(T::cannotCancelStatus)
                           + l->getLineStatusString());
-        return -42;
+        return TalWrongLineStatus;
     }
     return m_sipHandler->sendCancel(l);
 }
@@ -334,8 +336,8 @@ int TALCoreEngine::abortCall(int line)
     TAL_AFTER_INIT("abortCall")
     MoIpLine *l = validLine(line, "abortCall");
     if (!l)
-        return -41;
-    m_logger->log(1000, QLatin1String(T::abortRequested) + QString::number(line));
+        return TalNoSuchLine;
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(T::abortRequested) + QString::number(line));
     switch (l->getLineStatus()) {
     case MoIpLine::LineReserved:
     case MoIpLine::LineSessionProgress:
@@ -343,7 +345,7 @@ int TALCoreEngine::abortCall(int line)
     case MoIpLine::CallInProgress:
         return endEstablishedCall(l);
     default:
-        m_logger->log(10, QLatin1String(T::cannotAbort) + l->getLineStatusString());
-        return -42;
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(T::cannotAbort) + l->getLineStatusString());
+        return TalWrongLineStatus;
     }
 }

@@ -9,6 +9,7 @@
 #include "MoIpLineManager.h"
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
+#include "TalResultCodes.h"
 #include "Tracewell.h"
 
 int TALCoreEngine::enableAudioCodec(const QString &name)
@@ -25,18 +26,18 @@ int TALCoreEngine::disableAudioCodec(const QString &name)
 
 int TALCoreEngine::enableAllAudioCodecs()
 {
-    return enableAudioCodec(QLatin1String(EngineTexts::allCodecs));
+    return enableAudioCodec(QLatin1String(EngineMediaTexts::allCodecs));
 }
 
 int TALCoreEngine::disableAllAudioCodecs()
 {
-    return disableAudioCodec(QLatin1String(EngineTexts::allCodecs));
+    return disableAudioCodec(QLatin1String(EngineMediaTexts::allCodecs));
 }
 
 QString TALCoreEngine::getAvailableAudioCodecs()
 {
     if (!m_initialised)
-        return QLatin1String(EngineTexts::initNotDone);
+        return QLatin1String(EngineMediaTexts::initNotDone);
     return m_codecs->getAudioCodecList();
 }
 
@@ -53,8 +54,9 @@ int TALCoreEngine::setAudioCodecPriority(const QStringList &names)
             for (const MediaCodecInfo &codec : catalogue)
                 found = found || codec.keyName.toUpper() == upper;
             if (!found) {
-                m_logger->log(10, QString::asprintf(CodecTexts::FactoryCodecNotFound, upper.toLocal8Bit().constData()));
-                return -23;
+                m_logger->log(TRWL::PRIO_ERROR,
+                              QString::asprintf(CodecTexts::FactoryCodecNotFound, upper.toLocal8Bit().constData()));
+                return TalNoCodecAtIndex;
             }
         }
     }
@@ -64,27 +66,27 @@ int TALCoreEngine::setAudioCodecPriority(const QStringList &names)
 // The video module is not part of this engine.
 int TALCoreEngine::enableVideoCodec(const QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::disableVideoCodec(const QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::enableAllVideoCodecs()
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::disableAllVideoCodecs()
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 QString TALCoreEngine::getAvailableVideoCodecs()
 {
-    return QLatin1String(EngineTexts::noVideoModule);
+    return QLatin1String(EngineMediaTexts::noVideoModule);
 }
 
 int TALCoreEngine::setSdpCustomAttributeForLine(const QString &name, const QString &value, int line)
@@ -92,7 +94,7 @@ int TALCoreEngine::setSdpCustomAttributeForLine(const QString &name, const QStri
     TAL_AFTER_INIT("setSdpCustomAttributeForLine")
     MoIpLine *l = validLine(line, "setSdpCustomAttributeForLine");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     l->addSdpSessionAttribute(name, value);
     return 0;
 }
@@ -102,7 +104,7 @@ int TALCoreEngine::removeSdpCustomAttributeForLine(const QString &name, int line
     TAL_AFTER_INIT("removeSdpCustomAttributeForLine")
     MoIpLine *l = validLine(line, "removeSdpCustomAttributeForLine");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     l->removeSdpSessionAttribute(name);
     return 0;
 }
@@ -118,7 +120,7 @@ int TALCoreEngine::setCodecParamForLine(const QString &codec, const QString &par
     TAL_AFTER_INIT("setCodecParamForLine")
     MoIpLine *l = validLine(line, "setCodecParamForLine");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     l->setCodecParam(codec, param, value);
     return 0;
 }
@@ -128,7 +130,7 @@ int TALCoreEngine::removeCodecParamForLine(const QString &codec, const QString &
     TAL_AFTER_INIT("removeCodecParamForLine")
     MoIpLine *l = validLine(line, "removeCodecParamForLine");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     l->removeCodecParam(codec, param);
     return 0;
 }
@@ -143,7 +145,7 @@ int TALCoreEngine::setQosDefaultValues(unsigned int sipTos, unsigned int audioTo
 {
     TAL_BEFORE_INIT("setQosDefaultValues")
     if (sipTos > 255 || audioTos > 255 || videoTos > 255)
-        return -3;
+        return TalInvalidParameter;
     m_settings->setQosDefaultValues(static_cast<unsigned char>(sipTos),
                                     static_cast<unsigned char>(audioTos),
                                     static_cast<unsigned char>(videoTos));
@@ -154,7 +156,7 @@ int TALCoreEngine::setDscpAdjustPolicy(int policy)
 {
     TAL_BEFORE_INIT("setDscpAdjustPolicy")
     if (policy < 0 || policy > 2)
-        return -3;
+        return TalInvalidParameter;
     m_settings->setQosAdjustPolicy(TAL::DscpAdjustmentPolicyType(policy));
     return 0;
 }
@@ -163,12 +165,12 @@ int TALCoreEngine::setMediaQosDscpForLine(int line, int mediaType, unsigned int 
 {
     TAL_AFTER_INIT("setMediaQosDscpForLine")
     if (mediaType != TAL::FLOW_AUDIO && mediaType != TAL::FLOW_VIDEO)
-        return -683;
+        return TalBadQosMediaType;
     MoIpLine *l = validLine(line, "setMediaQosDscpForLine");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     if (!l->isLineAvailable())
-        return -42;
+        return TalWrongLineStatus;
     l->setMediaDSCP(static_cast<unsigned char>(dscp & 0xff), TAL::NetMediaFlowType(mediaType));
     return 0;
 }

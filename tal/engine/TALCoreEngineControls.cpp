@@ -11,6 +11,7 @@
 #include "NetworkAudioWriterThread.h"
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
+#include "TalResultCodes.h"
 #include "Tracewell.h"
 #include "VirtualAudioInputDevice.h"
 #include "VirtualAudioOutputDevice.h"
@@ -23,29 +24,29 @@
     TAL_AFTER_INIT(name)                                                                                               \
     MoIpLine *l = validLine(line, name);                                                                               \
     if (!l)                                                                                                            \
-        return -41;
+        return TalNoSuchLine;
 
 int TALCoreEngine::setDeviceVolumeLevel(int id, int level)
 {
     level = qMax(level, 0);
     if (level > std::numeric_limits<unsigned short>::max()) {
         // The device keeps 16 bits: a higher level would wrap to a quiet one.
-        m_logger->log(100, QString(QLatin1String(EngineTexts::volumeTooHigh)).arg(level).arg(id));
-        return -3;
+        m_logger->log(TRWL::PRIO_WARNING, QString(QLatin1String(EngineMediaTexts::volumeTooHigh)).arg(level).arg(id));
+        return TalInvalidParameter;
     }
-    m_logger->log(1000,
-                  QLatin1String(EngineTexts::settingVolume) + QString::number(level)
-                      + QLatin1String(EngineTexts::settingVolumeFor) + QString::number(id));
+    m_logger->log(TRWL::PRIO_INFO,
+                  QLatin1String(EngineMediaTexts::settingVolume) + QString::number(level)
+                      + QLatin1String(EngineMediaTexts::settingVolumeFor) + QString::number(id));
     VirtualAudioDevice *device = m_registry->findVadById(id);
     if (!device)
-        return -200;
+        return TalNoSuchDevice;
     return device->setVolumeLevel(static_cast<unsigned short>(level));
 }
 
 int TALCoreEngine::getDeviceVolumeLevel(int id)
 {
     VirtualAudioDevice *device = m_registry->findVadById(id);
-    return device ? int(device->getVolumeLevel()) : -200;
+    return device ? int(device->getVolumeLevel()) : TalNoSuchDevice;
 }
 
 namespace
@@ -71,12 +72,12 @@ int secondsToMs(int seconds)
 int TALCoreEngine::enableDeviceMediaCaching(int id, int msecs)
 {
     if (msecs < 0)
-        return -3;
+        return TalInvalidParameter;
     VirtualDevice *device = deviceOrStageInput(m_registry, id, [this](int stage) -> VirtualDevice * {
         return getFilterVodByFilterId(stage);
     });
     if (!device)
-        return -200;
+        return TalNoSuchDevice;
     // A running device refuses (-4): the caller learns that no cache was set.
     return device->enableDeviceMediaCaching(quint32(msecs));
 }
@@ -86,7 +87,7 @@ int TALCoreEngine::dumpDeviceCachedMedia(int id, const QString &path)
     VirtualDevice *device = deviceOrStageInput(m_registry, id, [this](int stage) -> VirtualDevice * {
         return getFilterVodByFilterId(stage);
     });
-    return device ? device->dumpCachedMediaDataOnFile(path) : -200;
+    return device ? device->dumpCachedMediaDataOnFile(path) : TalNoSuchDevice;
 }
 
 int TALCoreEngine::enableEchoCancelBetweenDevices(int inputId, int outputId)
@@ -94,9 +95,9 @@ int TALCoreEngine::enableEchoCancelBetweenDevices(int inputId, int outputId)
     VirtualAudioInputDevice *capture = m_registry->findVaidById(inputId);
     VirtualAudioOutputDevice *playback = m_registry->findVaodById(outputId);
     if (!capture || !playback)
-        return -200;
+        return TalNoSuchDevice;
     if (!playback->isMediaDumpingEnabled())
-        return -710;
+        return TalDumpNotEnabled;
     if (const int result = capture->setEchoCancelReference(playback))
         return result;
     capture->setEchoCancelStarted(true);
@@ -106,14 +107,14 @@ int TALCoreEngine::enableEchoCancelBetweenDevices(int inputId, int outputId)
 int TALCoreEngine::isDeviceEchoCancelEnabled(int inputId)
 {
     VirtualAudioInputDevice *capture = m_registry->findVaidById(inputId);
-    return capture ? capture->getEchoCancelReferenceDeviceId() : -200;
+    return capture ? capture->getEchoCancelReferenceDeviceId() : TalNoSuchDevice;
 }
 
 int TALCoreEngine::disableDeviceEchoCancel(int inputId)
 {
     VirtualAudioInputDevice *capture = m_registry->findVaidById(inputId);
     if (!capture)
-        return -200;
+        return TalNoSuchDevice;
     if (const int result = capture->setEchoCancelReference(nullptr))
         return result;
     capture->setEchoCancelStarted(false);
@@ -127,9 +128,9 @@ template<typename Change>
 int onEchoRecord(VirtualAudioInputDevice *capture, Change change)
 {
     if (!capture)
-        return -200;
+        return TalNoSuchDevice;
     if (!capture->hasEchoCancelReferenceSet())
-        return -711;
+        return TalNoEchoReference;
     change(capture);
     return 0;
 }
@@ -162,16 +163,17 @@ int TALCoreEngine::setDeviceEchoSuppressionParameters(double lower,
                                                       int maxDivider,
                                                       int inputId)
 {
-    m_logger->log(1000,
-                  QLatin1String(EngineTexts::echoSuppressionParams) + QString::number(inputId) + QLatin1String(": ")
-                      + QString::number(qint64(lower)) + QLatin1Char('/') + QString::number(qint64(upper))
-                      + QLatin1Char('/') + QString::number(switchMsecs) + QLatin1Char('/') + QString::number(maxDivider)
-                      + QLatin1String(EngineTexts::echoSuppressionTail));
+    m_logger->log(TRWL::PRIO_INFO,
+                  QLatin1String(EngineMediaTexts::echoSuppressionParams) + QString::number(inputId)
+                      + QLatin1String(": ") + QString::number(qint64(lower)) + QLatin1Char('/')
+                      + QString::number(qint64(upper)) + QLatin1Char('/') + QString::number(switchMsecs)
+                      + QLatin1Char('/') + QString::number(maxDivider)
+                      + QLatin1String(EngineMediaTexts::echoSuppressionTail));
     VirtualAudioInputDevice *capture = m_registry->findVaidById(inputId);
     if (!capture)
-        return -200;
+        return TalNoSuchDevice;
     if (lower > upper || lower < 0 || upper < 0 || switchMsecs < 1 || maxDivider < 1)
-        return -3;
+        return TalInvalidParameter;
     capture->setEchoSuppressionAudioTholdLow(lower);
     capture->setEchoSuppressionAudioTholdHigh(upper);
     capture->setEchoSuppressionTholdSwitchMsecs(switchMsecs);
@@ -183,7 +185,7 @@ double TALCoreEngine::getDevicePeakLevel(int id, TAL::AudioChannelType channel, 
 {
     VirtualAudioDevice *device = m_registry->findVadById(id);
     if (!device) {
-        result = -200;
+        result = TalNoSuchDevice;
         return 0.0;
     }
     result = 0;
@@ -193,10 +195,10 @@ double TALCoreEngine::getDevicePeakLevel(int id, TAL::AudioChannelType channel, 
 int TALCoreEngine::setInputDeviceMaxAudioTolerance(int inputId, int msecs)
 {
     if (msecs < 1)
-        return -3;
+        return TalInvalidParameter;
     VirtualAudioInputDevice *device = m_registry->findVaidById(inputId);
     if (!device)
-        return -200;
+        return TalNoSuchDevice;
     device->setMaxAudioTolerance(msecs);
     return 0;
 }
@@ -204,14 +206,14 @@ int TALCoreEngine::setInputDeviceMaxAudioTolerance(int inputId, int msecs)
 int TALCoreEngine::getInputDeviceMaxAudioTolerance(int inputId)
 {
     VirtualAudioInputDevice *device = m_registry->findVaidById(inputId);
-    return device ? device->getMaxAudioTolerance() : -200;
+    return device ? device->getMaxAudioTolerance() : TalNoSuchDevice;
 }
 
 int TALCoreEngine::enableDeviceVad(bool enable, int id)
 {
     VirtualAudioDevice *device = m_registry->findVadById(id);
     if (!device)
-        return -200;
+        return TalNoSuchDevice;
     device->enableVad(enable);
     return 0;
 }
@@ -219,13 +221,13 @@ int TALCoreEngine::enableDeviceVad(bool enable, int id)
 int TALCoreEngine::setDeviceVadPowerThreshold(int threshold, int inputId)
 {
     VirtualAudioInputDevice *device = m_registry->findVaidById(inputId);
-    return device ? device->setVadPowerThreshold(threshold) : -200;
+    return device ? device->setVadPowerThreshold(threshold) : TalNoSuchDevice;
 }
 
 int TALCoreEngine::setDeviceVadTimeThreshold(int msecs, int inputId)
 {
     VirtualAudioInputDevice *device = m_registry->findVaidById(inputId);
-    return device ? device->setVadTimeThreshold(msecs) : -200;
+    return device ? device->setVadTimeThreshold(msecs) : TalNoSuchDevice;
 }
 
 int TALCoreEngine::enableDeviceAgc(bool enable, int id)
@@ -234,7 +236,7 @@ int TALCoreEngine::enableDeviceAgc(bool enable, int id)
     if (!device)
         device = m_registry->findVaodById(id);
     if (!device)
-        return m_registry->findVidById(id) || m_registry->findVodById(id) ? -203 : -200;
+        return m_registry->findVidById(id) || m_registry->findVodById(id) ? TalWrongDeviceType : TalNoSuchDevice;
     device->enableAgc(enable);
     return 0;
 }
@@ -254,7 +256,7 @@ int onAudioOutput(VirtualAudioOutputDevice *device, int missing, Change change)
 int TALCoreEngine::setOutputDeviceAgcDynamicRangePercent(int outputId, double percent)
 {
     TAL_AFTER_INIT("setOutputDeviceAgcDynamicRangePercent")
-    return onAudioOutput(m_registry->findVaodById(outputId), -200, [percent](VirtualAudioOutputDevice *d) {
+    return onAudioOutput(m_registry->findVaodById(outputId), TalNoSuchDevice, [percent](VirtualAudioOutputDevice *d) {
         d->setAGCDynamicRangePercent(percent);
     });
 }
@@ -262,7 +264,7 @@ int TALCoreEngine::setOutputDeviceAgcDynamicRangePercent(int outputId, double pe
 int TALCoreEngine::setOutputDeviceAgcMaxAmplificationRate(int outputId, double rate)
 {
     TAL_AFTER_INIT("setOutputDeviceAgcMaxAmplificationRate")
-    return onAudioOutput(m_registry->findVaodById(outputId), -200, [rate](VirtualAudioOutputDevice *d) {
+    return onAudioOutput(m_registry->findVaodById(outputId), TalNoSuchDevice, [rate](VirtualAudioOutputDevice *d) {
         d->setAGCmaxAmplificationRate(rate);
     });
 }
@@ -270,7 +272,7 @@ int TALCoreEngine::setOutputDeviceAgcMaxAmplificationRate(int outputId, double r
 int TALCoreEngine::setOutputDeviceAgcAmplificationIncreaseStep(int outputId, double step)
 {
     TAL_AFTER_INIT("setOutputDeviceAgcAmplificationIncreaseStep")
-    return onAudioOutput(m_registry->findVaodById(outputId), -200, [step](VirtualAudioOutputDevice *d) {
+    return onAudioOutput(m_registry->findVaodById(outputId), TalNoSuchDevice, [step](VirtualAudioOutputDevice *d) {
         d->setAGCamplificationIncreaseStep(step);
     });
 }
@@ -279,7 +281,7 @@ int TALCoreEngine::enableDeviceNoiseReduction(bool enable, int inputId)
 {
     VirtualAudioInputDevice *device = m_registry->findVaidById(inputId);
     if (!device)
-        return -200;
+        return TalNoSuchDevice;
     device->enableNoiseReduction(enable);
     return 0;
 }
@@ -288,7 +290,7 @@ int TALCoreEngine::setLineIncomingVolumeLevel(int line, int level)
 {
     TAL_LINE("setLineIncomingVolumeLevel", line)
     VirtualInputDevice *reader = l->getNRT(0);
-    return reader ? setDeviceVolumeLevel(int(reader->getDeviceId()), level) : -651;
+    return reader ? setDeviceVolumeLevel(int(reader->getDeviceId()), level) : TalNoSuchFlow;
 }
 
 int TALCoreEngine::getLineIncomingVolumeLevel(int line)
@@ -296,9 +298,9 @@ int TALCoreEngine::getLineIncomingVolumeLevel(int line)
     TAL_LINE("getLineIncomingVolumeLevel", line)
     VirtualInputDevice *reader = l->getNRT(0);
     if (!reader)
-        return -651;
+        return TalNoSuchFlow;
     auto *audio = dynamic_cast<VirtualAudioDevice *>(reader);
-    return audio ? int(audio->getVolumeLevel()) : -200;
+    return audio ? int(audio->getVolumeLevel()) : TalNoSuchDevice;
 }
 
 namespace
@@ -322,14 +324,16 @@ double TALCoreEngine::getLineOutgoingPeakLevel(int line, TAL::AudioChannelType c
 MoIpLine *TALCoreEngine::peakLevelLine(int line, const char *operation, int &result)
 {
     if (!m_initialised) {
-        m_logger->log(50, QLatin1String(EngineTexts::initNotCalledForOperation) + QLatin1String(operation));
-        result = -1;
+        m_logger->log(TRWL::PRIO_SEVERE,
+                      QLatin1String(EngineMediaTexts::initNotCalledForOperation) + QLatin1String(operation));
+        result = TalNotInitialised;
         return nullptr;
     }
     MoIpLine *l = line >= 0 && line < m_lines->getSipLineCount() ? m_lines->getLine(line) : nullptr;
     if (!l) {
-        m_logger->log(50, QLatin1String(EngineTexts::invalidLineForOperation) + QLatin1String(operation));
-        result = -41;
+        m_logger->log(TRWL::PRIO_SEVERE,
+                      QLatin1String(EngineMediaTexts::invalidLineForOperation) + QLatin1String(operation));
+        result = TalNoSuchLine;
         return nullptr;
     }
     result = 0;
@@ -341,12 +345,12 @@ int TALCoreEngine::setLineMaxAudioToleranceForFlow(int line, int msecs, int flow
     TAL_LINE("setLineMaxAudioToleranceForFlow", line)
     VirtualInputDevice *reader = l->getNRT(flow);
     if (!reader)
-        return -200;
+        return TalNoSuchDevice;
     if (msecs < 1)
-        return -3;
+        return TalInvalidParameter;
     auto *audio = dynamic_cast<VirtualAudioInputDevice *>(reader);
     if (!audio)
-        return -200;
+        return TalNoSuchDevice;
     audio->setMaxAudioTolerance(msecs);
     return 0;
 }
@@ -355,14 +359,14 @@ int TALCoreEngine::getLineMaxAudioToleranceForFlow(int line, int flow)
 {
     TAL_LINE("getLineMaxAudioToleranceForFlow", line)
     auto *audio = dynamic_cast<VirtualAudioInputDevice *>(l->getNRT(flow));
-    return audio ? audio->getMaxAudioTolerance() : -200;
+    return audio ? audio->getMaxAudioTolerance() : TalNoSuchDevice;
 }
 
 int TALCoreEngine::setLineDefaultMaxAudioTolerance(int line, int msecs)
 {
     TAL_LINE("setLineDefaultMaxAudioTolerance", line)
     if (msecs < 1)
-        return -3;
+        return TalInvalidParameter;
     // Only the tolerance: the jitter-buffer sizes set on the line stay.
     l->getAudioFlowParams().readToleranceMs = msecs;
     return 0;
@@ -387,7 +391,7 @@ int TALCoreEngine::setLineAudioJitterBufferSize(int line, int minimum, int maxim
 {
     TAL_LINE("setLineAudioJitterBufferSize", line)
     if (!jitterBufferSizesValid(minimum, maximum))
-        return -3;
+        return TalInvalidParameter;
     // Only the two sizes: the tolerance set on the line stays.
     l->getAudioFlowParams().minJitterBufferMs = minimum;
     l->getAudioFlowParams().maxJitterBufferMs = maximum;
@@ -406,7 +410,7 @@ int TALCoreEngine::setLinesAudioJitterBufferSize(int minimum, int maximum)
 {
     TAL_AFTER_INIT("setLinesAudioJitterBufferSize")
     if (!jitterBufferSizesValid(minimum, maximum))
-        return -3;
+        return TalInvalidParameter;
     for (int i = 0; i < m_lines->getSipLineCount(); ++i)
         setLineAudioJitterBufferSize(i, minimum, maximum);
     return 0;
@@ -419,7 +423,7 @@ int onLineDevice(VirtualDevice *device, Change change)
 {
     auto *d = qobject_cast<Device *>(device);
     if (!d)
-        return -203;
+        return TalWrongDeviceType;
     change(d);
     return 0;
 }
@@ -567,42 +571,42 @@ int TALCoreEngine::setRttRequestViaDtmfForLineFlow(int event, int periodSecs, in
 {
     MoIpLine *l = validLine(line, "setRttRequestViaDtmfForLineFlow");
     return l ? l->setRttRequestViaDtmfForLineFlow(static_cast<unsigned char>(event), secondsToMs(periodSecs), flow)
-             : -41;
+             : TalNoSuchLine;
 }
 
 int TALCoreEngine::setRttResponseViaDtmfForLineFlow(int event, int pauseSecs, int line, int flow)
 {
     MoIpLine *l = validLine(line, "setRttResponseViaDtmfForLineFlow");
     return l ? l->setRttResponseViaDtmfForLineFlow(static_cast<unsigned char>(event), secondsToMs(pauseSecs), flow)
-             : -41;
+             : TalNoSuchLine;
 }
 
 // Video jitter buffers and send windows: modules this engine does not contain.
 int TALCoreEngine::setLineVideoJitterBufferSize(int, int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getLineVideoJitterBufferSize(int, int &, int &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::setLinesVideoJitterBufferSize(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::setOutputMinSendWinPkts(int line, int, unsigned)
 {
     TAL_LINE("setOutputMinSendWinPkts", line)
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::setOutputMaxSendWinPkts(int line, int, unsigned)
 {
     TAL_LINE("setOutputMaxSendWinPkts", line)
-    return -500;
+    return TalModuleUnavailable;
 }
 
 // Manually answered SIP requests: the SIP handler of this build does not provide them.
@@ -610,17 +614,17 @@ QString TALCoreEngine::getManualSipMethods()
 {
     if (m_sipHandler)
         m_sipHandler->listManualMethods();
-    return QLatin1String(EngineTexts::manualMethodsNone);
+    return QLatin1String(EngineMediaTexts::manualMethodsNone);
 }
 
 int TALCoreEngine::enableManualSipInfoResponse(bool enable)
 {
-    return m_sipHandler ? m_sipHandler->enableManualInfoResponse(enable) : -800;
+    return m_sipHandler ? m_sipHandler->enableManualInfoResponse(enable) : TalNotImplemented;
 }
 
 int TALCoreEngine::enableManualSipMessageResponse(bool enable)
 {
-    return m_sipHandler ? m_sipHandler->enableManualMessageResponse(enable) : -800;
+    return m_sipHandler ? m_sipHandler->enableManualMessageResponse(enable) : TalNotImplemented;
 }
 
 int TALCoreEngine::respondToSipInfo(int line, int code, const QString &reason, const QString &)

@@ -15,6 +15,7 @@
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
 #include "TalGlobals.h"
+#include "TalResultCodes.h"
 #include "Tracewell.h"
 #include "VirtualDevice.h"
 #include "VirtualDeviceFactory.h"
@@ -58,9 +59,10 @@ void TALCoreEngine::disposeSingleVD(VirtualDevice *device)
         return;
     if (device->QThread::isRunning()) {
         device->stopStream();
-        m_logger->log(100000, QString::asprintf(EngineTexts::waitingForVd, int(device->getDeviceId())));
+        m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineTexts::waitingForVd, int(device->getDeviceId())));
         while (!device->wait(10)) { }
-        m_logger->log(100000, QString::asprintf(EngineTexts::stoppedWaitingForVd, int(device->getDeviceId())));
+        m_logger->log(TRWL::PRIO_TRACE,
+                      QString::asprintf(EngineTexts::stoppedWaitingForVd, int(device->getDeviceId())));
     }
     delete device;
 }
@@ -71,8 +73,8 @@ int defaultDeviceId(VirtualDevice *device, Logger *logger, const char *failure)
 {
     if (device && device->isValid())
         return int(device->getDeviceId());
-    logger->log(10, QLatin1String(failure));
-    return -200;
+    logger->log(TRWL::PRIO_ERROR, QLatin1String(failure));
+    return TalNoSuchDevice;
 }
 
 template<typename Device>
@@ -86,13 +88,13 @@ bool formatDiffers(Device *device, int rate, int bits, int channels)
 int TALCoreEngine::getDefaultAudioInputDevice()
 {
     TAL_AFTER_INIT("getDefaultAudioInputDevice")
-    return defaultDeviceId(m_defaultAudioInput, m_logger, EngineTexts::noDefaultInput);
+    return defaultDeviceId(m_defaultAudioInput, m_logger, EngineMediaTexts::noDefaultInput);
 }
 
 int TALCoreEngine::getDefaultAudioOutputDevice()
 {
     TAL_AFTER_INIT("getDefaultAudioOutputDevice")
-    return defaultDeviceId(m_defaultAudioOutput, m_logger, EngineTexts::noDefaultOutput);
+    return defaultDeviceId(m_defaultAudioOutput, m_logger, EngineMediaTexts::noDefaultOutput);
 }
 
 int TALCoreEngine::getAudioInputDevice(const QString &name, int sampleRate, int bitsPerSample, int channels)
@@ -103,17 +105,17 @@ int TALCoreEngine::getAudioInputDevice(const QString &name, int sampleRate, int 
     if (existing >= 0) {
         auto *device = dynamic_cast<AudioReaderThread *>(m_registry->findVaidById(existing));
         if (device && formatDiffers(device, sampleRate, bitsPerSample, channels))
-            m_logger->log(100000, QString::asprintf(EngineTexts::examinedAudioReader, index));
+            m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::examinedAudioReader, index));
         return existing;
     }
     if (index < 0)
-        return -200;
+        return TalNoSuchDevice;
     AudioReaderThread *device = m_deviceFactory->createART(name,
                                                            quint16(index),
                                                            quint16(sampleRate),
                                                            quint16(bitsPerSample),
                                                            quint16(channels));
-    return device ? int(device->getDeviceId()) : -200;
+    return device ? int(device->getDeviceId()) : TalNoSuchDevice;
 }
 
 int TALCoreEngine::getAudioOutputDevice(const QString &name, int sampleRate, int bitsPerSample, int channels)
@@ -124,17 +126,17 @@ int TALCoreEngine::getAudioOutputDevice(const QString &name, int sampleRate, int
     if (existing >= 0) {
         auto *device = dynamic_cast<AudioWriterThread *>(m_registry->findVaodById(existing));
         if (device && formatDiffers(device, sampleRate, bitsPerSample, channels))
-            m_logger->log(100000, QString::asprintf(EngineTexts::examinedAudioReader, index));
+            m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::examinedAudioReader, index));
         return existing;
     }
     if (index < 0)
-        return -200;
+        return TalNoSuchDevice;
     AudioWriterThread *device = m_deviceFactory->createAWT(name,
                                                            quint16(index),
                                                            quint16(sampleRate),
                                                            quint16(bitsPerSample),
                                                            quint16(channels));
-    return device ? int(device->getDeviceId()) : -200;
+    return device ? int(device->getDeviceId()) : TalNoSuchDevice;
 }
 
 int TALCoreEngine::getFileInputDevice(const QString &path, bool loop, int loopDelaySecs)
@@ -165,7 +167,7 @@ int TALCoreEngine::disposeFileDevice(VirtualDevice *device)
         // Without a running engine there is no lock and no connection either.
         QMutexLocker lock(muxCD);
         if (device->isRunning() || device->isCDOpPending())
-            return -42;
+            return TalWrongLineStatus;
     }
     delete device;
     return 0;
@@ -175,9 +177,9 @@ int TALCoreEngine::disposeFileInputDevice(int id)
 {
     VirtualInputDevice *device = m_registry->findVidById(id);
     if (!device)
-        return -200;
+        return TalNoSuchDevice;
     if (!qobject_cast<FileReaderThread *>(device))
-        return -203;
+        return TalWrongDeviceType;
     return disposeFileDevice(device);
 }
 
@@ -185,9 +187,9 @@ int TALCoreEngine::disposeFileOutputDevice(int id)
 {
     VirtualOutputDevice *device = m_registry->findVodById(id);
     if (!device)
-        return -200;
+        return TalNoSuchDevice;
     if (!qobject_cast<FileWriterThread *>(device))
-        return -203;
+        return TalWrongDeviceType;
     return disposeFileDevice(device);
 }
 
@@ -195,7 +197,7 @@ int TALCoreEngine::createFilterDevice(const QString &type)
 {
     FilterDevice *filter = m_filterFactory->createFilterDevice(type);
     if (!filter)
-        return -200;
+        return TalNoSuchDevice;
     QMutexLocker lock(&m_deviceOpMutex);
     glistFilter.append(filter);
     return filter->getId();
@@ -205,7 +207,7 @@ int TALCoreEngine::resetFilterDevice(int stage)
 {
     FilterDevice *filter = getFilterByFilterId(stage);
     if (!filter)
-        return -200;
+        return TalNoSuchDevice;
     filter->reset();
     return 0;
 }
@@ -224,7 +226,7 @@ int TALCoreEngine::disposeFilterDevice(int stage)
     }
     if (!filter)
         return 0;
-    m_logger->log(1000, QString::asprintf(EngineTexts::disposingFilter, stage));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf(EngineMediaTexts::disposingFilter, stage));
     // Both sides leave the graph before they go, so no device keeps reading from a freed one.
     if (m_initialised) {
         disconnectDevice(filter->getFidId());
@@ -269,7 +271,7 @@ QString TALCoreEngine::listAudioOutputDevices()
 
 QStringList TALCoreEngine::getVideoDeviceList()
 {
-    return {QLatin1String(EngineTexts::noVideoModule)};
+    return {QLatin1String(EngineMediaTexts::noVideoModule)};
 }
 
 namespace
@@ -286,7 +288,7 @@ int TALCoreEngine::pauseDevice(bool pause, int id)
 {
     VirtualDevice *device = anyDevice(m_registry, id);
     if (!device)
-        return -200;
+        return TalNoSuchDevice;
     device->pause(pause);
     return 0;
 }
@@ -295,7 +297,7 @@ int TALCoreEngine::isDevicePaused(int id)
 {
     VirtualDevice *device = anyDevice(m_registry, id);
     if (!device)
-        return -200;
+        return TalNoSuchDevice;
     return device->isPaused() ? 1 : 0;
 }
 
@@ -313,10 +315,10 @@ int TALCoreEngine::getNumberOfBusyLines()
 
 void TALCoreEngine::fileReadingFinished()
 {
-    m_logger->log(1000, QLatin1String(EngineTexts::fileReadingFinished));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineMediaTexts::fileReadingFinished));
     auto *device = qobject_cast<FileReaderThread *>(sender());
     if (!device) {
-        m_logger->log(10, QLatin1String(EngineTexts::unexpectedFileSender));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineMediaTexts::unexpectedFileSender));
         return;
     }
     const int id = int(device->getDeviceId());
@@ -327,94 +329,94 @@ void TALCoreEngine::fileReadingFinished()
 // Video, multimedia and raw-network devices: modules this engine does not contain.
 int TALCoreEngine::getDefaultVideoInputDevice()
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getDefaultVideoOutputDevice()
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getVideoInputDevice(const QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getVideoOutputDevice(const QString &, int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getGenericFrameBufferVideoInputDevice(const QString &, int, int, int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::setDeviceCurrentFrame(int, const char *, int, int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getFileVideoInputDevice(const QString &, bool, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getFileVideoOutputDevice(const QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getFileMultimediaInputDevice(const QString &, bool, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getFileMultimediaOutputDevice(const QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getVideoFrameWidth(int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getVideoFrameHeight(int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::enableVideoResAdaptationForVideoOutputDevice(int, bool)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::forceCodecKeyFrameOutput(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::enableNATPinholeDTMFSend(int, int, bool)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::setCheckRTPPacketsInNonRunningState(int, int, bool)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getCurrentProgressiveFrameNumber(int, int, unsigned long long &value)
 {
     value = 0;
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getLastSentExRTPSeqNum(int, int, unsigned long long &value)
 {
     value = 0;
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getCurrentVideoFrame(int)
@@ -429,77 +431,77 @@ int TALCoreEngine::getCurrentFrameNumber(int)
 
 int TALCoreEngine::getNetworkServerDevice(TAL::NetworkProtocolType, int, const QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getNetworkClientDevice(TAL::NetworkProtocolType, int, const QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getNetworkInputDevice(int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getNetworkOutputDevice(int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getRawNetworkPort(int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::skipRawNetworkOutgoingMilliSecs(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::setNetworkDeviceAudioParams(int, int, int, int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getLastAckedExRTPSeqNum(int line, int, unsigned long long &value)
 {
     TAL_AFTER_INIT("getLastAckedExRTPSeqNum")
     if (!validLine(line, "getLastAckedExRTPSeqNum"))
-        return -41;
+        return TalNoSuchLine;
     value = 0;
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getLastSentFrameNumber(int line, int, unsigned long long &value)
 {
     TAL_AFTER_INIT("getLastSentFrameNumber")
     if (!validLine(line, "getLastSentFrameNumber"))
-        return -41;
+        return TalNoSuchLine;
     value = 0;
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::setLineLastRTPExtSeqNumAckedByReceiver(int line, int, unsigned long long)
 {
     TAL_AFTER_INIT("setLineLastRTPExtSeqNumAckedByReceiver")
-    return validLine(line, "setLineLastRTPExtSeqNumAckedByReceiver") ? -500 : -41;
+    return validLine(line, "setLineLastRTPExtSeqNumAckedByReceiver") ? TalModuleUnavailable : TalNoSuchLine;
 }
 
 int TALCoreEngine::pauseLineOutgoingVideo(bool, int line, int)
 {
     TAL_AFTER_INIT("pauseLineOutgoingVideo")
-    return validLine(line, "pauseLineOutgoingVideo") ? -500 : -41;
+    return validLine(line, "pauseLineOutgoingVideo") ? TalModuleUnavailable : TalNoSuchLine;
 }
 
 int TALCoreEngine::getLineSendTimeOfFrame(int line, int flow, unsigned long long frame, QString &time)
 {
     MoIpLine *l = validLine(line, "getLineSendTimeOfFrame");
-    return l ? l->getNVWTSendTimeOfFrame(flow, frame, time) : -41;
+    return l ? l->getNVWTSendTimeOfFrame(flow, frame, time) : TalNoSuchLine;
 }
 
 int TALCoreEngine::setFlowMaxOutgoingBW(int line, int flow, double bandwidth)
 {
     MoIpLine *l = validLine(line, "setFlowMaxOutgoingBW");
-    return l ? l->setMaxOutgoingBW(flow, bandwidth) : -41;
+    return l ? l->setMaxOutgoingBW(flow, bandwidth) : TalNoSuchLine;
 }

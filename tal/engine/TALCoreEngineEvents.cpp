@@ -56,11 +56,11 @@ QString digitText(char digit)
 void TALCoreEngine::registerCallback(TalEventCallback callback)
 {
     if (!m_initialised) {
-        m_logger->log(10, QLatin1String(EngineTexts::callbackBeforeInit));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineTexts::callbackBeforeInit));
         return;
     }
     m_logger->log(
-        1000,
+        TRWL::PRIO_INFO,
         QString::asprintf("Registering application callback at address: %p", reinterpret_cast<void *>(callback)));
     m_callback = callback;
 }
@@ -107,11 +107,11 @@ void TALCoreEngine::sendRemoteSignal(TAL::TALEventType event, int line, const QS
         sipCode = parts.at(0).toInt();
         sipMessage = parts.at(1);
     } else {
-        m_logger->log(100, QLatin1String(EngineTexts::malformedRemoteSignal) + text);
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineTexts::malformedRemoteSignal) + text);
     }
     const QByteArray wire = encodeRemoteSignal(generateXmlSignalEventMessage(sipCode, sipMessage, line, event),
                                                m_settings->getRemoteSignalKey());
-    m_logger->log(10000,
+    m_logger->log(TRWL::PRIO_DETAIL,
                   QString::asprintf("The message (%d bytes) to be sent via remote signal socket is: ", int(wire.size()))
                       + QString::fromLatin1(wire));
     QTcpServer *server = m_remoteSignalServer;
@@ -148,7 +148,7 @@ void TALCoreEngine::reportLineEvent(const char *format,
                                     void (TALCoreEngine::*signal)(int),
                                     TAL::TALEventType event)
 {
-    m_logger->log(1000, lineText(format, line));
+    m_logger->log(TRWL::PRIO_INFO, lineText(format, line));
     Q_EMIT(this->*signal)(line);
     emitTalSignal(event, line, QString());
 }
@@ -205,7 +205,7 @@ void TALCoreEngine::sipReceived180(int line)
 
 void TALCoreEngine::sipReceivedSessionProgress(int line, QString sdp)
 {
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   lineText("Session Progress 183 arrived on line %d with the following SDP:\n", line) + latin1(sdp));
     Q_EMIT sigSessionProgress(line);
     emitTalSignal(TAL::EVT_SESSION_PROGRESS, line, QString());
@@ -213,7 +213,7 @@ void TALCoreEngine::sipReceivedSessionProgress(int line, QString sdp)
 
 void TALCoreEngine::sipReceivedReferTo(int line, QString target)
 {
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   lineText("On line %d arrived a request to redirect call to: ", line)
                       + TalLogMask::address(latin1(target)));
     Q_EMIT sigRecvdRedirectRequest(line, target);
@@ -223,14 +223,14 @@ void TALCoreEngine::sipReceivedReferTo(int line, QString target)
 void TALCoreEngine::sipReceivedMessage(int line, QString from, QString to, QString body)
 {
     // Bodies are the peers' texts: logged by length only.
-    m_logger->log(1000, lengthText("On line %d arrived a SIP MESSAGE of %d characters", line, body));
+    m_logger->log(TRWL::PRIO_INFO, lengthText("On line %d arrived a SIP MESSAGE of %d characters", line, body));
     Q_EMIT sigRecvdSipMessage(line, from, to, body);
     emitTalSignal(TAL::EVT_SIP_MESSAGE, line, body);
 }
 
 void TALCoreEngine::sipReceivedNegotiationError(int line)
 {
-    m_logger->log(10, QLatin1String(EngineTexts::negotiationErrorAbort));
+    m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineTexts::negotiationErrorAbort));
     // An early answer is cancelled; a final one (the line is still reserved until the call is
     // ready, or already in progress) is ended with a BYE. Either way the line goes back to the pool.
     MoIpLine *l = m_lines ? m_lines->getLine(line) : nullptr;
@@ -254,7 +254,7 @@ void TALCoreEngine::sipReceivedNegotiationError(int line)
 
 void TALCoreEngine::sipReceivedUserRegistration(QString contact)
 {
-    m_logger->log(1000, QLatin1String(EngineTexts::userRegistered) + TalLogMask::address(latin1(contact)));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineTexts::userRegistered) + TalLogMask::address(latin1(contact)));
     Q_EMIT sigNewRegisteredUser(contact);
     emitTalSignal(TAL::EVT_NEW_REGISTERED_USER, -1, contact);
 }
@@ -277,7 +277,7 @@ void TALCoreEngine::sipReceivedOnHoldRequestFail(int line)
 
 void TALCoreEngine::sipReceivedInvite(int line, QString caller, QString callee)
 {
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::incomingCallOnLine) + QString::number(line)
                       + QLatin1String(EngineTexts::incomingCallFrom) + TalLogMask::address(caller));
     Q_EMIT sigIncomingCall(line, caller, callee);
@@ -287,12 +287,12 @@ void TALCoreEngine::sipReceivedInvite(int line, QString caller, QString callee)
 void TALCoreEngine::sipReceivedInfo(int line, QString text)
 {
     if (text.isEmpty()) {
-        m_logger->log(1000, lineText("On line %d arrived a SIP INFO without payload", line));
+        m_logger->log(TRWL::PRIO_INFO, lineText("On line %d arrived a SIP INFO without payload", line));
         Q_EMIT sigRecvdSipInfo(line, text);
         emitTalSignal(TAL::EVT_SIP_INFO, line, text);
         return;
     }
-    m_logger->log(1000, lengthText("On line %d arrived a SIP INFO of %d characters", line, text));
+    m_logger->log(TRWL::PRIO_INFO, lengthText("On line %d arrived a SIP INFO of %d characters", line, text));
     if (text.contains(QLatin1String("dtmf-relay"))) {
         // The digit is read as in a DTMF body, not taken from the text's first character.
         Q_EMIT sigRecvdDTMF(line, signalDigit(text));
@@ -306,9 +306,10 @@ void TALCoreEngine::sipReceivedInfo(int line, QString text)
 void TALCoreEngine::sipReceivedInfoResponse(int line, QString text)
 {
     if (text.isEmpty())
-        m_logger->log(1000, lineText("On line %d arrived a SIP INFO Response without payload", line));
+        m_logger->log(TRWL::PRIO_INFO, lineText("On line %d arrived a SIP INFO Response without payload", line));
     else
-        m_logger->log(1000, lengthText("On line %d arrived a SIP INFO Response of %d characters", line, text));
+        m_logger->log(TRWL::PRIO_INFO,
+                      lengthText("On line %d arrived a SIP INFO Response of %d characters", line, text));
     Q_EMIT sigRecvdSipInfoResponse(line, text);
     emitTalSignal(TAL::EVT_SIP_INFO_RESPONSE, line, text);
 }
@@ -316,11 +317,11 @@ void TALCoreEngine::sipReceivedInfoResponse(int line, QString text)
 void TALCoreEngine::sipReceivedDtmf(int line, QString text)
 {
     if (text.isEmpty()) {
-        m_logger->log(100, lineText("On line %d arrived a SIP DTMF without payload", line));
+        m_logger->log(TRWL::PRIO_WARNING, lineText("On line %d arrived a SIP DTMF without payload", line));
         return;
     }
     // The digit is not logged.
-    m_logger->log(1000, lengthText("On line %d arrived a DTMF on a SIP INFO of %d characters", line, text));
+    m_logger->log(TRWL::PRIO_INFO, lengthText("On line %d arrived a DTMF on a SIP INFO of %d characters", line, text));
     char digit = 0;
     if (text.contains(QLatin1String("Signal="))) {
         digit = signalDigit(text);
@@ -328,12 +329,13 @@ void TALCoreEngine::sipReceivedDtmf(int line, QString text)
         bool ok = false;
         const int code = text.trimmed().toInt(&ok);
         if (!ok || code < 0) {
-            m_logger->log(100, lineText("On line %d arrived a MALFORMED DTMF within a SIP INFO", line));
-            m_logger->log(10000, QString::asprintf("The MALFORMED DTMF was %d characters long", int(text.size())));
+            m_logger->log(TRWL::PRIO_WARNING, lineText("On line %d arrived a MALFORMED DTMF within a SIP INFO", line));
+            m_logger->log(TRWL::PRIO_DETAIL,
+                          QString::asprintf("The MALFORMED DTMF was %d characters long", int(text.size())));
             return;
         }
         if (code > 16) {
-            m_logger->log(100, QString::asprintf("Unhandled DTMF '%d' within a SIP INFO", code));
+            m_logger->log(TRWL::PRIO_WARNING, QString::asprintf("Unhandled DTMF '%d' within a SIP INFO", code));
             return;
         }
         static const char events[] = "0123456789*#ABCDR";
@@ -360,7 +362,7 @@ void TALCoreEngine::wakeRegistrationWaiter(int account)
 
 void TALCoreEngine::sipReceivedRegisterOk(int account, int seconds)
 {
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QString::asprintf(
                       "Received a 200 Ok for registration for account %d with an accepted expire time of %d seconds",
                       account,
@@ -373,7 +375,7 @@ void TALCoreEngine::sipReceivedRegisterOk(int account, int seconds)
 
 void TALCoreEngine::sipReceivedRegisterFail(int account, int code)
 {
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::registrationFailureHead) + QString::number(code)
                       + QLatin1String(EngineTexts::registrationFailureAccount) + QString::number(account));
     const QString callId = registerCallId(account);
@@ -390,7 +392,7 @@ void TALCoreEngine::sipReceivedRegisterFail(int account, int code)
     // down or a network that is gone.
     if (cause == TAL::REG_FAILURE_TLS_HANDSHAKE
         && m_settings->getSignalingTransportProtocol() == TAL::CallSignalingTransportProtocol::TLS) {
-        m_logger->log(100, QLatin1String(EngineTexts::tls503));
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineTexts::tls503));
         Q_EMIT sigSecureHandshakeRegistrationFail(account, code, callId);
         emitTalSignal(TAL::EVT_SECURE_HANDSHAKE_REGISTRATION_FAIL,
                       account,
@@ -401,14 +403,15 @@ void TALCoreEngine::sipReceivedRegisterFail(int account, int code)
 
 void TALCoreEngine::sipReceivedNotify(int account, const QString &event, const QString &uri, const QString &body)
 {
-    m_logger->log(1000, QString::asprintf("Arrived a NOTIFY for account %d and event ", account) + latin1(event));
+    m_logger->log(TRWL::PRIO_INFO,
+                  QString::asprintf("Arrived a NOTIFY for account %d and event ", account) + latin1(event));
     Q_EMIT sigOnIncomingNotify(account, event, uri, body);
     emitTalSignal(TAL::EVT_INCOMING_NOTIFY, account, event + m_separator + uri + m_separator + body);
 }
 
 void TALCoreEngine::sipReceivedErrorResponse(int line, int code, QString text)
 {
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QString::asprintf("Received an error (%d - ", code) + latin1(text)
                       + QString::asprintf(") on line %d", line));
     Q_EMIT sigSipError(line, code, text);
@@ -417,10 +420,10 @@ void TALCoreEngine::sipReceivedErrorResponse(int line, int code, QString text)
 
 void TALCoreEngine::sipReceivedCallAccepted(int line, QString)
 {
-    m_logger->log(1000, lineText("Call on line %d was accepted", line));
+    m_logger->log(TRWL::PRIO_INFO, lineText("Call on line %d was accepted", line));
     MoIpLine *l = m_lines->getLine(line);
     if (l && l->getLineStatus() == MoIpLine::LineSessionProgress)
-        m_logger->log(1000,
+        m_logger->log(TRWL::PRIO_INFO,
                       lineText("SIP call on line %d was accepted but we are (should be) already listening to "
                                "SessionProgress",
                                line));
@@ -428,7 +431,8 @@ void TALCoreEngine::sipReceivedCallAccepted(int line, QString)
 
 void TALCoreEngine::sipReceivedSubscribe(int account, QString from, QString event)
 {
-    m_logger->log(1000, QString::asprintf("Arrived a SUBSCRIBE for account %d and event ", account) + latin1(event));
+    m_logger->log(TRWL::PRIO_INFO,
+                  QString::asprintf("Arrived a SUBSCRIBE for account %d and event ", account) + latin1(event));
     qDebug().noquote() << QLatin1String(EngineTexts::subscribeArrived) + TalLogMask::address(from)
             + QLatin1String(EngineTexts::subscribeForEvent) + event;
 }
@@ -446,7 +450,7 @@ void TALCoreEngine::rtpReceivedDtmfStop(int, char, int)
 void TALCoreEngine::lineReportedMissingMedia(int line, unsigned char flow)
 {
     m_logger->log(
-        1000,
+        TRWL::PRIO_INFO,
         QLatin1String(EngineTexts::mediaLineHead) + QString::number(line) + QLatin1String(EngineTexts::mediaFlowHead)
             + QString::number(flow) + QLatin1String(EngineTexts::mediaMissingFor)
             + QString::number(m_settings->getMissingMediaMillisThreshold()) + QLatin1String(EngineTexts::msUnit));
@@ -456,7 +460,7 @@ void TALCoreEngine::lineReportedMissingMedia(int line, unsigned char flow)
 
 void TALCoreEngine::lineReportedMediaRestarted(int line, unsigned char flow)
 {
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::mediaLineHead) + QString::number(line)
                       + QLatin1String(EngineTexts::mediaFlowHead) + QString::number(flow)
                       + QLatin1String(EngineTexts::mediaRestarted));

@@ -12,6 +12,7 @@
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
 #include "TalGlobals.h"
+#include "TalResultCodes.h"
 #include "TimeTicker.h"
 #include "Tracewell.h"
 #include "VirtualAudioInputDevice.h"
@@ -70,99 +71,103 @@ MoIpLine *TALCoreEngine::validLine(int line, const char *operation)
 {
     MoIpLine *l = line >= 0 && line < m_lines->getSipLineCount() ? m_lines->getLine(line) : nullptr;
     if (!l)
-        logRefused(EngineTexts::invalidLineId, operation);
+        logRefused(EngineMediaTexts::invalidLineId, operation);
     return l;
 }
 
 int TALCoreEngine::connectDevices(int inputId, int outputId)
 {
     TAL_AFTER_INIT("connectDevices")
-    m_logger->log(1000, QString::asprintf(EngineTexts::connecting, inputId, outputId));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf(EngineMediaTexts::connecting, inputId, outputId));
     if (inputId < 0 || outputId < 0) {
-        m_logger->log(10,
-                      QLatin1String(EngineTexts::cannotFindOneOf) + QString::number(inputId)
-                          + QLatin1String(EngineTexts::cannotFindOrOutput) + QString::number(outputId)
-                          + QLatin1String(EngineTexts::cannotFindTail));
-        return -200;
+        m_logger->log(TRWL::PRIO_ERROR,
+                      QLatin1String(EngineMediaTexts::cannotFindOneOf) + QString::number(inputId)
+                          + QLatin1String(EngineMediaTexts::cannotFindOrOutput) + QString::number(outputId)
+                          + QLatin1String(EngineMediaTexts::cannotFindTail));
+        return TalNoSuchDevice;
     }
     if (m_deviceConnectionCount >= maxDeviceConnections) {
-        m_logger->log(100, QLatin1String(EngineTexts::maxConnections));
-        return -204;
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineMediaTexts::maxConnections));
+        return TalTooManyConnections;
     }
 
     QMutexLocker lock(muxCD);
     VirtualOutputDevice *output = m_registry->findVodById(outputId);
     if (!output)
-        m_logger->log(100, QString::asprintf(EngineTexts::connectNoVod, outputId));
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(EngineMediaTexts::connectNoVod, outputId));
     VirtualInputDevice *input = m_registry->findVidById(inputId);
     if (!input)
-        m_logger->log(100, QString::asprintf(EngineTexts::connectNoVid, inputId));
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(EngineMediaTexts::connectNoVid, inputId));
     if (!input || !output)
-        return -200;
+        return TalNoSuchDevice;
     if (!input->isValid() || !output->isValid()) {
-        m_logger->log(10,
-                      QString(QLatin1String(EngineTexts::invalidPair))
+        m_logger->log(TRWL::PRIO_ERROR,
+                      QString(QLatin1String(EngineMediaTexts::invalidPair))
                           .arg(input->isValid() ? QLatin1String("true") : QLatin1String("false"),
                                output->isValid() ? QLatin1String("true") : QLatin1String("false")));
-        return -200;
+        return TalNoSuchDevice;
     }
     if (!dynamic_cast<VirtualAudioInputDevice *>(input)) {
-        m_logger->log(10, QString::asprintf(EngineTexts::unknownVidType, inputId));
-        return -203;
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(EngineMediaTexts::unknownVidType, inputId));
+        return TalWrongDeviceType;
     }
     if (!dynamic_cast<VirtualAudioOutputDevice *>(output))
-        return -205;
+        return TalIncompatibleDevices;
 
     startDeviceThread(input);
     startDeviceThread(output);
 
     int result = output->registerInputDevice(input);
     if (result != 0) {
-        m_logger->log(100, QString::asprintf(EngineTexts::registerError, inputId, outputId, result));
+        m_logger->log(TRWL::PRIO_WARNING,
+                      QString::asprintf(EngineMediaTexts::registerError, inputId, outputId, result));
     } else {
         output->setCDOpPending(true);
         if (input->startStream() != 0) {
-            m_logger->log(100, QString::asprintf(EngineTexts::vidStreamFailed, inputId));
-            m_logger->log(100, QString::asprintf(EngineTexts::unregisteringVid, inputId, outputId));
+            m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(EngineMediaTexts::vidStreamFailed, inputId));
+            m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(EngineMediaTexts::unregisteringVid, inputId, outputId));
             if (output->isThreadBodyRunning()) {
-                m_logger->log(100000, QString::asprintf(EngineTexts::waitingVodConnection2, outputId));
+                m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::waitingVodConnection2, outputId));
                 waitWhile(output, "isCDOpPending");
-                m_logger->log(100000, QString::asprintf(EngineTexts::stoppedVodConnection2, outputId));
+                m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::stoppedVodConnection2, outputId));
                 output->unregisterInputDevice(input);
                 output->setCDOpPending(true);
             } else {
-                m_logger->log(100, QString::asprintf(EngineTexts::stoppingVodForVid, outputId, inputId));
+                m_logger->log(TRWL::PRIO_WARNING,
+                              QString::asprintf(EngineMediaTexts::stoppingVodForVid, outputId, inputId));
                 output->stopThreadWithNoConnectedDevices();
                 output->unregisterInputDevice(input);
                 output->performVidCDOps();
                 output->setCDOpPending(false);
             }
-            result = -215;
+            result = TalInputStreamStartFailed;
         } else {
-            m_logger->log(1000, QString::asprintf(EngineTexts::vidStreamStarted, inputId));
+            m_logger->log(TRWL::PRIO_INFO, QString::asprintf(EngineMediaTexts::vidStreamStarted, inputId));
             if (output->startStream() != 0) {
-                m_logger->log(100, QString::asprintf(EngineTexts::vodStreamFailed, outputId));
-                m_logger->log(100, QString::asprintf(EngineTexts::closingVidStream, inputId, outputId));
+                m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(EngineMediaTexts::vodStreamFailed, outputId));
+                m_logger->log(TRWL::PRIO_WARNING,
+                              QString::asprintf(EngineMediaTexts::closingVidStream, inputId, outputId));
                 input->stopStream();
-                m_logger->log(100000, QString::asprintf(EngineTexts::waitingVidConsistency, inputId));
+                m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::waitingVidConsistency, inputId));
                 waitUntilThreadConsistent(input);
-                m_logger->log(100000, QString::asprintf(EngineTexts::stoppedVidConsistency, inputId));
+                m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::stoppedVidConsistency, inputId));
                 output->unregisterInputDevice(input);
                 // The output thread does not run its body, so the join is undone here.
                 output->performVidCDOps();
                 output->setCDOpPending(false);
-                result = -216;
+                result = TalOutputStreamStartFailed;
             } else {
-                m_logger->log(1000, QString::asprintf(EngineTexts::vodStreamStarted, outputId));
+                m_logger->log(TRWL::PRIO_INFO, QString::asprintf(EngineMediaTexts::vodStreamStarted, outputId));
             }
         }
     }
 
-    m_logger->log(100000, QString::asprintf(EngineTexts::waitingVodConnection2, outputId));
+    m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::waitingVodConnection2, outputId));
     waitWhile(output, "isCDOpPending");
-    m_logger->log(100000, QString::asprintf(EngineTexts::stoppedVodConnection2, outputId));
+    m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::stoppedVodConnection2, outputId));
     if (result == 0 && ++m_deviceConnectionCount == 1) {
-        m_logger->log(1000, QString::asprintf(EngineTexts::firstConnection, m_timeTicker->getWorkingPeriod()));
+        m_logger->log(TRWL::PRIO_INFO,
+                      QString::asprintf(EngineMediaTexts::firstConnection, m_timeTicker->getWorkingPeriod()));
         m_timeTicker->changePeriod(m_timeTicker->getWorkingPeriod());
     }
     return result;
@@ -170,43 +175,46 @@ int TALCoreEngine::connectDevices(int inputId, int outputId)
 
 int TALCoreEngine::disconnectDevices(int inputId, int outputId)
 {
-    m_logger->log(1000, QString::asprintf(EngineTexts::disconnecting, inputId, outputId));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf(EngineMediaTexts::disconnecting, inputId, outputId));
     TAL_AFTER_INIT("disconnectDevices")
     if (inputId < 0 || outputId < 0)
-        return -200;
+        return TalNoSuchDevice;
 
     QMutexLocker lock(muxCD);
     VirtualOutputDevice *output = m_registry->findVodById(outputId);
     if (!output)
-        m_logger->log(100, QString::asprintf(EngineTexts::disconnectNoVod, outputId));
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(EngineMediaTexts::disconnectNoVod, outputId));
     VirtualInputDevice *input = m_registry->findVidById(inputId);
     if (!input)
-        m_logger->log(100, QString::asprintf(EngineTexts::disconnectNoVid, inputId));
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(EngineMediaTexts::disconnectNoVid, inputId));
     if (!input || !output)
-        return -200;
+        return TalNoSuchDevice;
 
-    m_logger->log(1000,
-                  QString(QLatin1String(EngineTexts::disconnectingNames)).arg(input->getName(), output->getName()));
+    m_logger->log(
+        TRWL::PRIO_INFO,
+        QString(QLatin1String(EngineMediaTexts::disconnectingNames)).arg(input->getName(), output->getName()));
     int result = output->unregisterInputDevice(input);
     if (result != 0) {
-        m_logger->log(100, QString::asprintf(EngineTexts::notConnected, inputId, outputId));
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(EngineMediaTexts::notConnected, inputId, outputId));
     } else if (output->isThreadBodyRunning() || output->isRunning()) {
         if (output->isThreadBodyRunning())
             output->setCDOpPending(true);
-        m_logger->log(100000, QString::asprintf(EngineTexts::waitingVod, outputId));
+        m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::waitingVod, outputId));
         auto reason = waitWhile(output, "isCDOpPending");
-        m_logger->log(100000,
-                      QString::asprintf(EngineTexts::stoppedVodReason, outputId, reasonText(reason).constData()));
+        m_logger->log(TRWL::PRIO_TRACE,
+                      QString::asprintf(EngineMediaTexts::stoppedVodReason, outputId, reasonText(reason).constData()));
         input->stopStream();
-        m_logger->log(100000, QLatin1String(EngineTexts::waitingVidStopping));
+        m_logger->log(TRWL::PRIO_TRACE, QLatin1String(EngineMediaTexts::waitingVidStopping));
         reason = waitUntilThreadConsistent(input);
-        m_logger->log(100000,
-                      QString::asprintf(EngineTexts::finishedVidStopping, inputId, reasonText(reason).constData()));
-        m_logger->log(100000, QString::asprintf(EngineTexts::waitingVodStopping, outputId));
+        m_logger->log(
+            TRWL::PRIO_TRACE,
+            QString::asprintf(EngineMediaTexts::finishedVidStopping, inputId, reasonText(reason).constData()));
+        m_logger->log(TRWL::PRIO_TRACE, QString::asprintf(EngineMediaTexts::waitingVodStopping, outputId));
         output->stopStream();
         reason = waitUntilThreadConsistent(output);
-        m_logger->log(100000,
-                      QString::asprintf(EngineTexts::finishedVodStopping, outputId, reasonText(reason).constData()));
+        m_logger->log(
+            TRWL::PRIO_TRACE,
+            QString::asprintf(EngineMediaTexts::finishedVodStopping, outputId, reasonText(reason).constData()));
         // A thread that ended before applying the removal would keep the input in its table.
         if (!output->isRunning()) {
             output->performVidCDOps();
@@ -215,7 +223,7 @@ int TALCoreEngine::disconnectDevices(int inputId, int outputId)
         if (m_deviceConnectionCount > 0)
             --m_deviceConnectionCount;
     } else {
-        m_logger->log(10, QString::asprintf(EngineTexts::nonRunningVod, inputId, outputId));
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(EngineMediaTexts::nonRunningVod, inputId, outputId));
         // Nothing runs to apply the removal, and the pair was joined all the same: it leaves the
         // table and the count here, or the media clock would stay fast and the limit would shrink.
         output->performVidCDOps();
@@ -226,7 +234,8 @@ int TALCoreEngine::disconnectDevices(int inputId, int outputId)
         result = -2;
     }
     if (m_deviceConnectionCount == 0) {
-        m_logger->log(1000, QString::asprintf(EngineTexts::lastConnection, m_timeTicker->getIdlePeriod()));
+        m_logger->log(TRWL::PRIO_INFO,
+                      QString::asprintf(EngineMediaTexts::lastConnection, m_timeTicker->getIdlePeriod()));
         m_timeTicker->changePeriod(m_timeTicker->getIdlePeriod());
     }
     return result;
@@ -235,32 +244,33 @@ int TALCoreEngine::disconnectDevices(int inputId, int outputId)
 int TALCoreEngine::disconnectDevice(int deviceId)
 {
     TAL_AFTER_INIT("disconnectDevice")
-    m_logger->log(1000, QLatin1String(EngineTexts::disconnectAllOf) + QString::number(deviceId));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineMediaTexts::disconnectAllOf) + QString::number(deviceId));
     const bool isInput = m_registry->findVidById(deviceId) != nullptr;
     const bool isOutput = m_registry->findVodById(deviceId) != nullptr;
     if (!isInput && !isOutput) {
-        m_logger->log(50,
-                      QLatin1String(EngineTexts::disconnectAllOf) + QString::number(deviceId) + QLatin1Char(' ')
-                          + QLatin1String(EngineTexts::disconnectAllNotFound));
-        return -200;
+        m_logger->log(TRWL::PRIO_SEVERE,
+                      QLatin1String(EngineMediaTexts::disconnectAllOf) + QString::number(deviceId) + QLatin1Char(' ')
+                          + QLatin1String(EngineMediaTexts::disconnectAllNotFound));
+        return TalNoSuchDevice;
     }
-    m_logger->log(1000,
-                  QLatin1String(isInput ? EngineTexts::foundVid : EngineTexts::foundVod) + QString::number(deviceId));
+    m_logger->log(TRWL::PRIO_INFO,
+                  QLatin1String(isInput ? EngineMediaTexts::foundVid : EngineMediaTexts::foundVod)
+                      + QString::number(deviceId));
     QMap<int, int> table;
     {
         QMutexLocker lock(muxCD);
         table = m_registry->getConnectionInfo(isInput ? deviceId : -1, isOutput ? deviceId : -1);
     }
-    m_logger->log(1000,
-                  QString::number(table.size()) + QLatin1String(EngineTexts::devicesFoundConnected)
+    m_logger->log(TRWL::PRIO_INFO,
+                  QString::number(table.size()) + QLatin1String(EngineMediaTexts::devicesFoundConnected)
                       + QString::number(deviceId));
     int result = 0;
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
         const int r = disconnectDevices(it.key(), it.value());
         if (r != 0) {
-            m_logger->log(50,
-                          QLatin1String(EngineTexts::couldNotDisconnect) + QString::number(it.key())
-                              + QLatin1String(EngineTexts::couldNotDisconnectFrom) + QString::number(it.value()));
+            m_logger->log(TRWL::PRIO_SEVERE,
+                          QLatin1String(EngineMediaTexts::couldNotDisconnect) + QString::number(it.key())
+                              + QLatin1String(EngineMediaTexts::couldNotDisconnectFrom) + QString::number(it.value()));
             result = r;
         }
     }
@@ -279,7 +289,7 @@ QString TALCoreEngine::dumpConnections()
     for (auto it = table.constBegin(); it != table.constEnd(); ++it)
         entries.append(QJsonObject{{QStringLiteral("vid"), it.key()}, {QStringLiteral("vod"), it.value()}});
     const QString json =
-        QString::fromUtf8(QJsonDocument(QJsonObject{{QLatin1String(EngineTexts::connectionsKey), entries}})
+        QString::fromUtf8(QJsonDocument(QJsonObject{{QLatin1String(EngineMediaTexts::connectionsKey), entries}})
                               .toJson(QJsonDocument::Compact));
     qDebug().noquote() << json;
     return json;
@@ -307,7 +317,7 @@ int TALCoreEngine::connectLineToDevice(int line, int outputId)
 {
     MoIpLine *l = validLine(line, "connectLineToDevice");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualInputDevice *reader = l->getNRT(0);
     return connectPair(reader ? idOf(reader) : -1, outputId, {l});
 }
@@ -316,9 +326,9 @@ int TALCoreEngine::connectLineFlowToDevice(int line, int flow, int outputId)
 {
     MoIpLine *l = validLine(line, "connectLineFlowToDevice");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualInputDevice *reader = l->getNRT(flow);
-    return reader ? connectPair(idOf(reader), outputId, {l}) : -651;
+    return reader ? connectPair(idOf(reader), outputId, {l}) : TalNoSuchFlow;
 }
 
 int TALCoreEngine::connectLineToLine(int firstLine, int secondLine)
@@ -326,46 +336,46 @@ int TALCoreEngine::connectLineToLine(int firstLine, int secondLine)
     MoIpLine *first = validLine(firstLine, "connectLineToLine");
     MoIpLine *second = first ? validLine(secondLine, "connectLineToLine") : nullptr;
     if (!first || !second)
-        return -41;
+        return TalNoSuchLine;
     VirtualInputDevice *reader = first->getNRT(0);
     VirtualOutputDevice *writer = second->getNWT(0);
-    return reader && writer ? connectPair(idOf(reader), idOf(writer), {first, second}) : -651;
+    return reader && writer ? connectPair(idOf(reader), idOf(writer), {first, second}) : TalNoSuchFlow;
 }
 
 int TALCoreEngine::connectDeviceToLine(int inputId, int line)
 {
     MoIpLine *l = validLine(line, "connectDeviceToLine");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualOutputDevice *writer = l->getNWT(0);
-    return writer ? connectPair(inputId, idOf(writer), {l}) : -651;
+    return writer ? connectPair(inputId, idOf(writer), {l}) : TalNoSuchFlow;
 }
 
 int TALCoreEngine::connectDeviceToLineFlow(int inputId, int line, int flow)
 {
     MoIpLine *l = validLine(line, "connectDeviceToLineFlow");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualOutputDevice *writer = l->getNWT(flow);
-    return writer ? connectPair(inputId, idOf(writer), {l}) : -651;
+    return writer ? connectPair(inputId, idOf(writer), {l}) : TalNoSuchFlow;
 }
 
 int TALCoreEngine::disconnectLineFromDevice(int line, int outputId)
 {
     MoIpLine *l = validLine(line, "disconnectLineFromDevice");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualInputDevice *reader = l->getNRT(0);
-    return reader ? disconnectDevices(idOf(reader), outputId) : -651;
+    return reader ? disconnectDevices(idOf(reader), outputId) : TalNoSuchFlow;
 }
 
 int TALCoreEngine::disconnectLineFlowFromDevice(int line, int flow, int outputId)
 {
     MoIpLine *l = validLine(line, "disconnectLineFlowFromDevice");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualInputDevice *reader = l->getNRT(flow);
-    return reader ? disconnectDevices(idOf(reader), outputId) : -651;
+    return reader ? disconnectDevices(idOf(reader), outputId) : TalNoSuchFlow;
 }
 
 int TALCoreEngine::disconnectLineFromLine(int firstLine, int secondLine)
@@ -373,28 +383,28 @@ int TALCoreEngine::disconnectLineFromLine(int firstLine, int secondLine)
     MoIpLine *first = validLine(firstLine, "disconnectLineFromLine");
     MoIpLine *second = first ? validLine(secondLine, "disconnectLineFromLine") : nullptr;
     if (!first || !second)
-        return -41;
+        return TalNoSuchLine;
     VirtualInputDevice *reader = first->getNRT(0);
     VirtualOutputDevice *writer = second->getNWT(0);
-    return reader && writer ? disconnectDevices(idOf(reader), idOf(writer)) : -200;
+    return reader && writer ? disconnectDevices(idOf(reader), idOf(writer)) : TalNoSuchDevice;
 }
 
 int TALCoreEngine::disconnectDeviceFromLine(int inputId, int line)
 {
     MoIpLine *l = validLine(line, "disconnectDeviceFromLine");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualOutputDevice *writer = l->getNWT(0);
-    return writer ? disconnectDevices(inputId, idOf(writer)) : -651;
+    return writer ? disconnectDevices(inputId, idOf(writer)) : TalNoSuchFlow;
 }
 
 int TALCoreEngine::disconnectDeviceFromLineFlow(int inputId, int line, int flow)
 {
     MoIpLine *l = validLine(line, "disconnectDeviceFromLineFlow");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualOutputDevice *writer = l->getNWT(flow);
-    return writer ? disconnectDevices(inputId, idOf(writer)) : -651;
+    return writer ? disconnectDevices(inputId, idOf(writer)) : TalNoSuchFlow;
 }
 
 int TALCoreEngine::findFilterSide(int stage, bool inputSide, const char *notFound, const char *warning)
@@ -408,19 +418,19 @@ int TALCoreEngine::findFilterSide(int stage, bool inputSide, const char *notFoun
     }
     if (warning)
         qDebug().noquote() << QString::asprintf(warning, stage);
-    m_logger->log(100, QString::asprintf(notFound, stage));
-    return -230;
+    m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(notFound, stage));
+    return TalNoSuchRawConnection;
 }
 
 int TALCoreEngine::connectLineToFilter(int line, int stage)
 {
     MoIpLine *l = validLine(line, "connectLineToFilter");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualInputDevice *reader = l->getNRT(0);
     if (!reader)
-        return -651;
-    const int side = findFilterSide(stage, true, EngineTexts::filterOutMissing, EngineTexts::filterWarning);
+        return TalNoSuchFlow;
+    const int side = findFilterSide(stage, true, EngineMediaTexts::filterOutMissing, EngineMediaTexts::filterWarning);
     return side < 0 ? side : connectPair(idOf(reader), side, {l});
 }
 
@@ -428,32 +438,32 @@ int TALCoreEngine::connectFilterToLine(int stage, int line)
 {
     MoIpLine *l = validLine(line, "connectFilterToLine");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualOutputDevice *writer = l->getNWT(0);
     if (!writer)
-        return -651;
-    const int side = findFilterSide(stage, false, EngineTexts::filterInMissing);
+        return TalNoSuchFlow;
+    const int side = findFilterSide(stage, false, EngineMediaTexts::filterInMissing);
     return side < 0 ? side : connectPair(side, idOf(writer), {l});
 }
 
 int TALCoreEngine::connectFilterToFilter(int sourceStage, int destinationStage)
 {
-    const int in = findFilterSide(destinationStage, true, EngineTexts::filterOutMissing);
+    const int in = findFilterSide(destinationStage, true, EngineMediaTexts::filterOutMissing);
     if (in < 0)
         return in;
-    const int out = findFilterSide(sourceStage, false, EngineTexts::filterInMissing);
+    const int out = findFilterSide(sourceStage, false, EngineMediaTexts::filterInMissing);
     return out < 0 ? out : connectDevices(out, in);
 }
 
 int TALCoreEngine::connectDeviceToFilter(int inputId, int stage)
 {
-    const int side = findFilterSide(stage, true, EngineTexts::filterOutMissing, EngineTexts::filterWarning);
+    const int side = findFilterSide(stage, true, EngineMediaTexts::filterOutMissing, EngineMediaTexts::filterWarning);
     return side < 0 ? side : connectDevices(inputId, side);
 }
 
 int TALCoreEngine::connectFilterToDevice(int stage, int outputId)
 {
-    const int side = findFilterSide(stage, false, EngineTexts::filterInMissing, EngineTexts::filterWarning);
+    const int side = findFilterSide(stage, false, EngineMediaTexts::filterInMissing, EngineMediaTexts::filterWarning);
     return side < 0 ? side : connectDevices(side, outputId);
 }
 
@@ -461,11 +471,11 @@ int TALCoreEngine::disconnectLineFromFilter(int line, int stage)
 {
     MoIpLine *l = validLine(line, "disconnectLineFromFilter");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualInputDevice *reader = l->getNRT(0);
     if (!reader)
-        return -651;
-    const int side = findFilterSide(stage, true, EngineTexts::filterInMissing);
+        return TalNoSuchFlow;
+    const int side = findFilterSide(stage, true, EngineMediaTexts::filterInMissing);
     return side < 0 ? side : disconnectDevices(idOf(reader), side);
 }
 
@@ -473,84 +483,84 @@ int TALCoreEngine::disconnectFilterFromLine(int stage, int line)
 {
     MoIpLine *l = validLine(line, "disconnectFilterFromLine");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     VirtualOutputDevice *writer = l->getNWT(0);
     if (!writer)
-        return -651;
-    const int side = findFilterSide(stage, false, EngineTexts::filterInMissing);
+        return TalNoSuchFlow;
+    const int side = findFilterSide(stage, false, EngineMediaTexts::filterInMissing);
     return side < 0 ? side : disconnectDevices(side, idOf(writer));
 }
 
 int TALCoreEngine::disconnectFilterFromFilter(int sourceStage, int destinationStage)
 {
-    const int in = findFilterSide(destinationStage, true, EngineTexts::filterOutMissingOnDisconnect);
+    const int in = findFilterSide(destinationStage, true, EngineMediaTexts::filterOutMissingOnDisconnect);
     if (in < 0)
         return in;
-    const int out = findFilterSide(sourceStage, false, EngineTexts::filterInMissingOnDisconnect);
+    const int out = findFilterSide(sourceStage, false, EngineMediaTexts::filterInMissingOnDisconnect);
     return out < 0 ? out : disconnectDevices(out, in);
 }
 
 int TALCoreEngine::disconnectDeviceFromFilter(int inputId, int stage)
 {
-    const int side = findFilterSide(stage, true, EngineTexts::filterOutMissing);
+    const int side = findFilterSide(stage, true, EngineMediaTexts::filterOutMissing);
     return side < 0 ? side : disconnectDevices(inputId, side);
 }
 
 int TALCoreEngine::disconnectFilterFromDevice(int stage, int outputId)
 {
-    const int side = findFilterSide(stage, false, EngineTexts::filterInMissing);
+    const int side = findFilterSide(stage, false, EngineMediaTexts::filterInMissing);
     return side < 0 ? side : disconnectDevices(side, outputId);
 }
 
 // The raw-network module is not part of this engine.
 int TALCoreEngine::connectLineToRawNetwork(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::connectRawNetworkToLine(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::connectRawNetworkToRawNetwork(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::connectDeviceToRawNetwork(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::connectRawNetworkToDevice(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::disconnectLineFromRawNetwork(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::disconnectRawNetworkFromLine(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::disconnectRawNetworkFromRawNetwork(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::disconnectDeviceFromRawNetwork(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::disconnectRawNetworkFromDevice(int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 VirtualInputDevice *TALCoreEngine::findVidById(int id)

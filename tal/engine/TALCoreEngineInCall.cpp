@@ -3,6 +3,7 @@
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
 #include "TalLogMask.h"
+#include "TalResultCodes.h"
 
 #include "DtmfTone.h"
 #include "EngineCallTexts.h"
@@ -16,7 +17,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
 
-namespace T = EngineTexts;
+namespace T = EngineCallTexts;
 
 namespace
 {
@@ -40,7 +41,7 @@ int TALCoreEngine::setRtpPortRange(int lowest, int highest)
 {
     TAL_BEFORE_INIT("setRtpPortRange")
     if (lowest >= highest || lowest < 1024 || lowest > 65534 || highest < 1024 || highest > 65534)
-        return -3;
+        return TalInvalidParameter;
     m_lowestRtpPort = quint16(lowest);
     m_highestRtpPort = quint16(highest);
     return 0;
@@ -49,24 +50,24 @@ int TALCoreEngine::setRtpPortRange(int lowest, int highest)
 int TALCoreEngine::sendDtmf(int line, char digit, int durationMs)
 {
     TAL_AFTER_INIT("sendDtmf")
-    m_logger->log(1000, QString::asprintf(T::sendingDtmf, line));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf(T::sendingDtmf, line));
     MoIpLine *l = validLine(line, "sendDtmf");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     const MoIpLine::LineStatusType status = l->getLineStatus();
     if (status != MoIpLine::LineSessionProgress && status != MoIpLine::CallInProgress) {
-        m_logger->log(100, QString::asprintf(T::badDtmfStatus, int(status)));
-        return -42;
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(T::badDtmfStatus, int(status)));
+        return TalWrongLineStatus;
     }
     if (durationMs < 1) {
-        m_logger->log(100, QString::asprintf(T::badDtmfDuration, durationMs));
-        return -3;
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(T::badDtmfDuration, durationMs));
+        return TalInvalidParameter;
     }
     const DtmfTone tone(digit, durationMs);
     // A character the keypad does not know would go out as the event of digit 0.
     if (!tone.valid) {
-        m_logger->log(100, QString::asprintf(T::badDtmfTone, line));
-        return -3;
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(T::badDtmfTone, line));
+        return TalInvalidParameter;
     }
     if (m_dtmfDeliveryMode == TAL::DTMF_SIP_INFO) {
         // An INFO that cannot go is reported, not taken for a sent digit.
@@ -74,7 +75,7 @@ int TALCoreEngine::sendDtmf(int line, char digit, int durationMs)
     }
     const int r = l->sendDtmf(tone, -1);
     if (r != 0) {
-        m_logger->log(100, QString::asprintf(T::dtmfError, r));
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(T::dtmfError, r));
         return r;
     }
     return 0;
@@ -83,15 +84,15 @@ int TALCoreEngine::sendDtmf(int line, char digit, int durationMs)
 int TALCoreEngine::sendSipInfo(int line, const QString &body, const QString &contentType)
 {
     TAL_AFTER_INIT("sendSipInfo")
-    m_logger->log(1000, QString::asprintf(T::sendingInfo, line));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf(T::sendingInfo, line));
     MoIpLine *l = validLine(line, "sendSipInfo");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     if (l->getLineStatus() != MoIpLine::CallInProgress) {
-        m_logger->log(100,
+        m_logger->log(TRWL::PRIO_WARNING,
                       QLatin1String(T::cannotSendInfo) + QString::number(line) + QLatin1String(T::cannotSendInfoStatus)
                           + lineStatusText(l));
-        return -42;
+        return TalWrongLineStatus;
     }
     QByteArray bytes = body.toLatin1();
     const int nul = bytes.indexOf('\0');
@@ -99,7 +100,7 @@ int TALCoreEngine::sendSipInfo(int line, const QString &body, const QString &con
         bytes.truncate(nul);
     const int r = m_sipHandler->sendInfo(l, QString::fromUtf8(bytes), contentType);
     if (r != 0) {
-        m_logger->log(50,
+        m_logger->log(TRWL::PRIO_SEVERE,
                       QLatin1String(T::infoStackError) + QString::number(line) + QLatin1String(T::infoStackErrorTail)
                           + QString::number(r));
         return r;
@@ -114,13 +115,13 @@ int TALCoreEngine::subscribeToService(int account,
                                       int expiry)
 {
     TAL_AFTER_INIT("subscribeToService")
-    m_logger->log(1000, QString::asprintf(T::sendingSubscribe, qUtf8Printable(event), account));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf(T::sendingSubscribe, qUtf8Printable(event), account));
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf(T::badSubscribeAccount, account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(T::badSubscribeAccount, account));
+        return TalInvalidSipAccount;
     }
     if (!validExpiry(expiry))
-        return -3;
+        return TalInvalidParameter;
     m_sipHandler->sendSubscribe(account, uri, event, accept, quint16(expiry));
     return 0;
 }
@@ -128,10 +129,10 @@ int TALCoreEngine::subscribeToService(int account,
 int TALCoreEngine::unsubscribeFromService(int account, const QString &uri, const QString &event)
 {
     TAL_AFTER_INIT("unsubscribeFromService")
-    m_logger->log(1000, QString::asprintf(T::unsubscribing, qUtf8Printable(event), account));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf(T::unsubscribing, qUtf8Printable(event), account));
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf(T::badSubscribeAccount, account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(T::badSubscribeAccount, account));
+        return TalInvalidSipAccount;
     }
     m_sipHandler->sendUnSubscribe(account, uri, event);
     return 0;
@@ -142,14 +143,14 @@ int TALCoreEngine::sendSipMessage(int account, const QString &destination, const
     TAL_AFTER_INIT("sendSipMessage")
     const QString target = m_sipHandler->parseSipAddress(destination, false);
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf(T::badMessageAccount, account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(T::badMessageAccount, account));
+        return TalInvalidSipAccount;
     }
     if (target.isEmpty()) {
         m_logger->log(
-            10,
+            TRWL::PRIO_ERROR,
             QString::asprintf(T::badMessageDestination, account, qUtf8Printable(TalLogMask::address(destination))));
-        return -32;
+        return TalBadSipAddress;
     }
     m_sipHandler->sendMessage(account, target, text);
     return 0;
@@ -160,14 +161,14 @@ int TALCoreEngine::sendSipNotify(int account, const QString &destination, const 
     TAL_AFTER_INIT("sendSipNotify")
     const QString target = m_sipHandler->parseSipAddress(destination, false);
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf(T::badNotifyAccount, account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(T::badNotifyAccount, account));
+        return TalInvalidSipAccount;
     }
     if (target.isEmpty()) {
         m_logger->log(
-            10,
+            TRWL::PRIO_ERROR,
             QString::asprintf(T::badNotifyDestination, account, qUtf8Printable(TalLogMask::address(destination))));
-        return -32;
+        return TalBadSipAddress;
     }
     m_sipHandler->sendNotify(account, target, QString(), QString(), body);
     return 0;
@@ -179,8 +180,8 @@ int TALCoreEngine::sendNotifyUpdate(int account, const QString &event, const QSt
     TAL_AFTER_INIT("sendNotifyUpdate")
     Q_UNUSED(contentType)
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf(T::badNotifyAccount, account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(T::badNotifyAccount, account));
+        return TalInvalidSipAccount;
     }
     return m_sipHandler->sendNotifyUpdate(account, event, body);
 }
@@ -194,11 +195,11 @@ int TALCoreEngine::addServiceSubscriptionHandling(int account,
     TAL_AFTER_INIT("addServiceSubscriptionHandling")
     Q_UNUSED(body)
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf(T::badSubscriptionAccount, account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(T::badSubscriptionAccount, account));
+        return TalInvalidSipAccount;
     }
     if (!validExpiry(expiry))
-        return -3;
+        return TalInvalidParameter;
     m_sipHandler->addServiceSubscriptionHandling(event, contentType);
     return 0;
 }
@@ -208,8 +209,8 @@ int TALCoreEngine::removeServiceSubscriptionHandling(int account, const QString 
     TAL_AFTER_INIT("removeServiceSubscriptionHandling")
     Q_UNUSED(contentType)
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf(T::badSubscriptionAccount, account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(T::badSubscriptionAccount, account));
+        return TalInvalidSipAccount;
     }
     m_sipHandler->removeServiceSubscriptionHandling(event);
     return 0;
@@ -219,15 +220,16 @@ int TALCoreEngine::redirectIncomingCallToSipAddress(int line, const QString &add
 {
     TAL_AFTER_INIT("redirectIncomingCallToSipAddress")
     const QString target = m_sipHandler->parseSipAddress(address, false);
-    m_logger->log(1000, QString::asprintf(T::sendingRedirect, line, qUtf8Printable(TalLogMask::address(target))));
+    m_logger->log(TRWL::PRIO_INFO,
+                  QString::asprintf(T::sendingRedirect, line, qUtf8Printable(TalLogMask::address(target))));
     MoIpLine *l = validLine(line, "redirectIncomingCallToSipAddress");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     const MoIpLine::LineStatusType status = l->getLineStatus();
     if (status != MoIpLine::LineReserved && status != MoIpLine::LineSessionProgress)
-        return -42;
+        return TalWrongLineStatus;
     if (target.isEmpty())
-        return -32;
+        return TalBadSipAddress;
     return m_sipHandler->sendRedirect(l, target);
 }
 
@@ -235,33 +237,34 @@ int TALCoreEngine::redirectEstablishedCallToSipAddress(int line, const QString &
 {
     TAL_AFTER_INIT("redirectEstablishedCallToSipAddress")
     const QString target = m_sipHandler->parseSipAddress(address, false);
-    m_logger->log(1000, QString::asprintf(T::sendingRefer, line, qUtf8Printable(TalLogMask::address(target))));
+    m_logger->log(TRWL::PRIO_INFO,
+                  QString::asprintf(T::sendingRefer, line, qUtf8Printable(TalLogMask::address(target))));
     MoIpLine *l = validLine(line, "redirectEstablishedCallToSipAddress");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     if (l->getLineStatus() != MoIpLine::CallInProgress)
-        return -42;
+        return TalWrongLineStatus;
     if (target.isEmpty())
-        return -32;
+        return TalBadSipAddress;
     return m_sipHandler->sendRefer(l, target);
 }
 
 int TALCoreEngine::bridgeLinesRemotely(int firstLine, int secondLine)
 {
     TAL_AFTER_INIT("bridgeLinesRemotely")
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(T::sendingBridge) + QString::number(firstLine) + QLatin1String(T::sendingBridgeWith)
                       + QString::number(secondLine));
     MoIpLine *first = validLine(firstLine, "bridgeLinesRemotely");
     if (!first)
-        return -41;
+        return TalNoSuchLine;
     if (first->getLineStatus() != MoIpLine::CallInProgress)
-        return -42;
+        return TalWrongLineStatus;
     MoIpLine *second = validLine(secondLine, "bridgeLinesRemotely");
     if (!second)
-        return -41;
+        return TalNoSuchLine;
     if (second->getLineStatus() != MoIpLine::CallInProgress)
-        return -42;
+        return TalWrongLineStatus;
     return m_sipHandler->bridgeLinesRemotely(first, second);
 }
 
@@ -269,14 +272,14 @@ int TALCoreEngine::pauseLineIncomingAudio(bool pause, int line)
 {
     TAL_AFTER_INIT("pauseLineIncomingAudio")
     MoIpLine *l = validLine(line, "pauseLineIncomingAudio");
-    return l ? l->pauseIncomingAudio(pause, -1) : -41;
+    return l ? l->pauseIncomingAudio(pause, -1) : TalNoSuchLine;
 }
 
 int TALCoreEngine::pauseLineOutgoingAudio(bool pause, int line)
 {
     TAL_AFTER_INIT("pauseLineOutgoingAudio")
     MoIpLine *l = validLine(line, "pauseLineOutgoingAudio");
-    return l ? l->pauseOutgoingAudio(pause, -1) : -41;
+    return l ? l->pauseOutgoingAudio(pause, -1) : TalNoSuchLine;
 }
 
 int TALCoreEngine::isIncomingAudioLinePaused(int line)
@@ -284,7 +287,7 @@ int TALCoreEngine::isIncomingAudioLinePaused(int line)
     TAL_AFTER_INIT("isIncomingAudioLinePaused")
     MoIpLine *l = validLine(line, "isIncomingAudioLinePaused");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     bool paused = false;
     const int r = l->isIncomingAudioPaused(-1, paused);
     return r != 0 ? r : int(paused);
@@ -295,7 +298,7 @@ int TALCoreEngine::isOutgoingAudioLinePaused(int line)
     TAL_AFTER_INIT("isOutgoingAudioLinePaused")
     MoIpLine *l = validLine(line, "isOutgoingAudioLinePaused");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     bool paused = false;
     const int r = l->isOutgoingAudioPaused(-1, paused);
     return r != 0 ? r : int(paused);
@@ -329,23 +332,23 @@ int TALCoreEngine::setLineOnHoldStatus(int line, TAL::LineOnHoldStatusType statu
     TAL_AFTER_INIT("setLineOnHoldStatus")
     MoIpLine *l = validLine(line, "setLineOnHoldStatus");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     // The new offer is our own last one with the direction changed; the SIP layer gives it the
     // next origin version.
     const QString local = l->getLocalSDP();
     const QString sdp = sdpWithDirection(local.isEmpty() ? l->getNegotiatedSDP() : local, status);
-    m_logger->log(10000, QString::asprintf(T::modifiedSdp, qUtf8Printable(sdp)));
+    m_logger->log(TRWL::PRIO_DETAIL, QString::asprintf(T::modifiedSdp, qUtf8Printable(sdp)));
     l->setLineOnHoldStatus(status == TAL::LINE_LOCAL_ON_HOLD  ? MoIpLine::ReqRemoteOnHold
                                : status == TAL::LINE_INACTIVE ? MoIpLine::ReqInactive
                                                               : MoIpLine::ReqFullDuplex);
     auto *handler = qobject_cast<ReSipHandler *>(m_sipHandler);
-    const int r = handler ? handler->sendReInvite(l, sdp) : -400;
+    const int r = handler ? handler->sendReInvite(l, sdp) : TalSipError;
     if (r != 0) {
         // Nothing went out, so no answer will settle the request.
         l->revertOnHoldStatus();
         return r;
     }
-    m_logger->log(10000, QLatin1String(T::reInviteSent));
+    m_logger->log(TRWL::PRIO_DETAIL, QLatin1String(T::reInviteSent));
     return 0;
 }
 
@@ -354,13 +357,14 @@ int TALCoreEngine::getLineOnHoldStatus(int line)
     TAL_AFTER_INIT("getLineOnHoldStatus")
     MoIpLine *l = validLine(line, "getLineOnHoldStatus");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     if (l->getLineStatus() != MoIpLine::CallInProgress) {
-        m_logger->log(10000, QLatin1String(T::holdNoCall) + QString::number(line) + QLatin1String(T::holdNoCallTail));
-        return -42;
+        m_logger->log(TRWL::PRIO_DETAIL,
+                      QLatin1String(T::holdNoCall) + QString::number(line) + QLatin1String(T::holdNoCallTail));
+        return TalWrongLineStatus;
     }
     const int value = m_holdStatus.value(int(l->getLineOnHoldStatus()), TAL::LINE_CHANGE_REQUESTED);
-    m_logger->log(10000,
+    m_logger->log(TRWL::PRIO_DETAIL,
                   QLatin1String(T::holdStatusOf) + QString::number(line) + QLatin1String(" is ")
                       + QString::number(value) + QLatin1Char('(') + l->getLineOnHoldStatusString() + QLatin1Char(')'));
     return value;
@@ -371,15 +375,15 @@ int TALCoreEngine::getLineStatus(int line)
     TAL_AFTER_INIT("getLineStatus")
     MoIpLine *l = validLine(line, "getLineStatus");
     if (!l)
-        return -41;
+        return TalNoSuchLine;
     bool closing;
     {
         QMutexLocker lock(m_shutdownLock);
         closing = m_shutdownInProgress;
     }
     if (closing) {
-        m_logger->log(50, QLatin1String(T::lineStatusShutdown));
-        return -902;
+        m_logger->log(TRWL::PRIO_SEVERE, QLatin1String(T::lineStatusShutdown));
+        return TalShutdownInProgress;
     }
     return int(l->getLineStatus());
 }

@@ -4,6 +4,7 @@
 
 #include "MvSipHandlerIface.h"
 #include "TALCoreEngine.h"
+#include "TalResultCodes.h"
 
 template<typename F>
 auto TALCoreEngine::inSipThread(F f) -> decltype(f())
@@ -24,11 +25,11 @@ auto TALCoreEngine::inSipThread(F f) -> decltype(f())
 #define TAL_BEFORE_INIT(name)                                                                                          \
     if (m_initialised) {                                                                                               \
         logRefused(EngineTexts::initAlreadyCalled, name);                                                              \
-        return -900;                                                                                                   \
+        return TalAlreadyInitialised;                                                                                  \
     }
 // An operation refused before the engine has started.
 #define TAL_AFTER_INIT(name)                                                                                           \
     if (!m_initialised) {                                                                                              \
         logRefused(EngineTexts::initNotCalled, name);                                                                  \
-        return -1;                                                                                                     \
+        return TalNotInitialised;                                                                                      \
     }

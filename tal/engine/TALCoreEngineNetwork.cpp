@@ -6,6 +6,7 @@
 #include "MvSipHandlerIface.h"
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
+#include "TalResultCodes.h"
 #include "Tracewell.h"
 #include "VirtualDeviceGlobalConfig.h"
 
@@ -20,16 +21,16 @@ constexpr uchar normalCallClearing = 16;
 
 QString TALCoreEngine::lookupDnsName(const QString &hostName)
 {
-    m_logger->log(1000, QLatin1String(EngineTexts::lookingUp) + QLatin1Char(' ') + hostName);
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineMediaTexts::lookingUp) + QLatin1Char(' ') + hostName);
     const QHostInfo info = QHostInfo::fromName(hostName);
     if (info.addresses().isEmpty()) {
-        m_logger->log(100, QLatin1String(EngineTexts::noHostAddress) + QLatin1Char(' ') + hostName);
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineMediaTexts::noHostAddress) + QLatin1Char(' ') + hostName);
         return QString();
     }
     const QString address = info.addresses().first().toString();
-    m_logger->log(1000,
-                  QLatin1String(EngineTexts::foundAddress) + address + QLatin1Char(' ')
-                      + QLatin1String(EngineTexts::forHostname) + QLatin1Char(' ') + hostName);
+    m_logger->log(TRWL::PRIO_INFO,
+                  QLatin1String(EngineMediaTexts::foundAddress) + address + QLatin1Char(' ')
+                      + QLatin1String(EngineMediaTexts::forHostname) + QLatin1Char(' ') + hostName);
     return address;
 }
 
@@ -44,13 +45,13 @@ int TALCoreEngine::getLocalSipPort()
 int TALCoreEngine::getLocalRtpPort(int line)
 {
     MoIpLine *l = validLine(line, "getLocalRtpPort");
-    return l ? l->getLocalRtpPort(audioFlow) : -41;
+    return l ? l->getLocalRtpPort(audioFlow) : TalNoSuchLine;
 }
 
 int TALCoreEngine::getRemoteRtpPort(int line)
 {
     MoIpLine *l = validLine(line, "getRemoteRtpPort");
-    return l ? l->getRemoteRtpPort(audioFlow) : -41;
+    return l ? l->getRemoteRtpPort(audioFlow) : TalNoSuchLine;
 }
 
 QString TALCoreEngine::getRemoteAddress(int line)
@@ -68,7 +69,7 @@ QString TALCoreEngine::getRemoteSignalingAddress(int line)
 int TALCoreEngine::terminateRTP(int line)
 {
     MoIpLine *l = validLine(line, "terminateRTP");
-    return l ? l->terminateRTP(audioFlow) : -41;
+    return l ? l->terminateRTP(audioFlow) : TalNoSuchLine;
 }
 
 int TALCoreEngine::enableBinaryMiddleware(bool enable)
@@ -86,23 +87,23 @@ bool TALCoreEngine::isBinaryMiddlewareEnabled() const
 // This engine has no IAX module.
 int TALCoreEngine::IAXRegister(const QString &, const QString &, const QString &, const QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::answerIaxCall(int, int, int, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::answerIaxAudioCall(int)
 {
     TAL_AFTER_INIT("answerIaxAudioCall")
-    return -500;
+    return TalModuleUnavailable;
 }
 
 void TALCoreEngine::iaxReceivedRinging(int lid)
 {
-    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxRinging)).arg(lid));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(EngineMediaTexts::iaxRinging)).arg(lid));
     if (MoIpLine *l = validLine(lid, "iaxReceivedRinging")) {
         l->setLineStatus(MoIpLine::LineSessionProgress);
         Q_EMIT sigIaxRinging(lid);
@@ -111,7 +112,7 @@ void TALCoreEngine::iaxReceivedRinging(int lid)
 
 void TALCoreEngine::iaxRemotePartyAnswered(int lid)
 {
-    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxAnswered)).arg(lid));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(EngineMediaTexts::iaxAnswered)).arg(lid));
     if (MoIpLine *l = validLine(lid, "iaxRemotePartyAnswered")) {
         l->setLineStatus(MoIpLine::CallInProgress);
         Q_EMIT sigIaxCallEstablished(lid);
@@ -120,12 +121,12 @@ void TALCoreEngine::iaxRemotePartyAnswered(int lid)
 
 void TALCoreEngine::onIncomingIaxCall(int line)
 {
-    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxIncoming)).arg(line));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(EngineMediaTexts::iaxIncoming)).arg(line));
 }
 
 void TALCoreEngine::onIaxReceivedHangUp(int line, uchar causeCode, QString reason)
 {
-    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxHangup)).arg(line).arg(int(causeCode)));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(EngineMediaTexts::iaxHangup)).arg(line).arg(int(causeCode)));
     if (!validLine(line, "onIaxReceivedHangUp"))
         return;
     if (causeCode == normalCallClearing)
@@ -136,19 +137,19 @@ void TALCoreEngine::onIaxReceivedHangUp(int line, uchar causeCode, QString reaso
 
 void TALCoreEngine::onIaxRegisterOK(int line)
 {
-    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxRegistrationOk)).arg(line));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(EngineMediaTexts::iaxRegistrationOk)).arg(line));
     Q_EMIT sigIaxRegistrationOk(line);
 }
 
 void TALCoreEngine::onIaxRegisterFailure(int line)
 {
-    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxRegistrationFailed)).arg(line));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(EngineMediaTexts::iaxRegistrationFailed)).arg(line));
     Q_EMIT sigIaxRegistrationFailure(line);
 }
 
 void TALCoreEngine::onIaxCallRemoteReject(int line, QString i_reason, uchar i_causecode)
 {
-    m_logger->log(1000, QString(QLatin1String(EngineTexts::iaxRejected)).arg(line));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(EngineMediaTexts::iaxRejected)).arg(line));
     if (validLine(line, "onIaxCallRemoteReject"))
         Q_EMIT sigIaxCallRemotelyRejected(line, i_reason, int(i_causecode));
 }

@@ -3,6 +3,7 @@
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
 #include "TalLogMask.h"
+#include "TalResultCodes.h"
 
 #include "EngineSettings.h"
 #include "EngineTexts.h"
@@ -24,7 +25,7 @@ int TALCoreEngine::setSipPort(int port)
 {
     TAL_BEFORE_INIT("setSipPort")
     if (!NetworkUtils::isValidUnprivilegedPort(port))
-        return -3;
+        return TalInvalidParameter;
     m_settings->setLocalUdpPort(quint16(port));
     return 0;
 }
@@ -33,7 +34,7 @@ int TALCoreEngine::setTlsPort(int port)
 {
     TAL_BEFORE_INIT("setTlsPort")
     if (!NetworkUtils::isValidUnprivilegedPort(port))
-        return -3;
+        return TalInvalidParameter;
     m_settings->setLocalTlsPort(quint16(port));
     return 0;
 }
@@ -41,18 +42,20 @@ int TALCoreEngine::setTlsPort(int port)
 int TALCoreEngine::setTlsCertificateDir(const QString &dir)
 {
     TAL_BEFORE_INIT("setTlsCertificateDir")
-    m_logger->log(1000, QLatin1String(EngineTexts::tlsDirTrying) + dir + QLatin1String(EngineTexts::tlsDirTail));
+    m_logger->log(TRWL::PRIO_INFO,
+                  QLatin1String(EngineTexts::tlsDirTrying) + dir + QLatin1String(EngineTexts::tlsDirTail));
     if (dir.isEmpty())
-        return -3;
+        return TalInvalidParameter;
     const QFileInfo info(dir);
     if (!info.isDir() || !info.isReadable()) {
-        m_logger->log(100,
+        m_logger->log(TRWL::PRIO_WARNING,
                       QLatin1String(EngineTexts::tlsDirFolder) + dir + QLatin1String(EngineTexts::tlsDirUnreadable));
-        return -3;
+        return TalInvalidParameter;
     }
     // "." and ".." do not make a folder non-empty.
     if (QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
-        m_logger->log(100, QLatin1String(EngineTexts::tlsDirFolder) + dir + QLatin1String(EngineTexts::tlsDirEmpty));
+        m_logger->log(TRWL::PRIO_WARNING,
+                      QLatin1String(EngineTexts::tlsDirFolder) + dir + QLatin1String(EngineTexts::tlsDirEmpty));
     m_settings->setCertDir(dir);
     return 0;
 }
@@ -72,19 +75,19 @@ int TALCoreEngine::setDefaultSignalingTransportProtocol(int transport)
         break;
     case TAL::CallSignalingTransportProtocol::TCP:
         if (!m_settings->isTcpEnabled()) {
-            m_logger->log(10, QLatin1String(EngineTexts::tcpNotEnabled));
-            return -10;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineTexts::tcpNotEnabled));
+            return TalMissingConfig;
         }
         break;
     case TAL::CallSignalingTransportProtocol::TLS:
         if (!m_settings->isTlsEnabled()) {
-            m_logger->log(10, QLatin1String(EngineTexts::tlsNotEnabled));
-            return -10;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineTexts::tlsNotEnabled));
+            return TalMissingConfig;
         }
         break;
     default:
-        m_logger->log(10, QLatin1String(EngineTexts::invalidTransport) + QString::number(transport));
-        return -3;
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineTexts::invalidTransport) + QString::number(transport));
+        return TalInvalidParameter;
     }
     m_settings->setDefaultSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
     return 0;
@@ -94,7 +97,7 @@ int TALCoreEngine::setStunServer(const QString &address, int port)
 {
     TAL_BEFORE_INIT("setStunServer")
     if (!NetworkUtils::isValidPort(port))
-        return -3;
+        return TalInvalidParameter;
     m_settings->setStunServer(address, quint16(port));
     return 0;
 }
@@ -119,22 +122,22 @@ int TALCoreEngine::getNatTraversalMethod()
 int TALCoreEngine::setDefaultServer(const char *kind, const QString &host, int port, int tlsPort, bool proxy)
 {
     const QString name = QLatin1String(kind);
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::defaultServerHead) + name + QLatin1String(EngineTexts::defaultServerPorts)
                       + host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + QString::number(port)
                       + QLatin1Char('/') + QString::number(tlsPort));
     if (!MvSipHandlerIface::isValidPort(port) || !MvSipHandlerIface::isValidPort(tlsPort)) {
-        m_logger->log(1000,
+        m_logger->log(TRWL::PRIO_INFO,
                       QLatin1String(EngineTexts::invalidPortsHead) + name + QLatin1String(EngineTexts::invalidPortsTail)
                           + QString::number(port) + QLatin1String(" -- ") + QString::number(tlsPort)
                           + QLatin1String(EngineTexts::tlsMarker));
-        return -3;
+        return TalInvalidParameter;
     }
     if (host.isEmpty()) {
-        m_logger->log(50,
+        m_logger->log(TRWL::PRIO_SEVERE,
                       QLatin1String(EngineTexts::invalidPortsHead) + name
                           + QLatin1String(EngineTexts::invalidAddressTail));
-        return -3;
+        return TalInvalidParameter;
     }
     const SipServerNetInfo server(host, quint16(port), quint16(port), quint16(tlsPort));
     if (proxy)
@@ -171,12 +174,12 @@ QString TALCoreEngine::getDefaultSipRegistrar() const
 int TALCoreEngine::addSipAccount(const QString &user, const QString &password, const QString &displayName)
 {
     // The password is never logged.
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::addingAccount) + TalLogMask::number(user) + QLatin1String("/*****/")
                       + displayName + QLatin1Char(')'));
     if (m_initialised) {
-        m_logger->log(50, QLatin1String(EngineTexts::addAccountFailed));
-        return -900;
+        m_logger->log(TRWL::PRIO_SEVERE, QLatin1String(EngineTexts::addAccountFailed));
+        return TalAlreadyInitialised;
     }
     const QString local = m_settings->getLocalIp();
     const QString proxy = m_settings->getDefaultProxyAddress();
@@ -193,7 +196,7 @@ int TALCoreEngine::addSipAccount(const QString &user, const QString &password, c
     QList<SipAccount *> &accounts = m_settings->getAccountList();
     accounts.append(account);
     const int index = accounts.size() - 1;
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::accountAdded) + QString::number(index) + QLatin1String(" -- ")
                       + QLatin1String(EngineTexts::accountUsername) + TalLogMask::number(user) + QLatin1String(" -- ")
                       + QLatin1String(EngineTexts::accountDisplayname) + displayName + QLatin1String(" -- ")
@@ -208,9 +211,9 @@ int TALCoreEngine::setSipProxyForAccount(int account, const QString &host, int p
 {
     TAL_BEFORE_INIT("setSipProxyForAccount")
     if (!isValidAccount(account))
-        return -30;
+        return TalInvalidSipAccount;
     if (!MvSipHandlerIface::isValidPort(port))
-        return -3;
+        return TalInvalidParameter;
     m_settings->getAccountList().at(account)->setProxy(RemoteSipServerInfo(host, quint16(port), quint16(port), 5061));
     return 0;
 }
@@ -219,9 +222,9 @@ int TALCoreEngine::setSipRegistrarForAccount(int account, const QString &host, i
 {
     TAL_BEFORE_INIT("setSipRegistrarForAccount")
     if (!isValidAccount(account))
-        return -30;
+        return TalInvalidSipAccount;
     if (!MvSipHandlerIface::isValidPort(port))
-        return -3;
+        return TalInvalidParameter;
     m_settings->getAccountList().at(account)->setRegistrar(
         RemoteSipServerInfo(host, quint16(port), quint16(port), 5061));
     return 0;
@@ -231,7 +234,7 @@ int TALCoreEngine::deleteSipAccount(int account)
 {
     TAL_BEFORE_INIT("deleteSipAccount")
     if (!isValidAccount(account))
-        return -30;
+        return TalInvalidSipAccount;
     delete m_settings->getAccountList().takeAt(account);
     return 0;
 }
@@ -248,8 +251,9 @@ int TALCoreEngine::deleteAllSipAccounts()
 QString TALCoreEngine::getSipAccountUri(int account)
 {
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf("Cannot get SIP URI for invalid account with index: %d", account));
-        return generateXmlErrorMessage(-30);
+        m_logger->log(TRWL::PRIO_ERROR,
+                      QString::asprintf("Cannot get SIP URI for invalid account with index: %d", account));
+        return generateXmlErrorMessage(TalInvalidSipAccount);
     }
     return m_settings->getAccountList().at(account)->getFromHeader(SipAccount::HEADER_DISPLAYNAME_AND_URI);
 }
@@ -260,10 +264,11 @@ int TALCoreEngine::modifySipAccount(int account,
                                     const QString &displayName)
 {
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf("Trying to modify the invalid SIP account with index: %d", account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR,
+                      QString::asprintf("Trying to modify the invalid SIP account with index: %d", account));
+        return TalInvalidSipAccount;
     }
-    m_logger->log(10000, QString::asprintf("Modifying SIP account with index: %d", account));
+    m_logger->log(TRWL::PRIO_DETAIL, QString::asprintf("Modifying SIP account with index: %d", account));
     SipAccount *a = m_settings->getAccountList().at(account);
     a->setPassword(password);
     a->setUserName(user);
@@ -275,10 +280,11 @@ int TALCoreEngine::registerSipAccount(int account)
 {
     TAL_AFTER_INIT("registerSipAccount")
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf("Trying to REGISTER the invalid SIP account with index: %d", account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR,
+                      QString::asprintf("Trying to REGISTER the invalid SIP account with index: %d", account));
+        return TalInvalidSipAccount;
     }
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(EngineTexts::registeringAccount) + QString::number(account) + QLatin1String(": ")
                       + getSipAccountUri(account));
     inSipThread([&] {
@@ -291,10 +297,11 @@ int TALCoreEngine::unregisterSipAccount(int account)
 {
     TAL_AFTER_INIT("unregisterSipAccount")
     if (!isValidAccount(account)) {
-        m_logger->log(10, QString::asprintf("Trying to UNREGISTER the invalid SIP account with index: %d", account));
-        return -30;
+        m_logger->log(TRWL::PRIO_ERROR,
+                      QString::asprintf("Trying to UNREGISTER the invalid SIP account with index: %d", account));
+        return TalInvalidSipAccount;
     }
-    m_logger->log(1000, QString::asprintf("UNREGISTER SIP account with index: %d", account));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf("UNREGISTER SIP account with index: %d", account));
     inSipThread([&] {
         return m_sipHandler->doUnregister(account);
     });
@@ -308,24 +315,24 @@ int TALCoreEngine::registerSipAccountBlocking(int account, int timeout)
         m_settings->getAccountList().at(account)->armRegistrationWait();
     const int result = registerSipAccount(account);
     if (result != 0) {
-        m_logger->log(50,
+        m_logger->log(TRWL::PRIO_SEVERE,
                       QString(QLatin1String(EngineTexts::registerFailed))
                           .arg(account)
                           .arg(QLatin1String(EngineTexts::registerBlockingName)));
         return result;
     }
     if (timeout < 1) {
-        m_logger->log(100, QLatin1String(EngineTexts::registerZeroTimeout));
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineTexts::registerZeroTimeout));
         timeout = 32000;
     }
     SipAccount *a = m_settings->getAccountList().at(account);
     if (a->waitForRegistrationResponse(static_cast<unsigned long>(timeout)))
         return a->getAccountState();
-    m_logger->log(100,
+    m_logger->log(TRWL::PRIO_WARNING,
                   QLatin1String(EngineTexts::registerTimeoutHead) + QString::number(timeout)
                       + QLatin1String(EngineTexts::registerTimeoutAccount) + QString::number(account)
                       + QLatin1String(EngineTexts::registerTimeoutTail));
-    return -310;
+    return TalTimeout;
 }
 
 void TALCoreEngine::stopWaitingRegisterCompletionForAccount(int account)

@@ -1,6 +1,7 @@
 // Calls: statistics of a line's media flows, profiling figures of devices, and the call's identity.
 #include "TALCoreEngine.h"
 #include "TALCoreEngineInternal.h"
+#include "TalResultCodes.h"
 
 #include "EngineCallTexts.h"
 #include "EngineTexts.h"
@@ -16,10 +17,10 @@ namespace T = EngineTexts;
 #define TAL_STAT_CHECKS(name, type)                                                                                    \
     if (!m_initialised) {                                                                                              \
         logRefused(T::initNotCalled, name);                                                                            \
-        return type(-1);                                                                                               \
+        return type(TalNotInitialised);                                                                                \
     }                                                                                                                  \
     if (!validLine(line, name))                                                                                        \
-        return type(-41);
+        return type(TalNoSuchLine);
 
 QString TALCoreEngine::flowZeroStat(int line, TAL::CallStatNameType stat, int &error)
 {
@@ -98,7 +99,7 @@ TALCoreEngine::getCallStats(TAL::CallStatNameType stat, int line, int flow, TAL:
     MoIpLine *l = m_initialised ? m_lines->getLine(line) : nullptr;
     if (!l) {
         ok = false;
-        return generateXmlErrorMessage(m_initialised ? -41 : -1);
+        return generateXmlErrorMessage(m_initialised ? TalNoSuchLine : TalNotInitialised);
     }
     int error = 0;
     const QString text = l->getCallStats(stat, flow, value, error);
@@ -114,7 +115,7 @@ QString TALCoreEngine::getLineIncomingProfilingStats(TAL::ProfilingStatNameType 
     MoIpLine *l = m_initialised ? m_lines->getLine(line) : nullptr;
     if (!l) {
         ok = false;
-        return generateXmlErrorMessage(m_initialised ? -41 : -1);
+        return generateXmlErrorMessage(m_initialised ? TalNoSuchLine : TalNotInitialised);
     }
     int error = 0;
     const QString text = l->getVidProfilingStats(stat, flow, value, error);
@@ -130,7 +131,7 @@ QString TALCoreEngine::getLineOutgoingProfilingStats(TAL::ProfilingStatNameType 
     MoIpLine *l = m_initialised ? m_lines->getLine(line) : nullptr;
     if (!l) {
         ok = false;
-        return generateXmlErrorMessage(m_initialised ? -41 : -1);
+        return generateXmlErrorMessage(m_initialised ? TalNoSuchLine : TalNotInitialised);
     }
     int error = 0;
     const QString text = l->getVodProfilingStats(stat, flow, value, error);
@@ -149,7 +150,7 @@ QString TALCoreEngine::getDeviceProfilingStats(TAL::ProfilingStatNameType stat,
     VirtualDevice *vd = m_registry->findVdById(device);
     if (!vd) {
         ok = false;
-        return generateXmlErrorMessage(-200);
+        return generateXmlErrorMessage(TalNoSuchDevice);
     }
     return vd->getProfilingStats(stat, value);
 }
@@ -158,9 +159,9 @@ QString TALCoreEngine::getCallInfo(int line)
 {
     MoIpLine *l = m_initialised ? m_lines->getLine(line) : nullptr;
     if (!l)
-        return generateXmlErrorMessage(m_initialised ? -41 : -1);
+        return generateXmlErrorMessage(m_initialised ? TalNoSuchLine : TalNotInitialised);
     // Remote data: escaped, so a caller cannot end an element or add one.
-    return QString::fromLatin1(T::callInfoFormat)
+    return QString::fromLatin1(EngineCallTexts::callInfoFormat)
         .arg(xmlEscaped(l->getCaller()), xmlEscaped(l->getCallee()), xmlEscaped(l->getCallId()));
 }
 
@@ -178,10 +179,10 @@ int TALCoreEngine::injectLostPacket(int line, const char *data, int length, bool
 {
     if (!m_initialised) {
         logRefused(T::initNotCalled, "injectLostPacket");
-        return -1;
+        return TalNotInitialised;
     }
     const QByteArray copy = data && length > 0 ? QByteArray(data, length) : QByteArray();
     if (!validLine(line, "injectLostPacket"))
-        return -41;
+        return TalNoSuchLine;
     return m_lines->getLine(line)->injectLostPacket(0, copy.constData(), copy.size(), flag);
 }

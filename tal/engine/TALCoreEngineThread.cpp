@@ -1,5 +1,6 @@
 // The engine thread: start-up in order, the notifier connections, then the event loop until shutdown.
 #include "TALCoreEngine.h"
+#include "TalResultCodes.h"
 
 #include "AudioReaderThread.h"
 #include "AudioWriterThread.h"
@@ -44,28 +45,28 @@ void TALCoreEngine::run()
 
     if (!m_settings->isConfigComplete()) {
         qWarning() << EngineTexts::configIncomplete;
-        m_logger->log(100, QLatin1String(EngineTexts::configIncomplete));
-        m_lastInternalResult = -10;
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineTexts::configIncomplete));
+        m_lastInternalResult = TalMissingConfig;
         init_rollback_s1();
         m_startupFailed = true;
         return;
     }
-    m_logger->log(1000, QLatin1String(EngineTexts::configComplete));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineTexts::configComplete));
     m_lines->allocateLineMemory();
     m_lines->setRtpPortRange(m_lowestRtpPort, m_highestRtpPort);
 
     try {
         m_sipHandler = new ReSipHandler(m_lines, m_settings);
     } catch (const SipTransportException &e) {
-        m_logger->log(10, QString::fromStdString(e.what()));
+        m_logger->log(TRWL::PRIO_ERROR, QString::fromStdString(e.what()));
         m_sipHandler = nullptr;
     }
     if (!m_sipHandler || m_sipHandler->getStatus() == MvSipHandlerIface::STATUS_SETUP_FAILED) {
-        m_lastInternalResult = -401;
+        m_lastInternalResult = TalSipInitError;
         init_rollback_s1();
         delete m_sipHandler;
         m_sipHandler = nullptr;
-        m_logger->log(10, QLatin1String(EngineTexts::sipInitFailed));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineTexts::sipInitFailed));
         m_lines->deallocateLineMemory();
         m_startupFailed = true;
         return;
@@ -90,10 +91,10 @@ void TALCoreEngine::run()
     takeDefaultAudioDevices();
 
     if (!connectNotifier())
-        m_logger->log(10, QLatin1String(EngineTexts::connectFailed));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineTexts::connectFailed));
     if (priv_enableRemoteSignaling(true) != 0) {
         qDebug() << EngineTexts::remoteServerCritical;
-        m_logger->log(10, QLatin1String(EngineTexts::remoteServerNotStarted));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(EngineTexts::remoteServerNotStarted));
     }
 
     Q_EMIT sigInitDone();
@@ -125,14 +126,14 @@ void TALCoreEngine::takeDefaultAudioDevices()
     m_defaultAudioOutput = m_deviceFactory->getDefaultAudioOutput();
     if (m_defaultAudioInput && m_defaultAudioOutput && m_defaultAudioInput->isValid()
         && m_defaultAudioOutput->isValid()) {
-        m_logger->log(1000,
+        m_logger->log(TRWL::PRIO_INFO,
                       QString::asprintf(EngineTexts::defaultInputDevice, int(m_defaultAudioInput->getDeviceId())));
-        m_logger->log(1000,
+        m_logger->log(TRWL::PRIO_INFO,
                       QString::asprintf(EngineTexts::defaultOutputDevice, int(m_defaultAudioOutput->getDeviceId())));
         return;
     }
     const QString indent = QLatin1String("\n\t") + QString(49, QLatin1Char(' '));
-    m_logger->log(10,
+    m_logger->log(TRWL::PRIO_ERROR,
                   QLatin1String(EngineTexts::noDefaultDevices) + indent
                       + QLatin1String(EngineTexts::noDefaultDevicesReason1) + indent
                       + QLatin1String(EngineTexts::noDefaultDevicesReason2) + indent
@@ -199,25 +200,25 @@ int TALCoreEngine::priv_enableRemoteSignaling(bool enable)
     if (!enable) {
         if (!m_remoteSignalServer) {
             qDebug() << EngineTexts::remoteServerAlreadyNull;
-            return -505;
+            return TalRemoteSignalingInactive;
         }
         closeRemoteSignalServer();
         return 0;
     }
     if (m_remoteSignalServer)
-        return -504;
+        return TalRemoteSignalingActive;
     m_remoteSignalServer = new QTcpServer();
     m_remoteSignalServer->moveToThread(QThread::currentThread());
     if (!m_remoteSignalServer->listen(QHostAddress::LocalHost, 0)) {
-        m_logger->log(100, QLatin1String(EngineTexts::remoteServerNotListeningLog));
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineTexts::remoteServerNotListeningLog));
         qDebug() << EngineTexts::remoteServerNotListening;
-        return -506;
+        return TalRemoteSignalingNotListening;
     }
     qDebug() << EngineTexts::remoteServerListening;
-    m_logger->log(1000, QLatin1String(EngineTexts::remoteServerOpened));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(EngineTexts::remoteServerOpened));
     m_remoteSignalRefusals = new RefusalReport(
         [this](const QString &line) {
-            m_logger->log(100, line);
+            m_logger->log(TRWL::PRIO_WARNING, line);
         },
         m_remoteSignalServer);
     connect(m_remoteSignalServer,
@@ -284,7 +285,7 @@ void TALCoreEngine::handleIncomingRemoteSignalConnection()
             &QTimer::timeout,
             this,
             [this, socket] {
-                m_logger->log(100, QLatin1String(EngineTexts::remoteClientIdle));
+                m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineTexts::remoteClientIdle));
                 if (socket == m_remoteSignalClient) {
                     m_remoteSignalClient = nullptr;
                     m_hasRemoteSignalClient = false;
@@ -307,7 +308,7 @@ void TALCoreEngine::handleIncomingRemoteSignalConnection()
             [this, socket] {
                 m_remoteSignalInput += socket->readAll().size();
                 if (m_remoteSignalInput > maxRemoteSignalInput) {
-                    m_logger->log(100, QLatin1String(EngineTexts::remoteClientTooMuch));
+                    m_logger->log(TRWL::PRIO_WARNING, QLatin1String(EngineTexts::remoteClientTooMuch));
                     socket->abort();
                     return;
                 }
@@ -335,7 +336,7 @@ int TALCoreEngine::getRemoteSignalPort()
 {
     if (!m_remoteSignalServer) {
         qDebug() << EngineTexts::remoteServerNull;
-        return -506;
+        return TalRemoteSignalingNotListening;
     }
     qDebug() << EngineTexts::remoteServerPort;
     return m_remoteSignalServer->serverPort();
@@ -351,14 +352,14 @@ int TALCoreEngine::enableRemoteControl(bool, int)
 {
     if (!m_initialised) {
         logRefused(EngineTexts::initNotCalled, "enableRemoteControl");
-        return -1;
+        return TalNotInitialised;
     }
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int TALCoreEngine::getRemoteControlPort()
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 void TALCoreEngine::handleIncomingRemoteCommandConnection()

@@ -22,10 +22,6 @@ public:
     int demuxMedia() override;
     int initAudioDevice();
     int closeAudioDevice();
-    AudioCardRWMediaInterface *getCardInterface() const
-    {
-        return m_card;
-    }
 
 private:
     AudioDeviceInfo *m_audioInfo;

@@ -21,7 +21,7 @@ ConditionalSleeper::sleepWhileConditionTrueOrTimeoutHappens(ConditionCheckerIfac
     while (checker->conditionPassed()) {
         if (logger) {
             MediaLog::printf(logger,
-                             10000,
+                             TRWL::PRIO_DETAIL,
                              MediaCoreTexts::waitingForCondition,
                              checker->toString().toLatin1().constData(),
                              pass);

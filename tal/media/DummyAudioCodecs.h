@@ -1,8 +1,8 @@
 // The pass-through codec of a raw PCM format, for devices that carry linear audio.
 #pragma once
 
-#include <DummyAudioCodec.h>
-#include <MediaCodecInfo.h>
+#include "DummyAudioCodec.h"
+#include "MediaCodecInfo.h"
 
 #include <QtCore/QSharedPointer>
 

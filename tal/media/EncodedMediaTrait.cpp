@@ -1,6 +1,6 @@
 #include "EncodedMediaTrait.h"
 
-#include <MediaCodec.h>
+#include "MediaCodec.h"
 
 #include <cstring>
 

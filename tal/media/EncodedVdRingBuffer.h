@@ -15,10 +15,6 @@ public:
 
     // Takes ownership of the payload store.
     void setPayloadRing(RingBuffer *ring);
-    RingBuffer *getPayloadRing() const
-    {
-        return payloadRing;
-    }
 
 private:
     RingBuffer *payloadRing = nullptr;

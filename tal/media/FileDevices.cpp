@@ -8,10 +8,11 @@
 #include "PcmWavHeader.h"
 #include "RawAudioMediaTrait.h"
 #include "RawMediaFileDevRingBuffer.h"
+#include "TalResultCodes.h"
 #include "VirtualDeviceGlobalConfig.h"
 
-#include <TalAudioCodec.h>
-#include <TalWaveFileParser.h>
+#include "TalAudioCodec.h"
+#include "TalWaveFileParser.h"
 
 namespace
 {
@@ -34,8 +35,8 @@ FileReaderThread::FileReaderThread(const QString &path, VirtualDeviceGlobalConfi
     int width = 0;
     int channels = 0;
     if (!m_file.exists() || !m_file.open(QIODevice::ReadOnly)) {
-        m_errorType = -220;
-        MediaLog::printf(getLogger(), 10, cannotRead, qPrintable(path));
+        m_errorType = TalFileNotFound;
+        MediaLog::printf(getLogger(), TRWL::PRIO_ERROR, cannotRead, qPrintable(path));
     } else {
         m_file.close();
         TalWaveFileParser parser(path, getLogger());
@@ -46,8 +47,8 @@ FileReaderThread::FileReaderThread(const QString &path, VirtualDeviceGlobalConfi
             channels = parser.getNumChannels();
             m_dataOffset = parser.getDataOffset();
         } else {
-            m_errorType = parser.getParseResult() ? parser.getParseResult() : -60;
-            MediaLog::printf(getLogger(), 10, notWav, qPrintable(path));
+            m_errorType = parser.getParseResult() ? parser.getParseResult() : TalUnknownFileFormat;
+            MediaLog::printf(getLogger(), TRWL::PRIO_ERROR, notWav, qPrintable(path));
         }
     }
     setCodec(makeDummyAudioCodec(getLogger(), rate, width, channels));
@@ -58,7 +59,7 @@ FileReaderThread::~FileReaderThread() = default;
 int FileReaderThread::openDevice()
 {
     if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
-        return -220;
+        return TalFileNotFound;
     m_file.seek(m_dataOffset);
     return 0;
 }
@@ -83,7 +84,7 @@ int FileReaderThread::vdRealStopStream()
 
 void FileReaderThread::run()
 {
-    MediaLog::text(getLogger(), 100000, QLatin1String(readerRun));
+    MediaLog::text(getLogger(), TRWL::PRIO_TRACE, QLatin1String(readerRun));
     DeviceInfo &info = *m_deviceInfo;
     {
         QMutexLocker lock(&m_ringMutex);
@@ -104,7 +105,7 @@ void FileReaderThread::run()
     info.endOfCycle = false;
     VirtualAudioInputDevice::run();
     removeAdaptedRing();
-    MediaLog::text(getLogger(), 100000, QLatin1String(readerLeaving));
+    MediaLog::text(getLogger(), TRWL::PRIO_TRACE, QLatin1String(readerLeaving));
 }
 
 void FileReaderThread::read()
@@ -172,7 +173,7 @@ FileWriterThread::FileWriterThread(const QString &path, VirtualDeviceGlobalConfi
     : VirtualAudioOutputDevice(path, registry)
     , m_file(path)
 {
-    MediaLog::printf(getLogger(), 10000, writerCreated, static_cast<void *>(this));
+    MediaLog::printf(getLogger(), TRWL::PRIO_DETAIL, writerCreated, static_cast<void *>(this));
     openDevice();
     setCodec(makeDummyAudioCodec(getLogger(), int(format().sampleRate), format().bytesPerSample, format().channels));
 }
@@ -181,7 +182,7 @@ FileWriterThread::~FileWriterThread()
 {
     stopStream();
     while (QThread::isRunning() != m_DeviceIsRunning.load()) {
-        MediaLog::text(getLogger(), 10000, QLatin1String(writerWaiting));
+        MediaLog::text(getLogger(), TRWL::PRIO_DETAIL, QLatin1String(writerWaiting));
         // Returns as soon as the thread has ended.
         QThread::wait(10000);
     }
@@ -191,7 +192,7 @@ FileWriterThread::~FileWriterThread()
 int FileWriterThread::openDevice()
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_errorType = -221;
+        m_errorType = TalCannotCreateFile;
         return 0;
     }
     // The header describes the format actually recorded, every channel counted.
@@ -207,10 +208,10 @@ int FileWriterThread::closeDevice()
 
 void FileWriterThread::run()
 {
-    MediaLog::text(getLogger(), 10000, QLatin1String(writerStarting));
+    MediaLog::text(getLogger(), TRWL::PRIO_DETAIL, QLatin1String(writerStarting));
     bindCodec(getCodec(), nullptr, 0);
     VirtualAudioOutputDevice::run();
-    MediaLog::text(getLogger(), 10000, QLatin1String(writerDone));
+    MediaLog::text(getLogger(), TRWL::PRIO_DETAIL, QLatin1String(writerDone));
 }
 
 void FileWriterThread::write()
@@ -225,7 +226,7 @@ void FileWriterThread::write()
 
 int FileWriterThread::vdRealStopStream()
 {
-    MediaLog::text(getLogger(), 10000, QLatin1String(writerStopping));
+    MediaLog::text(getLogger(), TRWL::PRIO_DETAIL, QLatin1String(writerStopping));
     const QSharedPointer<MediaCodec> codec = getCodec();
     if (m_file.isOpen() && codec && codec->info.isDummy) {
         m_file.flush();

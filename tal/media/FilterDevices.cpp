@@ -10,6 +10,7 @@
 #include "MediaVdRingBufferElement.h"
 #include "RawAudioMediaTrait.h"
 #include "RawMediaPhysDevRingBuffer.h"
+#include "TalResultCodes.h"
 #include "VirtualDeviceGlobalConfig.h"
 
 #include <cstring>
@@ -35,12 +36,12 @@ FilterDevice::FilterDevice(const QString &name, VirtualDeviceGlobalConfig *regis
 
 int FilterDevice::getFidId() const
 {
-    return m_input ? int(m_input->getDeviceId()) : -200;
+    return m_input ? int(m_input->getDeviceId()) : TalNoSuchDevice;
 }
 
 int FilterDevice::getFodId() const
 {
-    return m_output ? int(m_output->getDeviceId()) : -200;
+    return m_output ? int(m_output->getDeviceId()) : TalNoSuchDevice;
 }
 
 FilterDummy::FilterDummy(VirtualDeviceGlobalConfig *registry)
@@ -52,7 +53,7 @@ FilterDummy::FilterDummy(VirtualDeviceGlobalConfig *registry)
 int FilterDummy::filter(int inSize, char *in, int outCapacity, char *out)
 {
     if (outCapacity < inSize)
-        return -3;
+        return TalInvalidParameter;
     if (inSize > 0)
         memcpy(out, in, size_t(inSize));
     return 0;
@@ -79,10 +80,10 @@ FilterInputDevice::FilterInputDevice(const QString &name,
 
 void FilterInputDevice::run()
 {
-    MediaLog::text(getLogger(), 1000, QLatin1String(inputStarting));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(inputStarting));
     bindCodec(getCodec(), nullptr, 0);
     VirtualAudioOutputDevice::run();
-    MediaLog::text(getLogger(), 1000, QLatin1String(inputDone));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(inputDone));
 }
 
 void FilterInputDevice::adaptMWareToMediaFormat()
@@ -104,7 +105,7 @@ FilterOutputDevice::FilterOutputDevice(const QString &name, VirtualDeviceGlobalC
     , m_channels(format().channels)
 {
     getLogger()->setModuleName(QLatin1String(outputModule).arg(QLatin1String(sidePrefix) + name));
-    getLogger()->setVerbosityAcceptedLevel(10000);
+    getLogger()->setVerbosityAcceptedLevel(TRWL::PRIO_DETAIL);
     setCodec(makeDummyAudioCodec(getLogger(), m_sampleRate, m_bytesPerSample, m_channels));
 }
 
@@ -131,7 +132,7 @@ void FilterOutputDevice::read()
 
 void FilterOutputDevice::run()
 {
-    MediaLog::text(getLogger(), 1000, QLatin1String(outputStarting));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(outputStarting));
     DeviceInfo &info = *m_deviceInfo;
     {
         QMutexLocker lock(&m_ringMutex);
@@ -152,5 +153,5 @@ void FilterOutputDevice::run()
     bindCodec(getCodec(), nullptr, 0);
     VirtualAudioInputDevice::run();
     removeAdaptedRing();
-    MediaLog::text(getLogger(), 1000, QLatin1String(outputLeaving));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(outputLeaving));
 }

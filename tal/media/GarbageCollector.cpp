@@ -4,7 +4,7 @@
 #include "MediaLog.h"
 #include "VirtualDevice.h"
 
-#include <TalGlobals.h>
+#include "TalGlobals.h"
 
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -66,17 +66,14 @@ void GarbageCollector::onStopRequest()
     Q_EMIT exitLoopRequested();
 }
 
-void GarbageCollector::log(int priority, const QString &text)
-{
-    MediaLog::text(m_logger, priority, text);
-}
-
 void GarbageCollector::collectVdList(int line, const QList<VirtualDevice *> &devices)
 {
     QMutexLocker lock(&m_lock);
     for (VirtualDevice *device : devices)
-        log(1000,
-            QLatin1String(MediaCoreTexts::gcAdding) + device->getName() + QLatin1String(MediaCoreTexts::gcAddingTail));
+        MediaLog::text(m_logger,
+                       TRWL::PRIO_INFO,
+                       QLatin1String(MediaCoreTexts::gcAdding) + device->getName()
+                           + QLatin1String(MediaCoreTexts::gcAddingTail));
     if (line < 0 || line >= maxLines)
         return;
     m_lines[line].stamp = QDateTime::currentDateTime();
@@ -85,7 +82,7 @@ void GarbageCollector::collectVdList(int line, const QList<VirtualDevice *> &dev
 
 void GarbageCollector::flushVdList()
 {
-    log(1000, QLatin1String(MediaCoreTexts::gcFlushing));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(MediaCoreTexts::gcFlushing));
     QMutexLocker lock(&m_lock);
     for (LineEntry &entry : m_lines)
         entry.devices.clear();
@@ -103,42 +100,46 @@ void GarbageCollector::disposeDevices()
             continue;
 
         QList<VirtualDevice *> pending = entry.devices;
-        log(1000,
-            QLatin1String(MediaCoreTexts::gcListInPos) + QString::number(i) + QLatin1String(MediaCoreTexts::gcHas)
-                + QString::number(pending.size()) + QLatin1String(MediaCoreTexts::gcDevicesToCheck));
+        MediaLog::text(m_logger,
+                       TRWL::PRIO_INFO,
+                       QLatin1String(MediaCoreTexts::gcListInPos) + QString::number(i)
+                           + QLatin1String(MediaCoreTexts::gcHas) + QString::number(pending.size())
+                           + QLatin1String(MediaCoreTexts::gcDevicesToCheck));
         for (auto it = pending.begin(); it != pending.end();) {
             VirtualDevice *device = *it;
-            log(1000, QLatin1String(MediaCoreTexts::gcExamining) + device->getName());
-            log(10000, QLatin1String(MediaCoreTexts::gcAcquiring));
+            MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(MediaCoreTexts::gcExamining) + device->getName());
+            MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QLatin1String(MediaCoreTexts::gcAcquiring));
             QMutex *cdLock = muxCD;
             if (cdLock && !cdLock->tryLock(0)) {
-                log(100, QLatin1String(MediaCoreTexts::gcCannotAcquire));
+                MediaLog::text(m_logger, TRWL::PRIO_WARNING, QLatin1String(MediaCoreTexts::gcCannotAcquire));
                 break;
             }
-            log(10000, QLatin1String(MediaCoreTexts::gcAcquired));
+            MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QLatin1String(MediaCoreTexts::gcAcquired));
             const bool running = device->QThread::isRunning();
             if (cdLock)
                 cdLock->unlock();
-            log(10000, QLatin1String(MediaCoreTexts::gcReleased));
+            MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QLatin1String(MediaCoreTexts::gcReleased));
             if (running) {
-                log(100,
-                    QLatin1String(MediaCoreTexts::gcStillRunningHead) + device->getName()
-                        + QLatin1String(MediaCoreTexts::gcStillRunningTail));
+                MediaLog::text(m_logger,
+                               TRWL::PRIO_WARNING,
+                               QLatin1String(MediaCoreTexts::gcStillRunningHead) + device->getName()
+                                   + QLatin1String(MediaCoreTexts::gcStillRunningTail));
                 entry.stamp = QDateTime::currentDateTime();
                 ++it;
                 continue;
             }
-            log(1000,
-                QLatin1String(MediaCoreTexts::gcDeletingHead) + device->getName()
-                    + QLatin1String(MediaCoreTexts::gcDeletingTail));
+            MediaLog::text(m_logger,
+                           TRWL::PRIO_INFO,
+                           QLatin1String(MediaCoreTexts::gcDeletingHead) + device->getName()
+                               + QLatin1String(MediaCoreTexts::gcDeletingTail));
             QObject::disconnect(device, nullptr, nullptr, nullptr);
             // Deleted by the thread the device belongs to, after this pass.
             device->deleteLater();
             it = pending.erase(it);
         }
-        if (MediaLog::wants(m_logger, 10000))
-            *m_logger << 10000 << MediaCoreTexts::gcTemplistHead << pending.size() << MediaCoreTexts::gcTemplistTail
-                      << MediaCoreTexts::gcTemplistTbd << TRWL::endl;
+        if (MediaLog::wants(m_logger, TRWL::PRIO_DETAIL))
+            *m_logger << TRWL::PRIO_DETAIL << MediaCoreTexts::gcTemplistHead << pending.size()
+                      << MediaCoreTexts::gcTemplistTail << MediaCoreTexts::gcTemplistTbd << TRWL::endl;
         entry.devices = pending;
         if (pending.isEmpty()) {
             Q_EMIT freeLine(i);

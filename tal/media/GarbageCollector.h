@@ -43,8 +43,6 @@ private:
         QList<VirtualDevice *> devices;
     };
 
-    void log(int priority, const QString &text);
-
     QMutex m_lock;
     QTimer *m_timer;
     QVector<LineEntry> m_lines;

@@ -5,7 +5,7 @@
 #include "RawMediaRingBuffer.h"
 #include "RingBuffer.h"
 
-#include <Tracewell.h>
+#include "Tracewell.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
@@ -74,7 +74,7 @@ void setUpGenericDevice(Logger *logger, const char *module, const QString &name)
     if (!logger)
         return;
     logger->setModuleName(QString::fromLatin1(module).arg(name));
-    logger->setVerbosityAcceptedLevel(10000);
+    logger->setVerbosityAcceptedLevel(TRWL::PRIO_DETAIL);
 }
 } // namespace
 
@@ -92,7 +92,7 @@ GenericAudioReaderThread::GenericAudioReaderThread(const QString &name,
                                  int(mediaFormat.sampleRate),
                                  mediaFormat.bytesPerSample,
                                  mediaFormat.channels));
-    MediaLog::printf(getLogger(), 1000, readerCreated, static_cast<void *>(this));
+    MediaLog::printf(getLogger(), TRWL::PRIO_INFO, readerCreated, static_cast<void *>(this));
 }
 
 GenericAudioReaderThread::~GenericAudioReaderThread() = default;
@@ -116,7 +116,7 @@ bool GenericAudioReaderThread::isInputRingFull() const
 
 void GenericAudioReaderThread::run()
 {
-    MediaLog::text(getLogger(), 1000, QLatin1String(readerStarting));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(readerStarting));
     {
         QMutexLocker life(&m_ringLife);
         m_readIndex = 0;
@@ -129,7 +129,7 @@ void GenericAudioReaderThread::run()
         freeUnread(*m_chunkRing, m_readIndex);
         m_chunkRing.reset();
     }
-    MediaLog::text(getLogger(), 1000, QLatin1String(readerLeaving));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(readerLeaving));
 }
 
 void GenericAudioReaderThread::freeCycleChunk()
@@ -187,14 +187,14 @@ GenericAudioWriterThread::GenericAudioWriterThread(const QString &name,
                                  int(mediaFormat.sampleRate),
                                  mediaFormat.bytesPerSample,
                                  mediaFormat.channels));
-    MediaLog::printf(getLogger(), 1000, writerCreated, static_cast<void *>(this));
+    MediaLog::printf(getLogger(), TRWL::PRIO_INFO, writerCreated, static_cast<void *>(this));
 }
 
 GenericAudioWriterThread::~GenericAudioWriterThread() = default;
 
 void GenericAudioWriterThread::run()
 {
-    MediaLog::text(getLogger(), 1000, QLatin1String(writerStarting));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(writerStarting));
     {
         QMutexLocker life(&m_ringLife);
         m_readIndex = 0;
@@ -208,7 +208,7 @@ void GenericAudioWriterThread::run()
         freeUnread(*m_outputRing, m_readIndex);
         m_outputRing.reset();
     }
-    MediaLog::text(getLogger(), 1000, QLatin1String(writerLeaving));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(writerLeaving));
 }
 
 void GenericAudioWriterThread::write()

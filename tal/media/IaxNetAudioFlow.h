@@ -8,15 +8,6 @@ class IaxNetAudioFlow : public NetMediaFlow
 public:
     IaxNetAudioFlow(const QString &lineName, const QString &rtpLogFile);
 
-    VirtualInputDevice *iaxReader() const
-    {
-        return m_iaxReader;
-    }
-    VirtualOutputDevice *iaxWriter() const
-    {
-        return m_iaxWriter;
-    }
-
 private:
     VirtualInputDevice *m_iaxReader = nullptr;
     VirtualOutputDevice *m_iaxWriter = nullptr;

@@ -3,7 +3,6 @@
 
 namespace MediaCoreTexts
 {
-inline constexpr char tracewellInstance[] = "TALLOGTAG";
 inline constexpr char registryLogger[] = "VD Global Manager";
 inline constexpr char gcLogger[] = "GC";
 inline constexpr char gcThreadName[] = "VDParent_Thread";
@@ -67,7 +66,6 @@ inline constexpr char allocCodecAdapted[] = "About to allocate memory for m_fixe
 inline constexpr char allocEncoded[] = "About to allocate memory for m_fixedEncodedMediaBuffer...[%d] bytes";
 inline constexpr char allocEchoCancel[] = "About to allocate memory for m_fixedEchoCancelMediaBuffer...[%d] bytes";
 inline constexpr char codecBound[] = "Codec Bound for device in VD:bindCodec ";
-inline constexpr char bufferPointers[] = "VD buffer pointers are: ";
 inline constexpr char cachingWhileRunning[] =
     "Cannot enable or disable media caching while device is running...Operation aborted";
 inline constexpr char dumpWhileDisabled[] =
@@ -84,10 +82,8 @@ inline constexpr char unhandledProfilingStat[] = "Unhandled update of VD Profile
 inline constexpr char echoResetNoReference[] = "Skipping reset, there is no reference device set.";
 inline constexpr char echoResetDumper[] = "Dumper is not null, resetting buffer";
 inline constexpr char echoRingSkipped[] = "->>>>>>>>> Skipped %1msecs in the echo ring.";
-} // namespace MediaCoreTexts
 
-namespace InputDeviceTexts
-{
+// Input devices
 inline constexpr char frameIdUnchanged[] =
     "NVRT, Giving a binary frame to a VOD unxpected condition: The queue returned a "
     "frame but not chenged the frame id. Check it!";
@@ -104,10 +100,8 @@ inline constexpr char binaryWaitStop[] =
 inline constexpr char binaryWaitCd[] =
     "NVRT decode exiting from binary frame queue  free space wait cycle due to CD "
     "Operation pending request after %llu seconds!";
-} // namespace InputDeviceTexts
 
-namespace OutputDeviceTexts
-{
+// Output devices
 inline constexpr char alreadyPresent[] = "Trying to add an already existing VID (%p) to this VOD (%p)";
 inline constexpr char noSpace[] = "Trying to add a VID (%p) to this VOD (%p) but no more space available";
 inline constexpr char added[] = "Add a VID (%p) to this VOD (%p) in position %d";
@@ -134,4 +128,4 @@ inline constexpr char writeRate[] = " Cumulative write rate is  %d samples per s
 inline constexpr char connectedDevices[] = " Connected devices: ";
 inline constexpr char totalConnected[] = " Total connected devices: %d ";
 inline constexpr char ringMinBuffer[] = "\n\tring min buffer usecs: ";
-} // namespace OutputDeviceTexts
+} // namespace MediaCoreTexts

@@ -1,7 +1,7 @@
 // printf-style records on a Tracewell logger, formatted only when the logger keeps them.
 #pragma once
 
-#include <Tracewell.h>
+#include "Tracewell.h"
 
 #include <QtCore/QString>
 

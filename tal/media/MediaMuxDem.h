@@ -30,10 +30,6 @@ public:
     {
         return 0;
     }
-    MediaInterface *getMediaInterface() const
-    {
-        return m_interface;
-    }
 
 protected:
     DeviceInfo *m_deviceInfo;

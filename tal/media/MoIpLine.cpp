@@ -3,13 +3,16 @@
 #include "CodecFactory.h"
 #include "EngineSettings.h"
 #include "MediaCoreTexts.h"
+#include "MediaLog.h"
 #include "MoIpLineTexts.h"
 #include "NetMediaFlow.h"
 #include "NetworkUtils.h"
 #include "SdpNegotiator.h"
+#include "TALLogConfig.h"
 #include "TALRtpSession.h"
+#include "TalResultCodes.h"
 
-#include <Tracewell.h>
+#include "Tracewell.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QThread>
@@ -50,7 +53,7 @@ MoIpLine::MoIpLine(int id, CodecFactory *codecs, EngineSettings *settings, Virtu
         m_hangupOnMissingMedia = settings->getMissingMediaHangupPolicy();
     }
     // Without the engine's settings there is no log folder: the logger keeps nothing.
-    Tracewell *tracewell = Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance));
+    Tracewell *tracewell = Tracewell::instance(QLatin1String(TALLog::tracewellInstance));
     const QString name = QLatin1String(T::loggerPrefix) + QString::number(id);
     m_logger = settings ? tracewell->createFileLogger(name, m_logConfig.getMainLoggerFile(), WriterConfig())
                         : tracewell->createLogger(name);
@@ -84,12 +87,6 @@ void MoIpLine::deleteFlow(NetMediaFlow *flow)
         Qt::QueuedConnection);
 }
 
-void MoIpLine::log(int priority, const QString &text) const
-{
-    if (m_logger && m_logger->accepts(priority))
-        m_logger->log(priority, text);
-}
-
 void MoIpLine::setDebugLevel(int level)
 {
     if (m_logger)
@@ -113,14 +110,15 @@ QString MoIpLine::getLineOnHoldStatusString() const
 
 void MoIpLine::setLineStatus(LineStatusType status)
 {
-    log(1000,
-        QLatin1String(T::changingStatus) + QString::number(int(status)) + QLatin1String(")")
-            + m_sLineStatusStringMap.value(int(status)));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_INFO,
+                   QLatin1String(T::changingStatus) + QString::number(int(status)) + QLatin1String(")")
+                       + m_sLineStatusStringMap.value(int(status)));
     if (status == CancelSent || status == CancelSentSessionProgress) {
         m_cancelAckTimer->start(cancelAckTimeoutMs);
         const QString running = m_cancelAckTimer->isActive() ? QStringLiteral("true") : QStringLiteral("false");
         qDebug() << T::cancelTimerRunning << running;
-        log(10000, QLatin1String(T::cancelTimerRunning) + running);
+        MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QLatin1String(T::cancelTimerRunning) + running);
     } else {
         if (status == LineAvailable) {
             if (m_callStartTime.isValid())
@@ -226,7 +224,9 @@ QString MoIpLine::getLocalSDP() const
 void MoIpLine::setRemoteSDP(const QString &sdp)
 {
     m_remoteSdp = sdp;
-    log(1000, QLatin1String(T::assignedIncomingSdp) + QString::fromLatin1(sdp.toLatin1()));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_INFO,
+                   QLatin1String(T::assignedIncomingSdp) + QString::fromLatin1(sdp.toLatin1()));
 }
 
 QString MoIpLine::getRemoteSDP() const
@@ -257,15 +257,15 @@ QString MoIpLine::createLocalSDP(int audio, int video, int data, EngineSettings 
     const QString external = settings ? settings->getExternalIp() : QString();
     if (!external.isEmpty()) {
         address = external;
-        log(1000, QString::fromLatin1(T::externalIpOverride).arg(external));
+        MediaLog::text(m_logger, TRWL::PRIO_INFO, QString::fromLatin1(T::externalIpOverride).arg(external));
     } else {
         address = settings ? settings->getLocalIp() : QString();
         if (address.isEmpty())
-            log(1000, QLatin1String(T::noIpConfigured));
+            MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(T::noIpConfigured));
         if (address.isEmpty() || address == QLatin1String("0.0.0.0"))
             address =
                 NetworkUtils::findIpUsedToReachAddress(settings ? settings->getDefaultProxyAddress() : QString(), 100);
-        log(1000, QString::fromLatin1(T::usingLocalIp).arg(address));
+        MediaLog::text(m_logger, TRWL::PRIO_INFO, QString::fromLatin1(T::usingLocalIp).arg(address));
     }
     sdp.replace(QLatin1String(T::localIpPlaceholder), address);
     m_localSdp = sdp;
@@ -294,12 +294,12 @@ QString MoIpLine::createLocalSDP(int audio, int video, int data, EngineSettings 
 QVector<NetMediaFlowInfo> MoIpLine::negotiateSDP(int &error, int &telephoneEventPt)
 {
     if (!m_negotiator) {
-        error = -10;
+        error = TalMissingConfig;
         return {};
     }
     QVector<NetMediaFlowInfo> flows = m_negotiator->negotiateSdp(m_localSdp, m_remoteSdp, telephoneEventPt);
     if (flows.isEmpty())
-        error = -24;
+        error = TalNoMatchingCodec;
     return flows;
 }
 
@@ -381,15 +381,17 @@ QString MoIpLine::getSdpSessionAttribute(const QString &name) const
 
 void MoIpLine::setRtpPortRange(int low, int high)
 {
-    log(100000,
-        QLatin1String(T::settingPortRange) + QString::number(low) + QLatin1String(" to ") + QString::number(high));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_TRACE,
+                   QLatin1String(T::settingPortRange) + QString::number(low) + QLatin1String(" to ")
+                       + QString::number(high));
     m_rtpLowPort = low;
     m_rtpHighPort = high;
 }
 
 void MoIpLine::setRtpBindIP(const QString &address)
 {
-    log(100000, QLatin1String(T::settingRtpIp) + address);
+    MediaLog::text(m_logger, TRWL::PRIO_TRACE, QLatin1String(T::settingRtpIp) + address);
     if (address == QLatin1String("0.0.0.0"))
         m_rtpBindAddress = QHostAddress(QHostAddress::Any);
     else
@@ -401,22 +403,24 @@ void MoIpLine::setMediaDSCP(unsigned char dscp, TAL::NetMediaFlowType type)
     const QString text = QString::number(int(m_lineId)) + QLatin1String(" to ") + QString::number(dscp);
     if (type == TAL::FLOW_AUDIO) {
         m_audioDscp = dscp;
-        log(100000, QLatin1String(T::settingAudioDscp) + text);
+        MediaLog::text(m_logger, TRWL::PRIO_TRACE, QLatin1String(T::settingAudioDscp) + text);
     } else {
         m_videoDscp = dscp;
-        log(100000, QLatin1String(T::settingVideoDscp) + text);
+        MediaLog::text(m_logger, TRWL::PRIO_TRACE, QLatin1String(T::settingVideoDscp) + text);
     }
 }
 
 void MoIpLine::enableAudioPlc(bool on)
 {
-    log(10000, QLatin1String(T::settingPlcStatus) + (on ? QStringLiteral("true") : QStringLiteral("false")));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_DETAIL,
+                   QLatin1String(T::settingPlcStatus) + (on ? QStringLiteral("true") : QStringLiteral("false")));
     m_audioPlcEnabled = on;
 }
 
 void MoIpLine::setAudioPlcType(TAL::PLCType type)
 {
-    log(10000, QString::number(int(type)));
+    MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QString::number(int(type)));
     m_audioPlcType = type;
 }
 
@@ -439,7 +443,7 @@ void MoIpLine::rtpDtmfStarted(int event)
 {
     const char c = dtmfCharacter(event);
     if (!c) {
-        log(100, QString::fromLatin1(T::unhandledDtmf).arg(event));
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, QString::fromLatin1(T::unhandledDtmf).arg(event));
         return;
     }
     Q_EMIT sigDtmfStarted(m_lineId, c);
@@ -449,7 +453,7 @@ void MoIpLine::rtpDtmfStopped(int event, int duration)
 {
     const char c = dtmfCharacter(event);
     if (!c) {
-        log(100, QString::fromLatin1(T::unhandledDtmf).arg(event));
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, QString::fromLatin1(T::unhandledDtmf).arg(event));
         return;
     }
     Q_EMIT sigDtmfStopped(m_lineId, c, duration);

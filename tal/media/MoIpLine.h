@@ -322,7 +322,6 @@ private:
     void restoreOneCallCodecParams();
     void deleteFlow(NetMediaFlow *flow);
     void updateHoldStatus(LineOnHoldStatusType status);
-    void log(int priority, const QString &text) const;
 
     QString m_callId;
     QString m_caller;

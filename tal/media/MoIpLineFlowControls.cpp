@@ -1,5 +1,7 @@
 // MoIpLine: per-flow queries, controls and statistics of the engine's API.
+#include "MediaLog.h"
 #include "MoIpLine.h"
+#include "TalResultCodes.h"
 
 #include "MoIpLineTexts.h"
 #include "NetAudioFlow.h"
@@ -41,9 +43,9 @@ template<typename Operation>
 int onPlcReader(const QVector<NetMediaFlow *> &flows, int index, Operation operation)
 {
     if (index < 0 || index >= flows.size())
-        return -300;
+        return TalOutOfRange;
     NetworkAudioReaderThread *reader = readerOf(flows.at(index));
-    return reader ? operation(reader) : -651;
+    return reader ? operation(reader) : TalNoSuchFlow;
 }
 } // namespace
 
@@ -52,12 +54,12 @@ int MoIpLine::resolveFlow(int index, NetMediaFlow *&flow) const
     flow = nullptr;
     if (index == -1) {
         if (!m_defaultFlow)
-            return -651;
+            return TalNoSuchFlow;
         flow = m_defaultFlow;
         return 0;
     }
     if (index < -1 || index >= m_flows.size())
-        return -300;
+        return TalOutOfRange;
     flow = m_flows.at(index);
     return 0;
 }
@@ -78,7 +80,7 @@ int MoIpLine::mediaStreamIsValid(int index) const
 VirtualInputDevice *MoIpLine::getNRT(int index) const
 {
     if (index >= m_flows.size()) {
-        log(10000, QString::fromLatin1(T::invalidNrt).arg(index));
+        MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QString::fromLatin1(T::invalidNrt).arg(index));
         return nullptr;
     }
     if (index < 0 || !m_flows.at(index))
@@ -89,7 +91,7 @@ VirtualInputDevice *MoIpLine::getNRT(int index) const
 VirtualOutputDevice *MoIpLine::getNWT(int index) const
 {
     if (index >= m_flows.size()) {
-        log(10000, QString::fromLatin1(T::invalidNwt).arg(index));
+        MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QString::fromLatin1(T::invalidNwt).arg(index));
         return nullptr;
     }
     if (index < 0 || !m_flows.at(index))
@@ -154,12 +156,12 @@ int MoIpLine::pauseOutgoingAudio(bool pause, int index)
 {
     if (m_status == LineToBeFreed) {
         qWarning() << T::pauseOutgoingSignature << T::accessWhileFreed;
-        return -42;
+        return TalWrongLineStatus;
     }
     NetMediaFlow *flow = nullptr;
     NetworkAudioWriterThread *writer = resolveFlow(index, flow) == 0 ? writerOf(flow) : nullptr;
     if (!writer)
-        return -650;
+        return TalFlowUnsupported;
     writer->pause(pause);
     return 0;
 }
@@ -168,12 +170,12 @@ int MoIpLine::pauseIncomingAudio(bool pause, int index)
 {
     if (m_status == LineToBeFreed) {
         qWarning() << T::pauseIncomingSignature << T::accessWhileFreed;
-        return -42;
+        return TalWrongLineStatus;
     }
     NetMediaFlow *flow = nullptr;
     NetworkAudioReaderThread *reader = resolveFlow(index, flow) == 0 ? readerOf(flow) : nullptr;
     if (!reader)
-        return -650;
+        return TalFlowUnsupported;
     reader->pause(pause);
     return 0;
 }
@@ -183,7 +185,7 @@ int MoIpLine::isOutgoingAudioPaused(int index, bool &paused) const
     NetMediaFlow *flow = nullptr;
     NetworkAudioWriterThread *writer = resolveFlow(index, flow) == 0 ? writerOf(flow) : nullptr;
     if (!writer)
-        return -650;
+        return TalFlowUnsupported;
     paused = writer->isPaused();
     return 0;
 }
@@ -193,7 +195,7 @@ int MoIpLine::isIncomingAudioPaused(int index, bool &paused) const
     NetMediaFlow *flow = nullptr;
     NetworkAudioReaderThread *reader = resolveFlow(index, flow) == 0 ? readerOf(flow) : nullptr;
     if (!reader)
-        return -650;
+        return TalFlowUnsupported;
     paused = reader->isPaused();
     return 0;
 }
@@ -261,7 +263,7 @@ int MoIpLine::keepAudioPlcWindowSizeEqualToFlowUSecsPerPkt(int index, bool keep)
 int MoIpLine::setRttRequestViaDtmfForLineFlow(unsigned char code, int intervalMs, int index)
 {
     if (index < 0 || index >= m_flows.size() || !m_flows.at(index))
-        return -651;
+        return TalNoSuchFlow;
     m_flows.at(index)->getRtpSession()->enableRttDtmfMeasure(code, quint32(qMax(intervalMs, 0)));
     return 0;
 }
@@ -269,7 +271,7 @@ int MoIpLine::setRttRequestViaDtmfForLineFlow(unsigned char code, int intervalMs
 int MoIpLine::setRttResponseViaDtmfForLineFlow(unsigned char code, int reEnableMs, int index)
 {
     if (index < 0 || index >= m_flows.size() || !m_flows.at(index))
-        return -651;
+        return TalNoSuchFlow;
     m_flows.at(index)->getRtpSession()->enableRttDtmfResponse(code, quint32(qMax(reEnableMs, 0)));
     return 0;
 }
@@ -343,7 +345,7 @@ int MoIpLine::getLastSentExRTPSeqNum(int index, unsigned long long &value) const
     value = 0;
     NetMediaFlow *flow = nullptr;
     if (resolveFlow(index, flow) != 0 || !writerOf(flow))
-        return -651;
+        return TalNoSuchFlow;
     value = flow->getRtpSession()->GetLastSentExtendedSequenceNumber();
     return 0;
 }
@@ -410,71 +412,71 @@ QString MoIpLine::encapsuleJson(const QString &metrics, int index) const
 int MoIpLine::getNVRTCurrentDecodedFrameNumber(int, unsigned long long &value)
 {
     value = 0;
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::getNVWTLastSentFrameNumber(int, unsigned long long &value)
 {
     value = 0;
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::pauseOutgoingVideo(bool, int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::setCheckRTPPacketsInNonRunningState(int, bool)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::forceCodecKeyFrameOutput(int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::getNVWTSendTimeOfFrame(int, unsigned long long, QString &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::enableNatPinholeDtmfSend(int, double)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::setMaxOutgoingBW(int, double)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::setLastRTPExtSeqNumAckedByReceiver(int, unsigned long)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::getShadowPacket(int, unsigned long long, QByteArray &, bool &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::injectLostPacket(int, const char *, int, bool)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::getLastAckedExRTPSeqNum(int, unsigned long long &)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::setMinSendWinSizePkts(int, unsigned int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::setMaxSendWinSizePkts(int, unsigned int)
 {
-    return -500;
+    return TalModuleUnavailable;
 }

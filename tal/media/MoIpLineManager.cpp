@@ -3,12 +3,15 @@
 #include "EngineSettings.h"
 #include "GarbageCollector.h"
 #include "MediaCoreTexts.h"
+#include "MediaLog.h"
 #include "MoIpLine.h"
 #include "MoIpLineManagerTexts.h"
 #include "NetMediaFlowStats.h"
+#include "TALLogConfig.h"
+#include "TalResultCodes.h"
 #include "VirtualDeviceFactory.h"
 
-#include <Tracewell.h>
+#include "Tracewell.h"
 
 namespace T = MoIpLineManagerTexts;
 
@@ -19,14 +22,14 @@ MoIpLineManager::MoIpLineManager(EngineSettings *settings, CodecFactory *codecs,
     , m_deviceFactory(deviceFactory)
 {
     // Without the engine's settings there is no log folder: the logger keeps nothing.
-    Tracewell *tracewell = Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance));
+    Tracewell *tracewell = Tracewell::instance(QLatin1String(TALLog::tracewellInstance));
     m_logger = settings ? tracewell->createFileLogger(QLatin1String(T::loggerName),
                                                       settings->getLogInfo().getMainLoggerFile(),
                                                       WriterConfig())
                         : tracewell->createLogger(QLatin1String(T::loggerName));
-    log(1000, QLatin1String(T::ctorDone));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(T::ctorDone));
     const int type = qRegisterMetaType<NetMediaFlowStats>("NetMediaFlowStats");
-    log(10000, QLatin1String(T::statsRegistered) + QString::number(type));
+    MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QLatin1String(T::statsRegistered) + QString::number(type));
     if (GarbageCollector *gc = m_deviceFactory ? m_deviceFactory->getGcPointer() : nullptr)
         connect(gc, &GarbageCollector::freeLine, this, &MoIpLineManager::gcSaysLineIsFree, Qt::DirectConnection);
 }
@@ -45,20 +48,15 @@ MoIpLineManager::~MoIpLineManager()
     m_deviceFactory = nullptr;
 }
 
-void MoIpLineManager::log(int priority, const QString &text) const
-{
-    if (m_logger->accepts(priority))
-        m_logger->log(priority, text);
-}
-
 int MoIpLineManager::setMaxLinesLimit(int sip, int iax)
 {
-    log(1000,
-        QLatin1String(T::settingLimit) + QString::number(sip) + QLatin1String(" (SIP) and ") + QString::number(iax)
-            + QLatin1String(" (IAX)"));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_INFO,
+                   QLatin1String(T::settingLimit) + QString::number(sip) + QLatin1String(" (SIP) and ")
+                       + QString::number(iax) + QLatin1String(" (IAX)"));
     if (sip + iax > maxLines || (sip < 0 && iax < 0)) {
-        log(100, QLatin1String(T::invalidLimit));
-        return -3;
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, QLatin1String(T::invalidLimit));
+        return TalInvalidParameter;
     }
     if (sip < 0) {
         m_sipLines = maxLines;
@@ -76,7 +74,9 @@ int MoIpLineManager::setMaxLinesLimit(int sip, int iax)
 
 int MoIpLineManager::allocateLineMemory()
 {
-    log(1000, QLatin1String(T::allocating) + QString::number(m_sipLines) + QLatin1String(T::allocatingTail));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_INFO,
+                   QLatin1String(T::allocating) + QString::number(m_sipLines) + QLatin1String(T::allocatingTail));
     // A second allocation keeps the lines that exist: calls may hold them.
     for (int i = m_createdLines.load(); i < m_sipLines; ++i) {
         auto *line = new MoIpLine(i, m_codecs, m_settings, m_deviceFactory);
@@ -125,7 +125,9 @@ int MoIpLineManager::allocateLineMemory(int count)
 
 int MoIpLineManager::deallocateLineMemory()
 {
-    log(1000, QLatin1String(T::deallocating) + QString::number(m_totalLines) + QLatin1String(" lines "));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_INFO,
+                   QLatin1String(T::deallocating) + QString::number(m_totalLines) + QLatin1String(" lines "));
     const int created = m_createdLines.exchange(0);
     for (int i = 0; i < created; ++i) {
         if (!m_lines[i])
@@ -139,8 +141,10 @@ int MoIpLineManager::deallocateLineMemory()
 
 void MoIpLineManager::setRtpPortRange(int low, int high)
 {
-    log(1000,
-        QLatin1String(T::settingPortRange) + QString::number(low) + QLatin1String(" to ") + QString::number(high));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_INFO,
+                   QLatin1String(T::settingPortRange) + QString::number(low) + QLatin1String(" to ")
+                       + QString::number(high));
     for (int i = 0; i < m_createdLines.load(); ++i)
         m_lines[i]->setRtpPortRange(low, high);
 }
@@ -222,12 +226,12 @@ int MoIpLineManager::getTotalLines() const
 
 void MoIpLineManager::gcSaysLineIsFree(int id)
 {
-    log(1000, QLatin1String(T::gcSaysReset) + QString::number(id));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(T::gcSaysReset) + QString::number(id));
     MoIpLine *line = m_closing.load() ? nullptr : getLine(id);
     if (!line) {
-        log(10, QLatin1String(T::notChanged));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::notChanged));
         return;
     }
-    log(1000, QLatin1String(T::settingAvailable) + QString::number(id));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(T::settingAvailable) + QString::number(id));
     line->setAvailable();
 }

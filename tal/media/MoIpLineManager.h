@@ -73,8 +73,6 @@ public Q_SLOTS:
     void gcSaysLineIsFree(int id);
 
 private:
-    void log(int priority, const QString &text) const;
-
     MoIpLine *m_lines[maxLines] = {};
     Logger *m_logger;
     quint16 m_sipLines = maxLines;

@@ -1,5 +1,7 @@
 // MoIpLine: media flows, answering, RTP set-up, DTMF, termination and release.
+#include "MediaLog.h"
 #include "MoIpLine.h"
+#include "TalResultCodes.h"
 
 #include "CodecFactory.h"
 #include "DtmfTone.h"
@@ -38,15 +40,15 @@ int MoIpLine::allocateMediaFlows(int audio, int video, int data)
             if (r == 0)
                 continue;
         } else {
-            log(10000, QString::fromLatin1(T::creatingRtpSession).arg(0));
+            MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QString::fromLatin1(T::creatingRtpSession).arg(0));
             if (i < audio + video) {
-                log(10, QLatin1String(T::videoSessionError));
-                r = -500;
+                MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::videoSessionError));
+                r = TalModuleUnavailable;
             } else {
-                r = -203;
+                r = TalWrongDeviceType;
             }
         }
-        log(10, QString::fromLatin1(T::cannotCreateFlow).arg(r));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QString::fromLatin1(T::cannotCreateFlow).arg(r));
         return r;
     }
     return 0;
@@ -54,43 +56,48 @@ int MoIpLine::allocateMediaFlows(int audio, int video, int data)
 
 int MoIpLine::createMediaFlow(TAL::NetMediaFlowType type, int localPort)
 {
-    log(10000, QString::fromLatin1(T::creatingRtpSession).arg(localPort));
+    MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QString::fromLatin1(T::creatingRtpSession).arg(localPort));
     if (type == TAL::FLOW_IAX_AUDIO)
-        return -500;
+        return TalModuleUnavailable;
     if (type == TAL::FLOW_VIDEO) {
-        log(10, QLatin1String(T::videoSessionError));
-        return -500;
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::videoSessionError));
+        return TalModuleUnavailable;
     }
     if (type != TAL::FLOW_AUDIO)
-        return -203;
+        return TalWrongDeviceType;
 
     auto *flow = new NetAudioFlow(QString::number(int(m_lineId)), m_logConfig.getRtpLoggerFile());
     m_flows.append(flow);
     if (!m_defaultFlow)
         m_defaultFlow = flow;
-    log(1000,
-        QLatin1String(T::aboutToCreateSession) + QString::number(localPort) + QLatin1String(" w port range ")
-            + QString::number(m_rtpLowPort) + QLatin1Char('-') + QString::number(m_rtpHighPort)
-            + QLatin1String(" on ip ") + m_rtpBindAddress.toString());
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_INFO,
+                   QLatin1String(T::aboutToCreateSession) + QString::number(localPort) + QLatin1String(" w port range ")
+                       + QString::number(m_rtpLowPort) + QLatin1Char('-') + QString::number(m_rtpHighPort)
+                       + QLatin1String(" on ip ") + m_rtpBindAddress.toString());
     TALRtpSession *session = flow->getRtpSession();
     const int r = session->createNewRtpSession(localPort, m_rtpLowPort, m_rtpHighPort, false, m_rtpBindAddress);
     if (m_defaultAudioDscp || m_audioDscp) {
-        log(1000, QLatin1String(T::tosToAssign));
+        MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(T::tosToAssign));
         unsigned char value;
         if (m_audioDscp) {
-            log(1000,
-                QLatin1String(T::linePrecedence) + QString::number(m_audioDscp) + QLatin1String(T::linePrecedenceTail)
-                    + QString::number(m_defaultAudioDscp));
+            MediaLog::text(m_logger,
+                           TRWL::PRIO_INFO,
+                           QLatin1String(T::linePrecedence) + QString::number(m_audioDscp)
+                               + QLatin1String(T::linePrecedenceTail) + QString::number(m_defaultAudioDscp));
             value = m_audioDscp;
         } else {
-            log(1000, QLatin1String(T::usingDefaultTos) + QString::number(m_defaultAudioDscp));
+            MediaLog::text(m_logger,
+                           TRWL::PRIO_INFO,
+                           QLatin1String(T::usingDefaultTos) + QString::number(m_defaultAudioDscp));
             value = m_defaultAudioDscp;
         }
         session->setRTPSessionDSCP(value);
     }
-    log(1000,
-        QLatin1String(T::createdSession) + QString::number(int(type)) + QLatin1String(" on port")
-            + QString::number(session->getLocalRtpPort()));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_INFO,
+                   QLatin1String(T::createdSession) + QString::number(int(type)) + QLatin1String(" on port")
+                       + QString::number(session->getLocalRtpPort()));
     return r;
 }
 
@@ -101,8 +108,8 @@ int MoIpLine::negotiateMediaFlowsNumber(int requested, int offered, int &result)
         return 0;
     }
     if (requested != 0 && offered < requested) {
-        log(100, QString::fromLatin1(T::rejectFlowMatch).arg(int(m_lineId)));
-        return -650;
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, QString::fromLatin1(T::rejectFlowMatch).arg(int(m_lineId)));
+        return TalFlowUnsupported;
     }
     result = requested;
     return 0;
@@ -111,13 +118,13 @@ int MoIpLine::negotiateMediaFlowsNumber(int requested, int offered, int &result)
 int MoIpLine::answerCall(int audio, int video, int data, EngineSettings *settings)
 {
     if (!m_localSdp.isEmpty() && !m_remoteSdp.isEmpty()) {
-        log(10, QString::fromLatin1(T::rejectNoAnswerState).arg(int(m_lineId)));
-        return -42;
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QString::fromLatin1(T::rejectNoAnswerState).arg(int(m_lineId)));
+        return TalWrongLineStatus;
     }
     if (m_remoteSdp.isEmpty()) {
         const int r = allocateMediaFlows(audio, video, data);
         if (r != 0)
-            log(100, QString::fromLatin1(T::rejectAllocate).arg(int(m_lineId)));
+            MediaLog::text(m_logger, TRWL::PRIO_WARNING, QString::fromLatin1(T::rejectAllocate).arg(int(m_lineId)));
         return r;
     }
 
@@ -128,12 +135,16 @@ int MoIpLine::answerCall(int audio, int video, int data, EngineSettings *setting
     const int sum = negotiateMediaFlowsNumber(audio, offeredAudio, nAudio)
         + negotiateMediaFlowsNumber(video, offeredVideo, nVideo) + negotiateMediaFlowsNumber(data, offeredData, nData);
     if (sum != 0) {
-        log(100, QString::fromLatin1(T::rejectNegotiateFlows).arg(int(m_lineId)).arg(sum));
+        MediaLog::text(m_logger,
+                       TRWL::PRIO_WARNING,
+                       QString::fromLatin1(T::rejectNegotiateFlows).arg(int(m_lineId)).arg(sum));
         return sum;
     }
     int r = allocateMediaFlows(nAudio, nVideo, nData);
     if (r != 0) {
-        log(100, QString::fromLatin1(T::rejectAllocateErr).arg(int(m_lineId)).arg(r));
+        MediaLog::text(m_logger,
+                       TRWL::PRIO_WARNING,
+                       QString::fromLatin1(T::rejectAllocateErr).arg(int(m_lineId)).arg(r));
         return r;
     }
     createLocalSDP(nAudio, nVideo, nData, settings);
@@ -142,16 +153,20 @@ int MoIpLine::answerCall(int audio, int video, int data, EngineSettings *setting
     int pt = 101;
     const QVector<NetMediaFlowInfo> flows = negotiateSDP(error, pt);
     if (error == 0 && flows.isEmpty())
-        error = -24;
+        error = TalNoMatchingCodec;
     if (error != 0) {
-        log(100, QString::fromLatin1(T::rejectNoCodec).arg(int(m_lineId)).arg(error));
+        MediaLog::text(m_logger,
+                       TRWL::PRIO_WARNING,
+                       QString::fromLatin1(T::rejectNoCodec).arg(int(m_lineId)).arg(error));
         return error;
     }
     // Telephone-event goes by its name: a peer may give it any dynamic payload type.
     const NetMediaFlowInfo &first = flows.first();
     if (first.codecs.isEmpty() || isTelephoneEventName(first.codecs.first().name)) {
-        log(100, QString::fromLatin1(T::rejectOnlyTelephoneEvent).arg(int(m_lineId)).arg(-24));
-        return -24;
+        MediaLog::text(m_logger,
+                       TRWL::PRIO_WARNING,
+                       QString::fromLatin1(T::rejectOnlyTelephoneEvent).arg(int(m_lineId)).arg(-24));
+        return TalNoMatchingCodec;
     }
 
     // A peer without telephone-event leaves the template's 101 in place.
@@ -166,7 +181,9 @@ int MoIpLine::answerCall(int audio, int video, int data, EngineSettings *setting
     // A medium whose codec cannot be bound is refused, not answered without media.
     r = setupRtpMediaForMediaFlow(first);
     if (r != 0) {
-        log(100, QString::fromLatin1(T::rejectSetupFailed).arg(int(m_lineId)).arg(r));
+        MediaLog::text(m_logger,
+                       TRWL::PRIO_WARNING,
+                       QString::fromLatin1(T::rejectSetupFailed).arg(int(m_lineId)).arg(r));
         return r;
     }
     setDTMFPayloadType(pt, -1);
@@ -184,8 +201,8 @@ int MoIpLine::setupRtpMediaForMediaFlow(const NetMediaFlowInfo &info)
     NetMediaFlow *flow = m_flows.first();
     if (info.codecs.isEmpty()) {
         qCritical() << T::zeroCodecsDebug;
-        log(10, QLatin1String(T::zeroCodecs));
-        return -21;
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::zeroCodecs));
+        return TalCodecUnavailable;
     }
     flow->setFlowInfo(info);
     if (flow->getFlowType() == TAL::FLOW_AUDIO) {
@@ -200,11 +217,11 @@ int MoIpLine::setupRtpAudioFlow(const NetMediaFlowInfo &info, int index, NetMedi
 {
     const QString suffix = QString::number(index) + QLatin1String(" of Line ") + QString::number(int(m_lineId));
     if (!m_deviceFactory) {
-        log(10, QLatin1String(T::noDeviceFactory) + suffix);
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::noDeviceFactory) + suffix);
         return -2;
     }
     if (info.codecs.isEmpty())
-        return -21;
+        return TalCodecUnavailable;
     // A later answer on the same flow (a re-offer) keeps the devices that carry the call, which
     // the engine may have connected and started already; only where to send changes.
     auto *audio = static_cast<NetAudioFlow *>(flow);
@@ -233,9 +250,10 @@ int MoIpLine::setupRtpAudioFlow(const NetMediaFlowInfo &info, int index, NetMedi
     flow->setReader(reader);
     flow->setWriter(writer);
 
-    log(10000,
-        QLatin1String(T::settingFlowParams) + QString::number(index) + QLatin1String(" on line ")
-            + QString::number(int(m_lineId)));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_DETAIL,
+                   QLatin1String(T::settingFlowParams) + QString::number(index) + QLatin1String(" on line ")
+                       + QString::number(int(m_lineId)));
     flow->setCurrentParams(m_audioFlowParams);
     writer->setRemoteAddress(info.remoteAddress, info.remotePort);
     reader->setMediaFlowPointer(flow);
@@ -267,8 +285,8 @@ int MoIpLine::bindFlowCodec(const NetMediaFlowInfo &info,
     if (m_codecs)
         codec = m_codecs->getCodec(m_logger, params);
     if (!codec) {
-        log(10, QLatin1String(T::codecUnavailable) + params.name);
-        return -21;
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::codecUnavailable) + params.name);
+        return TalCodecUnavailable;
     }
     session->setTimestampClockRate(unsigned(params.clockRate > 0 ? params.clockRate : 8000));
     // The codec's own copy holds what it chose from the negotiated parameters (iLBC: the packet
@@ -276,39 +294,39 @@ int MoIpLine::bindFlowCodec(const NetMediaFlowInfo &info,
     params = codec->params;
     int r = reader->bindCodec(codec, &params, 0);
     if (r != 0) {
-        log(10, QLatin1String(T::bindNartFailed) + QString::number(r));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::bindNartFailed) + QString::number(r));
         return r;
     }
     r = writer->bindCodec(codec, &params, 0);
     if (r != 0)
-        log(10, QLatin1String(T::bindNawtFailed) + QString::number(r));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::bindNawtFailed) + QString::number(r));
     return r;
 }
 
 int MoIpLine::setupRtpVideoFlow(const NetMediaFlowInfo &, int, NetMediaFlow *)
 {
-    return -500;
+    return TalModuleUnavailable;
 }
 
 int MoIpLine::addMediaDestination(TAL::NetMediaFlowType type, int index)
 {
-    log(1000, QString::fromLatin1(T::addingDestination).arg(index));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QString::fromLatin1(T::addingDestination).arg(index));
     if (type == TAL::FLOW_VIDEO)
-        return -500;
+        return TalModuleUnavailable;
     if (type != TAL::FLOW_AUDIO)
-        return -613;
+        return TalRtpDestinationFailed;
     NetAudioFlow *flow = asAudio(index >= 0 && index < m_flows.size() ? m_flows.at(index) : nullptr);
     NetworkAudioWriterThread *writer = flow ? flow->nawt() : nullptr;
     if (!writer || flow->getFlowInfo().codecs.isEmpty()) {
-        log(10, QString::fromLatin1(T::noAudioStream).arg(index));
-        return -651;
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QString::fromLatin1(T::noAudioStream).arg(index));
+        return TalNoSuchFlow;
     }
     const int pt = flow->getFlowInfo().codecs.first().payloadType;
     const QString address = writer->getRemoteAddress();
     const int port = writer->getRemotePort();
     writer->setAudioPayloadType(pt);
     const int increment = writer->getClockIncrement();
-    log(10000, QString::fromLatin1(T::destinationIs).arg(address).arg(port));
+    MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QString::fromLatin1(T::destinationIs).arg(address).arg(port));
     // A flow sends to one peer: a new answer replaces the destination of the last one.
     flow->getRtpSession()->ClearDestinations();
     return flow->getRtpSession()->addRtpDestination(address, port, pt, unsigned(increment));
@@ -319,14 +337,14 @@ int MoIpLine::setDTMFPayloadType(int payloadType, int index)
     NetMediaFlow *flow = nullptr;
     if (index == -1) {
         if (!m_defaultFlow)
-            return -651;
+            return TalNoSuchFlow;
         flow = m_defaultFlow;
     } else {
         if (index < -1 || index >= m_flows.size())
-            return -300;
+            return TalOutOfRange;
         flow = asAudio(m_flows.at(index));
         if (!flow)
-            return -650;
+            return TalFlowUnsupported;
     }
     if (NetAudioFlow *audio = asAudio(flow)) {
         if (NetworkAudioReaderThread *reader = audio->nart())
@@ -341,7 +359,7 @@ int MoIpLine::setDTMFPayloadType(int payloadType, int index)
 int MoIpLine::sendDtmf(const DtmfTone &tone, int index)
 {
     if (!tone.valid)
-        return -3;
+        return TalInvalidParameter;
     NetMediaFlow *flow = nullptr;
     const int r = resolveFlow(index, flow);
     if (r != 0)
@@ -357,21 +375,21 @@ int MoIpLine::terminateRTP(int index)
     NetMediaFlow *flow = nullptr;
     const int r = resolveFlow(index, flow);
     if (r != 0 || !flow) {
-        log(10, QString::fromLatin1(T::terminateNotFound).arg(index));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QString::fromLatin1(T::terminateNotFound).arg(index));
         return r;
     }
     TALRtpSession *session = flow->getRtpSession();
     if (!session->IsActive()) {
-        log(10, QLatin1String(T::notActive));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::notActive));
         qDebug() << T::notActiveDebug;
-        return -610;
+        return TalRtpFlowStopped;
     }
-    log(1000, QString::fromLatin1(T::terminating).arg(index));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QString::fromLatin1(T::terminating).arg(index));
     session->Destroy();
     if (session->IsActive()) {
-        log(10, QString::fromLatin1(T::notTerminated).arg(index));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QString::fromLatin1(T::notTerminated).arg(index));
         qDebug() << T::stillActiveDebug;
-        return -611;
+        return TalRtpFlowNotStopped;
     }
     return 0;
 }
@@ -382,7 +400,7 @@ void MoIpLine::releaseLine()
     updateHoldStatus(FullDuplex);
     setLineStatus(LineToBeFreed);
     restoreOneCallCodecParams();
-    log(1000, QLatin1String(T::releaseRequested));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(T::releaseRequested));
     m_dialogSet = nullptr;
     m_localSdp.clear();
     m_negotiatedSdp.clear();
@@ -396,21 +414,27 @@ void MoIpLine::releaseLine()
             continue;
         m_finalFlowStats.insert(flow->getFlowNumber(), flow->getNetStats());
         if (VirtualInputDevice *reader = flow->getReader()) {
-            log(1000, QLatin1String(T::addingVid) + reader->getName() + QLatin1String(T::toDisposableList));
+            MediaLog::text(m_logger,
+                           TRWL::PRIO_INFO,
+                           QLatin1String(T::addingVid) + reader->getName() + QLatin1String(T::toDisposableList));
             disposable.append(reader);
         }
         if (VirtualOutputDevice *writer = flow->getWriter()) {
-            log(1000, QLatin1String(T::addingVod) + writer->getName() + QLatin1String(T::toDisposableList));
+            MediaLog::text(m_logger,
+                           TRWL::PRIO_INFO,
+                           QLatin1String(T::addingVod) + writer->getName() + QLatin1String(T::toDisposableList));
             disposable.append(writer);
         }
     }
     GarbageCollector *gc = m_deviceFactory ? m_deviceFactory->getGcPointer() : nullptr;
     if (!disposable.isEmpty() && gc) {
-        log(1000,
-            QLatin1String(T::passingList) + QString::number(disposable.size()) + QLatin1String(T::passingListTail));
+        MediaLog::text(m_logger,
+                       TRWL::PRIO_INFO,
+                       QLatin1String(T::passingList) + QString::number(disposable.size())
+                           + QLatin1String(T::passingListTail));
         gc->collectVdList(m_lineId, disposable);
     } else {
-        log(1000, QLatin1String(T::noVdToDelete));
+        MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(T::noVdToDelete));
         setLineStatus(LineAvailable);
     }
 }
@@ -431,7 +455,7 @@ void MoIpLine::rtpStopRequest()
     auto *input = qobject_cast<VirtualInputDevice *>(from);
     auto *output = qobject_cast<VirtualOutputDevice *>(from);
     if (!input && !output) {
-        log(10, QLatin1String(T::stopFromUnknown));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::stopFromUnknown));
         return;
     }
     int index = -1;
@@ -443,12 +467,12 @@ void MoIpLine::rtpStopRequest()
         }
     }
     if (index < 0) {
-        log(10, QLatin1String(T::stopNoFlow));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::stopNoFlow));
         return;
     }
     NetMediaFlow *flow = m_flows.at(index);
     if (!flow->getReader() || !flow->getWriter()) {
-        log(10, QLatin1String(T::stopNullDevice));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::stopNullDevice));
         return;
     }
     const bool vidRunning = flow->getReader()->isRunning();
@@ -457,42 +481,46 @@ void MoIpLine::rtpStopRequest()
              << T::stopVidRunning << (vidRunning ? T::runningTrue : T::runningFalse) << T::stopVodRunning
              << (vodRunning ? T::runningTrue : T::runningFalse);
     if (m_status != LineAvailable && m_status != LineToBeFreed) {
-        log(10, QString::fromLatin1(T::stopWithStatus).arg(int(m_status)));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QString::fromLatin1(T::stopWithStatus).arg(int(m_status)));
         return;
     }
     if (vidRunning || vodRunning) {
-        log(10,
-            QLatin1String(T::stopWithRunning) + QLatin1String(T::stopWithVid) + QString::number(vidRunning)
-                + QLatin1String(T::stopWithVod) + QString::number(vodRunning) + QLatin1String(T::stopWithStatusTail)
-                + QString::number(int(m_status)));
+        MediaLog::text(m_logger,
+                       TRWL::PRIO_ERROR,
+                       QLatin1String(T::stopWithRunning) + QLatin1String(T::stopWithVid) + QString::number(vidRunning)
+                           + QLatin1String(T::stopWithVod) + QString::number(vodRunning)
+                           + QLatin1String(T::stopWithStatusTail) + QString::number(int(m_status)));
         return;
     }
     TALRtpSession *session = flow->getRtpSession();
     if (!session->IsActive()) {
-        log(1000, QString::fromLatin1(T::alreadyStopped).arg(int(m_status)));
+        MediaLog::text(m_logger, TRWL::PRIO_INFO, QString::fromLatin1(T::alreadyStopped).arg(int(m_status)));
         return;
     }
-    log(10000, QLatin1String(T::stoppingSession));
+    MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QLatin1String(T::stoppingSession));
     session->Destroy();
     if (session->IsActive())
-        log(10, QLatin1String(T::didNotStop) + QString::number(index));
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(T::didNotStop) + QString::number(index));
     m_mediaNotConnected = true;
 }
 
 void MoIpLine::onMissingMediaThresholdOverdue(unsigned char flow)
 {
-    log(100,
-        QLatin1String(T::missingMedia) + QString::number(flow) + QLatin1String(T::missingMediaTail)
-            + QString::number(m_missingMediaThresholdMs));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_WARNING,
+                   QLatin1String(T::missingMedia) + QString::number(flow) + QLatin1String(T::missingMediaTail)
+                       + QString::number(m_missingMediaThresholdMs));
     Q_EMIT missingMediaThresholdOverdue(m_lineId, flow);
     if (m_hangupOnMissingMedia) {
-        log(100, QLatin1String(T::missingMediaHangup));
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, QLatin1String(T::missingMediaHangup));
         Q_EMIT sigRequestHangup(m_lineId);
     }
 }
 
 void MoIpLine::onMissingMediaRestarted(unsigned char flow)
 {
-    log(100, QLatin1String(T::missingMedia) + QString::number(flow) + QLatin1String(T::missingMediaRestarted));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_WARNING,
+                   QLatin1String(T::missingMedia) + QString::number(flow) + QLatin1String(T::missingMediaRestarted));
     Q_EMIT missingMediaRestarted(m_lineId, flow);
 }

@@ -3,7 +3,7 @@
 
 #include "TALMediaSupport.h"
 
-#include <TalEnums.h>
+#include "TalEnums.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -10,6 +10,7 @@
 #include "RawMediaNetworkAudioDevRingBuffer.h"
 #include "TALNetworkEngine.h"
 #include "TALRtpSession.h"
+#include "TalResultCodes.h"
 #include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QDateTime>
@@ -43,7 +44,10 @@ NetworkAudioReaderThread::NetworkAudioReaderThread(const QString &name, VirtualD
             &NetworkAudioReaderThread::onMissingMediaRestarted);
     if (getLogger())
         getLogger()->setModuleName(name);
-    MediaLog::printf(getLogger(), 10000, "NetworkAudioReaderThread created at address %p", static_cast<void *>(this));
+    MediaLog::printf(getLogger(),
+                     TRWL::PRIO_DETAIL,
+                     "NetworkAudioReaderThread created at address %p",
+                     static_cast<void *>(this));
 }
 
 NetworkAudioReaderThread::~NetworkAudioReaderThread()
@@ -84,12 +88,12 @@ void NetworkAudioReaderThread::followPacketTime(quint64 usecs)
     const QString head = QLatin1String(AudioTexts::usecsHead) + QString::number(usecs)
         + QLatin1String(AudioTexts::usecsMid) + QString::number(m_deviceUsecsPerPkt);
     if (m_codec->allowsPTime(unsigned(usecs))) {
-        MediaLog::text(getLogger(), 100, head + QLatin1String(AudioTexts::usecsRebind));
+        MediaLog::text(getLogger(), TRWL::PRIO_WARNING, head + QLatin1String(AudioTexts::usecsRebind));
         bindCodec(m_codec, nullptr, (unsigned long)usecs);
         return;
     }
     if (m_unbindablePacketUsecs != usecs) {
-        MediaLog::text(getLogger(), 100, head + QLatin1String(AudioTexts::usecsCannot));
+        MediaLog::text(getLogger(), TRWL::PRIO_WARNING, head + QLatin1String(AudioTexts::usecsCannot));
         m_unbindablePacketUsecs = (unsigned long)usecs;
     }
     m_deviceUsecsPerPkt = (unsigned long)usecs;
@@ -104,8 +108,8 @@ quint32 NetworkAudioReaderThread::sampleRate() const
 int NetworkAudioReaderThread::vdRealStartStream()
 {
     if (!m_codec) {
-        MediaLog::text(getLogger(), 10, QLatin1String(NetworkMediaTexts::unassignedCodec));
-        return -21;
+        MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(NetworkMediaTexts::unassignedCodec));
+        return TalCodecUnavailable;
     }
     return VirtualAudioInputDevice::vdRealStartStream();
 }
@@ -118,22 +122,24 @@ int NetworkAudioReaderThread::vdRealStopStream()
 void NetworkAudioReaderThread::setDTMFPayloadType(int payloadType)
 {
     if (payloadType < 96 || payloadType > 127) {
-        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::dtmfPayloadOutOfRange));
+        MediaLog::text(getLogger(), TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::dtmfPayloadOutOfRange));
         return;
     }
     m_dtmfPayloadType = payloadType;
-    MediaLog::printf(getLogger(), 100000, "Setting new DTMF payload type to %d", payloadType);
+    MediaLog::printf(getLogger(), TRWL::PRIO_TRACE, "Setting new DTMF payload type to %d", payloadType);
 }
 
 void NetworkAudioReaderThread::setWarningThresholdForMissingMedia(unsigned ms)
 {
-    MediaLog::text(getLogger(), 1000, QString(QLatin1String(NetworkMediaTexts::missingMediaWarning)).arg(ms));
+    MediaLog::text(getLogger(),
+                   TRWL::PRIO_INFO,
+                   QString(QLatin1String(NetworkMediaTexts::missingMediaWarning)).arg(ms));
     m_networkMonitor->setMissingMediaThreshold(ms);
 }
 
 void NetworkAudioReaderThread::SetDynamicRingManagementeEnabled(bool enabled)
 {
-    MediaLog::text(getLogger(), 1000, QLatin1String(enabled ? enablingDynamic : disablingDynamic));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(enabled ? enablingDynamic : disablingDynamic));
     // The ring goes when the thread ends.
     QMutexLocker lock(&m_ringMutex);
     if (m_ring)
@@ -142,7 +148,7 @@ void NetworkAudioReaderThread::SetDynamicRingManagementeEnabled(bool enabled)
 
 void NetworkAudioReaderThread::SetMaxDeltaTimeRange(unsigned long packets)
 {
-    MediaLog::printf(getLogger(), 1000, settingRange, packets);
+    MediaLog::printf(getLogger(), TRWL::PRIO_INFO, settingRange, packets);
     m_networkMonitor->SetMaxDeltaTimeRange(packets);
 }
 
@@ -214,9 +220,9 @@ void NetworkAudioReaderThread::startOfThread()
     m_countedSinceFirst = 0;
     m_duplicatePkts = 0;
 
-    MediaLog::text(getLogger(), 1000, QLatin1String(disablingDynamic));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(disablingDynamic));
     m_ring->setDynamicRingManagementeEnabled(false);
-    MediaLog::printf(getLogger(), 1000, settingRange, 200ul);
+    MediaLog::printf(getLogger(), TRWL::PRIO_INFO, settingRange, 200ul);
     m_networkMonitor->SetMaxDeltaTimeRange(200);
     m_networkMonitor->reset();
 
@@ -244,7 +250,7 @@ void NetworkAudioReaderThread::startOfThread()
     m_audioPlcType = 3;
     m_plcSettingsPending = true;
     applyPlcSettings();
-    MediaLog::text(getLogger(), 10000, QLatin1String(NetworkMediaTexts::readerRun));
+    MediaLog::text(getLogger(), TRWL::PRIO_DETAIL, QLatin1String(NetworkMediaTexts::readerRun));
 }
 
 void NetworkAudioReaderThread::endOfThread()
@@ -255,7 +261,7 @@ void NetworkAudioReaderThread::endOfThread()
         m_ring = nullptr;
     }
     removeAdaptedRing();
-    MediaLog::text(getLogger(), 10000, QLatin1String(NetworkMediaTexts::readerEnd));
+    MediaLog::text(getLogger(), TRWL::PRIO_DETAIL, QLatin1String(NetworkMediaTexts::readerEnd));
 }
 
 void NetworkAudioReaderThread::run()
@@ -378,7 +384,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
 
     const quint32 s = m_seqNum.current;
     if (m_firstJRTPLIBSeqNum > s)
-        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::seqNumBelowFirst));
+        MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::seqNumBelowFirst));
 
     const quint32 E = quint32(quint64(R) * m_deviceUsecsPerPkt / 1000000);
     usecsToDisplace = 0;
@@ -390,12 +396,12 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
         const quint32 dT = p->GetTimestamp() - m_highestTimestamp;
         if (!m_waitingFirstPacket) {
             if (dT > E)
-                MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::tsJumpWithoutSeqGap));
+                MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::tsJumpWithoutSeqGap));
             else if (dT < E)
-                MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::negTsJumpWithoutSeqGap));
+                MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::negTsJumpWithoutSeqGap));
         }
     } else if (ssrcChanged) {
-        MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::ssrcChanged));
+        MediaLog::text(log, TRWL::PRIO_INFO, QLatin1String(NetworkMediaTexts::ssrcChanged));
         // The loss of the previous source stays counted; the new one starts afresh.
         m_firstJRTPLIBSeqNum = s;
         m_seqNum.fill(s);
@@ -408,7 +414,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
         m_duplicatePkts = 0;
     } else if (s < m_highestSeqNum && s != m_seqNum.previous) {
         // Late: its slot was counted as missing and is now filled; nothing to displace.
-        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::negSeqDelta));
+        MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::negSeqDelta));
     } else if (s == m_seqNum.previous || s == m_highestSeqNum) {
         ++m_duplicatePkts;
     } else {
@@ -419,11 +425,11 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
             const quint32 dT = p->GetTimestamp() - m_highestTimestamp;
             if (dT != En) {
                 MediaLog::text(log,
-                               100,
+                               TRWL::PRIO_WARNING,
                                dT > En ? QLatin1String(NetworkMediaTexts::tsJumpWithSeqGap)
                                        : QLatin1String(NetworkMediaTexts::negTsJumpWithSeqGap));
                 if (!p->HasMarker())
-                    MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::jumpsNotCongruent));
+                    MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::jumpsNotCongruent));
             }
         }
     }
@@ -446,7 +452,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
             m_jitterUsecs = quint64(m_currentSourceInfo->INF_GetJitter()) * 1000000u / R;
         else {
             m_jitterUsecs = m_currentSourceInfo->INF_GetJitter();
-            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::invalidCodecRate));
+            MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::invalidCodecRate));
         }
     }
 
@@ -459,7 +465,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
         const quint16 l = m_lastInSeqSeqNum;
         if (q<l &&int(q)> int(l) - 10000) {
             MediaLog::printf(log,
-                             100,
+                             TRWL::PRIO_WARNING,
                              "[NART - (%p)] Warning: out of sequence ---- old= %d, new= %d",
                              static_cast<void *>(this),
                              int(l),
@@ -485,7 +491,7 @@ void NetworkAudioReaderThread::TransportProtocolMNGT()
                 m_eventTimedOut = true;
             }
         } else {
-            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::zeroSampleRate));
+            MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::zeroSampleRate));
         }
     }
     if (p->GetPayloadType() == 13 && m_codecPayloadType != 13)
@@ -503,7 +509,7 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
     talrtp::RTPPacket *p = m_currentPacket;
     Logger *log = getLogger();
     if (p->GetPayloadLength() < 4) {
-        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::shortTelephoneEvent));
+        MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::shortTelephoneEvent));
         return;
     }
     const unsigned char *payload = p->GetPayloadData();
@@ -517,13 +523,13 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
         if (e == m_rtpSession->getRttRequestDtmfCode() && m_rtpSession->isRttRequestPending()) {
             m_dtmfRttUsecs = quint32(m_rtpSession->stopRttTimeMeasure() / 1000);
             MediaLog::text(log,
-                           10000,
+                           TRWL::PRIO_DETAIL,
                            QString(QLatin1String(NetworkMediaTexts::rttDtmfEvent))
                                .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("hh:mm:ss.zzz")))
                                .arg(m_dtmfRttUsecs));
         } else if (e == m_rtpSession->getRttResponseDtmfCode()) {
             MediaLog::text(log,
-                           1000,
+                           TRWL::PRIO_INFO,
                            QLatin1String(NetworkMediaTexts::rttDtmfRequest)
                                + QDateTime::currentDateTimeUtc().toString());
             if (m_rtpSession->isRttResponseEnabled()) {
@@ -536,19 +542,19 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
 
     if (t != m_eventTimestamp) {
         if (m_eventTimedOut) {
-            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::eventTimedOut));
+            MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::eventTimedOut));
             m_eventTimedOut = false;
         }
         if (!p->HasMarker())
             MediaLog::printf(log,
-                             1000,
+                             TRWL::PRIO_INFO,
                              "Implicit telephone event start detected (first packet not marked: lost or not compliant. "
                              "RTP Stamp is %lu)",
                              static_cast<unsigned long>(t));
         if (m_eventActive) {
             // The previous event never ended: close it under its own code and last duration.
             Q_EMIT sigDtmfStopped(m_lastEventCode, m_lastEventDuration);
-            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::eventClosedWithoutEnd));
+            MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::eventClosedWithoutEnd));
         }
         Q_EMIT sigDtmfStarted(e);
         m_eventActive = 1;
@@ -558,36 +564,36 @@ void NetworkAudioReaderThread::handleTelephoneEvent()
         }
     } else if (m_eventSeqNum == q) {
         MediaLog::text(log,
-                       1000,
+                       TRWL::PRIO_INFO,
                        m_eventActive ? QLatin1String(NetworkMediaTexts::eventRepeatedSn)
                                      : QLatin1String(NetworkMediaTexts::eventRepeatedSnTimedOut));
         return;
     } else if (m_eventSeqNum > q) {
         MediaLog::text(log,
-                       1000,
+                       TRWL::PRIO_INFO,
                        m_eventActive ? QLatin1String(NetworkMediaTexts::eventDelayedActive)
                                      : QLatin1String(NetworkMediaTexts::eventDelayedTimedOut));
         return;
     } else {
         if (m_eventSeqNum + 1 < q)
-            MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::eventLostPackets));
+            MediaLog::text(log, TRWL::PRIO_INFO, QLatin1String(NetworkMediaTexts::eventLostPackets));
         if (p->HasMarker())
-            MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::eventMarkedMiddle));
+            MediaLog::text(log, TRWL::PRIO_INFO, QLatin1String(NetworkMediaTexts::eventMarkedMiddle));
         if (end) {
             if (m_eventActive) {
                 Q_EMIT sigDtmfStopped(e, d);
                 m_eventActive = 0;
             } else {
-                MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::eventRepeatedEnd));
+                MediaLog::text(log, TRWL::PRIO_INFO, QLatin1String(NetworkMediaTexts::eventRepeatedEnd));
             }
         } else if (!m_eventActive) {
             if (m_eventTimedOut)
-                MediaLog::text(log, 1000, QLatin1String(NetworkMediaTexts::eventMiddleTimedOut));
+                MediaLog::text(log, TRWL::PRIO_INFO, QLatin1String(NetworkMediaTexts::eventMiddleTimedOut));
             else
-                MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::eventMiddleNoTimeoutFlag));
+                MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::eventMiddleNoTimeoutFlag));
         }
         if (e != m_lastEventCode)
-            MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::eventTypeChanged));
+            MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::eventTypeChanged));
     }
     m_eventTimestamp = t;
     m_eventSeqNum = q;
@@ -665,14 +671,14 @@ void NetworkAudioReaderThread::updateCurrentPLoss()
         return;
     const float loss = float((1.0 - received / (lost + received)) * 100.0);
     if (loss < 0 || loss > 100) {
-        MediaLog::printf(getLogger(), 10, "Packet Loss out of range: %f\n", double(loss));
+        MediaLog::printf(getLogger(), TRWL::PRIO_ERROR, "Packet Loss out of range: %f\n", double(loss));
         MediaLog::printf(getLogger(),
-                         10,
+                         TRWL::PRIO_ERROR,
                          "No. Received RTP Pkts / No. Lost RTP Pkts: %d / %d\n",
                          int(m_numberOfReceivedRTPPkts),
                          int(m_numberOfLostRTPPkts));
         MediaLog::printf(getLogger(),
-                         10,
+                         TRWL::PRIO_ERROR,
                          "m_firstJRTPLIBSeqNum: %d; curr_seq: %d; m_numberOfReceivedRTPPkts: %d \n",
                          int(m_firstJRTPLIBSeqNum),
                          int(m_seqNum.current),
@@ -684,7 +690,7 @@ void NetworkAudioReaderThread::updateCurrentPLoss()
 void NetworkAudioReaderThread::updateRingDiscardRate()
 {
     if (m_AudioUnencodedBufferSizeInSamples == 0) {
-        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::bufferSizeNotPositive));
+        MediaLog::text(getLogger(), TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::bufferSizeNotPositive));
     } else if (m_ring) {
         m_ringDiscardedPkts = m_ring->getCurrentSkippedSamples() / m_AudioUnencodedBufferSizeInSamples;
     }
@@ -692,7 +698,7 @@ void NetworkAudioReaderThread::updateRingDiscardRate()
         return;
     const float r = float(m_ringDiscardedPkts) / float(m_numberOfReceivedRTPPkts) * 100.0f;
     if (r >= 100) {
-        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::ringLossOver100));
+        MediaLog::text(getLogger(), TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::ringLossOver100));
         return;
     }
     m_ringDiscardPercent = r;
@@ -705,8 +711,8 @@ void NetworkAudioReaderThread::updateCurrentRTTUSecs()
     Logger *log = getLogger();
     m_rtpSession->BeginDataAccess();
     if (!m_rtpSession->GotoFirstSource()) {
-        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::noFirstSource));
-        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::emptySourceList));
+        MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::noFirstSource));
+        MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::emptySourceList));
         m_rtpSession->EndDataAccess();
         return;
     }
@@ -716,7 +722,10 @@ void NetworkAudioReaderThread::updateCurrentRTTUSecs()
         if (source && source->GetSSRC() != m_rtpSession->GetLocalSSRC()) {
             const talrtp::RTPTime rtt = source->INF_GetRoundtripTime();
             if (rtt.seconds == 65535) {
-                MediaLog::printf(log, 100, "JRTPLIB Returned the unexpected %d RTT sec value: ignoring it!", 65535);
+                MediaLog::printf(log,
+                                 TRWL::PRIO_WARNING,
+                                 "JRTPLIB Returned the unexpected %d RTT sec value: ignoring it!",
+                                 65535);
                 m_rttUsecs = 0;
             } else {
                 m_rttUsecs = quint64(rtt.seconds) * 1000000 + rtt.microseconds;
@@ -726,7 +735,7 @@ void NetworkAudioReaderThread::updateCurrentRTTUSecs()
         ++position;
     } while (m_rtpSession->GotoNextSource());
     if (position >= 3)
-        MediaLog::text(log, 100, QLatin1String(NetworkMediaTexts::tooManySources));
+        MediaLog::text(log, TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::tooManySources));
     m_rtpSession->EndDataAccess();
 }
 

@@ -134,10 +134,6 @@ public:
     {
         return m_numberOfLostRTPPkts;
     }
-    float getPacketLossPercent() const
-    {
-        return m_packetLossPercent;
-    }
     double getJitterRfc3550Ms() const
     {
         return m_jitterRfc3550Ms;
@@ -161,10 +157,6 @@ public:
     quint64 getDisplacedUsecsTotal() const
     {
         return m_displacedUsecsTotal;
-    }
-    quint64 getDecodedPackets() const
-    {
-        return m_decodedPackets;
     }
 
 Q_SIGNALS:

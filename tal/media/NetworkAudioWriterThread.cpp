@@ -5,6 +5,7 @@
 #include "NetworkMediaTexts.h"
 #include "TALNetworkEngine.h"
 #include "TALRtpSession.h"
+#include "TalResultCodes.h"
 
 #include <QtCore/QDateTime>
 
@@ -26,7 +27,10 @@ NetworkAudioWriterThread::NetworkAudioWriterThread(const QString &name, VirtualD
 {
     if (getLogger())
         getLogger()->setModuleName(name);
-    MediaLog::printf(getLogger(), 10000, "NetworkAudioWriterThread created at address %p", static_cast<void *>(this));
+    MediaLog::printf(getLogger(),
+                     TRWL::PRIO_DETAIL,
+                     "NetworkAudioWriterThread created at address %p",
+                     static_cast<void *>(this));
 }
 
 NetworkAudioWriterThread::~NetworkAudioWriterThread()
@@ -55,7 +59,7 @@ void NetworkAudioWriterThread::sendDtmf(const DtmfTone &tone)
 {
     // An unknown character keeps event code 0: it would be sent as the digit 0.
     if (!tone.valid) {
-        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::unknownDtmfTone));
+        MediaLog::text(getLogger(), TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::unknownDtmfTone));
         return;
     }
     QMutexLocker lock(&m_dtmfQueueMutex);
@@ -75,7 +79,7 @@ void NetworkAudioWriterThread::sendRttMeasureRequest()
     DtmfTone tone(static_cast<unsigned char>(m_rtpSession->getRttRequestDtmfCode()), 160);
     tone.setVolume(m_rtpSession->getRttRequestDtmfVolume());
     MediaLog::text(getLogger(),
-                   1000,
+                   TRWL::PRIO_INFO,
                    QString(QLatin1String(NetworkMediaTexts::rttRequestViaDtmf))
                        .arg(tone.rtpCode)
                        .arg(QDateTime::currentDateTimeUtc().toString()));
@@ -95,11 +99,11 @@ void NetworkAudioWriterThread::sendRttMeasureResponse()
 void NetworkAudioWriterThread::setDTMFPayloadType(int payloadType)
 {
     if (payloadType < 96 || payloadType > 127) {
-        MediaLog::text(getLogger(), 100, QLatin1String(NetworkMediaTexts::dtmfPayloadOutOfRange));
+        MediaLog::text(getLogger(), TRWL::PRIO_WARNING, QLatin1String(NetworkMediaTexts::dtmfPayloadOutOfRange));
         return;
     }
     m_dtmfPayloadType = payloadType;
-    MediaLog::printf(getLogger(), 100000, "Setting new DTMF payload type to %d", payloadType);
+    MediaLog::printf(getLogger(), TRWL::PRIO_TRACE, "Setting new DTMF payload type to %d", payloadType);
 }
 
 void NetworkAudioWriterThread::setOwningLine(int line)
@@ -111,20 +115,20 @@ void NetworkAudioWriterThread::setOwningLine(int line)
 int NetworkAudioWriterThread::vdRealStartStream()
 {
     if (!getCodec()) {
-        MediaLog::text(getLogger(), 10, QLatin1String(NetworkMediaTexts::unassignedCodec));
-        return -21;
+        MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(NetworkMediaTexts::unassignedCodec));
+        return TalCodecUnavailable;
     }
     return VirtualAudioOutputDevice::vdRealStartStream();
 }
 
 void NetworkAudioWriterThread::run()
 {
-    MediaLog::text(getLogger(), 1000, QLatin1String(NetworkMediaTexts::writerStart));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(NetworkMediaTexts::writerStart));
     m_networkMonitor->reset();
     if (!m_mediaBuffers.m_fixedMwAdaptedMediaBuffer && getCodec())
         bindCodec(getCodec(), nullptr, 0);
     VirtualAudioOutputDevice::run();
-    MediaLog::text(getLogger(), 1000, QLatin1String(NetworkMediaTexts::writerDone));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(NetworkMediaTexts::writerDone));
 }
 
 void NetworkAudioWriterThread::threadBody()
@@ -138,13 +142,13 @@ void NetworkAudioWriterThread::write()
     m_networkMonitor->UpdateStats();
     if (!isInMainLoop() || !m_rtpSession) {
         MediaLog::text(getLogger(),
-                       100,
+                       TRWL::PRIO_WARNING,
                        QLatin1String(NetworkMediaTexts::writerNotRunningHead) + getName()
                            + QLatin1String(NetworkMediaTexts::writerNotRunningTail));
         return;
     }
     if (isVadEnabled() && m_silence) {
-        MediaLog::text(getLogger(), 10000, QLatin1String(NetworkMediaTexts::vadEnabled));
+        MediaLog::text(getLogger(), TRWL::PRIO_DETAIL, QLatin1String(NetworkMediaTexts::vadEnabled));
         m_rtpSession->IncrementTimestampDefault();
         return;
     }
@@ -160,13 +164,15 @@ void NetworkAudioWriterThread::write()
         QMutexLocker lock(&m_dtmfQueueMutex);
         if (!m_dtmfQueue.isEmpty()) {
             DtmfTone &tone = m_dtmfQueue.first();
-            MediaLog::text(getLogger(), 10000, QLatin1String(NetworkMediaTexts::sendingDtmf) + maskedTone(tone));
+            MediaLog::text(getLogger(),
+                           TRWL::PRIO_DETAIL,
+                           QLatin1String(NetworkMediaTexts::sendingDtmf) + maskedTone(tone));
             tone.incrementTimestamp();
             const unsigned char *payload = tone.data();
             if (tone.rtpCode == m_rtpSession->getRttRequestDtmfCode() && !tone.isPartiallyTransmitted()
                 && !m_rtpSession->isRttRequestPending()) {
                 MediaLog::text(getLogger(),
-                               10000,
+                               TRWL::PRIO_DETAIL,
                                QLatin1String(NetworkMediaTexts::dtmfRttRequestStart)
                                    + QDateTime::currentDateTimeUtc().toString(QStringLiteral("hh:mm:ss.zzz")));
                 m_rtpSession->startRttTimeMeasure();
@@ -184,7 +190,10 @@ void NetworkAudioWriterThread::write()
         }
     }
     if (result < 0)
-        MediaLog::printf(getLogger(), 10, "Error Sending RTP Packet: %s", talrtp::RTPGetErrorString(result).c_str());
+        MediaLog::printf(getLogger(),
+                         TRWL::PRIO_ERROR,
+                         "Error Sending RTP Packet: %s",
+                         talrtp::RTPGetErrorString(result).c_str());
     else
         m_sentPackets.fetch_add(1, std::memory_order_relaxed);
 }

@@ -1,6 +1,7 @@
 #include "PortaudioAudioWrapper.h"
 
 #include "MediaLog.h"
+#include "TalResultCodes.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QJsonArray>
@@ -52,15 +53,15 @@ QString TalAudioDeviceInfo::toJson() const
 
 int PortaudioAudioWrapper::init()
 {
-    MediaLog::text(m_logger, 100000, QLatin1String(callingInit));
+    MediaLog::text(m_logger, TRWL::PRIO_TRACE, QLatin1String(callingInit));
     const PaError result = Pa_Initialize();
     if (result != paNoError)
-        report(m_logger, 10, QString::asprintf(cannotInit, Pa_GetErrorText(result)));
+        report(m_logger, TRWL::PRIO_ERROR, QString::asprintf(cannotInit, Pa_GetErrorText(result)));
     const PaHostApiIndex count = Pa_GetHostApiCount();
-    report(m_logger, 1000, QLatin1String(foundHead) + QString::number(count) + QLatin1String(foundTail));
+    report(m_logger, TRWL::PRIO_INFO, QLatin1String(foundHead) + QString::number(count) + QLatin1String(foundTail));
     for (PaHostApiIndex i = 0; i < count; ++i) {
         if (const PaHostApiInfo *api = Pa_GetHostApiInfo(i))
-            report(m_logger, 1000, QLatin1String(foundBackend) + QString::fromUtf8(api->name));
+            report(m_logger, TRWL::PRIO_INFO, QLatin1String(foundBackend) + QString::fromUtf8(api->name));
     }
     return result;
 }
@@ -71,7 +72,9 @@ int PortaudioAudioWrapper::deinit()
     if (result == paNoError)
         return 0;
     qDebug("%s", qPrintable(QString::asprintf(audioError, Pa_GetErrorText(result))));
-    MediaLog::text(m_logger, 50, QLatin1String(terminateError) + QString::fromUtf8(Pa_GetErrorText(result)));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_SEVERE,
+                   QLatin1String(terminateError) + QString::fromUtf8(Pa_GetErrorText(result)));
     return result;
 }
 
@@ -151,7 +154,7 @@ int PortaudioAudioWrapper::findByName(const QString &name, bool input) const
             && (input ? device->maxInputChannels : device->maxOutputChannels) >= 1)
             return i;
     }
-    return -200;
+    return TalNoSuchDevice;
 }
 
 int PortaudioAudioWrapper::getAudioInputDevice(const QString &name, int, int, int)
@@ -219,7 +222,7 @@ int PortaudioAudioWrapper::openDevice(int index,
     const PaDeviceInfo *device = Pa_GetDeviceInfo(index);
     const bool capture = direction == TALMediaSupport::MEDIA_READ;
     if (!device || (capture ? device->maxInputChannels : device->maxOutputChannels) < channels)
-        return -124;
+        return TalBadChannelCount;
     PaSampleFormat format;
     switch (sampleBytes) {
     case 1:
@@ -232,7 +235,7 @@ int PortaudioAudioWrapper::openDevice(int index,
         format = paInt24;
         break;
     default:
-        return -125;
+        return TalBadSampleSize;
     }
     PaStreamParameters parameters{};
     parameters.device = index;

@@ -1,6 +1,6 @@
 #include "RawAudioMediaTrait.h"
 
-#include <TalAudioCodec.h>
+#include "TalAudioCodec.h"
 
 #include <cstring>
 

@@ -59,7 +59,7 @@ void RawMediaNetworkAudioDevRingBuffer::appendConcealment(quint64 g, const char 
         }
     }
     if (n == 0)
-        log(100, RingTexts::plcNoSamplesToWrite);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::plcNoSamplesToWrite));
     char *concealed = audioPlc->getPLCSamples(g,
                                               unsigned(frame),
                                               history,
@@ -69,7 +69,7 @@ void RawMediaNetworkAudioDevRingBuffer::appendConcealment(quint64 g, const char 
     if (!concealed)
         return;
     if (appendSamples(concealed, g) != 0)
-        log(100, RingTexts::plcError);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::plcError));
     delete[] concealed;
 }
 
@@ -173,7 +173,7 @@ int RawMediaNetworkAudioDevRingBuffer::append_with_displacement(const char *data
                                                                 qint64 x_us)
 {
     if (d_us == 0 && x_us == 0) {
-        log(100, RingTexts::displaceZero);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::displaceZero));
         return -1;
     }
     quint64 n = d_us == 0 ? 0 : roundedSamples(d_us);
@@ -186,9 +186,14 @@ int RawMediaNetworkAudioDevRingBuffer::append_with_displacement(const char *data
     } else if (x_us < 0) {
         quint64 g = roundedSamples(quint64(-x_us));
         if (n > g) {
-            MediaLog::printf(logger, 100, RingTexts::displaceNegative, int(x_us), static_cast<unsigned long>(d_us));
+            MediaLog::printf(logger,
+                             TRWL::PRIO_WARNING,
+                             RingTexts::displaceNegative,
+                             int(x_us),
+                             static_cast<unsigned long>(d_us));
             g = n;
         }
+        // The late data goes back over slots already written; the write position stays.
         const quint64 W = m_W.load();
         if (W > g)
             displacedWriteIndex.store(W - g);
@@ -196,10 +201,10 @@ int RawMediaNetworkAudioDevRingBuffer::append_with_displacement(const char *data
     if (d_us > 0) {
         if (d_us < usecsPerSample) {
             if (x_us == 0) {
-                MediaLog::printf(logger, 100, RingTexts::displaceUnderSample, static_cast<void *>(this));
+                MediaLog::printf(logger, TRWL::PRIO_WARNING, RingTexts::displaceUnderSample, static_cast<void *>(this));
                 return -1;
             }
-            MediaLog::printf(logger, 100, RingTexts::displaceUnderSampleDone, static_cast<void *>(this));
+            MediaLog::printf(logger, TRWL::PRIO_WARNING, RingTexts::displaceUnderSampleDone, static_cast<void *>(this));
         }
         appendSamples(data, n, outWriteIndex);
         displacedWriteIndex.store(0);
@@ -221,7 +226,7 @@ void RawMediaNetworkAudioDevRingBuffer::do_PLC_IfNeeded(bool flag, quint64 &conc
         return;
     if (getAvailableUsecs() <= packet) {
         if (append_with_displacement(nullptr, 0, nullptr, qint64(packet)) != 0)
-            log(100, RingTexts::plcError);
+            MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::plcError));
         else
             concealedUsecs += packet;
         qDebug().nospace() << RingTexts::ringSkippedSamples << m_S.load();

@@ -19,23 +19,23 @@ RawMediaNetworkDevRingBuffer::RawMediaNetworkDevRingBuffer(const QString &name,
 void RawMediaNetworkDevRingBuffer::setMinBufferUsecs(quint64 v)
 {
     MediaLog::text(logger,
-                   10000,
+                   TRWL::PRIO_DETAIL,
                    QLatin1String(RingTexts::settingMinJit) + QString::number(v) + QLatin1String(RingTexts::forRing)
                        + name);
     if (v <= 9999) {
-        log(100, RingTexts::minTooSmall);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::minTooSmall));
         return;
     }
     const quint64 usage = quint64(m_max_ring_usage_ms) * 1000;
     if (v >= usage) {
-        MediaLog::printf(logger, 100, RingTexts::netMinTooBig, static_cast<unsigned long>(usage));
+        MediaLog::printf(logger, TRWL::PRIO_WARNING, RingTexts::netMinTooBig, static_cast<unsigned long>(usage));
         return;
     }
     if (v > minBufferUsecs) {
         setBufferEmpty();
         waitingForMinBuffer.store(true);
     }
-    MediaLog::printf(logger, 10000, RingTexts::minSet, static_cast<unsigned long>(v));
+    MediaLog::printf(logger, TRWL::PRIO_DETAIL, RingTexts::minSet, static_cast<unsigned long>(v));
     minBufferUsecs = v;
     setCurrentMinBufferUsecs(v);
     if (networkEngine) {

@@ -16,7 +16,7 @@ RawMediaPhysDevRingBuffer::RawMediaPhysDevRingBuffer(const QString &name,
 {
     quint64 minimum = 40000;
     if (OsDetector::isWindowsVista()) {
-        log(1000, RingTexts::vista);
+        MediaLog::text(logger, TRWL::PRIO_INFO, QLatin1String(RingTexts::vista));
         minimum = 120000;
     }
     setMinBufferUsecs(minimum);

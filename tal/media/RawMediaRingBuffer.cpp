@@ -2,8 +2,9 @@
 
 #include "MediaLog.h"
 #include "RingTexts.h"
+#include "TalResultCodes.h"
 
-#include <Tracewell.h>
+#include "Tracewell.h"
 
 #include <QtCore/QDebug>
 
@@ -68,11 +69,6 @@ RawMediaRingBuffer::~RawMediaRingBuffer()
     delete[] storage;
 }
 
-void RawMediaRingBuffer::log(int priority, const char *text) const
-{
-    MediaLog::text(logger, priority, QLatin1String(text));
-}
-
 quint64 RawMediaRingBuffer::roundedSamples(quint64 usecs) const
 {
     return quint64(double(usecs) * double(frequency) / 1000000.0 + 0.5);
@@ -96,14 +92,14 @@ quint64 RawMediaRingBuffer::samplesFromMs(quint64 ms) const
 void RawMediaRingBuffer::setMaxMsTolerance(quint64 t)
 {
     if (msToUsecs(t) >= m_ring_usecs) {
-        log(1000, RingTexts::toleranceTooLong);
+        MediaLog::text(logger, TRWL::PRIO_INFO, QLatin1String(RingTexts::toleranceTooLong));
         m_max_ms_tolerance = 0;
     }
     if (msToUsecs(quint64(m_max_ring_usage_ms) + t) < m_ring_usecs) {
-        MediaLog::printf(logger, 1000, RingTexts::toleranceSet, static_cast<unsigned long>(t));
+        MediaLog::printf(logger, TRWL::PRIO_INFO, RingTexts::toleranceSet, static_cast<unsigned long>(t));
         m_max_ms_tolerance = t;
     } else {
-        log(100, RingTexts::toleranceTooBig);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::toleranceTooBig));
         m_max_ms_tolerance = m_ring_usecs / 1000 - m_max_ring_usage_ms;
     }
 }
@@ -111,17 +107,20 @@ void RawMediaRingBuffer::setMaxMsTolerance(quint64 t)
 void RawMediaRingBuffer::setMaxMsRingUsageTolerance(quint64 u)
 {
     if (m_ring_usecs <= msToUsecs(m_max_ms_tolerance)) {
-        log(1000, RingTexts::usageResetTolerance);
+        MediaLog::text(logger, TRWL::PRIO_INFO, QLatin1String(RingTexts::usageResetTolerance));
         setMaxMsTolerance(40);
     }
     if (msToUsecs(u) > m_ring_usecs) {
         m_max_ring_usage_ms = quint32(m_ring_usecs / 1000 - m_max_ms_tolerance);
-        MediaLog::printf(logger, 100, RingTexts::usageTooLong, static_cast<unsigned long>(m_max_ring_usage_ms));
+        MediaLog::printf(logger,
+                         TRWL::PRIO_WARNING,
+                         RingTexts::usageTooLong,
+                         static_cast<unsigned long>(m_max_ring_usage_ms));
     } else if (msToUsecs(m_max_ms_tolerance + u) < m_ring_usecs) {
-        MediaLog::printf(logger, 1000, RingTexts::usageSet, static_cast<unsigned long>(u));
+        MediaLog::printf(logger, TRWL::PRIO_INFO, RingTexts::usageSet, static_cast<unsigned long>(u));
         m_max_ring_usage_ms = quint32(u);
     } else {
-        log(100, RingTexts::usageForced);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::usageForced));
         m_max_ring_usage_ms = quint32(m_ring_usecs / 1000 - m_max_ms_tolerance);
     }
 }
@@ -130,7 +129,7 @@ void RawMediaRingBuffer::copyIn(quint64 slot, const char *src, quint64 samples)
 {
     const quint64 frame = getFrameBytes();
     if (slot + samples > ringSamples) {
-        log(100, RingTexts::boundaryWrite);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::boundaryWrite));
         const quint64 first = ringSamples - slot;
         std::memcpy(storage + slot * frame, src, first * frame);
         std::memcpy(storage, src + first * frame, (samples - first) * frame);
@@ -143,7 +142,7 @@ void RawMediaRingBuffer::copyOut(char *dst, quint64 slot, quint64 samples) const
 {
     const quint64 frame = getFrameBytes();
     if (slot + samples > ringSamples) {
-        log(10000, RingTexts::boundaryRead);
+        MediaLog::text(logger, TRWL::PRIO_DETAIL, QLatin1String(RingTexts::boundaryRead));
         const quint64 first = ringSamples - slot;
         std::memcpy(dst, storage + slot * frame, first * frame);
         std::memcpy(dst + first * frame, storage, (samples - first) * frame);
@@ -155,11 +154,11 @@ void RawMediaRingBuffer::copyOut(char *dst, quint64 slot, quint64 samples) const
 int RawMediaRingBuffer::append(const char *data, quint64 usecs, quint64 *outWriteIndex)
 {
     if (usecs == 0) {
-        log(100, RingTexts::appendZero);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::appendZero));
         return -1;
     }
     if (usecs < usecsPerSample) {
-        MediaLog::printf(logger, 100, RingTexts::appendUnderSample, static_cast<void *>(this));
+        MediaLog::printf(logger, TRWL::PRIO_WARNING, RingTexts::appendUnderSample, static_cast<void *>(this));
         return -1;
     }
     return appendSamples(data, roundedSamples(usecs), outWriteIndex);
@@ -168,7 +167,7 @@ int RawMediaRingBuffer::append(const char *data, quint64 usecs, quint64 *outWrit
 int RawMediaRingBuffer::appendSamples(const char *data, quint64 n, quint64 *outWriteIndex)
 {
     if (!data) {
-        log(100, RingTexts::appendNull);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::appendNull));
         return -1;
     }
     quint64 m = n;
@@ -182,6 +181,8 @@ int RawMediaRingBuffer::appendSamples(const char *data, quint64 n, quint64 *outW
     const quint64 S = m_S.load(std::memory_order_relaxed);
     const quint64 displaced = displacedWriteIndex.load(std::memory_order_relaxed);
     const quint64 usage = samplesFromMs(m_max_ring_usage_ms);
+    // Unread samples beyond the usable part of the ring are skipped rather than overwritten
+    // under a reader.
     const quint64 lag = W - R - S;
     const quint64 room = usage >= lag ? usage - lag : 0;
     if (m > room && displaced == 0)
@@ -204,11 +205,11 @@ bool RawMediaRingBuffer::get(char *dst, quint64 usecs, quint64 *out_device_read_
 bool RawMediaRingBuffer::getSamples(char *dst, quint64 n, quint64 *out_device_read_index, const QString &)
 {
     if (!out_device_read_index) {
-        MediaLog::printf(logger, 10, RingTexts::nullReadIndex, static_cast<void *>(this));
+        MediaLog::printf(logger, TRWL::PRIO_ERROR, RingTexts::nullReadIndex, static_cast<void *>(this));
         return false;
     }
     if (bufferEmpty.load()) {
-        MediaLog::printf(logger, 10, RingTexts::loading, static_cast<void *>(this));
+        MediaLog::printf(logger, TRWL::PRIO_ERROR, RingTexts::loading, static_cast<void *>(this));
         return false;
     }
     const quint64 W = m_W.load(std::memory_order_acquire);
@@ -216,15 +217,15 @@ bool RawMediaRingBuffer::getSamples(char *dst, quint64 n, quint64 *out_device_re
     const quint64 R = m_R.load(std::memory_order_relaxed);
     quint32 lagR = quint32(W - R - S);
     if (W < R) {
-        MediaLog::printf(logger, 10, RingTexts::readAhead, static_cast<void *>(this));
+        MediaLog::printf(logger, TRWL::PRIO_ERROR, RingTexts::readAhead, static_cast<void *>(this));
         lagR = 0;
     }
     if (R == 0 && W == 0) {
-        MediaLog::printf(logger, 10, RingTexts::nullReadWrite, static_cast<void *>(this));
+        MediaLog::printf(logger, TRWL::PRIO_ERROR, RingTexts::nullReadWrite, static_cast<void *>(this));
         return false;
     }
     if (!dst) {
-        MediaLog::printf(logger, 10, RingTexts::nullOutput, static_cast<void *>(this));
+        MediaLog::printf(logger, TRWL::PRIO_ERROR, RingTexts::nullOutput, static_cast<void *>(this));
         return false;
     }
     const quint64 tolS = samplesFromMs(m_max_ms_tolerance);
@@ -235,7 +236,7 @@ bool RawMediaRingBuffer::getSamples(char *dst, quint64 n, quint64 *out_device_re
         if (lagR > usageS) {
             const quint64 moved = positiveDifference(W, S + usageS);
             MediaLog::printf(logger,
-                             10000,
+                             TRWL::PRIO_DETAIL,
                              RingTexts::resetFastest,
                              static_cast<void *>(this),
                              static_cast<unsigned long long>(moved),
@@ -245,7 +246,7 @@ bool RawMediaRingBuffer::getSamples(char *dst, quint64 n, quint64 *out_device_re
     } else if (r == 0 || r > R || r < positiveDifference(R, tolS)) {
         const quint64 moved = positiveDifference(R, n);
         MediaLog::printf(logger,
-                         10000,
+                         TRWL::PRIO_DETAIL,
                          RingTexts::resetDevice,
                          static_cast<void *>(this),
                          static_cast<unsigned long long>(moved),
@@ -260,9 +261,11 @@ bool RawMediaRingBuffer::getSamples(char *dst, quint64 n, quint64 *out_device_re
             missedSamples.fetch_add(n, std::memory_order_release);
             underrunOccurred.store(true);
         }
-        MediaLog::printf(logger, 10000, RingTexts::tooFew, static_cast<void *>(this));
+        MediaLog::printf(logger, TRWL::PRIO_DETAIL, RingTexts::tooFew, static_cast<void *>(this));
         return false;
     }
+    // Skipped samples are added back to find the slot; m_R only ever moves forward, with the
+    // fastest reader.
     copyOut(dst, (p + S) % ringSamples, n);
     if (p + n > R)
         m_R.store(p + n, std::memory_order_release);
@@ -277,6 +280,7 @@ void RawMediaRingBuffer::skipUsecs(quint64 usecs)
     const quint64 W = m_W.load(std::memory_order_relaxed);
     const quint64 R = m_R.load(std::memory_order_acquire);
     const quint64 S = m_S.load(std::memory_order_relaxed);
+    // Never past the writer: a reader must not land on slots not yet written.
     const quint64 lag = positiveDifference(W, R + S);
     m_S.store(S + std::min(lag, truncatedSamples(usecs)), std::memory_order_release);
 }
@@ -296,7 +300,7 @@ void RawMediaRingBuffer::reset()
         trace->clear();
     bufferEmpty.store(true);
     waitingForMinBuffer.store(true);
-    MediaLog::printf(logger, 100000, RingTexts::reset, static_cast<void *>(this));
+    MediaLog::printf(logger, TRWL::PRIO_TRACE, RingTexts::reset, static_cast<void *>(this));
     m_R.store(0);
     currentUsecsToSkip.store(0);
     m_S.store(0);
@@ -350,18 +354,21 @@ quint64 RawMediaRingBuffer::getFreeUsecs() const
 void RawMediaRingBuffer::setMinBufferUsecs(quint64 v)
 {
     if (v <= 9999) {
-        log(100, RingTexts::minTooSmall);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::minTooSmall));
         return;
     }
     if (v >= quint64(m_max_ring_usage_ms) * 1000) {
-        MediaLog::printf(logger, 100, RingTexts::minTooBig, static_cast<unsigned long>(m_max_ring_usage_ms));
+        MediaLog::printf(logger,
+                         TRWL::PRIO_WARNING,
+                         RingTexts::minTooBig,
+                         static_cast<unsigned long>(m_max_ring_usage_ms));
         return;
     }
     if (v > minBufferUsecs) {
         bufferEmpty.store(true);
         waitingForMinBuffer.store(true);
     }
-    MediaLog::printf(logger, 10000, RingTexts::minSet, static_cast<unsigned long>(v));
+    MediaLog::printf(logger, TRWL::PRIO_DETAIL, RingTexts::minSet, static_cast<unsigned long>(v));
     minBufferUsecs = v;
     setCurrentMinBufferUsecs(v);
 }
@@ -369,14 +376,17 @@ void RawMediaRingBuffer::setMinBufferUsecs(quint64 v)
 void RawMediaRingBuffer::setCurrentMinBufferUsecs(quint64 v)
 {
     if (v < minBufferUsecs) {
-        log(100, RingTexts::currentMinTooSmall);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::currentMinTooSmall));
         return;
     }
     if (v >= quint64(m_max_ring_usage_ms) * 1000) {
-        MediaLog::printf(logger, 100, RingTexts::currentMinTooBig, static_cast<unsigned long>(m_max_ring_usage_ms));
+        MediaLog::printf(logger,
+                         TRWL::PRIO_WARNING,
+                         RingTexts::currentMinTooBig,
+                         static_cast<unsigned long>(m_max_ring_usage_ms));
         return;
     }
-    MediaLog::printf(logger, 1000, RingTexts::currentMinSet, static_cast<unsigned long>(v));
+    MediaLog::printf(logger, TRWL::PRIO_INFO, RingTexts::currentMinSet, static_cast<unsigned long>(v));
     qDebug().noquote() << QString::asprintf(RingTexts::currentMinSet, static_cast<unsigned long>(v));
     currentMinBufferUsecs = v;
 }
@@ -384,19 +394,25 @@ void RawMediaRingBuffer::setCurrentMinBufferUsecs(quint64 v)
 void RawMediaRingBuffer::setMaxBufferUsecs(quint64 v)
 {
     MediaLog::text(logger,
-                   10000,
+                   TRWL::PRIO_DETAIL,
                    QLatin1String(RingTexts::settingMaxJit) + QString::number(v) + QLatin1String(RingTexts::forRing)
                        + name);
     if (v < minBufferUsecs) {
-        MediaLog::printf(logger, 100, RingTexts::maxTooSmall, static_cast<unsigned long>(minBufferUsecs));
+        MediaLog::printf(logger,
+                         TRWL::PRIO_WARNING,
+                         RingTexts::maxTooSmall,
+                         static_cast<unsigned long>(minBufferUsecs));
         return;
     }
     const quint64 usage = quint64(m_max_ring_usage_ms) * 1000;
     if (v > usage) {
         maxBufferUsecs = usage;
-        MediaLog::printf(logger, 100, RingTexts::maxTooBig, static_cast<unsigned long>(m_max_ring_usage_ms));
+        MediaLog::printf(logger,
+                         TRWL::PRIO_WARNING,
+                         RingTexts::maxTooBig,
+                         static_cast<unsigned long>(m_max_ring_usage_ms));
     } else {
-        MediaLog::printf(logger, 1000, RingTexts::maxSet, static_cast<unsigned long>(v));
+        MediaLog::printf(logger, TRWL::PRIO_INFO, RingTexts::maxSet, static_cast<unsigned long>(v));
         maxBufferUsecs = v;
     }
 }
@@ -405,37 +421,40 @@ void RawMediaRingBuffer::setUsecsSkipQuantum(quint64 q)
 {
     const quint64 p = quint64(1000000.0f / frequency);
     if (q < p) {
-        MediaLog::printf(logger, 100, RingTexts::quantumTooSmall, static_cast<unsigned long>(p));
+        MediaLog::printf(logger, TRWL::PRIO_WARNING, RingTexts::quantumTooSmall, static_cast<unsigned long>(p));
         usecsSkipQuantum = p;
         return;
     }
-    MediaLog::printf(logger, 1000, RingTexts::quantumSet, static_cast<unsigned long>(q));
+    MediaLog::printf(logger, TRWL::PRIO_INFO, RingTexts::quantumSet, static_cast<unsigned long>(q));
     usecsSkipQuantum = q - (q % p);
-    MediaLog::printf(logger, 1000, RingTexts::quantumRounded, static_cast<unsigned long>(usecsSkipQuantum));
+    MediaLog::printf(logger, TRWL::PRIO_INFO, RingTexts::quantumRounded, static_cast<unsigned long>(usecsSkipQuantum));
 }
 
 void RawMediaRingBuffer::setDynamicRingManagementeEnabled(bool enabled)
 {
     dynamicRingManagementEnabled = enabled;
     if (enabled) {
-        log(1000, RingTexts::dynamicOn);
+        MediaLog::text(logger, TRWL::PRIO_INFO, QLatin1String(RingTexts::dynamicOn));
         return;
     }
     if (minBufferUsecs >= quint64(m_max_ring_usage_ms) * 1000) {
-        MediaLog::printf(logger, 100, RingTexts::currentMinTooBig, static_cast<unsigned long>(m_max_ring_usage_ms));
+        MediaLog::printf(logger,
+                         TRWL::PRIO_WARNING,
+                         RingTexts::currentMinTooBig,
+                         static_cast<unsigned long>(m_max_ring_usage_ms));
     } else {
-        MediaLog::printf(logger, 1000, RingTexts::currentMinSet, static_cast<unsigned long>(minBufferUsecs));
+        MediaLog::printf(logger, TRWL::PRIO_INFO, RingTexts::currentMinSet, static_cast<unsigned long>(minBufferUsecs));
         qDebug().noquote() << QString::asprintf(RingTexts::currentMinSet, static_cast<unsigned long>(minBufferUsecs));
         currentMinBufferUsecs = minBufferUsecs;
     }
-    log(1000, RingTexts::dynamicOff);
+    MediaLog::text(logger, TRWL::PRIO_INFO, QLatin1String(RingTexts::dynamicOff));
 }
 
 bool RawMediaRingBuffer::getLastSamplesInBuffer(char *dst, quint64 &n)
 {
     if (n > ringSamples) {
         MediaLog::printf(logger,
-                         10,
+                         TRWL::PRIO_ERROR,
                          RingTexts::lastTooMany,
                          static_cast<void *>(this),
                          static_cast<unsigned long>(n),
@@ -448,7 +467,7 @@ bool RawMediaRingBuffer::getLastSamplesInBuffer(char *dst, quint64 &n)
     if (!dst) {
         const QString text = QString::asprintf(RingTexts::nullOutput, static_cast<void *>(this));
         qDebug().noquote() << text;
-        MediaLog::text(logger, 10, text);
+        MediaLog::text(logger, TRWL::PRIO_ERROR, text);
         return false;
     }
     const quint64 have = std::min(W, ringSamples);
@@ -477,12 +496,12 @@ bool RawMediaRingBuffer::binaryFrameAppend(const char *data, quint32 length, qui
 {
     qDebug().nospace() << RingTexts::elementsInQueue << binaryFrames.size();
     if (frameNumber == 0) {
-        log(10, RingTexts::appendAtZero);
+        MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::appendAtZero));
         return false;
     }
     QMutexLocker lock(&binaryMutex);
     if (binaryFrames.isEmpty() && !keyFrame) {
-        log(10, RingTexts::appendNonKeyEmpty);
+        MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::appendNonKeyEmpty));
         return false;
     }
     if (!keyFrame) {
@@ -490,7 +509,7 @@ bool RawMediaRingBuffer::binaryFrameAppend(const char *data, quint32 length, qui
         if (frameNumber != newest + 1) {
             lock.unlock();
             MediaLog::text(logger,
-                           10,
+                           TRWL::PRIO_ERROR,
                            QLatin1String(RingTexts::appendGapHead) + QString::number(newest)
                                + QLatin1String(RingTexts::appendGapMid) + QString::number(frameNumber)
                                + QLatin1String(RingTexts::appendGapTail));
@@ -503,7 +522,7 @@ bool RawMediaRingBuffer::binaryFrameAppend(const char *data, quint32 length, qui
     frame.arrivalTime = QDateTime::currentDateTime();
     if (keyFrame) {
         MediaLog::text(logger,
-                       100,
+                       TRWL::PRIO_WARNING,
                        QLatin1String(RingTexts::newKeyHead) + QString::number(frameNumber)
                            + QLatin1String(RingTexts::newKeyOn) + frame.arrivalTime.toString(Qt::ISODateWithMs)
                            + QLatin1String(RingTexts::newKeyTail));
@@ -518,7 +537,7 @@ bool RawMediaRingBuffer::binaryFrameAppend(const char *data, quint32 length, qui
 
 void RawMediaRingBuffer::cleanBinaryFrameQueue()
 {
-    log(100, RingTexts::cleanStart);
+    MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::cleanStart));
     const QDateTime now = QDateTime::currentDateTime();
     int removed = 0;
     while (!binaryFrames.isEmpty() && binaryFrames.first().arrivalTime.msecsTo(now) >= 3001) {
@@ -526,7 +545,7 @@ void RawMediaRingBuffer::cleanBinaryFrameQueue()
         ++removed;
     }
     MediaLog::text(logger,
-                   100,
+                   TRWL::PRIO_WARNING,
                    QLatin1String(RingTexts::cleanDoneHead) + QString::number(removed)
                        + QLatin1String(RingTexts::cleanDoneTail));
 }
@@ -535,11 +554,11 @@ int RawMediaRingBuffer::binaryFrameGet(char *dst, quint32 &length, quint64 &fram
 {
     QMutexLocker lock(&binaryMutex);
     if (binaryFrames.isEmpty())
-        return -930;
+        return TalFrameQueueEmpty;
     const quint64 K = mostRecentKeyFrame;
     if (K == 0) {
-        log(10, RingTexts::getKeyZero);
-        return -930;
+        MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::getKeyZero));
+        return TalFrameQueueEmpty;
     }
     const quint64 L = frameNumber;
     const quint64 F = binaryFrames.firstKey();
@@ -548,12 +567,12 @@ int RawMediaRingBuffer::binaryFrameGet(char *dst, quint32 &length, quint64 &fram
     if (K < F && L != 0 && wanted < F) {
         frameNumber = 0;
         length = 0;
-        return -931;
+        return TalFramesDropped;
     }
     if (wanted < K) {
         if (L != 0) {
             MediaLog::text(logger,
-                           100,
+                           TRWL::PRIO_WARNING,
                            QLatin1String(RingTexts::getOlderHead) + QString::number(wanted)
                                + QLatin1String(RingTexts::getOlderMid) + QString::number(K)
                                + QLatin1String(RingTexts::getOlderTail));
@@ -563,11 +582,11 @@ int RawMediaRingBuffer::binaryFrameGet(char *dst, quint32 &length, quint64 &fram
                 (K < F || key == binaryFrames.cend()) ? 0 : key->arrivalTime.msecsTo(QDateTime::currentDateTime());
             if (K < F || key == binaryFrames.cend() || age >= 1001) {
                 MediaLog::text(logger,
-                               100,
+                               TRWL::PRIO_WARNING,
                                QLatin1String(RingTexts::getFirstHead) + QString::number(K)
                                    + QLatin1String(RingTexts::getFirstMid) + QString::number(age)
                                    + QLatin1String(RingTexts::getFirstTail));
-                return -932;
+                return TalKeyFrameTooOld;
             }
         }
         wanted = K;
@@ -576,7 +595,7 @@ int RawMediaRingBuffer::binaryFrameGet(char *dst, quint32 &length, quint64 &fram
     const int count = binaryFrames.count(wanted);
     if (count > 1) {
         MediaLog::text(logger,
-                       100,
+                       TRWL::PRIO_WARNING,
                        QLatin1String(RingTexts::getDuplicateHead) + QString::number(count)
                            + QLatin1String(RingTexts::getDuplicateMid) + QString::number(wanted)
                            + QLatin1String(RingTexts::getDuplicateTail));
@@ -584,7 +603,7 @@ int RawMediaRingBuffer::binaryFrameGet(char *dst, quint32 &length, quint64 &fram
     auto it = binaryFrames.find(wanted);
     if (it == binaryFrames.end()) {
         if (keyExpected)
-            log(10, RingTexts::getKeyEmpty);
+            MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::getKeyEmpty));
         return 0;
     }
     ++it->readCount;
@@ -593,7 +612,7 @@ int RawMediaRingBuffer::binaryFrameGet(char *dst, quint32 &length, quint64 &fram
     if (length)
         std::memcpy(dst, it->data.constData(), length);
     if (keyExpected && !it->keyFrame)
-        log(10, RingTexts::getNotKey);
+        MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::getNotKey));
     keyFrame = it->keyFrame;
     return 0;
 }
@@ -604,7 +623,7 @@ bool RawMediaRingBuffer::secondToLastBinaryFrameWasRead()
     if (binaryFrames.size() == 1)
         return true;
     if (binaryFrames.isEmpty()) {
-        log(100, RingTexts::roomEmpty);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::roomEmpty));
         return true;
     }
     return std::prev(binaryFrames.cend(), 2)->readCount != 0;
@@ -614,12 +633,12 @@ quint32 RawMediaRingBuffer::getNumberOfBinaryUnreadFramesDelta()
 {
     QMutexLocker lock(&binaryMutex);
     if (binaryFrames.isEmpty()) {
-        log(100, RingTexts::deltaEmpty);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::deltaEmpty));
         return quint32(-1);
     }
     const quint64 K = mostRecentKeyFrame;
     if (K == 0) {
-        log(10, RingTexts::deltaKeyZero);
+        MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::deltaKeyZero));
         return quint32(-1);
     }
     bool atKey = false;
@@ -630,7 +649,7 @@ quint32 RawMediaRingBuffer::getNumberOfBinaryUnreadFramesDelta()
         const quint64 number = it.key();
         if (number < K) {
             MediaLog::text(logger,
-                           10,
+                           TRWL::PRIO_ERROR,
                            QLatin1String(RingTexts::deltaBeforeKeyHead) + QString::number(number)
                                + QLatin1String(RingTexts::deltaKeyIndex) + QString::number(K));
             continue;
@@ -638,7 +657,7 @@ quint32 RawMediaRingBuffer::getNumberOfBinaryUnreadFramesDelta()
         if (!atKey) {
             if (number != K) {
                 MediaLog::text(logger,
-                               10,
+                               TRWL::PRIO_ERROR,
                                QLatin1String(RingTexts::deltaFirstNotKeyHead) + QString::number(number)
                                    + QLatin1String(RingTexts::deltaKeyIndex) + QString::number(K)
                                    + QLatin1String(RingTexts::deltaFirstNotKeyTail));
@@ -649,7 +668,7 @@ quint32 RawMediaRingBuffer::getNumberOfBinaryUnreadFramesDelta()
             nMax = nMin = number;
         } else {
             if (number != previous + 1) {
-                log(10, RingTexts::deltaGap);
+                MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::deltaGap));
                 return quint32(-1);
             }
             if (it->readCount >= maxReads) {
@@ -664,7 +683,7 @@ quint32 RawMediaRingBuffer::getNumberOfBinaryUnreadFramesDelta()
         previous = number;
     }
     if (nMin < nMax) {
-        log(10, RingTexts::deltaOrder);
+        MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::deltaOrder));
         return quint32(-1);
     }
     return quint32(nMin - nMax);
@@ -674,7 +693,7 @@ quint64 RawMediaRingBuffer::getMostRecentKeyFrameId()
 {
     QMutexLocker lock(&binaryMutex);
     if (binaryFrames.isEmpty()) {
-        log(100, RingTexts::keyEmpty);
+        MediaLog::text(logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::keyEmpty));
         return 0;
     }
     quint64 result = 0;
@@ -683,11 +702,11 @@ quint64 RawMediaRingBuffer::getMostRecentKeyFrameId()
         if (!it->keyFrame)
             continue;
         if (it.key() == 0) {
-            log(10, RingTexts::keyAtZero);
+            MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::keyAtZero));
             return 0;
         }
         MediaLog::text(logger,
-                       100000,
+                       TRWL::PRIO_TRACE,
                        found ? QLatin1String(RingTexts::keyAgainHead) + QString::number(it.key())
                                + QLatin1String(RingTexts::keyAgainTail)
                              : QLatin1String(RingTexts::keyFirst) + QString::number(it.key()));

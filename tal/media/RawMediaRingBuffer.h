@@ -90,10 +90,6 @@ public:
     {
         silenceSkippedUsecs += usecs;
     }
-    quint64 getSilenceSkippedUsecs() const
-    {
-        return silenceSkippedUsecs;
-    }
     void disableSkipping(bool disabled)
     {
         skippingDisabled = disabled;
@@ -114,10 +110,6 @@ public:
     quint64 getUsecsSkipQuantum() const
     {
         return usecsSkipQuantum;
-    }
-    quint64 getUsecsPerSample() const
-    {
-        return usecsPerSample;
     }
     quint64 getRingSamples() const
     {
@@ -172,7 +164,6 @@ protected:
     void copyIn(quint64 slot, const char *src, quint64 samples);
     void copyOut(char *dst, quint64 slot, quint64 samples) const;
     void cleanBinaryFrameQueue();
-    void log(int priority, const char *text) const;
 
     char *storage = nullptr;
     Logger *logger;
@@ -193,11 +184,18 @@ protected:
     // What the fastest reader was refused since the writer last looked, from which read position.
     std::atomic<quint64> missedSamples{0};
     std::atomic<quint64> missedFrom{0};
-    std::atomic<quint64> m_S{0}; // skipped_samples
+    // Positions count samples since the last reset and never wrap: a slot is a position modulo
+    // ringSamples, and what is left to read is a plain difference.
+    // Samples passed over unread. Reader positions leave them out, so one skip moves every
+    // reader at once: a reader at p reads the sample at p + m_S.
+    std::atomic<quint64> m_S{0};
     quint64 silenceSkippedUsecs = 0;
-    std::atomic<quint64> m_W{0}; // current_element_w
+    // Where the next sample goes.
+    std::atomic<quint64> m_W{0};
+    // Set while a late packet is written over slots behind m_W: that write must not move m_W.
     std::atomic<quint64> displacedWriteIndex{0};
-    std::atomic<quint64> m_R{0}; // greatest_current_element_r
+    // The fastest reader's position: underruns and the ring's usage are judged by it alone.
+    std::atomic<quint64> m_R{0};
     quint64 ringSamples = 1;
     quint64 m_ring_usecs = 0;
     quint64 channelWidth;

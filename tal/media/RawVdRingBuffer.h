@@ -17,10 +17,6 @@ public:
 
     // Takes ownership of the media ring.
     void setMediaRing(RawMediaRingBuffer *ring);
-    RawMediaRingBuffer *getMediaRing() const
-    {
-        return mediaRing;
-    }
 
 private:
     RawMediaRingBuffer *mediaRing = nullptr;

@@ -16,21 +16,24 @@ RingBuffer::RingBuffer(const QString &name, Logger *logger)
 
 RingBuffer::~RingBuffer()
 {
-    MediaLog::text(m_logger, 10000, QLatin1String(RingTexts::deletion));
+    MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QLatin1String(RingTexts::deletion));
     delete[] m_storage;
 }
 
 bool RingBuffer::resize(quint64 newSize)
 {
     if (newSize == 0) {
-        MediaLog::text(m_logger, 10000, QLatin1String(RingTexts::deletion));
+        MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QLatin1String(RingTexts::deletion));
         delete[] m_storage;
         m_storage = nullptr;
         m_size = 0;
     } else if (newSize < m_size) {
-        MediaLog::text(m_logger, 100, QLatin1String(RingTexts::shrinking));
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::shrinking));
     } else if (newSize > m_size) {
-        MediaLog::printf(m_logger, 10000, RingTexts::growing, static_cast<unsigned long long>(newSize - m_size));
+        MediaLog::printf(m_logger,
+                         TRWL::PRIO_DETAIL,
+                         RingTexts::growing,
+                         static_cast<unsigned long long>(newSize - m_size));
         char *grown = new char[newSize];
         if (m_size)
             std::memcpy(grown, m_storage, m_size);
@@ -50,7 +53,7 @@ quint32 RingBuffer::writeToRing(const char *src, quint32 len)
     const quint64 pos = first % m_size;
     const quint64 room = m_size - pos;
     if (room < len) {
-        MediaLog::text(m_logger, 100, QLatin1String(RingTexts::boundaryWrite));
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, QLatin1String(RingTexts::boundaryWrite));
         std::memcpy(m_storage + pos, src, room);
         std::memcpy(m_storage, src + room, len - room);
     } else {
@@ -103,7 +106,7 @@ quint32 RingBuffer::readFromRing(char *dst, quint32 len, quint64 lastread, quint
     const quint64 pos = lastread % m_size;
     const quint64 room = m_size - pos;
     if (room < len) {
-        MediaLog::text(m_logger, 10000, QLatin1String(RingTexts::boundaryRead));
+        MediaLog::text(m_logger, TRWL::PRIO_DETAIL, QLatin1String(RingTexts::boundaryRead));
         std::memcpy(dst, m_storage + pos, room);
         std::memcpy(dst + room, m_storage, len - room);
     } else {

@@ -12,13 +12,15 @@
 #include "RawAudioMediaTrait.h"
 #include "RawMediaPhysDevRingBuffer.h"
 #include "RawMediaRingBuffer.h"
+#include "TALLogConfig.h"
 #include "TALMediaDumper.h"
+#include "TalResultCodes.h"
 #include "VirtualAudioOutputDevice.h"
 #include "VirtualDevice.h"
 #include "VirtualDeviceGlobalConfig.h"
 
-#include <AEC.h>
-#include <Tracewell.h>
+#include "AEC.h"
+#include "Tracewell.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QThread>
@@ -64,16 +66,16 @@ void setUpCard(VirtualDevice *device,
 {
     Logger *logger = device->getLogger();
     logger->setModuleName(QLatin1String(module).arg(device->getName()));
-    logger->setVerbosityAcceptedLevel(10000);
+    logger->setVerbosityAcceptedLevel(TRWL::PRIO_DETAIL);
     card.sampleRate = rate >= 1 ? rate : internal.sampleRate;
     if (rate < 1)
-        MediaLog::printf(logger, 1000, defaultRate, card.sampleRate);
+        MediaLog::printf(logger, TRWL::PRIO_INFO, defaultRate, card.sampleRate);
     card.bytesPerSample = bits > 7 ? static_cast<unsigned char>(bits / 8) : internal.bytesPerSample;
     if (bits <= 7)
-        MediaLog::printf(logger, 1000, defaultWidth, int(card.bytesPerSample));
+        MediaLog::printf(logger, TRWL::PRIO_INFO, defaultWidth, int(card.bytesPerSample));
     card.channels = channels >= 1 ? static_cast<unsigned char>(channels) : internal.channels;
     if (channels < 1)
-        MediaLog::printf(logger, 1000, defaultChannels, int(card.channels));
+        MediaLog::printf(logger, TRWL::PRIO_INFO, defaultChannels, int(card.channels));
     device->setCodec(makeDummyAudioCodec(logger, int(card.sampleRate), card.bytesPerSample, card.channels));
 }
 
@@ -126,9 +128,9 @@ MediaInterface::~MediaInterface()
 void MediaInterface::initLogger(const QString &loggerName, const QString &fileName)
 {
     delete m_logger;
-    m_logger = Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
+    m_logger = Tracewell::instance(QLatin1String(TALLog::tracewellInstance))
                    ->createFileLogger(loggerName, fileName, WriterConfig());
-    m_logger->setVerbosityAcceptedLevel(10000);
+    m_logger->setVerbosityAcceptedLevel(TRWL::PRIO_DETAIL);
 }
 
 MediaMuxDem::MediaMuxDem(DeviceInfo *info, TALMediaSupport::MediaDirectionEnum direction)
@@ -174,7 +176,7 @@ int AudioCardRWMediaInterface::initDevice()
 {
     const QSharedPointer<MediaCodec> codec = m_deviceInfo ? m_deviceInfo->codec : QSharedPointer<MediaCodec>();
     if (!m_wrapper || !codec)
-        return -122;
+        return TalStreamSetupFailed;
     int result;
     {
         QMutexLocker lock(&m_mutex);
@@ -187,10 +189,10 @@ int AudioCardRWMediaInterface::initDevice()
         QThread::msleep(20);
     }
     if (result != 0) {
-        MediaLog::printf(m_logger, 10, openFailed, paText(result));
-        return -122;
+        MediaLog::printf(m_logger, TRWL::PRIO_ERROR, openFailed, paText(result));
+        return TalStreamSetupFailed;
     }
-    MediaLog::text(m_logger, 1000, QLatin1String(opened));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(opened));
     m_open = true;
     if (m_direction == TALMediaSupport::MEDIA_READ)
         m_echoChain.setUp(int(m_mediaBuffers->m_passThroughSamples), int(codec->info.sampleRate));
@@ -211,10 +213,10 @@ int AudioCardRWMediaInterface::startStream()
         QThread::msleep(20);
     }
     if (result != 0) {
-        MediaLog::printf(m_logger, 1000, startFailed, paText(result));
-        return -122;
+        MediaLog::printf(m_logger, TRWL::PRIO_INFO, startFailed, paText(result));
+        return TalStreamSetupFailed;
     }
-    MediaLog::text(m_logger, 1000, QLatin1String(started));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(started));
     m_resetEchoReference = true;
     m_echoChain.reset(m_audioInfo->suppressionMaxDivider);
     if (m_deviceInfo->aec)
@@ -240,10 +242,10 @@ int AudioCardRWMediaInterface::stopStream()
         QThread::msleep(20);
     }
     if (result != 0) {
-        MediaLog::printf(m_logger, 10, stopFailed, paText(result));
+        MediaLog::printf(m_logger, TRWL::PRIO_ERROR, stopFailed, paText(result));
         return result;
     }
-    MediaLog::text(m_logger, 1000, QLatin1String(stopped));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(stopped));
     if (m_open)
         closeDevice();
     return 0;
@@ -261,10 +263,10 @@ int AudioCardRWMediaInterface::closeDevice()
     }
     m_echoChain.tearDown();
     if (result != 0) {
-        MediaLog::printf(m_logger, 100, closeFailed, paText(result));
-        return -123;
+        MediaLog::printf(m_logger, TRWL::PRIO_WARNING, closeFailed, paText(result));
+        return TalStreamStopFailed;
     }
-    MediaLog::text(m_logger, 1000, QLatin1String(closed));
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(closed));
     m_open = false;
     return 0;
 }
@@ -280,7 +282,7 @@ int AudioCardRWMediaInterface::read()
         result = m_wrapper->read(captured, framesPerPacket());
     }
     if (result != 0) {
-        MediaLog::printf(m_logger, 10, readFailed, paText(result));
+        MediaLog::printf(m_logger, TRWL::PRIO_ERROR, readFailed, paText(result));
         m_deviceInfo->endOfCycle = true;
         return result;
     }
@@ -290,7 +292,7 @@ int AudioCardRWMediaInterface::read()
     }
     if (m_deviceInfo->paused.load()) {
         m_deviceInfo->endOfCycle = true;
-        return -207;
+        return TalDevicePaused;
     }
     processCapture(captured);
     m_deviceInfo->encodedBytes = b.m_encodedMediaBufferSize;
@@ -374,7 +376,7 @@ int AudioCardRWMediaInterface::write()
     if (result != 0) {
         const QString text = QString::asprintf(writeFailed, paText(result));
         qDebug().noquote() << text;
-        MediaLog::text(m_logger, 100, text);
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, text);
     }
     return 0;
 }
@@ -438,14 +440,14 @@ AudioReaderThread::AudioReaderThread(const QString &name,
 {
     m_deviceInfo->aec = new AEC;
     qDebug() << creatingReader << paDeviceIndex;
-    m_params.value = paDeviceIndex < 0 ? -200 : paDeviceIndex;
+    m_params.value = paDeviceIndex < 0 ? TalNoSuchDevice : paDeviceIndex;
     m_params.logFile = registry->getLogFile();
     if (paDeviceIndex < 0) {
         setValid(false);
         return;
     }
     setUpCard(this, format(), m_cardFormat, sampleRate, bitsPerSample, channels, readerModule);
-    MediaLog::printf(getLogger(), 1000, createdReader, paDeviceIndex, static_cast<void *>(this));
+    MediaLog::printf(getLogger(), TRWL::PRIO_INFO, createdReader, paDeviceIndex, static_cast<void *>(this));
     m_muxDem =
         new AudioCardRWRawMediaMuxDem(getAudioDeviceInfo(), &m_params, TALMediaSupport::MEDIA_READ, &m_cardFormat);
 }
@@ -459,7 +461,7 @@ AudioReaderThread::~AudioReaderThread()
 
 int AudioReaderThread::openDevice()
 {
-    return m_muxDem ? m_muxDem->initAudioDevice() : -122;
+    return m_muxDem ? m_muxDem->initAudioDevice() : TalStreamSetupFailed;
 }
 
 int AudioReaderThread::closeDevice()
@@ -493,9 +495,9 @@ void AudioReaderThread::read()
 
 void AudioReaderThread::run()
 {
-    MediaLog::text(getLogger(), 1000, QLatin1String(readerStarting));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(readerStarting));
     runCaptureBody();
-    MediaLog::text(getLogger(), 1000, QLatin1String(readerLeaving));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(readerLeaving));
 }
 
 AudioWriterThread::AudioWriterThread(const QString &name,
@@ -506,14 +508,14 @@ AudioWriterThread::AudioWriterThread(const QString &name,
                                      int channels)
     : VirtualAudioOutputDevice(name, registry)
 {
-    m_params.value = paDeviceIndex < 0 ? -200 : paDeviceIndex;
+    m_params.value = paDeviceIndex < 0 ? TalNoSuchDevice : paDeviceIndex;
     m_params.logFile = registry->getLogFile();
     if (paDeviceIndex < 0) {
         setValid(false);
         return;
     }
     setUpCard(this, format(), m_cardFormat, sampleRate, bitsPerSample, channels, writerModule);
-    MediaLog::printf(getLogger(), 1000, createdWriter, paDeviceIndex, static_cast<void *>(this));
+    MediaLog::printf(getLogger(), TRWL::PRIO_INFO, createdWriter, paDeviceIndex, static_cast<void *>(this));
     m_muxDem =
         new AudioCardRWRawMediaMuxDem(getAudioDeviceInfo(), &m_params, TALMediaSupport::MEDIA_WRITE, &m_cardFormat);
 }
@@ -525,7 +527,7 @@ AudioWriterThread::~AudioWriterThread()
 
 int AudioWriterThread::openDevice()
 {
-    return m_muxDem ? m_muxDem->initAudioDevice() : -122;
+    return m_muxDem ? m_muxDem->initAudioDevice() : TalStreamSetupFailed;
 }
 
 int AudioWriterThread::closeDevice()
@@ -557,8 +559,8 @@ void AudioWriterThread::write()
 
 void AudioWriterThread::run()
 {
-    MediaLog::text(getLogger(), 1000, QLatin1String(writerStarting));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(writerStarting));
     bindCodec(getCodec(), nullptr, 0);
     VirtualAudioOutputDevice::run();
-    MediaLog::text(getLogger(), 1000, QLatin1String(writerDone));
+    MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(writerDone));
 }

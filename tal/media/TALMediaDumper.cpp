@@ -49,7 +49,7 @@ bool TALMediaDumper::get(char *dst, quint64 *readIndex, quint64 usecs, const QSt
 
 int TALMediaDumper::dumpToFile(const QString &fileName)
 {
-    MediaLog::printf(m_logger, 10000, RingTexts::dumpStart, static_cast<void *>(this));
+    MediaLog::printf(m_logger, TRWL::PRIO_DETAIL, RingTexts::dumpStart, static_cast<void *>(this));
     QString path = fileName;
     if (!path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
         path += QLatin1String(".wav");
@@ -74,7 +74,7 @@ int TALMediaDumper::dumpToFile(const QString &fileName)
         // Until the ring has filled once its copy starts with silence for the part never written.
         file.write(buffer.get(), qint64(requested * frameBytes));
     } else {
-        MediaLog::text(m_logger, 10, QLatin1String(RingTexts::dumpError) + path);
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(RingTexts::dumpError) + path);
     }
     PcmWavHeader::patchSizes(file);
     file.close();

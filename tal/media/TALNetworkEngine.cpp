@@ -75,7 +75,9 @@ void TALNetworkEngine::increaseTimeSinceLastMediaSeen(quint64 nowMs)
     if (m_missingMediaThreshold == 0 || m_missingMediaSignalled || nowMs < m_lastMediaMs
         || nowMs - m_lastMediaMs < m_missingMediaThreshold)
         return;
-    MediaLog::text(logger, 100, QString(QLatin1String(NetworkMediaTexts::mediaMissing)).arg(m_missingMediaThreshold));
+    MediaLog::text(logger,
+                   TRWL::PRIO_WARNING,
+                   QString(QLatin1String(NetworkMediaTexts::mediaMissing)).arg(m_missingMediaThreshold));
     m_missingMediaSignalled = true;
     Q_EMIT timeoutForMissingMediaElapsed();
 }
@@ -85,7 +87,7 @@ void TALNetworkEngine::resetTimeSinceLastMediaSeen(quint64 nowMs)
     m_lastMediaMs = nowMs;
     m_mediaClockKnown = true;
     if (m_missingMediaSignalled) {
-        MediaLog::text(logger, 1000, QLatin1String(NetworkMediaTexts::mediaBack));
+        MediaLog::text(logger, TRWL::PRIO_INFO, QLatin1String(NetworkMediaTexts::mediaBack));
         m_missingMediaSignalled = false;
         Q_EMIT missingMediaRestarted();
     }
@@ -119,7 +121,7 @@ void TALNetworkEngine::CalculateMaxDeltaTime(double t)
 void TALNetworkEngine::SetMaxDeltaTimeRange(unsigned long packets)
 {
     MediaLog::printf(logger,
-                     1000,
+                     TRWL::PRIO_INFO,
                      "Setting packet range for maximum inte-packet time calculation to %lu packets",
                      packets);
     m_maxDeltaTimeRange = packets;

@@ -31,10 +31,6 @@ public:
     {
         m_missingMediaThreshold = ms;
     }
-    quint32 getMissingMediaThreshold() const
-    {
-        return m_missingMediaThreshold;
-    }
 
     void CalculateMaxDeltaTime(double receiveTimeSeconds);
     void SetMaxDeltaTimeRange(unsigned long packets);

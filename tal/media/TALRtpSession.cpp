@@ -3,8 +3,10 @@
 #include "MediaCoreTexts.h"
 #include "MediaLog.h"
 #include "NetworkMediaTexts.h"
+#include "TALLogConfig.h"
+#include "TalResultCodes.h"
 
-#include <Tracewell.h>
+#include "Tracewell.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
@@ -36,7 +38,7 @@ TALRtpSession::TALRtpSession(const QString &lineName, const QString &logFile)
     : m_rttRequestTimer(new QTimer(this))
     , m_tosMarker(&tosm)
 {
-    m_logger = Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
+    m_logger = Tracewell::instance(QLatin1String(TALLog::tracewellInstance))
                    ->createFileLogger(QLatin1String(NetworkMediaTexts::rtpSessionName) + lineName, logFile);
     m_logger->setModuleName(QLatin1String(NetworkMediaTexts::rtpSessionName) + lineName);
     m_rttRequestTimer->setSingleShot(false);
@@ -78,32 +80,37 @@ int TALRtpSession::createNewRtpSession(int localPort,
     if (IsActive())
         Destroy();
     if (IsActive())
-        return -612; // creating over a live session would leak its sockets
+        return TalRtpFlowCreateFailed; // creating over a live session would leak its sockets
     const int result = Create(m_sessionParams, m_transmissionParams);
     if (result < 0) {
         MediaLog::printf(m_logger,
-                         10,
+                         TRWL::PRIO_ERROR,
                          "Could not create RTP Session! Error was: %s",
                          talrtp::RTPGetErrorString(result).c_str());
-        return -612;
+        return TalRtpFlowCreateFailed;
     }
-    MediaLog::printf(m_logger, 10000, "Created RTP session with local port: %d", int(m_transmissionParams.portbase));
+    MediaLog::printf(m_logger,
+                     TRWL::PRIO_DETAIL,
+                     "Created RTP session with local port: %d",
+                     int(m_transmissionParams.portbase));
     return 0;
 }
 
 int TALRtpSession::addRtpDestination(const QString &address, int port, int payloadType, unsigned timestampIncrement)
 {
     const talrtp::RTPIPv4Address destination = translateQString2RTPAddress(address, port);
-    MediaLog::text(m_logger, 1000, QString(QLatin1String(NetworkMediaTexts::addingDestination)).arg(address).arg(port));
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_INFO,
+                   QString(QLatin1String(NetworkMediaTexts::addingDestination)).arg(address).arg(port));
     const int result = AddDestination(destination);
     if (result < 0) {
         MediaLog::text(m_logger,
-                       10,
+                       TRWL::PRIO_ERROR,
                        QString(QLatin1String(NetworkMediaTexts::addDestinationFailed))
                            .arg(address)
                            .arg(port)
                            .arg(QString::fromStdString(talrtp::RTPGetErrorString(result))));
-        return -613;
+        return TalRtpDestinationFailed;
     }
     m_timestampIncrement = timestampIncrement;
     SetDefaultPayloadType(quint8(payloadType & 0xff) & 0x7f);
@@ -127,8 +134,8 @@ int TALRtpSession::changeRtpDestination(const talrtp::RTPIPv4Address &address)
                                     .arg(address.GetPort())
                                     .arg(QString::fromStdString(talrtp::RTPGetErrorString(result)));
         qCritical() << message;
-        MediaLog::text(m_logger, 10, message);
-        return -613;
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, message);
+        return TalRtpDestinationFailed;
     }
     m_currentDestination = address;
     setRTPSessionDSCPForDestination(m_sessionDscp, text, address.GetPort());
@@ -147,8 +154,10 @@ int TALRtpSession::setRTPSessionDSCP(unsigned char dscp)
     m_sessionDscp = v;
     if (v == dscp)
         return 0;
-    MediaLog::text(m_logger, 100, QString(QLatin1String(NetworkMediaTexts::dscpAdjusted)).arg(dscp).arg(v));
-    return -681;
+    MediaLog::text(m_logger,
+                   TRWL::PRIO_WARNING,
+                   QString(QLatin1String(NetworkMediaTexts::dscpAdjusted)).arg(dscp).arg(v));
+    return TalBadQosValue;
 }
 
 int TALRtpSession::setRTPSessionDSCPForDestination(unsigned char dscp, const QString &address, int port)
@@ -159,9 +168,9 @@ int TALRtpSession::setRTPSessionDSCPForDestination(unsigned char dscp, const QSt
     if (failed) {
         MediaLog::text(
             m_logger,
-            100,
+            TRWL::PRIO_WARNING,
             QString(QLatin1String(NetworkMediaTexts::qosFailed)).arg(dscp).arg(address).arg(port).arg(int(failed)));
-        return -682;
+        return TalQosSetFailed;
     }
     return 0;
 }
@@ -247,7 +256,7 @@ void TALRtpSession::OnRTPPacket(talrtp::RTPPacket *, const talrtp::RTPTime &, co
 void TALRtpSession::OnSSRCCollision(talrtp::RTPSourceData *, const talrtp::RTPIPv4Address *from, bool isRtp)
 {
     MediaLog::printf(m_logger,
-                     100,
+                     TRWL::PRIO_WARNING,
                      "Detected a SSRC collision, ipaddress is %d, pkt is rtp: %s",
                      from ? int(from->GetIP()) : 0,
                      isRtp ? "true" : "false");

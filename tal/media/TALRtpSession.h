@@ -31,12 +31,6 @@ public:
     int changeRtpDestination(const talrtp::RTPIPv4Address &address);
     int setRTPSessionDSCP(unsigned char dscp);
     int setRTPSessionDSCPForDestination(unsigned char dscp, const QString &address, int port);
-    // For a peer behind NAT: RTP is taken from the first source after the destination is
-    // added, and only from it, instead of from the destination alone. Set before creation.
-    void setSymmetricRtpLatching(bool latch)
-    {
-        m_sessionParams.latchFirstSource = latch;
-    }
     // The clock rate of the negotiated codec, which RTCP timestamps and jitter run at.
     void setTimestampClockRate(unsigned hz);
 
@@ -102,11 +96,6 @@ public:
     Logger *getLogger() const
     {
         return m_logger;
-    }
-    // Replaced by tests to observe the socket marking.
-    void setTosMarker(const TosMarker *marker)
-    {
-        m_tosMarker = marker;
     }
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include "AudioTexts.h"
 #include "MediaLog.h"
+#include "TalResultCodes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -74,7 +75,7 @@ VirtualAudioDevice::~VirtualAudioDevice()
 int VirtualAudioDevice::setVolumeLevel(unsigned short percent)
 {
     if (isAgcEnabled())
-        return -51;
+        return TalVolumeUnderAgc;
     m_volumeLevel.store(percent, std::memory_order_relaxed);
     return 0;
 }
@@ -299,11 +300,11 @@ void VirtualAudioDevice::lowPass(char *data, quint64 samples)
 bool VirtualAudioDevice::canLowPass(Logger *logger, unsigned channels, unsigned width)
 {
     if (channels != 1) {
-        MediaLog::text(logger, 10, QLatin1String(AudioTexts::lowPassNonMono));
+        MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(AudioTexts::lowPassNonMono));
         return false;
     }
     if (width != 2) {
-        MediaLog::text(logger, 10, QLatin1String(AudioTexts::lowPassNon16));
+        MediaLog::text(logger, TRWL::PRIO_ERROR, QLatin1String(AudioTexts::lowPassNon16));
         return false;
     }
     return true;

@@ -6,7 +6,7 @@
 #include "AudioDeviceInfo.h"
 #include "AudioMediaInfo.h"
 
-#include <AudioConverter.h>
+#include "AudioConverter.h"
 
 #include <QtCore/QtGlobal>
 

@@ -10,11 +10,12 @@
 #include "RawMediaPhysDevRingBuffer.h"
 #include "RawMediaRingBuffer.h"
 #include "RingBuffer.h"
+#include "TalResultCodes.h"
 #include "VirtualAudioOutputDevice.h"
 #include "VirtualDeviceGlobalConfig.h"
 
-#include <TalAudioCodec.h>
-#include <TalGlobals.h>
+#include "TalAudioCodec.h"
+#include "TalGlobals.h"
 
 #include <cmath>
 #include <cstring>
@@ -59,10 +60,10 @@ bool VirtualAudioInputDevice::giveData(char *dst, quint64 *readPos, quint64 usec
 int VirtualAudioInputDevice::setVadPowerThreshold(int p)
 {
     if (unsigned(p) > 100) {
-        MediaLog::printf(getLogger(), 100, AudioTexts::vadPowerRefused, p);
-        return -3;
+        MediaLog::printf(getLogger(), TRWL::PRIO_WARNING, AudioTexts::vadPowerRefused, p);
+        return TalInvalidParameter;
     }
-    MediaLog::printf(getLogger(), 100000, AudioTexts::vadPowerSet, p);
+    MediaLog::printf(getLogger(), TRWL::PRIO_TRACE, AudioTexts::vadPowerSet, p);
     m_vadPowerThreshold = std::pow(10.0, double(p / 10 + 10));
     return 0;
 }
@@ -70,10 +71,10 @@ int VirtualAudioInputDevice::setVadPowerThreshold(int p)
 int VirtualAudioInputDevice::setVadTimeThreshold(int ms)
 {
     if (ms < 0) {
-        MediaLog::printf(getLogger(), 100, AudioTexts::vadTimeRefused, ms);
-        return -3;
+        MediaLog::printf(getLogger(), TRWL::PRIO_WARNING, AudioTexts::vadTimeRefused, ms);
+        return TalInvalidParameter;
     }
-    MediaLog::printf(getLogger(), 100000, AudioTexts::vadTimeSet, ms);
+    MediaLog::printf(getLogger(), TRWL::PRIO_TRACE, AudioTexts::vadTimeSet, ms);
     m_vadTimeThreshold = quint64(ms) * 1000u;
     return 0;
 }
@@ -103,8 +104,8 @@ int VirtualAudioInputDevice::getMaxAudioTolerance() const
 int VirtualAudioInputDevice::setEchoCancelReference(VirtualAudioOutputDevice *reference)
 {
     if (!tryLockRunMutex()) {
-        MediaLog::text(getLogger(), 10, QLatin1String(AudioTexts::echoWhileRunning));
-        return -4;
+        MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(AudioTexts::echoWhileRunning));
+        return TalWrongState;
     }
     m_audioDeviceInfo.echoCancelReference = reference;
     unlockRunMutex();
@@ -114,7 +115,7 @@ int VirtualAudioInputDevice::setEchoCancelReference(VirtualAudioOutputDevice *re
 int VirtualAudioInputDevice::getEchoCancelReferenceDeviceId() const
 {
     const VirtualAudioOutputDevice *reference = m_audioDeviceInfo.echoCancelReference;
-    return reference ? int(reference->getDeviceId()) : -711;
+    return reference ? int(reference->getDeviceId()) : TalNoEchoReference;
 }
 
 void VirtualAudioInputDevice::run()
@@ -203,14 +204,14 @@ void VirtualAudioInputDevice::decode()
         const long long usecs = codec->getUsecsInBuffer(reinterpret_cast<signed char *>(b.m_encodedMediaBuffer),
                                                         (unsigned long long)qMax<qint64>(info.encodedBytes, 0));
         if (usecs < 0) {
-            MediaLog::text(getLogger(), 10, QLatin1String(AudioTexts::usecsInvalid));
+            MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(AudioTexts::usecsInvalid));
         } else if (usecs != 0 && quint64(usecs) != info.m_deviceUsecsPerPkt) {
             const QString head = QLatin1String(AudioTexts::usecsHead) + QString::number(usecs)
                 + QLatin1String(AudioTexts::usecsMid) + QString::number(info.m_deviceUsecsPerPkt);
             if (codec->allowsPTime(unsigned(usecs))) {
                 const qint64 length = qMax<qint64>(info.encodedBytes, 0);
                 std::vector<char> packet(b.m_encodedMediaBuffer, b.m_encodedMediaBuffer + length);
-                MediaLog::text(getLogger(), 100, head + QLatin1String(AudioTexts::usecsRebind));
+                MediaLog::text(getLogger(), TRWL::PRIO_WARNING, head + QLatin1String(AudioTexts::usecsRebind));
                 // The packet is kept aside: the rebinding frees every buffer of the device.
                 b.m_encodedMediaBuffer = b.m_fixedEncodedMediaBuffer;
                 bindCodec(info.codec, nullptr, (unsigned long)usecs);
@@ -220,7 +221,7 @@ void VirtualAudioInputDevice::decode()
                 info.encodedBytes = fits;
                 info.bytesRead = qMin(info.bytesRead, fits);
             } else {
-                MediaLog::text(getLogger(), 100, head + QLatin1String(AudioTexts::usecsCannot));
+                MediaLog::text(getLogger(), TRWL::PRIO_WARNING, head + QLatin1String(AudioTexts::usecsCannot));
             }
         }
     }
@@ -231,7 +232,7 @@ bool VirtualAudioInputDevice::DetectVoiceActivity()
 {
     TalAudioCodec *codec = audioCodec(m_deviceInfo->codec);
     if (!leSigned(codec)) {
-        MediaLog::text(getLogger(), 10, QLatin1String(AudioTexts::vadUnsupported));
+        MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(AudioTexts::vadUnsupported));
         return true;
     }
     const int width = m_format.bytesPerSample;
@@ -270,15 +271,15 @@ void VirtualAudioInputDevice::adaptMediaFormatToMWare()
     const quint32 frameBytes = quint32(m_format.bytesPerSample) * m_format.channels;
     quint32 internalBytes = decoded;
     if (codec->outputMatches(&m_format) && leSigned(codec)) {
-        if (MediaLog::wants(getLogger(), 100000))
-            MediaLog::text(getLogger(), 100000, QLatin1String(AudioTexts::noAdapt) + getName());
+        if (MediaLog::wants(getLogger(), TRWL::PRIO_TRACE))
+            MediaLog::text(getLogger(), TRWL::PRIO_TRACE, QLatin1String(AudioTexts::noAdapt) + getName());
         b.m_mwAdaptedMediaBuffer = b.m_codecAdaptedMediaBuffer;
         m_adaptationOwnsBuffer = false;
     } else {
-        if (MediaLog::wants(getLogger(), 100000))
+        if (MediaLog::wants(getLogger(), TRWL::PRIO_TRACE))
             MediaLog::text(
                 getLogger(),
-                100000,
+                TRWL::PRIO_TRACE,
                 QStringLiteral("%1%2%3%4 / %5 / %6%7%8 / %9 / %10")
                     .arg(QLatin1String(AudioTexts::adapting), getName(), QLatin1String(AudioTexts::adaptFrom))
                     .arg(codec->info.sampleRate)
@@ -352,7 +353,7 @@ void VirtualAudioInputDevice::adjustMediaAfterAdaptation()
 void VirtualAudioInputDevice::ApplyAGC()
 {
     if (!leSigned(audioCodec(m_deviceInfo->codec))) {
-        MediaLog::text(getLogger(), 10, QLatin1String(AudioTexts::agcUnsupported));
+        MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(AudioTexts::agcUnsupported));
         return;
     }
     const unsigned width = m_format.bytesPerSample;

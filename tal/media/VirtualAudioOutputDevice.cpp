@@ -9,8 +9,8 @@
 #include "TALMediaDumper.h"
 #include "VirtualDeviceGlobalConfig.h"
 
-#include <TalAudioCodec.h>
-#include <TalGlobals.h>
+#include "TalAudioCodec.h"
+#include "TalGlobals.h"
 
 #include <QtCore/QDebug>
 
@@ -59,7 +59,7 @@ int VirtualAudioOutputDevice::bindCodec(QSharedPointer<MediaCodec> codec, CodecP
         return result;
     m_playQuantum = unsigned(m_deviceInfo->m_deviceUsecsPerPkt);
     allocateTmpBuffers();
-    MediaLog::text(getLogger(), 10000, QLatin1String(AudioTexts::codecBoundBuffers));
+    MediaLog::text(getLogger(), TRWL::PRIO_DETAIL, QLatin1String(AudioTexts::codecBoundBuffers));
     return 0;
 }
 
@@ -67,16 +67,16 @@ void VirtualAudioOutputDevice::setRelativeVolumePercentageForInputDevice(int pos
 {
     void *self = static_cast<VirtualOutputDevice *>(this);
     if (unsigned(percent) > 100) {
-        MediaLog::printf(getLogger(), 100, AudioTexts::volumeRefused, self, percent);
+        MediaLog::printf(getLogger(), TRWL::PRIO_WARNING, AudioTexts::volumeRefused, self, percent);
         return;
     }
     if (position < 0 || position >= maxInputDevices) {
-        MediaLog::printf(getLogger(), 100, AudioTexts::positionOut, self, position);
+        MediaLog::printf(getLogger(), TRWL::PRIO_WARNING, AudioTexts::positionOut, self, position);
         return;
     }
     InDeviceEntry *entry = entryAt(position);
     if (!entry) {
-        MediaLog::printf(getLogger(), 100, AudioTexts::positionEmpty, self, position);
+        MediaLog::printf(getLogger(), TRWL::PRIO_WARNING, AudioTexts::positionEmpty, self, position);
         return;
     }
     entry->relativeVolumePercent = percent;
@@ -121,20 +121,20 @@ void VirtualAudioOutputDevice::allocateTmpBuffers()
     MediaBuffers &b = m_mediaBuffers;
     const quint32 length = b.m_mwAdaptedMediaBufferSize + (m_format.bytesPerSample >= 3 ? 4 : 0);
     for (int i = 0; i < MediaBuffers::tmpBufCount; ++i) {
-        MediaLog::printf(getLogger(), 1000, AudioTexts::allocTmp, i, int(length));
+        MediaLog::printf(getLogger(), TRWL::PRIO_INFO, AudioTexts::allocTmp, i, int(length));
         // The gathering runs in this thread only, so the old buffer can go at once.
         delete[] b.pcTmpBuf[i];
         b.pcTmpBuf[i] = new char[qMax<quint32>(length, 1)]();
     }
     b.m_tmpBufSize = length;
-    MediaLog::printf(getLogger(), 1000, AudioTexts::allocMixed, int(length));
+    MediaLog::printf(getLogger(), TRWL::PRIO_INFO, AudioTexts::allocMixed, int(length));
     if (b.m_mwAdaptedMediaBuffer == b.m_mixedMediaBuffer)
         b.m_mwAdaptedMediaBuffer = b.m_fixedMwAdaptedMediaBuffer;
     delete[] b.m_mixedMediaBuffer;
     b.m_mixedMediaBuffer = new char[qMax<quint32>(length, 1)]();
     b.m_mixedMediaBufferSize = length;
     const quint32 samples = b.m_AudioUnencodedBufferSizeInSamples;
-    MediaLog::printf(getLogger(), 1000, AudioTexts::allocMixing, int(samples));
+    MediaLog::printf(getLogger(), TRWL::PRIO_INFO, AudioTexts::allocMixing, int(samples));
     delete[] b.piMixingAudioBuf;
     b.piMixingAudioBuf = new qint32[qMax<quint32>(samples, 1)]();
     b.m_mixingSamples = samples;

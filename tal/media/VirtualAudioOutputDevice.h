@@ -46,10 +46,6 @@ public:
     {
         return m_agcStep;
     }
-    double getAGCGain(int channel) const
-    {
-        return channel >= 0 && channel < channelCount ? m_agcGains[channel] : 0;
-    }
     void setRelativeVolumePercentageForInputDevice(int position, int percent);
 
     // The media cache, for the echo canceller of a sound-card reader.

@@ -7,12 +7,14 @@
 #include "MediaLog.h"
 #include "MediaVdRingBufferElement.h"
 #include "RawMediaPhysDevRingBuffer.h"
+#include "TALLogConfig.h"
 #include "TALMediaDumper.h"
+#include "TalResultCodes.h"
 #include "VirtualDeviceGlobalConfig.h"
 
-#include <CodecParams.h>
-#include <MediaCodec.h>
-#include <Tracewell.h>
+#include "CodecParams.h"
+#include "MediaCodec.h"
+#include "Tracewell.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QTime>
@@ -27,7 +29,7 @@ Logger *deviceLogger(const char *prefix, const QString &name, const QString &fil
     WriterConfig config;
     config.maxFileSize = 10;
     config.maxFileCount = 3;
-    return Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
+    return Tracewell::instance(QLatin1String(TALLog::tracewellInstance))
         ->createFileLogger(QLatin1String(prefix) + name, file, config);
 }
 
@@ -114,7 +116,7 @@ int VirtualDevice::startStream()
         m_DeviceHasStreamOpen.store(true);
     }
     ++m_StreamStartCounter;
-    MediaLog::printf(m_logger, 1000, MediaCoreTexts::increasingCounter, int(m_StreamStartCounter));
+    MediaLog::printf(m_logger, TRWL::PRIO_INFO, MediaCoreTexts::increasingCounter, int(m_StreamStartCounter));
     return 0;
 }
 
@@ -123,19 +125,19 @@ int VirtualDevice::stopStream()
     if (m_StreamStartCounter == 0) {
         m_closing.store(true);
         m_DeviceIsRunning.store(false);
-        MediaLog::text(m_logger, 100, QLatin1String(MediaCoreTexts::stopStopped));
-        return -121;
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, QLatin1String(MediaCoreTexts::stopStopped));
+        return TalStreamAlreadyStopped;
     }
     if (m_StreamStartCounter > 1) {
         --m_StreamStartCounter;
-        MediaLog::printf(m_logger, 1000, MediaCoreTexts::decreasingCounter, int(m_StreamStartCounter));
+        MediaLog::printf(m_logger, TRWL::PRIO_INFO, MediaCoreTexts::decreasingCounter, int(m_StreamStartCounter));
         return 0;
     }
     m_StopStreamRequested.store(true);
     ConditionCheckerForOneVD checker(this, QStringLiteral("hasStreamOpen"));
     const auto reason = ConditionalSleeper::sleepWhileConditionTrueOrTimeoutHappens(&checker, 1000, nullptr);
     MediaLog::printf(m_logger,
-                     100000,
+                     TRWL::PRIO_TRACE,
                      MediaCoreTexts::stoppedWaitingOpen,
                      int(m_deviceId),
                      ConditionalSleeper::getExitReasonString(reason).toLatin1().constData());
@@ -143,7 +145,7 @@ int VirtualDevice::stopStream()
     m_closing.store(true);
     m_DeviceIsRunning.store(false);
     m_StreamStartCounter = 0;
-    MediaLog::printf(m_logger, 1000, MediaCoreTexts::decreasingCounter, 0);
+    MediaLog::printf(m_logger, TRWL::PRIO_INFO, MediaCoreTexts::decreasingCounter, 0);
     return result;
 }
 
@@ -158,7 +160,7 @@ bool VirtualDevice::stopThreadWithNoConnectedDevices()
 
 void VirtualDevice::pause(bool paused)
 {
-    MediaLog::printf(m_logger, 1000, MediaCoreTexts::changedPaused, int(paused));
+    MediaLog::printf(m_logger, TRWL::PRIO_INFO, MediaCoreTexts::changedPaused, int(paused));
     m_deviceInfo->paused.store(paused);
 }
 
@@ -184,13 +186,13 @@ int VirtualDevice::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *para
     m_mediaBuffers.deleteAllBuffers();
     m_codecBound.store(false);
     if (!codec)
-        return -21;
+        return TalCodecUnavailable;
     if (params && usecs == 0)
         usecs = (unsigned long)(qMax(params->packetTimeMs, 0)) * 1000u;
     if (usecs == 0)
         usecs = qMax<unsigned long>(codec->info.allowedUsecsPerPkt[0], 20000u);
     else if (!codec->allowsPTime(unsigned(usecs)))
-        return -62;
+        return TalBadPtime;
     m_deviceInfo->m_deviceUsecsPerPkt = usecs;
 
     MediaBuffers &b = m_mediaBuffers;
@@ -200,7 +202,7 @@ int VirtualDevice::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *para
     const quint32 channels = format ? format->channels : 0;
     const auto frames = static_cast<unsigned short>(std::ceil(double(usecs) * rate / 1000000.0));
     b.m_mwAdaptedMediaBufferSize = width * channels * frames;
-    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocInternal, int(b.m_mwAdaptedMediaBufferSize));
+    MediaLog::printf(m_logger, TRWL::PRIO_INFO, MediaCoreTexts::allocInternal, int(b.m_mwAdaptedMediaBufferSize));
     b.m_fixedMwAdaptedMediaBuffer = zeroed(b.m_mwAdaptedMediaBufferSize);
     b.m_mwAdaptedMediaBuffer = b.m_fixedMwAdaptedMediaBuffer;
     b.m_AudioUnencodedBufferSizeInSamples = channels * frames;
@@ -208,14 +210,17 @@ int VirtualDevice::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *para
     const auto codecFrames =
         static_cast<unsigned short>(std::ceil(double(codec->info.sampleRate) * double(usecs) / 1000000.0));
     b.m_codecAdaptedMediaBufferSize = getCodecAdaptedMediaBufferSizeInBytes(codecFrames, codec);
-    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocCodecAdapted, int(b.m_codecAdaptedMediaBufferSize));
+    MediaLog::printf(m_logger,
+                     TRWL::PRIO_INFO,
+                     MediaCoreTexts::allocCodecAdapted,
+                     int(b.m_codecAdaptedMediaBufferSize));
     b.m_fixedCodecAdaptedMediaBuffer = zeroed(b.m_codecAdaptedMediaBufferSize);
     b.m_codecAdaptedMediaBuffer = b.m_fixedCodecAdaptedMediaBuffer;
     b.m_codecAdaptedSamples = quint32(codec->info.channels) * codecFrames;
 
     b.m_encodedMediaBufferSize =
         codec->info.maxEncodedBytes ? codec->info.maxEncodedBytes : b.m_codecAdaptedMediaBufferSize;
-    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocEncoded, int(b.m_encodedMediaBufferSize));
+    MediaLog::printf(m_logger, TRWL::PRIO_INFO, MediaCoreTexts::allocEncoded, int(b.m_encodedMediaBufferSize));
     b.m_fixedEncodedMediaBuffer = zeroed(b.m_encodedMediaBufferSize);
     b.m_encodedMediaBuffer = b.m_fixedEncodedMediaBuffer;
     b.m_passThroughSamples = codec->info.isDummy ? b.m_codecAdaptedSamples : 0;
@@ -223,7 +228,7 @@ int VirtualDevice::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *para
     // The capture echo chain works on the card's packet, which is longer than the internal one
     // when the card runs faster than the internal rate.
     const quint32 echoBytes = qMax(b.m_mwAdaptedMediaBufferSize, b.m_codecAdaptedMediaBufferSize);
-    MediaLog::printf(m_logger, 1000, MediaCoreTexts::allocEchoCancel, int(echoBytes));
+    MediaLog::printf(m_logger, TRWL::PRIO_INFO, MediaCoreTexts::allocEchoCancel, int(echoBytes));
     b.m_fixedEchoCancelMediaBuffer = zeroed(echoBytes);
 
     m_deviceInfo->codec = codec;
@@ -239,8 +244,8 @@ int VirtualDevice::bindCodec(QSharedPointer<MediaCodec> codec, CodecParams *para
 int VirtualDevice::enableDeviceMediaCaching(quint32 msecs)
 {
     if (!m_runMutex.tryLock()) {
-        MediaLog::text(m_logger, 10, QLatin1String(MediaCoreTexts::cachingWhileRunning));
-        return -4;
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(MediaCoreTexts::cachingWhileRunning));
+        return TalWrongState;
     }
     delete m_dumper;
     m_dumper = nullptr;
@@ -254,12 +259,12 @@ int VirtualDevice::enableDeviceMediaCaching(quint32 msecs)
 int VirtualDevice::dumpCachedMediaDataOnFile(const QString &path)
 {
     if (!isMediaDumpingEnabled()) {
-        MediaLog::text(m_logger, 100, QLatin1String(MediaCoreTexts::dumpWhileDisabled));
-        return -210;
+        MediaLog::text(m_logger, TRWL::PRIO_WARNING, QLatin1String(MediaCoreTexts::dumpWhileDisabled));
+        return TalUnsupportedByDevice;
     }
     if (!m_dumper) {
-        MediaLog::text(m_logger, 10, QLatin1String(MediaCoreTexts::dumpNoDumper));
-        return -210;
+        MediaLog::text(m_logger, TRWL::PRIO_ERROR, QLatin1String(MediaCoreTexts::dumpNoDumper));
+        return TalUnsupportedByDevice;
     }
     return m_dumper->dumpToFile(path);
 }

@@ -7,7 +7,7 @@
 #include "DeviceProfilingStats.h"
 #include "MediaBuffers.h"
 
-#include <EncodingParams.h>
+#include "EncodingParams.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QSharedPointer>

@@ -12,9 +12,10 @@
 #include "MvAudioHwWrapperIface.h"
 #include "NetworkAudioReaderThread.h"
 #include "NetworkAudioWriterThread.h"
+#include "TALLogConfig.h"
 #include "VirtualDeviceGlobalConfig.h"
 
-#include <Tracewell.h>
+#include "Tracewell.h"
 
 #include <QtCore/QThread>
 
@@ -27,7 +28,7 @@ constexpr char defaultOutput[] = "Default Audio Output";
 
 Logger *fileLogger(const char *name, const QString &file)
 {
-    return Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
+    return Tracewell::instance(QLatin1String(TALLog::tracewellInstance))
         ->createFileLogger(QLatin1String(name), file, WriterConfig());
 }
 } // namespace
@@ -74,7 +75,7 @@ template<typename Device>
 Device *VirtualDeviceFactory::adopt(Device *device, const QString &name)
 {
     device->moveToThread(m_parentThread);
-    MediaLog::text(m_logger, 1000, QLatin1String(creating) + name);
+    MediaLog::text(m_logger, TRWL::PRIO_INFO, QLatin1String(creating) + name);
     return device;
 }
 

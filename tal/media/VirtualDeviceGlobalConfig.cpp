@@ -4,10 +4,12 @@
 #include "AudioWriterThread.h"
 #include "MediaCoreTexts.h"
 #include "MediaLog.h"
+#include "TALLogConfig.h"
+#include "TalResultCodes.h"
 #include "VirtualAudioInputDevice.h"
 #include "VirtualAudioOutputDevice.h"
 
-#include <Tracewell.h>
+#include "Tracewell.h"
 
 #include <QtCore/QDebug>
 
@@ -17,7 +19,7 @@ VirtualDeviceGlobalConfig::VirtualDeviceGlobalConfig(const TALLogConfig &logConf
     WriterConfig config;
     config.maxFileSize = 2;
     config.maxFileCount = 3;
-    m_logger = Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
+    m_logger = Tracewell::instance(QLatin1String(TALLog::tracewellInstance))
                    ->createFileLogger(QLatin1String(MediaCoreTexts::registryLogger), getLogFile(), config);
 }
 
@@ -155,14 +157,14 @@ template<typename Card, typename T>
 int findIdByHwIndex(QMutex &lock, const QList<T *> &list, int hwIndex, Logger *logger, const char *examined)
 {
     QMutexLocker locker(&lock);
-    int result = -200;
+    int result = TalNoSuchDevice;
     for (T *device : list) {
         auto *card = dynamic_cast<Card *>(device);
         if (!card)
             continue;
         if (card->getPortAudioDeviceIndex() == hwIndex)
             result = int(card->getDeviceId());
-        MediaLog::printf(logger, 100000, examined, card->getPortAudioDeviceIndex());
+        MediaLog::printf(logger, TRWL::PRIO_TRACE, examined, card->getPortAudioDeviceIndex());
     }
     return result;
 }
@@ -245,10 +247,10 @@ void VirtualDeviceGlobalConfig::disposeSingleVD(VirtualDevice *device)
 {
     if (device->QThread::isRunning()) {
         device->stopStream();
-        MediaLog::printf(m_logger, 100000, MediaCoreTexts::disposeWaiting, int(device->getDeviceId()));
+        MediaLog::printf(m_logger, TRWL::PRIO_TRACE, MediaCoreTexts::disposeWaiting, int(device->getDeviceId()));
         while (device->QThread::isRunning())
             QThread::msleep(1);
-        MediaLog::printf(m_logger, 100000, MediaCoreTexts::disposeStopped, int(device->getDeviceId()));
+        MediaLog::printf(m_logger, TRWL::PRIO_TRACE, MediaCoreTexts::disposeStopped, int(device->getDeviceId()));
     }
     delete device;
 }

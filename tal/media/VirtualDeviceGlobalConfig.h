@@ -4,7 +4,7 @@
 
 #include "MediaClockWaiters.h"
 
-#include <TALLogConfig.h>
+#include "TALLogConfig.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

@@ -6,8 +6,8 @@
 #include "RawMediaRingBuffer.h"
 #include "VirtualDeviceGlobalConfig.h"
 
-#include <MediaCodec.h>
-#include <TalAudioCodec.h>
+#include "MediaCodec.h"
+#include "TalAudioCodec.h"
 
 #include <QtCore/QThread>
 
@@ -170,12 +170,12 @@ bool VirtualInputDevice::giveBinFrame(char *dst, quint32 &length, quint64 &frame
         }
         MediaLog::text(
             getLogger(),
-            10,
-            QLatin1String(id == frameId ? InputDeviceTexts::frameIdUnchanged : InputDeviceTexts::frameIdNotGreater));
+            TRWL::PRIO_ERROR,
+            QLatin1String(id == frameId ? MediaCoreTexts::frameIdUnchanged : MediaCoreTexts::frameIdNotGreater));
         return false;
     }
     if (id != frameId) {
-        MediaLog::text(getLogger(), 10, QLatin1String(InputDeviceTexts::frameMissing));
+        MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(MediaCoreTexts::frameMissing));
         m_keyFrameNeeded.store(true);
     }
     return false;
@@ -194,14 +194,13 @@ bool VirtualInputDevice::waitForFreeRoomInBinaryQueue()
         const quint64 now = registry->getClockMsecs();
         const auto seconds = (unsigned long long)((now - start) / 1000);
         if (now - lastReport > 1999) {
-            MediaLog::printf(getLogger(), 10, InputDeviceTexts::binaryWaiting, seconds);
+            MediaLog::printf(getLogger(), TRWL::PRIO_ERROR, MediaCoreTexts::binaryWaiting, seconds);
             lastReport = now;
         }
         if (isStopStreamRequested() || isCDOpPending()) {
             MediaLog::printf(getLogger(),
-                             10,
-                             isStopStreamRequested() ? InputDeviceTexts::binaryWaitStop
-                                                     : InputDeviceTexts::binaryWaitCd,
+                             TRWL::PRIO_ERROR,
+                             isStopStreamRequested() ? MediaCoreTexts::binaryWaitStop : MediaCoreTexts::binaryWaitCd,
                              seconds);
             m_deviceInfo->endOfCycle = true;
             return false;

@@ -27,10 +27,6 @@ public:
     {
         m_keyFrameNeeded.store(true);
     }
-    bool isKeyFrameNeeded() const
-    {
-        return m_keyFrameNeeded.load();
-    }
     bool getAvailableElementsMetadata(quint64 number,
                                       VdRingManager::ElementMap *elements,
                                       const QString &reader,
@@ -49,10 +45,6 @@ public:
     MediaFlowParams &getMediaFlowParams()
     {
         return m_flowParams;
-    }
-    QMutex *getRingMutex()
-    {
-        return &m_ringMutex;
     }
 
 protected:

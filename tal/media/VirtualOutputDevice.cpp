@@ -5,16 +5,17 @@
 #include "MediaLog.h"
 #include "RawMediaRingBuffer.h"
 #include "TALMediaDumper.h"
+#include "TalResultCodes.h"
 #include "VirtualDeviceGlobalConfig.h"
 #include "VirtualInputDevice.h"
 
-#include <MediaCodec.h>
-#include <TalAudioCodec.h>
+#include "MediaCodec.h"
+#include "TalAudioCodec.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QThread>
 
-namespace T = OutputDeviceTexts;
+namespace T = MediaCoreTexts;
 
 InDeviceEntry::~InDeviceEntry()
 {
@@ -58,11 +59,11 @@ int VirtualOutputDevice::registerInputDevice(VirtualInputDevice *input)
     for (const InDeviceEntry *entry : qAsConst(vectInDevices)) {
         if (entry && entry->inputDevice == input) {
             MediaLog::printf(getLogger(),
-                             100,
+                             TRWL::PRIO_WARNING,
                              T::alreadyPresent,
                              static_cast<void *>(input),
                              static_cast<void *>(this));
-            return -201;
+            return TalAlreadyConnected;
         }
     }
     for (int i = 0; i < maxInputDevices; ++i) {
@@ -70,13 +71,22 @@ int VirtualOutputDevice::registerInputDevice(VirtualInputDevice *input)
             auto *entry = new InDeviceEntry;
             entry->inputDevice = input;
             vectInDevices[i] = entry;
-            MediaLog::printf(getLogger(), 1000, T::added, static_cast<void *>(input), static_cast<void *>(this), i);
+            MediaLog::printf(getLogger(),
+                             TRWL::PRIO_INFO,
+                             T::added,
+                             static_cast<void *>(input),
+                             static_cast<void *>(this),
+                             i);
             inputDeviceRegistered(entry);
             return 0;
         }
     }
-    MediaLog::printf(getLogger(), 100, T::noSpace, static_cast<void *>(input), static_cast<void *>(this));
-    return -206;
+    MediaLog::printf(getLogger(),
+                     TRWL::PRIO_WARNING,
+                     T::noSpace,
+                     static_cast<void *>(input),
+                     static_cast<void *>(this));
+    return TalDeviceFull;
 }
 
 int VirtualOutputDevice::unregisterInputDevice(VirtualInputDevice *input)
@@ -87,7 +97,7 @@ int VirtualOutputDevice::unregisterInputDevice(VirtualInputDevice *input)
         if (entry && entry->inputDevice == input) {
             entry->state = InDeviceEntry::RemovePending;
             MediaLog::printf(getLogger(),
-                             1000,
+                             TRWL::PRIO_INFO,
                              T::unregistering,
                              static_cast<void *>(input),
                              static_cast<void *>(this),
@@ -96,8 +106,12 @@ int VirtualOutputDevice::unregisterInputDevice(VirtualInputDevice *input)
             return 0;
         }
     }
-    MediaLog::printf(getLogger(), 100, T::notFound, static_cast<void *>(input), static_cast<void *>(this));
-    return -200;
+    MediaLog::printf(getLogger(),
+                     TRWL::PRIO_WARNING,
+                     T::notFound,
+                     static_cast<void *>(input),
+                     static_cast<void *>(this));
+    return TalNoSuchDevice;
 }
 
 void VirtualOutputDevice::performVidCDOps()
@@ -108,9 +122,9 @@ void VirtualOutputDevice::performVidCDOps()
             continue;
         if (slot->state == InDeviceEntry::ConnectPending) {
             slot->state = InDeviceEntry::Connected;
-            MediaLog::printf(getLogger(), 1000, T::connecting, static_cast<void *>(slot->inputDevice));
+            MediaLog::printf(getLogger(), TRWL::PRIO_INFO, T::connecting, static_cast<void *>(slot->inputDevice));
         } else if (slot->state == InDeviceEntry::RemovePending) {
-            MediaLog::printf(getLogger(), 1000, T::removing, static_cast<void *>(slot->inputDevice));
+            MediaLog::printf(getLogger(), TRWL::PRIO_INFO, T::removing, static_cast<void *>(slot->inputDevice));
             delete slot;
             slot = nullptr;
         }
@@ -183,7 +197,7 @@ void VirtualOutputDevice::waitDataReady()
     if (!m_DeviceIsRunning.load())
         return;
     if (m_playQuantum != m_deviceInfo->m_deviceUsecsPerPkt) {
-        MediaLog::text(getLogger(), 1000, QLatin1String(T::timingChanged));
+        MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(T::timingChanged));
         m_playQuantum = unsigned(m_deviceInfo->m_deviceUsecsPerPkt);
     }
     if (!isPlayTime())
@@ -241,7 +255,7 @@ bool VirtualOutputDevice::isPlayTime()
     const quint64 now = getRegistry()->getClockMsecs();
     if (now < ullLastPlayTime) {
         MediaLog::printf(getLogger(),
-                         100,
+                         TRWL::PRIO_WARNING,
                          T::clockBehind,
                          static_cast<void *>(this),
                          (unsigned long long)ullLastPlayTime,
@@ -252,7 +266,7 @@ bool VirtualOutputDevice::isPlayTime()
     const quint64 delta = now - ullLastPlayTime;
     if (delta > m_maxDelayMs) {
         MediaLog::printf(getLogger(),
-                         100,
+                         TRWL::PRIO_WARNING,
                          T::tooMuchDelay,
                          static_cast<void *>(this),
                          (unsigned long long)delta,
@@ -298,12 +312,12 @@ int VirtualOutputDevice::readData()
             table[i] = {vectInDevices.at(i), vectInDevices.at(i) ? vectInDevices.at(i)->state : 0};
     }
     if (!m_deviceInfo->codec) {
-        MediaLog::text(getLogger(), 10, QLatin1String(T::nullCodec));
+        MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(T::nullCodec));
         return -1;
     }
     const auto *own = dynamic_cast<const AudioMediaInfo *>(getMediaInfo());
     if (!own || own->mediaKind() != MediaInfo::AudioKind) {
-        MediaLog::text(getLogger(), 10, QLatin1String(T::unhandledType));
+        MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(T::unhandledType));
         return -1;
     }
     AudioMediaInfo local(*own);
@@ -333,18 +347,18 @@ int VirtualOutputDevice::readData()
         if (!entry->format || local.notEquals(entry->format)) {
             qDebug() << T::settingsChangedDebug;
             if (entry->format) {
-                MediaLog::text(getLogger(), 1000, QLatin1String(T::settingsChanged));
+                MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(T::settingsChanged));
                 entry->format->assign(&local);
             } else {
-                MediaLog::text(getLogger(), 1000, QLatin1String(T::settingsFirstRun));
+                MediaLog::text(getLogger(), TRWL::PRIO_INFO, QLatin1String(T::settingsFirstRun));
                 entry->format = local.clone();
             }
             if (!updateDevSettings(&local)) {
-                MediaLog::text(getLogger(), 10, QLatin1String(T::settingsFailed));
+                MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(T::settingsFailed));
                 return -1;
             }
             if (m_currentlyActiveDevice == 0) {
-                MediaLog::text(getLogger(), 10, QLatin1String(T::activeWasZero));
+                MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(T::activeWasZero));
             } else {
                 --m_currentlyActiveDevice;
                 m_delivered[m_currentlyActiveDevice] = false;
@@ -374,7 +388,7 @@ void VirtualOutputDevice::postRead()
     MediaBuffers &b = m_mediaBuffers;
     if (m_binaryMode) {
         if (m_currentlyActiveDevice > 1)
-            MediaLog::text(getLogger(), 10, QLatin1String(T::binaryMix));
+            MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(T::binaryMix));
         return;
     }
     if (m_silence) {
@@ -394,7 +408,7 @@ void VirtualOutputDevice::encode()
     MediaBuffers &b = m_mediaBuffers;
     const QSharedPointer<MediaCodec> &codec = m_deviceInfo->codec;
     if (!isCodecBound() || !codec) {
-        MediaLog::text(getLogger(), 10, QLatin1String(T::notBound));
+        MediaLog::text(getLogger(), TRWL::PRIO_ERROR, QLatin1String(T::notBound));
         qDebug() << T::notBound;
         m_encodedBytes = 0;
         return;
@@ -445,9 +459,9 @@ void VirtualOutputDevice::updateRunningStats()
         return;
     m_reportMs = elapsed;
     Logger *stats = getStatsLogger();
-    MediaLog::printf(stats, 100000, T::writeRate, int(m_writeRate));
-    if (MediaLog::wants(stats, 100000)) {
-        MediaLog::text(stats, 100000, QLatin1String(T::connectedDevices));
+    MediaLog::printf(stats, TRWL::PRIO_TRACE, T::writeRate, int(m_writeRate));
+    if (MediaLog::wants(stats, TRWL::PRIO_TRACE)) {
+        MediaLog::text(stats, TRWL::PRIO_TRACE, QLatin1String(T::connectedDevices));
         int connected = 0;
         QMutexLocker lock(&m_tableMutex);
         for (int i = 0; i < maxInputDevices; ++i) {
@@ -457,12 +471,12 @@ void VirtualOutputDevice::updateRunningStats()
             ++connected;
             const RawMediaRingBuffer *ring = entry->inputDevice->getInputRing();
             MediaLog::text(stats,
-                           10000,
+                           TRWL::PRIO_DETAIL,
                            QStringLiteral("Device %1(%2)").arg(i).arg(entry->inputDevice->getName())
                                + QLatin1String(T::ringMinBuffer)
                                + QString::number(ring ? ring->getMinBufferUsecs() : 0));
         }
-        MediaLog::printf(stats, 100000, T::totalConnected, connected);
+        MediaLog::printf(stats, TRWL::PRIO_TRACE, T::totalConnected, connected);
     }
     m_writeTiming.resetWindow();
     m_bodyInterval.resetWindow();

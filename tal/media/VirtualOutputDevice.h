@@ -40,10 +40,6 @@ public:
     {
         m_playQuantum = usecs;
     }
-    unsigned getPlayQuantum() const
-    {
-        return m_playQuantum;
-    }
     MediaFlowParams &getMediaFlowParams()
     {
         return m_flowParams;
@@ -51,10 +47,6 @@ public:
     quint64 getLastPlayTime() const
     {
         return ullLastPlayTime;
-    }
-    quint32 getWriteRate() const
-    {
-        return m_writeRate;
     }
 
     // The input device of each of the 25 positions (null when empty), taken under the table lock.

@@ -4,6 +4,7 @@
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "SipTexts.h"
+#include "TALLogConfig.h"
 #include "Tracewell.h"
 
 #include <QtCore/QDebug>
@@ -30,10 +31,10 @@ MvSipHandlerIface::MvSipHandlerIface(MoIpLineManager *lines, EngineSettings *set
     , m_settings(settings)
 {
     qDebug().noquote() << QString::asprintf(SipTexts::notifierCreated, static_cast<void *>(m_notifier));
-    m_logger = Tracewell::instance(QLatin1String(SipTexts::tracewellInstance))
+    m_logger = Tracewell::instance(QLatin1String(TALLog::tracewellInstance))
                    ->createFileLogger(QLatin1String(SipTexts::sipLogger), m_settings->getLogInfo().getMainLoggerFile());
     m_logger->setModuleName(QLatin1String(SipTexts::sipLogger));
-    m_logger->setVerbosityAcceptedLevel(10000);
+    m_logger->setVerbosityAcceptedLevel(TRWL::PRIO_DETAIL);
     m_priorityTexts = {{0, "emergency"}, {1, "urgent"}, {2, "normal"}, {3, "non-urgent"}, {4, "other"}};
     m_localSipPort = m_settings->getLocalSipPort();
     m_localTlsPort = m_settings->getLocalTlsPort();
@@ -75,13 +76,13 @@ QString MvSipHandlerIface::calculateProxyAddressForAccount(SipAccount *account)
     const int port = own ? account->getProxyPort(t) : m_settings->getDefaultProxyPort(t);
     address += QLatin1Char(':') + QString::number(port);
     if (t == TAL::CallSignalingTransportProtocol::TCP) {
-        m_logger->log(1000, QLatin1String(SipTexts::forcingTcp));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::forcingTcp));
         address += QLatin1String(";transport=tcp");
     } else if (t == TAL::CallSignalingTransportProtocol::TLS) {
-        m_logger->log(1000, QLatin1String(SipTexts::forcingTls));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::forcingTls));
         address += QLatin1String(";transport=tls");
     } else {
-        m_logger->log(10000, QLatin1String(SipTexts::proxyUdp));
+        m_logger->log(TRWL::PRIO_DETAIL, QLatin1String(SipTexts::proxyUdp));
     }
     return address;
 }
@@ -96,12 +97,12 @@ QString MvSipHandlerIface::calculateRegistrarAddressForAccount(SipAccount *accou
     if (port != defaultPort)
         address += QLatin1Char(':') + QString::number(port);
     if (t == TAL::CallSignalingTransportProtocol::TCP) {
-        m_logger->log(1000, QLatin1String(SipTexts::forcingTcp));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::forcingTcp));
         address += QLatin1String(";transport=tcp");
     } else if (t == TAL::CallSignalingTransportProtocol::TLS) {
-        m_logger->log(1000, QLatin1String(SipTexts::forcingTls));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::forcingTls));
     } else {
-        m_logger->log(10000, QLatin1String(SipTexts::registrarUdp));
+        m_logger->log(TRWL::PRIO_DETAIL, QLatin1String(SipTexts::registrarUdp));
     }
     return address;
 }
@@ -122,7 +123,7 @@ QString MvSipHandlerIface::parseSipAddress(const QString &address, bool defaultP
         return trimmed;
     const QByteArray logged = trimmed.toUtf8();
     const auto reject = [&](const char *text) {
-        m_logger->log(10, QString::asprintf(text, logged.constData()));
+        m_logger->log(TRWL::PRIO_ERROR, QString::asprintf(text, logged.constData()));
         return QString();
     };
 
@@ -145,14 +146,14 @@ QString MvSipHandlerIface::parseSipAddress(const QString &address, bool defaultP
     if (colons == 2 && !hasSipScheme(uri))
         return reject(SipTexts::notSip);
     if (!hasSipScheme(uri)) {
-        m_logger->log(100, QString::asprintf(SipTexts::addingSip, logged.constData()));
+        m_logger->log(TRWL::PRIO_WARNING, QString::asprintf(SipTexts::addingSip, logged.constData()));
         uri.prepend(QLatin1String("sip:"));
     }
     const QStringList parts = uri.split(QLatin1Char(':'));
     if (parts.size() == 3) {
         static const QRegularExpression digits(QStringLiteral("\\A\\d+\\z"));
         if (!digits.match(parts.at(2)).hasMatch()) {
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QString::asprintf(SipTexts::badPort, logged.constData(), parts.at(2).toUtf8().constData()));
             return QString();
         }
@@ -170,7 +171,7 @@ QString MvSipHandlerIface::parseSipAddress(const QString &address, bool defaultP
 
 int MvSipHandlerIface::setActiveSipAccount(int account)
 {
-    m_logger->log(1000, QString::asprintf(SipTexts::activeAccount, account));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf(SipTexts::activeAccount, account));
     m_activeAccount = account;
     return 0;
 }
@@ -182,7 +183,7 @@ int MvSipHandlerIface::getActiveSipAccount() const
 
 int MvSipHandlerIface::enableDND(bool on)
 {
-    m_logger->log(10000, QString::asprintf(SipTexts::dndStatus, int(on)));
+    m_logger->log(TRWL::PRIO_DETAIL, QString::asprintf(SipTexts::dndStatus, int(on)));
     m_dnd = on;
     return 0;
 }
@@ -194,7 +195,7 @@ bool MvSipHandlerIface::isDNDEnabled() const
 
 int MvSipHandlerIface::disableAutomaticRinging(bool disable)
 {
-    *m_logger << 10000 << SipTexts::autoRinging << disable << TRWL::endl;
+    *m_logger << TRWL::PRIO_DETAIL << SipTexts::autoRinging << disable << TRWL::endl;
     m_automaticRinging = !disable;
     return 0;
 }

@@ -106,11 +106,11 @@ QVector<NetMediaFlowInfo> ReSdpNegotiator::negotiateSdp(QString &offered, QStrin
     makeOffer(offered, local);
     makeOffer(answered, remote);
     const QVector<NetMediaFlowInfo> flows = negotiateSdp(local, remote, telephoneEventPt);
-    log(1000, QLatin1String(SipTexts::negotiatedFlows));
+    log(TRWL::PRIO_INFO, QLatin1String(SipTexts::negotiatedFlows));
     for (const NetMediaFlowInfo &f : flows) {
-        log(1000, QString(QLatin1String(SipTexts::flowCodecsFollow)).arg(f.remoteAddress).arg(f.remotePort));
+        log(TRWL::PRIO_INFO, QString(QLatin1String(SipTexts::flowCodecsFollow)).arg(f.remoteAddress).arg(f.remotePort));
         for (const CodecParams &c : f.codecs)
-            log(1000,
+            log(TRWL::PRIO_INFO,
                 QString(QLatin1String(SipTexts::codecRow))
                     .arg(c.name)
                     .arg(c.clockRate)
@@ -127,29 +127,30 @@ ReSdpNegotiator::negotiateSdp(const SdpSession &offered, const SdpSession &answe
     const QString address = answered.connectionAddress();
     const QVector<SdpMedium> answeredMedia = answered.media();
     const QVector<SdpMedium> offeredMedia = offered.media();
-    log(10000, QLatin1String(SipTexts::answeredMediaCount) + QString::number(answeredMedia.size()));
-    log(10000, QLatin1String(SipTexts::offeredMediaCount) + QString::number(offeredMedia.size()));
+    log(TRWL::PRIO_DETAIL, QLatin1String(SipTexts::answeredMediaCount) + QString::number(answeredMedia.size()));
+    log(TRWL::PRIO_DETAIL, QLatin1String(SipTexts::offeredMediaCount) + QString::number(offeredMedia.size()));
 
     for (int i = 0; i < answeredMedia.size(); ++i) {
         const SdpMedium &ans = answeredMedia.at(i);
-        log(10000,
+        log(TRWL::PRIO_DETAIL,
             QString(QLatin1String(SipTexts::examiningAnswered)).arg(ans.name, ans.protocol).arg(ans.port).arg(address));
         NetMediaFlowInfo flow(i, flowTypeOf(ans.name));
         flow.remoteAddress = address;
         flow.remotePort = ans.port;
         for (const SdpMedium &off : offeredMedia) {
-            log(10000, QString(QLatin1String(SipTexts::offerSession)).arg(off.name, off.protocol).arg(off.port));
+            log(TRWL::PRIO_DETAIL,
+                QString(QLatin1String(SipTexts::offerSession)).arg(off.name, off.protocol).arg(off.port));
             if (off.name != ans.name) {
-                log(10,
+                log(TRWL::PRIO_ERROR,
                     QLatin1String(SipTexts::answeredNotCompatible) + off.name + QLatin1String(SipTexts::answeredVsThis)
                         + ans.name + QLatin1String(SipTexts::answeredTail));
                 continue;
             }
-            log(10000, QLatin1String(SipTexts::mediaCompatible));
+            log(TRWL::PRIO_DETAIL, QLatin1String(SipTexts::mediaCompatible));
             for (const SdpCodec &c : off.codecs)
-                log(10000, QString(QLatin1String(SipTexts::offerCodec)).arg(c.name).arg(c.rate));
+                log(TRWL::PRIO_DETAIL, QString(QLatin1String(SipTexts::offerCodec)).arg(c.name).arg(c.rate));
             for (const SdpCodec &c : ans.codecs)
-                log(10000, QString(QLatin1String(SipTexts::answerCodec)).arg(c.name).arg(c.rate));
+                log(TRWL::PRIO_DETAIL, QString(QLatin1String(SipTexts::answerCodec)).arg(c.name).arg(c.rate));
 
             telephoneEventPt = -1;
             for (const SdpCodec &c : ans.codecs) {
@@ -159,18 +160,18 @@ ReSdpNegotiator::negotiateSdp(const SdpSession &offered, const SdpSession &answe
                 }
             }
             if (telephoneEventPt >= 0)
-                log(10000, QLatin1String(SipTexts::offeredTelPt) + QString::number(telephoneEventPt));
+                log(TRWL::PRIO_DETAIL, QLatin1String(SipTexts::offeredTelPt) + QString::number(telephoneEventPt));
             else
-                log(100, QLatin1String(SipTexts::telEventMissing));
+                log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::telEventMissing));
 
             // The answer's order and numbers: an SDP's payload types are what its author
             // receives, so the writer sends with the answer's number.
             const SdpCodec match = ans.findFirstMatchingCodec(off.codecs);
             if (match.name.isEmpty()) {
-                log(10, QLatin1String(SipTexts::noMatchingCodec));
+                log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::noMatchingCodec));
                 continue;
             }
-            log(10000,
+            log(TRWL::PRIO_DETAIL,
                 QString(QLatin1String(SipTexts::firstMatchingCodec))
                     .arg(match.name)
                     .arg(match.payloadType)

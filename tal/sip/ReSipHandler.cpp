@@ -10,7 +10,9 @@
 #include "SipResolverConf.h"
 #include "SipTexts.h"
 #include "SipTransportException.h"
+#include "TALLogConfig.h"
 #include "TalResipSipLoggingHandler.h"
+#include "TalResultCodes.h"
 #include "TalVersion.h"
 #include "TlsAddressCheckScope.h"
 #include "TlsConnectionRelease.h"
@@ -136,7 +138,7 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     }
     if (!m_root)
         m_root = su_root_create(nullptr);
-    m_logger->log(1000, QLatin1String(SipTexts::createdStack));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::createdStack));
 
     // Transports: UDP always, TCP and TLS as configured.
     QString bind = m_settings->getLocalBindingAddress();
@@ -154,9 +156,10 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
         anyInterface || bind.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(bind);
     const auto logBinding = [&](const char *proto) {
         if (anyInterface)
-            m_logger->log(1000, QString(QLatin1String(SipTexts::bindingAny)).arg(QLatin1String(proto)));
+            m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(SipTexts::bindingAny)).arg(QLatin1String(proto)));
         else
-            m_logger->log(1000, QString(QLatin1String(SipTexts::bindingOn)).arg(QLatin1String(proto)) + bind);
+            m_logger->log(TRWL::PRIO_INFO,
+                          QString(QLatin1String(SipTexts::bindingOn)).arg(QLatin1String(proto)) + bind);
     };
     quint16 sipPort = m_localSipPort ? m_localSipPort : pickFreePort(bindHost, m_settings->isTcpEnabled());
     logBinding("UDP");
@@ -174,7 +177,7 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
     const QByteArray sipUrl = transportUrl(false, bind, sipPort, m_settings->isTcpEnabled() ? nullptr : "udp");
     const QByteArray sipsUrl = transportUrl(true, bind, tlsPort, nullptr);
     const QByteArray certDir = m_settings->isTlsEnabled() ? QFile::encodeName(prepareTrustAnchors()) : QByteArray();
-    const QByteArray userAgent = (QLatin1String(SipTexts::userAgentPrefix) + QLatin1String(SipTexts::talVersion)
+    const QByteArray userAgent = (QLatin1String(SipTexts::userAgentPrefix) + QLatin1String(tal::talVersion)
                                   + QLatin1String(" (") + tal::getTalSourceRevision() + QLatin1Char(')'))
                                      .toLatin1();
 
@@ -243,10 +246,10 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
         m_root = nullptr;
         throw SipTransportException(std::string(SipTexts::transportFailed) + sipUrl.constData());
     }
-    m_logger->log(1000, QLatin1String(SipTexts::createdDum));
-    m_logger->log(1000, QLatin1String(SipTexts::createdTransports));
-    m_logger->log(1000, QLatin1String(SipTexts::createdLogHandler));
-    m_logger->log(1000, QLatin1String(SipTexts::runStackThread));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::createdDum));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::createdTransports));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::createdLogHandler));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::runStackThread));
 
     // The library's default allowed methods, read back from the stack, are the starting set.
     nua_get_params(m_nua, TAG_ANY(), TAG_END());
@@ -281,16 +284,16 @@ ReSipHandler::ReSipHandler(MoIpLineManager *lines, EngineSettings *settings)
 
     m_status = tlsChecked ? STATUS_RUNNING : STATUS_SETUP_FAILED;
     if (!tlsChecked)
-        m_logger->log(10, QLatin1String(SipTexts::tlsAddressCheckFailed));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::tlsAddressCheckFailed));
     if (!m_rootSource)
         m_eventTimer->start(1);
-    m_logger->log(1000, QLatin1String(SipTexts::finishedCtor));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::finishedCtor));
 }
 
 void ReSipHandler::openLogs()
 {
     const QString folder = m_settings->getLogPath() + QLatin1Char('/');
-    Tracewell *tw = Tracewell::instance(QLatin1String(SipTexts::tracewellInstance));
+    Tracewell *tw = Tracewell::instance(QLatin1String(TALLog::tracewellInstance));
     WriterConfig config;
     config.retryOpenSecs = 2;
     config.maxFileSize = 5;
@@ -313,12 +316,13 @@ void ReSipHandler::openLogs()
 
 int ReSipHandler::enableSipDebug(bool on)
 {
-    m_logger->log(1000, QLatin1String(SipTexts::sipDebugStatus) + QString::number(on));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::sipDebugStatus) + QString::number(on));
     return runSerialised([&] {
         m_messageLogging->setEnabled(on);
         // The stack only logs messages while asked to: nothing is formatted while the trace is off.
         nua_set_params(m_nua, TPTAG_LOG(on), TAG_END());
-        m_traceLogger->log(1000, QLatin1String(SipTexts::sipDebugNow) + QLatin1String(on ? "enabled" : "disabled"));
+        m_traceLogger->log(TRWL::PRIO_INFO,
+                           QLatin1String(SipTexts::sipDebugNow) + QLatin1String(on ? "enabled" : "disabled"));
         return 0;
     });
 }
@@ -335,7 +339,7 @@ ReSipHandler::~ReSipHandler()
     // A stack that did not finish is left as it is, never stepped again: destroying it now
     // would free what its pending work still uses.
     if (m_nua && !m_shutdownDone) {
-        m_logger->log(50, QLatin1String(SipTexts::shutdownCutShort));
+        m_logger->log(TRWL::PRIO_SEVERE, QLatin1String(SipTexts::shutdownCutShort));
         // Out of the loop for good: nothing dispatches to this handler any more.
         if (m_rootSource)
             g_source_destroy(m_rootSource);
@@ -360,14 +364,14 @@ QString ReSipHandler::prepareTrustAnchors()
     // CAs, the PBX CAs of the resources and the configured certificate folder go there.
     m_caDir.reset(new QTemporaryDir());
     if (!m_caDir->isValid()) {
-        m_logger->log(10, QLatin1String(SipTexts::caFolderFailed) + m_caDir->errorString());
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::caFolderFailed) + m_caDir->errorString());
         return QString();
     }
     QList<QSslCertificate> anchors = QSslConfiguration::systemCaCertificates();
     for (const char *resource : {SipTexts::pbxRootCa, SipTexts::pbxIntermediateCa}) {
         const QList<QSslCertificate> certs = QSslCertificate::fromPath(QLatin1String(resource));
         if (!certs.isEmpty())
-            m_logger->log(1000, QLatin1String(SipTexts::addingCaFile) + QLatin1String(resource));
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::addingCaFile) + QLatin1String(resource));
         anchors += certs;
     }
     const QString certDir = m_settings->getCertDir();
@@ -377,7 +381,7 @@ QString ReSipHandler::prepareTrustAnchors()
             const QList<QSslCertificate> certs = QSslCertificate::fromPath(file.filePath());
             if (certs.isEmpty())
                 continue;
-            m_logger->log(1000, QLatin1String(SipTexts::addingCaFile) + file.filePath());
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::addingCaFile) + file.filePath());
             anchors += certs;
         }
     }
@@ -386,7 +390,7 @@ QString ReSipHandler::prepareTrustAnchors()
         pem += cert.toPem();
     QFile file(m_caDir->filePath(QLatin1String(SipTexts::caFileName)));
     if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size()) {
-        m_logger->log(10, QLatin1String(SipTexts::caFolderFailed) + file.errorString());
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::caFolderFailed) + file.errorString());
         return QString();
     }
     return m_caDir->path();
@@ -570,7 +574,7 @@ void ReSipHandler::onIncomingOptions(nua_handle_s *nh, int status, const void *s
         return;
     // Only the PBX learns what this phone is (its keep-alives); anyone else is refused.
     if (!m_calls.contains(nh) && !isFromPbxOrToContact(sip)) {
-        m_logger->log(1000, QLatin1String(SipTexts::optionsRefused));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::optionsRefused));
         respondOutOfDialog(nh, 403, false);
         return;
     }
@@ -586,14 +590,14 @@ void ReSipHandler::processStackEvents()
     // Whatever the stack still waits for (a name lookup, a TLS peer), the shutdown ends in time.
     const bool late = m_shutdownClock.elapsed() >= kShutdownLimitMs;
     if (m_shutdownDone || late) {
-        m_logger->log(m_shutdownDone ? 1000 : 50,
+        m_logger->log(m_shutdownDone ? TRWL::PRIO_INFO : TRWL::PRIO_SEVERE,
                       QLatin1String(m_shutdownDone ? SipTexts::shutdownFinished : SipTexts::shutdownCutShort));
         m_status = STATUS_STOPPED;
         m_eventTimer->stop();
         Q_EMIT m_notifier->sipShutdownRequestProcessed();
     } else if (!m_shutdownWaitLogged) {
         m_shutdownWaitLogged = true;
-        m_logger->log(1000, QLatin1String(SipTexts::shutdownWaiting));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::shutdownWaiting));
     }
 }
 
@@ -632,13 +636,13 @@ void ReSipHandler::determineRegisterInstanceId()
     const QString path = m_settings->getLogPath() + QLatin1Char('/') + QLatin1String(SipTexts::regIdFile);
     QString id = readRegisterInstanceIdFromFile(path);
     if (id.isEmpty()) {
-        m_logger->log(1000, QLatin1String(SipTexts::regIdGenerating));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::regIdGenerating));
         id = QUuid::createUuid().toString();
         QFile f(path);
         // The user's own, like the rest of the settings folder's secrets.
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(id.toLatin1()) < 0)
-            *m_logger << 50 << SipTexts::regIdUnwritable << f.errorString() << TRWL::endl;
+            *m_logger << TRWL::PRIO_SEVERE << SipTexts::regIdUnwritable << f.errorString() << TRWL::endl;
         f.flush();
         f.close();
     } else {
@@ -646,7 +650,7 @@ void ReSipHandler::determineRegisterInstanceId()
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     id.replace(QLatin1Char('{'), QLatin1String("<urn:uid:")).replace(QLatin1Char('}'), QLatin1Char('>'));
-    m_logger->log(1000, QLatin1String(SipTexts::regIdIs) + id);
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::regIdIs) + id);
     m_registerInstanceId = id;
 }
 
@@ -654,16 +658,16 @@ QString ReSipHandler::readRegisterInstanceIdFromFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        *m_logger << 50 << SipTexts::regIdUnreadable << f.errorString() << TRWL::endl;
+        *m_logger << TRWL::PRIO_SEVERE << SipTexts::regIdUnreadable << f.errorString() << TRWL::endl;
         return QString();
     }
     const QString text = QString::fromLatin1(f.readAll());
     const QUuid uuid(text);
     if (uuid.isNull()) {
-        *m_logger << 50 << SipTexts::regIdInvalid << uuid.toString() << TRWL::endl;
+        *m_logger << TRWL::PRIO_SEVERE << SipTexts::regIdInvalid << uuid.toString() << TRWL::endl;
         return QString();
     }
-    m_logger->log(1000, QString(QLatin1String(SipTexts::regIdRead)).arg(path, uuid.toString()));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(SipTexts::regIdRead)).arg(path, uuid.toString()));
     return text;
 }
 
@@ -695,7 +699,7 @@ void ReSipHandler::applyAllowedMethods()
 int ReSipHandler::enableMethod(const QString &method, const QString &contentType)
 {
     if (!kEnableable.contains(method))
-        return -3;
+        return TalInvalidParameter;
     int result = 0;
     {
         QMutexLocker lock(&m_methodsMutex);
@@ -707,8 +711,8 @@ int ReSipHandler::enableMethod(const QString &method, const QString &contentType
                 if (!m_contentTypes[method].contains(QLatin1String("text/plain")))
                     m_contentTypes[method].append(QStringLiteral("text/plain"));
             } else if (parts.size() != 2) {
-                m_logger->log(50, QLatin1String(SipTexts::invalidContentType) + contentType);
-                result = -3;
+                m_logger->log(TRWL::PRIO_SEVERE, QLatin1String(SipTexts::invalidContentType) + contentType);
+                result = TalInvalidParameter;
             } else if (!m_contentTypes[method].contains(contentType)) {
                 m_contentTypes[method].append(contentType);
             }
@@ -721,7 +725,7 @@ int ReSipHandler::enableMethod(const QString &method, const QString &contentType
 int ReSipHandler::disableMethod(const QString &method)
 {
     if (!kEnableable.contains(method) && method != QLatin1String("NOTIFY"))
-        return -3;
+        return TalInvalidParameter;
     {
         QMutexLocker lock(&m_methodsMutex);
         m_allowedMethods.removeAll(method);
@@ -761,12 +765,12 @@ void ReSipHandler::sendOptionsKA()
     for (int i = 0; i < accounts.size(); ++i) {
         SipAccount *account = accounts.at(i);
         if (account->getAccountState() != SipAccount::ACCOUNT_REGISTERED) {
-            m_logger->log(1000,
+            m_logger->log(TRWL::PRIO_INFO,
                           QString(QLatin1String(SipTexts::kaNotRegistered))
                               .arg(QString::number(i), account->getAccountStateString()));
             continue;
         }
-        m_logger->log(1000, QLatin1String(SipTexts::kaSending) + QString::number(i));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::kaSending) + QString::number(i));
         QString registrarUri, aor;
         calculateRegisterStrings(account, registrarUri, aor);
         const QByteArray target = aor.toLatin1();
@@ -788,16 +792,16 @@ QString ReSipHandler::getSipBindIP() const
 {
     const QHostAddress host(m_stackHost);
     if (!host.isLoopback()) {
-        m_logger->log(1000, QLatin1String(SipTexts::bindValid) + m_stackHost);
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::bindValid) + m_stackHost);
         return m_stackHost;
     }
-    m_logger->log(1000, QString(QLatin1String(SipTexts::bindLoopback)).arg(m_stackHost));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(SipTexts::bindLoopback)).arg(m_stackHost));
     const QString scanned = m_transports.isEmpty() ? QString() : m_transports.first().interfaceName;
     if (!scanned.isEmpty() && scanned != QLatin1String("0.0.0.0")) {
-        m_logger->log(1000, QLatin1String(SipTexts::bindScanned) + scanned);
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::bindScanned) + scanned);
         return scanned;
     }
-    m_logger->log(1000, QString(QLatin1String(SipTexts::bindBroadcast)).arg(scanned));
+    m_logger->log(TRWL::PRIO_INFO, QString(QLatin1String(SipTexts::bindBroadcast)).arg(scanned));
     return NetworkUtils::findIpUsedToReachAddress(m_settings->getDefaultProxyAddress(), 100);
 }
 
@@ -811,7 +815,7 @@ int ReSipHandler::getLocalSipPort(TAL::CallSignalingTransportProtocol::ProtocolT
         if (t.protocol == wanted)
             return t.port;
     }
-    return -3;
+    return TalInvalidParameter;
 }
 
 MoIpLine *ReSipHandler::findLineForSipEvent(ResipCallData *dialogSet) const

@@ -2,6 +2,7 @@
 // inactivity, resume), the answer that decides the call's hold state, and the answer to the
 // initial INVITE that sets up the call's media.
 #include "ReSipHandler.h"
+#include "TalResultCodes.h"
 
 #include "EngineSettings.h"
 #include "MoIpLine.h"
@@ -71,14 +72,14 @@ int ReSipHandler::updateLineOnHoldStatus(MoIpLine *)
 
 int ReSipHandler::sendReInvite(MoIpLine *line, const QString &sdp)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         ResipCallData *record = callDataOf(line);
         if (!record || !record->session || line->getLineStatus() != MoIpLine::CallInProgress) {
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QLatin1String(SipTexts::reInviteNoHandle) + QString::number(line ? line->getLineId() : -1));
-            return -400;
+            return TalSipError;
         }
-        m_logger->log(1000, QLatin1String(SipTexts::creatingSdpOffer) + QString::number(line->getLineId()));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::creatingSdpOffer) + QString::number(line->getLineId()));
         SdpSession offer;
         ReSdpNegotiator::makeOffer(sdp, offer);
         // A new offer in the session: same origin, next version.
@@ -95,7 +96,7 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
     if (!record || !line) {
-        m_logger->log(10, QLatin1String(SipTexts::noLineAnswered));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::noLineAnswered));
         return;
     }
     const QString answer = SipMessageText::bodyOf(sip);
@@ -124,7 +125,8 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
     // An answer without a usable medium, or whose media cannot be set up, ends the call: the
     // engine is told of the failed negotiation.
     if (flows.isEmpty() || flows.first().codecs.isEmpty()) {
-        m_logger->log(50, QLatin1String(SipTexts::noMediumNegotiated) + QString::number(line->getLineId()));
+        m_logger->log(TRWL::PRIO_SEVERE,
+                      QLatin1String(SipTexts::noMediumNegotiated) + QString::number(line->getLineId()));
         Q_EMIT m_notifier->receivedNegotiationError(line->getLineId());
         return;
     }
@@ -138,7 +140,7 @@ void ReSipHandler::onAnswer(ResipCallData *record, MoIpLine *line, const void *m
 
 void ReSipHandler::reportNegotiationError(MoIpLine *line, const char *answer, int result)
 {
-    m_logger->log(50,
+    m_logger->log(TRWL::PRIO_SEVERE,
                   QString::asprintf("The media of the %s on line %d could not be set up (%d)",
                                     answer,
                                     line->getLineId(),
@@ -153,7 +155,7 @@ void ReSipHandler::judgeHoldAnswer(MoIpLine *line, const QString &answer)
     const HoldState requested = HoldState(line->getLineOnHoldStatus());
     const int id = line->getLineId();
     const auto accept = [&](HoldState state, const char *text) {
-        m_logger->log(1000, QLatin1String(text));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(text));
         line->setLineOnHoldStatus(MoIpLine::LineOnHoldStatusType(state));
         Q_EMIT m_notifier->onHoldRequestOk(id, answer);
     };
@@ -170,7 +172,7 @@ void ReSipHandler::judgeHoldAnswer(MoIpLine *line, const QString &answer)
         return;
     }
     line->setLineOnHoldStatus(MoIpLine::FullDuplex);
-    m_logger->log(1000, QLatin1String(SipTexts::lineFullDuplexAgain));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::lineFullDuplexAgain));
     if (requested == ReqFullDuplex)
         Q_EMIT m_notifier->onHoldRequestOk(id, answer);
     else
@@ -196,7 +198,7 @@ void ReSipHandler::onReInviteResponse(int status, ResipCallData *record, MoIpLin
     // Refused: the session goes on as before the request.
     m_challengesAnswered[record->session] = 0;
     const int reverted = line->revertOnHoldStatus();
-    m_logger->log(100,
+    m_logger->log(TRWL::PRIO_WARNING,
                   QString(QLatin1String(SipTexts::reInviteRefused)).arg(line->getLineId()).arg(status).arg(reverted));
     Q_EMIT m_notifier->onHoldRequestFail(line->getLineId());
 }

@@ -1,6 +1,7 @@
 // Registration of the accounts: user profiles, REGISTER and its removal, digest challenges,
 // and the public address learned from a response.
 #include "ReSipHandler.h"
+#include "TalResultCodes.h"
 
 #include "EngineSettings.h"
 #include "NetworkUtils.h"
@@ -141,7 +142,7 @@ QSharedPointer<SipUserProfile> ReSipHandler::createUserProfileForAccount(SipAcco
     profile->digestRealm = hostOf(aor);
     profile->digestUser = userOf(aor);
     if (!account->getDigestUserName().isEmpty()) {
-        m_logger->log(1000,
+        m_logger->log(TRWL::PRIO_INFO,
                       QString::asprintf("Setting a different username for auth: %s",
                                         account->getDigestUserName().toLatin1().constData()));
         profile->digestUser = account->getDigestUserName();
@@ -152,21 +153,21 @@ QSharedPointer<SipUserProfile> ReSipHandler::createUserProfileForAccount(SipAcco
     profile->outboundProxy = QLatin1String("sip:") + proxy;
     if (m_natTraversalMethod == TAL::NAT_REREGISTER_RECEIVED_RPORT) {
         if (!m_natPublicAddress.isEmpty()) {
-            m_logger->log(1000, QLatin1String(SipTexts::natRport));
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::natRport));
             overrideProfileWithHostAndPort(*profile, m_natPublicAddress, QString::number(m_natPublicPort));
         } else {
-            m_logger->log(10, QLatin1String(SipTexts::natRportEmpty));
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::natRportEmpty));
         }
     } else if (m_natTraversalMethod == TAL::NAT_STUN) {
-        m_logger->log(1000, QLatin1String(SipTexts::natStun));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::natStun));
         const SipTuple mapped = getStunAddress();
         // Without an answer an override would advertise an empty host and port 0.
         if (mapped.port != 0)
             overrideProfileWithHostAndPort(*profile, mapped.address, QString::number(mapped.port));
         else
-            m_logger->log(100, QLatin1String(SipTexts::stunNoResult));
+            m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::stunNoResult));
     } else {
-        m_logger->log(1000, QLatin1String(SipTexts::natNone));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::natNone));
     }
     return profile;
 }
@@ -192,7 +193,7 @@ int ReSipHandler::registerNow(int index)
 {
     const QList<SipAccount *> &accounts = m_settings->getAccountList();
     if (index < 0 || index >= accounts.size())
-        return -300;
+        return TalOutOfRange;
     SipAccount *account = accounts.at(index);
     account->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
     QSharedPointer<SipUserProfile> profile = createUserProfileForAccount(account);
@@ -238,7 +239,7 @@ int ReSipHandler::registerNow(int index)
                                   TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
                                   TAG_END());
     if (!nh)
-        return -400;
+        return TalSipError;
     nameBuildOn(nh);
     m_registrations.insert(nh, index);
     QSharedPointer<SipUsage> usage(new SipUsage);
@@ -302,14 +303,14 @@ int ReSipHandler::unregisterNow(int index)
 {
     const QList<SipAccount *> &accounts = m_settings->getAccountList();
     if (index < 0 || index >= accounts.size())
-        return -300;
+        return TalOutOfRange;
     SipAccount *account = accounts.at(index);
     account->setAccountState(SipAccount::ACCOUNT_UNREGISTERED);
     const QSharedPointer<SipUsage> usage = account->getRegisterHandle().usage();
     if (usage && usage->handle && m_registrations.contains(usage->handle)) {
         nua_unregister(usage->handle, TAG_END());
     } else {
-        m_logger->log(10,
+        m_logger->log(TRWL::PRIO_ERROR,
                       QLatin1String(SipTexts::unregisterNoHandleHead) + QString::number(index)
                           + QLatin1String(SipTexts::unregisterNoHandleTail));
     }
@@ -352,7 +353,7 @@ void ReSipHandler::onRegisterResponse(int event, int status, nua_handle_s *nh, c
     const auto found = m_registrations.constFind(nh);
     const QList<SipAccount *> &accounts = m_settings->getAccountList();
     if (found == m_registrations.constEnd() || *found >= accounts.size()) {
-        m_logger->log(10, QLatin1String(SipTexts::noAccountForRegistration));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::noAccountForRegistration));
         return;
     }
     const int index = *found;
@@ -423,7 +424,7 @@ void ReSipHandler::registrationFailed(int index, int status, const QString &reas
             : unreached && !routeTowardNextHop(index)         ? TAL::REG_FAILURE_NO_ROUTE
             : unreached                                       ? TAL::REG_FAILURE_NO_ANSWER
                                                               : TAL::REG_FAILURE_OTHER;
-    m_logger->log(100,
+    m_logger->log(TRWL::PRIO_WARNING,
                   QString(QLatin1String(SipTexts::regFailedBecause))
                       .arg(index)
                       .arg(cause == TAL::REG_FAILURE_TLS_HANDSHAKE
@@ -438,7 +439,7 @@ void ReSipHandler::registrationFailed(int index, int status, const QString &reas
     // A new registration is tried later unless the registrar refused the credentials, which
     // only the user can mend.
     if (status == 401 || status == 403 || status == 407) {
-        m_logger->log(100, QString(QLatin1String(SipTexts::regNotRetried)).arg(index).arg(status));
+        m_logger->log(TRWL::PRIO_WARNING, QString(QLatin1String(SipTexts::regNotRetried)).arg(index).arg(status));
         m_registerRetries.remove(index);
     } else {
         scheduleRegisterRetry(index);
@@ -462,7 +463,8 @@ void ReSipHandler::scheduleRegisterRetry(int index)
                 registerNow(index);
         });
     }
-    m_logger->log(100, QString(QLatin1String(SipTexts::regRetryIn)).arg(index).arg(delay / 1000.0, 0, 'f', 1));
+    m_logger->log(TRWL::PRIO_WARNING,
+                  QString(QLatin1String(SipTexts::regRetryIn)).arg(index).arg(delay / 1000.0, 0, 'f', 1));
     timer->start(int(delay));
 }
 
@@ -509,7 +511,7 @@ void ReSipHandler::onRegisterSuccess(nua_handle_s *nh, int index, const void *me
 
     if (m_natTraversalMethod == TAL::NAT_REREGISTER_RECEIVED_RPORT) {
         if (!m_natPublicAddress.isEmpty()) {
-            m_logger->log(1000, QLatin1String(SipTexts::publicIpAlreadySet) + m_natPublicAddress);
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::publicIpAlreadySet) + m_natPublicAddress);
         } else if (sip && sip->sip_via) {
             const sip_via_t *via = sip->sip_via;
             const QString sentHost = QString::fromLatin1(via->v_host);
@@ -563,11 +565,11 @@ void ReSipHandler::onRegisterRemoved(nua_handle_s *nh, int, const void *message)
     if (!sip || !sip->sip_call_id)
         return;
     const QString callId = QString::fromLatin1(sip->sip_call_id->i_id);
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(SipTexts::registerCallIdHead) + callId + QLatin1String(SipTexts::registerCallIdTail));
     const auto pending = m_pendingReRegistrations.find(callId);
     if (pending != m_pendingReRegistrations.end()) {
-        m_logger->log(1000, QLatin1String(SipTexts::reRegisterNow));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::reRegisterNow));
         const int index = *pending;
         m_pendingReRegistrations.erase(pending);
         registerNow(index);
@@ -585,7 +587,7 @@ void ReSipHandler::forgetRegistration(nua_handle_s *nh)
 void ReSipHandler::onInternalRegisterRefreshRequest(int index)
 {
     if (QThread::currentThread() != thread()) {
-        m_logger->log(1000, QLatin1String(SipTexts::refreshWrongThread));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::refreshWrongThread));
         QMetaObject::invokeMethod(
             this,
             [this, index] {
@@ -601,10 +603,10 @@ SipAccount *ReSipHandler::findSipAccountWithUserProfile(const QSharedPointer<Sip
 {
     const QList<SipAccount *> &accounts = m_settings->getAccountList();
     for (int i = 0; i < accounts.size(); ++i) {
-        m_logger->log(10000, QString::asprintf("\tExamining account %d...", i));
+        m_logger->log(TRWL::PRIO_DETAIL, QString::asprintf("\tExamining account %d...", i));
         const QSharedPointer<SipUserProfile> own = accounts.at(i)->getUserProfile();
         if (own && profile && *profile && own->regId == (*profile)->regId) {
-            m_logger->log(10000, QString::asprintf("\tEvent is for registration of account %d", i));
+            m_logger->log(TRWL::PRIO_DETAIL, QString::asprintf("\tEvent is for registration of account %d", i));
             return accounts.at(i);
         }
     }
@@ -616,9 +618,9 @@ SipAccount *ReSipHandler::findSipAccountWithFrom(const QString &from) const
     const QList<SipAccount *> &accounts = m_settings->getAccountList();
     const QString wanted = extractUserFromFromHeader(from);
     for (int i = 0; i < accounts.size(); ++i) {
-        m_logger->log(10000, QString::asprintf("\tExamining account %d...", i));
+        m_logger->log(TRWL::PRIO_DETAIL, QString::asprintf("\tExamining account %d...", i));
         if (extractUserFromFromHeader(accounts.at(i)->getFromHeader(SipAccount::HEADER_BARE_URI)) == wanted) {
-            m_logger->log(10000, QString::asprintf("\tfound from in account %d", i));
+            m_logger->log(TRWL::PRIO_DETAIL, QString::asprintf("\tfound from in account %d", i));
             return accounts.at(i);
         }
     }

@@ -1,6 +1,7 @@
 // INFO within a call and MESSAGE within or outside one. Bodies are logged by type and length
 // only: they may carry what the user types or keys in.
 #include "ReSipHandler.h"
+#include "TalResultCodes.h"
 
 #include "DtmfTone.h"
 #include "EngineSettings.h"
@@ -37,30 +38,31 @@ char dtmfSignalOf(const QString &body)
 
 int ReSipHandler::sendInfo(MoIpLine *line, const QString &body, const QString &contentType)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         const QString id = QString::number(line ? line->getLineId() : -1);
         if (!line || !line->getSipSessionHandle()) {
-            m_logger->log(10, QLatin1String(SipTexts::infoNoHandle) + id);
-            return -400;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::infoNoHandle) + id);
+            return TalSipError;
         }
         ResipCallData *record = callDataOf(line);
         if (!record || !record->session || line->getLineStatus() != MoIpLine::CallInProgress) {
-            m_logger->log(10, QLatin1String(SipTexts::infoInvalidHandle) + id);
-            return -400;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::infoInvalidHandle) + id);
+            return TalSipError;
         }
         const QStringList parts = contentType.split(QLatin1Char('/'));
         if (parts.size() != 2) {
-            m_logger->log(50, QLatin1String(SipTexts::infoBadContentType) + parts.join(QLatin1Char(' ')));
-            return -3;
+            m_logger->log(TRWL::PRIO_SEVERE,
+                          QLatin1String(SipTexts::infoBadContentType) + parts.join(QLatin1Char(' ')));
+            return TalInvalidParameter;
         }
         // A tone the keypad does not know is refused rather than sent to the peer.
         if (contentType == DtmfTone::DTMF_SIP_PAYLOAD && !DtmfTone(dtmfSignalOf(body), 100).valid) {
-            m_logger->log(50, QLatin1String(SipTexts::infoBadTone) + id);
-            return -3;
+            m_logger->log(TRWL::PRIO_SEVERE, QLatin1String(SipTexts::infoBadTone) + id);
+            return TalInvalidParameter;
         }
         const QByteArray type = contentType.toLatin1();
         const QByteArray payload = body.toLatin1();
-        m_logger->log(10000,
+        m_logger->log(TRWL::PRIO_DETAIL,
                       QLatin1String(SipTexts::sendingInfo) + id + QLatin1Char(' ')
                           + describe(contentType, body.size()));
         nua_info(record->session,
@@ -76,7 +78,7 @@ void ReSipHandler::onInfoResponse(int status, const void *message)
     const sip_t *sip = static_cast<const sip_t *>(message);
     if (status < 300)
         return;
-    m_logger->log(100,
+    m_logger->log(TRWL::PRIO_WARNING,
                   QLatin1String(SipTexts::infoNotDelivered) + QString::number(status) + QLatin1Char(' ')
                       + QString::fromLatin1(sip && sip->sip_status ? sip->sip_status->st_phrase : ""));
 }
@@ -88,7 +90,7 @@ void ReSipHandler::onIncomingInfo(nua_handle_s *nh, int status, const void *mess
     const int line = record ? record->lineId : -1;
     // Outside a call only from our own PBX, or addressed to the contact we registered there.
     if (!record && !isFromPbxOrToContact(sip)) {
-        m_logger->log(1000, QLatin1String(SipTexts::infoRefused));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::infoRefused));
         if (status < 200)
             respondOutOfDialog(nh, 403, false);
         return;
@@ -98,11 +100,11 @@ void ReSipHandler::onIncomingInfo(nua_handle_s *nh, int status, const void *mess
         nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
     }
     if (!record)
-        m_logger->log(10, QLatin1String(SipTexts::infoNoLine));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::infoNoLine));
     const QString body = SipMessageText::bodyOf(sip);
     if (body.isEmpty())
-        m_logger->log(100, QLatin1String(SipTexts::infoBadBody) + QString::number(line));
-    m_logger->log(10000,
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::infoBadBody) + QString::number(line));
+    m_logger->log(TRWL::PRIO_DETAIL,
                   QLatin1String(SipTexts::infoReceived) + QString::number(line) + QLatin1String(": ")
                       + describe(SipMessageText::contentTypeOf(sip), body.size()));
     Q_EMIT m_notifier->receivedInfo(line, body);
@@ -126,30 +128,30 @@ void ReSipHandler::onIncomingMessage(nua_handle_s *nh, const void *message)
     if (const ResipCallData *record = m_calls.value(nh)) {
         // Within a call: reported like an INFO.
         const QString body = SipMessageText::decodedBodyOf(sip);
-        m_logger->log(100,
+        m_logger->log(TRWL::PRIO_WARNING,
                       QLatin1String(SipTexts::messageInDialog) + QString::number(record->lineId) + QLatin1Char(' ')
                           + describe(type, body.size()));
-        m_logger->log(100, QLatin1String(SipTexts::messageAsInfo));
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::messageAsInfo));
         nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
         Q_EMIT m_notifier->receivedInfo(record->lineId, body);
         return;
     }
     // Outside a dialog only from our own PBX, or addressed to the contact we registered there.
     if (!isFromPbxOrToContact(sip)) {
-        m_logger->log(100, QLatin1String(SipTexts::messageRefused));
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::messageRefused));
         respondOutOfDialog(nh, 403, false);
         return;
     }
     const QString from = aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
     const QString to = aorOf(sip->sip_to ? sip->sip_to->a_url : nullptr);
     const QString body = SipMessageText::decodedBodyOf(sip);
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(SipTexts::messageNoDialog) + QLatin1String(SipTexts::messageFrom) + from
                       + QLatin1String(SipTexts::messageTo) + to + QLatin1String(SipTexts::messageBody)
                       + describe(type, body.size()));
     nameBuildOn(nh);
     nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(m_nua), TAG_END());
-    m_logger->log(1000, QLatin1String(SipTexts::messageAccepted));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::messageAccepted));
     Q_EMIT m_notifier->receivedMsg(-1, from, to, body);
 }
 
@@ -176,7 +178,7 @@ QSharedPointer<SipUserProfile> ReSipHandler::profileFor(int account, const char 
     SipAccount *sipAccount = accounts.at(account);
     QSharedPointer<SipUserProfile> profile = sipAccount->getUserProfile();
     if (!profile) {
-        m_logger->log(100,
+        m_logger->log(TRWL::PRIO_WARNING,
                       QLatin1String(SipTexts::noUserProfile) + QString::number(getActiveSipAccount())
                           + QLatin1String(SipTexts::creatingProfileFor) + QLatin1String(purpose)
                           + QLatin1String("..."));
@@ -188,12 +190,12 @@ QSharedPointer<SipUserProfile> ReSipHandler::profileFor(int account, const char 
 
 int ReSipHandler::sendMessage(int account, const QString &destination, const QString &text)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         const bool hadProfile = account >= 0 && account < m_settings->getAccountList().size()
             && m_settings->getAccountList().at(account)->getUserProfile();
         const QSharedPointer<SipUserProfile> profile = profileFor(account, "MESSAGE");
         if (!profile)
-            return -3;
+            return TalInvalidParameter;
         // A MESSAGE on a new profile goes straight to its destination; the stored profile keeps
         // its outbound proxy for the calls.
         const QByteArray to = destination.toLatin1();
@@ -201,7 +203,7 @@ int ReSipHandler::sendMessage(int account, const QString &destination, const QSt
         const QByteArray via = decoratedVia(*profile);
         nua_handle_t *nh = outOfDialogHandle(*profile, destination, hadProfile);
         if (!nh)
-            return -400;
+            return TalSipError;
         m_pagerHandles.insert(nh, account);
         m_challengesAnswered.insert(nh, 0);
         nua_message(nh,

@@ -1,6 +1,7 @@
 // INVITE sessions: placing, ringing, answering, refusing, redirecting, cancelling and ending
 // calls, and the stack's session events turned into line states and notifier signals.
 #include "ReSipHandler.h"
+#include "TalResultCodes.h"
 
 #include "EngineSettings.h"
 #include "MoIpLine.h"
@@ -85,7 +86,7 @@ ResipCallData *ReSipHandler::callDataOrLog(MoIpLine *line, const char *missing) 
 {
     ResipCallData *record = callDataOf(line);
     if (!record)
-        m_logger->log(10, QLatin1String(missing) + QString::number(line ? line->getLineId() : -1));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(missing) + QString::number(line ? line->getLineId() : -1));
     return record;
 }
 
@@ -94,15 +95,15 @@ int ReSipHandler::sendInvite(MoIpLine *line,
                              const QString &sdp,
                              const TalCallOptions &options)
 {
-    return runSerialised([&] {
-        m_logger->log(1000, QLatin1String(SipTexts::requestingCall) + destination);
+    return runSerialised([&]() -> int {
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::requestingCall) + destination);
         SdpSession offer;
         ReSdpNegotiator::makeOffer(sdp, offer);
         QString target = destination;
         const auto tcp = TAL::CallSignalingTransportProtocol::TCP;
         const auto tls = TAL::CallSignalingTransportProtocol::TLS;
         if (options.transportProtocol() == tcp || m_settings->getSignalingTransportProtocol() == tcp) {
-            m_logger->log(1000, QLatin1String(SipTexts::forcingTcpCall) + destination);
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::forcingTcpCall) + destination);
             target += QLatin1String(";transport=tcp");
         } else if (options.transportProtocol() == tls || m_settings->getSignalingTransportProtocol() == tls) {
             target.replace(QLatin1String("sip:"), QLatin1String("sips:"));
@@ -110,11 +111,11 @@ int ReSipHandler::sendInvite(MoIpLine *line,
         const int index = getActiveSipAccount();
         const QList<SipAccount *> &accounts = m_settings->getAccountList();
         if (!line || index < 0 || index >= accounts.size())
-            return -31;
+            return TalNoActiveSipAccount;
         SipAccount *account = accounts.at(index);
         QSharedPointer<SipUserProfile> profile = account->getUserProfile();
         if (!profile) {
-            m_logger->log(100,
+            m_logger->log(TRWL::PRIO_WARNING,
                           QLatin1String(SipTexts::noUserProfile) + QString::number(index)
                               + QLatin1String(SipTexts::creatingProfileInvite));
             profile = createUserProfileForAccount(account);
@@ -143,7 +144,7 @@ int ReSipHandler::sendInvite(MoIpLine *line,
                                       TAG_IF(!route.isEmpty(), SIPTAG_ROUTE_STR(route.constData())),
                                       TAG_END());
         if (!nh)
-            return -400;
+            return TalSipError;
         nameBuildOn(nh);
         auto *record = new ResipCallData;
         record->session = nh;
@@ -216,7 +217,7 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
     }
     // Out of dialog only from our own PBX, or addressed to the contact we registered there.
     if (contactAccount < 0 && !isTrustedSource(sip)) {
-        m_logger->log(100, QLatin1String(SipTexts::inviteRefused));
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::inviteRefused));
         respondOutOfDialog(nh, 403, false);
         return;
     }
@@ -226,9 +227,9 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
     int uriIndex = accounts.indexOf(findSipAccountWithFrom(requestUser + QLatin1String("@")));
     if (uriIndex < 0)
         uriIndex = contactAccount;
-    m_logger->log(10000, QLatin1String(SipTexts::inviteAccount) + QString::number(toIndex));
+    m_logger->log(TRWL::PRIO_DETAIL, QLatin1String(SipTexts::inviteAccount) + QString::number(toIndex));
     if (toIndex < 0 && uriIndex < 0) {
-        m_logger->log(100,
+        m_logger->log(TRWL::PRIO_WARNING,
                       QLatin1String(SipTexts::inviteForeignHead) + toAor + QLatin1String(SipTexts::inviteForeignTail));
         rejectIncoming(nh, 404);
         return;
@@ -236,14 +237,14 @@ void ReSipHandler::onIncomingInvite(nua_handle_s *nh, const void *message)
     MoIpLine *line = nullptr;
     if (record->lineId < 0) {
         if (isDNDEnabled()) {
-            m_logger->log(1000, QLatin1String(SipTexts::dndReject));
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::dndReject));
             rejectIncoming(nh, 486);
             return;
         }
-        m_logger->log(1000, QLatin1String(SipTexts::allocatingLine));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::allocatingLine));
         line = m_lines ? m_lines->getFreeLine() : nullptr;
         if (!line) {
-            m_logger->log(10, QLatin1String(SipTexts::noLineReserved));
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::noLineReserved));
             rejectIncoming(nh, 486);
             return;
         }
@@ -265,7 +266,7 @@ void ReSipHandler::armRingingLimit(nua_handle_s *nh)
 {
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, nh] {
+    connect(timer, &QTimer::timeout, this, [this, nh]() {
         onRingingLimit(nh);
     });
     m_ringingLimits.insert(nh, timer);
@@ -286,7 +287,7 @@ void ReSipHandler::onRingingLimit(nua_handle_s *nh)
         return;
     // A caller that neither cancels nor waits for an answer (gone, or never there) would hold
     // the line for good: the call ends as its CANCEL would end it, a missed call.
-    m_logger->log(100, QString(QLatin1String(SipTexts::ringingLimitReached)).arg(record->lineId));
+    m_logger->log(TRWL::PRIO_WARNING, QString(QLatin1String(SipTexts::ringingLimitReached)).arg(record->lineId));
     record->reason = ResipCallData::RemoteCancel;
     rejectIncoming(nh, 408);
 }
@@ -297,8 +298,8 @@ void ReSipHandler::onOffer(ResipCallData *record, MoIpLine *line, const void *me
 {
     const sip_t *sip = static_cast<const sip_t *>(message);
     if (!line) {
-        m_logger->log(10, QLatin1String(SipTexts::inviteNoLine));
-        m_logger->log(10, QLatin1String(SipTexts::inviteWithoutLine));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::inviteNoLine));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::inviteWithoutLine));
         return;
     }
     const QString body = bodyOf(sip);
@@ -326,10 +327,10 @@ void ReSipHandler::answerReInvite(ResipCallData *record, MoIpLine *line, const v
         rejectIncoming(record->session, 488);
         return;
     }
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(SipTexts::reInviteArrived) + QString::number(line->getLineId())
                       + QLatin1String(SipTexts::reInviteIgnored));
-    m_logger->log(1000, QLatin1String(SipTexts::reInviteOk));
+    m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::reInviteOk));
     if (!bodyOf(sip).isEmpty())
         line->setRemoteSDP(bodyOf(sip));
     const QString contact = SipMessageText::contactHostOf(sip);
@@ -353,7 +354,7 @@ void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const voi
     const sip_t *sip = static_cast<const sip_t *>(message);
     if (!record) {
         qCritical() << SipTexts::noDialogSetForError;
-        m_logger->log(10, QLatin1String(SipTexts::noDialogSetForError));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::noDialogSetForError));
         return;
     }
     MoIpLine *line = m_lines ? m_lines->getLine(record->lineId) : nullptr;
@@ -382,7 +383,7 @@ void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const voi
         Q_EMIT m_notifier->received180(line->getLineId());
     } else if (status == 183) {
         if (line->getLineStatus() == MoIpLine::LineSessionProgress) {
-            m_logger->log(100, QLatin1String(SipTexts::alreadyInProgress));
+            m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::alreadyInProgress));
             return;
         }
         const QString body = bodyOf(sip);
@@ -397,7 +398,8 @@ void ReSipHandler::onInviteResponse(int status, ResipCallData *record, const voi
         // Without an SDP that yields a flow it is progress without early media, as a 180: the
         // media come from the final answer.
         if (flows.isEmpty() || flows.first().codecs.isEmpty()) {
-            m_logger->log(1000, QLatin1String(SipTexts::progressWithoutMedia) + QString::number(line->getLineId()));
+            m_logger->log(TRWL::PRIO_INFO,
+                          QLatin1String(SipTexts::progressWithoutMedia) + QString::number(line->getLineId()));
             Q_EMIT m_notifier->received180(line->getLineId());
             return;
         }
@@ -430,20 +432,21 @@ void ReSipHandler::handleCallEstablishedEvent(ResipCallData *record)
 {
     MoIpLine *line = record && m_lines ? m_lines->getLine(record->lineId) : nullptr;
     if (!line) {
-        m_logger->log(10, QLatin1String(SipTexts::noLineEstablished));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::noLineEstablished));
         return;
     }
     if (line->getLineStatus() == MoIpLine::CallInProgress) {
-        m_logger->log(100, QString::asprintf("Line %d status was already CallInProgress!", line->getLineId()));
+        m_logger->log(TRWL::PRIO_WARNING,
+                      QString::asprintf("Line %d status was already CallInProgress!", line->getLineId()));
         return;
     }
     // The engine already ends this call (a failed negotiation): it is not reported as established.
     if (line->getLineStatus() == MoIpLine::LineToBeFreed) {
-        m_logger->log(100,
+        m_logger->log(TRWL::PRIO_WARNING,
                       QString::asprintf("Line %d is being freed: not setting it CallInProgress", line->getLineId()));
         return;
     }
-    m_logger->log(1000, QString::asprintf("Setting line %d status to CallInProgress", line->getLineId()));
+    m_logger->log(TRWL::PRIO_INFO, QString::asprintf("Setting line %d status to CallInProgress", line->getLineId()));
     line->setLineStatus(MoIpLine::CallInProgress);
     Q_EMIT m_notifier->receivedCallActive(line->getLineId());
 }
@@ -474,17 +477,17 @@ void ReSipHandler::onCallState(nua_handle_s *nh, ResipCallData *record, const vo
 void ReSipHandler::onTerminated(ResipCallData *record)
 {
     if (!record) {
-        m_logger->log(10, QLatin1String(SipTexts::noLineTerminated));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::noLineTerminated));
         return;
     }
     MoIpLine *line = m_lines ? m_lines->getLine(record->lineId) : nullptr;
     if (!line) {
-        m_logger->log(100, QLatin1String(SipTexts::terminatedNoLine));
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::terminatedNoLine));
         return;
     }
     // After a local CANCEL the line went back to the pool and may carry another call now.
     if (line->getSipSessionHandle() != record) {
-        m_logger->log(100, QString(QLatin1String(SipTexts::terminatedNotOwner)).arg(line->getLineId()));
+        m_logger->log(TRWL::PRIO_WARNING, QString(QLatin1String(SipTexts::terminatedNotOwner)).arg(line->getLineId()));
         return;
     }
     const int id = line->getLineId();
@@ -492,19 +495,20 @@ void ReSipHandler::onTerminated(ResipCallData *record)
     const QString statusText =
         QString::number(int(status)) + QLatin1String(" (") + line->getLineStatusString() + QLatin1Char(')');
     if (record->reason == ResipCallData::RemoteCancel) {
-        m_logger->log(1000, QString::asprintf("Arrived a CANCEL for line %d", id));
+        m_logger->log(TRWL::PRIO_INFO, QString::asprintf("Arrived a CANCEL for line %d", id));
         if (status == MoIpLine::LineReserved)
             Q_EMIT m_notifier->receivedCancel(id);
         else
-            m_logger->log(100, QLatin1String(SipTexts::ignoringCancel) + statusText);
+            m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::ignoringCancel) + statusText);
     } else if (record->reason == ResipCallData::RemoteBye) {
-        m_logger->log(1000, QString::asprintf("Arrived a BYE for line %d", id));
+        m_logger->log(TRWL::PRIO_INFO, QString::asprintf("Arrived a BYE for line %d", id));
         if (status == MoIpLine::CallInProgress || status == MoIpLine::LineSessionProgress)
             Q_EMIT m_notifier->receivedBye(id);
         else
-            m_logger->log(100, QLatin1String(SipTexts::ignoringBye) + statusText);
+            m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::ignoringBye) + statusText);
     } else if (record->reason == ResipCallData::LocalBye) {
-        m_logger->log(1000, QString::asprintf("Successful termination with locally sent BYE for line %d", id));
+        m_logger->log(TRWL::PRIO_INFO,
+                      QString::asprintf("Successful termination with locally sent BYE for line %d", id));
     }
     if (status == MoIpLine::CancelSent || status == MoIpLine::CancelSentSessionProgress)
         Q_EMIT m_notifier->receivedCancelAck(id);
@@ -516,12 +520,13 @@ void ReSipHandler::onTerminated(ResipCallData *record)
 
 int ReSipHandler::sendRinging(MoIpLine *line)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         ResipCallData *record = callDataOrLog(line, "Cannot find the handle for the call to send ringing on line ");
         if (!record)
-            return -400;
+            return TalSipError;
         if (!record->incoming || record->accepted) {
-            m_logger->log(10, QLatin1String(SipTexts::ringingNoHandle) + QString::number(line->getLineId()));
+            m_logger->log(TRWL::PRIO_ERROR,
+                          QLatin1String(SipTexts::ringingNoHandle) + QString::number(line->getLineId()));
             return 0;
         }
         nua_respond(record->session, SIP_180_RINGING, TAG_END());
@@ -531,13 +536,13 @@ int ReSipHandler::sendRinging(MoIpLine *line)
 
 int ReSipHandler::sendSessionProgress(MoIpLine *line, const QString &sdp)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         ResipCallData *record = callDataOrLog(line, "Could not find the handle for the call to be answered on line");
         if (!record)
-            return -400;
+            return TalSipError;
         if (!record->incoming || record->accepted) {
-            m_logger->log(10, QLatin1String(SipTexts::answerNoHandle));
-            return -400;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::answerNoHandle));
+            return TalSipError;
         }
         SdpSession answer;
         ReSdpNegotiator::makeOffer(answerBody(record, line, sdp), answer);
@@ -554,13 +559,13 @@ int ReSipHandler::sendSessionProgress(MoIpLine *line, const QString &sdp)
 
 int ReSipHandler::sendOK(MoIpLine *line, const QString &offeredOrAnswered)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         ResipCallData *record = callDataOrLog(line, "Could not find the handle for the call to be answered on line");
         if (!record)
-            return -400;
+            return TalSipError;
         if (!record->incoming) {
-            m_logger->log(10, QLatin1String(SipTexts::answerNoHandle));
-            return -400;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::answerNoHandle));
+            return TalSipError;
         }
         const QString sdp = answerBody(record, line, offeredOrAnswered);
         SdpSession answer;
@@ -570,14 +575,15 @@ int ReSipHandler::sendOK(MoIpLine *line, const QString &offeredOrAnswered)
             answer.setOriginIdAndVersion(record->originId, record->originVersion + 1);
         rememberOrigin(record, answer);
         if (line->isDelayedOffer())
-            m_logger->log(1000, QLatin1String(SipTexts::providingOffer));
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::providingOffer));
         else if (!record->hasRemoteOfferAnswer)
-            m_logger->log(1000, QLatin1String(SipTexts::providingAnswer) + QString::number(line->getLineId()));
+            m_logger->log(TRWL::PRIO_INFO,
+                          QLatin1String(SipTexts::providingAnswer) + QString::number(line->getLineId()));
         if (!record->accepted) {
-            m_logger->log(1000, QLatin1String(SipTexts::sendingOk) + QString::number(line->getLineId()));
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::sendingOk) + QString::number(line->getLineId()));
             stopRingingLimit(record->session);
         } else
-            m_logger->log(1000, QLatin1String(SipTexts::reInviteOk));
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::reInviteOk));
         record->accepted = true;
         line->setLocalSDP(sdp);
         line->setNegotiatedSDP(sdp);
@@ -593,12 +599,13 @@ int ReSipHandler::sendOK(MoIpLine *line, const QString &offeredOrAnswered)
 
 int ReSipHandler::sendBusy(MoIpLine *line, int statusCode)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         ResipCallData *record = callDataOrLog(line, "Cannot find the handle for the call to refuse on line ");
         if (!record)
-            return -400;
+            return TalSipError;
         if (!record->incoming || record->accepted) {
-            m_logger->log(10, QLatin1String(SipTexts::refuseNoHandle) + QString::number(line->getLineId()));
+            m_logger->log(TRWL::PRIO_ERROR,
+                          QLatin1String(SipTexts::refuseNoHandle) + QString::number(line->getLineId()));
             return 0;
         }
         rejectIncoming(record->session, statusCode);
@@ -608,12 +615,12 @@ int ReSipHandler::sendBusy(MoIpLine *line, int statusCode)
 
 int ReSipHandler::sendRedirect(MoIpLine *line, const QString &target)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         ResipCallData *record = callDataOrLog(line, "Cannot find the handle for the call to redirect on line ");
         if (!record)
-            return -400;
+            return TalSipError;
         if (!record->incoming || record->accepted) {
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QLatin1String(SipTexts::redirectNoHandle) + QString::number(line->getLineId())
                               + QLatin1String(SipTexts::redirectTo) + target);
             return 0;
@@ -626,11 +633,11 @@ int ReSipHandler::sendRedirect(MoIpLine *line, const QString &target)
 
 int ReSipHandler::sendCancel(MoIpLine *line)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         ResipCallData *record = callDataOf(line);
         if (!record) {
-            m_logger->log(10, QLatin1String(SipTexts::cancelNoHandle));
-            return -400;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::cancelNoHandle));
+            return TalSipError;
         }
         MoIpLine::LineStatusType next;
         switch (line->getLineStatus()) {
@@ -641,13 +648,13 @@ int ReSipHandler::sendCancel(MoIpLine *line)
             next = MoIpLine::CancelSentSessionProgress;
             break;
         case MoIpLine::LineAvailable:
-            m_logger->log(10, QLatin1String(SipTexts::cancelFromAvailable));
-            return -42;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::cancelFromAvailable));
+            return TalWrongLineStatus;
         default:
-            m_logger->log(100,
+            m_logger->log(TRWL::PRIO_WARNING,
                           QLatin1String(SipTexts::cancelFromStatus) + QString::number(int(line->getLineStatus()))
                               + QLatin1String(" (") + line->getLineStatusString() + QLatin1Char(')'));
-            return -42;
+            return TalWrongLineStatus;
         }
         line->setLineStatus(next);
         nua_cancel(record->session, TAG_END());
@@ -658,19 +665,19 @@ int ReSipHandler::sendCancel(MoIpLine *line)
 
 int ReSipHandler::sendBye(MoIpLine *line)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         ResipCallData *record = line ? line->getSipSessionHandle() : nullptr;
         if (!record) {
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QLatin1String(SipTexts::terminateNoHandle) + QString::number(line ? line->getLineId() : -1));
-            return -400;
+            return TalSipError;
         }
         if (!callDataOf(line)) {
             qCritical() << SipTexts::invalidAdsh;
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QLatin1String(SipTexts::terminateInvalidHead) + QString::number(line->getLineId())
                               + QLatin1String(SipTexts::terminateInvalidTail));
-            return -42;
+            return TalWrongLineStatus;
         }
         // An unanswered incoming call is refused, an unanswered outgoing one cancelled.
         if (record->incoming && !record->accepted)

@@ -75,13 +75,13 @@ void ReSipHandler::sendStunTest()
 void ReSipHandler::sendStunTestNow()
 {
     if (m_transports.isEmpty() || m_transports.first().protocol != TAL::CallSignalingTransportProtocol::UDP) {
-        m_logger->log(10, QLatin1String(SipTexts::stunNoTransport));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::stunNoTransport));
         return;
     }
     const QString server = m_settings->getStunServerAddress();
     // No STUN server is built in: without a configured one nothing is sent.
     if (server.isEmpty()) {
-        m_logger->log(100, QLatin1String(SipTexts::stunNoServer));
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::stunNoServer));
         return;
     }
     QHostAddress target(server);
@@ -96,12 +96,12 @@ void ReSipHandler::sendStunTestNow()
         }
     }
     if (target.isNull()) {
-        m_logger->log(10, QLatin1String(SipTexts::stunUnresolved) + server);
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::stunUnresolved) + server);
         return;
     }
     const int fd = sipUdpSocket();
     if (fd < 0) {
-        m_logger->log(10, QLatin1String(SipTexts::stunNoTransport));
+        m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::stunNoTransport));
         return;
     }
     uchar request[kHeaderSize] = {0, uchar(kBindingRequest), 0, 0, 0x21, 0x12, 0xA4, 0x42};
@@ -114,7 +114,8 @@ void ReSipHandler::sendStunTestNow()
     to.sin_addr.s_addr = htonl(target.toIPv4Address());
     qDebug() << QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
     if (::sendto(fd, request, sizeof request, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) < 0)
-        m_logger->log(10, QLatin1String(SipTexts::stunSendFailed) + QString::fromLocal8Bit(strerror(errno)));
+        m_logger->log(TRWL::PRIO_ERROR,
+                      QLatin1String(SipTexts::stunSendFailed) + QString::fromLocal8Bit(strerror(errno)));
 }
 
 bool ReSipHandler::readStunResponse(int fd)
@@ -172,7 +173,7 @@ SipTuple ReSipHandler::stunAddressNow()
     if (m_stunResult.port != 0)
         return m_stunResult;
     if (m_settings->getStunServerAddress().isEmpty()) {
-        m_logger->log(100, QLatin1String(SipTexts::stunNoServer));
+        m_logger->log(TRWL::PRIO_WARNING, QLatin1String(SipTexts::stunNoServer));
         return none;
     }
     const int fd = sipUdpSocket();

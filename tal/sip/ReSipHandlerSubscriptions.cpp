@@ -1,6 +1,7 @@
 // Event subscriptions by SUBSCRIBE and the NOTIFYs they bring. Each subscription's stack handle
 // is kept from the SUBSCRIBE until it is ended by unsubscribing or by the notifier.
 #include "ReSipHandler.h"
+#include "TalResultCodes.h"
 
 #include "EngineSettings.h"
 #include "SipAccount.h"
@@ -34,11 +35,11 @@ int ReSipHandler::sendSubscribe(int account,
                                 const QString &accept,
                                 unsigned short expiry)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         const QStringList parts = accept.split(QLatin1Char('/'));
         if (parts.size() != 2) {
-            m_logger->log(10, QLatin1String(SipTexts::acceptUnknown) + accept);
-            return -3;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::acceptUnknown) + accept);
+            return TalInvalidParameter;
         }
         const QString mime = parts.at(0) + QLatin1Char('/') + parts.at(1);
         {
@@ -48,31 +49,32 @@ int ReSipHandler::sendSubscribe(int account,
         }
         const QList<QString> uris = m_subscriptions.values(event);
         if (uris.contains(target)) {
-            m_logger->log(50, QLatin1String(SipTexts::subscriptionExists) + event + QLatin1Char('/') + target);
-            return -3;
+            m_logger->log(TRWL::PRIO_SEVERE,
+                          QLatin1String(SipTexts::subscriptionExists) + event + QLatin1Char('/') + target);
+            return TalInvalidParameter;
         }
         if (!uris.isEmpty()) {
-            m_logger->log(1000,
+            m_logger->log(TRWL::PRIO_INFO,
                           QLatin1String(SipTexts::subscriptionServiceHead) + event
                               + QLatin1String(SipTexts::subscriptionNewUri) + target
                               + QLatin1String(SipTexts::subscriptionAddingNow));
         } else {
-            m_logger->log(1000,
+            m_logger->log(TRWL::PRIO_INFO,
                           QLatin1String(SipTexts::addingSubscription) + event
                               + QLatin1String(SipTexts::subscriptionOnUri) + target
                               + QLatin1String(SipTexts::subscriptionForAccount) + QString::number(account));
             if (m_subscriptionEvents.contains(event)) {
-                m_logger->log(100,
+                m_logger->log(TRWL::PRIO_WARNING,
                               QLatin1String(SipTexts::handlerExistsHead) + event
                                   + QLatin1String(SipTexts::handlerExistsTail));
             } else {
-                m_logger->log(1000, QLatin1String(SipTexts::addingHandler) + event + QLatin1Char('"'));
+                m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::addingHandler) + event + QLatin1Char('"'));
                 m_subscriptionEvents.insert(event);
             }
         }
         const QSharedPointer<SipUserProfile> profile = profileFor(account, "SUBSCRIBE");
         if (!profile)
-            return -3;
+            return TalInvalidParameter;
         const QByteArray to = target.toLatin1();
         const QByteArray eventText = event.toLatin1();
         const QByteArray acceptText = mime.toLatin1();
@@ -82,7 +84,7 @@ int ReSipHandler::sendSubscribe(int account,
         const QByteArray contact = contactFor(*profile, contactUser);
         nua_handle_t *nh = outOfDialogHandle(*profile, target, true);
         if (!nh)
-            return -400;
+            return TalSipError;
         m_subscriptions.insert(event, target);
         m_subscriptionHandles.insert(subscriptionKey(event, target), nh);
         m_subscriptionAccounts.insert(nh, account);
@@ -102,27 +104,27 @@ int ReSipHandler::sendSubscribe(int account,
 
 int ReSipHandler::sendUnSubscribe(int account, const QString &target, const QString &event)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         if (!m_subscriptions.contains(event)) {
-            m_logger->log(50, QLatin1String(SipTexts::notSubscribedService) + event);
-            return -3;
+            m_logger->log(TRWL::PRIO_SEVERE, QLatin1String(SipTexts::notSubscribedService) + event);
+            return TalInvalidParameter;
         }
         if (!m_subscriptions.contains(event, target)) {
-            m_logger->log(50,
+            m_logger->log(TRWL::PRIO_SEVERE,
                           QLatin1String(SipTexts::notSubscribedUri) + target
                               + QLatin1String(SipTexts::notSubscribedUriService) + event);
-            return -3;
+            return TalInvalidParameter;
         }
         m_subscriptions.remove(event, target);
-        m_logger->log(1000,
+        m_logger->log(TRWL::PRIO_INFO,
                       QLatin1String(SipTexts::removingSubscription) + event + QLatin1Char('/') + target
                           + QLatin1String(SipTexts::subscriptionForAccount) + QString::number(account));
-        m_logger->log(1000, QLatin1String(SipTexts::unsubscribing));
+        m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::unsubscribing));
         // The subscription's own dialog is ended: a SUBSCRIBE with expiry 0 within it.
         if (nua_handle_t *nh = m_subscriptionHandles.take(subscriptionKey(event, target)))
             nua_unsubscribe(nh, SIPTAG_EXPIRES_STR("0"), TAG_END());
         if (!m_subscriptions.contains(event))
-            m_logger->log(1000, QLatin1String(SipTexts::noMoreUris) + event + QLatin1Char('"'));
+            m_logger->log(TRWL::PRIO_INFO, QLatin1String(SipTexts::noMoreUris) + event + QLatin1Char('"'));
         return 0;
     });
 }
@@ -139,7 +141,7 @@ void ReSipHandler::onSubscribeResponse(int event, int status, nua_handle_s *nh, 
     m_challengesAnswered[nh] = 0;
     const bool ended = event == nua_r_unsubscribe || status >= 300;
     if (status >= 300)
-        m_logger->log(100, QString(QLatin1String(SipTexts::subscribeRefused)).arg(status));
+        m_logger->log(TRWL::PRIO_WARNING, QString(QLatin1String(SipTexts::subscribeRefused)).arg(status));
     if (!ended)
         return;
     // A refused subscription stays in the registry until it is unsubscribed; its handle goes.
@@ -169,7 +171,7 @@ void ReSipHandler::onNotify(nua_handle_s *nh, const void *message, const void *t
     const QString from = SipMessageText::aorOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
     const QString event = QString::fromLatin1(sip->sip_event && sip->sip_event->o_type ? sip->sip_event->o_type : "");
     // The body (a mailbox's counts, a presence document) is logged by type and length only.
-    m_logger->log(1000,
+    m_logger->log(TRWL::PRIO_INFO,
                   QLatin1String(SipTexts::notifyReceived) + QLatin1String(SipTexts::notifyUri) + from
                       + QLatin1String(SipTexts::notifyEvent) + event + QLatin1String(SipTexts::messageBody)
                       + SipMessageText::describe(SipMessageText::contentTypeOf(sip), body.size()));

@@ -1,6 +1,7 @@
 // Call transfer by REFER: blind (to a target), and attended (the peer of one line replaces the
 // session of another). Incoming REFERs are refused by the stack (not in Allow).
 #include "ReSipHandler.h"
+#include "TalResultCodes.h"
 
 #include "MoIpLine.h"
 #include "ResipCallData.h"
@@ -33,17 +34,17 @@ QByteArray referTo(const QString &target, const char *query = nullptr)
 
 int ReSipHandler::sendRefer(MoIpLine *line, const QString &target)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         const QString id = QString::number(line ? line->getLineId() : -1);
         if (!line || !line->getSipSessionHandle()) {
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QLatin1String(SipTexts::transferNoHandle) + id + QLatin1String(SipTexts::transferTo)
                               + target);
-            return -400;
+            return TalSipError;
         }
         ResipCallData *record = callDataOf(line);
         if (!record || !record->session || line->getLineStatus() != MoIpLine::CallInProgress) {
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QLatin1String(SipTexts::transferInvalidHandle) + id + QLatin1String(SipTexts::transferTo)
                               + target);
             return 0;
@@ -56,18 +57,18 @@ int ReSipHandler::sendRefer(MoIpLine *line, const QString &target)
 
 int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
 {
-    return runSerialised([&] {
+    return runSerialised([&]() -> int {
         const QString a = QString::number(first ? first->getLineId() : -1);
         const QString b = QString::number(second ? second->getLineId() : -1);
         if (!first || !first->getSipSessionHandle()) {
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QLatin1String(SipTexts::attendedNoHandle) + a + QLatin1String(SipTexts::attendedToLine) + b);
-            return -400;
+            return TalSipError;
         }
         if (!second || !second->getSipSessionHandle()) {
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QLatin1String(SipTexts::attendedNoHandle2) + a + QLatin1String(SipTexts::attendedToLine) + b);
-            return -400;
+            return TalSipError;
         }
         ResipCallData *from = callDataOf(first);
         ResipCallData *replaced = callDataOf(second);
@@ -84,7 +85,7 @@ int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
             return from && from->session && !target.isEmpty();
         }();
         if (!valid) {
-            m_logger->log(10,
+            m_logger->log(TRWL::PRIO_ERROR,
                           QLatin1String(SipTexts::transferInvalidHandle) + a + QLatin1String(SipTexts::attendedToLine)
                               + b);
             return 0;
@@ -95,8 +96,8 @@ int ReSipHandler::bridgeLinesRemotely(MoIpLine *first, MoIpLine *second)
         const QByteArray to = referTo(target, query);
         su_home_unref(home);
         if (!query) {
-            m_logger->log(10, QLatin1String(SipTexts::replacesUnnamed) + b);
-            return -400;
+            m_logger->log(TRWL::PRIO_ERROR, QLatin1String(SipTexts::replacesUnnamed) + b);
+            return TalSipError;
         }
         nua_refer(from->session, SIPTAG_REFER_TO_STR(to.constData()), SIPTAG_HEADER_STR(kNoSubscription), TAG_END());
         return 0;

@@ -3,7 +3,6 @@
 
 namespace SipTexts
 {
-inline constexpr char tracewellInstance[] = "TALLOGTAG";
 inline constexpr char sipLogger[] = "SIP";
 inline constexpr char resipModule[] = "RESIP";
 inline constexpr char traceModule[] = "SIPDEBUG";
@@ -30,13 +29,9 @@ inline constexpr char tooManyColons[] = "Bad address: %s has too many ':'";
 inline constexpr char notSip[] = "Bad address: %s is not SIP protocol";
 inline constexpr char addingSip[] = "Address %s does not contain 'sip:': adding it manually";
 inline constexpr char badPort[] = "Address %s contains a token that should be a port but it's not: %s";
-} // namespace SipTexts
 
-namespace SipTexts
-{
 // Stack set-up and life cycle
 inline constexpr char resipCtor[] = "##### RESIP CTOR #####";
-inline constexpr char libraryAppName[] = "ResipHandler";
 inline constexpr char createdStack[] = "created sip stack";
 inline constexpr char createdDum[] = "created dum stack";
 inline constexpr char bindingOn[] = "Binding Sip stack (%1) on interface ";
@@ -46,7 +41,6 @@ inline constexpr char createdLogHandler[] = "created sip log handler";
 inline constexpr char runStackThread[] = "run stack thread";
 inline constexpr char finishedCtor[] = "finished resip ctor";
 inline constexpr char userAgentPrefix[] = "TAL ";
-inline constexpr char talVersion[] = "2.13.3";
 inline constexpr char shutdownFinished[] = "Sip stack finished shutdown";
 inline constexpr char shutdownCutShort[] = "Sip stack did not finish its shutdown in time: leaving it";
 inline constexpr char shutdownWaiting[] = "Sip stack waiting to shutdown...";
@@ -89,10 +83,7 @@ inline constexpr char bindLoopback[] =
     "Sip stack reported a loopback address %1(maybe Ubuntu?) trying with transport scanning...";
 inline constexpr char bindScanned[] = "SIP transport scanning reported a valid non-broadcast address: ";
 inline constexpr char bindBroadcast[] = "Sip stack reported a broadcast address %1trying with destination probing...";
-} // namespace SipTexts
 
-namespace SipTexts
-{
 // Session, registration and STUN debug lines
 inline constexpr char messageDelivered[] = "MESSAGE delivered";
 inline constexpr char messageNotDelivered[] = "MESSAGE not delivered:";

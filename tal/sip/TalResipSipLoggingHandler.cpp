@@ -59,7 +59,7 @@ TalResipSipLoggingHandler::~TalResipSipLoggingHandler()
     }
     if (m_trace)
         for (const QString &text : qAsConst(trace))
-            m_trace->log(1000, text);
+            m_trace->log(TRWL::PRIO_INFO, text);
     writeLibrary(library);
 }
 
@@ -143,14 +143,14 @@ void TalResipSipLoggingHandler::record(const char *direction,
         out = m_traceRepeats.pass(text);
     }
     for (const QString &kept : qAsConst(out))
-        m_trace->log(1000, kept);
+        m_trace->log(TRWL::PRIO_INFO, kept);
 }
 
 void TalResipSipLoggingHandler::writeLibrary(const QStringList &lines)
 {
     // Credentials can show in the stack's own lines at high debug levels.
     if (m_library && !lines.isEmpty())
-        m_library->log(1000, QString::fromLatin1(maskCredentials(lines.join(QLatin1Char('\n')).toLatin1())));
+        m_library->log(TRWL::PRIO_INFO, QString::fromLatin1(maskCredentials(lines.join(QLatin1Char('\n')).toLatin1())));
 }
 
 QByteArray TalResipSipLoggingHandler::maskCredentials(const QByteArray &message)

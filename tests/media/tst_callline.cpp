@@ -306,7 +306,7 @@ void TestCallLine::mediaAddressOfTheLocalSdp()
     LineTestEnv env;
     env.settings.setLocalIpAddress(localIp);
     env.settings.setExternalIpAddress(externalIp);
-    env.settings.setDefaultProxy(QStringLiteral("127.0.0.1"), 5060, 5060, 5061);
+    env.settings.setDefaultProxy(SipServerNetInfo(QStringLiteral("127.0.0.1"), 5060, 5060, 5061));
     MoIpLine line(0, &env.codecs, &env.settings, &env.factory);
     QCOMPARE(line.allocateMediaFlows(1, 0, 0), 0);
     const QString sdp = line.createLocalSDP(1, 0, 0, &env.settings);

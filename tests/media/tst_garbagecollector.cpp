@@ -1,4 +1,5 @@
 #include "MediaTestDevices.h"
+#include "TALLogConfig.h"
 
 #include <GarbageCollector.h>
 #include <MediaCoreTexts.h>
@@ -16,7 +17,7 @@ public:
     {
         parentThread.setObjectName(QLatin1String(MediaCoreTexts::gcThreadName));
         parentThread.start();
-        gc = new GarbageCollector(Tracewell::instance(QLatin1String(MediaCoreTexts::tracewellInstance))
+        gc = new GarbageCollector(Tracewell::instance(QLatin1String(TALLog::tracewellInstance))
                                       ->createLogger(QLatin1String(MediaCoreTexts::gcLogger)));
         gc->moveToThread(&parentThread);
         gc->start();

@@ -87,11 +87,13 @@ private Q_SLOTS:
         log.logDirectory = m_dir.path();
         TALCoreEngine engine(log);
         EngineSettings *s = engine.getSettings();
-        s->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+        s->setLocalIpAddress(QStringLiteral("127.0.0.1"));
         s->setLocalUdpPort(0);
         s->enableTcp(false);
-        s->setDefaultProxy(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
-        s->setDefaultRegistrar(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
+        s->setDefaultProxy(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
+        s->setDefaultRegistrar(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
         auto *account = new SipAccount;
         account->setUserName(kUser);
         account->setPassword(kPassword);

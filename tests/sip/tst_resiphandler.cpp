@@ -119,9 +119,9 @@ private Q_SLOTS:
         TALLogConfig log;
         log.logDirectory = m_dir->path();
         m_settings.reset(new EngineSettings(log));
-        m_settings->setLocalSipPort(0);
+        m_settings->setLocalUdpPort(0);
         m_settings->setLocalTlsPort(0);
-        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
+        m_settings->setLocalIpAddress(QStringLiteral("127.0.0.1"));
     }
     void cleanup()
     {
@@ -131,8 +131,8 @@ private Q_SLOTS:
     // Left to "any interface", the transports take the address toward the PBX only.
     void anyInterfaceBindsTowardThePbx()
     {
-        m_settings->setLocalBindingAddress(QStringLiteral("0.0.0.0"));
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), 5060, 5060, 5061);
+        m_settings->setLocalIpAddress(QStringLiteral("0.0.0.0"));
+        m_settings->setDefaultProxy(SipServerNetInfo(QStringLiteral("127.0.0.1"), 5060, 5060, 5061));
         ReSipHandler h(nullptr, m_settings.get());
         const quint16 port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
         QVERIFY(portTaken(port, false));
@@ -149,7 +149,7 @@ private Q_SLOTS:
     void transports()
     {
         QFETCH(bool, tcp);
-        m_settings->setTcpEnabled(tcp);
+        m_settings->enableTcp(tcp);
         const int threadsBefore = threadCount();
         quint16 port;
         {
@@ -178,7 +178,7 @@ private Q_SLOTS:
     {
         QUdpSocket blocker;
         QVERIFY(blocker.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        m_settings->setLocalSipPort(blocker.localPort());
+        m_settings->setLocalUdpPort(blocker.localPort());
         QVERIFY_EXCEPTION_THROWN(ReSipHandler(nullptr, m_settings.get()), SipTransportException);
     }
 
@@ -233,7 +233,7 @@ private Q_SLOTS:
     void allowedMethods()
     {
         // The probes come from the PBX: out-of-dialog MESSAGEs from anywhere else are refused.
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), 5060, 5060, 5061);
+        m_settings->setDefaultProxy(SipServerNetInfo(QStringLiteral("127.0.0.1"), 5060, 5060, 5061));
         ReSipHandler h(nullptr, m_settings.get());
         const quint16 port = quint16(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
         const QString initial = h.getEnabledSipMethods();
@@ -281,7 +281,7 @@ private Q_SLOTS:
         KamailioPeer kamailio;
         const quint16 kport = freePort();
         QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
-        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
+        m_settings->setDefaultSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
         for (const char *user : {"idle", "ada"}) {
             auto *a = new SipAccount();
             a->setUserName(QString::fromLatin1(user));
@@ -581,8 +581,8 @@ private Q_SLOTS:
                  qPrintable(kamailio.log()));
         QTemporaryDir certDir;
         QVERIFY(useTls(pki, QStringLiteral("ca"), certDir));
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, ktls);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, ktls);
+        m_settings->setDefaultProxy(SipServerNetInfo(QStringLiteral("127.0.0.1"), kport, kport, ktls));
+        m_settings->setDefaultRegistrar(SipServerNetInfo(QStringLiteral("127.0.0.1"), kport, kport, ktls));
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
         a->setPassword(QStringLiteral("s3cret"));
@@ -957,9 +957,9 @@ private:
             }
         });
 
-        m_settings->setLocalBindingAddress(QStringLiteral("0.0.0.0"));
-        m_settings->setDefaultProxy(QStringLiteral("pbx.example.test"), 5060, 5060, 5061);
-        m_settings->setDefaultRegistrar(QStringLiteral("pbx.example.test"), 5060, 5060, 5061);
+        m_settings->setLocalIpAddress(QStringLiteral("0.0.0.0"));
+        m_settings->setDefaultProxy(SipServerNetInfo(QStringLiteral("pbx.example.test"), 5060, 5060, 5061));
+        m_settings->setDefaultRegistrar(SipServerNetInfo(QStringLiteral("pbx.example.test"), 5060, 5060, 5061));
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
         m_settings->getAccountList().append(a);
@@ -1046,9 +1046,9 @@ private:
     {
         if (!QFile::copy(pki.certificatePath(ca), certDir.filePath(QStringLiteral("pbx.pem"))))
             return false;
-        m_settings->setTlsEnabled(true);
+        m_settings->enableTls(true);
         m_settings->setCertDir(certDir.path());
-        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
+        m_settings->setDefaultSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::TLS);
         return true;
     }
 
@@ -1058,8 +1058,8 @@ private:
     {
         if (!kamailio.startRegistrar(port, QStringLiteral("ada"), QStringLiteral("s3cret")))
             return nullptr;
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), port, port, port);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), port, port, port);
+        m_settings->setDefaultProxy(SipServerNetInfo(QStringLiteral("127.0.0.1"), port, port, port));
+        m_settings->setDefaultRegistrar(SipServerNetInfo(QStringLiteral("127.0.0.1"), port, port, port));
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
         a->setPassword(QStringLiteral("s3cret"));

@@ -48,10 +48,10 @@ private Q_SLOTS:
         TALLogConfig log;
         log.logDirectory = m_dir.path();
         m_settings.reset(new EngineSettings(log));
-        m_settings->setLocalSipPort(0);
-        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), pbxPort, pbxPort, pbxPort);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), pbxPort, pbxPort, pbxPort);
+        m_settings->setLocalUdpPort(0);
+        m_settings->setLocalIpAddress(QStringLiteral("127.0.0.1"));
+        m_settings->setDefaultProxy(SipServerNetInfo(QStringLiteral("127.0.0.1"), pbxPort, pbxPort, pbxPort));
+        m_settings->setDefaultRegistrar(SipServerNetInfo(QStringLiteral("127.0.0.1"), pbxPort, pbxPort, pbxPort));
         QCOMPARE(m_settings->getRingingLimitMs(), 180000);
         m_settings->setRingingLimitMs(kRingingLimitMs);
         auto *account = new SipAccount;

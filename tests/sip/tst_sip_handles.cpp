@@ -211,11 +211,11 @@ private:
             qWarning("%s", qPrintable(kamailio.log()));
             return settings;
         }
-        settings->setLocalSipPort(0);
-        settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
-        settings->setTcpEnabled(true);
-        settings->setDefaultProxy(QStringLiteral("127.0.0.1"), kport, kport, kport);
-        settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), kport, kport, kport);
+        settings->setLocalUdpPort(0);
+        settings->setLocalIpAddress(QStringLiteral("127.0.0.1"));
+        settings->enableTcp(true);
+        settings->setDefaultProxy(SipServerNetInfo(QStringLiteral("127.0.0.1"), kport, kport, kport));
+        settings->setDefaultRegistrar(SipServerNetInfo(QStringLiteral("127.0.0.1"), kport, kport, kport));
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
         a->setPassword(QStringLiteral("s3cret"));

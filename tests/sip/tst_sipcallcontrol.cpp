@@ -80,10 +80,12 @@ private Q_SLOTS:
         TALLogConfig log;
         log.logDirectory = m_dir.path();
         m_settings.reset(new EngineSettings(log));
-        m_settings->setLocalSipPort(0);
-        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
+        m_settings->setLocalUdpPort(0);
+        m_settings->setLocalIpAddress(QStringLiteral("127.0.0.1"));
+        m_settings->setDefaultProxy(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
+        m_settings->setDefaultRegistrar(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
         auto *account = new SipAccount;
         account->setUserName(kUser);
         account->setPassword(kPassword);

@@ -267,8 +267,8 @@ private Q_SLOTS:
         QFETCH(QString, proxy);
         QFETCH(int, registrarPort);
         QFETCH(QString, user);
-        m_settings->setSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
-        m_settings->setDefaultProxy(QStringLiteral("def.example"), 6060, 6061, 6062);
+        m_settings->setDefaultSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
+        m_settings->setDefaultProxy(SipServerNetInfo(QStringLiteral("def.example"), 6060, 6061, 6062));
         SipAccount a;
         a.setUserName(user);
         a.setProxy(RemoteSipServerInfo(proxy, 5070, 5071, 5072));

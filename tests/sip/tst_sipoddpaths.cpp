@@ -59,10 +59,10 @@ private Q_SLOTS:
         TALLogConfig log;
         log.logDirectory = m_dir.path();
         m_settings.reset(new EngineSettings(log));
-        m_settings->setLocalSipPort(0);
-        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), m_pbxPort, m_pbxPort, m_pbxPort);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), m_pbxPort, m_pbxPort, m_pbxPort);
+        m_settings->setLocalUdpPort(0);
+        m_settings->setLocalIpAddress(QStringLiteral("127.0.0.1"));
+        m_settings->setDefaultProxy(SipServerNetInfo(QStringLiteral("127.0.0.1"), m_pbxPort, m_pbxPort, m_pbxPort));
+        m_settings->setDefaultRegistrar(SipServerNetInfo(QStringLiteral("127.0.0.1"), m_pbxPort, m_pbxPort, m_pbxPort));
         auto *account = new SipAccount;
         account->setUserName(QStringLiteral("alice"));
         account->setPassword(QStringLiteral("s3cret-pw"));
@@ -492,10 +492,12 @@ private Q_SLOTS:
         log.logDirectory = dir.path();
         EngineSettings settings(log);
         const quint16 registrarPort = freeUdpPort(QStringLiteral("127.0.0.1"));
-        settings.setLocalSipPort(0);
-        settings.setLocalBindingAddress(QStringLiteral("127.0.0.1"));
-        settings.setDefaultProxy(QStringLiteral("127.0.0.1"), registrarPort, registrarPort, registrarPort);
-        settings.setDefaultRegistrar(QStringLiteral("127.0.0.1"), registrarPort, registrarPort, registrarPort);
+        settings.setLocalUdpPort(0);
+        settings.setLocalIpAddress(QStringLiteral("127.0.0.1"));
+        settings.setDefaultProxy(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), registrarPort, registrarPort, registrarPort));
+        settings.setDefaultRegistrar(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), registrarPort, registrarPort, registrarPort));
         SipAccount account;
         account.setUserName(QStringLiteral("alice"));
         account.setPassword(QStringLiteral("s3cret-pw"));

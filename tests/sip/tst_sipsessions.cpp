@@ -78,10 +78,12 @@ private Q_SLOTS:
         TALLogConfig log;
         log.logDirectory = m_dir.path();
         m_settings.reset(new EngineSettings(log));
-        m_settings->setLocalSipPort(0);
-        m_settings->setLocalBindingAddress(QStringLiteral("127.0.0.1"));
-        m_settings->setDefaultProxy(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
-        m_settings->setDefaultRegistrar(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
+        m_settings->setLocalUdpPort(0);
+        m_settings->setLocalIpAddress(QStringLiteral("127.0.0.1"));
+        m_settings->setDefaultProxy(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
+        m_settings->setDefaultRegistrar(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
         auto *account = new SipAccount;
         account->setUserName(kUser);
         account->setPassword(kPassword);
@@ -128,10 +130,12 @@ private Q_SLOTS:
         TALLogConfig log;
         log.logDirectory = dir.path();
         EngineSettings settings(log);
-        settings.setLocalSipPort(0);
-        settings.setLocalBindingAddress(QStringLiteral("127.0.0.1"));
-        settings.setDefaultProxy(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
-        settings.setDefaultRegistrar(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort);
+        settings.setLocalUdpPort(0);
+        settings.setLocalIpAddress(QStringLiteral("127.0.0.1"));
+        settings.setDefaultProxy(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
+        settings.setDefaultRegistrar(
+            SipServerNetInfo(QStringLiteral("127.0.0.1"), m_kamailioPort, m_kamailioPort, m_kamailioPort));
         SipAccount other, wrong;
         other.setUserName(QStringLiteral("nobody"));
         wrong.setUserName(kUser);

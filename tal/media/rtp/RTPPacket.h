@@ -63,10 +63,6 @@ public:
     {
         return m_csrcCount;
     }
-    const uint8_t *GetPacketData() const
-    {
-        return m_buffer;
-    }
     size_t GetPacketLength() const
     {
         return m_length;

@@ -294,13 +294,6 @@ int RTPSession::SetMaximumPacketSize(size_t size)
     return 0;
 }
 
-int RTPSession::IncrementTimestamp(uint32_t increment)
-{
-    std::lock_guard<std::mutex> lock(m_sendMutex);
-    m_timestamp += increment;
-    return 0;
-}
-
 int RTPSession::IncrementTimestampDefault()
 {
     std::lock_guard<std::mutex> lock(m_sendMutex);
@@ -724,17 +717,6 @@ bool RTPSession::GotoNextSource()
 bool RTPSession::GotoFirstSourceWithData()
 {
     for (size_t i = 0; i < m_sources.size(); ++i) {
-        if (m_sources[i]->HasData()) {
-            m_currentSource = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool RTPSession::GotoNextSourceWithData()
-{
-    for (size_t i = m_currentSource + 1; i < m_sources.size(); ++i) {
         if (m_sources[i]->HasData()) {
             m_currentSource = i;
             return true;

@@ -65,10 +65,6 @@ public:
     {
         return m_rtpSocket;
     }
-    int GetRTCPSocket() const
-    {
-        return m_rtcpSocket;
-    }
     uint32_t GetLocalSSRC() const
     {
         return m_ssrc.load();
@@ -91,7 +87,6 @@ public:
     int SetDefaultMark(bool mark);
     int SetDefaultTimestampIncrement(uint32_t increment);
     int SetMaximumPacketSize(size_t size);
-    int IncrementTimestamp(uint32_t increment);
     int IncrementTimestampDefault();
     void SetTimestampUnit(double secondsPerUnit);
 
@@ -112,7 +107,6 @@ public:
     bool GotoFirstSource();
     bool GotoNextSource();
     bool GotoFirstSourceWithData();
-    bool GotoNextSourceWithData();
     RTPSourceData *GetCurrentSourceInfo();
     RTPSourceData *GetSourceInfo(uint32_t ssrc);
     int GetSourceCount() const;
@@ -123,10 +117,6 @@ public:
     uint64_t droppedForeignPackets() const
     {
         return m_droppedForeign.load();
-    }
-    uint64_t droppedInvalidPackets() const
-    {
-        return m_droppedInvalid.load();
     }
     uint64_t rtcpPacketsSent() const
     {

@@ -33,10 +33,6 @@ public:
     {
         return m_queueCount > 0;
     }
-    bool IsSender() const
-    {
-        return m_received > 0;
-    }
 
     // Interarrival jitter in timestamp units (RFC 3550 A.8).
     uint32_t INF_GetJitter() const
@@ -52,15 +48,7 @@ public:
     {
         return m_received;
     }
-    uint32_t INF_GetExtendedHighestSequenceNumber() const
-    {
-        return m_cycles + m_maxSeq;
-    }
     int32_t INF_GetCumulativeLost() const;
-    uint32_t INF_GetBaseSequenceNumber() const
-    {
-        return m_baseSeq;
-    }
     RTPTime INF_GetLastHeardTime() const
     {
         return m_lastHeard;
@@ -82,10 +70,6 @@ public:
     bool acceptPacket(RTPPacket *packet, double clockRate);
     // RFC 3550 A.1 probation: true once minSequential packets came in sequence.
     bool checkProbation(uint16_t seq);
-    bool passedProbation() const
-    {
-        return m_probation == 0;
-    }
     static constexpr int minSequential = 2;
     RTPPacket *takePacket();
 

@@ -38,14 +38,6 @@ public:
     {
         return m_port;
     }
-    void SetIP(uint32_t ip)
-    {
-        m_ip = ip;
-    }
-    void SetPort(uint16_t port)
-    {
-        m_port = port;
-    }
     bool operator==(const RTPIPv4Address &o) const
     {
         return m_ip == o.m_ip && m_port == o.m_port;
