@@ -4,8 +4,6 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include "ZSettings.h"
-
 // A setting that the command line, a file or a later event may override. Assigning a
 // value marks it set and keeps the replaced value in previous; copies carry all three.
 template<typename T>

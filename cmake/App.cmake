@@ -1,6 +1,7 @@
-# zcti4: the program. Everything but main() lives in zcti4core so tests can link it.
-# Each source folder lists its own files (target_sources on zcti4core; app/ adds
-# main.cpp to zcti4, resources/ its .qrc files to zcti4_resources).
+# zcti4: the program. Everything but main() lives in zcti4core and the libraries
+# of the floors below it, so tests can link it. Each source folder lists its own
+# files (target_sources on its floor's library; app/ adds main.cpp to zcti4,
+# resources/ its .qrc files to zcti4_resources).
 
 # Roboto comes from the system's font package (fonts-roboto-unhinted) when it is
 # installed; without it the program runs with the system font.
@@ -40,24 +41,46 @@ add_library(zcti4_testpbxca OBJECT ${ZCTI_TEST_PBX_CA_QRC})
 target_link_libraries(zcti4_pbxca PRIVATE Qt5::Core)
 target_link_libraries(zcti4_testpbxca PRIVATE Qt5::Core)
 
-add_library(zcti4core STATIC)
-target_sources(zcti4core INTERFACE $<TARGET_OBJECTS:zcti4_resources>
-  $<IF:$<BOOL:$<TARGET_PROPERTY:ZCTI_TEST_PBX_CA>>,$<TARGET_OBJECTS:zcti4_testpbxca>,$<TARGET_OBJECTS:zcti4_pbxca>>)
-target_include_directories(zcti4core PUBLIC
-  ${PROJECT_SOURCE_DIR}/app
-  ${PROJECT_SOURCE_DIR}/gui/settings
-  ${PROJECT_SOURCE_DIR}/gui/mainwindow
-  ${PROJECT_SOURCE_DIR}/gui/widgets
-  ${PROJECT_SOURCE_DIR}/gui/phone
-  ${PROJECT_SOURCE_DIR}/gui/apiserver
-  ${PROJECT_SOURCE_DIR}/updater
-  # ZPGui.h derives from its form class.
-  ${CMAKE_CURRENT_BINARY_DIR}/zcti4core_autogen/include)
+# The program's folders, one static library a floor: each has its own folder on
+# its include path and reaches the floors below through its links. Every floor
+# shares the precompiled header of the lowest, so all are compiled with the same
+# definitions: the libraries and Qt modules of the whole program come in there.
+add_library(zcti4_base STATIC)
+target_include_directories(zcti4_base PUBLIC ${PROJECT_SOURCE_DIR}/gui/base)
 # The CTI password lives in the OS credential store.
 find_package(Qt5Keychain REQUIRED)
-target_link_libraries(zcti4core PUBLIC linkora tal mvframework Qt5Keychain::Qt5Keychain
+target_link_libraries(zcti4_base PUBLIC linkora tal mvframework Qt5Keychain::Qt5Keychain
   Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Concurrent Qt5::Multimedia Qt5::MultimediaWidgets)
-zcti_use_pch(zcti4core)
+zcti_use_pch(zcti4_base)
+
+# The start-up configuration record stays in app/; the windows below it read it
+# through a folder that holds its forwarding header alone.
+set(ZCTI_CONFIG_PUBLIC_DIR ${PROJECT_BINARY_DIR}/include/zcticonfig)
+file(CONFIGURE OUTPUT ${ZCTI_CONFIG_PUBLIC_DIR}/ZctiConfig.h
+  CONTENT "#include \"${PROJECT_SOURCE_DIR}/app/ZctiConfig.h\"\n")
+add_library(zcti4_config INTERFACE)
+target_include_directories(zcti4_config INTERFACE ${ZCTI_CONFIG_PUBLIC_DIR})
+
+# zcti_program_floor(<target> <folder> <floors below...>): a floor's library.
+# The forms' headers (ui_*.h) land in its autogen folder, which the headers
+# of the folder include (ZPGui.h derives from its form class).
+function(zcti_program_floor target folder)
+  add_library(${target} STATIC)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/${folder}
+    ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
+  target_link_libraries(${target} PUBLIC ${ARGN})
+  set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM zcti4_base)
+endfunction()
+
+zcti_program_floor(zcti4_settings gui/settings zcti4_base zcti4_config)
+zcti_program_floor(zcti4_updater updater zcti4_base)
+zcti_program_floor(zcti4_widgets gui/widgets zcti4_settings)
+zcti_program_floor(zcti4_phone gui/phone zcti4_settings)
+zcti_program_floor(zcti4_apiserver gui/apiserver zcti4_widgets)
+zcti_program_floor(zcti4_mainwindow gui/mainwindow zcti4_apiserver zcti4_phone zcti4_updater)
+zcti_program_floor(zcti4core app zcti4_mainwindow)
+target_sources(zcti4core INTERFACE $<TARGET_OBJECTS:zcti4_resources>
+  $<IF:$<BOOL:$<TARGET_PROPERTY:ZCTI_TEST_PBX_CA>>,$<TARGET_OBJECTS:zcti4_testpbxca>,$<TARGET_OBJECTS:zcti4_pbxca>>)
 
 add_executable(zcti4)
 target_link_libraries(zcti4 PRIVATE zcti4core)
@@ -71,7 +94,7 @@ set_target_properties(zcti4_testpbx PROPERTIES ZCTI_TEST_PBX_CA ON)
 target_link_libraries(zcti4_testpbx PRIVATE zcti4core)
 target_compile_definitions(zcti4_testpbx PRIVATE ZCTI_UPDATE_HOST="${ZCTI_UPDATE_HOST}")
 
-foreach(dir app gui/settings gui/mainwindow gui/widgets gui/phone gui/apiserver updater resources)
+foreach(dir app gui/base gui/settings gui/mainwindow gui/widgets gui/phone gui/apiserver updater resources)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_BINARY_DIR}/${dir})
   endif()
@@ -90,4 +113,5 @@ add_custom_target(zcti4_eula ALL DEPENDS ${ZCTI_EULA_OUTPUTS})
 add_dependencies(zcti4 zcti4_eula)
 add_dependencies(zcti4_testpbx zcti4_eula)
 
-zcti_no_ascii_casts(zcti4_resources zcti4_pbxca zcti4_testpbxca zcti4core zcti4 zcti4_testpbx)
+zcti_no_ascii_casts(zcti4_resources zcti4_pbxca zcti4_testpbxca zcti4_base zcti4_settings zcti4_updater zcti4_widgets
+  zcti4_phone zcti4_apiserver zcti4_mainwindow zcti4core zcti4 zcti4_testpbx)

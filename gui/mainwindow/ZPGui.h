@@ -9,6 +9,7 @@
 //   ZPGuiTray.cpp       window events, window state, tray icon, title, opacity, background
 //   ZPGuiCti.cpp        the CTI session: binding, login, disconnection and reconnection
 //   ZPGuiCallEvents.cpp the CTI call events
+//   ZPGuiCallProgress.cpp placed, answered and finished calls, the missed-call notice
 //   ZPGuiCallRecords.cpp line ids from channels, a line's new local channel or remote party
 //   ZPGuiIncomingCalls.cpp ringing calls: the call record, the balloon, the ringing counters
 //   ZPGuiAutoActions.cpp the automatic actions of a call

@@ -42,6 +42,8 @@ void ZPGui::togglePauseQs(const QString &reason)
     m_pauseAllAction->setEnabled(false);
     btnPauseAll->setEnabled(false);
     const bool pause = !m_someQueuesPaused;
+    // The memberships this toggle changes, each reported by the PBX on its own:
+    // the controls come back once all are in, or once all or none are paused.
     int pending = 0;
     for (const QMap<QString, bool> &accounts : qAsConst(m_queueMemberships)) {
         for (const bool paused : accounts) {
@@ -57,6 +59,8 @@ void ZPGui::checkGlobalPauseState()
 {
     if (!m_zctic || !isCtiConnected())
         return;
+    // Every membership counts, one per queue and account of the user: the
+    // status line shows paused out of all of them.
     int total = 0;
     int paused = 0;
     for (const QMap<QString, bool> &accounts : qAsConst(m_queueMemberships)) {
@@ -96,7 +100,8 @@ void ZPGui::setPaused(int paused, int total)
         m_pauseAllAction->setEnabled(true);
         btnPauseAll->setEnabled(true);
     } else {
-        // The PBX reports the memberships one by one after a toggle.
+        // The PBX reports the memberships one by one after a toggle; each
+        // report in between uses up one pending change.
         const int before = m_pendingPauseChanges--;
         if (before <= 1) {
             m_pauseAllAction->setEnabled(true);

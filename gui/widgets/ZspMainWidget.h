@@ -42,6 +42,14 @@ class wdgOperatorInfo;
 
 // The supervisor panel: live queue state, period statistics and one card
 // per queue membership, with member add, remove and pause for a supervisor.
+// Its member functions are spread over this folder by concern:
+//   ZspMainWidget.cpp           construction, the form, the session, identities, close, show and hide, the clock
+//   ZspMainWidgetQueues.cpp     the queue table: live statistics, operator counts, period figures per queue
+//   ZspMainWidgetOperators.cpp  the operators table: rows, cards, add buttons, column widths, operator figures
+//   ZspMainWidgetLamps.cpp      the operators' lamps and the ringing animation
+//   ZspMainWidgetMembership.cpp the context menu, member add, remove and pause, membership events
+//   ZspMainWidgetPeriods.cpp    the period combo, the custom-period dialog, the periodic requests
+// ZspMainWidgetSupport.h holds the queue table's rows and the helpers they share.
 class ZspMainWidget : public QWidget
 {
     Q_OBJECT
@@ -74,23 +82,7 @@ public:
     {
         return m_periodFrom;
     }
-    QDateTime periodTo() const
-    {
-        return m_periodTo;
-    }
-    QList<int> answeredThresholds() const
-    {
-        return m_answThresholds;
-    }
-    QList<int> lostThresholds() const
-    {
-        return m_lostThresholds;
-    }
     QMenu *operatorsMenu() const;
-    QMovie *ringingMovie() const
-    {
-        return m_ringMovie;
-    }
     QTimer *refreshTimer() const
     {
         return m_refreshTimer;
@@ -98,10 +90,6 @@ public:
     QTimer *clockTimer() const
     {
         return m_clockTimer;
-    }
-    dlgPeriod *periodDialog() const
-    {
-        return m_periodDialog;
     }
     // Runs the custom-period dialog; tests replace it to answer without a nested loop.
     std::function<int(dlgPeriod *)> runPeriodDialog;
@@ -216,7 +204,6 @@ private:
 
     // Operators table
     void clearOperatorTable();
-    void buildOperatorRows();
     void writeOperatorRow(int row, const QString &member);
     void addOperatorInfoWdg(const QueueUserStatus &status, const QString &queueId);
     void removeOperatorInfoWdg(const QString &member, const QString &queueId);
