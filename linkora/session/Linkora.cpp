@@ -464,9 +464,3 @@ bool Linkora::invokeBlocking(const char *method,
         return false;
     return QMetaObject::invokeMethod(this, method, Qt::BlockingQueuedConnection, ret, a0, a1, a2);
 }
-
-bool Linkora::notImplementedYet(const char *signature)
-{
-    log(TRWL::PRIO_WARNING) << signature << notImplemented << TRWL::endl;
-    return false;
-}

@@ -21,7 +21,6 @@ inline constexpr char dumpFile[] = "/msgDump/linkoraMsg.log";
 inline constexpr char dumpSent[] = "Sent: >>>\n";
 inline constexpr char dumpFailed[] = "Failed to send: !!!\n";
 inline constexpr char dumpReceived[] = "Received: <<<\n";
-inline constexpr char notImplemented[] = "not implemented";
 // Logged when a call queued to the library thread could not be delivered.
 inline constexpr char invokeFailed[] = "invoke method failed!";
 
