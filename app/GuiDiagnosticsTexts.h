@@ -3,13 +3,13 @@
 
 namespace GuiDiagnosticsTexts
 {
-constexpr char variable[] = "ZCTI_DIAGNOSTICS";
-constexpr char kindStalls[] = "stalls";
-constexpr char kindWidgets[] = "widgets";
-constexpr char lineClass[] = "wdgLineBase";
-constexpr char stallLine[] = "GUI stall: gap %1 ms ending %2%3";
-constexpr char stallTimeFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
-constexpr char stallLongest[] = " (longest)";
-constexpr char widgetAt[] = "AT %1 %2 %3";
-constexpr char widgetGone[] = "GONE ";
+inline constexpr char variable[] = "ZCTI_DIAGNOSTICS";
+inline constexpr char kindStalls[] = "stalls";
+inline constexpr char kindWidgets[] = "widgets";
+inline constexpr char lineClass[] = "wdgLineBase";
+inline constexpr char stallLine[] = "GUI stall: gap %1 ms ending %2%3";
+inline constexpr char stallTimeFormat[] = "yyyy-MM-dd hh:mm:ss.zzz";
+inline constexpr char stallLongest[] = " (longest)";
+inline constexpr char widgetAt[] = "AT %1 %2 %3";
+inline constexpr char widgetGone[] = "GONE ";
 } // namespace GuiDiagnosticsTexts

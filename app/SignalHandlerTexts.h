@@ -4,10 +4,10 @@
 
 namespace SignalHandlerTexts
 {
-constexpr char crashHead[] = "FATAL: signal ";
-constexpr char newline[] = "\n";
-constexpr char backtraceHead[] = "Backtrace:\n";
-constexpr char sigtermText[] = "Got SIGTERM, exiting cleanly...";
-constexpr char unhandledHead[] = "WARNING: handler for signal";
-constexpr char unhandledTail[] = "not implemented!";
+inline constexpr char crashHead[] = "FATAL: signal ";
+inline constexpr char newline[] = "\n";
+inline constexpr char backtraceHead[] = "Backtrace:\n";
+inline constexpr char sigtermText[] = "Got SIGTERM, exiting cleanly...";
+inline constexpr char unhandledHead[] = "WARNING: handler for signal";
+inline constexpr char unhandledTail[] = "not implemented!";
 } // namespace SignalHandlerTexts

@@ -3,6 +3,6 @@
 
 namespace LocalPeerCredentialsTexts
 {
-constexpr char tcpTable[] = "/proc/net/tcp";
-constexpr char tcp6Table[] = "/proc/net/tcp6";
+inline constexpr char tcpTable[] = "/proc/net/tcp";
+inline constexpr char tcp6Table[] = "/proc/net/tcp6";
 } // namespace LocalPeerCredentialsTexts

@@ -4,18 +4,18 @@
 
 namespace MVParamParserTexts
 {
-constexpr char shortPrefix[] = "-";
-constexpr char longPrefix[] = "--";
+inline constexpr char shortPrefix[] = "-";
+inline constexpr char longPrefix[] = "--";
 
 // Help lines.
-constexpr char optionalMarker[] = "  ";
-constexpr char mandatoryMarker[] = "* ";
-constexpr char helpHeader[] = "\nNote: the \"*\" means param is mandatory\n";
+inline constexpr char optionalMarker[] = "  ";
+inline constexpr char mandatoryMarker[] = "* ";
+inline constexpr char helpHeader[] = "\nNote: the \"*\" means param is mandatory\n";
 
 // Errors.
-constexpr char errUnknownParam[] = "Unknown Parameter: ";
-constexpr char errAlreadyParsed[] = "Parameter already parsed: ";
-constexpr char errMissingValue[] = "Missing parameter value: ";
-constexpr char errUnknownToken[] = "Unknown Token on cmdline: ";
-constexpr char errMissingMandatory[] = "Missing mandatory parameter: ";
+inline constexpr char errUnknownParam[] = "Unknown Parameter: ";
+inline constexpr char errAlreadyParsed[] = "Parameter already parsed: ";
+inline constexpr char errMissingValue[] = "Missing parameter value: ";
+inline constexpr char errUnknownToken[] = "Unknown Token on cmdline: ";
+inline constexpr char errMissingMandatory[] = "Missing mandatory parameter: ";
 } // namespace MVParamParserTexts

@@ -4,10 +4,10 @@
 namespace MvApplicationTexts
 {
 // MvBaseAppConfig.
-constexpr char defaultSingleAppKey[] = "MV_BASE_APP";
-constexpr char textTrue[] = "true";
-constexpr char textFalse[] = "false";
-constexpr char configDescription[] =
+inline constexpr char defaultSingleAppKey[] = "MV_BASE_APP";
+inline constexpr char textTrue[] = "true";
+inline constexpr char textFalse[] = "false";
+inline constexpr char configDescription[] =
     "This MV Application is configured as follows: "
     "\nApplication Name:\t\t%1"
     "\nApplication Display Name:\t\t%2"
@@ -24,16 +24,16 @@ constexpr char configDescription[] =
     "\n\n";
 
 // MvBaseApplication.
-constexpr char executableSuffix[] = ".exe";
-constexpr char alreadyRunning[] = "FATAL: There is already an app running with UNIQUE appkey: ";
-constexpr char sigBaseApplication[] = "MvBaseApplication::MvBaseApplication(MvBaseAppConfig)";
-constexpr char sigRemoveDumps[] = "void MvBaseApplication::removeExtraDumpFiles()";
-constexpr char dumpFilter[] = "*.dmp";
-constexpr char hiddenDumpFilter[] = ".*.dmp";
-constexpr char dumpNotDeleted[] = "Could not delete old dump file:";
+inline constexpr char executableSuffix[] = ".exe";
+inline constexpr char alreadyRunning[] = "FATAL: There is already an app running with UNIQUE appkey: ";
+inline constexpr char sigBaseApplication[] = "MvBaseApplication::MvBaseApplication(MvBaseAppConfig)";
+inline constexpr char sigRemoveDumps[] = "void MvBaseApplication::removeExtraDumpFiles()";
+inline constexpr char dumpFilter[] = "*.dmp";
+inline constexpr char hiddenDumpFilter[] = ".*.dmp";
+inline constexpr char dumpNotDeleted[] = "Could not delete old dump file:";
 
 // MvApplication and MvCoreApplication.
-constexpr char sigApplication[] = "MvApplication::MvApplication(int &, char **, MvBaseAppConfig)";
-constexpr char sigBailout[] = "void MvApplication::bailout(QSessionManager &)";
-constexpr char sigCoreApplication[] = "MvCoreApplication::MvCoreApplication(int &, char **, MvBaseAppConfig)";
+inline constexpr char sigApplication[] = "MvApplication::MvApplication(int &, char **, MvBaseAppConfig)";
+inline constexpr char sigBailout[] = "void MvApplication::bailout(QSessionManager &)";
+inline constexpr char sigCoreApplication[] = "MvCoreApplication::MvCoreApplication(int &, char **, MvBaseAppConfig)";
 } // namespace MvApplicationTexts

@@ -3,9 +3,9 @@
 
 namespace ProcessSingletonTexts
 {
-constexpr char sigConstructor[] = "ProcessSingleton::ProcessSingleton(const QString &)";
-constexpr char segmentExists[] = "Shmem segment already exists, attaching to it";
-constexpr char attachResult[] = "Shmem attach succeded:";
-constexpr char sigAlreadyInUse[] = "bool ProcessSingleton::alreadyInUse() const";
-constexpr char readPid[] = "Read pid: ";
+inline constexpr char sigConstructor[] = "ProcessSingleton::ProcessSingleton(const QString &)";
+inline constexpr char segmentExists[] = "Shmem segment already exists, attaching to it";
+inline constexpr char attachResult[] = "Shmem attach succeded:";
+inline constexpr char sigAlreadyInUse[] = "bool ProcessSingleton::alreadyInUse() const";
+inline constexpr char readPid[] = "Read pid: ";
 } // namespace ProcessSingletonTexts

@@ -271,7 +271,7 @@ void BaseUpdater::onNetworkError(QNetworkReply::NetworkError code)
     // One outcome per check: an error after the answer (a connection reset) changes nothing.
     if (!reply || reply != checkReply || checkReported)
         return;
-    checkFailed(UpdaterTexts::updater(UpdaterTexts::serverUnreachable).arg(UpdaterTexts::replyError(code)));
+    checkFailed(UpdaterTexts::updater(UpdaterTexts::serverUnreachable).arg(BaseUpdaterUtils::replyError(code)));
 }
 
 void BaseUpdater::onSslError(const QList<QSslError> &errors)

@@ -1,5 +1,7 @@
 #include "BaseUpdaterUtils.h"
 
+#include "UpdaterTexts.h"
+
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
@@ -69,6 +71,49 @@ QString signerKeyringFromSettings(const QString &settingsFile, const QString &de
 {
     const QSettings settings(settingsFile, QSettings::IniFormat);
     return settings.value(QLatin1String(signerKeyringKey), defaultKeyring).toString();
+}
+
+QString replyError(QNetworkReply::NetworkError code)
+{
+    const char *text = UpdaterTexts::netOther;
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+        text = UpdaterTexts::netRefused;
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+        text = UpdaterTexts::netClosed;
+        break;
+    case QNetworkReply::HostNotFoundError:
+        text = UpdaterTexts::netHostNotFound;
+        break;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        text = UpdaterTexts::netTimedOut;
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        text = UpdaterTexts::netTls;
+        break;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        text = UpdaterTexts::netUnreachable;
+        break;
+    case QNetworkReply::ContentNotFoundError:
+        text = UpdaterTexts::netNotFound;
+        break;
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::AuthenticationRequiredError:
+        text = UpdaterTexts::netDenied;
+        break;
+    default:
+        if (code >= QNetworkReply::ProxyConnectionRefusedError && code <= QNetworkReply::UnknownProxyError)
+            text = UpdaterTexts::netProxy;
+        else if (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
+            text = UpdaterTexts::netServer;
+        break;
+    }
+    return text == UpdaterTexts::netOther ? UpdaterTexts::updater(text).arg(int(code)) : UpdaterTexts::updater(text);
 }
 
 } // namespace BaseUpdaterUtils

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
 class QUrl;
@@ -33,6 +34,10 @@ QString userDownloadFolder(const QString &programName);
 
 // Keyring of the installers' signers, a setting of the settings file.
 QString signerKeyringFromSettings(const QString &settingsFile, const QString &defaultKeyring);
+
+// A network failure in words chosen from its code; Qt's text is English and
+// goes only to the log. A transfer stopped by its timer ends as canceled.
+QString replyError(QNetworkReply::NetworkError code);
 
 inline constexpr char signerKeyringKey[] = "Updates/SignerKeyring";
 

@@ -34,10 +34,6 @@ public:
 
     void setModalDialog(bool modal);
     void setHiddenCheck(bool hidden);
-    bool isHiddenCheck() const
-    {
-        return hiddenCheck;
-    }
     bool isUpdateAvailable() const
     {
         return updateAvailable;

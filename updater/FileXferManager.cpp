@@ -146,7 +146,7 @@ void FileXferManager::onXferFinished()
     };
     if (t.error.isEmpty() && reply->error() != QNetworkReply::NoError) {
         qDebug() << "FileXferManager:" << reply->errorString();
-        t.error = UpdaterTexts::replyError(reply->error());
+        t.error = BaseUpdaterUtils::replyError(reply->error());
     }
     if (!t.error.isEmpty()) {
         discard(t.error);

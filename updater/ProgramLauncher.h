@@ -25,10 +25,6 @@ public:
 
     // The trust anchor: a keyring file of the signers' public keys.
     void setSignerKeyring(const QString &path);
-    QString signerKeyring() const
-    {
-        return m_keyring;
-    }
     // Whether verify needs a detached signature file next to the download.
     static bool usesDetachedSignature();
 

@@ -30,7 +30,7 @@
 
 #include <algorithm>
 
-namespace T = ZPGuiDirectoryText;
+namespace T = ZPGuiDirectoryTexts;
 
 namespace
 {
@@ -133,7 +133,7 @@ bool isPlainMailAddress(const QString &address)
     static const QRegExp forbidden(QStringLiteral("[?&%\\s]"));
     if (address.contains(forbidden))
         return false;
-    QRegExp pattern(QString::fromLatin1(DirectoryViewText::emailPattern), Qt::CaseInsensitive);
+    QRegExp pattern(QString::fromLatin1(DirectoryViewTexts::emailPattern), Qt::CaseInsensitive);
     return pattern.exactMatch(address);
 }
 } // namespace

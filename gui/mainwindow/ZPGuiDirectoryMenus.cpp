@@ -20,7 +20,7 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QMenu>
 
-namespace T = ZPGuiDirectoryText;
+namespace T = ZPGuiDirectoryTexts;
 
 namespace
 {

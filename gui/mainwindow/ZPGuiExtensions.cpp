@@ -23,7 +23,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 
-namespace T = ZPGuiDirectoryText;
+namespace T = ZPGuiDirectoryTexts;
 
 namespace
 {

@@ -24,7 +24,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QHeaderView>
 
-namespace T = ZPGuiDirectoryText;
+namespace T = ZPGuiDirectoryTexts;
 
 namespace
 {

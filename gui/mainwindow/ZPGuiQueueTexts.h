@@ -6,84 +6,84 @@
 namespace ZPGuiQueueTexts
 {
 // Global pause state.
-constexpr char statusActive[] = QT_TRANSLATE_NOOP("ZPGui", "Stato Code: ATTIVE");
-constexpr char statusPaused[] = QT_TRANSLATE_NOOP("ZPGui", "Stato Code: IN PAUSA");
-constexpr char statusPartly[] = QT_TRANSLATE_NOOP("ZPGui", "Stato Code: PARZ.IN PAUSA");
-constexpr char tipPauseAll[] = QT_TRANSLATE_NOOP("ZPGui", "Metti in pausa su tutte le code");
-constexpr char tipResumeAll[] = QT_TRANSLATE_NOOP("ZPGui", "Annulla pausa su tutte le code");
-constexpr char logPauseOff[] = "Pause on queues disabled";
-constexpr char logPauseOn[] = "Pause on queues enabled";
-constexpr char logPausePartly[] = "Pause on queues partially enabled";
-constexpr char reasonOperator[] = "OperatorRequest";
-constexpr char iconPause[] = ":/images/pausa_icon.png";
-constexpr char iconResume[] = ":/images/play_icon.png";
+inline constexpr char statusActive[] = QT_TRANSLATE_NOOP("ZPGui", "Stato Code: ATTIVE");
+inline constexpr char statusPaused[] = QT_TRANSLATE_NOOP("ZPGui", "Stato Code: IN PAUSA");
+inline constexpr char statusPartly[] = QT_TRANSLATE_NOOP("ZPGui", "Stato Code: PARZ.IN PAUSA");
+inline constexpr char tipPauseAll[] = QT_TRANSLATE_NOOP("ZPGui", "Metti in pausa su tutte le code");
+inline constexpr char tipResumeAll[] = QT_TRANSLATE_NOOP("ZPGui", "Annulla pausa su tutte le code");
+inline constexpr char logPauseOff[] = "Pause on queues disabled";
+inline constexpr char logPauseOn[] = "Pause on queues enabled";
+inline constexpr char logPausePartly[] = "Pause on queues partially enabled";
+inline constexpr char reasonOperator[] = "OperatorRequest";
+inline constexpr char iconPause[] = ":/images/pausa_icon.png";
+inline constexpr char iconResume[] = ":/images/play_icon.png";
 
 // Supervisor panel.
-constexpr char svpLogo[] = ":/images/zeltrona-pbx-CCenter.png";
-constexpr char svpIcon[] = ":/images/queues.png";
-constexpr char svpTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Supervisor Panel");
+inline constexpr char svpLogo[] = ":/images/zeltrona-pbx-CCenter.png";
+inline constexpr char svpIcon[] = ":/images/queues.png";
+inline constexpr char svpTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Supervisor Panel");
 
 // Service buttons.
-constexpr char tipDnd[] = QT_TRANSLATE_NOOP("ZPGui", "Do Not Disturb");
-constexpr char tipDndOn[] = QT_TRANSLATE_NOOP("ZPGui", "Do Not Disturb attivo");
-constexpr char tipUfwd[] = QT_TRANSLATE_NOOP("ZPGui", "Inoltro incondizionato");
-constexpr char tipUfwdOnTo[] = QT_TRANSLATE_NOOP("ZPGui", "Inoltro incondizionato attivo su %1");
-constexpr char tipUfwdOn[] = QT_TRANSLATE_NOOP("ZPGui", "Inoltro incondizionato attivo");
-constexpr char tipUfwdOff[] = QT_TRANSLATE_NOOP("ZPGui", "Inoltro incondizionato non attivo");
-constexpr char tipFork[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Fork To Mobile");
-constexpr char tipForkUnavailable[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Fork To Mobile non disponibile");
-constexpr char tipForkOn[] = QT_TRANSLATE_NOOP("ZPGui", "Fork To Mobile attivo: %1");
-constexpr char descForkOn[] = QT_TRANSLATE_NOOP("ZPGui", "Fork To Mobile attivo - numero associato %1");
-constexpr char tipForkOff[] = QT_TRANSLATE_NOOP("ZPGui", "Fork To Mobile non attivo: %1");
-constexpr char descForkOff[] = QT_TRANSLATE_NOOP("ZPGui", "Fork To Mobile non attivo - numero associato %1");
-constexpr char tipMail[] = QT_TRANSLATE_NOOP("ZPGui", "Casella vocale");
-constexpr char tipConference[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Audioconferenza");
-constexpr char tipSms[] = QT_TRANSLATE_NOOP("ZPGui", "Invia SMS");
-constexpr char ufwdErrorTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Errore");
-constexpr char ufwdEmpty[] =
+inline constexpr char tipDnd[] = QT_TRANSLATE_NOOP("ZPGui", "Do Not Disturb");
+inline constexpr char tipDndOn[] = QT_TRANSLATE_NOOP("ZPGui", "Do Not Disturb attivo");
+inline constexpr char tipUfwd[] = QT_TRANSLATE_NOOP("ZPGui", "Inoltro incondizionato");
+inline constexpr char tipUfwdOnTo[] = QT_TRANSLATE_NOOP("ZPGui", "Inoltro incondizionato attivo su %1");
+inline constexpr char tipUfwdOn[] = QT_TRANSLATE_NOOP("ZPGui", "Inoltro incondizionato attivo");
+inline constexpr char tipUfwdOff[] = QT_TRANSLATE_NOOP("ZPGui", "Inoltro incondizionato non attivo");
+inline constexpr char tipFork[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Fork To Mobile");
+inline constexpr char tipForkUnavailable[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Fork To Mobile non disponibile");
+inline constexpr char tipForkOn[] = QT_TRANSLATE_NOOP("ZPGui", "Fork To Mobile attivo: %1");
+inline constexpr char descForkOn[] = QT_TRANSLATE_NOOP("ZPGui", "Fork To Mobile attivo - numero associato %1");
+inline constexpr char tipForkOff[] = QT_TRANSLATE_NOOP("ZPGui", "Fork To Mobile non attivo: %1");
+inline constexpr char descForkOff[] = QT_TRANSLATE_NOOP("ZPGui", "Fork To Mobile non attivo - numero associato %1");
+inline constexpr char tipMail[] = QT_TRANSLATE_NOOP("ZPGui", "Casella vocale");
+inline constexpr char tipConference[] = QT_TRANSLATE_NOOP("ZPGui", "Servizio Audioconferenza");
+inline constexpr char tipSms[] = QT_TRANSLATE_NOOP("ZPGui", "Invia SMS");
+inline constexpr char ufwdErrorTitle[] = QT_TRANSLATE_NOOP("ZPGui", "Errore");
+inline constexpr char ufwdEmpty[] =
     QT_TRANSLATE_NOOP("ZPGui", "Il campo contenente il numero verso cui redirigere la chiamata non può essere vuoto.");
-constexpr char keyDndOn[] = "DNDOn";
-constexpr char keyDndOff[] = "DNDOff";
-constexpr char logDndOn[] = "DND enabled";
-constexpr char logDndOff[] = "DND disabled";
-constexpr char logUfwdTo[] = "Ufwd to";
-constexpr char logRequested[] = "requested";
-constexpr char logUfwdOn[] = "Ufwd enabled";
-constexpr char logUfwdOff[] = "Ufwd disabled";
-constexpr char logFork[] = "Fork to mobile";
-constexpr char logForkEnable[] = "enable";
-constexpr char logForkDisable[] = "disable";
-constexpr char logMobileNum[] = "onExtenMobileNumRcvd ";
-constexpr char logNoVoicemail[] = "Voicemail service code not found!";
-constexpr char logNoConference[] = "Conference service code not found!";
-constexpr char logServiceStatus[] = "Service status changed. serviceName:";
-constexpr char logType[] = "- type:";
-constexpr char logState[] = "- state:";
-constexpr char logValue[] = "- value:";
-constexpr char logForkMismatch[] = "ForkToMobile value is different from exten mobile number!";
-constexpr char logForkValue[] = "Fork2Mobile value:";
-constexpr char logForkExten[] = "- exten mobileNum:";
-constexpr char logInCall[] = "In call service status changed. uid:";
-constexpr char logChannel[] = "- channel:";
-constexpr char logAccount[] = "- account:";
-constexpr char logChannelLine[] = "channel:";
-constexpr char logLineId[] = "=> lineId:";
-constexpr char logNoCallEntry[] = "Unable to find a call entry into internal map for uid";
-constexpr char logAndChannel[] = "and channel";
-constexpr char logNoActiveLine[] = "No active line found for lineId";
-constexpr char typeFork[] = "forktomobile";
-constexpr char typeUfwd[] = "ufwd";
-constexpr char typeRecording[] = "ondemandCallRecording";
+inline constexpr char keyDndOn[] = "DNDOn";
+inline constexpr char keyDndOff[] = "DNDOff";
+inline constexpr char logDndOn[] = "DND enabled";
+inline constexpr char logDndOff[] = "DND disabled";
+inline constexpr char logUfwdTo[] = "Ufwd to";
+inline constexpr char logRequested[] = "requested";
+inline constexpr char logUfwdOn[] = "Ufwd enabled";
+inline constexpr char logUfwdOff[] = "Ufwd disabled";
+inline constexpr char logFork[] = "Fork to mobile";
+inline constexpr char logForkEnable[] = "enable";
+inline constexpr char logForkDisable[] = "disable";
+inline constexpr char logMobileNum[] = "onExtenMobileNumRcvd ";
+inline constexpr char logNoVoicemail[] = "Voicemail service code not found!";
+inline constexpr char logNoConference[] = "Conference service code not found!";
+inline constexpr char logServiceStatus[] = "Service status changed. serviceName:";
+inline constexpr char logType[] = "- type:";
+inline constexpr char logState[] = "- state:";
+inline constexpr char logValue[] = "- value:";
+inline constexpr char logForkMismatch[] = "ForkToMobile value is different from exten mobile number!";
+inline constexpr char logForkValue[] = "Fork2Mobile value:";
+inline constexpr char logForkExten[] = "- exten mobileNum:";
+inline constexpr char logInCall[] = "In call service status changed. uid:";
+inline constexpr char logChannel[] = "- channel:";
+inline constexpr char logAccount[] = "- account:";
+inline constexpr char logChannelLine[] = "channel:";
+inline constexpr char logLineId[] = "=> lineId:";
+inline constexpr char logNoCallEntry[] = "Unable to find a call entry into internal map for uid";
+inline constexpr char logAndChannel[] = "and channel";
+inline constexpr char logNoActiveLine[] = "No active line found for lineId";
+inline constexpr char typeFork[] = "forktomobile";
+inline constexpr char typeUfwd[] = "ufwd";
+inline constexpr char typeRecording[] = "ondemandCallRecording";
 
 // Contact-centre report.
-constexpr char logReportDialog[] = "Opening dialog to request CallCenter report";
-constexpr char logReportRequested[] = "CallCenter report requested";
-constexpr char logReportWaiting[] = "Waiting for CallCenter report...";
-constexpr char logReportStore[] = "CallCenter report succeded, store it at";
-constexpr char logReportFailed[] = "CallCenter report creation failed:";
-constexpr char reportTitle[] = QT_TRANSLATE_NOOP("ZPGui", "CallCenter report");
-constexpr char reportDone[] = QT_TRANSLATE_NOOP("ZPGui", "Il report CallCenter richiesto è stato creato in\n%1");
-constexpr char reportError[] =
+inline constexpr char logReportDialog[] = "Opening dialog to request CallCenter report";
+inline constexpr char logReportRequested[] = "CallCenter report requested";
+inline constexpr char logReportWaiting[] = "Waiting for CallCenter report...";
+inline constexpr char logReportStore[] = "CallCenter report succeded, store it at";
+inline constexpr char logReportFailed[] = "CallCenter report creation failed:";
+inline constexpr char reportTitle[] = QT_TRANSLATE_NOOP("ZPGui", "CallCenter report");
+inline constexpr char reportDone[] = QT_TRANSLATE_NOOP("ZPGui", "Il report CallCenter richiesto è stato creato in\n%1");
+inline constexpr char reportError[] =
     QT_TRANSLATE_NOOP("ZPGui", "Si è verificato un errore durante la creazione del report CallCenter.\nErrore: %1");
-constexpr char reportShortWrite[] = QT_TRANSLATE_NOOP("ZPGui", "Scrittura incompleta del file");
+inline constexpr char reportShortWrite[] = QT_TRANSLATE_NOOP("ZPGui", "Scrittura incompleta del file");
 } // namespace ZPGuiQueueTexts

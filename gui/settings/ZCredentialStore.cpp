@@ -41,7 +41,7 @@ bool ZCredentialStore::run(QKeychain::Job *job, QString *readText)
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!finished)
-        m_lastError = QLatin1String(ZSettingsText::errorStoreTimeout);
+        m_lastError = QLatin1String(ZSettingsTexts::errorStoreTimeout);
     return finished && ok;
 }
 

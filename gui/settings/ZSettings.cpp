@@ -8,7 +8,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtMultimedia/QSound>
 
-using namespace ZSettingsText;
+using namespace ZSettingsTexts;
 
 namespace
 {

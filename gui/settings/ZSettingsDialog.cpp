@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-using namespace ZSettingsDialogText;
+using namespace ZSettingsDialogTexts;
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using namespace ZSettingsDialogText;
+using namespace ZSettingsDialogTexts;
 
 namespace
 {

@@ -21,7 +21,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 
-using namespace ZSettingsDialogText;
+using namespace ZSettingsDialogTexts;
 
 void ZSettingsDialog::connectForm()
 {

@@ -25,7 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace ZSettingsDialogText;
+using namespace ZSettingsDialogTexts;
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include <QtCore/QEvent>
 
-using namespace ZSettingsDialogText;
+using namespace ZSettingsDialogTexts;
 
 wdgAccountItem::wdgAccountItem(const IdentityEntry &identity, QWidget *parent)
     : QWidget(parent)

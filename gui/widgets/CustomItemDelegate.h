@@ -24,17 +24,9 @@ public:
     {
         iconSize = size;
     }
-    QSize getIconSize() const
-    {
-        return iconSize;
-    }
     void setRowHeight(int height)
     {
         rowHeight = height;
-    }
-    int getRowHeight() const
-    {
-        return rowHeight;
     }
     QColor getHoverColor() const
     {

@@ -44,13 +44,13 @@ DlgContactEdit::~DlgContactEdit()
 
 void DlgContactEdit::setupUi()
 {
-    using namespace DirectoryViewText;
+    using namespace DirectoryViewTexts;
     setObjectName(QStringLiteral("dlgContactEdit"));
     resize(454, 359);
     setFont(QFont(QStringLiteral("Arial"), 9));
-    setWindowIcon(QIcon(QLatin1String(DirectoryViewText::dialogIcon)));
+    setWindowIcon(QIcon(QLatin1String(DirectoryViewTexts::dialogIcon)));
     setWindowTitle(formText(dialogTitle));
-    setStyleSheet(QString::fromLatin1(DirectoryViewText::dialogStyle));
+    setStyleSheet(QString::fromLatin1(DirectoryViewTexts::dialogStyle));
 
     auto *outer = new QVBoxLayout(this);
     groupBox = new QGroupBox(formText(addContactTitle), this);
@@ -100,7 +100,7 @@ void DlgContactEdit::setupUi()
     addLayout->addWidget(line, 0, 0, 1, 2);
     btAddContactEntry = new QToolButton(wdgAddContact);
     btAddContactEntry->setObjectName(QStringLiteral("btAddContactEntry"));
-    btAddContactEntry->setText(QLatin1String(DirectoryViewText::addEntryButton));
+    btAddContactEntry->setText(QLatin1String(DirectoryViewTexts::addEntryButton));
     btAddContactEntry->setMinimumSize(21, 21);
     addLayout->setColumnStretch(0, 1);
     addLayout->addWidget(btAddContactEntry, 1, 1);
@@ -150,8 +150,8 @@ PhoneBookEntry &DlgContactEdit::getContact()
 void DlgContactEdit::setPhoneNumber(const QString &number)
 {
     ContactEntry entry;
-    entry.type = QLatin1String(DirectoryViewText::kindPhone);
-    entry.label = QLatin1String(DirectoryViewText::labelMain);
+    entry.type = QLatin1String(DirectoryViewTexts::kindPhone);
+    entry.label = QLatin1String(DirectoryViewTexts::labelMain);
     entry.value = number;
     entry.isDefault = false;
     contact.addContact(entry);
@@ -206,7 +206,7 @@ void DlgContactEdit::removeContactEntry()
 {
     auto *row = qobject_cast<WdgContactEntry *>(sender());
     if (!row) {
-        qWarning().noquote() << DirectoryViewText::invalidSender;
+        qWarning().noquote() << DirectoryViewTexts::invalidSender;
         return;
     }
     takeOut(row);
@@ -228,7 +228,7 @@ void DlgContactEdit::warn(const QString &title, const QString &text)
 
 void DlgContactEdit::onSaveContact()
 {
-    using namespace DirectoryViewText;
+    using namespace DirectoryViewTexts;
     if (txtName->text().isEmpty() || txtSurname->text().isEmpty()) {
         warn(dialogText(missingDataTitle), dialogText(missingDataText));
         return;

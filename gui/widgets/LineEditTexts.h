@@ -4,21 +4,21 @@
 // the keypad's key names, characters and tone files.
 namespace LineEditTexts
 {
-constexpr char clearIcon[] = ":/images/cancel.png";
-constexpr char clearButtonStyle[] = "QToolButton { border: none; padding: 2px 5px 0 2px; }";
-constexpr char numberFieldStyle[] = "CustomLineEdit { padding-right: 20px; }";
-constexpr char searchFieldStyle[] = "CustomSearchLineEdit { padding-right: 20px; }";
+inline constexpr char clearIcon[] = ":/images/cancel.png";
+inline constexpr char clearButtonStyle[] = "QToolButton { border: none; padding: 2px 5px 0 2px; }";
+inline constexpr char numberFieldStyle[] = "CustomLineEdit { padding-right: 20px; }";
+inline constexpr char searchFieldStyle[] = "CustomSearchLineEdit { padding-right: 20px; }";
 
 // Keypad.
-constexpr char keypadKeyPattern[] = "[\\d*#]";
-constexpr char keypadTextPattern[] = "([\\d*#])+";
-constexpr char nonKeypadPattern[] = "[^\\d*#]";
-constexpr char poundKeyName[] = "Pound";
-constexpr char asteriskKeyName[] = "Ast";
-constexpr char poundKey[] = "#";
-constexpr char asteriskKey[] = "*";
+inline constexpr char keypadKeyPattern[] = "[\\d*#]";
+inline constexpr char keypadTextPattern[] = "([\\d*#])+";
+inline constexpr char nonKeypadPattern[] = "[^\\d*#]";
+inline constexpr char poundKeyName[] = "Pound";
+inline constexpr char asteriskKeyName[] = "Ast";
+inline constexpr char poundKey[] = "#";
+inline constexpr char asteriskKey[] = "*";
 // Tone files by key: the digit itself, "p" for '#' and "s" for '*'.
-constexpr char poundTone[] = "p";
-constexpr char asteriskTone[] = "s";
-constexpr char toneFile[] = "%1.wav";
+inline constexpr char poundTone[] = "p";
+inline constexpr char asteriskTone[] = "s";
+inline constexpr char toneFile[] = "%1.wav";
 } // namespace LineEditTexts

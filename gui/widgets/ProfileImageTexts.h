@@ -13,6 +13,6 @@ inline QString ui(const char *text)
 }
 
 // Presence, then the status message (the separator is cut when there is none).
-constexpr char presenceToolTip[] = QT_TRANSLATE_NOOP("wdgProfileImage", "%1: %2");
-constexpr char statusMessagePlaceholder[] = QT_TRANSLATE_NOOP("wdgProfileImage", "Messaggio personalizzato");
+inline constexpr char presenceToolTip[] = QT_TRANSLATE_NOOP("wdgProfileImage", "%1: %2");
+inline constexpr char statusMessagePlaceholder[] = QT_TRANSLATE_NOOP("wdgProfileImage", "Messaggio personalizzato");
 } // namespace ProfileImageTexts

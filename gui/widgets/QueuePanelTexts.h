@@ -13,19 +13,19 @@ inline QString ui(const char *text)
     return QCoreApplication::translate("wdgQueues", text);
 }
 
-constexpr char panelStyle[] =
+inline constexpr char panelStyle[] =
     "#wdgQueues {\n"
     "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #353434, stop:1 #0b0b0b);\n"
     "    border: 1px solid #333;\n"
     "    font-family: \"Trebuchet MS\";\n"
     "    border-radius: 10px;\n"
     "}\n";
-constexpr char panelTitle[] = QT_TRANSLATE_NOOP("wdgQueues", "Code d'attesa");
-constexpr char panelIcon[] = ":/images/zeltronaCTI.png";
-constexpr char logAdjustLayout[] = "void wdgQueues::adjustLayout(QSize)";
-constexpr char logScrollResize[] = "virtual void queueScrollArea::resizeEvent(QResizeEvent *)";
+inline constexpr char panelTitle[] = QT_TRANSLATE_NOOP("wdgQueues", "Code d'attesa");
+inline constexpr char panelIcon[] = ":/images/zeltronaCTI.png";
+inline constexpr char logAdjustLayout[] = "void wdgQueues::adjustLayout(QSize)";
+inline constexpr char logScrollResize[] = "virtual void queueScrollArea::resizeEvent(QResizeEvent *)";
 
-constexpr char boxStyle[] =
+inline constexpr char boxStyle[] =
     "#gbGroup {\n"
     "    border: 1px solid gray;\n"
     "    border-radius: 5px;\n"
@@ -53,33 +53,33 @@ constexpr char boxStyle[] =
     "#lblPersStats, #lblPauseAccountStatus { font-weight: bold; border-top: 1px solid gray; }\n"
     "#currentCallsValue { font-weight: bold; font-size: 26px; }\n";
 // Values of the box's "status" property, which its style selects on.
-constexpr char boxPaused[] = "paused";
-constexpr char boxActive[] = "active";
-constexpr char boxSupervisor[] = "sv";
-constexpr char zeroValue[] = "0";
-constexpr char boxTitle[] = QT_TRANSLATE_NOOP("wdgQueues", "Coda d'attesa ");
-constexpr char mainLabel[] = QT_TRANSLATE_NOOP("wdgQueues", "Statistiche generali della coda");
-constexpr char stats1[] = QT_TRANSLATE_NOOP("wdgQueues", "Chiamate in coda");
-constexpr char abandoned[] = QT_TRANSLATE_NOOP("wdgQueues", "Chiamate perse:");
-constexpr char currentCallsTip[] = QT_TRANSLATE_NOOP("wdgQueues", "Numero di utenti in coda");
-constexpr char mct[] = QT_TRANSLATE_NOOP("wdgQueues", "T. m. di convers. (sec):");
-constexpr char mht[] = QT_TRANSLATE_NOOP("wdgQueues", "T. m. di attesa (sec):");
-constexpr char completed[] = QT_TRANSLATE_NOOP("wdgQueues", "Chiamate lavorate:");
-constexpr char persStats[] = QT_TRANSLATE_NOOP("wdgQueues", "Statistiche personali");
-constexpr char pauseStatusNone[] = QT_TRANSLATE_NOOP("wdgQueues", "Stato sulla coda: -");
-constexpr char pauseStatusPaused[] = QT_TRANSLATE_NOOP("wdgQueues", "Stato sulla coda: IN PAUSA");
-constexpr char pauseStatusActive[] = QT_TRANSLATE_NOOP("wdgQueues", "Stato sulla coda: ATTIVO");
-constexpr char stats2[] = QT_TRANSLATE_NOOP("wdgQueues", "Chiamate prese");
-constexpr char stats3[] = QT_TRANSLATE_NOOP("wdgQueues", "Ultima chiamata:");
-constexpr char accountStatus[] = QT_TRANSLATE_NOOP("wdgQueues", "Stato pausa per account");
-constexpr char pauseText[] = QT_TRANSLATE_NOOP("wdgQueues", "Pausa");
-constexpr char resumeText[] = QT_TRANSLATE_NOOP("wdgQueues", "Riattiva");
-constexpr char lastCallTip[] = QT_TRANSLATE_NOOP("wdgQueues", "Ultima chiamata servita in data: %1");
-constexpr char lastCallFormat[] = "dd.MM.yyyy hh:mm";
-constexpr char dash[] = "-";
+inline constexpr char boxPaused[] = "paused";
+inline constexpr char boxActive[] = "active";
+inline constexpr char boxSupervisor[] = "sv";
+inline constexpr char zeroValue[] = "0";
+inline constexpr char boxTitle[] = QT_TRANSLATE_NOOP("wdgQueues", "Coda d'attesa ");
+inline constexpr char mainLabel[] = QT_TRANSLATE_NOOP("wdgQueues", "Statistiche generali della coda");
+inline constexpr char stats1[] = QT_TRANSLATE_NOOP("wdgQueues", "Chiamate in coda");
+inline constexpr char abandoned[] = QT_TRANSLATE_NOOP("wdgQueues", "Chiamate perse:");
+inline constexpr char currentCallsTip[] = QT_TRANSLATE_NOOP("wdgQueues", "Numero di utenti in coda");
+inline constexpr char mct[] = QT_TRANSLATE_NOOP("wdgQueues", "T. m. di convers. (sec):");
+inline constexpr char mht[] = QT_TRANSLATE_NOOP("wdgQueues", "T. m. di attesa (sec):");
+inline constexpr char completed[] = QT_TRANSLATE_NOOP("wdgQueues", "Chiamate lavorate:");
+inline constexpr char persStats[] = QT_TRANSLATE_NOOP("wdgQueues", "Statistiche personali");
+inline constexpr char pauseStatusNone[] = QT_TRANSLATE_NOOP("wdgQueues", "Stato sulla coda: -");
+inline constexpr char pauseStatusPaused[] = QT_TRANSLATE_NOOP("wdgQueues", "Stato sulla coda: IN PAUSA");
+inline constexpr char pauseStatusActive[] = QT_TRANSLATE_NOOP("wdgQueues", "Stato sulla coda: ATTIVO");
+inline constexpr char stats2[] = QT_TRANSLATE_NOOP("wdgQueues", "Chiamate prese");
+inline constexpr char stats3[] = QT_TRANSLATE_NOOP("wdgQueues", "Ultima chiamata:");
+inline constexpr char accountStatus[] = QT_TRANSLATE_NOOP("wdgQueues", "Stato pausa per account");
+inline constexpr char pauseText[] = QT_TRANSLATE_NOOP("wdgQueues", "Pausa");
+inline constexpr char resumeText[] = QT_TRANSLATE_NOOP("wdgQueues", "Riattiva");
+inline constexpr char lastCallTip[] = QT_TRANSLATE_NOOP("wdgQueues", "Ultima chiamata servita in data: %1");
+inline constexpr char lastCallFormat[] = "dd.MM.yyyy hh:mm";
+inline constexpr char dash[] = "-";
 
-constexpr char account[] = QT_TRANSLATE_NOOP("wdgQueues", "Account:");
-constexpr char state[] = QT_TRANSLATE_NOOP("wdgQueues", "stato:");
-constexpr char active[] = QT_TRANSLATE_NOOP("wdgQueues", "ATTIVO");
-constexpr char paused[] = QT_TRANSLATE_NOOP("wdgQueues", "IN PAUSA");
+inline constexpr char account[] = QT_TRANSLATE_NOOP("wdgQueues", "Account:");
+inline constexpr char state[] = QT_TRANSLATE_NOOP("wdgQueues", "stato:");
+inline constexpr char active[] = QT_TRANSLATE_NOOP("wdgQueues", "ATTIVO");
+inline constexpr char paused[] = QT_TRANSLATE_NOOP("wdgQueues", "IN PAUSA");
 } // namespace QueuePanelTexts

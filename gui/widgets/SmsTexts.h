@@ -3,5 +3,5 @@
 // The log texts of the SMS editor.
 namespace SmsTexts
 {
-constexpr char logTextLength[] = "SMS text length in bytes:";
+inline constexpr char logTextLength[] = "SMS text length in bytes:";
 } // namespace SmsTexts

@@ -24,13 +24,13 @@ struct TypeInfo {
     const char *kind;
     const char *type;
 };
-const TypeInfo typeTable[] = {{DirectoryViewText::kindPhone, DirectoryViewText::labelExten},
-                              {DirectoryViewText::kindPhone, DirectoryViewText::labelHome},
-                              {DirectoryViewText::kindPhone, DirectoryViewText::labelWork},
-                              {DirectoryViewText::kindPhone, DirectoryViewText::labelMobile},
-                              {DirectoryViewText::kindPhone, DirectoryViewText::labelWorkMobile},
-                              {DirectoryViewText::kindPhone, DirectoryViewText::labelFax},
-                              {DirectoryViewText::kindEmail, DirectoryViewText::labelMain}};
+const TypeInfo typeTable[] = {{DirectoryViewTexts::kindPhone, DirectoryViewTexts::labelExten},
+                              {DirectoryViewTexts::kindPhone, DirectoryViewTexts::labelHome},
+                              {DirectoryViewTexts::kindPhone, DirectoryViewTexts::labelWork},
+                              {DirectoryViewTexts::kindPhone, DirectoryViewTexts::labelMobile},
+                              {DirectoryViewTexts::kindPhone, DirectoryViewTexts::labelWorkMobile},
+                              {DirectoryViewTexts::kindPhone, DirectoryViewTexts::labelFax},
+                              {DirectoryViewTexts::kindEmail, DirectoryViewTexts::labelMain}};
 
 bool fullMatch(const char *pattern, const QString &value)
 {
@@ -60,22 +60,22 @@ WdgContactEntry::WdgContactEntry(QWidget *parent)
     line->setFrameShadow(QFrame::Sunken);
     grid->addWidget(line, 0, 0, 1, 4);
 
-    auto *label = new QLabel(text(DirectoryViewText::entryLabel), frame);
+    auto *label = new QLabel(text(DirectoryViewTexts::entryLabel), frame);
     label->setObjectName(QStringLiteral("lblCompany"));
     label->setFont(QFont(QStringLiteral("Helvetica"), 10));
     grid->addWidget(label, 1, 0);
     cbType = new QComboBox(frame);
     cbType->setObjectName(QStringLiteral("cbType"));
-    for (const char *name : DirectoryViewText::typeNames)
+    for (const char *name : DirectoryViewTexts::typeNames)
         cbType->addItem(text(name));
     grid->addWidget(cbType, 1, 1);
     txtValue = new QLineEdit(frame);
     txtValue->setObjectName(QStringLiteral("txtValue"));
-    txtValue->setPlaceholderText(text(DirectoryViewText::valuePlaceholder));
+    txtValue->setPlaceholderText(text(DirectoryViewTexts::valuePlaceholder));
     grid->addWidget(txtValue, 1, 2);
     btRemove = new QToolButton(frame);
     btRemove->setObjectName(QStringLiteral("btRemove"));
-    btRemove->setText(QLatin1String(DirectoryViewText::removeEntryButton));
+    btRemove->setText(QLatin1String(DirectoryViewTexts::removeEntryButton));
     btRemove->setMinimumSize(21, 21);
     grid->addWidget(btRemove, 1, 3);
 
@@ -93,7 +93,7 @@ void WdgContactEntry::onEdited()
 
 void WdgContactEntry::applyStyle()
 {
-    setStyleSheet(QString::fromLatin1(DirectoryViewText::entryStyle));
+    setStyleSheet(QString::fromLatin1(DirectoryViewTexts::entryStyle));
 }
 
 void WdgContactEntry::setContactEntry(const ContactEntry &entry)
@@ -137,9 +137,9 @@ bool WdgContactEntry::validate()
     if (value.isEmpty())
         valid = false;
     else if (index == Email)
-        valid = fullMatch(DirectoryViewText::emailPattern, value);
+        valid = fullMatch(DirectoryViewTexts::emailPattern, value);
     else if (index >= Exten && index <= Fax)
-        valid = fullMatch(DirectoryViewText::numberPattern, value);
+        valid = fullMatch(DirectoryViewTexts::numberPattern, value);
     if (!valid)
         setError();
     return valid;
@@ -150,7 +150,7 @@ void WdgContactEntry::setError()
     if (error)
         return;
     error = true;
-    setProperty("error", QLatin1String(DirectoryViewText::entryInError));
+    setProperty("error", QLatin1String(DirectoryViewTexts::entryInError));
     applyStyle();
 }
 
@@ -175,9 +175,9 @@ WdgContactEntry::ContactType WdgContactEntry::indexToCType(int index)
 
 WdgContactEntry::ContactType WdgContactEntry::ctypeForContact(const ContactEntry &entry)
 {
-    if (entry.type == QLatin1String(DirectoryViewText::kindEmail))
+    if (entry.type == QLatin1String(DirectoryViewTexts::kindEmail))
         return Email;
-    if (entry.type != QLatin1String(DirectoryViewText::kindPhone))
+    if (entry.type != QLatin1String(DirectoryViewTexts::kindPhone))
         return None;
     for (int index = Exten; index <= Fax; ++index) {
         if (entry.label == QLatin1String(typeTable[index].type))

@@ -8,11 +8,11 @@
 
 contactItemDelegate::contactItemDelegate(CustomTreeView *view, int rowHeight)
     : CustomItemDelegate(view, rowHeight)
-    , fixedPixmap(loadPicture(DirectoryViewText::pictureFixed))
-    , extenPixmap(loadPicture(DirectoryViewText::pictureExten))
-    , mobilePixmap(loadPicture(DirectoryViewText::pictureMobile))
-    , emailPixmap(loadPicture(DirectoryViewText::pictureEmail))
-    , contactPixmap(loadPicture(DirectoryViewText::pictureContact))
+    , fixedPixmap(loadPicture(DirectoryViewTexts::pictureFixed))
+    , extenPixmap(loadPicture(DirectoryViewTexts::pictureExten))
+    , mobilePixmap(loadPicture(DirectoryViewTexts::pictureMobile))
+    , emailPixmap(loadPicture(DirectoryViewTexts::pictureEmail))
+    , contactPixmap(loadPicture(DirectoryViewTexts::pictureContact))
 {
 }
 
@@ -49,7 +49,7 @@ void contactItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                         Qt::AlignCenter,
                         palette,
                         true,
-                        QLatin1String(DirectoryViewText::unconfirmedMark),
+                        QLatin1String(DirectoryViewTexts::unconfirmedMark),
                         QPalette::Text);
     painter->restore();
 }

@@ -10,11 +10,6 @@ class queueScrollArea : public QScrollArea
 public:
     explicit queueScrollArea(QWidget *parent = nullptr);
 
-    void setResizeSignalEnabled(bool enabled)
-    {
-        m_resizeSignalEnabled = enabled;
-    }
-
 signals:
     void sigQueueScrollBarResized(const QSize &size);
 

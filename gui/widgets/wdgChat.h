@@ -68,10 +68,6 @@ public:
     void setSendAllowed(bool allowed);
     // What the header says while the send is refused; empty: that the chat is down.
     void setOfflineState(const QString &state);
-    bool isSendAllowed() const
-    {
-        return m_sendAllowed;
-    }
     // The text typed and not sent yet.
     QString draft() const;
     void setDraft(const QString &text);

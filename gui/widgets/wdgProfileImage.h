@@ -33,10 +33,6 @@ public:
     void setStatusMessage(const QString &message);
     void setBlfStatus(int status);
 
-    bool isLoggedIn() const
-    {
-        return m_loggedIn;
-    }
     QString initials() const
     {
         return m_initials;

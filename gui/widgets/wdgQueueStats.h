@@ -48,10 +48,6 @@ public:
     {
         return m_queueName;
     }
-    bool allPaused() const
-    {
-        return m_allPaused;
-    }
     const QMap<QString, wdgQueueAccount *> &accounts() const
     {
         return m_accounts;

@@ -27,10 +27,6 @@ public:
     {
         m_userExten = exten;
     }
-    QString userExten() const
-    {
-        return m_userExten;
-    }
 
     void updateQueuesList(const QMap<QString, QString> &queues);
     // Removes every queue box.

@@ -17,9 +17,10 @@ QString numberTypeFor(LINKORA::NumberOutgoingPrefix prefix, bool isExtension)
 {
     switch (prefix) {
     case LINKORA::OUTGOING_PREFIX_AUTO:
-        return QLatin1String(isExtension ? LinkoraText::numberTypeInternal : LinkoraText::numberTypeExternal);
+        return QLatin1String(isExtension ? LinkoraFeatureTexts::numberTypeInternal
+                                         : LinkoraFeatureTexts::numberTypeExternal);
     case LINKORA::OUTGOING_PREFIX_EXTERNAL:
-        return QLatin1String(LinkoraText::numberTypeExternal);
+        return QLatin1String(LinkoraFeatureTexts::numberTypeExternal);
     default:
         return QString();
     }
@@ -54,7 +55,7 @@ const CallInfo *Linkora::trackedCall(const QString &uid, const char *signature, 
 
 bool Linkora::notSupported(const char *signature)
 {
-    log(TRWL::PRIO_WARNING) << signature << LinkoraText::notSupported << TRWL::endl;
+    log(TRWL::PRIO_WARNING) << signature << LinkoraFeatureTexts::notSupported << TRWL::endl;
     return false;
 }
 
@@ -66,10 +67,11 @@ bool Linkora::originateCall(bool toMobile,
     const QString normalised = purifyOutgoingNumber(number);
     const bool isExtension = isExtenNum(normalised);
     const QString type = numberTypeFor(prefix, isExtension);
-    const QStringList items = {QLatin1String(toMobile ? LinkoraText::mobileCallStarted : LinkoraText::callStarted),
-                               isExtension ? number : numAnonymizer(number),
-                               QLatin1String(LinkoraText::ofType),
-                               type};
+    const QStringList items = {
+        QLatin1String(toMobile ? LinkoraFeatureTexts::mobileCallStarted : LinkoraFeatureTexts::callStarted),
+        isExtension ? number : numAnonymizer(number),
+        QLatin1String(LinkoraFeatureTexts::ofType),
+        type};
     if (toMobile) {
         MakeCallToMobileReqMsg request(normalised, m_exten, type);
         return sendLogged(request, signature, items, TRWL::PRIO_DETAIL);
@@ -110,7 +112,7 @@ bool Linkora::sendHangup(const CallInfo &call, const QString &reason)
     return sendLogged(
         request,
         sig,
-        {QString::fromLatin1(LinkoraText::hangupSent)
+        {QString::fromLatin1(LinkoraFeatureTexts::hangupSent)
              .arg(call.callId, loggedNumber(call.callerNumber), loggedNumber(call.calledNumber), call.account)},
         TRWL::PRIO_INFO);
 }
@@ -122,8 +124,8 @@ bool Linkora::hangupCall(QString callid, QString reason)
         return invokeQueued("hangupCall", sig, Q_ARG(QString, callid), Q_ARG(QString, reason));
     }
     if (callid.isEmpty())
-        log(TRWL::PRIO_WARNING) << sig << LinkoraText::nullCallId << TRWL::endl;
-    if (!trackedCall(callid, sig, LinkoraText::hangupNotFound))
+        log(TRWL::PRIO_WARNING) << sig << LinkoraFeatureTexts::nullCallId << TRWL::endl;
+    if (!trackedCall(callid, sig, LinkoraFeatureTexts::hangupNotFound))
         return false;
     // Every account on which the call is tracked; a copy, so the table may
     // change under a later caller without touching this walk.
@@ -148,12 +150,12 @@ bool Linkora::hangupChannel(QString channel, QString reason, QString authToken)
         return true;
     }
     if (channel.isEmpty())
-        log(TRWL::PRIO_WARNING) << sig << LinkoraText::nullChannel << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraFeatureTexts::nullChannel << TRWL::endl;
     HangupCallReqMsg request(channel, reason);
     request.token = authToken;
     return sendLogged(request,
                       sig,
-                      {QString::fromLatin1(LinkoraText::hangupChannelSent).arg(channel)},
+                      {QString::fromLatin1(LinkoraFeatureTexts::hangupChannelSent).arg(channel)},
                       TRWL::PRIO_INFO);
 }
 
@@ -163,7 +165,7 @@ bool Linkora::refuseCall(QString callid, QString identity)
     if (!inLibraryThread()) {
         return invokeQueued("refuseCall", sig, Q_ARG(QString, callid), Q_ARG(QString, identity));
     }
-    return hangupCall(callid, QLatin1String(LinkoraText::refuseReason));
+    return hangupCall(callid, QLatin1String(LinkoraFeatureTexts::refuseReason));
 }
 
 bool Linkora::cancelCall(QString callid)
@@ -235,14 +237,14 @@ bool Linkora::redirectCall(QString callid, QString toNumber)
         return invokeQueued("redirectCall", sig, Q_ARG(QString, callid), Q_ARG(QString, toNumber));
     }
     if (callid.isEmpty())
-        log(TRWL::PRIO_WARNING) << sig << LinkoraText::nullCallId << TRWL::endl;
-    const CallInfo *call = trackedCall(callid, sig, LinkoraText::redirectNotFound);
+        log(TRWL::PRIO_WARNING) << sig << LinkoraFeatureTexts::nullCallId << TRWL::endl;
+    const CallInfo *call = trackedCall(callid, sig, LinkoraFeatureTexts::redirectNotFound);
     if (!call)
         return false;
     RedirectCallReqMsg request(call->peerChannel, toNumber);
     return sendLogged(request,
                       sig,
-                      {QString::fromLatin1(LinkoraText::redirectSent)
+                      {QString::fromLatin1(LinkoraFeatureTexts::redirectSent)
                            .arg(loggedNumber(toNumber),
                                 call->callId,
                                 loggedNumber(call->callerNumber),
@@ -257,14 +259,14 @@ bool Linkora::redirectCallToMobile(const QString &callid)
     if (!inLibraryThread()) {
         return invokeQueued("redirectCallToMobile", sig, Q_ARG(QString, callid));
     }
-    const CallInfo *call = trackedCall(callid, sig, LinkoraText::redirectToMobileNotFound);
+    const CallInfo *call = trackedCall(callid, sig, LinkoraFeatureTexts::redirectToMobileNotFound);
     if (!call)
         return false;
     RedirectCallToMobileReqMsg request(call->peerChannel);
     return sendLogged(
         request,
         sig,
-        {QString::fromLatin1(LinkoraText::redirectToMobileSent)
+        {QString::fromLatin1(LinkoraFeatureTexts::redirectToMobileSent)
              .arg(call->callId, loggedNumber(call->callerNumber), loggedNumber(call->calledNumber), call->account)},
         TRWL::PRIO_INFO);
 }
@@ -275,7 +277,7 @@ bool Linkora::parkCall(const QString &callid)
     if (!inLibraryThread()) {
         return invokeQueued("parkCall", sig, Q_ARG(QString, callid));
     }
-    const CallInfo *call = trackedCall(callid, sig, LinkoraText::parkNotFound);
+    const CallInfo *call = trackedCall(callid, sig, LinkoraFeatureTexts::parkNotFound);
     if (!call)
         return false;
     // The own side is the parked channel, the other party's the parking one.
@@ -283,7 +285,7 @@ bool Linkora::parkCall(const QString &callid)
     return sendLogged(
         request,
         sig,
-        {QString::fromLatin1(LinkoraText::parkSent)
+        {QString::fromLatin1(LinkoraFeatureTexts::parkSent)
              .arg(call->callId, loggedNumber(call->callerNumber), loggedNumber(call->calledNumber), call->account)},
         TRWL::PRIO_INFO);
 }
@@ -294,16 +296,16 @@ bool Linkora::bridgeCalls(const QString &callid1, const QString &callid2)
     if (!inLibraryThread()) {
         return invokeQueued("bridgeCalls", sig, Q_ARG(QString, callid1), Q_ARG(QString, callid2));
     }
-    const CallInfo *first = trackedCall(callid1, sig, LinkoraText::bridgeCall1NotFound);
+    const CallInfo *first = trackedCall(callid1, sig, LinkoraFeatureTexts::bridgeCall1NotFound);
     if (!first)
         return false;
-    const CallInfo *second = trackedCall(callid2, sig, LinkoraText::bridgeCall2NotFound);
+    const CallInfo *second = trackedCall(callid2, sig, LinkoraFeatureTexts::bridgeCall2NotFound);
     if (!second)
         return false;
     BridgeCallsReqMsg request(first->peerChannel, second->peerChannel);
     return sendLogged(request,
                       sig,
-                      {QString::fromLatin1(LinkoraText::bridgeSent)
+                      {QString::fromLatin1(LinkoraFeatureTexts::bridgeSent)
                            .arg(first->callId,
                                 loggedNumber(first->callerNumber),
                                 loggedNumber(first->calledNumber),

@@ -12,7 +12,7 @@
 
 #include <QtCore/QDebug>
 
-namespace T = LinkoraCallText;
+namespace T = LinkoraCallTexts;
 
 namespace
 {

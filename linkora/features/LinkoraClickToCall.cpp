@@ -11,7 +11,7 @@
 
 #include <QtCore/QDebug>
 
-namespace T = LinkoraCallText;
+namespace T = LinkoraCallTexts;
 
 void Linkora::onC2cOriginateCall(const C2COriginateEventMsg &message)
 {

@@ -11,7 +11,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
-using namespace LinkoraText;
+using namespace LinkoraFeatureTexts;
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "SimpleXmlParser.h"
 #include "Tracewell.h"
 
-namespace T = LinkoraCallText;
+namespace T = LinkoraCallTexts;
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
 
-namespace T = LinkoraCallText;
+namespace T = LinkoraCallTexts;
 
 namespace
 {

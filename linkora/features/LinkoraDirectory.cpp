@@ -14,7 +14,7 @@
 #include <QtCore/QDateTime>
 #include <QtNetwork/QSslSocket>
 
-using namespace LinkoraText;
+using namespace LinkoraFeatureTexts;
 
 bool Linkora::getIdentities()
 {

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-using namespace LinkoraText;
+using namespace LinkoraFeatureTexts;
 
 namespace
 {

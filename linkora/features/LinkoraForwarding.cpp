@@ -15,7 +15,10 @@ bool Linkora::setUFWD(const QString &number)
         return invokeQueued("setUFWD", sig, Q_ARG(QString, number));
     }
     UFWDSetReqMsg request(number);
-    return sendLogged(request, sig, {QLatin1String(LinkoraText::ufwdSetSent), loggedNumber(number)}, TRWL::PRIO_INFO);
+    return sendLogged(request,
+                      sig,
+                      {QLatin1String(LinkoraFeatureTexts::ufwdSetSent), loggedNumber(number)},
+                      TRWL::PRIO_INFO);
 }
 
 bool Linkora::unsetUFWD()
@@ -25,7 +28,7 @@ bool Linkora::unsetUFWD()
         return invokeQueued("unsetUFWD", sig);
     }
     UFWDUnsetReqMsg request;
-    return sendLogged(request, sig, {QLatin1String(LinkoraText::ufwdUnsetSent)}, TRWL::PRIO_INFO);
+    return sendLogged(request, sig, {QLatin1String(LinkoraFeatureTexts::ufwdUnsetSent)}, TRWL::PRIO_INFO);
 }
 
 bool Linkora::setForkToMobile()
@@ -35,7 +38,7 @@ bool Linkora::setForkToMobile()
         return invokeQueued("setForkToMobile", sig);
     }
     ForkToMobileSetReqMsg request;
-    return sendLogged(request, sig, {QLatin1String(LinkoraText::forkToMobileSetSent)}, TRWL::PRIO_INFO);
+    return sendLogged(request, sig, {QLatin1String(LinkoraFeatureTexts::forkToMobileSetSent)}, TRWL::PRIO_INFO);
 }
 
 bool Linkora::unsetForkToMobile()
@@ -45,5 +48,5 @@ bool Linkora::unsetForkToMobile()
         return invokeQueued("unsetForkToMobile", sig);
     }
     ForkToMobileUnsetReqMsg request;
-    return sendLogged(request, sig, {QLatin1String(LinkoraText::forkToMobileUnsetSent)}, TRWL::PRIO_INFO);
+    return sendLogged(request, sig, {QLatin1String(LinkoraFeatureTexts::forkToMobileUnsetSent)}, TRWL::PRIO_INFO);
 }

@@ -29,14 +29,15 @@ QString withoutSeparators(const QString &number)
 // Built once; matching a const QRegularExpression is safe from any thread.
 const QRegularExpression &phonePattern()
 {
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(QLatin1String(LinkoraText::phonePattern)),
-                                       QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QLatin1String(LinkoraFeatureTexts::phonePattern)),
+        QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 
 const QRegularExpression &mobilePattern()
 {
-    static const QRegularExpression re(QString(QLatin1String(LinkoraText::mobilePatternTemplate))
+    static const QRegularExpression re(QString(QLatin1String(LinkoraFeatureTexts::mobilePatternTemplate))
                                            .arg(ZCONST::HOME_COUNTRY_CODE())
                                            .remove(QLatin1Char(' ')));
     return re;
@@ -72,12 +73,12 @@ bool Linkora::isExtenNum(const QString &number) const
 QString Linkora::getPurifiedOutgoingNumber(const QString &number) const
 {
     const QString cleaned = purifyOutgoingNumber(number);
-    return isExtenNum(cleaned) ? cleaned : QLatin1String(LinkoraText::outsideLineDigit) + cleaned;
+    return isExtenNum(cleaned) ? cleaned : QLatin1String(LinkoraFeatureTexts::outsideLineDigit) + cleaned;
 }
 
 QString Linkora::purifyIncomingNumber(const QString &number) const
 {
-    InboundParsing::debugQuoted(LinkoraText::incomingNumberToPurify, nullptr, loggedNumber(number));
+    InboundParsing::debugQuoted(LinkoraFeatureTexts::incomingNumberToPurify, nullptr, loggedNumber(number));
     QString prefix;
     {
         QMutexLocker lock(&m_stateMutex);
@@ -103,7 +104,7 @@ bool Linkora::isMobileNum(const QString &number)
 
 QString Linkora::numAnonymizer(const QString &number)
 {
-    const QLatin1String mask(LinkoraText::numberMask);
+    const QLatin1String mask(LinkoraFeatureTexts::numberMask);
     if (number.size() <= kMaskedLength)
         return mask;
     // Logged for every call event: built in one string.

@@ -15,8 +15,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
-using namespace LinkoraSessionText;
-using namespace LinkoraText;
+using namespace LinkoraSessionTexts;
+using namespace LinkoraFeatureTexts;
 
 namespace
 {

@@ -27,7 +27,7 @@ bool Linkora::sendSms(QString recipient, QString text, QString recipientName)
                             Q_ARG(QString, text),
                             Q_ARG(QString, recipientName));
     }
-    using namespace LinkoraText;
+    using namespace LinkoraFeatureTexts;
     const QString number = recipient.trimmed();
     const char *refusal = nullptr;
     QString uuid;
@@ -52,7 +52,7 @@ bool Linkora::sendSms(QString recipient, QString text, QString recipientName)
     timer->setSingleShot(true);
     timer->setProperty(kRecipientProperty, recipient);
     connect(timer, &QTimer::timeout, this, [this, uuid] {
-        onSmsReply(uuid, false, QLatin1String(LinkoraText::smsNoAnswer));
+        onSmsReply(uuid, false, QLatin1String(LinkoraFeatureTexts::smsNoAnswer));
     });
     m_pendingSms.insert(uuid, timer);
     timer->start(m_smsReplyTimeoutMs);
@@ -69,10 +69,11 @@ bool Linkora::onSmsReply(const QString &requestUuid, bool accepted, const QStrin
     const QString recipient = timer->property(kRecipientProperty).toString();
     timer->deleteLater();
     if (accepted) {
-        log(TRWL::PRIO_INFO) << sig << LinkoraText::smsAccepted << loggedNumber(recipient.trimmed()) << TRWL::endl;
+        log(TRWL::PRIO_INFO) << sig << LinkoraFeatureTexts::smsAccepted << loggedNumber(recipient.trimmed())
+                             << TRWL::endl;
         m_signalQueue->emitSignal(&Linkora::sigSmsSent, recipient);
     } else {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraText::smsRefused << loggedNumber(recipient.trimmed()) << reason
+        log(TRWL::PRIO_WARNING) << sig << LinkoraFeatureTexts::smsRefused << loggedNumber(recipient.trimmed()) << reason
                                 << TRWL::endl;
         m_signalQueue->emitSignal(&Linkora::sigSmsSendFailed, recipient, reason);
     }

@@ -18,7 +18,7 @@ bool Linkora::getExtenStatus()
     if (!inLibraryThread()) {
         return invokeQueued("getExtenStatus", sig);
     }
-    log(TRWL::PRIO_INFO) << sig << LinkoraText::gettingExtenStatus << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraFeatureTexts::gettingExtenStatus << TRWL::endl;
     return sendRequest(GetExtenStatusReqMsg().toXml(m_apiVersion), false);
 }
 
@@ -28,7 +28,7 @@ bool Linkora::getPeerList()
     if (!inLibraryThread()) {
         return invokeQueued("getPeerList", nullptr);
     }
-    log(TRWL::PRIO_INFO) << sig << LinkoraText::gettingPeerList << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraFeatureTexts::gettingPeerList << TRWL::endl;
     return sendRequest(GetBuddyIdentitiesReqMsg().toXml(m_apiVersion), false);
 }
 
@@ -83,7 +83,7 @@ bool Linkora::sendServerCommand(const ServerCommand &command)
         qRegisterMetaType<ServerCommand>("ServerCommand");
         return invokeQueued("sendServerCommand", sig, Q_ARG(ServerCommand, command));
     }
-    log(TRWL::PRIO_INFO) << sig << LinkoraText::sendingCommand << command.command
+    log(TRWL::PRIO_INFO) << sig << LinkoraFeatureTexts::sendingCommand << command.command
                          << command.params.join(QLatin1Char(' ')) << TRWL::endl;
     return sendRequest(SendCommandReqMsg(command).toXml(m_apiVersion), false);
 }
@@ -100,8 +100,9 @@ bool Linkora::setDeviceToken(const QString &token, LINKORA::NotificationService 
     }
     const QString service = LINKORA::notificationServiceToString(serviceType);
     // The token itself stays out of the log.
-    log(TRWL::PRIO_DETAIL) << sig << LinkoraText::settingDeviceToken
-                           << (service.isEmpty() ? QString(QLatin1String(LinkoraText::deviceTokenAuto)) : service)
+    log(TRWL::PRIO_DETAIL) << sig << LinkoraFeatureTexts::settingDeviceToken
+                           << (service.isEmpty() ? QString(QLatin1String(LinkoraFeatureTexts::deviceTokenAuto))
+                                                 : service)
                            << TRWL::endl;
     return sendRequest(SetDeviceTokenReqMsg(token, service).toXml(m_apiVersion), false);
 }
@@ -120,6 +121,6 @@ void Linkora::getChannelStatus(const QString &channel)
         invokeQueued("getChannelStatus", sig, Q_ARG(QString, channel));
         return;
     }
-    log(TRWL::PRIO_DETAIL) << sig << LinkoraText::gettingChannelStatus << channel << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sig << LinkoraFeatureTexts::gettingChannelStatus << channel << TRWL::endl;
     sendRequest(ChannelStatusReqMsg(channel).toXml(m_apiVersion), false);
 }

@@ -205,5 +205,5 @@ void Linkora::forgetPendingRequests()
     }
     m_downloaders.clear();
     m_voicemailListRequests.clear();
-    failPendingSms(QLatin1String(LinkoraText::smsConnectionLost));
+    failPendingSms(QLatin1String(LinkoraFeatureTexts::smsConnectionLost));
 }

@@ -49,10 +49,6 @@ public:
     {
         m_idleTimeoutMs = ms;
     }
-    int idleTimeout() const
-    {
-        return m_idleTimeoutMs;
-    }
 
     // Set by the creator before start().
     QString serverAddress;

@@ -5,6 +5,8 @@
 #include "SimpleXmlParser.h"
 #include "ZXmlMessage.h"
 
+#include <QtCore/QLoggingCategory>
+
 #include <algorithm>
 #include <cstring>
 
@@ -239,12 +241,12 @@ void appendUtf8Text(QString &out, const char *text, int length)
 
 } // namespace
 
+// The debug lines every inbound message and call event writes (its API
+// version, its acceptance, the caller's number) go out only while the
+// category "zcti.linkora.inbound" has debug output enabled (off by default;
+// QT_LOGGING_RULES="zcti.linkora.inbound.debug=true"), so that they cost
+// nothing otherwise. Enabled, they are written as they always were.
 Q_LOGGING_CATEGORY(inboundCategory, "zcti.linkora.inbound", QtInfoMsg)
-
-const QLoggingCategory &inboundLog()
-{
-    return inboundCategory();
-}
 
 void debugQuoted(const char *first, const char *second, const QString &value)
 {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QtCore/QDebug>
-#include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
@@ -61,13 +60,6 @@ bool apiAtMost(const QString &api, const char *version);
 // call events do.
 QString loggedApi(const QString &xml, const char *signature);
 QString loggedApi(const FieldIndex &fields, const char *signature);
-
-// The debug lines every inbound message and call event writes (its API
-// version, its acceptance, the caller's number) go out only while the
-// category "zcti.linkora.inbound" has debug output enabled (off by default;
-// QT_LOGGING_RULES="zcti.linkora.inbound.debug=true"), so that they cost
-// nothing otherwise. Enabled, they are written as they always were.
-const QLoggingCategory &inboundLog();
 
 // Writes what qDebug() << first << second << value writes (`second` may be
 // null, then it is left out): the texts as they stand, the value quoted.

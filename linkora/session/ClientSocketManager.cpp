@@ -21,7 +21,7 @@
 #include <initializer_list>
 #include <utility>
 
-using namespace ClientSocketText;
+using namespace ClientSocketManagerTexts;
 
 namespace
 {
@@ -110,7 +110,7 @@ QString maskPasswords(QString document)
 
 const char *trueFalse(bool value)
 {
-    return value ? LinkoraSessionText::textTrue : LinkoraSessionText::textFalse;
+    return value ? LinkoraSessionTexts::textTrue : LinkoraSessionTexts::textFalse;
 }
 
 LogRecord record(Logger *logger, int priority)

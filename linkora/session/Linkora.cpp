@@ -23,7 +23,7 @@
 #include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QSslSocket>
 
-using namespace LinkoraSessionText;
+using namespace LinkoraSessionTexts;
 
 namespace
 {
@@ -463,10 +463,4 @@ bool Linkora::invokeBlocking(const char *method,
     if (!m_threadStarted || !isRunning())
         return false;
     return QMetaObject::invokeMethod(this, method, Qt::BlockingQueuedConnection, ret, a0, a1, a2);
-}
-
-bool Linkora::notImplementedYet(const char *signature)
-{
-    log(TRWL::PRIO_WARNING) << signature << notImplemented << TRWL::endl;
-    return false;
 }

@@ -532,7 +532,6 @@ private:
                         QGenericArgument a0 = QGenericArgument(nullptr),
                         QGenericArgument a1 = QGenericArgument(),
                         QGenericArgument a2 = QGenericArgument());
-    bool notImplementedYet(const char *signature);
     bool notSupported(const char *signature);
     // Library thread only: wraps a caller-made body (values escaped by the
     // caller) in the request envelope and sends it.

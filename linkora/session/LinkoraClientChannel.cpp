@@ -24,7 +24,7 @@ int Linkora::initTcpServer()
     if (!inLibraryThread()) {
         int result = -1;
         if (!invokeBlocking("initTcpServer", Q_RETURN_ARG(int, result))) {
-            qCritical() << sig << LinkoraSessionText::invokeFailed;
+            qCritical() << sig << LinkoraSessionTexts::invokeFailed;
             return -1;
         }
         return result;
@@ -107,7 +107,7 @@ int Linkora::initTcpServer()
         && connect(this, &Linkora::sigChatHistoryEnabled, manager, &M::sendChatHistoryEnabled)
         && connect(this, &Linkora::sigGuiKeepAlive, manager, &M::sendKeepAlive);
     if (!connected)
-        qCritical() << sig << LinkoraSessionText::connectionFailed;
+        qCritical() << sig << LinkoraSessionTexts::connectionFailed;
 
     return manager->initServer();
 }
@@ -118,12 +118,12 @@ int Linkora::restartTcpServer()
     if (!inLibraryThread()) {
         int result = -1;
         if (!invokeBlocking("restartTcpServer", Q_RETURN_ARG(int, result))) {
-            qCritical() << sig << LinkoraSessionText::invokeFailed;
+            qCritical() << sig << LinkoraSessionTexts::invokeFailed;
             return -1;
         }
         return result;
     }
-    log(TRWL::PRIO_INFO) << sig << LinkoraSessionText::restartingTcpServer << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraSessionTexts::restartingTcpServer << TRWL::endl;
     if (!m_clientSocketManager)
         return initTcpServer();
     m_clientSocketManager->closeServer();
@@ -152,7 +152,7 @@ int Linkora::getTcpServerPort()
         return result;
     }
     if (!m_clientSocketManager) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraSessionText::invalidClientSocketManager << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraSessionTexts::invalidClientSocketManager << TRWL::endl;
         return 0;
     }
     return m_clientSocketManager->getServerPort();

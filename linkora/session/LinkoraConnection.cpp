@@ -21,7 +21,7 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>
 
-using namespace LinkoraSessionText;
+using namespace LinkoraSessionTexts;
 
 namespace
 {

@@ -68,7 +68,7 @@
 #include <algorithm>
 #include <iterator>
 
-using namespace LinkoraSessionText;
+using namespace LinkoraSessionTexts;
 
 namespace
 {
@@ -787,7 +787,7 @@ LINKORA_INBOUND(Error)
         QStringLiteral("UUID"),
         0,
         QString());
-    onSmsReply(requestUuid, false, reason.isEmpty() ? QLatin1String(LinkoraText::smsRefusedNoReason) : reason);
+    onSmsReply(requestUuid, false, reason.isEmpty() ? QLatin1String(LinkoraFeatureTexts::smsRefusedNoReason) : reason);
     return QString();
 }
 

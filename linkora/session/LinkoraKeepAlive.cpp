@@ -12,7 +12,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
 
-using namespace LinkoraSessionText;
+using namespace LinkoraSessionTexts;
 
 namespace
 {

@@ -16,7 +16,7 @@
 
 #include <cstring>
 
-using namespace LinkoraSessionText;
+using namespace LinkoraSessionTexts;
 
 namespace
 {

@@ -19,7 +19,7 @@ bool Linkora::sendChatMessage(QString exten, QString msg)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -55,9 +55,9 @@ bool Linkora::getChatHistory(QDateTime fromDateTimeUTC)
     if (!inLibraryThread()) {
         return invokeQueued("getChatHistory", sig, Q_ARG(QDateTime, fromDateTimeUTC));
     }
-    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::historyRequested
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatTexts::historyRequested
                          << (fromDateTimeUTC.isValid() ? fromDateTimeUTC.toString(Qt::TextDate)
-                                                       : QLatin1String(LinkoraChatText::historyFromStart))
+                                                       : QLatin1String(LinkoraChatTexts::historyFromStart))
                          << TRWL::endl;
     if (m_xmppClient)
         m_xmppClient->getHistory(fromDateTimeUTC);
@@ -72,7 +72,7 @@ bool Linkora::sendChatOpenConversation(QString exten)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -88,7 +88,7 @@ bool Linkora::sendChatStartComposing(QString exten)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -104,7 +104,7 @@ bool Linkora::sendChatStopComposing(QString exten)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -120,7 +120,7 @@ bool Linkora::sendChatCloseConversation(QString exten)
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noChatId << exten << TRWL::endl;
         return false;
     }
     if (m_xmppClient)
@@ -165,14 +165,14 @@ QString Linkora::sendChatVCard(QString exten, QByteArray vcard, QString name)
                             Q_ARG(QString, exten),
                             Q_ARG(QByteArray, vcard),
                             Q_ARG(QString, name))) {
-            qCritical() << sig << LinkoraSessionText::invokeFailed;
+            qCritical() << sig << LinkoraSessionTexts::invokeFailed;
             return QString();
         }
         return result;
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noChatId << exten << TRWL::endl;
         return QString();
     }
     if (!m_xmppClient)
@@ -189,18 +189,18 @@ QString Linkora::sendChatFile(QString exten, QString filepath)
                             Q_RETURN_ARG(QString, result),
                             Q_ARG(QString, exten),
                             Q_ARG(QString, filepath))) {
-            qCritical() << sig << LinkoraSessionText::invokeFailed;
+            qCritical() << sig << LinkoraSessionTexts::invokeFailed;
             return QString();
         }
         return result;
     }
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noChatId << exten << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noChatId << exten << TRWL::endl;
         return QString();
     }
     const QMimeType type = QMimeDatabase().mimeTypeForFile(filepath, QMimeDatabase::MatchExtension);
-    const QString mimeType = type.isValid() ? type.name() : QLatin1String(LinkoraChatText::defaultMimeType);
+    const QString mimeType = type.isValid() ? type.name() : QLatin1String(LinkoraChatTexts::defaultMimeType);
     if (!m_xmppClient)
         return QString();
     return m_xmppClient->sendFile(chatId, filepath, mimeType);
@@ -270,7 +270,7 @@ QString Linkora::extenFromchatId(const QString &chatId)
 {
     const QString exten = m_chatIdToExten.value(chatId);
     if (exten.isEmpty())
-        log(TRWL::PRIO_WARNING) << LinkoraChatText::extenFromChatIdSig << LinkoraChatText::noExten << chatId
+        log(TRWL::PRIO_WARNING) << LinkoraChatTexts::extenFromChatIdSig << LinkoraChatTexts::noExten << chatId
                                 << TRWL::endl;
     return exten;
 }
@@ -279,7 +279,7 @@ QString Linkora::chatIdFromExten(const QString &exten)
 {
     const QString chatId = m_extenToChatId.value(exten);
     if (chatId.isEmpty())
-        log(TRWL::PRIO_WARNING) << LinkoraChatText::chatIdFromExtenSig << LinkoraChatText::noChatId << exten
+        log(TRWL::PRIO_WARNING) << LinkoraChatTexts::chatIdFromExtenSig << LinkoraChatTexts::noChatId << exten
                                 << TRWL::endl;
     return chatId;
 }
@@ -316,7 +316,7 @@ void Linkora::onChatClientPresenceChanged(LINKORA::ChatPresence presence, QStrin
 void Linkora::onChatContactPresenceChanged(QString chatId, LINKORA::ChatPresence presence, QString statusMsg)
 {
     static const char sig[] = "void Linkora::onChatContactPresenceChanged(QString, LINKORA::ChatPresence, QString)";
-    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::presenceChanged << int(presence) << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatTexts::presenceChanged << int(presence) << TRWL::endl;
     const QString exten = m_chatIdToExten.value(chatId);
     if (exten.isEmpty() || exten == m_exten)
         return;
@@ -325,7 +325,8 @@ void Linkora::onChatContactPresenceChanged(QString chatId, LINKORA::ChatPresence
 
 void Linkora::onChatContactPresenceMapUpdate(PresenceMap presenceMap)
 {
-    log(TRWL::PRIO_INFO) << LinkoraChatText::presenceMapUpdateSig << LinkoraChatText::presenceMapUpdated << TRWL::endl;
+    log(TRWL::PRIO_INFO) << LinkoraChatTexts::presenceMapUpdateSig << LinkoraChatTexts::presenceMapUpdated
+                         << TRWL::endl;
     for (auto it = presenceMap.cbegin(); it != presenceMap.cend(); ++it) {
         const QString exten = m_chatIdToExten.value(it.key());
         if (!exten.isEmpty())
@@ -339,14 +340,14 @@ void Linkora::onChatMessage(ChatMessage message)
     static const char sig[] = "void Linkora::onChatMessage(ChatMessage)";
     const QString exten = m_chatIdToExten.value(message.chatId);
     if (exten.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noExten << message.chatId << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noExten << message.chatId << TRWL::endl;
         return;
     }
     if (message.text.isEmpty()) {
-        log(TRWL::PRIO_INFO) << sig << LinkoraChatText::emptyMessage << TRWL::endl;
+        log(TRWL::PRIO_INFO) << sig << LinkoraChatTexts::emptyMessage << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_TRACE) << sig << LinkoraChatText::messageReceived << exten << TRWL::endl;
+    log(TRWL::PRIO_TRACE) << sig << LinkoraChatTexts::messageReceived << exten << TRWL::endl;
     message.exten = exten;
     emit sigChatMessage(message);
 }
@@ -354,12 +355,12 @@ void Linkora::onChatMessage(ChatMessage message)
 void Linkora::onChatHistory(ChatMessageList msgList)
 {
     static const char sig[] = "void Linkora::onChatHistory(ChatMessageList)";
-    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::historyReceived << msgList.size()
-                         << LinkoraChatText::historyMessages << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatTexts::historyReceived << msgList.size()
+                         << LinkoraChatTexts::historyMessages << TRWL::endl;
     for (ChatMessage &message : msgList) {
         const QString exten = m_chatIdToExten.value(message.chatId);
         if (exten.isEmpty())
-            log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noExten << message.chatId << TRWL::endl;
+            log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noExten << message.chatId << TRWL::endl;
         else
             message.exten = exten;
     }
@@ -370,7 +371,7 @@ void Linkora::onChatContactComposing(QString chatId, QString threadId, bool comp
 {
     const QString exten = m_chatIdToExten.value(chatId);
     if (exten.isEmpty()) {
-        log(TRWL::PRIO_WARNING) << LinkoraChatText::contactComposingSig << LinkoraChatText::noExten << chatId
+        log(TRWL::PRIO_WARNING) << LinkoraChatTexts::contactComposingSig << LinkoraChatTexts::noExten << chatId
                                 << TRWL::endl;
         return;
     }
@@ -408,7 +409,7 @@ void Linkora::onChatFtRequest(QString sid, QString from, QString filename, QStri
 void Linkora::onChatConnected()
 {
     emit sigChatConnected();
-    log(TRWL::PRIO_INFO) << LinkoraChatText::chatConnectedSig << LinkoraChatText::serverConnected << TRWL::endl;
+    log(TRWL::PRIO_INFO) << LinkoraChatTexts::chatConnectedSig << LinkoraChatTexts::serverConnected << TRWL::endl;
     if (m_xmppClient)
         m_xmppClient->updateClientPresence(LINKORA::PRESENCE_AVAILABLE, QString());
 }
@@ -417,7 +418,7 @@ void Linkora::onChatDisconnected(QString reason)
 {
     static const char sig[] = "void Linkora::onChatDisconnected(QString)";
     emit sigChatDisconnected(reason);
-    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::serverDisconnected << reason << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatTexts::serverDisconnected << reason << TRWL::endl;
     for (BuddyStatus &status : m_extenStatus) {
         if (status.presence != LINKORA::PRESENCE_NONE) {
             status.presence = LINKORA::PRESENCE_OFFLINE;
@@ -430,7 +431,7 @@ void Linkora::onChatDisconnected(QString reason)
     const bool refused = reason == ZCONST::DISCONNECT_SERVER_REFUSED();
     if (refused || reason == ZCONST::DISCONNECT_KEEPALIVE_TIMEOUT()) {
         log(TRWL::PRIO_WARNING) << sig
-                                << (refused ? LinkoraChatText::serverRefused : LinkoraChatText::keepAliveUnanswered)
+                                << (refused ? LinkoraChatTexts::serverRefused : LinkoraChatTexts::keepAliveUnanswered)
                                 << TRWL::endl;
         m_xmppClient->retryConnection(true);
         return;
@@ -438,11 +439,11 @@ void Linkora::onChatDisconnected(QString reason)
     if (reason == ZCONST::DISCONNECT_USER_REQUEST())
         return;
     // Retrying a refused login could get the account locked: the engine waits for new credentials.
-    if (reason.startsWith(QLatin1String(LinkoraChatText::authenticationReason))) {
-        log(TRWL::PRIO_WARNING) << sig << LinkoraChatText::noRetryAfterAuthentication << TRWL::endl;
+    if (reason.startsWith(QLatin1String(LinkoraChatTexts::authenticationReason))) {
+        log(TRWL::PRIO_WARNING) << sig << LinkoraChatTexts::noRetryAfterAuthentication << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_INFO) << sig << LinkoraChatText::reconnectReason << reason << LinkoraChatText::reconnectIn3s
+    log(TRWL::PRIO_INFO) << sig << LinkoraChatTexts::reconnectReason << reason << LinkoraChatTexts::reconnectIn3s
                          << TRWL::endl;
     m_xmppClient->retryConnection(false);
 }

@@ -2,35 +2,36 @@
 // so tests can compare them.
 #pragma once
 
-namespace LinkoraChatText
+namespace LinkoraChatTexts
 {
-constexpr char noExten[] = "Failed to get exten from chatID";
-constexpr char noChatId[] = "Failed to get chatID for exten";
-constexpr char historyRequested[] = "Requesting chat history from";
-constexpr char historyFromStart[] = "the beginning";
-constexpr char defaultMimeType[] = "text/plain";
+inline constexpr char noExten[] = "Failed to get exten from chatID";
+inline constexpr char noChatId[] = "Failed to get chatID for exten";
+inline constexpr char historyRequested[] = "Requesting chat history from";
+inline constexpr char historyFromStart[] = "the beginning";
+inline constexpr char defaultMimeType[] = "text/plain";
 
-constexpr char presenceChanged[] = "Contact presence changed to";
-constexpr char presenceMapUpdated[] = "Contact presence map updat";
-constexpr char emptyMessage[] = "Received an empty chat message. Ignoring it";
-constexpr char messageReceived[] = "Received a chat message from";
-constexpr char historyReceived[] = "Chat history received with ";
-constexpr char historyMessages[] = " messages";
+inline constexpr char presenceChanged[] = "Contact presence changed to";
+inline constexpr char presenceMapUpdated[] = "Contact presence map updat";
+inline constexpr char emptyMessage[] = "Received an empty chat message. Ignoring it";
+inline constexpr char messageReceived[] = "Received a chat message from";
+inline constexpr char historyReceived[] = "Chat history received with ";
+inline constexpr char historyMessages[] = " messages";
 
-constexpr char serverConnected[] = "XMPP server is now connected";
-constexpr char serverDisconnected[] = "XMPP server disconnected:";
-constexpr char serverRefused[] = "Chat Server refused our connection, resetting client and try again...";
-constexpr char keepAliveUnanswered[] =
+inline constexpr char serverConnected[] = "XMPP server is now connected";
+inline constexpr char serverDisconnected[] = "XMPP server disconnected:";
+inline constexpr char serverRefused[] = "Chat Server refused our connection, resetting client and try again...";
+inline constexpr char keepAliveUnanswered[] =
     "Chat Server did not reply to keep-alive message, resetting client and try again...";
-constexpr char reconnectReason[] = "Disconnection reason (not user request) was ";
-constexpr char reconnectIn3s[] = " requesting to reconnect in 3secs...";
-constexpr char authenticationReason[] = "AuthenticationError";
-constexpr char noRetryAfterAuthentication[] = "Chat Server refused the credentials: no reconnection until they change";
+inline constexpr char reconnectReason[] = "Disconnection reason (not user request) was ";
+inline constexpr char reconnectIn3s[] = " requesting to reconnect in 3secs...";
+inline constexpr char authenticationReason[] = "AuthenticationError";
+inline constexpr char noRetryAfterAuthentication[] =
+    "Chat Server refused the credentials: no reconnection until they change";
 
 // Function signatures of the log records.
-constexpr char extenFromChatIdSig[] = "QString Linkora::extenFromchatId(const QString&)";
-constexpr char chatIdFromExtenSig[] = "QString Linkora::chatIdFromExten(const QString&)";
-constexpr char presenceMapUpdateSig[] = "void Linkora::onChatContactPresenceMapUpdate(PresenceMap)";
-constexpr char contactComposingSig[] = "void Linkora::onChatContactComposing(QString, QString, bool)";
-constexpr char chatConnectedSig[] = "void Linkora::onChatConnected()";
-} // namespace LinkoraChatText
+inline constexpr char extenFromChatIdSig[] = "QString Linkora::extenFromchatId(const QString&)";
+inline constexpr char chatIdFromExtenSig[] = "QString Linkora::chatIdFromExten(const QString&)";
+inline constexpr char presenceMapUpdateSig[] = "void Linkora::onChatContactPresenceMapUpdate(PresenceMap)";
+inline constexpr char contactComposingSig[] = "void Linkora::onChatContactComposing(QString, QString, bool)";
+inline constexpr char chatConnectedSig[] = "void Linkora::onChatConnected()";
+} // namespace LinkoraChatTexts

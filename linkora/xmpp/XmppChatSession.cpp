@@ -96,10 +96,10 @@ void XmppChatSession::send(QString text, QString subject)
 {
     static const char sig[] = "void XmppChatSession::send(QString, QString)";
     if (!m_session) {
-        log(TRWL::PRIO_ERROR) << sig << XmppChatSessionText::sendInvalid << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppChatSessionTexts::sendInvalid << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_DETAIL) << sig << XmppChatSessionText::sending << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sig << XmppChatSessionTexts::sending << TRWL::endl;
     m_session->send(text.toUtf8().toStdString(), subject.toUtf8().toStdString(), gloox::StanzaExtensionList());
 }
 
@@ -129,8 +129,8 @@ ChatMessage XmppChatSession::parseMessage(const gloox::Message &msg)
     }
     if (const gloox::DelayedDelivery *delay = msg.when()) {
         m.deliveredTime = parseStamp(delay->stamp());
-        if (delay->reason() == XmppChatSessionText::offlineStorage) {
-            log(TRWL::PRIO_DETAIL) << sig << XmppChatSessionText::offlineStored << TRWL::endl;
+        if (delay->reason() == XmppChatSessionTexts::offlineStorage) {
+            log(TRWL::PRIO_DETAIL) << sig << XmppChatSessionTexts::offlineStored << TRWL::endl;
             m.type = ChatMessageType::Invalid;
         }
     } else {
@@ -146,11 +146,11 @@ void XmppChatSession::handleMessage(const gloox::Message &msg, gloox::MessageSes
     if (m_messageEventFilter)
         m_messageEventFilter->raiseMessageEvent(gloox::MessageEventDelivered);
     if (msg.subtype() == gloox::Message::Invalid) {
-        log(TRWL::PRIO_WARNING) << sig << XmppChatSessionText::typeInvalid << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppChatSessionTexts::typeInvalid << TRWL::endl;
         return;
     }
     if (msg.subtype() == gloox::Message::Error) {
-        log(TRWL::PRIO_WARNING) << sig << XmppChatSessionText::typeError << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppChatSessionTexts::typeError << TRWL::endl;
         return;
     }
     if (!m_client)
@@ -166,7 +166,7 @@ void XmppChatSession::handleMessage(const gloox::Message &msg, gloox::MessageSes
     }
     ChatMessage m = parseMessage(msg);
     if (m.type == ChatMessageType::Invalid) {
-        log(TRWL::PRIO_DETAIL) << sig << XmppChatSessionText::invalidMessage << TRWL::endl;
+        log(TRWL::PRIO_DETAIL) << sig << XmppChatSessionTexts::invalidMessage << TRWL::endl;
         return;
     }
     emit sigMessageReceived(m);
@@ -184,7 +184,7 @@ void XmppChatSession::handleCarbon(const gloox::Message &msg)
     // Only the account itself may hand out copies: from anyone else the
     // wrapper would let any account put words in anybody's mouth.
     if (msg.from().bare() != own.bare()) {
-        log(TRWL::PRIO_WARNING) << sig << XmppChatSessionText::droppedCarbon << fromStd(msg.from().full())
+        log(TRWL::PRIO_WARNING) << sig << XmppChatSessionTexts::droppedCarbon << fromStd(msg.from().full())
                                 << TRWL::endl;
         return;
     }
@@ -271,31 +271,31 @@ void XmppChatSession::handleMessageEvent(const gloox::JID &from, gloox::MessageE
     const QString f = bare(from);
     const int flags = int(events);
     auto trace = [&](const char *text) {
-        qDebug() << text << f << XmppChatSessionText::thread << m_threadId;
+        qDebug() << text << f << XmppChatSessionTexts::thread << m_threadId;
     };
     if (flags & gloox::MessageEventComposing) {
-        trace(XmppChatSessionText::eventComposing);
+        trace(XmppChatSessionTexts::eventComposing);
         emit sigIsComposing(f, m_threadId, true);
     }
     if (flags & gloox::MessageEventCancel) {
-        trace(XmppChatSessionText::eventCancel);
+        trace(XmppChatSessionTexts::eventCancel);
         emit sigIsComposing(f, m_threadId, false);
     }
     if (flags & gloox::MessageEventDelivered) {
-        trace(XmppChatSessionText::eventDelivered);
+        trace(XmppChatSessionTexts::eventDelivered);
         emit sigIsComposing(f, m_threadId, false);
         emit sigMessageDelivered(f);
     }
     if (flags & gloox::MessageEventDisplayed) {
-        trace(XmppChatSessionText::eventDisplayed);
+        trace(XmppChatSessionTexts::eventDisplayed);
         emit sigMessageDisplayed(f);
     }
     if (flags & gloox::MessageEventOffline) {
-        trace(XmppChatSessionText::eventOffline);
+        trace(XmppChatSessionTexts::eventOffline);
         emit sigMessageOffline(f);
     }
     if (flags & gloox::MessageEventInvalid)
-        qWarning() << XmppChatSessionText::eventInvalid << f << XmppChatSessionText::thread << m_threadId;
+        qWarning() << XmppChatSessionTexts::eventInvalid << f << XmppChatSessionTexts::thread << m_threadId;
 }
 
 void XmppChatSession::handleChatState(const gloox::JID &from, gloox::ChatStateType state)
@@ -303,29 +303,29 @@ void XmppChatSession::handleChatState(const gloox::JID &from, gloox::ChatStateTy
     const QString f = bare(from);
     switch (state) {
     case gloox::ChatStateActive:
-        qDebug() << XmppChatSessionText::stateActive << f << XmppChatSessionText::thread << m_threadId;
+        qDebug() << XmppChatSessionTexts::stateActive << f << XmppChatSessionTexts::thread << m_threadId;
         emit sigMessageDisplayed(f);
         break;
     case gloox::ChatStateComposing:
-        qDebug() << XmppChatSessionText::stateComposing << f << XmppChatSessionText::thread << m_threadId;
+        qDebug() << XmppChatSessionTexts::stateComposing << f << XmppChatSessionTexts::thread << m_threadId;
         emit sigIsComposing(f, m_threadId, true);
         break;
     case gloox::ChatStatePaused:
-        qDebug() << XmppChatSessionText::statePaused << f << XmppChatSessionText::thread << m_threadId;
+        qDebug() << XmppChatSessionTexts::statePaused << f << XmppChatSessionTexts::thread << m_threadId;
         emit sigIsComposing(f, m_threadId, false);
         break;
     case gloox::ChatStateInactive:
-        qDebug() << XmppChatSessionText::stateInactive << f << XmppChatSessionText::thread << m_threadId;
+        qDebug() << XmppChatSessionTexts::stateInactive << f << XmppChatSessionTexts::thread << m_threadId;
         emit sigIsComposing(f, m_threadId, false);
         break;
     case gloox::ChatStateGone:
-        qDebug() << XmppChatSessionText::stateGone << f << XmppChatSessionText::thread << m_threadId;
+        qDebug() << XmppChatSessionTexts::stateGone << f << XmppChatSessionTexts::thread << m_threadId;
         break;
     case gloox::ChatStateInvalid:
-        qWarning() << XmppChatSessionText::stateInvalid << f << XmppChatSessionText::thread << m_threadId;
+        qWarning() << XmppChatSessionTexts::stateInvalid << f << XmppChatSessionTexts::thread << m_threadId;
         break;
     default:
-        qWarning() << XmppChatSessionText::stateUnknown << f;
+        qWarning() << XmppChatSessionTexts::stateUnknown << f;
         break;
     }
 }

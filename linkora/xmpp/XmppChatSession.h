@@ -50,10 +50,6 @@ public:
     void handleMessageEvent(const gloox::JID &from, gloox::MessageEventType events) override;
     void handleChatState(const gloox::JID &from, gloox::ChatStateType state) override;
 
-    gloox::MessageSession *librarySession() const
-    {
-        return m_session;
-    }
     // Hands the library session back to the client and forgets it.
     void releaseLibrarySession();
 

@@ -84,7 +84,7 @@ XmppClient *XmppClient::getNewInstance(const QString &logDir)
     bool ok = connect(engine, SIGNAL(destroyed(QObject *)), thread, SLOT(quit()));
     ok = connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater())) && ok;
     if (!ok)
-        qCritical() << sig << XmppClientText::connectionFailed;
+        qCritical() << sig << XmppClientTexts::connectionFailed;
     thread->start(QThread::InheritPriority);
     return engine;
 }
@@ -94,7 +94,7 @@ XmppClient::XmppClient(const QString &logDir, QObject *parent)
     , m_recvTimer(new QTimer(this))
     , m_keepAliveSendTimer(new QTimer(this))
     , m_keepAliveReplyTimer(new QTimer(this))
-    , m_disconnectReason(QString::fromLatin1(XmppClientText::reasonNone))
+    , m_disconnectReason(QString::fromLatin1(XmppClientTexts::reasonNone))
     , m_logDir(logDir)
     , m_retryTimer(new QTimer(this))
 {
@@ -104,7 +104,7 @@ XmppClient::XmppClient(const QString &logDir, QObject *parent)
     qRegisterMetaType<ChatMessage>("ChatMessage");
     m_recvTimer->setInterval(kRecvIntervalMs);
     if (!connect(m_recvTimer, SIGNAL(timeout()), this, SLOT(recvData())))
-        qCritical() << sig << XmppClientText::connectionFailed;
+        qCritical() << sig << XmppClientTexts::connectionFailed;
     m_keepAliveSendTimer->setInterval(kKeepAliveDefaultMs);
     connect(m_keepAliveSendTimer, &QTimer::timeout, this, &XmppClient::sendKeepAliveMessage);
     m_keepAliveReplyTimer->setInterval(kKeepAliveReplyMs);
@@ -113,12 +113,12 @@ XmppClient::XmppClient(const QString &logDir, QObject *parent)
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &XmppClient::onRetryTimeout);
     m_logger = XmppLog::createLogger(m_logDir, QStringLiteral("XmppClient"));
-    log(TRWL::PRIO_INFO) << sig << XmppClientText::created << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << XmppClientTexts::created << TRWL::endl;
 }
 
 XmppClient::~XmppClient()
 {
-    qDebug() << XmppClientText::destructorSig << XmppClientText::destroying;
+    qDebug() << XmppClientTexts::destructorSig << XmppClientTexts::destroying;
     cleanupOnClose();
     for (QTimer **timer : {&m_recvTimer, &m_keepAliveSendTimer, &m_keepAliveReplyTimer, &m_retryTimer}) {
         (*timer)->disconnect();
@@ -128,7 +128,7 @@ XmppClient::~XmppClient()
     releaseClientHelpers();
     flushSends();
     if (m_client) {
-        qDebug() << XmppClientText::destructorSig << XmppClientText::destroyClient;
+        qDebug() << XmppClientTexts::destructorSig << XmppClientTexts::destroyClient;
         delete m_client;
         m_client = nullptr;
     }
@@ -160,16 +160,16 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
             connectToServer(username, password, server, port, resource);
         }))
         return;
-    log(TRWL::PRIO_DETAIL) << sig << XmppClientText::connectingTo << server << TRWL::endl;
-    qDebug() << sig << XmppClientText::connectingToDebug << server;
+    log(TRWL::PRIO_DETAIL) << sig << XmppClientTexts::connectingTo << server << TRWL::endl;
+    qDebug() << sig << XmppClientTexts::connectingToDebug << server;
     if (m_connected) {
-        qWarning() << sig << XmppClientText::alreadyConnected;
+        qWarning() << sig << XmppClientTexts::alreadyConnected;
         return;
     }
     const Account account{username, password, server, port, resource};
     if (m_refused && m_refused->sameCredentials(account)) {
         // Trying them again would only count against the account on the server.
-        log(TRWL::PRIO_WARNING) << sig << XmppClientText::credentialsRefused << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::credentialsRefused << TRWL::endl;
         return;
     }
     if (!m_account.sameCredentials(account)) {
@@ -191,8 +191,8 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
 
     m_client = new gloox::Client(jid, password.toUtf8().toStdString(), port);
     m_client->setServer(server.toUtf8().toStdString());
-    log(TRWL::PRIO_TRACE) << sig << XmppClientText::createdWithJid << fromStd(m_client->jid().bare()) << TRWL::endl;
-    qDebug() << sig << XmppClientText::createdToServer << server << "/" << port;
+    log(TRWL::PRIO_TRACE) << sig << XmppClientTexts::createdWithJid << fromStd(m_client->jid().bare()) << TRWL::endl;
+    qDebug() << sig << XmppClientTexts::createdToServer << server << "/" << port;
 
     m_client->setTls(gloox::TLSRequired);
     writeTrustedCaFiles();
@@ -249,7 +249,7 @@ bool XmppClient::writeTrustedCaFiles()
         system.insert(ca.toDer());
     auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/xmpp-ca-XXXXXX"));
     if (!dir->isValid()) {
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::caNotWritten << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::caNotWritten << TRWL::endl;
         return false;
     }
     m_caFiles.clear();
@@ -260,7 +260,7 @@ bool XmppClient::writeTrustedCaFiles()
         QFile file(dir->filePath(QStringLiteral("ca-%1.pem").arg(m_caFiles.size())));
         const QByteArray pem = ca.toPem();
         if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size()) {
-            log(TRWL::PRIO_ERROR) << sig << XmppClientText::caNotWritten << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::caNotWritten << TRWL::endl;
             return false;
         }
         m_caFiles.push_back(QFile::encodeName(file.fileName()).toStdString());
@@ -273,19 +273,19 @@ void XmppClient::startConnection()
 {
     static const char sig[] = "void XmppClient::startConnection()";
     if (m_connected) {
-        qWarning() << sig << XmppClientText::alreadyConnected;
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::alreadyConnected << TRWL::endl;
+        qWarning() << sig << XmppClientTexts::alreadyConnected;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::alreadyConnected << TRWL::endl;
         return;
     }
     if (!m_client) {
-        qDebug() << sig << XmppClientText::invalidClientOnStart;
-        log(TRWL::PRIO_FATAL) << sig << XmppClientText::invalidClientOnStart << TRWL::endl;
+        qDebug() << sig << XmppClientTexts::invalidClientOnStart;
+        log(TRWL::PRIO_FATAL) << sig << XmppClientTexts::invalidClientOnStart << TRWL::endl;
         return;
     }
     ++m_inLibraryCall;
     const bool accepted = m_client->connect(false);
     --m_inLibraryCall;
-    qDebug() << sig << XmppClientText::clientConnection << (accepted ? "true" : "false");
+    qDebug() << sig << XmppClientTexts::clientConnection << (accepted ? "true" : "false");
     if (accepted && m_client) {
         m_recvTimer->start();
         m_connecting = true;
@@ -322,8 +322,8 @@ void XmppClient::recvData()
         const gloox::ConnectionError error = m_client->recv(timeoutUs);
         --m_inLibraryCall;
         if (error != gloox::ConnNoError) {
-            qDebug() << sig << XmppClientText::recvFailed << int(error);
-            log(TRWL::PRIO_ERROR) << sig << XmppClientText::recvFailed << int(error) << TRWL::endl;
+            qDebug() << sig << XmppClientTexts::recvFailed << int(error);
+            log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::recvFailed << int(error) << TRWL::endl;
             return;
         }
         if (!m_client || !m_recvTimer->isActive() || !inputWaiting())
@@ -385,7 +385,7 @@ void XmppClient::onConnect()
     m_connected = true;
     m_ownJid = fromStd(m_client->jid().full());
     m_upSince.start();
-    log(TRWL::PRIO_INFO) << sig << XmppClientText::connectedAs << m_ownJid << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << XmppClientTexts::connectedAs << m_ownJid << TRWL::endl;
 
     // An IQ needs an id: the server refuses one without, and carbons would stay off.
     gloox::IQ enable(gloox::IQ::Set, gloox::JID(), m_client->getID());
@@ -407,14 +407,14 @@ bool XmppClient::onTLSConnect(const gloox::CertInfo &info)
     // protocol below TLS 1.2 ends the connection here.
     const bool protocolOk = XMPPENGINE::tlsProtocolAcceptable(info.protocol);
     if (!protocolOk)
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::protocolRefused << fromStd(info.protocol) << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::protocolRefused << fromStd(info.protocol) << TRWL::endl;
     const bool ok = info.status == gloox::CertOk && protocolOk;
-    qDebug() << sig << XmppClientText::certificateStatus << info.status << XmppClientText::subject
+    qDebug() << sig << XmppClientTexts::certificateStatus << info.status << XmppClientTexts::subject
              << fromStd(info.server);
     log(ok ? TRWL::PRIO_DETAIL : TRWL::PRIO_ERROR)
-        << sig << XmppClientText::certificate
-        << (ok ? XmppClientText::certificateAccepted : XmppClientText::certificateRefused) << XmppClientText::status
-        << info.status << XmppClientText::issuer << fromStd(info.issuer) << XmppClientText::subject
+        << sig << XmppClientTexts::certificate
+        << (ok ? XmppClientTexts::certificateAccepted : XmppClientTexts::certificateRefused) << XmppClientTexts::status
+        << info.status << XmppClientTexts::issuer << fromStd(info.issuer) << XmppClientTexts::subject
         << fromStd(info.server) << TRWL::endl;
     return ok;
 }
@@ -425,16 +425,16 @@ void XmppClient::onDisconnect(gloox::ConnectionError error)
     QString reason;
     switch (error) {
     case gloox::ConnNoError:
-        reason = QString::fromLatin1(XmppClientText::reasonNoError);
+        reason = QString::fromLatin1(XmppClientTexts::reasonNoError);
         break;
     case gloox::ConnStreamError:
-        reason = QString::fromLatin1(XmppClientText::reasonStream).arg(int(m_client->streamError()));
+        reason = QString::fromLatin1(XmppClientTexts::reasonStream).arg(int(m_client->streamError()));
         break;
     case gloox::ConnStreamClosed:
         reason = ZCONST::DISCONNECT_SERVER_REFUSED();
         break;
     case gloox::ConnAuthenticationFailed:
-        reason = QString::fromLatin1(XmppClientText::reasonAuthentication).arg(int(m_client->authError()));
+        reason = QString::fromLatin1(XmppClientTexts::reasonAuthentication).arg(int(m_client->authError()));
         m_refused = m_account;
         break;
     case gloox::ConnUserDisconnected:
@@ -445,13 +445,13 @@ void XmppClient::onDisconnect(gloox::ConnectionError error)
         // Why, for the log and for whoever shows the reason.
         const auto *tls = dynamic_cast<const XmppTlsClient *>(m_client->encryptionImpl());
         const QString why =
-            tls && !tls->failure().empty() ? fromStd(tls->failure()) : QString::fromLatin1(XmppClientText::tlsRefused);
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::tlsHandshakeFailed << why << TRWL::endl;
-        reason = QString::fromLatin1(XmppClientText::reasonTls).arg(int(error)).arg(why);
+            tls && !tls->failure().empty() ? fromStd(tls->failure()) : QString::fromLatin1(XmppClientTexts::tlsRefused);
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::tlsHandshakeFailed << why << TRWL::endl;
+        reason = QString::fromLatin1(XmppClientTexts::reasonTls).arg(int(error)).arg(why);
         break;
     }
     default:
-        reason = QString::fromLatin1(XmppClientText::reasonConnection).arg(int(error));
+        reason = QString::fromLatin1(XmppClientTexts::reasonConnection).arg(int(error));
         break;
     }
     {
@@ -460,8 +460,8 @@ void XmppClient::onDisconnect(gloox::ConnectionError error)
     }
     m_backoff.connectionEnded(m_upSince.isValid() ? m_upSince.elapsed() : 0);
     m_upSince.invalidate();
-    qDebug() << sig << XmppClientText::disconnected << reason;
-    log(TRWL::PRIO_ERROR) << sig << XmppClientText::disconnected << reason << TRWL::endl;
+    qDebug() << sig << XmppClientTexts::disconnected << reason;
+    log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::disconnected << reason << TRWL::endl;
     cleanupOnClose();
     emit sigDisconnected(reason);
 }
@@ -473,8 +473,8 @@ void XmppClient::disconnectFromServer()
             disconnectFromServer();
         }))
         return;
-    qDebug() << sig << XmppClientText::disconnecting;
-    log(TRWL::PRIO_INFO) << sig << XmppClientText::disconnecting << TRWL::endl;
+    qDebug() << sig << XmppClientTexts::disconnecting;
+    log(TRWL::PRIO_INFO) << sig << XmppClientTexts::disconnecting << TRWL::endl;
     m_retryTimer->stop();
     closeConnection();
 }
@@ -485,7 +485,7 @@ void XmppClient::closeConnection()
     flushSends();
     cleanupOnClose();
     if (m_client) {
-        qDebug() << XmppClientText::closeConnectionSig << XmppClientText::disconnectingClient;
+        qDebug() << XmppClientTexts::closeConnectionSig << XmppClientTexts::disconnectingClient;
         endStreamGracefully();
         ++m_inLibraryCall;
         m_client->disconnect();
@@ -570,7 +570,7 @@ void XmppClient::retryConnection(bool freshClient)
         return;
     if (freshClient && m_backoff.atStart()) {
         m_backoff.countImmediate();
-        log(TRWL::PRIO_INFO) << sig << XmppClientText::resettingClient << TRWL::endl;
+        log(TRWL::PRIO_INFO) << sig << XmppClientTexts::resettingClient << TRWL::endl;
         const Account account = m_account;
         connectToServer(account.username, account.password, account.server, account.port, account.resource);
         return;
@@ -581,7 +581,7 @@ void XmppClient::retryConnection(bool freshClient)
 void XmppClient::armRetry(int waitMs, bool freshClient)
 {
     static const char sig[] = "void XmppClient::reconnect(int)";
-    const QString text = QString::fromLatin1(XmppClientText::reconnectingIn).arg(waitMs);
+    const QString text = QString::fromLatin1(XmppClientTexts::reconnectingIn).arg(waitMs);
     qDebug() << sig << text;
     log(TRWL::PRIO_INFO) << sig << text << TRWL::endl;
     m_retryFresh = freshClient;
@@ -608,10 +608,10 @@ void XmppClient::sendKeepAliveMessage()
         }))
         return;
     if (!m_connected || !m_client) {
-        log(TRWL::PRIO_WARNING) << sig << XmppClientText::pingNotConnected << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::pingNotConnected << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_DETAIL) << sig << XmppClientText::pingSending << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sig << XmppClientTexts::pingSending << TRWL::endl;
     m_client->xmppPing(gloox::JID(m_client->jid().server()), this);
     m_keepAliveReplyTimer->start();
 }
@@ -620,13 +620,13 @@ void XmppClient::handleEvent(const gloox::Event &event)
 {
     static const char sig[] = "virtual void XmppClient::handleEvent(const gloox::Event&)";
     if (event.eventType() == gloox::Event::PingPong) {
-        log(TRWL::PRIO_DETAIL) << sig << XmppClientText::pongReceived << TRWL::endl;
+        log(TRWL::PRIO_DETAIL) << sig << XmppClientTexts::pongReceived << TRWL::endl;
     } else if (event.eventType() == gloox::Event::PingError) {
         const gloox::Error *error = event.stanza() ? event.stanza()->error() : nullptr;
         if (error)
-            log(TRWL::PRIO_WARNING) << sig << XmppClientText::pingError << fromStd(error->text()) << TRWL::endl;
+            log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::pingError << fromStd(error->text()) << TRWL::endl;
         else
-            log(TRWL::PRIO_WARNING) << sig << XmppClientText::pingUndefinedError << TRWL::endl;
+            log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::pingUndefinedError << TRWL::endl;
     }
     // Any answer is a sign of life.
     m_keepAliveReplyTimer->stop();
@@ -635,7 +635,7 @@ void XmppClient::handleEvent(const gloox::Event &event)
 void XmppClient::onKeepAliveReplyTimeout()
 {
     static const char sig[] = "void XmppClient::onKeepAliveReplyTimeout()";
-    log(TRWL::PRIO_WARNING) << sig << XmppClientText::pingUnanswered << TRWL::endl;
+    log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::pingUnanswered << TRWL::endl;
     m_keepAliveTimedOut = true;
     disconnectFromServer();
 }
@@ -649,13 +649,13 @@ int XmppClient::getKeepAliveSendIntervalSec()
                                        "getKeepAliveSendIntervalSec",
                                        Qt::BlockingQueuedConnection,
                                        Q_RETURN_ARG(int, result))) {
-            log(TRWL::PRIO_ERROR) << sig << LinkoraSessionText::invokeFailed << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << LinkoraSessionTexts::invokeFailed << TRWL::endl;
             return 0;
         }
         return result;
     }
     if (!m_keepAliveSendTimer) {
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noTimer << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::noTimer << TRWL::endl;
         return 0;
     }
     return m_keepAliveSendTimer->interval() / 1000;
@@ -671,24 +671,25 @@ bool XmppClient::setKeepAliveSendIntervalSec(int seconds)
                                        Qt::BlockingQueuedConnection,
                                        Q_RETURN_ARG(bool, result),
                                        Q_ARG(int, seconds))) {
-            log(TRWL::PRIO_ERROR) << sig << LinkoraSessionText::invokeFailed << TRWL::endl;
+            log(TRWL::PRIO_ERROR) << sig << LinkoraSessionTexts::invokeFailed << TRWL::endl;
             return false;
         }
         return result;
     }
     if (!m_keepAliveSendTimer) {
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noTimer << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::noTimer << TRWL::endl;
         return false;
     }
     if (m_keepAliveSendTimer->isActive())
-        log(TRWL::PRIO_WARNING) << sig << XmppClientText::timerRestarted << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::timerRestarted << TRWL::endl;
     if (seconds < kKeepAliveMinSec) {
-        log(TRWL::PRIO_WARNING) << sig << XmppClientText::intervalTooShort << seconds << XmppClientText::intervalMinimum
-                                << kKeepAliveMinSec << XmppClientText::seconds << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::intervalTooShort << seconds
+                                << XmppClientTexts::intervalMinimum << kKeepAliveMinSec << XmppClientTexts::seconds
+                                << TRWL::endl;
         return false;
     }
     m_keepAliveSendTimer->setInterval(seconds * 1000);
-    log(TRWL::PRIO_INFO) << sig << XmppClientText::intervalSet << seconds << XmppClientText::seconds << TRWL::endl;
+    log(TRWL::PRIO_INFO) << sig << XmppClientTexts::intervalSet << seconds << XmppClientTexts::seconds << TRWL::endl;
     return true;
 }
 

@@ -70,8 +70,8 @@ QStringList XmppClient::getContactResources(QString chatId)
     static const char sig[] = "QStringList XmppClient::getContactResources(QString)";
     gloox::RosterItem *item = m_client ? m_client->rosterManager()->getRosterItem(toJid(chatId)) : nullptr;
     if (!item) {
-        qDebug() << sig << XmppClientText::noRosterItem << chatId;
-        log(TRWL::PRIO_INFO) << sig << XmppClientText::noRosterItem << chatId << TRWL::endl;
+        qDebug() << sig << XmppClientTexts::noRosterItem << chatId;
+        log(TRWL::PRIO_INFO) << sig << XmppClientTexts::noRosterItem << chatId << TRWL::endl;
         return {};
     }
     QStringList names;
@@ -201,7 +201,7 @@ void XmppClient::requestContacts()
         if (m_knownChatIds.contains(chatId)) {
             roster->ackSubscriptionRequest(item->jidJID(), true);
         } else {
-            log(TRWL::PRIO_WARNING) << sig << XmppClientText::subscriptionUnanswered << chatId << TRWL::endl;
+            log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::subscriptionUnanswered << chatId << TRWL::endl;
         }
     }
     emit sigContactListUpdated(contacts);
@@ -213,12 +213,12 @@ void XmppClient::handleDiscoInfo(const gloox::JID &, const gloox::Disco::Info &i
         "virtual void XmppClient::handleDiscoInfo(const gloox::JID&, const gloox::Disco::Info&, int)";
     for (const std::string &feature : info.features()) {
         if (feature.find("urn:xmpp:mam") != std::string::npos) {
-            log(TRWL::PRIO_INFO) << sig << XmppClientText::historyEnabled << TRWL::endl;
+            log(TRWL::PRIO_INFO) << sig << XmppClientTexts::historyEnabled << TRWL::endl;
             emit sigHistoryEnabled(true);
             return;
         }
     }
-    log(TRWL::PRIO_WARNING) << sig << XmppClientText::historyUnavailable << TRWL::endl;
+    log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::historyUnavailable << TRWL::endl;
     emit sigHistoryEnabled(false);
 }
 
@@ -246,7 +246,7 @@ void XmppClient::handleMessageSession(gloox::MessageSession *session)
 {
     static const char sig[] = "virtual void XmppClient::handleMessageSession(gloox::MessageSession*)";
     const QString key = fromStd(session->target().bare());
-    log(TRWL::PRIO_DETAIL) << sig << XmppClientText::newSession << key << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sig << XmppClientTexts::newSession << key << TRWL::endl;
     if (XmppChatSession *old = m_sessions.take(key))
         endSession(old);
     m_sessions.insert(key, createChatSession(session->target(), session));
@@ -274,12 +274,12 @@ XmppChatSession *XmppClient::createChatSession(gloox::JID jid, gloox::MessageSes
                      m_history->addMessage(archiveId, msg);
                  else
                      log(TRWL::PRIO_WARNING)
-                         << XmppClientText::createChatSessionSig << XmppClientText::unrequestedArchive << TRWL::endl;
+                         << XmppClientTexts::createChatSessionSig << XmppClientTexts::unrequestedArchive << TRWL::endl;
              },
              Qt::DirectConnection)
         && ok;
     if (!ok)
-        qCritical() << sig << XmppClientText::connectionFailed;
+        qCritical() << sig << XmppClientTexts::connectionFailed;
     return chat;
 }
 
@@ -311,16 +311,16 @@ void XmppClient::sendMessage(QString chatId, QString msg)
         }))
         return;
     if (!m_connected || !m_client) {
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::sendDisconnected << TRWL::endl;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::sendDisconnected << TRWL::endl;
         return;
     }
     XmppChatSession *session = openChatSession(chatId);
     if (!session) {
-        qCritical() << sig << XmppClientText::sessionFailed << chatId;
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::sessionFailed << chatId << TRWL::endl;
+        qCritical() << sig << XmppClientTexts::sessionFailed << chatId;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::sessionFailed << chatId << TRWL::endl;
         return;
     }
-    log(TRWL::PRIO_DETAIL) << sig << XmppClientText::sendingMessage << TRWL::endl;
+    log(TRWL::PRIO_DETAIL) << sig << XmppClientTexts::sendingMessage << TRWL::endl;
     gatherSendsForTurn();
     session->send(msg, QString());
 }
@@ -331,8 +331,8 @@ void XmppClient::sendChatState(const char *sig, const QString &chatId, int state
 {
     XmppChatSession *session = openChatSession(chatId);
     if (!session) {
-        qCritical() << sig << XmppClientText::sessionFailed << chatId;
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::sessionFailed << chatId << TRWL::endl;
+        qCritical() << sig << XmppClientTexts::sessionFailed << chatId;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::sessionFailed << chatId << TRWL::endl;
         return;
     }
     if (!isContactAvailable(chatId))
@@ -346,7 +346,7 @@ void XmppClient::sendOpenConversation(QString chatId)
     if (!repost([=] {
             sendOpenConversation(chatId);
         }))
-        sendChatState(XmppClientText::sendOpenConversationSig, chatId, gloox::ChatStateActive);
+        sendChatState(XmppClientTexts::sendOpenConversationSig, chatId, gloox::ChatStateActive);
 }
 
 void XmppClient::sendStartComposing(QString chatId)
@@ -354,7 +354,7 @@ void XmppClient::sendStartComposing(QString chatId)
     if (!repost([=] {
             sendStartComposing(chatId);
         }))
-        sendChatState(XmppClientText::sendStartComposingSig, chatId, gloox::ChatStateComposing);
+        sendChatState(XmppClientTexts::sendStartComposingSig, chatId, gloox::ChatStateComposing);
 }
 
 void XmppClient::sendStopComposing(QString chatId)
@@ -362,7 +362,7 @@ void XmppClient::sendStopComposing(QString chatId)
     if (!repost([=] {
             sendStopComposing(chatId);
         }))
-        sendChatState(XmppClientText::sendStopComposingSig, chatId, gloox::ChatStatePaused);
+        sendChatState(XmppClientTexts::sendStopComposingSig, chatId, gloox::ChatStatePaused);
 }
 
 void XmppClient::sendCloseConversation(QString chatId)
@@ -370,7 +370,7 @@ void XmppClient::sendCloseConversation(QString chatId)
     if (!repost([=] {
             sendCloseConversation(chatId);
         }))
-        sendChatState(XmppClientText::sendCloseConversationSig, chatId, gloox::ChatStateInactive);
+        sendChatState(XmppClientTexts::sendCloseConversationSig, chatId, gloox::ChatStateInactive);
 }
 
 void XmppClient::sendMessageDisplayed(QString chatId)
@@ -382,8 +382,8 @@ void XmppClient::sendMessageDisplayed(QString chatId)
         return;
     XmppChatSession *session = openChatSession(chatId);
     if (!session) {
-        qCritical() << sig << XmppClientText::sessionFailed << chatId;
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::sessionFailed << chatId << TRWL::endl;
+        qCritical() << sig << XmppClientTexts::sessionFailed << chatId;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::sessionFailed << chatId << TRWL::endl;
         return;
     }
     session->notifyMessageDisplayed();

@@ -22,8 +22,8 @@ void XmppClient::getHistory(QDateTime fromDateTimeUTC)
         }))
         return;
     if (!m_client) {
-        qDebug() << sig << XmppClientText::invalidClient;
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::invalidClient << TRWL::endl;
+        qDebug() << sig << XmppClientTexts::invalidClient;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::invalidClient << TRWL::endl;
         return;
     }
     if (!m_history) {
@@ -45,7 +45,7 @@ void XmppClient::getHistory(QDateTime fromDateTimeUTC)
                  Qt::DirectConnection)
             && ok;
         if (!ok)
-            qCritical() << XmppClientText::connectionFailed;
+            qCritical() << XmppClientTexts::connectionFailed;
     }
     m_history->setAccount(QString::fromStdString(m_client->jid().bare()));
     m_history->sendRequest(fromDateTimeUTC);

@@ -111,20 +111,20 @@ QString XmppClient::sendFile(QString toChatId, QString filepath, QString mimetyp
                                        Q_ARG(QString, toChatId),
                                        Q_ARG(QString, filepath),
                                        Q_ARG(QString, mimetype))) {
-            qCritical() << sig << LinkoraSessionText::invokeFailed;
+            qCritical() << sig << LinkoraSessionTexts::invokeFailed;
             return QString();
         }
         return result;
     }
     const QFileInfo info(filepath);
     if (!info.exists()) {
-        qWarning() << sig << XmppClientText::noFile << filepath;
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noFile << filepath << TRWL::endl;
+        qWarning() << sig << XmppClientTexts::noFile << filepath;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::noFile << filepath << TRWL::endl;
         return QString();
     }
     if (!XMPPENGINE::fileReadable(filepath)) {
-        qWarning() << sig << XmppClientText::unreadableFile << filepath;
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::unreadableFile << filepath << TRWL::endl;
+        qWarning() << sig << XmppClientTexts::unreadableFile << filepath;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::unreadableFile << filepath << TRWL::endl;
         return QString();
     }
     if (!m_ft)
@@ -150,7 +150,7 @@ QString XmppClient::sendVCard(QString toChatId, QByteArray data, QString name)
                                        Q_ARG(QString, toChatId),
                                        Q_ARG(QByteArray, data),
                                        Q_ARG(QString, name))) {
-            qCritical() << sig << LinkoraSessionText::invokeFailed;
+            qCritical() << sig << LinkoraSessionTexts::invokeFailed;
             return QString();
         }
         return result;
@@ -163,7 +163,9 @@ QString XmppClient::sendVCard(QString toChatId, QByteArray data, QString name)
     file.size = data.size();
     file.data = data;
     file.type = XmppFileType::VCard;
-    return makeOffer(file, name + QLatin1String(XmppClientText::vcardSuffix), QLatin1String(XmppClientText::vcardMime));
+    return makeOffer(file,
+                     name + QLatin1String(XmppClientTexts::vcardSuffix),
+                     QLatin1String(XmppClientTexts::vcardMime));
 }
 
 void XmppClient::acceptFT(QString sid, QString downloadDir)
@@ -176,8 +178,8 @@ void XmppClient::acceptFT(QString sid, QString downloadDir)
         return;
     }
     if (!m_pendingOffers.contains(sid)) {
-        qDebug() << sig << XmppClientText::noOffer << sid;
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noOffer << sid << TRWL::endl;
+        qDebug() << sig << XmppClientTexts::noOffer << sid;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::noOffer << sid << TRWL::endl;
         emit sigFTError(sid);
         return;
     }
@@ -189,8 +191,8 @@ void XmppClient::acceptFT(QString sid, QString downloadDir)
         record.path = name.isEmpty() ? QString() : downloadDir + QLatin1Char('/') + name;
     XmppFTHandler *handler = m_ft ? createFTHandler(record, sid) : nullptr;
     if (!handler || (!vcard && !handler->createTarget())) {
-        log(TRWL::PRIO_WARNING) << sig << XmppClientText::transferRefused << sid << XmppClientText::named << record.name
-                                << TRWL::endl;
+        log(TRWL::PRIO_WARNING) << sig << XmppClientTexts::transferRefused << sid << XmppClientTexts::named
+                                << record.name << TRWL::endl;
         if (handler)
             disposeFTHandler(sid);
         if (m_ft)
@@ -212,8 +214,8 @@ void XmppClient::declineFT(QString sid)
         return;
     }
     if (!m_pendingOffers.contains(sid)) {
-        qDebug() << sig << XmppClientText::noOffer << sid;
-        log(TRWL::PRIO_ERROR) << sig << XmppClientText::noOffer << sid << TRWL::endl;
+        qDebug() << sig << XmppClientTexts::noOffer << sid;
+        log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::noOffer << sid << TRWL::endl;
         emit sigFTError(sid);
         return;
     }
@@ -235,7 +237,7 @@ XmppFTHandler *XmppClient::createFTHandler(const XmppFile &file, const QString &
     ok = connect(handler, &XmppFTHandler::sigDisposeStream, this, &XmppClient::disposeStream, Qt::QueuedConnection)
         && ok;
     if (!ok)
-        qCritical() << sig << XmppClientText::connectFailed;
+        qCritical() << sig << XmppClientTexts::connectFailed;
     if (m_ftHandlers.contains(sid))
         disposeFTHandler(sid);
     m_ftHandlers.insert(sid, handler);
@@ -246,7 +248,7 @@ void XmppClient::disposeFTHandler(const QString &sid)
 {
     XmppFTHandler *handler = m_ftHandlers.take(sid);
     if (!handler) {
-        qWarning() << XmppClientText::disposeFTHandlerSig << XmppClientText::noHandler;
+        qWarning() << XmppClientTexts::disposeFTHandlerSig << XmppClientTexts::noHandler;
         return;
     }
     handler->disconnect();
@@ -270,8 +272,8 @@ void XmppClient::disposeStream(gloox::Bytestream *bs)
 void XmppClient::onFTComplete(QString sid, XmppFile file)
 {
     static const char sig[] = "void XmppClient::onFTComplete(QString, XmppFile)";
-    qDebug() << sig << XmppClientText::transferCompleted;
-    log(TRWL::PRIO_INFO) << sig << XmppClientText::transferCompleted << TRWL::endl;
+    qDebug() << sig << XmppClientTexts::transferCompleted;
+    log(TRWL::PRIO_INFO) << sig << XmppClientTexts::transferCompleted << TRWL::endl;
     disposeFTHandler(sid);
     emit sigFTComplete(sid, file.path);
 }
@@ -279,8 +281,8 @@ void XmppClient::onFTComplete(QString sid, XmppFile file)
 void XmppClient::onFTSent(QString sid)
 {
     static const char sig[] = "void XmppClient::onFTSent(QString)";
-    qDebug() << sig << XmppClientText::fileSent;
-    log(TRWL::PRIO_INFO) << sig << XmppClientText::fileSent << TRWL::endl;
+    qDebug() << sig << XmppClientTexts::fileSent;
+    log(TRWL::PRIO_INFO) << sig << XmppClientTexts::fileSent << TRWL::endl;
     disposeFTHandler(sid);
     emit sigFTSent(sid);
 }
@@ -288,8 +290,8 @@ void XmppClient::onFTSent(QString sid)
 void XmppClient::onFTError(QString sid)
 {
     static const char sig[] = "void XmppClient::onFTError(QString)";
-    qDebug() << sig << XmppClientText::transferError;
-    log(TRWL::PRIO_ERROR) << sig << XmppClientText::transferError << TRWL::endl;
+    qDebug() << sig << XmppClientTexts::transferError;
+    log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::transferError << TRWL::endl;
     disposeFTHandler(sid);
     emit sigFTError(sid);
 }
@@ -302,8 +304,8 @@ void XmppClient::onFTProgress(QString sid, float progress)
 void XmppClient::onVCardComplete(QString sid, QByteArray data)
 {
     static const char sig[] = "void XmppClient::onVCardComplete(QString, QByteArray)";
-    qDebug() << sig << XmppClientText::vcardCompleted;
-    log(TRWL::PRIO_INFO) << sig << XmppClientText::vcardCompleted << TRWL::endl;
+    qDebug() << sig << XmppClientTexts::vcardCompleted;
+    log(TRWL::PRIO_INFO) << sig << XmppClientTexts::vcardCompleted << TRWL::endl;
     disposeFTHandler(sid);
     emit sigVCardComplete(sid, data);
 }

@@ -116,7 +116,7 @@ bool XmppFTHandler::createTarget()
         m_part.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
     }
     if (!m_part.isOpen()) {
-        qWarning() << XmppClientText::receivedNotWritten << m_part.fileName() << m_part.errorString();
+        qWarning() << XmppClientTexts::receivedNotWritten << m_part.fileName() << m_part.errorString();
         m_part.setFileName(QString());
         return false;
     }
@@ -170,9 +170,10 @@ void XmppFTHandler::detach()
 void XmppFTHandler::handleBytestreamData(gloox::Bytestream *bs, const std::string &data)
 {
     const QString sid = fromStd(bs->sid());
-    qDebug() << XmppClientText::dataSid << sid;
+    qDebug() << XmppClientTexts::dataSid << sid;
     if (sid != m_sid) {
-        qDebug() << XmppClientText::sidMismatch << m_sid << XmppClientText::ourSid << sid << XmppClientText::theirSid;
+        qDebug() << XmppClientTexts::sidMismatch << m_sid << XmppClientTexts::ourSid << sid
+                 << XmppClientTexts::theirSid;
         return;
     }
     if (m_failed || m_done)
@@ -185,7 +186,7 @@ void XmppFTHandler::handleBytestreamData(gloox::Bytestream *bs, const std::strin
     }
     const bool ok = m_part.isOpen() && m_part.write(data.data(), qint64(data.size())) == qint64(data.size());
     if (!ok) {
-        qWarning() << XmppClientText::receivedNotWritten << m_part.fileName() << m_part.errorString();
+        qWarning() << XmppClientTexts::receivedNotWritten << m_part.fileName() << m_part.errorString();
         fail(bs);
         return;
     }
@@ -234,12 +235,12 @@ void XmppFTHandler::handleBytestreamOpen(gloox::Bytestream *bs)
 void XmppFTHandler::sendContent()
 {
     if (!m_stream) {
-        qDebug() << XmppClientText::invalidBytestream;
+        qDebug() << XmppClientTexts::invalidBytestream;
         emit sigFTError(m_sid);
         return;
     }
     if (!m_stream->isOpen()) {
-        qDebug() << XmppClientText::bytestreamNotOpen;
+        qDebug() << XmppClientTexts::bytestreamNotOpen;
         emit sigFTError(m_sid);
         return;
     }
@@ -256,7 +257,7 @@ void XmppFTHandler::sendContent()
         readable = readable && file.error() == QFileDevice::NoError;
     }
     const bool sent = readable && m_stream->send(content.toStdString());
-    qDebug() << XmppClientText::sendingFile << (sent ? "true" : "false");
+    qDebug() << XmppClientTexts::sendingFile << (sent ? "true" : "false");
     m_done = true;
     gloox::Bytestream *bs = m_stream;
     bs->close();
@@ -294,7 +295,7 @@ void XmppFTHandler::handleBytestreamClose(gloox::Bytestream *bs)
     m_done = true;
     if (m_file.type == XmppFileType::VCard) {
         if (m_vcard.isEmpty()) {
-            qDebug() << XmppClientText::vcardEmpty;
+            qDebug() << XmppClientTexts::vcardEmpty;
             emit sigFTError(m_sid);
             return;
         }

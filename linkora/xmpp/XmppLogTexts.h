@@ -3,6 +3,6 @@
 
 namespace XmppLogTexts
 {
-constexpr char tracewellName[] = "Default Tracewell";
-constexpr char logFileName[] = "/xmppEngine.log";
+inline constexpr char tracewellName[] = "Default Tracewell";
+inline constexpr char logFileName[] = "/xmppEngine.log";
 } // namespace XmppLogTexts

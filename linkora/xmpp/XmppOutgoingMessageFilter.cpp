@@ -25,7 +25,7 @@ void XmppOutgoingMessageFilter::decorate(gloox::Message &msg)
     m.deliveredTime = QDateTime::currentDateTimeUtc();
     m.direction = ChatMessageDirection::Sent;
     m.type = ChatMessageType::Feedback;
-    qDebug() << XmppClientText::outgoingMessageTo << m.chatId << XmppClientText::withId << m.id;
+    qDebug() << XmppClientTexts::outgoingMessageTo << m.chatId << XmppClientTexts::withId << m.id;
     emit sigOutgoingMessageId(m);
 }
 

@@ -211,16 +211,6 @@ void Tracewell::setSpacingCharacter(QChar spacing)
     });
 }
 
-QChar Tracewell::openingCharacter() const
-{
-    return format()->open;
-}
-
-QChar Tracewell::closingCharacter() const
-{
-    return format()->close;
-}
-
 QChar Tracewell::spacingCharacter() const
 {
     return format()->spacing;
@@ -393,12 +383,6 @@ void Logger::setModuleName(const QString &module)
     d->module = module;
 }
 
-QString Logger::moduleName() const
-{
-    QMutexLocker lock(&d->mutex);
-    return d->module;
-}
-
 void Logger::setVerbosityAcceptedLevel(int level)
 {
     m_level.store(level, std::memory_order_relaxed);
@@ -412,12 +396,6 @@ void Logger::addWriter(const WriterPtr &writer)
     auto next = std::make_shared<std::vector<WriterPtr>>(*d->writers);
     next->push_back(writer);
     d->writers = std::move(next);
-}
-
-void Logger::removeAllWriters()
-{
-    QMutexLocker lock(&d->mutex);
-    d->writers = std::make_shared<std::vector<WriterPtr>>();
 }
 
 void Logger::flush()

@@ -91,8 +91,6 @@ public:
     QString timeStampFormat() const;
     void setEnclosingCharacters(QChar open, QChar close);
     void setSpacingCharacter(QChar spacing);
-    QChar openingCharacter() const;
-    QChar closingCharacter() const;
     QChar spacingCharacter() const;
 
     struct Format;
@@ -116,7 +114,6 @@ public:
 
     QString loggerName() const;
     void setModuleName(const QString &module);
-    QString moduleName() const;
 
     void setVerbosityAcceptedLevel(int level);
     int verbosityAcceptedLevel() const
@@ -130,7 +127,6 @@ public:
     }
 
     void addWriter(const WriterPtr &writer);
-    void removeAllWriters();
     void flush();
     // Writer::setFlushDelay on every writer of the logger.
     void setFlushDelay(int ms);

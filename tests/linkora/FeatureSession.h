@@ -77,7 +77,7 @@ public:
 
     QString logPath() const
     {
-        return fixture.dir.path() + QLatin1String(LinkoraSessionText::mainLogFile);
+        return fixture.dir.path() + QLatin1String(LinkoraSessionTexts::mainLogFile);
     }
 
     // Where the next record of the main log will start.

@@ -127,11 +127,11 @@ public:
 
     QString mainLog() const
     {
-        return readLog(dir.path() + QLatin1String(LinkoraSessionText::mainLogFile));
+        return readLog(dir.path() + QLatin1String(LinkoraSessionTexts::mainLogFile));
     }
     QString dumpPath() const
     {
-        return dir.path() + QLatin1String(LinkoraSessionText::dumpFile);
+        return dir.path() + QLatin1String(LinkoraSessionTexts::dumpFile);
     }
 
     // The dump's entries, revealed: one text per "Sent"/"Received"/"Failed" record.
@@ -139,9 +139,9 @@ public:
     {
         QStringList entries;
         const QString text = readLog(dumpPath());
-        const QStringList prefixes = {QLatin1String(LinkoraSessionText::dumpSent),
-                                      QLatin1String(LinkoraSessionText::dumpReceived),
-                                      QLatin1String(LinkoraSessionText::dumpFailed)};
+        const QStringList prefixes = {QLatin1String(LinkoraSessionTexts::dumpSent),
+                                      QLatin1String(LinkoraSessionTexts::dumpReceived),
+                                      QLatin1String(LinkoraSessionTexts::dumpFailed)};
         for (const QString &prefix : prefixes) {
             int at = 0;
             while ((at = text.indexOf(prefix, at)) >= 0) {

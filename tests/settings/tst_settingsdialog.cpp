@@ -298,15 +298,15 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("question");
         QTest::newRow("language") << "cbLanguage"
-                                  << "1" << restartText(ZSettingsDialogText::textRestartMode);
+                                  << "1" << restartText(ZSettingsDialogTexts::textRestartMode);
         QTest::newRow("mode") << "cbLicense"
-                              << "2" << restartText(ZSettingsDialogText::textRestartMode);
+                              << "2" << restartText(ZSettingsDialogTexts::textRestartMode);
         QTest::newRow("transport") << "cbSipProto"
-                                   << "1" << restartText(ZSettingsDialogText::textRestartSoftphone);
+                                   << "1" << restartText(ZSettingsDialogTexts::textRestartSoftphone);
         QTest::newRow("user") << "txtUsername"
-                              << "bob" << restartText(ZSettingsDialogText::textRestartSoftphone);
+                              << "bob" << restartText(ZSettingsDialogTexts::textRestartSoftphone);
         QTest::newRow("password") << "txtPwd"
-                                  << "n3w" << restartText(ZSettingsDialogText::textRestartSoftphone);
+                                  << "n3w" << restartText(ZSettingsDialogTexts::textRestartSoftphone);
     }
 
     // A change of the main parameters asks first; No leaves everything unsaved.

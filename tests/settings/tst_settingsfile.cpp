@@ -943,7 +943,7 @@ void TestSettingsFile::passwordFromOldFile()
     QCOMPARE(fx.read(QStringLiteral("CTI/password")).toString(), scrambled("new one"));
     const QStringList lines = fx.logLines();
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString &l) {
-        return l.startsWith(QStringLiteral("100 ") + QLatin1String(ZSettingsDialogText::logCredentialStore));
+        return l.startsWith(QStringLiteral("100 ") + QLatin1String(ZSettingsDialogTexts::logCredentialStore));
     }));
     for (const QString &line : lines)
         QVERIFY2(!line.contains(QStringLiteral("new one")), qPrintable(line));
@@ -962,7 +962,7 @@ void TestSettingsFile::warningBeforeLoggerIsKept()
         store.saveParameters();
     }
     logger = programLog;
-    const QString warning = QStringLiteral("100 ") + QLatin1String(ZSettingsDialogText::logCredentialStore);
+    const QString warning = QStringLiteral("100 ") + QLatin1String(ZSettingsDialogTexts::logCredentialStore);
     auto warned = [&fx, &warning] {
         const QStringList lines = fx.logLines();
         return std::count_if(lines.cbegin(), lines.cend(), [&warning](const QString &l) {
@@ -1231,7 +1231,7 @@ void TestSettingsFile::tableHeaders()
         QCOMPARE(view->header()->count(), 3);
         QCOMPARE(view->header()->saveState(), before);
         const QString failure = QStringLiteral("100 %1 Failed to restore %2 header, reverting changes...")
-                                    .arg(QLatin1String(ZSettingsDialogText::logRestoreHeaders), QLatin1String(name));
+                                    .arg(QLatin1String(ZSettingsDialogTexts::logRestoreHeaders), QLatin1String(name));
         QVERIFY2(fx.logLines().contains(failure), qPrintable(fx.logLines().join(QLatin1Char('\n'))));
     }
 }
@@ -1334,14 +1334,15 @@ void TestSettingsFile::failedWriteIsLogged()
     QVERIFY(QDir().mkdir(fx.file()));
     store.saveParameters();
     const QStringList lines = fx.logLines();
-    QVERIFY2(std::any_of(
-                 lines.cbegin(),
-                 lines.cend(),
-                 [&](const QString &l) {
-                     return l.startsWith(
-                         QStringLiteral("10 %1 %2").arg(QLatin1String(ZSettingsDialogText::logWriteFailed), fx.file()));
-                 }),
-             qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        std::any_of(
+            lines.cbegin(),
+            lines.cend(),
+            [&](const QString &l) {
+                return l.startsWith(
+                    QStringLiteral("10 %1 %2").arg(QLatin1String(ZSettingsDialogTexts::logWriteFailed), fx.file()));
+            }),
+        qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestSettingsFile)

@@ -100,7 +100,7 @@ class TstXmppTlsFailure : public QObject
         QVERIFY(!engine.client->isConnected() && !engine.client->isConnecting());
         QCOMPARE(attempts() - before, 1);
         const QByteArray log = TestTools::readFile(logDir.filePath(QStringLiteral("xmppEngine.log")));
-        QVERIFY2(log.contains(XmppClientText::tlsHandshakeFailed), log.right(2000).constData());
+        QVERIFY2(log.contains(XmppClientTexts::tlsHandshakeFailed), log.right(2000).constData());
 
         // As the library does after such a disconnection: the back-off's first delay, then again.
         QElapsedTimer retried;

@@ -80,7 +80,7 @@ private slots:
         QVERIFY2(!serverLog.contains("uthenticated"), serverLog.right(2000).constData());
         // Refused inside the handshake itself, with OpenSSL's reason in the log.
         const QByteArray engineLog = TestTools::readFile(logDir.filePath(QStringLiteral("xmppEngine.log")));
-        QVERIFY2(engineLog.contains(XmppClientText::tlsHandshakeFailed) && engineLog.contains("protocol version"),
+        QVERIFY2(engineLog.contains(XmppClientTexts::tlsHandshakeFailed) && engineLog.contains("protocol version"),
                  engineLog.right(2000).constData());
     }
 };

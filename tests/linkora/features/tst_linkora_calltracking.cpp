@@ -12,7 +12,7 @@
 namespace
 {
 
-namespace T = LinkoraCallText;
+namespace T = LinkoraCallTexts;
 
 QString el(const char *name, const QString &value)
 {

@@ -1213,7 +1213,7 @@ void TestCompanionChannel::tricklingRequestIsDropped()
     QVERIFY(trickling.waitDisconnected());
     qInfo("dropped after %lld ms", open.elapsed());
     QVERIFY2(open.elapsed() < 4500, qPrintable(QString::number(open.elapsed())));
-    QVERIFY(managerLog(dir.path()).contains(QLatin1String(ClientSocketText::requestTooSlow)));
+    QVERIFY(managerLog(dir.path()).contains(QLatin1String(ClientSocketManagerTexts::requestTooSlow)));
 }
 
 QTEST_MAIN(TestCompanionChannel)

@@ -17,7 +17,7 @@ namespace
 {
 
 const int kKeepAliveMs = 30000;
-const int kWindowMs = LinkoraSessionText::connectionTimeoutMs;
+const int kWindowMs = LinkoraSessionTexts::connectionTimeoutMs;
 const int kSlackMs = 2000;
 
 // A coarse timer may fire up to 5% early or late.
@@ -101,7 +101,7 @@ void TestLinkoraKeepAlive::timeline()
 
     // A silent server: "ConnectionTimeout" one window after the last keep-alive.
     QTRY_VERIFY_WITH_TIMEOUT(!a.reasons.isEmpty(), int(aSecond + kWindowMs + kSlackMs * 2 - clock.elapsed()));
-    QCOMPARE(a.reasons, QStringList{QLatin1String(LinkoraSessionText::reasonConnectionTimeout)});
+    QCOMPARE(a.reasons, QStringList{QLatin1String(LinkoraSessionTexts::reasonConnectionTimeout)});
     QVERIFY2(nearly(aDisconnectedAt - aSecond, kWindowMs), qPrintable(ms(aDisconnectedAt - aSecond)));
     QCOMPARE(keepAlives(serverA), 2);
     QVERIFY(serverA.waitForDisconnection());

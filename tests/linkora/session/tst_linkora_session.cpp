@@ -235,7 +235,7 @@ void TestLinkoraSession::droppedConnection()
     server.dropConnection(abort);
     QVERIFY(f.waitDisconnected());
     QTest::qWait(100);
-    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionText::reasonUnknown)});
+    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionTexts::reasonUnknown)});
     QVERIFY(!f.linkora->isConnected());
     QVERIFY(!f.linkora->isSocketConnected());
 }
@@ -250,7 +250,7 @@ void TestLinkoraSession::logoutEndsWithUserRequest()
     QVERIFY(server.waitForRequest(QStringLiteral("Logoff")));
     QVERIFY(f.waitDisconnected());
     QTest::qWait(100);
-    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionText::reasonUserRequest)});
+    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionTexts::reasonUserRequest)});
     QCOMPARE(f.linkora->getConnectionState(), int(Linkora::Disconnected));
 }
 
@@ -426,9 +426,9 @@ void TestLinkoraSession::redirectRefused_data()
     QTest::newRow("same server") << "<ServerIp>127.0.0.1</ServerIp><ServerPort>%1</ServerPort>"
                                  << "WrongConfig";
     QTest::newRow("empty address") << "<ServerIp></ServerIp><ServerPort>%1</ServerPort>"
-                                   << QString::fromLatin1(LinkoraSessionText::reasonInvalidRedirect);
+                                   << QString::fromLatin1(LinkoraSessionTexts::reasonInvalidRedirect);
     QTest::newRow("port 0") << "<ServerIp>127.0.0.1</ServerIp><ServerPort>0</ServerPort>"
-                            << QString::fromLatin1(LinkoraSessionText::reasonInvalidRedirect);
+                            << QString::fromLatin1(LinkoraSessionTexts::reasonInvalidRedirect);
     QTest::newRow("nothing") << "" << QStringLiteral("WrongConfig - Incomplete redirect target");
 }
 
@@ -535,7 +535,7 @@ void TestLinkoraSession::operationsRunInLibraryThread()
     f.release();
     QVERIFY(server.waitForRequest(QStringLiteral("Logoff")));
     QVERIFY(f.waitDisconnected());
-    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionText::reasonUserRequest)});
+    QCOMPARE(f.reasons, QStringList{QLatin1String(LinkoraSessionTexts::reasonUserRequest)});
     QCOMPARE(f.emitThreads(),
              (QStringList{QStringLiteral("loggedToServer@LinkoraThread"),
                           QStringLiteral("loggedToServer@LinkoraThread"),
@@ -821,17 +821,17 @@ void TestLinkoraSession::dumpMasksPasswords()
         }
         return QString();
     };
-    const QString login = entryWith(QLatin1String(LinkoraSessionText::dumpSent), QStringLiteral("<Login>"));
+    const QString login = entryWith(QLatin1String(LinkoraSessionTexts::dumpSent), QStringLiteral("<Login>"));
     QVERIFY2(login.contains(QStringLiteral("<PWD>") + mask + QStringLiteral("</PWD>")), qPrintable(login));
     QVERIFY(login.contains(QStringLiteral("<User>mario</User>")));
     const QString peers =
-        entryWith(QLatin1String(LinkoraSessionText::dumpReceived), QStringLiteral("<PeerStatusList>"));
+        entryWith(QLatin1String(LinkoraSessionTexts::dumpReceived), QStringLiteral("<PeerStatusList>"));
     QCOMPARE(peers.count(QStringLiteral("<PWD>") + mask + QStringLiteral("</PWD>")), 2);
     QVERIFY(peers.contains(QStringLiteral("<Name>201b</Name>")));
-    const QString change = entryWith(QLatin1String(LinkoraSessionText::dumpSent), QStringLiteral("ChangePWD"));
+    const QString change = entryWith(QLatin1String(LinkoraSessionTexts::dumpSent), QStringLiteral("ChangePWD"));
     QVERIFY(change.contains(QStringLiteral("<OldPWD>") + mask + QStringLiteral("</OldPWD>")));
     QVERIFY(change.contains(QStringLiteral("<NewPWD>") + mask + QStringLiteral("</NewPWD>")));
-    QVERIFY(!entryWith(QLatin1String(LinkoraSessionText::dumpSent), QStringLiteral("<Logoff/>")).isEmpty());
+    QVERIFY(!entryWith(QLatin1String(LinkoraSessionTexts::dumpSent), QStringLiteral("<Logoff/>")).isEmpty());
     for (const QString &secret : {QStringLiteral("LoginSecret1"),
                                   QStringLiteral("SipSecret1"),
                                   QStringLiteral("SipSecret2"),

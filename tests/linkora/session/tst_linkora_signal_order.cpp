@@ -264,7 +264,7 @@ void TestLinkoraSignalOrder::receiverDropsTheSessionBeforeALaterRequest()
         answered = true;
     });
     QVERIFY(answered);
-    QVERIFY(m_fixture->mainLog().contains(QLatin1String(LinkoraSessionText::sendOnNullSocket)));
+    QVERIFY(m_fixture->mainLog().contains(QLatin1String(LinkoraSessionTexts::sendOnNullSocket)));
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraSignalOrder)

@@ -128,8 +128,8 @@ void TestLinkoraStream::endlessMessageIsDropped()
     // read, at the phonebook's start: once either way, its head masked.
     {
         const QString log = f.mainLog();
-        QCOMPARE(countOf(log, LinkoraSessionText::droppedOverlong)
-                     + countOf(log, LinkoraSessionText::droppedUnfinished),
+        QCOMPARE(countOf(log, LinkoraSessionTexts::droppedOverlong)
+                     + countOf(log, LinkoraSessionTexts::droppedUnfinished),
                  1);
         QVERIFY(log.contains(QLatin1String("; it began: <ZCTI><API>")));
     }
@@ -176,7 +176,7 @@ void TestLinkoraStream::cutMessageGivesWayToTheNext()
     QTRY_COMPARE(finished, QStringList{QStringLiteral("u1")});
     QCOMPARE(rang, QStringList{QStringLiteral("u1")});
     QCOMPARE(names, QStringList{QStringLiteral("Anna")});
-    QCOMPARE(countOf(f.mainLog(), LinkoraSessionText::droppedUnfinished), 1);
+    QCOMPARE(countOf(f.mainLog(), LinkoraSessionTexts::droppedUnfinished), 1);
 
     // Cut short again, then the connection goes: the next one is logged in
     // and framed without the old text.
@@ -189,7 +189,7 @@ void TestLinkoraStream::cutMessageGivesWayToTheNext()
     QVERIFY(f.waitLogged(2));
     server.send(FakeCtiServer::envelope(callEvent("IncomingCall", QStringLiteral("u2"))));
     QTRY_COMPARE(rang, (QStringList{QStringLiteral("u1"), QStringLiteral("u2")}));
-    QCOMPARE(countOf(f.mainLog(), LinkoraSessionText::droppedUnfinished), 1);
+    QCOMPARE(countOf(f.mainLog(), LinkoraSessionTexts::droppedUnfinished), 1);
 }
 
 // 200,000 contacts are a message of about 50 Mi characters, past what the
@@ -217,7 +217,7 @@ void TestLinkoraStream::largeCompanyPhonebookLoads()
     server.send(reply);
     QTRY_COMPARE_WITH_TIMEOUT(contacts, 200000, 120000);
     QCOMPARE(told, 0);
-    QCOMPARE(countOf(f.mainLog(), LinkoraSessionText::droppedOverlong), 0);
+    QCOMPARE(countOf(f.mainLog(), LinkoraSessionTexts::droppedOverlong), 0);
 }
 
 // A phonebook past the bound is dropped, the user is told once a login, and
@@ -255,7 +255,7 @@ void TestLinkoraStream::phonebookPastTheBoundIsToldOnceALogin()
     QVERIFY(sendPhonebook(FakeCtiServer::envelope(phonebookOf(3)), 3));
     QTRY_COMPARE(contacts, 3);
     QCOMPARE(told, 1);
-    QCOMPARE(countOf(f.mainLog(), LinkoraSessionText::droppedOverlong), 2);
+    QCOMPARE(countOf(f.mainLog(), LinkoraSessionTexts::droppedOverlong), 2);
 
     // A new login tells again.
     server.dropConnection();

@@ -32,7 +32,7 @@ public:
         });
         connect(linkora, &Linkora::disconnectedFromServer, this, [this](const QString &reason) {
             ++disconnections;
-            if (reason != QLatin1String(LinkoraSessionText::reasonUserRequest))
+            if (reason != QLatin1String(LinkoraSessionTexts::reasonUserRequest))
                 wrongReasons << reason;
             if (disconnections < kCyclesEach)
                 QTimer::singleShot(qMax<qint64>(0, kThrottleMs + 20 - m_lastLogin.elapsed()), this, [this] {

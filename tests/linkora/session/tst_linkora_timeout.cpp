@@ -26,11 +26,11 @@ void TestLinkoraTimeout::silentServerTimesOut()
     clock.start();
     f.connectTo(server);
     QVERIFY(server.waitForRequest(QStringLiteral("Login")));
-    QVERIFY(f.waitDisconnected(1, LinkoraSessionText::connectionTimeoutMs + 5000));
+    QVERIFY(f.waitDisconnected(1, LinkoraSessionTexts::connectionTimeoutMs + 5000));
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(f.reasons, QStringList{QStringLiteral("ConnectionTimeout")});
     // A coarse timer may fire up to 5% early.
-    QVERIFY2(elapsed >= LinkoraSessionText::connectionTimeoutMs * 95 / 100, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= LinkoraSessionTexts::connectionTimeoutMs * 95 / 100, qPrintable(QString::number(elapsed)));
     QVERIFY(f.logins.isEmpty());
     QVERIFY(server.waitForDisconnection());
     QVERIFY(f.mainLog().contains(QStringLiteral("Connection timed-out")));
