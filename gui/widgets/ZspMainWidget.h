@@ -43,7 +43,7 @@ class wdgOperatorInfo;
 // The supervisor panel: live queue state, period statistics and one card
 // per queue membership, with member add, remove and pause for a supervisor.
 // Its member functions are spread over this folder by concern:
-//   ZspMainWidget.cpp           construction, the form, the session, identities, close, show and hide, the clock
+//   ZspMainWidget.cpp           construction, the form, the session, identities, the refresh timer, close, the clock
 //   ZspMainWidgetQueues.cpp     the queue table: live statistics, operator counts, period figures per queue
 //   ZspMainWidgetOperators.cpp  the operators table: rows, cards, add buttons, column widths, operator figures
 //   ZspMainWidgetLamps.cpp      the operators' lamps and the ringing animation
