@@ -328,15 +328,15 @@ double MoIpLine::bytesPerSec(int index, bool incoming) const
     };
     if (index == -1) {
         if (!m_defaultFlow)
-            return -651.0;
+            return double(TalNoSuchFlow);
         double sum = 0;
         for (NetMediaFlow *flow : m_flows)
             sum += rateOf(flow, 0.0);
         return sum;
     }
     if (index < -1 || index >= m_flows.size())
-        return -300.0;
-    return rateOf(m_flows.at(index), incoming ? -651.0 : 0.0);
+        return double(TalOutOfRange);
+    return rateOf(m_flows.at(index), incoming ? double(TalNoSuchFlow) : 0.0);
 }
 
 int MoIpLine::getLastSentExRTPSeqNum(int index, unsigned long long &value) const
