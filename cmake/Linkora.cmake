@@ -4,11 +4,7 @@
 # Tests reach the private classes through linkora_static.
 include(GNUInstallDirs)
 set(LINKORA_PUBLIC_DIR ${PROJECT_BINARY_DIR}/include/linkora)
-foreach(header session/Linkora.h xmpp/ChatMessage.h)
-  get_filename_component(name ${header} NAME)
-  file(CONFIGURE OUTPUT ${LINKORA_PUBLIC_DIR}/${name}
-    CONTENT "#include \"${PROJECT_SOURCE_DIR}/linkora/${header}\"\n")
-endforeach()
+zcti_forwarding_headers(${LINKORA_PUBLIC_DIR} ${PROJECT_SOURCE_DIR}/linkora session/Linkora.h xmpp/ChatMessage.h)
 
 # Each source folder lists its own files (target_sources on linkora_obj).
 add_library(linkora_obj OBJECT)

@@ -33,11 +33,7 @@ endforeach()
 # engine's settings, the SIP layer's network utilities), each reached through a
 # forwarding header of its own, so nothing else of those folders is in reach.
 set(TAL_UPWARD_DIR ${PROJECT_BINARY_DIR}/tal/upward)
-foreach(header engine/EngineSettings.h sip/NetworkUtils.h)
-  get_filename_component(name ${header} NAME)
-  file(CONFIGURE OUTPUT ${TAL_UPWARD_DIR}/${name}
-    CONTENT "#include \"${PROJECT_SOURCE_DIR}/tal/${header}\"\n")
-endforeach()
+zcti_forwarding_headers(${TAL_UPWARD_DIR} ${PROJECT_SOURCE_DIR}/tal engine/EngineSettings.h sip/NetworkUtils.h)
 target_include_directories(tal_media PRIVATE ${TAL_UPWARD_DIR})
 target_include_directories(tal_sip PRIVATE ${TAL_UPWARD_DIR})
 
@@ -48,16 +44,14 @@ endforeach()
 
 # The library's users see only the engine's facade and the value types it takes.
 set(TAL_PUBLIC_DIR ${PROJECT_BINARY_DIR}/include/tal)
-foreach(header engine/TALQtEngine.h base/TALLogConfig.h base/TalCallOptions.h base/TalEnums.h base/tal_global.h)
-  get_filename_component(name ${header} NAME)
-  file(CONFIGURE OUTPUT ${TAL_PUBLIC_DIR}/${name}
-    CONTENT "#include \"${PROJECT_SOURCE_DIR}/tal/${header}\"\n")
-endforeach()
+zcti_forwarding_headers(${TAL_PUBLIC_DIR} ${PROJECT_SOURCE_DIR}/tal
+  engine/TALQtEngine.h base/TALLogConfig.h base/TalCallOptions.h base/TalEnums.h base/tal_global.h)
 
 # Object libraries hand their objects only to a target that links them directly.
 add_library(tal SHARED)
 target_link_libraries(tal PRIVATE ${TAL_FLOORS} PUBLIC Qt5::Core)
-# Its users compile as they did when they saw all of it, with the threads flag.
+# Its users keep compiling with -pthread, which reached them with the floors' flags:
+# the tests' shared precompiled headers, made from the whole link closure, expect it.
 target_compile_options(tal INTERFACE -pthread)
 target_include_directories(tal INTERFACE $<BUILD_INTERFACE:${TAL_PUBLIC_DIR}>)
 set_target_properties(tal PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION 4)
