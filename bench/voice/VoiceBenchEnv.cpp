@@ -4,6 +4,7 @@
 #include "MoIpLineManager.h"
 #include "PCMU_Codec.h"
 #include "SipAccount.h"
+#include "TestTools.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -21,18 +22,6 @@ namespace
 {
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("bench-pw-alice");
-
-quint16 freePort()
-{
-    for (int i = 0; i < 100; ++i) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-    return 0;
-}
 } // namespace
 
 VoiceBenchEnv::VoiceBenchEnv()
@@ -133,7 +122,7 @@ bool VoiceBenchEnv::start(bool withSound)
             return false;
         }
     }
-    m_kamailioPort = freePort();
+    m_kamailioPort = freeLocalPort();
     if (!m_kamailio.startRegistrar(m_kamailioPort, kUser, kPassword)) {
         std::fprintf(stderr, "kamailio did not start: %s\n", qPrintable(m_kamailio.log()));
         return false;

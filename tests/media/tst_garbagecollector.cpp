@@ -1,9 +1,9 @@
 #include "MediaTestDevices.h"
 
-#include <GarbageCollector.h>
-#include <MediaCoreTexts.h>
-#include <TalGlobals.h>
-#include <Tracewell.h>
+#include "GarbageCollector.h"
+#include "MediaCoreTexts.h"
+#include "TalGlobals.h"
+#include "Tracewell.h"
 
 #include <QtCore/QSemaphore>
 #include <QtTest/QtTest>

@@ -12,15 +12,6 @@
 
 #include <csignal>
 
-namespace
-{
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
-} // namespace
-
 ProsodyServer::ProsodyServer() = default;
 
 ProsodyServer::~ProsodyServer()
@@ -118,7 +109,7 @@ int ProsodyServer::logCount(const QByteArray &text) const
 bool ProsodyServer::writeConfig(const QStringList &groupMembers)
 {
     const QString dir = m_dir.path();
-    m_port = freePort();
+    m_port = freeLocalPort();
     const QString tlsLimit = m_tlsProtocol.isEmpty()
         ? QString()
         : QStringLiteral(" protocol = \"%1\"; ciphers = \"ALL:@SECLEVEL=0\";").arg(m_tlsProtocol);

@@ -32,17 +32,6 @@ public:
         logger = nullptr;
     }
 
-    static quint16 freePort()
-    {
-        for (;;) {
-            QUdpSocket udp;
-            udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-            QTcpServer tcp;
-            if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-                return udp.localPort();
-        }
-    }
-
     // The log records whose text contains all of the parts.
     QList<LogEntry> records(const QStringList &parts) const
     {
