@@ -14,7 +14,6 @@
 #include "TestTools.h"
 
 #include <QtNetwork/QNetworkDatagram>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 

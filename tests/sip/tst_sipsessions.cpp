@@ -12,7 +12,6 @@
 #include "TestTools.h"
 
 #include <QtCore/QtEndian>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 

@@ -7,7 +7,6 @@
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
-#include <QtNetwork/QUdpSocket>
 #include <QtTest/QTest>
 
 namespace

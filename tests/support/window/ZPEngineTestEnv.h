@@ -9,8 +9,6 @@
 #include "ZctiLogger.h"
 
 #include <QtCore/QTemporaryDir>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QUdpSocket>
 
 #include <memory>
 
