@@ -13,8 +13,8 @@
 
 #include <string>
 
-#include <RawMediaNetworkAudioDevRingBuffer.h>
-#include <TALNetworkEngine.h>
+#include "RawMediaNetworkAudioDevRingBuffer.h"
+#include "TALNetworkEngine.h"
 
 #include <algorithm>
 #include <cmath>

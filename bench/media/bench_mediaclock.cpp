@@ -3,8 +3,8 @@
 // Anchor: a plain 1 ms sleep loop measured the same way.
 #include "BenchReport.h"
 
-#include <TimeTicker.h>
-#include <VirtualDeviceGlobalConfig.h>
+#include "TimeTicker.h"
+#include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QTemporaryDir>
 

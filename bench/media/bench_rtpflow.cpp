@@ -9,18 +9,18 @@
 //    their own threads on one media clock at 1 ms, every writer mixing one shared
 //    tone device as its microphone, for three seconds of audio; figures are CPU
 //    per flow (percent of one core) and packets received.
-#include <BenchReport.h>
+#include "BenchReport.h"
 
-#include <FileReaderThread.h>
-#include <NetworkAudioReaderThread.h>
-#include <NetworkAudioWriterThread.h>
-#include <PCMU_Codec.h>
-#include <PcmWavHeader.h>
-#include <RawMediaNetworkAudioDevRingBuffer.h>
-#include <TALRtpSession.h>
-#include <TalGlobals.h>
-#include <TimeTicker.h>
-#include <VirtualDeviceGlobalConfig.h>
+#include "FileReaderThread.h"
+#include "NetworkAudioReaderThread.h"
+#include "NetworkAudioWriterThread.h"
+#include "PCMU_Codec.h"
+#include "PcmWavHeader.h"
+#include "RawMediaNetworkAudioDevRingBuffer.h"
+#include "TALRtpSession.h"
+#include "TalGlobals.h"
+#include "TimeTicker.h"
+#include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>

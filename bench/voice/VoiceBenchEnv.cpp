@@ -4,13 +4,12 @@
 #include "MoIpLineManager.h"
 #include "PCMU_Codec.h"
 #include "SipAccount.h"
+#include "TestTools.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QUdpSocket>
 
 #include <arpa/inet.h>
 #include <cstdio>
@@ -21,18 +20,6 @@ namespace
 {
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("bench-pw-alice");
-
-quint16 freePort()
-{
-    for (int i = 0; i < 100; ++i) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-    return 0;
-}
 } // namespace
 
 VoiceBenchEnv::VoiceBenchEnv()
@@ -133,7 +120,7 @@ bool VoiceBenchEnv::start(bool withSound)
             return false;
         }
     }
-    m_kamailioPort = freePort();
+    m_kamailioPort = freeLocalPort();
     if (!m_kamailio.startRegistrar(m_kamailioPort, kUser, kPassword)) {
         std::fprintf(stderr, "kamailio did not start: %s\n", qPrintable(m_kamailio.log()));
         return false;

@@ -40,11 +40,11 @@ void capacity(benchmark::State &state, VoiceBenchEnv *env)
         const int terminatedBefore = env->terminated();
         SippRun sipp;
         sipp.setWorkingDirectory(env->tempPath(QString()));
-        if (!sipp.start(QStringLiteral("call-stream.xml"),
-                        QStringLiteral("127.0.0.1:%1").arg(env->sipPort()),
-                        calls,
-                        kRate,
-                        gHoldSeconds * 1000)) {
+        if (!sipp.startLoad(QStringLiteral(VOICE_BENCH_SIPP_DIR "/call-stream.xml"),
+                            QStringLiteral("127.0.0.1:%1").arg(env->sipPort()),
+                            calls,
+                            kRate,
+                            gHoldSeconds * 1000)) {
             state.SkipWithError("SIPp did not start");
             return;
         }

@@ -42,12 +42,12 @@ void rxLatency(benchmark::State &state, VoiceBenchEnv *env)
         const int audio = VoiceBenchEnv::openLoopbackUdp(&audioPort);
         const int holdMs = (kWarmupSeconds + gWindowSeconds + 5) * 1000;
         SippRun sipp;
-        if (!sipp.start(QStringLiteral("call-outside-audio.xml"),
-                        QStringLiteral("127.0.0.1:%1").arg(env->sipPort()),
-                        1,
-                        1,
-                        holdMs,
-                        {QStringLiteral("rtpport"), QString::number(audioPort)})) {
+        if (!sipp.startLoad(QStringLiteral(VOICE_BENCH_SIPP_DIR "/call-outside-audio.xml"),
+                            QStringLiteral("127.0.0.1:%1").arg(env->sipPort()),
+                            1,
+                            1,
+                            holdMs,
+                            {QStringLiteral("rtpport"), QString::number(audioPort)})) {
             ::close(audio);
             state.SkipWithError("SIPp did not start");
             return;

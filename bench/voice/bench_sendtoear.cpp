@@ -212,12 +212,12 @@ void sendToEar(benchmark::State &state, VoiceBenchEnv *env)
         SippRun sipp;
         const QString target = baresip ? QStringLiteral("127.0.0.1:%1").arg(callee->sipPort())
                                        : QStringLiteral("127.0.0.1:%1").arg(env->sipPort());
-        if (!sipp.start(QStringLiteral("call-outside-audio.xml"),
-                        target,
-                        1,
-                        1,
-                        holdMs,
-                        {QStringLiteral("rtpport"), QString::number(ourPort)})) {
+        if (!sipp.startLoad(QStringLiteral(VOICE_BENCH_SIPP_DIR "/call-outside-audio.xml"),
+                            target,
+                            1,
+                            1,
+                            holdMs,
+                            {QStringLiteral("rtpport"), QString::number(ourPort)})) {
             ::close(audio);
             state.SkipWithError("SIPp did not start");
             return;

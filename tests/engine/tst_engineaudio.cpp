@@ -1,7 +1,7 @@
 // The engine's sound-card devices on a private PulseAudio server: lists, lookups by name, the default
 // devices, a file played to the speaker through the engine's graph, and the echo set-up order.
-#include "../media/MediaTestFiles.h"
 #include "EngineTestEnv.h"
+#include "MediaTestFiles.h"
 #include "TestPulseServer.h"
 
 #include <QtCore/QJsonArray>

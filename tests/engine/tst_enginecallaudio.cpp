@@ -3,19 +3,20 @@
 // tone fed to the virtual microphone reaches baresip's dump of what it received. An iLBC call's
 // payloads, captured by tshark, decode in ffmpeg's independent decoder as in ours. An answer that
 // renumbers Opus is sent to with its number, and its own Opus stream is heard.
-#include "../ilbc/IlbcFfmpeg.h"
-#include "../media/MediaTestFiles.h"
-#include "../sip/BaresipPeer.h"
-#include "../sip/KamailioPeer.h"
-#include "../sip/SippRun.h"
-#include "../sip/TsharkCapture.h"
+#include "BaresipPeer.h"
 #include "EngineSettings.h"
+#include "IlbcFfmpeg.h"
+#include "KamailioPeer.h"
+#include "MediaTestFiles.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
 #include "SipAccount.h"
+#include "SippRun.h"
 #include "TALCoreEngine.h"
 #include "TalCallOptions.h"
 #include "TestPulseServer.h"
+#include "TestTools.h"
+#include "TsharkCapture.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -26,7 +27,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QtEndian>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
@@ -42,17 +42,6 @@ namespace
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("pw-50-a1ice");
 constexpr int kTimeout = 20000;
-
-quint16 freePort()
-{
-    for (;;) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-}
 
 // sox's rough frequency and maximum amplitude of a file, past its first 0.3 s.
 bool soxStat(const QString &file, double &frequency, double &maximum)
@@ -223,9 +212,9 @@ double windowedQuality(const ilbctest::Pcm &decoded, const ilbctest::Pcm &refere
 
 // SIPp as a far end on `sipPort` that answers with one codec and names `rtpPort`, which the test
 // holds, as its RTP port; true once it listens.
-bool answerOnPort(Sipp &far, quint16 sipPort, int pt, const QString &codec, const QString &fmtp, quint16 rtpPort)
+bool answerOnPort(SippRun &far, quint16 sipPort, int pt, const QString &codec, const QString &fmtp, quint16 rtpPort)
 {
-    far.start(QStringLiteral("answer-on-port.xml"),
+    far.start(QFINDTESTDATA(QStringLiteral("../sip/sipp/answer-on-port.xml")),
               QStringLiteral("127.0.0.1"),
               sipPort,
               QString(),
@@ -237,7 +226,7 @@ bool answerOnPort(Sipp &far, quint16 sipPort, int pt, const QString &codec, cons
                fmtp,
                QStringLiteral("rtp_port"),
                QString::number(rtpPort)});
-    return Sipp::waitListening(QStringLiteral("127.0.0.1"), sipPort);
+    return SippRun::waitListening(QStringLiteral("127.0.0.1"), sipPort);
 }
 
 // A far end's own Opus stream: a tone encoded by libopus at 48 kHz in 20 ms packets, sent with
@@ -373,7 +362,7 @@ private Q_SLOTS:
         if (!TestPulseServer::available() || !KamailioPeer::available() || !BaresipPeer::available())
             QSKIP("pulseaudio, kamailio, baresip or sox is not installed");
         QVERIFY2(m_pulse.start(), qPrintable(m_pulse.errorString()));
-        m_kamailioPort = freePort();
+        m_kamailioPort = freeLocalPort();
         QVERIFY2(m_kamailio.startRegistrar(m_kamailioPort, kUser, kPassword), qPrintable(m_kamailio.log()));
         QVERIFY(m_bob.start(QStringLiteral("bob"), true));
 
@@ -496,14 +485,14 @@ private Q_SLOTS:
         QVERIFY(writeWav(wav, input));
 
         // The far end's RTP port is held, so that the engine's packets meet no closed port.
-        const quint16 rtpPort = freePort();
+        const quint16 rtpPort = freeLocalPort();
         QUdpSocket farRtp;
         QVERIFY(farRtp.bind(QHostAddress::LocalHost, rtpPort));
         const QString capture = m_dir.filePath(QStringLiteral("ilbc-%1.pcap").arg(ms));
         TsharkCapture tshark;
         QVERIFY(tshark.start(QStringLiteral("udp dst port %1").arg(rtpPort), capture));
-        const quint16 sipPort = freePort();
-        Sipp far;
+        const quint16 sipPort = freeLocalPort();
+        SippRun far;
         QVERIFY(
             answerOnPort(far, sipPort, 97, QStringLiteral("iLBC/8000"), QStringLiteral("mode=%1").arg(ms), rtpPort));
 
@@ -573,14 +562,14 @@ private Q_SLOTS:
         QVERIFY(makeTone(ourTone, 440, 6));
         const QString speakerHeard = m_pulse.filePath(QStringLiteral("opus-speaker.wav"));
 
-        const quint16 rtpPort = freePort();
+        const quint16 rtpPort = freeLocalPort();
         QUdpSocket farRtp;
         QVERIFY(farRtp.bind(QHostAddress::LocalHost, rtpPort));
-        const quint16 sipPort = freePort();
+        const quint16 sipPort = freeLocalPort();
         const QString capture = m_dir.filePath(QStringLiteral("opus.pcap"));
         TsharkCapture tshark;
         QVERIFY(tshark.start(QStringLiteral("udp dst port %1 or udp dst port %2").arg(rtpPort).arg(sipPort), capture));
-        Sipp far;
+        SippRun far;
         QVERIFY(
             answerOnPort(far, sipPort, 96, QStringLiteral("opus/48000/2"), QStringLiteral("useinbandfec=1"), rtpPort));
 

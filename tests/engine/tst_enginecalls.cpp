@@ -2,11 +2,9 @@
 // as the far phones. Result codes per operation, placement and answering, in-call operations
 // checked at the far phone and on the RTP stream, statistics against tshark, and a run of calls
 // that must give every line back.
-#include "../sip/BaresipPeer.h"
-#include "../sip/KamailioPeer.h"
-#include "../sip/SippRun.h"
-#include "../sip/TsharkCapture.h"
+#include "BaresipPeer.h"
 #include "EngineSettings.h"
+#include "KamailioPeer.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
 #include "NetworkAudioReaderThread.h"
@@ -14,14 +12,16 @@
 #include "PathUtil.h"
 #include "ResipCallData.h"
 #include "SipAccount.h"
+#include "SippRun.h"
 #include "TALCoreEngine.h"
 #include "TalCallOptions.h"
+#include "TestTools.h"
+#include "TsharkCapture.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
@@ -33,17 +33,6 @@ namespace
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("pw-57-a1ice");
 constexpr int kTimeout = 20000;
-
-quint16 freePort()
-{
-    for (;;) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-}
 
 QString xmlError(int code, const QString &message)
 {
@@ -383,7 +372,7 @@ private Q_SLOTS:
     {
         if (!KamailioPeer::available() || !BaresipPeer::available())
             QSKIP("kamailio, baresip or sox is not installed");
-        m_kamailioPort = freePort();
+        m_kamailioPort = freeLocalPort();
         QVERIFY2(m_kamailio.startRegistrar(m_kamailioPort, kUser, kPassword), qPrintable(m_kamailio.log()));
         QVERIFY(m_bob.start(QStringLiteral("bob"), true, aliceAtProxy()));
         QVERIFY(m_carol.start(QStringLiteral("carol"), true));
@@ -708,7 +697,7 @@ private Q_SLOTS:
         QFETCH(QString, scenario);
         if (QStandardPaths::findExecutable(QStringLiteral("sipp")).isEmpty())
             QSKIP("sipp is not installed");
-        const quint16 port = freePort();
+        const quint16 port = freeLocalPort();
         QProcess sipp;
         sipp.setProcessChannelMode(QProcess::MergedChannels);
         sipp.start(QStringLiteral("sipp"),
@@ -778,12 +767,12 @@ private Q_SLOTS:
             || QStandardPaths::findExecutable(QStringLiteral("tshark")).isEmpty())
             QSKIP("sipp or tshark is not installed");
         const QString pt = formats.section(QLatin1Char(' '), 0, 0);
-        const quint16 port = freePort();
-        const quint16 media = freePort();
+        const quint16 port = freeLocalPort();
+        const quint16 media = freeLocalPort();
         const QString capture = m_dir.filePath(QStringLiteral("answer-%1.pcap").arg(media));
         TsharkCapture tshark;
         QVERIFY(tshark.start(QStringLiteral("udp dst port %1").arg(media), capture));
-        Sipp sipp;
+        SippRun sipp;
         sipp.start(QFINDTESTDATA(QStringLiteral("../sip/sipp/answer-after-progress.xml")),
                    QStringLiteral("127.0.0.1"),
                    port,
@@ -791,7 +780,7 @@ private Q_SLOTS:
                    {QStringLiteral("formats"), formats, QStringLiteral("pt"), pt, QStringLiteral("codec"), codec},
                    1,
                    {QStringLiteral("-mp"), QString::number(media)});
-        if (!Sipp::waitListening(QStringLiteral("127.0.0.1"), port))
+        if (!SippRun::waitListening(QStringLiteral("127.0.0.1"), port))
             QFAIL(qPrintable(QStringLiteral("SIPp did not start: %1 %2").arg(sipp.finish()).arg(sipp.output())));
         const int ringing = countOf("ringing");
         const int line = m_engine->startAudioCall(QStringLiteral("sip:far@127.0.0.1:%1").arg(port));

@@ -1,9 +1,9 @@
 // The engine's audio controls of devices and lines, its codec and per-line SDP operations, and its network
 // getters, before and after start-up.
-#include "../media/MediaTestFiles.h"
 #include "EngineTestEnv.h"
 #include "FilterDevice.h"
 #include "FilterInputDevice.h"
+#include "MediaTestFiles.h"
 #include "NetMediaFlow.h"
 #include "NetworkAudioReaderThread.h"
 #include "NetworkAudioWriterThread.h"

@@ -1,12 +1,12 @@
 // The started engine's device graph: joins and their failures, the connection count and the media clock,
 // the line, flow and filter forms, file devices and filter stages, with RTP to a loopback socket and
 // WAV files checked by sox.
-#include "../media/MediaTestFiles.h"
 #include "EngineMediaTexts.h"
 #include "EngineTestEnv.h"
 #include "FilterDevice.h"
 #include "FilterInputDevice.h"
 #include "FilterOutputDevice.h"
+#include "MediaTestFiles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>

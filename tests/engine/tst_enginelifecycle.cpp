@@ -1,7 +1,7 @@
-#include "../sip/KamailioPeer.h"
 #include "CBlowFish.h"
 #include "EngineSettings.h"
 #include "EngineTexts.h"
+#include "KamailioPeer.h"
 #include "LocalPeerCredentials.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
@@ -13,6 +13,7 @@
 #include "TALCoreEngine.h"
 #include "TALRtpSession.h"
 #include "TalGlobals.h"
+#include "TestTools.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -20,7 +21,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
@@ -37,17 +37,6 @@
 namespace
 {
 const char password[] = "pw-7f3c9a-secret";
-
-quint16 freePort()
-{
-    for (;;) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-}
 
 int threadCount()
 {
@@ -137,7 +126,7 @@ private Q_SLOTS:
     {
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
-        m_kamailioPort = freePort();
+        m_kamailioPort = freeLocalPort();
         QVERIFY2(m_kamailio.start(m_kamailioPort), qPrintable(m_kamailio.log()));
         m_log.logDirectory = m_dir.path();
     }
@@ -1067,7 +1056,7 @@ private Q_SLOTS:
     void blockingRegistration()
     {
         KamailioPeer registrar;
-        const quint16 port = freePort();
+        const quint16 port = freeLocalPort();
         QVERIFY2(registrar.startRegistrar(port, QStringLiteral("201"), QLatin1String(password)),
                  qPrintable(registrar.log()));
         TALCoreEngine engine(m_log);

@@ -2,15 +2,16 @@
 // CTI server with the real voice engine and kamailio as the PBX: a PBX that goes away and comes
 // back, a certificate that does not fit, a machine without a network. Each is told once, in
 // the window, in words that fit it; never in a box to close at every try.
-#include "../phone/ZPEngineTestEnv.h"
-#include "../sip/KamailioPeer.h"
 #include "IdentityLists.h"
+#include "KamailioPeer.h"
 #include "Linkora.h"
 #include "TestCertificates.h"
 #include "TestPulseServer.h"
+#include "TestTools.h"
 #include "Tracewell.h"
 #include "WindowFixture.h"
 #include "ZPEngine.h"
+#include "ZPEngineTestEnv.h"
 #include "ZPGui.h"
 #include "ZSettings.h"
 #include "ZSettingsDialog.h"
@@ -32,11 +33,6 @@ constexpr char kPassword[] = "pw-201";
 // The driver always reaches the PBX's TLS listener on this port: each test its own loopback
 // address, so tests running at once do not meet.
 constexpr quint16 kTlsPort = 5061;
-
-quint16 freePort()
-{
-    return ZPEngineTestEnv::freePort();
-}
 
 QString loopbackHost()
 {
@@ -95,7 +91,7 @@ private:
         SipConfiguration sip;
         sip.sipProtocol = QStringLiteral("TLS");
         sip.registrarIp = host;
-        sip.registrarPort = freePort();
+        sip.registrarPort = freeLocalPort();
         w->onSipSettingsReceived(sip);
         IdentityEntry id;
         id.name = QLatin1String(kUser);
@@ -149,7 +145,7 @@ private slots:
                                QStringLiteral("ca"),
                                TestCertificates::ServerAuth,
                                QStringLiteral("IP:") + host));
-        const quint16 port = freePort();
+        const quint16 port = freeLocalPort();
         std::unique_ptr<KamailioPeer> pbx;
         const auto startPbx = [&] {
             pbx = std::make_unique<KamailioPeer>();
@@ -214,7 +210,7 @@ private slots:
                                namesHost ? QStringLiteral("IP:") + host : QStringLiteral("IP:127.0.0.1")));
         KamailioPeer pbx;
         pbx.setTlsHost(host);
-        QVERIFY2(pbx.startRegistrar(freePort(),
+        QVERIFY2(pbx.startRegistrar(freeLocalPort(),
                                     QLatin1String(kUser),
                                     QLatin1String(kPassword),
                                     kTlsPort,

@@ -2,10 +2,10 @@
 // the device factory with its garbage collector, all logging into a temporary folder.
 #pragma once
 
-#include <CodecFactory.h>
-#include <EngineSettings.h>
-#include <VirtualDeviceFactory.h>
-#include <VirtualDeviceGlobalConfig.h>
+#include "CodecFactory.h"
+#include "EngineSettings.h"
+#include "VirtualDeviceFactory.h"
+#include "VirtualDeviceGlobalConfig.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

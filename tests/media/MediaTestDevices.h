@@ -1,16 +1,16 @@
 // Small concrete devices and a registry with a running media clock, for the media tests.
 #pragma once
 
-#include <AudioReaderThread.h>
-#include <AudioWriterThread.h>
-#include <TimeTicker.h>
-#include <VirtualAudioInputDevice.h>
-#include <VirtualAudioOutputDevice.h>
-#include <VirtualDeviceGlobalConfig.h>
-#include <VirtualInputDevice.h>
-#include <VirtualOutputDevice.h>
+#include "AudioReaderThread.h"
+#include "AudioWriterThread.h"
+#include "TimeTicker.h"
+#include "VirtualAudioInputDevice.h"
+#include "VirtualAudioOutputDevice.h"
+#include "VirtualDeviceGlobalConfig.h"
+#include "VirtualInputDevice.h"
+#include "VirtualOutputDevice.h"
 
-#include <Tracewell.h>
+#include "Tracewell.h"
 
 #include <QtCore/QTemporaryDir>
 

@@ -2,21 +2,21 @@
 // table, codec binding, filter stages and the factory.
 #include "MediaTestDevices.h"
 
-#include <DummyAudioCodecs.h>
-#include <FileReaderThread.h>
-#include <FilterDevice.h>
-#include <FilterDummy.h>
-#include <FilterFactory.h>
-#include <FilterInputDevice.h>
-#include <FilterOutputDevice.h>
-#include <GenericAudioReaderThread.h>
-#include <GenericAudioWriterThread.h>
-#include <PCMU_Codec.h>
-#include <PortaudioAudioWrapper.h>
-#include <RawMediaPhysDevRingBuffer.h>
-#include <VirtualDeviceFactory.h>
+#include "DummyAudioCodecs.h"
+#include "FileReaderThread.h"
+#include "FilterDevice.h"
+#include "FilterDummy.h"
+#include "FilterFactory.h"
+#include "FilterInputDevice.h"
+#include "FilterOutputDevice.h"
+#include "GenericAudioReaderThread.h"
+#include "GenericAudioWriterThread.h"
+#include "PCMU_Codec.h"
+#include "PortaudioAudioWrapper.h"
+#include "RawMediaPhysDevRingBuffer.h"
+#include "VirtualDeviceFactory.h"
 
-#include <CodecParams.h>
+#include "CodecParams.h"
 
 #include <QtTest/QtTest>
 

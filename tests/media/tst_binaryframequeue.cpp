@@ -1,8 +1,8 @@
 #include "MediaTestDevices.h"
 
-#include <RawMediaFileDevRingBuffer.h>
-#include <RingTexts.h>
-#include <Tracewell.h>
+#include "RawMediaFileDevRingBuffer.h"
+#include "RingTexts.h"
+#include "Tracewell.h"
 
 #include <QtTest/QtTest>
 

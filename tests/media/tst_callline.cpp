@@ -4,13 +4,13 @@
 #include "LineTestEnv.h"
 #include "MediaTestFiles.h"
 
-#include <DtmfTone.h>
-#include <MoIpLine.h>
-#include <NetMediaFlow.h>
-#include <NetworkAudioReaderThread.h>
-#include <NetworkAudioWriterThread.h>
-#include <ReSdpNegotiator.h>
-#include <TALRtpSession.h>
+#include "DtmfTone.h"
+#include "MoIpLine.h"
+#include "NetMediaFlow.h"
+#include "NetworkAudioReaderThread.h"
+#include "NetworkAudioWriterThread.h"
+#include "ReSdpNegotiator.h"
+#include "TALRtpSession.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

@@ -3,13 +3,13 @@
 // UDP; RTP then flows both ways between the line's devices and baresip.
 #include "LineTestEnv.h"
 
-#include <DtmfTone.h>
-#include <MoIpLine.h>
-#include <MoIpLineManager.h>
-#include <NetworkAudioReaderThread.h>
-#include <NetworkAudioWriterThread.h>
-#include <ReSdpNegotiator.h>
-#include <TimeTicker.h>
+#include "DtmfTone.h"
+#include "MoIpLine.h"
+#include "MoIpLineManager.h"
+#include "NetworkAudioReaderThread.h"
+#include "NetworkAudioWriterThread.h"
+#include "ReSdpNegotiator.h"
+#include "TimeTicker.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "MediaTestDevices.h"
 
-#include <ConditionCheckerForOneVD.h>
-#include <ConditionCheckerForTwoVD.h>
-#include <ConditionalSleeper.h>
-#include <MediaCoreTexts.h>
-#include <Tracewell.h>
+#include "ConditionCheckerForOneVD.h"
+#include "ConditionCheckerForTwoVD.h"
+#include "ConditionalSleeper.h"
+#include "MediaCoreTexts.h"
+#include "Tracewell.h"
 
 #include <QtConcurrent/QtConcurrent>
 #include <QtTest/QtTest>

@@ -2,16 +2,16 @@
 // with the recorded WAV checked by sox.
 #include "MediaTestDevices.h"
 
-#include <FileReaderThread.h>
-#include <FileWriterThread.h>
-#include <FilterDevice.h>
-#include <FilterFactory.h>
-#include <FilterInputDevice.h>
-#include <FilterOutputDevice.h>
-#include <GenericAudioReaderThread.h>
-#include <GenericAudioWriterThread.h>
+#include "FileReaderThread.h"
+#include "FileWriterThread.h"
+#include "FilterDevice.h"
+#include "FilterFactory.h"
+#include "FilterInputDevice.h"
+#include "FilterOutputDevice.h"
+#include "GenericAudioReaderThread.h"
+#include "GenericAudioWriterThread.h"
 
-#include <TalGlobals.h>
+#include "TalGlobals.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>

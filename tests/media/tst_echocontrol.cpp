@@ -2,10 +2,10 @@
 // played signal, the level-driven suppressor's steps, and the capture interface's reset.
 #include "MediaTestDevices.h"
 
-#include <AEC.h>
-#include <AudioCardRWMediaInterface.h>
-#include <AudioDeviceInfo.h>
-#include <CaptureEchoChain.h>
+#include "AEC.h"
+#include "AudioCardRWMediaInterface.h"
+#include "AudioDeviceInfo.h"
+#include "CaptureEchoChain.h"
 
 #include <QtTest/QtTest>
 

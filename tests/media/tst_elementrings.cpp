@@ -1,15 +1,15 @@
 // Element rings and the ring manager: writes and reads by element number, traits, failures.
 #include "MediaTestDevices.h"
 
-#include <AdaptedAudioVdRingBuffer.h>
-#include <DummyAudioCodecs.h>
-#include <EncodedMediaTrait.h>
-#include <EncodedVdRingBuffer.h>
-#include <MediaVdRingBufferElement.h>
-#include <RawAudioMediaTrait.h>
-#include <RawMediaPhysDevRingBuffer.h>
-#include <RingBuffer.h>
-#include <VdRingManager.h>
+#include "AdaptedAudioVdRingBuffer.h"
+#include "DummyAudioCodecs.h"
+#include "EncodedMediaTrait.h"
+#include "EncodedVdRingBuffer.h"
+#include "MediaVdRingBufferElement.h"
+#include "RawAudioMediaTrait.h"
+#include "RawMediaPhysDevRingBuffer.h"
+#include "RingBuffer.h"
+#include "VdRingManager.h"
 
 #include <QtTest/QtTest>
 

@@ -1,10 +1,10 @@
 #include "MediaTestDevices.h"
 #include "TALLogConfig.h"
 
-#include <GarbageCollector.h>
-#include <MediaCoreTexts.h>
-#include <TalGlobals.h>
-#include <Tracewell.h>
+#include "GarbageCollector.h"
+#include "MediaCoreTexts.h"
+#include "TalGlobals.h"
+#include "Tracewell.h"
 
 #include <QtCore/QSemaphore>
 #include <QtTest/QtTest>

@@ -2,9 +2,9 @@
 // release through the garbage collector, and the lines' signals passed on as the pool's.
 #include "LineTestEnv.h"
 
-#include <MoIpLine.h>
-#include <MoIpLineManager.h>
-#include <ResipCallData.h>
+#include "MoIpLine.h"
+#include "MoIpLineManager.h"
+#include "ResipCallData.h"
 
 #include <QtCore/QSet>
 #include <QtTest/QSignalSpy>

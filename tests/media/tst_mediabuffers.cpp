@@ -1,7 +1,7 @@
-#include <AudioMediaInfo.h>
-#include <MediaBuffers.h>
-#include <RawMediaPhysDevRingBuffer.h>
-#include <TALMediaDumper.h>
+#include "AudioMediaInfo.h"
+#include "MediaBuffers.h"
+#include "RawMediaPhysDevRingBuffer.h"
+#include "TALMediaDumper.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>

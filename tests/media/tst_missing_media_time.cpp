@@ -1,21 +1,20 @@
 // A call whose far end stops sending: baresip, answering through kamailio, is frozen (SIGSTOP) in
 // mid-call. The engine's missing-media warning comes after its threshold in seconds and, with the
 // hang-up policy set, the call ends then, whether the far end sent 20 or 30 ms packets.
-#include "../sip/BaresipPeer.h"
-#include "../sip/KamailioPeer.h"
+#include "BaresipPeer.h"
 #include "EngineSettings.h"
+#include "KamailioPeer.h"
 #include "MoIpLine.h"
 #include "MoIpLineManager.h"
 #include "SipAccount.h"
 #include "TALCoreEngine.h"
 #include "TalCallOptions.h"
+#include "TestTools.h"
 #include "VirtualInputDevice.h"
 #include "VirtualOutputDevice.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
 #include <csignal>
@@ -26,17 +25,6 @@ namespace
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("pw-92-a1ice");
 constexpr int kTimeout = 20000;
-
-quint16 freePort()
-{
-    for (;;) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-}
 } // namespace
 
 class TestMissingMediaTime : public QObject
@@ -52,7 +40,7 @@ private Q_SLOTS:
     {
         if (!KamailioPeer::available() || !BaresipPeer::available())
             QSKIP("kamailio, baresip or sox is not installed");
-        m_kamailioPort = freePort();
+        m_kamailioPort = freeLocalPort();
         QVERIFY2(m_kamailio.startRegistrar(m_kamailioPort, kUser, kPassword), qPrintable(m_kamailio.log()));
     }
 

@@ -1,7 +1,7 @@
 // Flow statistics, device profiling statistics and the network monitor.
-#include <DeviceProfilingStats.h>
-#include <NetMediaFlowStats.h>
-#include <TALNetworkEngine.h>
+#include "DeviceProfilingStats.h"
+#include "NetMediaFlowStats.h"
+#include "TALNetworkEngine.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>

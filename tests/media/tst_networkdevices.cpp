@@ -3,20 +3,20 @@
 #include "MediaTestDevices.h"
 #include "MediaTestFiles.h"
 
-#include <FileReaderThread.h>
+#include "FileReaderThread.h"
 
-#include <DeviceInfo.h>
-#include <NetMediaFlow.h>
-#include <NetworkAudioReaderThread.h>
-#include <NetworkAudioWriterThread.h>
-#include <NetworkMediaTexts.h>
-#include <PCMU_Codec.h>
-#include <RawMediaNetworkAudioDevRingBuffer.h>
-#include <RawMediaRingBuffer.h>
-#include <TALNetworkEngine.h>
-#include <TALRtpSession.h>
-#include <TalGlobals.h>
-#include <TracewellWriter.h>
+#include "DeviceInfo.h"
+#include "NetMediaFlow.h"
+#include "NetworkAudioReaderThread.h"
+#include "NetworkAudioWriterThread.h"
+#include "NetworkMediaTexts.h"
+#include "PCMU_Codec.h"
+#include "RawMediaNetworkAudioDevRingBuffer.h"
+#include "RawMediaRingBuffer.h"
+#include "TALNetworkEngine.h"
+#include "TALRtpSession.h"
+#include "TalGlobals.h"
+#include "TracewellWriter.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>

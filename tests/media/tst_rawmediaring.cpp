@@ -1,12 +1,12 @@
 #include "MediaTestDevices.h"
 
-#include <RawMediaFileDevRingBuffer.h>
-#include <RawMediaNetworkAudioDevRingBuffer.h>
-#include <RawMediaPhysDevRingBuffer.h>
-#include <RawMediaRtpRingBuffer.h>
-#include <RingTexts.h>
-#include <TALNetworkEngine.h>
-#include <Tracewell.h>
+#include "RawMediaFileDevRingBuffer.h"
+#include "RawMediaNetworkAudioDevRingBuffer.h"
+#include "RawMediaPhysDevRingBuffer.h"
+#include "RawMediaRtpRingBuffer.h"
+#include "RingTexts.h"
+#include "TALNetworkEngine.h"
+#include "Tracewell.h"
 
 #include <QtTest/QtTest>
 

@@ -1,8 +1,8 @@
 #include "MediaTestDevices.h"
 
-#include <RingBuffer.h>
-#include <RingTexts.h>
-#include <Tracewell.h>
+#include "RingBuffer.h"
+#include "RingTexts.h"
+#include "Tracewell.h"
 
 #include <QtTest/QtTest>
 

@@ -2,11 +2,11 @@
 // the counter is armed is counted.
 #include "MediaTestDevices.h"
 
-#include <AudioMediaInfo.h>
-#include <RawMediaNetworkAudioDevRingBuffer.h>
-#include <RawMediaPhysDevRingBuffer.h>
-#include <TALMediaDumper.h>
-#include <TALNetworkEngine.h>
+#include "AudioMediaInfo.h"
+#include "RawMediaNetworkAudioDevRingBuffer.h"
+#include "RawMediaPhysDevRingBuffer.h"
+#include "TALMediaDumper.h"
+#include "TALNetworkEngine.h"
 
 #include <QtTest/QtTest>
 

@@ -4,14 +4,14 @@
 #include "MediaTestDevices.h"
 #include "MediaTestFiles.h"
 
-#include <FileReaderThread.h>
+#include "FileReaderThread.h"
 
-#include <NetworkAudioReaderThread.h>
-#include <NetworkAudioWriterThread.h>
-#include <OpusCodec.h>
-#include <PCMU_Codec.h>
-#include <TALRtpSession.h>
-#include <TalWaveFileParser.h>
+#include "NetworkAudioReaderThread.h"
+#include "NetworkAudioWriterThread.h"
+#include "OpusCodec.h"
+#include "PCMU_Codec.h"
+#include "TALRtpSession.h"
+#include "TalWaveFileParser.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

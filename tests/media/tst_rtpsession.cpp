@@ -1,7 +1,7 @@
 // The RTP/RTCP session and its flow wrapper over loopback, decoded by tshark where it is installed.
-#include <RTPPacket.h>
-#include <RTPSourceData.h>
-#include <TALRtpSession.h>
+#include "RTPPacket.h"
+#include "RTPSourceData.h"
+#include "TALRtpSession.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>

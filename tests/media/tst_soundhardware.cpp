@@ -3,11 +3,11 @@
 #include "MediaTestDevices.h"
 #include "TestPulseServer.h"
 
-#include <AudioReaderThread.h>
-#include <AudioWriterThread.h>
-#include <FileReaderThread.h>
-#include <FileWriterThread.h>
-#include <PortaudioAudioWrapper.h>
+#include "AudioReaderThread.h"
+#include "AudioWriterThread.h"
+#include "FileReaderThread.h"
+#include "FileWriterThread.h"
+#include "PortaudioAudioWrapper.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

@@ -4,10 +4,10 @@
 #include "MediaTestDevices.h"
 #include "PacedRtpSender.h"
 
-#include <NetMediaFlow.h>
-#include <NetworkAudioReaderThread.h>
-#include <PCMU_Codec.h>
-#include <TALRtpSession.h>
+#include "NetMediaFlow.h"
+#include "NetworkAudioReaderThread.h"
+#include "PCMU_Codec.h"
+#include "TALRtpSession.h"
 
 #include <QtTest/QTest>
 

@@ -1,7 +1,8 @@
 // The softphone driver's start, account and devices, with the real voice engine: a kamailio
 // registrar on loopback and the test sound server for the devices.
-#include "../sip/KamailioPeer.h"
+#include "KamailioPeer.h"
 #include "TALQtEngine.h"
+#include "TestTools.h"
 #include "ZPEngine.h"
 #include "ZPEngineTestEnv.h"
 #include "ZSettings.h"
@@ -65,7 +66,7 @@ private Q_SLOTS:
             QSKIP("kamailio or pulseaudio is not installed");
         m_env = std::make_unique<ZPEngineTestEnv>();
         QVERIFY2(m_pulse.start(), qPrintable(m_pulse.errorString()));
-        m_port = ZPEngineTestEnv::freePort();
+        m_port = freeLocalPort();
         QVERIFY2(m_kamailio.startRegistrar(m_port, kUser, kPassword), qPrintable(m_kamailio.log()));
     }
     void init()

@@ -1,10 +1,11 @@
 // Softphone call control, tones and line audio with the real voice engine: kamailio as the
 // PBX's registrar and proxy, baresip as the far phones, SIPp for early media, and the test sound
 // server, whose speaker is recorded and measured with sox.
-#include "../sip/BaresipPeer.h"
-#include "../sip/KamailioPeer.h"
-#include "../sip/SippRun.h"
+#include "BaresipPeer.h"
+#include "KamailioPeer.h"
+#include "SippRun.h"
 #include "TALQtEngine.h"
+#include "TestTools.h"
 #include "ZPEngine.h"
 #include "ZPEngineTestEnv.h"
 
@@ -173,7 +174,7 @@ private Q_SLOTS:
             QSKIP("kamailio, baresip, sox, sipp or pulseaudio is not installed");
         m_env = std::make_unique<ZPEngineTestEnv>();
         QVERIFY2(m_pulse.start(), qPrintable(m_pulse.errorString()));
-        m_port = ZPEngineTestEnv::freePort();
+        m_port = freeLocalPort();
         QVERIFY2(m_kamailio.startRegistrar(m_port, kUser, kPassword), qPrintable(m_kamailio.log()));
         QVERIFY(m_bob.start(QStringLiteral("201"), true, aliceAtProxy()));
         QVERIFY(m_carol.start(QStringLiteral("202"), true, aliceAtProxy()));
@@ -540,13 +541,13 @@ private Q_SLOTS:
     // silence by the microphone and keeps the one speaker connection.
     void earlyMedia()
     {
-        const quint16 farPort = ZPEngineTestEnv::freePort();
-        Sipp sipp;
+        const quint16 farPort = freeLocalPort();
+        SippRun sipp;
         sipp.start(QFINDTESTDATA(QStringLiteral("sipp/early-media-then-answer.xml")),
                    QStringLiteral("127.0.0.1"),
                    farPort,
                    QString());
-        QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), farPort));
+        QVERIFY(SippRun::waitListening(QStringLiteral("127.0.0.1"), farPort));
         const int line = placeTo(QStringLiteral("far@127.0.0.1:%1").arg(farPort), false);
         QVERIFY(line >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(m_phone->isSessionProgress(line), kTimeout);

@@ -10,6 +10,7 @@
 #include "SippRun.h"
 #include "TalResipSipLoggingHandler.h"
 #include "TestCertificates.h"
+#include "TestTools.h"
 #include "TlsAddressCheckScope.h"
 #include "TlsConnectionRelease.h"
 
@@ -27,17 +28,6 @@
 
 namespace
 {
-quint16 freePort()
-{
-    for (;;) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-}
-
 int threadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -279,7 +269,7 @@ private Q_SLOTS:
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
         KamailioPeer kamailio;
-        const quint16 kport = freePort();
+        const quint16 kport = freeLocalPort();
         QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
         m_settings->setDefaultSignalingTransportProtocol(TAL::CallSignalingTransportProtocol::ProtocolType(transport));
         for (const char *user : {"idle", "ada"}) {
@@ -344,7 +334,7 @@ private Q_SLOTS:
         if (tshark.isEmpty() || !KamailioPeer::available())
             QSKIP("tshark or kamailio is not installed");
         KamailioPeer kamailio;
-        const quint16 kport = freePort();
+        const quint16 kport = freeLocalPort();
         QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
         auto *a = new SipAccount();
         a->setUserName(QStringLiteral("ada"));
@@ -414,8 +404,8 @@ private Q_SLOTS:
         TestCertificates pki;
         QVERIFY2(pki.generate(), qPrintable(pki.errorString()));
         KamailioPeer kamailio;
-        const quint16 kport = freePort();
-        const quint16 ktls = freePort();
+        const quint16 kport = freeLocalPort();
+        const quint16 ktls = freeLocalPort();
         QVERIFY2(kamailio.start(kport,
                                 ktls,
                                 pki.certificatePath(QStringLiteral("server")),
@@ -453,8 +443,8 @@ private Q_SLOTS:
         QVERIFY2(pki.generate(), qPrintable(pki.errorString()));
         KamailioPeer kamailio;
         kamailio.closeTlsConnections(true);
-        const quint16 kport = freePort();
-        const quint16 ktls = freePort();
+        const quint16 kport = freeLocalPort();
+        const quint16 ktls = freeLocalPort();
         QVERIFY2(kamailio.start(kport,
                                 ktls,
                                 pki.certificatePath(QStringLiteral("server")),
@@ -570,8 +560,8 @@ private Q_SLOTS:
                 && pki.makeSigned(QStringLiteral("server"), commonName, issuer, TestCertificates::ServerAuth, altNames),
             qPrintable(pki.errorString()));
         KamailioPeer kamailio;
-        const quint16 kport = freePort();
-        const quint16 ktls = freePort();
+        const quint16 kport = freeLocalPort();
+        const quint16 ktls = freeLocalPort();
         QVERIFY2(kamailio.startRegistrar(kport,
                                          QStringLiteral("ada"),
                                          QStringLiteral("s3cret"),
@@ -611,7 +601,7 @@ private Q_SLOTS:
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
         KamailioPeer kamailio;
-        const quint16 kport = freePort();
+        const quint16 kport = freeLocalPort();
         SipAccount *a = registrarAccount(kamailio, kport, 60);
         QVERIFY2(a, qPrintable(kamailio.log()));
         const QString tracePath = m_dir->filePath(QStringLiteral("sip_debug.txt"));
@@ -659,7 +649,7 @@ private Q_SLOTS:
         if (!KamailioPeer::available() || QStandardPaths::findExecutable(QStringLiteral("sipp")).isEmpty())
             QSKIP("kamailio or sipp is not installed");
         KamailioPeer kamailio;
-        const quint16 kport = freePort();
+        const quint16 kport = freeLocalPort();
         const std::unique_ptr<ReSipHandler> handler = registeredPhone(kamailio, kport, 60);
         QVERIFY2(handler, qPrintable(kamailio.log()));
         ReSipHandler &h = *handler;
@@ -671,7 +661,7 @@ private Q_SLOTS:
         since.start();
         const QString phone =
             QStringLiteral("127.0.0.1:%1").arg(h.getLocalSipPort(TAL::CallSignalingTransportProtocol::UDP));
-        Sipp fromRegistrar, fromStranger;
+        SippRun fromRegistrar, fromStranger;
         for (auto [sipp, source] : {std::pair{&fromRegistrar, "127.0.0.1"}, std::pair{&fromStranger, "127.0.0.2"}}) {
             QUdpSocket s;
             s.bind(QHostAddress(QLatin1String(source)), 0);
@@ -695,7 +685,7 @@ private Q_SLOTS:
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
         KamailioPeer kamailio;
-        const quint16 kport = freePort();
+        const quint16 kport = freeLocalPort();
         const std::unique_ptr<ReSipHandler> phone = registeredPhone(kamailio, kport, 3);
         QVERIFY2(phone, qPrintable(kamailio.log()));
         SipAccount *a = m_settings->getAccountList().first();
@@ -787,7 +777,7 @@ private Q_SLOTS:
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
         KamailioPeer kamailio;
-        const quint16 kport = freePort();
+        const quint16 kport = freeLocalPort();
         const std::unique_ptr<ReSipHandler> phone = registeredPhone(kamailio, kport, 600);
         QVERIFY2(phone, qPrintable(kamailio.log()));
         QTest::qWait(500);
@@ -817,7 +807,7 @@ private Q_SLOTS:
         if (!KamailioPeer::available())
             QSKIP("kamailio is not installed");
         KamailioPeer kamailio;
-        const quint16 kport = freePort();
+        const quint16 kport = freeLocalPort();
         QVERIFY2(kamailio.start(kport), qPrintable(kamailio.log()));
         m_settings->setStunServer(QStringLiteral("127.0.0.1"), kport);
         ReSipHandler h(nullptr, m_settings.get());

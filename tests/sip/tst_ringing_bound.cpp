@@ -77,7 +77,7 @@ private Q_SLOTS:
         QElapsedTimer since;
         since.start();
         // Four INVITEs, each from a port of its own, closed as soon as sent.
-        Sipp forged;
+        SippRun forged;
         forged.start(
             QStringLiteral("forged-invite.xml"),
             QStringLiteral("127.0.0.1"),
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(m_lines.getNumberOfFreeLines(), 0);
 
         // Meanwhile every line rings: another call is refused.
-        Sipp busy;
+        SippRun busy;
         startScenario(busy, QStringLiteral("refused-invite.xml"), 486);
         QVERIFY2(busy.finish() == 0, qPrintable(busy.output()));
         QVERIFY2(since.elapsed() < kRingingLimitMs, "the machine is too slow for the bound of this test");
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QSignalSpy active(m_notifier, &SipQtNotifier::receivedCallActive);
         QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
         invite.clear();
-        Sipp caller;
+        SippRun caller;
         caller.start(QStringLiteral("answered-invite.xml"), QStringLiteral("127.0.0.1"), freeUdpPort(), m_phone);
         QTRY_COMPARE_WITH_TIMEOUT(invite.size(), 1, 10000);
         MoIpLine *line = m_lines.getLine(invite.first().at(0).toInt());
@@ -127,7 +127,7 @@ private Q_SLOTS:
     void theCallerIsToldTheCallTimedOut()
     {
         QSignalSpy cancel(m_notifier, &SipQtNotifier::receivedCancel);
-        Sipp caller;
+        SippRun caller;
         startScenario(caller, QStringLiteral("refused-invite.xml"), 408);
         QVERIFY2(caller.finish() == 0, qPrintable(caller.output()));
         QCOMPARE(cancel.size(), 1);
@@ -136,7 +136,7 @@ private Q_SLOTS:
 
 private:
     // A scenario whose expected final answer (@CODE@) is filled in.
-    void startScenario(Sipp &sipp, const QString &name, int code)
+    void startScenario(SippRun &sipp, const QString &name, int code)
     {
         QFile in(QFINDTESTDATA(QStringLiteral("sipp/") + name));
         QVERIFY(in.open(QIODevice::ReadOnly));

@@ -8,28 +8,17 @@
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "SippRun.h"
+#include "TestTools.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QNetworkDatagram>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
 namespace
 {
-quint16 freePort(const QString &host)
-{
-    for (;;) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(host), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress(host), udp.localPort()))
-            return udp.localPort();
-    }
-}
-
 struct Flood {
     const char *method;
     const char *source;
@@ -203,7 +192,7 @@ private:
     // phone's settings.
     std::unique_ptr<EngineSettings> registeredPhone(KamailioPeer &kamailio, std::unique_ptr<ReSipHandler> &phone)
     {
-        const quint16 kport = freePort(QStringLiteral("127.0.0.1"));
+        const quint16 kport = freeLocalPort(QStringLiteral("127.0.0.1"));
         TALLogConfig log;
         log.logDirectory = m_dir.path();
         auto settings = std::make_unique<EngineSettings>(log);
@@ -249,10 +238,10 @@ private:
             out.write(xml.toLatin1());
             out.close();
             const QString source = QLatin1String(f.source);
-            Sipp sipp;
+            SippRun sipp;
             sipp.start(path,
                        source,
-                       freePort(source),
+                       freeLocalPort(source),
                        phone,
                        {},
                        qMax(1, f.count / divisor),

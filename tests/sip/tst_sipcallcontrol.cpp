@@ -11,9 +11,9 @@
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "TalCallOptions.h"
+#include "TestTools.h"
 
 #include <QtNetwork/QNetworkDatagram>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
@@ -22,17 +22,6 @@ namespace
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("s3cret-pw");
 const int kTimeout = 20000;
-
-quint16 freePort()
-{
-    for (;;) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-}
 
 QString sdpWith(quint16 rtpPort, const QString &direction)
 {
@@ -72,7 +61,7 @@ private Q_SLOTS:
     {
         if (!KamailioPeer::available() || !BaresipPeer::available())
             QSKIP("kamailio, baresip or sox is not installed");
-        m_kamailioPort = freePort();
+        m_kamailioPort = freeLocalPort();
         QVERIFY2(m_kamailio.startRegistrar(m_kamailioPort, kUser, kPassword), qPrintable(m_kamailio.log()));
         QVERIFY(m_bob.start(QStringLiteral("bob"), true, aliceAtProxy()));
         QVERIFY(m_carol.start(QStringLiteral("carol"), true));
@@ -145,7 +134,7 @@ private Q_SLOTS:
     void dtmfOverInfo()
     {
         QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
-        MoIpLine *line = call(m_bob, sdpWith(freePort(), QStringLiteral("sendrecv")));
+        MoIpLine *line = call(m_bob, sdpWith(freeLocalPort(), QStringLiteral("sendrecv")));
         QVERIFY(line);
         const QString type = DtmfTone::DTMF_SIP_PAYLOAD;
         QCOMPARE(m_handler->sendInfo(line, DtmfTone('7', 160).getSipInfoPayload(), type), 0);
@@ -184,7 +173,7 @@ private Q_SLOTS:
     void blindTransfer()
     {
         QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
-        MoIpLine *line = call(m_bob, sdpWith(freePort(), QStringLiteral("sendrecv")));
+        MoIpLine *line = call(m_bob, sdpWith(freeLocalPort(), QStringLiteral("sendrecv")));
         QVERIFY(line);
         const QString rang = QStringLiteral("Call established: sip:bob@");
         const int before = m_carol.output().count(rang);
@@ -199,9 +188,9 @@ private Q_SLOTS:
     void attendedTransferNamesTheSecondCallToBeReplaced()
     {
         QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
-        MoIpLine *toBob = call(m_bob, sdpWith(freePort(), QStringLiteral("sendrecv")));
+        MoIpLine *toBob = call(m_bob, sdpWith(freeLocalPort(), QStringLiteral("sendrecv")));
         QVERIFY(toBob);
-        MoIpLine *toCarol = call(m_carol, sdpWith(freePort(), QStringLiteral("sendrecv")));
+        MoIpLine *toCarol = call(m_carol, sdpWith(freeLocalPort(), QStringLiteral("sendrecv")));
         QVERIFY(toCarol);
         const QString callId = toCarol->getCallId();
         const QString transferring = QStringLiteral("transferring call");

@@ -87,7 +87,7 @@ private Q_SLOTS:
     void inviteFromAStrangerIsRefused()
     {
         QSignalSpy invite(m_notifier, &SipQtNotifier::receivedInvite);
-        Sipp sipp;
+        SippRun sipp;
         sipp.start(QStringLiteral("stranger-invite.xml"),
                    QStringLiteral("127.0.0.2"),
                    freeUdpPort(QStringLiteral("127.0.0.2")),
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QSignalSpy early(m_notifier, &SipQtNotifier::received183);
         QSignalSpy active(m_notifier, &SipQtNotifier::receivedCallActive);
         const quint16 farPort = freeUdpPort(QStringLiteral("127.0.0.1"));
-        Sipp sipp;
+        SippRun sipp;
         sipp.start(QStringLiteral("early-media.xml"), QStringLiteral("127.0.0.1"), farPort, QString());
         QTest::qWait(300);
         SipAccount *account = m_settings->getAccountList().first();
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QSignalSpy invite(m_notifier, &SipQtNotifier::receivedInvite);
         QSignalSpy active(m_notifier, &SipQtNotifier::receivedCallActive);
         QSignalSpy bye(m_notifier, &SipQtNotifier::receivedBye);
-        Sipp sipp;
+        SippRun sipp;
         sipp.start(QStringLiteral("delayed-offer.xml"),
                    QStringLiteral("127.0.0.1"),
                    freeUdpPort(QStringLiteral("127.0.0.1")),
@@ -201,7 +201,7 @@ private Q_SLOTS:
     {
         QSignalSpy invite(m_notifier, &SipQtNotifier::receivedInvite);
         QSignalSpy bye(m_notifier, &SipQtNotifier::receivedBye);
-        Sipp sipp;
+        SippRun sipp;
         sipp.start(QStringLiteral("peer-reinvite.xml"),
                    QStringLiteral("127.0.0.1"),
                    freeUdpPort(QStringLiteral("127.0.0.1")),
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QSignalSpy ok(m_notifier, &SipQtNotifier::onHoldRequestOk);
         QSignalSpy fail(m_notifier, &SipQtNotifier::onHoldRequestFail);
-        Sipp sipp;
+        SippRun sipp;
         MoIpLine *line = callSipp(sipp, QStringLiteral("hold-answers.xml"), {QStringLiteral("hold"), answered});
         QVERIFY(line);
         QCOMPARE(m_handler->getLineHoldState(line), ReSipHandler::FullDuplex);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QSignalSpy fail(m_notifier, &SipQtNotifier::onHoldRequestFail);
         QSignalSpy error(m_notifier, &SipQtNotifier::receivedError);
         QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
-        Sipp sipp;
+        SippRun sipp;
         MoIpLine *line = callSipp(sipp, QStringLiteral("refused-reinvite.xml"));
         QVERIFY(line);
         m_handler->setLineHoldState(line, ReSipHandler::ReqRemoteOnHold);
@@ -310,7 +310,7 @@ private Q_SLOTS:
     void referIsSentWithoutSubscriptionAndItsNotifiesAnswered()
     {
         QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
-        Sipp sipp;
+        SippRun sipp;
         MoIpLine *line = callSipp(sipp, QStringLiteral("refer-notify.xml"));
         QVERIFY(line);
         QCOMPARE(m_handler->sendRefer(line, QStringLiteral("sip:carol@example.net")), 0);
@@ -327,7 +327,7 @@ private Q_SLOTS:
     void refersWithinACall()
     {
         QSignalSpy ended(m_notifier, &SipQtNotifier::receivedCallTerminated);
-        Sipp sipp;
+        SippRun sipp;
         MoIpLine *line = callSipp(sipp, QStringLiteral("refer-in-call.xml"));
         QVERIFY(line);
         QTest::qWait(1000);
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(bool, reported);
         QSignalSpy message(m_notifier, &SipQtNotifier::receivedMsg);
-        Sipp sipp;
+        SippRun sipp;
         sipp.start(scenario, source, freeUdpPort(source), m_phone);
         QVERIFY2(sipp.finish() == 0, qPrintable(sipp.output()));
         QTest::qWait(200);
@@ -389,9 +389,9 @@ private Q_SLOTS:
         const QString mailbox = QStringLiteral("sip:alice-mailbox@127.0.0.1");
         const QString event = QStringLiteral("message-summary");
         const QString type = QStringLiteral("application/simple-message-summary");
-        Sipp sipp;
+        SippRun sipp;
         sipp.start(QStringLiteral("message-summary.xml"), QStringLiteral("127.0.0.1"), port, QString());
-        QVERIFY(Sipp::waitListening(QStringLiteral("127.0.0.1"), port));
+        QVERIFY(SippRun::waitListening(QStringLiteral("127.0.0.1"), port));
         QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("application"), 120), -3);
         QCOMPARE(m_handler->sendSubscribe(0, mailbox, event, QStringLiteral("a/b/c"), 120), -3);
         QCOMPARE(m_handler->sendSubscribe(1, mailbox, event, type, 120), 0);
@@ -502,7 +502,7 @@ private Q_SLOTS:
         account.setUserName(QStringLiteral("alice"));
         account.setPassword(QStringLiteral("s3cret-pw"));
         settings.getAccountList() << &account;
-        Sipp sipp;
+        SippRun sipp;
         sipp.start(scenario, QStringLiteral("127.0.0.1"), registrarPort, QString(), QStringList(), calls);
         QTest::qWait(300);
         {
@@ -536,12 +536,12 @@ private:
         return all;
     }
     // A direct call to a SIPp far end, up and running.
-    MoIpLine *callSipp(Sipp &sipp, const QString &scenario, const QStringList &variables = QStringList())
+    MoIpLine *callSipp(SippRun &sipp, const QString &scenario, const QStringList &variables = QStringList())
     {
         QSignalSpy active(m_notifier, &SipQtNotifier::receivedCallActive);
         const quint16 farPort = freeUdpPort(QStringLiteral("127.0.0.1"));
         sipp.start(scenario, QStringLiteral("127.0.0.1"), farPort, QString(), variables);
-        if (!Sipp::waitListening(QStringLiteral("127.0.0.1"), farPort))
+        if (!SippRun::waitListening(QStringLiteral("127.0.0.1"), farPort))
             return nullptr;
         MoIpLine *line = m_lines.getFreeLine();
         TalCallOptions options;

@@ -9,9 +9,9 @@
 #include "SipAccount.h"
 #include "SipQtNotifier.h"
 #include "TalCallOptions.h"
+#include "TestTools.h"
 
 #include <QtCore/QtEndian>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
@@ -20,17 +20,6 @@ namespace
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("s3cret-pw");
 const int kTimeout = 20000;
-
-quint16 freePort()
-{
-    for (;;) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-}
 
 QString localSdp(quint16 rtpPort, int eventPt)
 {
@@ -70,7 +59,7 @@ private Q_SLOTS:
     {
         if (!KamailioPeer::available() || !BaresipPeer::available())
             QSKIP("kamailio, baresip or sox is not installed");
-        m_kamailioPort = freePort();
+        m_kamailioPort = freeLocalPort();
         QVERIFY2(m_kamailio.startRegistrar(m_kamailioPort, kUser, kPassword), qPrintable(m_kamailio.log()));
         QVERIFY(m_bob.start(QStringLiteral("bob"), true));
         QVERIFY(m_carol.start(QStringLiteral("carol"), false));
@@ -221,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(line->getCaller().startsWith(QLatin1String("sip:bob@")));
         QVERIFY(line->getRemoteSDP().contains(QLatin1String("m=audio")));
         QVERIFY(!line->isDelayedOffer());
-        QCOMPARE(m_handler->sendOK(line, localSdp(freePort(), 101)), 0);
+        QCOMPARE(m_handler->sendOK(line, localSdp(freeLocalPort(), 101)), 0);
         QTRY_COMPARE_WITH_TIMEOUT(active.size(), 1, kTimeout);
         QVERIFY(m_bob.waitForOutput(QStringLiteral("Call established: ") + aliceAtProxy()));
         QVERIFY(m_bob.command(QStringLiteral("hangup")));
@@ -245,7 +234,7 @@ private Q_SLOTS:
 
         // carol rings and then refuses.
         MoIpLine *out = m_lines.getFreeLine();
-        QCOMPARE(m_handler->sendInvite(out, m_carol.uri(), localSdp(freePort(), 101), TalCallOptions()), 0);
+        QCOMPARE(m_handler->sendInvite(out, m_carol.uri(), localSdp(freeLocalPort(), 101), TalCallOptions()), 0);
         QTRY_COMPARE_WITH_TIMEOUT(ringing.size(), 1, kTimeout);
         QVERIFY(m_carol.waitForOutput(QStringLiteral("Incoming call")));
         QVERIFY(m_carol.command(QStringLiteral("hangup")));
@@ -264,7 +253,7 @@ private Q_SLOTS:
         QSignalSpy cancel(m_notifier, &SipQtNotifier::receivedCancel);
 
         MoIpLine *out = m_lines.getFreeLine();
-        QCOMPARE(m_handler->sendInvite(out, m_carol.uri(), localSdp(freePort(), 101), TalCallOptions()), 0);
+        QCOMPARE(m_handler->sendInvite(out, m_carol.uri(), localSdp(freeLocalPort(), 101), TalCallOptions()), 0);
         QTRY_COMPARE_WITH_TIMEOUT(ringing.size(), 1, kTimeout);
         QCOMPARE(m_handler->sendCancel(out), 0);
         QCOMPARE(out->getLineStatus(), MoIpLine::LineAvailable);

@@ -4,6 +4,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QUdpSocket>
 
 TestTools::Result TestTools::run(const QString &program,
                                  const QStringList &args,
@@ -65,4 +67,16 @@ bool TestTools::useOwnTestPaths()
     qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     return true;
+}
+
+quint16 freeLocalPort(const QString &host)
+{
+    for (int i = 0; i < 100; ++i) {
+        QUdpSocket udp;
+        udp.bind(QHostAddress(host), 0);
+        QTcpServer tcp;
+        if (tcp.listen(QHostAddress(host), udp.localPort()))
+            return udp.localPort();
+    }
+    return 0;
 }

@@ -44,3 +44,7 @@ public:
 
     TestTools() = delete;
 };
+
+// A port that is free for both UDP and TCP on host (SIP peers listen on both); 0 when none was
+// found.
+quint16 freeLocalPort(const QString &host = QStringLiteral("127.0.0.1"));

@@ -1,10 +1,10 @@
 // The chat engine against a real prosody on loopback: verified TLS, presence,
 // chat with receipts and chat states, carbons, forged carbons, keep-alive and
 // a server that goes away.
-#include "../sip/TsharkCapture.h"
 #include "ProsodyServer.h"
 #include "PythonPeer.h"
 #include "TestTools.h"
+#include "TsharkCapture.h"
 #include "XmppTestEngine.h"
 
 #include <QtCore/QProcess>

@@ -1,27 +1,16 @@
 #include "BaresipPeer.h"
 
+#include "TestTools.h"
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
-#include <QtNetwork/QUdpSocket>
 #include <QtTest/QTest>
 
 namespace
 {
-quint16 freeUdpTcpPort()
-{
-    for (int i = 0; i < 50; ++i) {
-        QUdpSocket udp;
-        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        QTcpServer tcp;
-        if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-            return udp.localPort();
-    }
-    return 0;
-}
-
 bool writeFile(const QString &path, const QByteArray &data)
 {
     QFile f(path);
@@ -53,7 +42,7 @@ QString BaresipPeer::uri() const
 bool BaresipPeer::startOnce(const QString &user, bool autoAnswer, const QString &contact)
 {
     m_user = user;
-    m_sipPort = freeUdpTcpPort();
+    m_sipPort = freeLocalPort();
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     m_ctrlPort = probe.serverPort();

@@ -9,8 +9,6 @@
 #include "ZctiLogger.h"
 
 #include <QtCore/QTemporaryDir>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QUdpSocket>
 
 #include <memory>
 
@@ -30,17 +28,6 @@ public:
     ~ZPEngineTestEnv()
     {
         logger = nullptr;
-    }
-
-    static quint16 freePort()
-    {
-        for (;;) {
-            QUdpSocket udp;
-            udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
-            QTcpServer tcp;
-            if (tcp.listen(QHostAddress::LocalHost, udp.localPort()))
-                return udp.localPort();
-        }
     }
 
     // The log records whose text contains all of the parts.

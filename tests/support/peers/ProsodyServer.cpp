@@ -7,19 +7,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
-#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpSocket>
 
 #include <csignal>
-
-namespace
-{
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
-} // namespace
 
 ProsodyServer::ProsodyServer() = default;
 
@@ -118,7 +109,7 @@ int ProsodyServer::logCount(const QByteArray &text) const
 bool ProsodyServer::writeConfig(const QStringList &groupMembers)
 {
     const QString dir = m_dir.path();
-    m_port = freePort();
+    m_port = freeLocalPort();
     const QString tlsLimit = m_tlsProtocol.isEmpty()
         ? QString()
         : QStringLiteral(" protocol = \"%1\"; ciphers = \"ALL:@SECLEVEL=0\";").arg(m_tlsProtocol);

@@ -1,10 +1,15 @@
 #include "SippRun.h"
 
-#include "VoiceBenchEnv.h"
-
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QUdpSocket>
+#include <QtTest/QTest>
 
 SippRun::SippRun()
 {
@@ -24,12 +29,48 @@ bool SippRun::available()
     return !QStandardPaths::findExecutable(QStringLiteral("sipp")).isEmpty();
 }
 
-bool SippRun::start(const QString &scenario,
+QString SippRun::scenarioPath(const QString &scenario)
+{
+    return QFileInfo(scenario).isAbsolute() ? scenario : QFINDTESTDATA(QStringLiteral("sipp/") + scenario);
+}
+
+void SippRun::start(const QString &scenario,
+                    const QString &localIp,
+                    quint16 localPort,
                     const QString &target,
+                    const QStringList &variables,
                     int calls,
-                    int rate,
-                    int holdMs,
-                    const QStringList &variables)
+                    const QStringList &extra)
+{
+    QStringList args{QStringLiteral("-sf"),
+                     scenarioPath(scenario),
+                     QStringLiteral("-i"),
+                     localIp,
+                     QStringLiteral("-mi"),
+                     localIp,
+                     QStringLiteral("-p"),
+                     QString::number(localPort),
+                     QStringLiteral("-m"),
+                     QString::number(calls),
+                     QStringLiteral("-timeout"),
+                     QStringLiteral("30"),
+                     QStringLiteral("-timeout_error"),
+                     QStringLiteral("-nostdin")};
+    for (int i = 0; i + 1 < variables.size(); i += 2)
+        args << QStringLiteral("-set") << variables.at(i) << variables.at(i + 1);
+    args << extra;
+    if (!target.isEmpty())
+        args << target;
+    m_process.start(QStringLiteral("sipp"), args);
+    m_process.waitForStarted(5000);
+}
+
+bool SippRun::startLoad(const QString &scenario,
+                        const QString &target,
+                        int calls,
+                        int rate,
+                        int holdMs,
+                        const QStringList &variables)
 {
     QUdpSocket probe, media;
     probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
@@ -39,7 +80,7 @@ bool SippRun::start(const QString &scenario,
     probe.close();
     media.close();
     QStringList args{QStringLiteral("-sf"),
-                     QStringLiteral(VOICE_BENCH_SIPP_DIR "/") + scenario,
+                     scenarioPath(scenario),
                      QStringLiteral("-i"),
                      QStringLiteral("127.0.0.1"),
                      QStringLiteral("-mi"),
@@ -67,14 +108,36 @@ bool SippRun::start(const QString &scenario,
     return m_process.waitForStarted(5000);
 }
 
-int SippRun::finish(int timeoutMs)
+bool SippRun::waitListening(const QString &ip, quint16 port)
 {
-    VoiceBenchEnv::waitFor(
-        [this] {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000) {
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress(ip), port))
+            return true;
+        probe.close();
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+int SippRun::finish(int waitMs)
+{
+    // The wait blocks in the event loop and looks every 20 ms: the voice benchmarks measure the
+    // CPU of an engine running in this process.
+    if (m_process.state() != QProcess::NotRunning) {
+        const QDeadlineTimer deadline(waitMs);
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
             m_output += QString::fromLocal8Bit(m_process.readAll());
-            return m_process.state() == QProcess::NotRunning;
-        },
-        timeoutMs);
+            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+                loop.quit();
+        });
+        check.start(20);
+        loop.exec();
+    }
     m_output += QString::fromLocal8Bit(m_process.readAll());
     return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit
         ? m_process.exitCode()

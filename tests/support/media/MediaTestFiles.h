@@ -1,7 +1,7 @@
 // Media set-ups several tests share: a PCMU flow description and tone files made by sox.
 #pragma once
 
-#include <NetMediaFlowInfo.h>
+#include "NetMediaFlowInfo.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>

@@ -1,8 +1,9 @@
-// A far end's audio for the voice benchmarks: 20 ms G.711 u-law packets sent from a socket to a
-// port of 127.0.0.1 by a thread of their own until the sender is destroyed. Packet i leaves at its
-// nominal time plus a random delay of up to jitterMs, never before packet i - 1; `payload` chooses
-// its 160 bytes, and `onSent` (when set) hears of each packet sent with its monotonic send time.
-// `header` (when set) may change packet i's SSRC, sequence number and timestamp (a stream switch).
+// A far end's audio for the voice benchmarks and the media tests: 20 ms G.711 u-law packets sent
+// from a socket to a port of 127.0.0.1 by a thread of their own until the sender is destroyed.
+// Packet i leaves at its nominal time plus a random delay of up to jitterMs, never before packet
+// i - 1; `payload` chooses its 160 bytes, and `onSent` (when set) hears of each packet sent with
+// its monotonic send time. `header` (when set) may change packet i's SSRC, sequence number and
+// timestamp (a stream switch).
 #pragma once
 
 #include <QtCore/QtGlobal>

@@ -1,4 +1,4 @@
-// The directory data the window benchmarks have the fake CTI server send:
+// The directory data the window's benchmarks and tests have the fake CTI server send:
 // phonebooks, extension lists and call lists of any size, as the PBX writes them,
 // each one whole message.
 #pragma once
