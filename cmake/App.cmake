@@ -56,8 +56,7 @@ zcti_use_pch(zcti4_base)
 # The start-up configuration record stays in app/; the windows below it read it
 # through a folder that holds its forwarding header alone.
 set(ZCTI_CONFIG_PUBLIC_DIR ${PROJECT_BINARY_DIR}/include/zcticonfig)
-file(CONFIGURE OUTPUT ${ZCTI_CONFIG_PUBLIC_DIR}/ZctiConfig.h
-  CONTENT "#include \"${PROJECT_SOURCE_DIR}/app/ZctiConfig.h\"\n")
+zcti_forwarding_headers(${ZCTI_CONFIG_PUBLIC_DIR} ${PROJECT_SOURCE_DIR}/app ZctiConfig.h)
 add_library(zcti4_config INTERFACE)
 target_include_directories(zcti4_config INTERFACE ${ZCTI_CONFIG_PUBLIC_DIR})
 

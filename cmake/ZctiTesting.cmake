@@ -176,3 +176,25 @@ function(zcti_test_share)
     endforeach()
   endforeach()
 endfunction()
+
+# zcti_boundary_tests(<library> <header regex>): a shared library's boundary, from
+# public_api.cpp and private_header.cpp beside the calling CMakeLists.txt. A host
+# that links <library> builds and runs (<library>_public_api); one that includes
+# a private header fails to compile with "<header regex>: No such file"
+# (<library>_private_header_unreachable).
+function(zcti_boundary_tests library header)
+  add_executable(${library}_public_api public_api.cpp)
+  target_link_libraries(${library}_public_api PRIVATE ${library})
+  zcti_no_ascii_casts(${library}_public_api)
+  add_test(NAME ${library}_public_api COMMAND ${library}_public_api)
+  set_tests_properties(${library}_public_api PROPERTIES LABELS unit)
+
+  add_library(${library}_private_header OBJECT EXCLUDE_FROM_ALL private_header.cpp)
+  target_link_libraries(${library}_private_header PRIVATE ${library})
+  zcti_no_ascii_casts(${library}_private_header)
+  add_test(NAME ${library}_private_header_unreachable
+    COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target ${library}_private_header)
+  set_tests_properties(${library}_private_header_unreachable PROPERTIES
+    LABELS unit PASS_REGULAR_EXPRESSION "${header}: No such file")
+  zcti_test_share(${library}_public_api ${library}_private_header_unreachable)
+endfunction()
