@@ -49,7 +49,12 @@ sleep 0.5
 shoot "$dialog" "43-supervisor-period"
 # Escape rejects the dialog; the panel takes clicks again.
 xdotool key --window "$dialog" Escape
-sleep 0.5
+# While the modal dialog is up the panel drops clicks: wait until it is gone.
+deadline=$((SECONDS + 20))
+while xdotool search --onlyvisible --name "^Periodo\$" >/dev/null 2>&1; do
+  [ "$SECONDS" -ge "$deadline" ] && fail "the period dialog stays open"
+  sleep 0.1
+done
 read -r x y <<<"$(position add-q3)"
 xdotool mousemove --sync "$x" "$y" click 1
 form=$(find_window 20 "^Aggiungi Operatore\$") || fail "no add form"
