@@ -4,6 +4,7 @@
 
 #include "LinkoraSessionTexts.h"
 #include "ProtocolConstants.h"
+#include "StanzaExtensionIndex.h"
 #include "Tracewell.h"
 #include "XmppChatSession.h"
 #include "XmppFTHandler.h"
@@ -187,6 +188,7 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
     dropRecvNotifier();
     delete m_client;
     m_client = nullptr;
+    m_extensionIndex = nullptr;
     m_connecting = false;
 
     m_client = new gloox::Client(jid, password.toUtf8().toStdString(), port);
@@ -215,19 +217,22 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
     disco->addFeature(gloox::XMLNS_X_EVENT);
     disco->addFeature(gloox::XMLNS_X_DATA);
 
+    auto index = std::make_unique<StanzaExtensionIndex>();
+    m_extensionIndex = index.get();
+    m_client->registerStanzaExtension(index.release());
     for (gloox::ChatStateType state : {gloox::ChatStateActive,
                                        gloox::ChatStateComposing,
                                        gloox::ChatStatePaused,
                                        gloox::ChatStateInactive,
                                        gloox::ChatStateGone,
                                        gloox::ChatStateInvalid})
-        m_client->registerStanzaExtension(new gloox::ChatState(state));
-    m_client->registerStanzaExtension(new gloox::DelayedDelivery());
-    m_client->registerStanzaExtension(
-        new gloox::MessageEvent(gloox::MessageEventOffline | gloox::MessageEventDelivered | gloox::MessageEventDisplayed
-                                | gloox::MessageEventComposing | gloox::MessageEventCancel));
-    m_client->registerStanzaExtension(new gloox::Forward());
-    m_client->registerStanzaExtension(new gloox::Carbons());
+        registerExtension(new gloox::ChatState(state));
+    registerExtension(new gloox::DelayedDelivery());
+    registerExtension(new gloox::MessageEvent(gloox::MessageEventOffline | gloox::MessageEventDelivered
+                                              | gloox::MessageEventDisplayed | gloox::MessageEventComposing
+                                              | gloox::MessageEventCancel));
+    registerExtension(new gloox::Forward());
+    registerExtension(new gloox::Carbons());
     registerArchiveExtensions();
 
     m_client->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaAll, this);
@@ -236,6 +241,18 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
     m_ft->registerSIProfileFTHandler(this);
 
     startConnection();
+}
+
+void XmppClient::registerExtension(gloox::StanzaExtension *prototype)
+{
+    // The library would match each one against every stanza on its own filter.
+    if (!m_extensionIndex) {
+        m_client->registerStanzaExtension(prototype);
+        return;
+    }
+    m_extensionIndex->place(prototype, [this](gloox::StanzaExtension *extension) {
+        m_client->registerStanzaExtension(extension);
+    });
 }
 
 bool XmppClient::writeTrustedCaFiles()

@@ -38,6 +38,7 @@ class Logger;
 class LogRecord;
 class QSocketNotifier;
 class QTemporaryDir;
+class StanzaExtensionIndex;
 class XmppChatSession;
 class XmppFTHandler;
 class XmppHistory;
@@ -45,6 +46,7 @@ class XmppTlsClient;
 
 namespace gloox
 {
+class StanzaExtension;
 class Bytestream;
 class Client;
 class Tag;
@@ -246,6 +248,8 @@ private:
     void sendHistoryTag(gloox::Tag *tag);
     // The archive's ids on live messages are read from the first message on.
     void registerArchiveExtensions();
+    // Registers prototype with the library client, through the shared index where it fits.
+    void registerExtension(gloox::StanzaExtension *prototype);
     void endSession(XmppChatSession *session);
     void endAllSessions();
     void sendChatState(const char *sig, const QString &chatId, int state);
@@ -277,6 +281,7 @@ private:
     QTimer *m_keepAliveReplyTimer = nullptr;
     gloox::Client *m_client = nullptr;
     gloox::SIProfileFT *m_ft = nullptr;
+    StanzaExtensionIndex *m_extensionIndex = nullptr; // owned by m_client's registry
     std::atomic<bool> m_connecting{false};
     std::atomic<bool> m_connected{false};
     bool m_keepAliveTimedOut = false;

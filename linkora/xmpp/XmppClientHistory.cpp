@@ -28,8 +28,8 @@ void XmppClient::getHistory(QDateTime fromDateTimeUTC)
     }
     if (!m_history) {
         m_history = new XmppHistory(m_logDir, this);
-        m_client->registerStanzaExtension(new HistoryResult());
-        m_client->registerStanzaExtension(new HistoryEnd());
+        registerExtension(new HistoryResult());
+        registerExtension(new HistoryEnd());
         m_client->registerIqHandler(m_history, HistoryEnd::ExtensionType);
         m_client->registerIqHandler(m_history, gloox::ExtError);
         qRegisterMetaType<ChatMessageList>("ChatMessageList");
@@ -54,7 +54,7 @@ void XmppClient::getHistory(QDateTime fromDateTimeUTC)
 void XmppClient::registerArchiveExtensions()
 {
     if (m_client)
-        m_client->registerStanzaExtension(new StanzaId());
+        registerExtension(new StanzaId());
 }
 
 void XmppClient::sendHistoryTag(gloox::Tag *tag)

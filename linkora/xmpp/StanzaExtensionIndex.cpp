@@ -1,0 +1,184 @@
+#include "StanzaExtensionIndex.h"
+
+#include <gloox/tag.h>
+
+#include <algorithm>
+
+namespace
+{
+const char kAnyChild[] = "/*/*";
+const char kXmlnsTest[] = "[@xmlns='";
+
+bool isNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+        || c == '.' || c == ':';
+}
+
+bool isName(const std::string &text, bool starAllowed)
+{
+    if (starAllowed && text == "*")
+        return true;
+    return !text.empty() && std::all_of(text.begin(), text.end(), isNameChar);
+}
+
+bool parseElement(const std::string &text, StanzaExtensionIndex::Element *element)
+{
+    if (text.size() < 4 || text[0] != '/')
+        return false;
+    const std::string::size_type slash = text.find('/', 1);
+    if (slash == std::string::npos)
+        return false;
+    element->stanza = text.substr(1, slash - 1);
+    std::string rest = text.substr(slash + 1);
+    element->xmlns.clear();
+    const std::string::size_type test = rest.find('[');
+    if (test != std::string::npos) {
+        const std::string predicate = rest.substr(test);
+        rest.resize(test);
+        const std::string::size_type prefix = sizeof kXmlnsTest - 1;
+        if (predicate.compare(0, prefix, kXmlnsTest) != 0 || predicate.size() < prefix + 3
+            || predicate.compare(predicate.size() - 2, 2, "']") != 0)
+            return false;
+        element->xmlns = predicate.substr(prefix, predicate.size() - prefix - 2);
+        if (element->xmlns.empty() || element->xmlns.find_first_of("'[]|") != std::string::npos)
+            return false;
+    }
+    element->name = rest;
+    return isName(element->stanza, false) && isName(element->name, true);
+}
+
+bool sameStanza(const StanzaExtensionIndex::Element &a, const StanzaExtensionIndex::Element &b)
+{
+    return a.stanza == b.stanza;
+}
+
+// Whether one child could be named by both.
+bool overlap(const StanzaExtensionIndex::Element &a, const StanzaExtensionIndex::Element &b)
+{
+    return sameStanza(a, b) && (a.name == b.name || a.name == "*" || b.name == "*")
+        && (a.xmlns == b.xmlns || a.xmlns.empty() || b.xmlns.empty());
+}
+
+bool matches(const StanzaExtensionIndex::Element &element, const gloox::Tag &child, const std::string &stanza)
+{
+    // As the library's filter tests them: the names, and the attribute as written.
+    return element.stanza == stanza && (element.name == "*" || element.name == child.name())
+        && (element.xmlns.empty() || child.findAttribute("xmlns") == element.xmlns);
+}
+} // namespace
+
+StanzaExtensionIndex::StanzaExtensionIndex()
+    : StanzaExtensionIndex(ExtensionType, kAnyChild)
+{
+}
+
+StanzaExtensionIndex::StanzaExtensionIndex(int type, std::string filter)
+    : gloox::StanzaExtension(type)
+    , m_filter(std::move(filter))
+    , m_shared(type == ExtensionType)
+{
+}
+
+StanzaExtensionIndex::~StanzaExtensionIndex() = default;
+
+std::unique_ptr<StanzaExtensionIndex> StanzaExtensionIndex::alone(gloox::StanzaExtension *prototype)
+{
+    std::vector<Element> elements;
+    if (!prototype || !parseFilter(prototype->filterString(), &elements))
+        return nullptr;
+    std::string filter;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        // Two alternatives one child could meet would be one place in the bare filter.
+        for (size_t j = 0; j < i; ++j) {
+            if (sameStanza(elements[i], elements[j])
+                && (elements[i].name == elements[j].name || elements[i].name == "*" || elements[j].name == "*"))
+                return nullptr;
+        }
+        filter += (i ? "|/" : "/") + elements[i].stanza + '/' + elements[i].name;
+    }
+    std::unique_ptr<StanzaExtensionIndex> index(new StanzaExtensionIndex(prototype->extensionType(), filter));
+    for (const Element &element : elements)
+        index->m_entries.push_back({element, prototype});
+    index->m_prototypes.emplace_back(prototype);
+    return index;
+}
+
+bool StanzaExtensionIndex::parseFilter(const std::string &filter, std::vector<Element> *elements)
+{
+    elements->clear();
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type bar = filter.find('|', start);
+        Element element;
+        if (!parseElement(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start), &element))
+            return false;
+        elements->push_back(element);
+        if (bar == std::string::npos)
+            return true;
+        start = bar + 1;
+    }
+}
+
+bool StanzaExtensionIndex::add(gloox::StanzaExtension *prototype)
+{
+    std::vector<Element> elements;
+    if (!m_shared || !prototype || !parseFilter(prototype->filterString(), &elements))
+        return false;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        // Two for one kind of stanza: the library would give their matches in the filter's order.
+        for (size_t j = 0; j < i; ++j) {
+            if (sameStanza(elements[i], elements[j]))
+                return false;
+        }
+        // One child, one extension: what another already names cannot be shared.
+        for (const Entry &entry : m_entries) {
+            if (entry.prototype->extensionType() == prototype->extensionType() || overlap(entry.element, elements[i]))
+                return false;
+        }
+    }
+    for (const Element &element : elements)
+        m_entries.push_back({element, prototype});
+    m_prototypes.emplace_back(prototype);
+    return true;
+}
+
+void StanzaExtensionIndex::place(gloox::StanzaExtension *prototype,
+                                 const std::function<void(gloox::StanzaExtension *)> &registerWithLibrary)
+{
+    if (add(prototype))
+        return;
+    if (std::unique_ptr<StanzaExtensionIndex> own = alone(prototype)) {
+        registerWithLibrary(own.release());
+        return;
+    }
+    registerWithLibrary(prototype);
+}
+
+const std::string &StanzaExtensionIndex::filterString() const
+{
+    return m_filter;
+}
+
+gloox::StanzaExtension *StanzaExtensionIndex::newInstance(const gloox::Tag *tag) const
+{
+    const gloox::Tag *stanza = tag ? tag->parent() : nullptr;
+    if (!stanza)
+        return nullptr;
+    for (const Entry &entry : m_entries) {
+        if (matches(entry.element, *tag, stanza->name()))
+            return entry.prototype->newInstance(tag);
+    }
+    return nullptr;
+}
+
+gloox::Tag *StanzaExtensionIndex::tag() const
+{
+    return nullptr;
+}
+
+gloox::StanzaExtension *StanzaExtensionIndex::clone() const
+{
+    // Never part of a stanza: nothing copies it.
+    return nullptr;
+}
