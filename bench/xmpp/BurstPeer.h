@@ -27,9 +27,10 @@ public:
     {
         return launch(jid, password, port, ca, mode) && waitFor("READY");
     }
-    void send(const QString &to, int count)
+    // events: each message asks for the message events, as our engine's do.
+    void send(const QString &to, int count, bool events = false)
     {
-        command("burst " + to.toUtf8() + ' ' + QByteArray::number(count));
+        command("burst " + to.toUtf8() + ' ' + QByteArray::number(count) + (events ? " events" : ""));
     }
     void command(const QByteArray &line)
     {

@@ -204,14 +204,14 @@ bool engineTakes(Chat &c, int burst, benchmark::State &state)
     return true;
 }
 
-// The anchor online, expecting `burst` messages.
-bool anchorStarts(BurstPeer &anchor, Chat &c, int burst)
+// The anchor online, expecting `burst` messages; with receipts it answers
+// each that asks with the delivered event, as our engine does.
+bool anchorStarts(BurstPeer &anchor, Chat &c, int burst, bool receipts = false)
 {
-    return anchor.start(kCarol + QStringLiteral("/anchor"),
-                        kPassword,
-                        c.server.port(),
-                        c.server.caPath(),
-                        {QStringLiteral("expect"), QString::number(burst)});
+    QStringList mode{QStringLiteral("expect"), QString::number(burst)};
+    if (receipts)
+        mode << QStringLiteral("receipts");
+    return anchor.start(kCarol + QStringLiteral("/anchor"), kPassword, c.server.port(), c.server.caPath(), mode);
 }
 
 // Waits for the anchor's count; its time from the first to the last is the iteration's.
@@ -225,7 +225,9 @@ bool anchorTakes(BurstPeer &anchor, benchmark::State &state)
 }
 
 // The anchor of BM_ChatBurst: one slixmpp client sending the burst to
-// another, from the first message sent to the last received.
+// another, from the first message sent to the last received. With the
+// argument 1 the messages ask for the message events and each is answered
+// with the delivered event, as between two of our engines.
 void BM_SlixmppBurst(benchmark::State &state)
 {
     Chat *chatWithSender = burstChat(state);
@@ -233,13 +235,14 @@ void BM_SlixmppBurst(benchmark::State &state)
         return;
     Chat &c = *chatWithSender;
     const int burst = int(state.range(0));
+    const bool receipts = state.range(1) != 0;
     for (auto _ : state) {
         BurstPeer anchor;
-        if (!anchorStarts(anchor, c, burst)) {
+        if (!anchorStarts(anchor, c, burst, receipts)) {
             state.SkipWithError("anchor not ready");
             return;
         }
-        c.sender->send(kCarol, burst);
+        c.sender->send(kCarol, burst, receipts);
         QString sent;
         QString received;
         if (!c.sender->waitFor("SENT", &sent) || !anchor.waitFor("RECEIVED", &received, 60000)) {
@@ -250,7 +253,12 @@ void BM_SlixmppBurst(benchmark::State &state)
     }
     state.counters["msgs_per_s"] = benchmark::Counter(double(burst) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SlixmppBurst)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SlixmppBurst)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // Seconds from the first to the last message of an incoming burst reaching the engine's handlers.
 void BM_BurstIntoEngine(benchmark::State &state)
@@ -413,11 +421,20 @@ int main(int argc, char **argv)
             r.heading("Chat through prosody on loopback");
             r.figure("messages per second (bursts of 200)", r.counter("BM_ChatBurst/200", "msgs_per_s"), "msg/s");
             r.figure("anchor: slixmpp to slixmpp, bursts of 200",
-                     r.counter("BM_SlixmppBurst/200", "msgs_per_s"),
+                     r.counter("BM_SlixmppBurst/200/0", "msgs_per_s"),
                      "msg/s");
             r.ratio("burst of 200: engine to engine / slixmpp to slixmpp (time)",
                     r.seconds("BM_ChatBurst/200"),
-                    r.seconds("BM_SlixmppBurst/200"),
+                    r.seconds("BM_SlixmppBurst/200/0"),
+                    BenchReport::AtMost,
+                    1.5);
+            // Our engines answer each message with the delivered event it asks for: so does this anchor.
+            r.figure("anchor: slixmpp to slixmpp with delivered events, bursts of 200",
+                     r.counter("BM_SlixmppBurst/200/1", "msgs_per_s"),
+                     "msg/s");
+            r.ratio("burst of 200: engine to engine / slixmpp with delivered events (time)",
+                    r.seconds("BM_ChatBurst/200"),
+                    r.seconds("BM_SlixmppBurst/200/1"),
                     BenchReport::AtMost,
                     1.5);
             const double p50 = r.counter("BM_ChatLatency", "p50_s");
