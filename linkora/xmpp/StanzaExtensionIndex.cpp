@@ -69,40 +69,11 @@ bool matches(const StanzaExtensionIndex::Element &element, const gloox::Tag &chi
 } // namespace
 
 StanzaExtensionIndex::StanzaExtensionIndex()
-    : StanzaExtensionIndex(ExtensionType, kAnyChild)
-{
-}
-
-StanzaExtensionIndex::StanzaExtensionIndex(int type, std::string filter)
-    : gloox::StanzaExtension(type)
-    , m_filter(std::move(filter))
-    , m_shared(type == ExtensionType)
+    : gloox::StanzaExtension(ExtensionType)
 {
 }
 
 StanzaExtensionIndex::~StanzaExtensionIndex() = default;
-
-std::unique_ptr<StanzaExtensionIndex> StanzaExtensionIndex::alone(gloox::StanzaExtension *prototype)
-{
-    std::vector<Element> elements;
-    if (!prototype || !parseFilter(prototype->filterString(), &elements))
-        return nullptr;
-    std::string filter;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        // Two alternatives one child could meet would be one place in the bare filter.
-        for (size_t j = 0; j < i; ++j) {
-            if (sameStanza(elements[i], elements[j])
-                && (elements[i].name == elements[j].name || elements[i].name == "*" || elements[j].name == "*"))
-                return nullptr;
-        }
-        filter += (i ? "|/" : "/") + elements[i].stanza + '/' + elements[i].name;
-    }
-    std::unique_ptr<StanzaExtensionIndex> index(new StanzaExtensionIndex(prototype->extensionType(), filter));
-    for (const Element &element : elements)
-        index->m_entries.push_back({element, prototype});
-    index->m_prototypes.emplace_back(prototype);
-    return index;
-}
 
 bool StanzaExtensionIndex::parseFilter(const std::string &filter, std::vector<Element> *elements)
 {
@@ -123,22 +94,28 @@ bool StanzaExtensionIndex::parseFilter(const std::string &filter, std::vector<El
 bool StanzaExtensionIndex::add(gloox::StanzaExtension *prototype)
 {
     std::vector<Element> elements;
-    if (!m_shared || !prototype || !parseFilter(prototype->filterString(), &elements))
+    if (!prototype || !parseFilter(prototype->filterString(), &elements))
         return false;
     for (size_t i = 0; i < elements.size(); ++i) {
-        // Two for one kind of stanza: the library would give their matches in the filter's order.
+        // One child, one extension: what another alternative or prototype names cannot be shared.
         for (size_t j = 0; j < i; ++j) {
-            if (sameStanza(elements[i], elements[j]))
+            if (overlap(elements[i], elements[j]))
                 return false;
         }
-        // One child, one extension: what another already names cannot be shared.
         for (const Entry &entry : m_entries) {
             if (entry.prototype->extensionType() == prototype->extensionType() || overlap(entry.element, elements[i]))
                 return false;
         }
     }
-    for (const Element &element : elements)
-        m_entries.push_back({element, prototype});
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const bool ordered = std::count_if(elements.begin(),
+                                           elements.end(),
+                                           [&](const Element &other) {
+                                               return sameStanza(other, elements[i]);
+                                           })
+            > 1;
+        m_entries.push_back({elements[i], int(i), ordered, prototype});
+    }
     m_prototypes.emplace_back(prototype);
     return true;
 }
@@ -146,18 +123,46 @@ bool StanzaExtensionIndex::add(gloox::StanzaExtension *prototype)
 void StanzaExtensionIndex::place(gloox::StanzaExtension *prototype,
                                  const std::function<void(gloox::StanzaExtension *)> &registerWithLibrary)
 {
-    if (add(prototype))
-        return;
-    if (std::unique_ptr<StanzaExtensionIndex> own = alone(prototype)) {
-        registerWithLibrary(own.release());
-        return;
-    }
-    registerWithLibrary(prototype);
+    if (!add(prototype))
+        registerWithLibrary(prototype);
 }
 
 const std::string &StanzaExtensionIndex::filterString() const
 {
-    return m_filter;
+    static const std::string filter = kAnyChild;
+    return filter;
+}
+
+const StanzaExtensionIndex::Entry *StanzaExtensionIndex::entryFor(const gloox::Tag &child,
+                                                                  const std::string &stanza) const
+{
+    for (const Entry &entry : m_entries) {
+        if (matches(entry.element, child, stanza))
+            return &entry;
+    }
+    return nullptr;
+}
+
+const gloox::Tag *
+StanzaExtensionIndex::inFilterOrder(const gloox::Tag &stanza, const gloox::Tag &child, const Entry &entry) const
+{
+    // The library lists a filter's matches alternative by alternative, each
+    // in the stanza's order: the n-th of the prototype's children in the
+    // stanza stands for the n-th in that order.
+    std::vector<std::pair<int, const gloox::Tag *>> found;
+    size_t position = 0;
+    for (const gloox::Tag *sibling : stanza.children()) {
+        const Entry *other = entryFor(*sibling, stanza.name());
+        if (!other || other->prototype != entry.prototype)
+            continue;
+        if (sibling == &child)
+            position = found.size();
+        found.emplace_back(other->alternative, sibling);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
+        return a.first < b.first;
+    });
+    return position < found.size() ? found[position].second : &child;
 }
 
 gloox::StanzaExtension *StanzaExtensionIndex::newInstance(const gloox::Tag *tag) const
@@ -165,11 +170,10 @@ gloox::StanzaExtension *StanzaExtensionIndex::newInstance(const gloox::Tag *tag)
     const gloox::Tag *stanza = tag ? tag->parent() : nullptr;
     if (!stanza)
         return nullptr;
-    for (const Entry &entry : m_entries) {
-        if (matches(entry.element, *tag, stanza->name()))
-            return entry.prototype->newInstance(tag);
-    }
-    return nullptr;
+    const Entry *entry = entryFor(*tag, stanza->name());
+    if (!entry)
+        return nullptr;
+    return entry->prototype->newInstance(entry->ordered ? inFilterOrder(*stanza, *tag, *entry) : tag);
 }
 
 gloox::Tag *StanzaExtensionIndex::tag() const

@@ -6,7 +6,8 @@
 // registered once with a filter that needs no attribute test and hands each
 // child it is given to the extension whose element (stanza, name, namespace)
 // it is, so the stanza ends up with the same extensions, in the same order
-// for each kind, as if each had been registered itself.
+// for each kind (the order of the kind's filter, then of the stanza), as if
+// each had been registered itself.
 #pragma once
 
 #include <gloox/stanzaextension.h>
@@ -27,23 +28,17 @@ public:
     // Not an extension of any stanza: the kind it is registered under.
     static constexpr int ExtensionType = 54;
 
-    // Every child of every stanza, for extensions that name one element per
-    // kind of stanza.
     StanzaExtensionIndex();
-    // For one extension alone: its own filter without the attribute tests,
-    // so several elements it names for one kind of stanza keep their order.
-    // Registered under the extension's own kind.
-    static std::unique_ptr<StanzaExtensionIndex> alone(gloox::StanzaExtension *prototype);
     ~StanzaExtensionIndex() override;
 
     // Hands prototype to registerWithLibrary as the library should have it:
-    // taken by this index, or in an index of its own, or as it is.
+    // taken by this index, or as it is.
     void place(gloox::StanzaExtension *prototype,
                const std::function<void(gloox::StanzaExtension *)> &registerWithLibrary);
 
     // Takes the prototype when its filter is one the index can stand for
-    // (alternatives of "/stanza/name" with at most a namespace test, and,
-    // in the shared index, no two for one kind of stanza); false otherwise,
+    // (alternatives of "/stanza/name" with at most a namespace test, no
+    // child named by two of them or by another prototype); false otherwise,
     // and the caller keeps it.
     bool add(gloox::StanzaExtension *prototype);
 
@@ -62,14 +57,16 @@ public:
     static bool parseFilter(const std::string &filter, std::vector<Element> *elements);
 
 private:
-    StanzaExtensionIndex(int type, std::string filter);
-
     struct Entry {
         Element element;
+        int alternative; // its place in the prototype's filter
+        bool ordered; // the prototype names other elements of the same stanza
         const gloox::StanzaExtension *prototype;
     };
-    const std::string m_filter;
-    const bool m_shared;
+    const Entry *entryFor(const gloox::Tag &child, const std::string &stanza) const;
+    // The child the library would have handed the prototype in child's place.
+    const gloox::Tag *inFilterOrder(const gloox::Tag &stanza, const gloox::Tag &child, const Entry &entry) const;
+
     std::vector<Entry> m_entries;
     std::vector<std::unique_ptr<gloox::StanzaExtension>> m_prototypes;
 };

@@ -95,6 +95,14 @@ private slots:
             "<composing xmlns='http://jabber.org/protocol/chatstates'/>"
             "<delay xmlns='urn:xmpp:delay' stamp='2026-12-19T23:00:00Z'/>"
             "<active xmlns='http://jabber.org/protocol/chatstates'/></message>");
+        QTest::newRow("three states, delays mixed") << QByteArray(
+            "<message><gone xmlns='http://jabber.org/protocol/chatstates'/>"
+            "<x xmlns='jabber:x:delay' stamp='20261219T21:00:00'/><delay xmlns='urn:xmpp:delay' "
+            "stamp='2026-12-19T22:00:00Z'/>"
+            "<paused xmlns='http://jabber.org/protocol/chatstates'/><x xmlns='jabber:x:delay' "
+            "stamp='20261219T20:00:00'/>"
+            "<composing xmlns='http://jabber.org/protocol/chatstates'/>"
+            "<delay xmlns='urn:xmpp:delay' stamp='2026-12-19T23:00:00Z'/></message>");
         QTest::newRow("carbon copy") << QByteArray(
             "<message from='alice@localhost' to='alice@localhost/desk'>"
             "<received xmlns='urn:xmpp:carbons:2'><forwarded xmlns='urn:xmpp:forward:0'>"
@@ -144,8 +152,8 @@ private slots:
                 placed.emplace_back(extension);
             });
         }
-        // Only the kinds with several elements per stanza are left with filters of their own.
-        QCOMPARE(placed.size(), size_t(3));
+        // All of them behind the one registration.
+        QCOMPARE(placed.size(), size_t(1));
         std::vector<const gloox::StanzaExtension *> registered;
         for (const auto &extension : placed)
             registered.push_back(extension.get());
@@ -159,7 +167,8 @@ private slots:
         QTest::newRow("deeper path") << QStringLiteral("/iq/query[@xmlns='jabber:iq:roster']/item");
         QTest::newRow("any depth") << QStringLiteral("//delay[@xmlns='urn:xmpp:delay']");
         QTest::newRow("other attribute") << QStringLiteral("/message/x[@type='a']");
-        QTest::newRow("two tests on one name") << QStringLiteral("/message/x[@xmlns='a']|/message/x[@xmlns='b']");
+        QTest::newRow("one child named twice") << QStringLiteral("/message/x|/message/*[@xmlns='jabber:x:event']");
+        QTest::newRow("named by another") << QStringLiteral("/message/delay[@xmlns='urn:xmpp:delay']");
     }
 
     void otherFiltersAsTheyAre()
@@ -190,6 +199,7 @@ private slots:
             std::string filter;
         };
         StanzaExtensionIndex index;
+        QVERIFY(index.add(new gloox::DelayedDelivery()));
         auto *odd = new Odd(filter.toStdString());
         std::unique_ptr<gloox::StanzaExtension> registered;
         index.place(odd, [&registered](gloox::StanzaExtension *extension) {
