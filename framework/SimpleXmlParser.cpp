@@ -7,10 +7,6 @@
 
 #include <cstring>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 using namespace SimpleXmlParserTexts;
 
 namespace
@@ -332,15 +328,13 @@ void SimpleXmlParser::frameChunk(const QString &data)
         // When the scan had reached the end of the buffer, it goes on at the
         // tag found (no tag ends in the text added before it), or where one
         // could still begin.
-        const bool scanned = scanFrom >= logicalSize() - openTag.size() + 2;
+        const bool scanned = scanFrom >= int(buffer.size()) - openTag.size() + 2;
         if (pos == 0 && end < 0 && scanned && !data.isEmpty() && unframedSize() >= LongMessage) {
-            keepPiece(data);
-            scanFrom = qMax(scanFrom, logicalSize() - openTag.size() + 2);
+            appendLong(data);
+            scanFrom = qMax(scanFrom, int(buffer.size()) - openTag.size() + 2);
             pendingChunk = QString();
             return;
         }
-        if (!pieces.empty())
-            joinPieces(to - pos);
         buffer.append(data.constData() + pos, to - pos);
         pos = pendingFrom = to;
         if (scanned)
@@ -357,8 +351,6 @@ void SimpleXmlParser::frameChunk(const QString &data)
             return;
         }
     }
-    if (!pieces.empty())
-        return; // a slot stored the start of a long message
     buffer.remove(0, bufferStart);
     rebase(bufferStart);
     // The room a long message took is given back once it is framed.
@@ -397,11 +389,11 @@ int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
     const int openLength = openTag.size();
     const QChar key = openTag.at(1);
     const int size = data.size();
-    const int tail = logicalSize() - from; // data[i] for i < from is the unframed text's [tail + i]
+    const int tail = int(buffer.size()) - from; // data[i] for i < from is buffer[tail + i]
     const auto at = [&](int i) {
         if (i >= from)
             return data.at(i);
-        return tail + i >= bufferStart ? unframedAt(tail + i) : QChar();
+        return tail + i >= bufferStart ? buffer.at(tail + i) : QChar();
     };
     const auto tagEnd = [&](int hit) {
         const int end = hit - 1 + openLength;
@@ -435,10 +427,7 @@ int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
 void SimpleXmlParser::dropUnframed()
 {
     lastDroppedHead = buffer.mid(bufferStart, DroppedHeadSize);
-    for (auto piece = pieces.cbegin(); lastDroppedHead.size() < DroppedHeadSize && piece != pieces.cend(); ++piece)
-        lastDroppedHead += piece->left(DroppedHeadSize - lastDroppedHead.size());
     // Fresh storage: the dropped text's room is given back as well.
-    clearPieces();
     buffer = QString();
     bufferStart = 0;
     restartScan(0);
@@ -552,6 +541,8 @@ void SimpleXmlParser::foundOpen(int pos)
 QString SimpleXmlParser::takeMessage(int from, int end)
 {
     const int length = end - from;
+    if (length >= LongMessage)
+        lastLongSize = length;
     if (end < buffer.size() || !buffer.isDetached()) {
         const QString msg = buffer.mid(from, length);
         consumeTo(end);
@@ -646,81 +637,18 @@ void SimpleXmlParser::rebase(int cut)
     bufferStart = 0;
 }
 
-// A long open message keeps the chunks that add to it as they came, shared
-// with the caller, and joins them once, into storage of the exact size, when
-// a tag ends in a chunk: no growth by doubling, no copy per doubling, and a
-// message that fits below the allocator's mapping bound reuses its memory.
-void SimpleXmlParser::keepPiece(const QString &data)
+// A chunk of a long open message is copied into the buffer as it arrives,
+// while the scan has just brought it into the cache. The next long message
+// is likely the same reply again (the phonebook of the next login), so the
+// buffer takes the last one's size at once: the allocator hands back the
+// block that message freed, with no growth step and no fresh pages.
+void SimpleXmlParser::appendLong(const QString &data)
 {
-    // A short or roomy chunk is copied into a block of our own: a shared
-    // chunk must not cost more than it holds.
-    const int size = int(data.size());
-    if (size >= SharedPieceMin && data.capacity() <= size + size / 4 + 64) {
-        pieces.push_back(data);
-    } else {
-        if (pieces.empty() || pieces.back().size() + size > PieceBlock || !pieces.back().isDetached()
-            || pieces.back().capacity() < PieceBlock) {
-            pieces.emplace_back();
-            pieces.back().reserve(qMax(size, int(PieceBlock)));
-        }
-        pieces.back().append(data);
-    }
-    piecesSize += size;
-}
-
-// The unframed text becomes one string with room for `extra` more. The
-// buffer is copied only for pieces at least as long as it, and grows by
-// doubling otherwise: a message that stays open past many tags costs linear
-// time.
-void SimpleXmlParser::joinPieces(int extra)
-{
-    const int held = buffer.size() - bufferStart;
-    const int needed = unframedSize() + extra;
-    if (buffer.isDetached() && buffer.capacity() >= bufferStart + needed) {
-        for (const QString &piece : pieces)
-            buffer.append(piece);
-        clearPieces();
-        return;
-    }
-    QString joined;
-    joined.reserve(piecesSize >= held ? needed : qMax(needed, 2 * held));
-    joined.append(buffer.constData() + bufferStart, buffer.size() - bufferStart);
-    for (const QString &piece : pieces)
-        joined.append(piece);
-    clearPieces();
-    buffer.swap(joined);
-    joined = QString();
-    rebase(bufferStart);
-}
-
-// The pieces of a long message are many heap blocks that the allocator
-// would keep once freed: their pages go back to the system.
-void SimpleXmlParser::clearPieces()
-{
-    const bool many = piecesSize >= TrimFrom;
-    std::vector<QString>().swap(pieces);
-    piecesSize = 0;
-#if defined(__GLIBC__)
-    if (many)
-        malloc_trim(0);
-#else
-    Q_UNUSED(many)
-#endif
-}
-
-// The character at position `pos` of the unframed text, pieces included;
-// read only a few characters back from its end.
-QChar SimpleXmlParser::unframedAt(int pos) const
-{
-    if (pos < buffer.size())
-        return buffer.at(pos);
-    int back = logicalSize() - pos;
-    for (auto piece = pieces.crbegin(); piece != pieces.crend(); ++piece) {
-        if (back <= piece->size())
-            return piece->at(piece->size() - back);
-        back -= piece->size();
-    }
-    return QChar();
+    const int needed = int(buffer.size()) + int(data.size());
+    const int room = bufferStart + lastLongSize;
+    if (needed > buffer.capacity() && room > needed)
+        buffer.reserve(room);
+    buffer.append(data);
 }
 
 void SimpleXmlParser::deliver(const QString &msg)
@@ -763,16 +691,12 @@ QString SimpleXmlParser::getNextMessage()
 
 QString SimpleXmlParser::getCurrentBuffer() const
 {
-    QString text = buffer.mid(bufferStart);
-    for (const QString &piece : pieces)
-        text += piece;
-    return text;
+    return buffer.mid(bufferStart);
 }
 
 void SimpleXmlParser::emptyBuffer()
 {
     buffer.clear();
-    clearPieces();
     pendingChunk = QString();
     skipping = false;
     bufferStart = 0;

@@ -8,8 +8,6 @@
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
-#include <vector>
-
 // Cuts a text stream into messages delimited by one root element, and reads
 // element values and attributes out of a message by plain text search.
 // No document tree is ever built: every CTI message passes through here.
@@ -93,17 +91,10 @@ private:
     void consumeTo(int pos);
     void rebase(int cut);
     void deliver(const QString &msg);
-    void keepPiece(const QString &data);
-    void joinPieces(int extra);
-    void clearPieces();
-    QChar unframedAt(int pos) const;
-    int logicalSize() const
-    {
-        return int(buffer.size()) + piecesSize;
-    }
+    void appendLong(const QString &data);
     int unframedSize() const
     {
-        return logicalSize() - bufferStart;
+        return int(buffer.size()) - bufferStart;
     }
 
     static int indexOfTag(QStringView text, int from, QStringView tag);
@@ -139,13 +130,10 @@ private:
     // the buffer: a slot that adds data meanwhile appends it first.
     QString pendingChunk;
     int pendingFrom = 0;
-    // The chunks of a long open message after buffer, in order.
+    // From this size on an open message is long: its chunks go straight
+    // into the buffer, which takes the size of the last long message framed.
     static constexpr int LongMessage = 32 * 1024;
-    static constexpr int SharedPieceMin = 512;
-    static constexpr int PieceBlock = 16 * 1024;
-    static constexpr int TrimFrom = 1024 * 1024;
-    std::vector<QString> pieces;
-    int piecesSize = 0;
+    int lastLongSize = 0;
     QString lastDroppedHead;
     QString matchedRootTag;
     QString openTag;
