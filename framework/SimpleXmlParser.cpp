@@ -7,6 +7,10 @@
 
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace SimpleXmlParserTexts;
 
 namespace
@@ -328,13 +332,18 @@ void SimpleXmlParser::frameChunk(const QString &data)
         // When the scan had reached the end of the buffer, it goes on at the
         // tag found (no tag ends in the text added before it), or where one
         // could still begin.
-        const bool scanned = scanFrom >= int(buffer.size()) - openTag.size() + 2;
+        const bool scanned = scanFrom >= logicalSize() - openTag.size() + 2;
         if (pos == 0 && end < 0 && scanned && !data.isEmpty() && unframedSize() >= LongMessage) {
-            appendLong(data);
-            scanFrom = qMax(scanFrom, int(buffer.size()) - openTag.size() + 2);
+            if (pieces.empty() && roomFor(int(data.size())))
+                buffer.append(data);
+            else
+                keepPiece(data);
+            scanFrom = qMax(scanFrom, logicalSize() - openTag.size() + 2);
             pendingChunk = QString();
             return;
         }
+        if (!pieces.empty())
+            joinPieces(to - pos);
         buffer.append(data.constData() + pos, to - pos);
         pos = pendingFrom = to;
         if (scanned)
@@ -351,10 +360,13 @@ void SimpleXmlParser::frameChunk(const QString &data)
             return;
         }
     }
+    if (!pieces.empty())
+        return; // a slot stored the start of a long message
     buffer.remove(0, bufferStart);
     rebase(bufferStart);
-    // The room a long message took is given back once it is framed.
-    if (buffer.capacity() > 4 * qMax(buffer.size(), int(keptRoom)))
+    // The room a long message took is given back once it is framed; a long
+    // message still open keeps the room it was given.
+    if (unframedSize() < LongMessage && buffer.capacity() > 4 * qMax(buffer.size(), int(keptRoom)))
         buffer.squeeze();
 }
 
@@ -389,11 +401,11 @@ int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
     const int openLength = openTag.size();
     const QChar key = openTag.at(1);
     const int size = data.size();
-    const int tail = int(buffer.size()) - from; // data[i] for i < from is buffer[tail + i]
+    const int tail = logicalSize() - from; // data[i] for i < from is the unframed text's [tail + i]
     const auto at = [&](int i) {
         if (i >= from)
             return data.at(i);
-        return tail + i >= bufferStart ? buffer.at(tail + i) : QChar();
+        return tail + i >= bufferStart ? unframedAt(tail + i) : QChar();
     };
     const auto tagEnd = [&](int hit) {
         const int end = hit - 1 + openLength;
@@ -427,7 +439,10 @@ int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
 void SimpleXmlParser::dropUnframed()
 {
     lastDroppedHead = buffer.mid(bufferStart, DroppedHeadSize);
+    for (auto piece = pieces.cbegin(); lastDroppedHead.size() < DroppedHeadSize && piece != pieces.cend(); ++piece)
+        lastDroppedHead += piece->left(DroppedHeadSize - lastDroppedHead.size());
     // Fresh storage: the dropped text's room is given back as well.
+    clearPieces();
     buffer = QString();
     bufferStart = 0;
     restartScan(0);
@@ -637,18 +652,99 @@ void SimpleXmlParser::rebase(int cut)
     bufferStart = 0;
 }
 
-// A chunk of a long open message is copied into the buffer as it arrives,
-// while the scan has just brought it into the cache. The next long message
-// is likely the same reply again (the phonebook of the next login), so the
-// buffer takes the last one's size at once: the allocator hands back the
-// block that message freed, with no growth step and no fresh pages.
-void SimpleXmlParser::appendLong(const QString &data)
+// Whether the buffer holds `extra` more characters of a long open message
+// without growing. The next long message is likely the same reply again
+// (the phonebook of the next login), so the buffer takes the last one's
+// size at once: the allocator hands back the block that message freed, and
+// each chunk is copied while the scan has just brought it into the cache,
+// where joining the kept chunks at the end reads them all again from memory.
+bool SimpleXmlParser::roomFor(int extra)
 {
-    const int needed = int(buffer.size()) + int(data.size());
+    const int needed = int(buffer.size()) + extra;
+    if (buffer.isDetached() && buffer.capacity() >= needed)
+        return true;
     const int room = bufferStart + lastLongSize;
-    if (needed > buffer.capacity() && room > needed)
-        buffer.reserve(room);
-    buffer.append(data);
+    if (buffer.capacity() >= room || room < needed)
+        return false;
+    buffer.reserve(room);
+    return true;
+}
+
+// A long open message keeps the chunks that add to it as they came, shared
+// with the caller, and joins them once, into storage of the exact size, when
+// a tag ends in a chunk: no growth by doubling, no copy per doubling, and a
+// message that fits below the allocator's mapping bound reuses its memory.
+void SimpleXmlParser::keepPiece(const QString &data)
+{
+    // A short or roomy chunk is copied into a block of our own: a shared
+    // chunk must not cost more than it holds.
+    const int size = int(data.size());
+    if (size >= SharedPieceMin && data.capacity() <= size + size / 4 + 64) {
+        pieces.push_back(data);
+    } else {
+        if (pieces.empty() || pieces.back().size() + size > PieceBlock || !pieces.back().isDetached()
+            || pieces.back().capacity() < PieceBlock) {
+            pieces.emplace_back();
+            pieces.back().reserve(qMax(size, int(PieceBlock)));
+        }
+        pieces.back().append(data);
+    }
+    piecesSize += size;
+}
+
+// The unframed text becomes one string with room for `extra` more. The
+// buffer is copied only for pieces at least as long as it, and grows by
+// doubling otherwise: a message that stays open past many tags costs linear
+// time.
+void SimpleXmlParser::joinPieces(int extra)
+{
+    const int held = buffer.size() - bufferStart;
+    const int needed = unframedSize() + extra;
+    if (buffer.isDetached() && buffer.capacity() >= bufferStart + needed) {
+        for (const QString &piece : pieces)
+            buffer.append(piece);
+        clearPieces();
+        return;
+    }
+    QString joined;
+    joined.reserve(piecesSize >= held ? needed : qMax(needed, 2 * held));
+    joined.append(buffer.constData() + bufferStart, buffer.size() - bufferStart);
+    for (const QString &piece : pieces)
+        joined.append(piece);
+    clearPieces();
+    buffer.swap(joined);
+    joined = QString();
+    rebase(bufferStart);
+}
+
+// The pieces of a long message are many heap blocks that the allocator
+// would keep once freed: their pages go back to the system.
+void SimpleXmlParser::clearPieces()
+{
+    const bool many = piecesSize >= TrimFrom;
+    std::vector<QString>().swap(pieces);
+    piecesSize = 0;
+#if defined(__GLIBC__)
+    if (many)
+        malloc_trim(0);
+#else
+    Q_UNUSED(many)
+#endif
+}
+
+// The character at position `pos` of the unframed text, pieces included;
+// read only a few characters back from its end.
+QChar SimpleXmlParser::unframedAt(int pos) const
+{
+    if (pos < buffer.size())
+        return buffer.at(pos);
+    int back = logicalSize() - pos;
+    for (auto piece = pieces.crbegin(); piece != pieces.crend(); ++piece) {
+        if (back <= piece->size())
+            return piece->at(piece->size() - back);
+        back -= piece->size();
+    }
+    return QChar();
 }
 
 void SimpleXmlParser::deliver(const QString &msg)
@@ -691,12 +787,16 @@ QString SimpleXmlParser::getNextMessage()
 
 QString SimpleXmlParser::getCurrentBuffer() const
 {
-    return buffer.mid(bufferStart);
+    QString text = buffer.mid(bufferStart);
+    for (const QString &piece : pieces)
+        text += piece;
+    return text;
 }
 
 void SimpleXmlParser::emptyBuffer()
 {
     buffer.clear();
+    clearPieces();
     pendingChunk = QString();
     skipping = false;
     bufferStart = 0;

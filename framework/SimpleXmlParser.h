@@ -8,6 +8,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
+#include <vector>
+
 // Cuts a text stream into messages delimited by one root element, and reads
 // element values and attributes out of a message by plain text search.
 // No document tree is ever built: every CTI message passes through here.
@@ -91,10 +93,18 @@ private:
     void consumeTo(int pos);
     void rebase(int cut);
     void deliver(const QString &msg);
-    void appendLong(const QString &data);
+    bool roomFor(int extra);
+    void keepPiece(const QString &data);
+    void joinPieces(int extra);
+    void clearPieces();
+    QChar unframedAt(int pos) const;
+    int logicalSize() const
+    {
+        return int(buffer.size()) + piecesSize;
+    }
     int unframedSize() const
     {
-        return int(buffer.size()) - bufferStart;
+        return logicalSize() - bufferStart;
     }
 
     static int indexOfTag(QStringView text, int from, QStringView tag);
@@ -130,9 +140,14 @@ private:
     // the buffer: a slot that adds data meanwhile appends it first.
     QString pendingChunk;
     int pendingFrom = 0;
-    // From this size on an open message is long: its chunks go straight
-    // into the buffer, which takes the size of the last long message framed.
+    // The chunks of a long open message after buffer, in order, unless the
+    // buffer has room for them; the size of the last long message framed.
     static constexpr int LongMessage = 32 * 1024;
+    static constexpr int SharedPieceMin = 512;
+    static constexpr int PieceBlock = 16 * 1024;
+    static constexpr int TrimFrom = 1024 * 1024;
+    std::vector<QString> pieces;
+    int piecesSize = 0;
     int lastLongSize = 0;
     QString lastDroppedHead;
     QString matchedRootTag;
