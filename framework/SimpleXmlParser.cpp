@@ -334,7 +334,10 @@ void SimpleXmlParser::frameChunk(const QString &data)
         // could still begin.
         const bool scanned = scanFrom >= logicalSize() - openTag.size() + 2;
         if (pos == 0 && end < 0 && scanned && !data.isEmpty() && unframedSize() >= LongMessage) {
-            keepPiece(data);
+            if (pieces.empty() && roomFor(int(data.size())))
+                buffer.append(data);
+            else
+                keepPiece(data);
             scanFrom = qMax(scanFrom, logicalSize() - openTag.size() + 2);
             pendingChunk = QString();
             return;
@@ -361,8 +364,9 @@ void SimpleXmlParser::frameChunk(const QString &data)
         return; // a slot stored the start of a long message
     buffer.remove(0, bufferStart);
     rebase(bufferStart);
-    // The room a long message took is given back once it is framed.
-    if (buffer.capacity() > 4 * qMax(buffer.size(), int(keptRoom)))
+    // The room a long message took is given back once it is framed; a long
+    // message still open keeps the room it was given.
+    if (unframedSize() < LongMessage && buffer.capacity() > 4 * qMax(buffer.size(), int(keptRoom)))
         buffer.squeeze();
 }
 
@@ -552,6 +556,8 @@ void SimpleXmlParser::foundOpen(int pos)
 QString SimpleXmlParser::takeMessage(int from, int end)
 {
     const int length = end - from;
+    if (length >= LongMessage)
+        lastLongSize = length;
     if (end < buffer.size() || !buffer.isDetached()) {
         const QString msg = buffer.mid(from, length);
         consumeTo(end);
@@ -644,6 +650,24 @@ void SimpleXmlParser::rebase(int cut)
     shift(closePos);
     scanFrom = qMax(0, scanFrom - cut);
     bufferStart = 0;
+}
+
+// Whether the buffer holds `extra` more characters of a long open message
+// without growing. The next long message is likely the same reply again
+// (the phonebook of the next login), so the buffer takes the last one's
+// size at once: the allocator hands back the block that message freed, and
+// each chunk is copied while the scan has just brought it into the cache,
+// where joining the kept chunks at the end reads them all again from memory.
+bool SimpleXmlParser::roomFor(int extra)
+{
+    const int needed = int(buffer.size()) + extra;
+    if (buffer.isDetached() && buffer.capacity() >= needed)
+        return true;
+    const int room = bufferStart + lastLongSize;
+    if (buffer.capacity() >= room || room < needed)
+        return false;
+    buffer.reserve(room);
+    return true;
 }
 
 // A long open message keeps the chunks that add to it as they came, shared

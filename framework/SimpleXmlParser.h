@@ -93,6 +93,7 @@ private:
     void consumeTo(int pos);
     void rebase(int cut);
     void deliver(const QString &msg);
+    bool roomFor(int extra);
     void keepPiece(const QString &data);
     void joinPieces(int extra);
     void clearPieces();
@@ -139,13 +140,15 @@ private:
     // the buffer: a slot that adds data meanwhile appends it first.
     QString pendingChunk;
     int pendingFrom = 0;
-    // The chunks of a long open message after buffer, in order.
+    // The chunks of a long open message after buffer, in order, unless the
+    // buffer has room for them; the size of the last long message framed.
     static constexpr int LongMessage = 32 * 1024;
     static constexpr int SharedPieceMin = 512;
     static constexpr int PieceBlock = 16 * 1024;
     static constexpr int TrimFrom = 1024 * 1024;
     std::vector<QString> pieces;
     int piecesSize = 0;
+    int lastLongSize = 0;
     QString lastDroppedHead;
     QString matchedRootTag;
     QString openTag;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -338,9 +339,10 @@ void BM_FrameStreamSize(benchmark::State &state)
 BENCHMARK(BM_FrameStreamSize)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 
 // Time per byte as one message grows: a phonebook reply of the size in MB
-// in 1 KiB reads, then a small event. Beyond 32 MB of UTF-16 text glibc maps
-// every block afresh, so the largest size also pays the page faults of the
-// message's own copy.
+// in 1 KiB reads, then a small event. Up to 16 MB the UTF-16 text stays
+// below glibc's 32 MiB ceiling for reusing freed blocks, so after the first
+// run no size pays page faults for the message: what grows is the traffic
+// to memory once the text no longer fits in the cache.
 const std::pair<QByteArray, std::vector<QString>> &oneMessage(int mb)
 {
     static std::map<int, std::pair<QByteArray, std::vector<QString>>> cache;
@@ -353,19 +355,44 @@ const std::pair<QByteArray, std::vector<QString>> &oneMessage(int mb)
     return entry;
 }
 
-void BM_FrameOneMessage(benchmark::State &state)
+// Frames `reads` (one message and an event) in every run. One framer for
+// all the runs, as a session has one per connection.
+void frameReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes)
 {
-    const auto &entry = oneMessage(int(state.range(0)));
-    // One framer for all the runs, as a session has one per connection.
     Counter c;
     for (auto _ : state) {
         const int before = c.count;
-        for (const QString &chunk : entry.second)
-            c.parser.addData(chunk);
+        for (const QString &read : reads)
+            c.parser.addData(read);
         if (c.count != before + 2)
             state.SkipWithError("wrong message count");
     }
-    perByte(state, entry.first.size());
+    perByte(state, bytes);
+}
+
+// Copies `reads` once into a string of the exact size in every run.
+void joinReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes)
+{
+    int total = 0;
+    for (const QString &read : reads)
+        total += read.size();
+    for (auto _ : state) {
+        QString msg(total, Qt::Uninitialized);
+        QChar *out = msg.data();
+        for (const QString &read : reads) {
+            std::memcpy(out, read.constData(), size_t(read.size()) * sizeof(QChar));
+            out += read.size();
+        }
+        benchmark::DoNotOptimize(msg.constData());
+        benchmark::ClobberMemory();
+    }
+    perByte(state, bytes);
+}
+
+void BM_FrameOneMessage(benchmark::State &state)
+{
+    const auto &entry = oneMessage(int(state.range(0)));
+    frameReads(state, entry.second, entry.first.size());
 }
 BENCHMARK(BM_FrameOneMessage)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
@@ -375,22 +402,44 @@ BENCHMARK(BM_FrameOneMessage)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(ben
 void BM_JoinOneMessage(benchmark::State &state)
 {
     const auto &entry = oneMessage(int(state.range(0)));
-    int total = 0;
-    for (const QString &chunk : entry.second)
-        total += chunk.size();
-    for (auto _ : state) {
-        QString msg(total, Qt::Uninitialized);
-        QChar *out = msg.data();
-        for (const QString &chunk : entry.second) {
-            std::memcpy(out, chunk.constData(), size_t(chunk.size()) * sizeof(QChar));
-            out += chunk.size();
-        }
-        benchmark::DoNotOptimize(msg.constData());
-        benchmark::ClobberMemory();
-    }
-    perByte(state, entry.first.size());
+    joinReads(state, entry.second, entry.first.size());
 }
 BENCHMARK(BM_JoinOneMessage)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// The same messages read as a session reads them: each read is freshly
+// decoded, so it is still in the cache when the framer gets it. The middle
+// reads are taken in turn from the first few of the message's own, so the
+// input stays hot whatever the size and only the message being built grows.
+const std::vector<QString> &freshReads(int mb)
+{
+    static std::map<int, std::vector<QString>> cache;
+    auto &reads = cache[mb];
+    if (reads.empty()) {
+        const std::vector<QString> &all = oneMessage(mb).second;
+        constexpr int pool = 64; // 128 KiB of text
+        constexpr int ending = 4; // the closing tag and the event after it
+        reads.push_back(all.front());
+        for (size_t i = 1; i + ending < all.size(); ++i)
+            reads.push_back(all[1 + (i - 1) % pool]);
+        reads.insert(reads.end(), all.end() - ending, all.end());
+    }
+    return reads;
+}
+
+void BM_FrameFreshReads(benchmark::State &state)
+{
+    const int mb = int(state.range(0));
+    frameReads(state, freshReads(mb), oneMessage(mb).first.size());
+}
+BENCHMARK(BM_FrameFreshReads)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// Its anchor: the same reads copied once into a string of the exact size.
+void BM_JoinFreshReads(benchmark::State &state)
+{
+    const int mb = int(state.range(0));
+    joinReads(state, freshReads(mb), oneMessage(mb).first.size());
+}
+BENCHMARK(BM_JoinFreshReads)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // ---- extractors on one large phonebook reply
 
@@ -500,22 +549,38 @@ void summary(const BenchReport &r)
     r.ratio("256 MiB / 16 MiB per byte",
             r.counter("BM_FrameStreamSize/256", "ns_per_byte"),
             r.counter("BM_FrameStreamSize/16", "ns_per_byte"));
-    const auto frame = [&](int mb) {
-        return r.counter("BM_FrameOneMessage/" + std::to_string(mb), "ns_per_byte");
+    // One table per way of reading: the framer and its join anchor at each
+    // size, then how the time per byte grows from 1 MB to 16 MB.
+    const auto bySize = [&](const std::string &reads,
+                            const char *framer,
+                            const char *anchor,
+                            std::initializer_list<int> mbs,
+                            const std::string &prefix) {
+        const auto nsPerByte = [&](const char *name, int mb) {
+            return r.counter(std::string(name) + "/" + std::to_string(mb), "ns_per_byte");
+        };
+        std::printf("  %-28s %12s %12s %8s\n", (reads + ", ns/byte").c_str(), "framer", "anchor: join", "ratio");
+        for (int mb : mbs) {
+            const double frame = nsPerByte(framer, mb);
+            const double join = nsPerByte(anchor, mb);
+            std::printf("  %-28s %12.3f %12.3f %8.2f\n",
+                        (std::to_string(mb) + " MB (" + std::to_string(mb) + "x)").c_str(),
+                        frame,
+                        join,
+                        join > 0 ? frame / join : 0.0);
+        }
+        r.ratio(prefix + "16 MB / 1 MB message per byte",
+                nsPerByte(framer, 16),
+                nsPerByte(framer, 1),
+                BenchReport::AtMost,
+                1.5);
+        r.ratio("anchor: " + prefix + "16 MB / 1 MB join per byte", nsPerByte(anchor, 16), nsPerByte(anchor, 1));
+        r.ratio(prefix + "16 MB / 1 MB of framer / join",
+                nsPerByte(framer, 16) / nsPerByte(anchor, 16),
+                nsPerByte(framer, 1) / nsPerByte(anchor, 1));
     };
-    const auto join = [&](int mb) {
-        return r.counter("BM_JoinOneMessage/" + std::to_string(mb), "ns_per_byte");
-    };
-    std::printf("  %-28s %12s %12s %8s\n", "one message, ns/byte", "framer", "anchor: join", "ratio");
-    for (int mb : {1, 2, 4, 8, 16})
-        std::printf("  %-28s %12.3f %12.3f %8.2f\n",
-                    (std::to_string(mb) + " MB (" + std::to_string(mb) + "x)").c_str(),
-                    frame(mb),
-                    join(mb),
-                    join(mb) > 0 ? frame(mb) / join(mb) : 0.0);
-    r.ratio("16 MB / 1 MB message per byte", frame(16), frame(1), BenchReport::AtMost, 1.5);
-    r.ratio("anchor: 16 MB / 1 MB join per byte", join(16), join(1));
-    r.ratio("16 MB / 1 MB of framer / join", frame(16) / join(16), frame(1) / join(1));
+    bySize("one message", "BM_FrameOneMessage", "BM_JoinOneMessage", {1, 2, 4, 8, 16}, "");
+    bySize("fresh reads", "BM_FrameFreshReads", "BM_JoinFreshReads", {1, 4, 16}, "fresh reads: ");
 
     r.heading("Extractors on one phonebook reply: ns per character (flat = one pass)");
     std::printf("  %-10s %12s %12s %12s %12s\n", "size", "one pass", "getTagValue", "decoded", "tagsValues");

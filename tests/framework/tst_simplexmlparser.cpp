@@ -81,6 +81,7 @@ private slots:
     void framing();
     void framingMatchesPlainRulesForAnyChunking();
     void longMessagesCutAnywhere();
+    void longMessagesOfChangingSize();
     void manyMessagesInOneChunk();
     void memoryBackDownAfterLongMessage();
     void notifyModes_data();
@@ -333,6 +334,39 @@ void TestSimpleXmlParser::longMessagesCutAnywhere()
     }
 }
 
+// Long messages one after another in 1 KiB reads, each shorter or longer
+// than the one before: each comes out whole, with no more room than its
+// own text, whatever room the framer took for it.
+void TestSimpleXmlParser::longMessagesOfChangingSize()
+{
+    SimpleXmlParser parser;
+    parser.rootTag = Root;
+    QStringList seen;
+    QList<int> room;
+    connect(&parser, &SimpleXmlParser::messageCompleted, [&] {
+        const QString msg = parser.getNextMessage();
+        seen << msg;
+        room << int(msg.capacity() - msg.size());
+    });
+    QStringList expected;
+    QString stream;
+    const QList<int> sizes = {300 * 1024, 40 * 1024, 40 * 1024 + 3, 500 * 1024, 33 * 1024};
+    for (int i = 0; i < sizes.size(); ++i) {
+        expected << QStringLiteral("<ZCTI>") + QString(sizes[i], QLatin1Char(char('a' + i)))
+                + QStringLiteral("</ZCTI>");
+        stream += expected.last();
+        if (i % 2 == 1)
+            stream += QLatin1Char('\n');
+    }
+    stream += QStringLiteral("<ZCTI>open");
+    for (const QString &chunk : chunksOf(stream, 1024))
+        parser.addData(chunk);
+    QCOMPARE(seen, expected);
+    for (int i = 0; i < sizes.size(); ++i)
+        QVERIFY2(room[i] <= sizes[i] / 2 + 64, qPrintable(QString::number(room[i])));
+    QCOMPARE(parser.getCurrentBuffer(), QStringLiteral("<ZCTI>open"));
+}
+
 void TestSimpleXmlParser::manyMessagesInOneChunk()
 {
     QString chunk;
@@ -484,6 +518,12 @@ void TestSimpleXmlParser::slotAddsDataWhileFraming_data()
                                                                     QStringLiteral("M:<ZCTI>2</ZCTI>"),
                                                                     QStringLiteral("M:<ZCTI>3</ZCTI>")}
                                                      << "x";
+    const QString filler(40 * 1024, QLatin1Char('f'));
+    QTest::newRow("while a long message is open")
+        << QStringLiteral("<ZCTI>1</ZCTI><ZCTI>") + filler << QStringLiteral("gg") << QStringLiteral("</ZCTI>")
+        << QStringList{QStringLiteral("M:<ZCTI>1</ZCTI>"),
+                       QStringLiteral("M:<ZCTI>") + filler + QStringLiteral("gg</ZCTI>")}
+        << QString();
     QTest::newRow("before the rest of the call")
         << "<ZCTI>1</ZCTI>y<ZCTI>2</ZCTI>"
         << "</ZCTI>z"
