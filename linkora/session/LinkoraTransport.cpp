@@ -100,7 +100,12 @@ void Linkora::endAckBatch(bool outermost)
     // The signals of the batch and their acknowledgements first.
     m_signalQueue->close();
     m_batchingAcks = false;
-    writePendingAcks();
+    // The server sends more once they reach it: they go to the kernel now,
+    // not after another turn of the event loop.
+    if (!m_pendingAcks.isEmpty() && m_socket) {
+        writePendingAcks();
+        m_socket->flush();
+    }
 }
 
 void Linkora::writePendingAcks()
