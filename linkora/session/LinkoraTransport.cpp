@@ -101,7 +101,7 @@ void Linkora::endAckBatch(bool outermost)
     m_signalQueue->close();
     m_batchingAcks = false;
     // The server sends more once they reach it: they go to the kernel now,
-    // not after another turn of the event loop.
+    // not behind whatever the batch's receivers posted to this thread.
     if (!m_pendingAcks.isEmpty() && m_socket) {
         writePendingAcks();
         m_socket->flush();
