@@ -224,7 +224,10 @@ bool Linkora::injectMessage(const QString &text)
     static const char sig[] = "bool Linkora::injectMessage(const QString &)";
     if (!inLibraryThread())
         return invokeQueued("injectMessage", sig, Q_ARG(QString, text));
-    log(TRWL::PRIO_TRACE) << sig << injectedMessage << MessageRedactor::redact(text) << TRWL::endl;
+    // Filtered out at the usual level: the text is redacted only for a line that is written.
+    LogRecord trace = log(TRWL::PRIO_TRACE);
+    if (trace.active())
+        trace << sig << injectedMessage << MessageRedactor::redact(text) << TRWL::endl;
     if (m_xmlParser) {
         const bool outermost = beginAckBatch();
         m_xmlParser->addData(text);
