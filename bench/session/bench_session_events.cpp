@@ -41,6 +41,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -176,6 +177,29 @@ qint64 sleepsOfThisThread()
     return 0;
 }
 
+qint64 cpuNsOfThisThread()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The CPU time so far of the thread `object` lives in (the calling one when
+// null).
+qint64 cpuNsOfThread(QObject *object)
+{
+    if (!object)
+        return cpuNsOfThisThread();
+    qint64 ns = 0;
+    QMetaObject::invokeMethod(
+        object,
+        [&ns] {
+            ns = cpuNsOfThisThread();
+        },
+        Qt::BlockingQueuedConnection);
+    return ns;
+}
+
 double percentileMs(std::vector<qint64> values, double p)
 {
     if (values.empty())
@@ -185,9 +209,16 @@ double percentileMs(std::vector<qint64> values, double p)
     return double(values[index]) / 1e6;
 }
 
-void report(benchmark::State &state, int received, double eventsPerSecond, double p50, double p99, double sleeps)
+void report(benchmark::State &state,
+            int received,
+            double eventsPerSecond,
+            double p50,
+            double p99,
+            double sleeps,
+            double cpuUs)
 {
     state.counters["events_per_s"] = eventsPerSecond;
+    state.counters["client_cpu_us"] = cpuUs;
     state.counters["p50_ms"] = p50;
     state.counters["p99_ms"] = p99;
     state.counters["host_sleeps_per_1k"] = sleeps;
@@ -196,16 +227,21 @@ void report(benchmark::State &state, int received, double eventsPerSecond, doubl
 }
 
 // The timed runs: the server sends the events `window` at a time while
-// `sink` (with `latencies` and `loop`) takes them in this thread.
+// `sink` (with `latencies` and `loop`) takes them in this thread, with the
+// help of `worker`'s thread where there is one. `cpuUs` is the CPU time of
+// the client's threads per event: less bound to the machine's load than
+// the rate.
 template<typename Sink>
 void measure(benchmark::State &state,
              Sender &sender,
              int window,
              Sink &sink,
+             QObject *worker,
              double &eventsPerSecond,
              double &p50,
              double &p99,
-             double &sleepsPer1k)
+             double &sleepsPer1k,
+             double &cpuUs)
 {
     for (auto _ : state) {
         sink.latencies.clear();
@@ -214,6 +250,7 @@ void measure(benchmark::State &state,
         sink.loop = &loop;
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         const qint64 sleepsBefore = sleepsOfThisThread();
+        const qint64 cpuBefore = cpuNsOfThisThread() + (worker ? cpuNsOfThread(worker) : 0);
         QElapsedTimer clock;
         clock.start();
         QMetaObject::invokeMethod(
@@ -224,6 +261,8 @@ void measure(benchmark::State &state,
             Qt::QueuedConnection);
         loop.exec();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        const qint64 cpuAfter = cpuNsOfThisThread() + (worker ? cpuNsOfThread(worker) : 0);
+        cpuUs = double(cpuAfter - cpuBefore) / 1e3 / double(Events);
         sleepsPer1k = double(sleepsOfThisThread() - sleepsBefore) * 1000.0 / double(Events);
         sink.loop = nullptr;
         eventsPerSecond = double(sink.latencies.size()) / seconds;
@@ -274,6 +313,7 @@ void BM_CallEvents(benchmark::State &state)
     double p50 = 0;
     double p99 = 0;
     double sleeps = 0;
+    double cpuUs = 0;
     {
         QuietStderr quiet;
         linkora->init();
@@ -297,14 +337,14 @@ void BM_CallEvents(benchmark::State &state)
                 10000)) {
             state.SkipWithError("no login");
         } else {
-            measure(state, sender, window, receiver, eventsPerSecond, p50, p99, sleeps);
+            measure(state, sender, window, receiver, linkora.get(), eventsPerSecond, p50, p99, sleeps, cpuUs);
         }
         linkora->shutdown();
         sender.stop();
     }
     serverThread.quit();
     serverThread.wait();
-    report(state, int(receiver.latencies.size()), eventsPerSecond, p50, p99, sleeps);
+    report(state, int(receiver.latencies.size()), eventsPerSecond, p50, p99, sleeps, cpuUs);
 }
 
 // The anchor: the same server, events and TLS, read by a bare client in the
@@ -373,6 +413,7 @@ void BM_BareTlsClient(benchmark::State &state)
     double p50 = 0;
     double p99 = 0;
     double sleeps = 0;
+    double cpuUs = 0;
     // Events sent before the server has seen its side of TLS complete are dropped.
     if (!QTest::qWaitFor(
             [&] {
@@ -381,13 +422,13 @@ void BM_BareTlsClient(benchmark::State &state)
             10000)) {
         state.SkipWithError("no TLS connection");
     } else {
-        measure(state, sender, window, client, eventsPerSecond, p50, p99, sleeps);
+        measure(state, sender, window, client, nullptr, eventsPerSecond, p50, p99, sleeps, cpuUs);
     }
     client.socket.abort();
     sender.stop();
     serverThread.quit();
     serverThread.wait();
-    report(state, int(client.latencies.size()), eventsPerSecond, p50, p99, sleeps);
+    report(state, int(client.latencies.size()), eventsPerSecond, p50, p99, sleeps, cpuUs);
 }
 
 void summary(const BenchReport &r)
@@ -406,6 +447,7 @@ void summary(const BenchReport &r)
         r.figure(label + "latency p50", r.counter(name, "p50_ms"), "ms");
         r.figure(label + "latency p99", r.counter(name, "p99_ms"), "ms");
         r.figure(label + "host sleeps per 1,000 events", r.counter(name, "host_sleeps_per_1k"), "");
+        r.figure(label + "client CPU per event", r.counter(name, "client_cpu_us"), "us");
     }
     for (int window : {16, 128}) {
         const std::string name = "BM_BareTlsClient/" + std::to_string(window);
@@ -413,6 +455,12 @@ void summary(const BenchReport &r)
         r.figure(label + "events/s", r.counter(name, "events_per_s"), "events/s");
         r.figure(label + "latency p99", r.counter(name, "p99_ms"), "ms");
         r.figure(label + "host sleeps per 1,000 events", r.counter(name, "host_sleeps_per_1k"), "");
+        r.figure(label + "client CPU per event", r.counter(name, "client_cpu_us"), "us");
+    }
+    for (int window : {16, 128}) {
+        r.ratio(std::to_string(window) + " in flight: client CPU per event, library / bare client",
+                r.counter("BM_CallEvents/" + std::to_string(window), "client_cpu_us"),
+                r.counter("BM_BareTlsClient/" + std::to_string(window), "client_cpu_us"));
     }
     r.ratio("16 in flight: host sleeps per event, library / bare client",
             r.counter("BM_CallEvents/16", "host_sleeps_per_1k"),

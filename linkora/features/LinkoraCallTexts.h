@@ -1,6 +1,6 @@
 // Log texts and fixed values of the call tracking, the click-to-call events
 // and the desk phone, kept here so tests can compare them. "%N" placeholders
-// are filled with QString::arg in one pass.
+// are filled in one pass, as QString::arg fills them.
 #pragma once
 
 namespace LinkoraCallTexts

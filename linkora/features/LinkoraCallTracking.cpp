@@ -22,6 +22,47 @@ QString text(const char *pattern)
     return QLatin1String(pattern);
 }
 
+// A line with the markers %1 .. %n, each once and in that order, cut at
+// them once: filling it puts the values between the pieces, as arg() does,
+// without arg()'s parse of the pattern for every call event.
+class LinePattern
+{
+public:
+    explicit LinePattern(const char *pattern)
+    {
+        const QString whole = QLatin1String(pattern);
+        int from = 0;
+        for (int n = 1;; ++n) {
+            const QString marker = QLatin1Char('%') + QString::number(n);
+            const int at = whole.indexOf(marker, from);
+            if (at < 0)
+                break;
+            m_pieces.append(whole.mid(from, at - from));
+            from = at + marker.size();
+        }
+        m_pieces.append(whole.mid(from));
+    }
+
+    template<typename... Values>
+    QString fill(const Values &...values) const
+    {
+        Q_ASSERT(int(sizeof...(values)) == m_pieces.size() - 1);
+        int size = 0;
+        for (const QString &piece : m_pieces)
+            size += piece.size();
+        ((size += values.size()), ...);
+        QString out;
+        out.reserve(size);
+        int i = 0;
+        ((out += m_pieces.at(i++), out += values), ...);
+        out += m_pieces.last();
+        return out;
+    }
+
+private:
+    QVector<QString> m_pieces;
+};
+
 bool newerThan(const QString &version, const char *than)
 {
     return LINKORA::compareVersions(version, QLatin1String(than)) > 0;
@@ -40,7 +81,9 @@ void Linkora::onIncomingCall(const IncomingCallEvent &event)
 {
     QHash<QString, CallInfo *> &accounts = m_trackedCalls[event.uid];
     const QString caller = purifyIncomingNumber(event.remote);
-    if (accounts.contains(event.sipAccount)) {
+    // One lookup of the account: its slot is taken now and filled below.
+    CallInfo *&slot = accounts[event.sipAccount];
+    if (slot) {
         log(TRWL::PRIO_WARNING) << T::sigIncoming
                                 << text(T::incomingExists).arg(event.uid, loggedNumber(caller), event.sipAccount)
                                 << TRWL::endl;
@@ -54,12 +97,11 @@ void Linkora::onIncomingCall(const IncomingCallEvent &event)
     call->direction = 1;
     call->localInfo = event.localChannel;
     call->peerChannel = event.remoteChannel;
-    accounts.insert(event.sipAccount, call);
-    // One for every incoming call: the pattern is converted once.
-    static const QString incomingPattern = text(T::incomingCall);
-    log(TRWL::PRIO_INFO)
-        << T::sigIncoming
-        << incomingPattern.arg(event.uid, loggedNumber(caller), loggedNumber(m_exten), event.sipAccount) << TRWL::endl;
+    slot = call;
+    static const LinePattern incomingLine(T::incomingCall);
+    log(TRWL::PRIO_INFO) << T::sigIncoming
+                         << incomingLine.fill(event.uid, loggedNumber(caller), loggedNumber(m_exten), event.sipAccount)
+                         << TRWL::endl;
 
     if (!isInMobileAppMode())
         m_signalQueue->emitSignal(qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall), event);
@@ -88,8 +130,9 @@ void Linkora::onOriginateCall(const OriginateCallEvent &event)
     call->direction = 0;
     call->localInfo = event.localChannel;
     accounts.insert(event.sipAccount, call);
+    static const LinePattern originatedLine(T::originatedCall);
     log(TRWL::PRIO_INFO) << T::sigOriginate
-                         << text(T::originatedCall).arg(event.uid, loggedNumber(event.calledNum), event.sipAccount)
+                         << originatedLine.fill(event.uid, loggedNumber(event.calledNum), event.sipAccount)
                          << TRWL::endl;
 
     if (!isInMobileAppMode())
@@ -136,12 +179,12 @@ void Linkora::onAnsweredCall(const AnsweredCallEvent &event)
     AnsweredCallEvent answered = event;
     call->answered = true;
     answered.direction = call->direction;
+    static const LinePattern answeredLine(T::answeredCall);
     log(TRWL::PRIO_INFO) << T::sigAnswered
-                         << text(T::answeredCall)
-                                .arg(call->callId,
-                                     loggedNumber(call->callerNumber),
-                                     loggedNumber(call->calledNumber),
-                                     call->account)
+                         << answeredLine.fill(call->callId,
+                                              loggedNumber(call->callerNumber),
+                                              loggedNumber(call->calledNumber),
+                                              call->account)
                          << TRWL::endl;
 
     // Servers up to 4.5 do not say who answered: an incoming call can only
@@ -175,12 +218,12 @@ void Linkora::onColpUpdate(const ColpUpdateEvent &event)
     if (!call)
         return;
     call->setPeer(event.remote, event.remoteName, event.remoteChannel);
+    static const LinePattern colpLine(T::colpUpdate);
     log(TRWL::PRIO_INFO) << T::sigColp
-                         << text(T::colpUpdate)
-                                .arg(call->callId,
-                                     loggedNumber(call->callerNumber),
-                                     loggedNumber(call->calledNumber),
-                                     call->account)
+                         << colpLine.fill(call->callId,
+                                          loggedNumber(call->callerNumber),
+                                          loggedNumber(call->calledNumber),
+                                          call->account)
                          << TRWL::endl;
     if (!isInMobileAppMode())
         m_signalQueue->emitSignal(&Linkora::sigColpUpdate, event);
@@ -202,13 +245,13 @@ void Linkora::onCallLocalInfoUpdate(const CallLocalInfoUpdateEvent &event)
         return;
     }
     call->setLocalInfo(event.newLocalChannel);
+    static const LinePattern localInfoLine(T::localInfoUpdate);
     log(TRWL::PRIO_INFO) << T::sigLocalInfo
-                         << text(T::localInfoUpdate)
-                                .arg(call->callId,
-                                     loggedNumber(call->callerNumber),
-                                     loggedNumber(call->calledNumber),
-                                     call->account,
-                                     event.newLocalChannel)
+                         << localInfoLine.fill(call->callId,
+                                               loggedNumber(call->callerNumber),
+                                               loggedNumber(call->calledNumber),
+                                               call->account,
+                                               event.newLocalChannel)
                          << TRWL::endl;
     // The mobile client (mode 6) follows its calls by uid only; the mobile
     // phone (mode 7) drives the channel itself.
@@ -229,12 +272,12 @@ void Linkora::onFinishedCall(const FinishedCallEvent &event)
         log(TRWL::PRIO_WARNING) << T::sigFinished << T::finishedNoAccount << event.sipAccount << TRWL::endl;
         return;
     }
+    static const LinePattern finishedLine(T::finishedCall);
     log(TRWL::PRIO_INFO) << T::sigFinished
-                         << text(T::finishedCall)
-                                .arg(record->callId,
-                                     loggedNumber(record->callerNumber),
-                                     loggedNumber(record->calledNumber),
-                                     record->account)
+                         << finishedLine.fill(record->callId,
+                                              loggedNumber(record->callerNumber),
+                                              loggedNumber(record->calledNumber),
+                                              record->account)
                          << TRWL::endl;
     const CallInfo call = *record;
     delete record;

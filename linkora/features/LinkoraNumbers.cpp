@@ -78,7 +78,9 @@ QString Linkora::getPurifiedOutgoingNumber(const QString &number) const
 
 QString Linkora::purifyIncomingNumber(const QString &number) const
 {
-    InboundParsing::debugQuoted(LinkoraFeatureTexts::incomingNumberToPurify, nullptr, loggedNumber(number));
+    // Every incoming call passes here: the masked number only for a line that is written.
+    if (InboundParsing::debugLinesEnabled())
+        InboundParsing::debugQuoted(LinkoraFeatureTexts::incomingNumberToPurify, nullptr, loggedNumber(number));
     QString prefix;
     {
         QMutexLocker lock(&m_stateMutex);
@@ -118,7 +120,9 @@ QString Linkora::numAnonymizer(const QString &number)
 
 QString Linkora::loggedNumber(const QString &number) const
 {
-    if (isExtenNum(number) || (!number.isEmpty() && number == getDisplayedNum()))
+    // The own number first: it is logged with every call, and the other
+    // test scans the whole extension list.
+    if ((!number.isEmpty() && number == getDisplayedNum()) || isExtenNum(number))
         return number;
     return numAnonymizer(number);
 }

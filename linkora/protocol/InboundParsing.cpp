@@ -56,6 +56,11 @@ bool sameText(QStringView a, QStringView b)
 
 } // namespace
 
+quint64 FieldIndex::keyOf(QStringView name)
+{
+    return quint64(name.size()) | (quint64(name.front().unicode()) << 32) | (quint64(name.back().unicode()) << 48);
+}
+
 // A tag is '<', a name holding none of '<', '>' and white space, then '>' or
 // white space. Closing tags count only in the exact form "</name>", the one
 // that ends a value.
@@ -71,10 +76,28 @@ FieldIndex::FieldIndex(const QString &xml)
         if (end >= size)
             break;
         const bool closing = data[at + 1] == QLatin1Char('/');
-        if (end > at + 1 && data[end] != QLatin1Char('<') && (!closing || data[end] == QLatin1Char('>')))
-            m_entries.append(Entry{QStringView(data + at + 1, end - at - 1), at});
+        if (end > at + 1 && data[end] != QLatin1Char('<')) {
+            if (!closing) {
+                const QStringView name(data + at + 1, end - at - 1);
+                const quint64 key = keyOf(name);
+                m_opens.append(Entry{name, at, key});
+                m_openBits |= bitOf(key);
+            } else if (data[end] == QLatin1Char('>') && end > at + 2) {
+                const QStringView name(data + at + 2, end - at - 2);
+                m_closes.append(Entry{name, at, keyOf(name)});
+            }
+        }
         at = data[end] == QLatin1Char('<') ? end : nextOpen(data, end + 1, size);
     }
+}
+
+const FieldIndex::Entry *FieldIndex::find(const Entry *from, const Entry *end, QStringView name, quint64 key) const
+{
+    for (; from != end; ++from) {
+        if (from->key == key && sameText(from->name, name))
+            return from;
+    }
+    return end;
 }
 
 // As SimpleXmlParser::getDecodedTagValue: the first start tag of the name,
@@ -89,10 +112,11 @@ QString FieldIndex::text(const QString &tag) const
         });
     if (!plainName)
         return InboundParsing::text(m_xml, tag);
-    const Entry *open = std::find_if(m_entries.cbegin(), m_entries.cend(), [name](const Entry &entry) {
-        return sameText(entry.name, name);
-    });
-    if (open == m_entries.cend())
+    const quint64 key = keyOf(name);
+    if (!(m_openBits & bitOf(key)))
+        return QString();
+    const Entry *open = find(m_opens.cbegin(), m_opens.cend(), name, key);
+    if (open == m_opens.cend())
         return QString();
     const int nameEnd = open->at + 1 + int(name.size());
     const int gt = m_xml.at(nameEnd) == QLatin1Char('>') ? nameEnd : m_xml.indexOf(QLatin1Char('>'), nameEnd);
@@ -100,11 +124,11 @@ QString FieldIndex::text(const QString &tag) const
         return QString();
     if (m_xml.at(gt - 1) == QLatin1Char('/'))
         return QStringLiteral("");
-    const Entry *close = std::find_if(open + 1, m_entries.cend(), [name, gt](const Entry &entry) {
-        return entry.at > gt && entry.name.size() == name.size() + 1 && entry.name.front() == QLatin1Char('/')
-            && sameText(entry.name.mid(1), name);
+    const Entry *after = std::find_if(m_closes.cbegin(), m_closes.cend(), [gt](const Entry &entry) {
+        return entry.at > gt;
     });
-    if (close == m_entries.cend())
+    const Entry *close = find(after, m_closes.cend(), name, key);
+    if (close == m_closes.cend())
         return QString();
     const QStringView value = QStringView(m_xml).mid(gt + 1, close->at - gt - 1);
     // Only a reference or a replacement character changes a value: the
@@ -248,9 +272,14 @@ void appendUtf8Text(QString &out, const char *text, int length)
 // nothing otherwise. Enabled, they are written as they always were.
 Q_LOGGING_CATEGORY(inboundCategory, "zcti.linkora.inbound", QtInfoMsg)
 
+bool debugLinesEnabled()
+{
+    return inboundCategory().isDebugEnabled();
+}
+
 void debugQuoted(const char *first, const char *second, const QString &value)
 {
-    if (!inboundCategory().isDebugEnabled())
+    if (!debugLinesEnabled())
         return;
     // Printable ASCII but the quote and the backslash: QDebug's quoting
     // leaves these as they are.

@@ -29,12 +29,27 @@ public:
     QString text(const QString &tag) const;
 
 private:
+    // A tag's name, at its '<'. `key` packs the name's size and its first
+    // and last characters: most names that differ differ there, so a search
+    // compares one number per tag.
     struct Entry {
         QStringView name;
         int at;
+        quint64 key;
     };
+    static quint64 keyOf(QStringView name);
+    static quint64 bitOf(quint64 key)
+    {
+        return quint64(1) << ((key ^ (key >> 17) ^ (key >> 35)) & 63);
+    }
+    const Entry *find(const Entry *from, const Entry *end, QStringView name, quint64 key) const;
+
     const QString &m_xml;
-    QVarLengthArray<Entry, 32> m_entries; // in text order
+    // In text order: the start tags, and the closing ones under their
+    // names without the '/'.
+    QVarLengthArray<Entry, 24> m_opens;
+    QVarLengthArray<Entry, 24> m_closes;
+    quint64 m_openBits = 0; // bitOf() of every start tag's key: most absent names miss it
 };
 
 // Raw inner texts of the `tag` elements, in document order, like
@@ -70,6 +85,10 @@ void debugQuoted(const char *first, const char *second, const QString &value);
 
 // What qDebug() << line writes, written without a QDebug stream or a format.
 void debugLine(const char *line);
+
+// Whether those debug lines are written now: a caller whose value costs
+// something to build asks first.
+bool debugLinesEnabled();
 
 // "1" or "0", as the body writers put flags.
 QString flagText(bool flag);

@@ -5,8 +5,6 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
-#include <QtCore/QRegularExpression>
-
 namespace
 {
 
@@ -18,11 +16,10 @@ const char kClickToCallPrefix[] = "c2c: ";
 const char kNameMarksApi[] = "4.5";
 const char kRemoteTypeInternal[] = "internal";
 
-// "R:<exten>:<name>"
-const QRegularExpression &transferReturnName()
+// "R:<exten>:<name>", the extension not empty.
+bool isTransferReturnName(const QString &name)
 {
-    static const QRegularExpression re(QStringLiteral("^R:(?:[^:]+):"));
-    return re;
+    return name.startsWith(QLatin1String("R:")) && name.indexOf(QLatin1Char(':'), 2) > 2;
 }
 
 } // namespace
@@ -96,8 +93,7 @@ IncomingCallEventMsg IncomingCallEventMsg::parseMessage(const QString &xml)
     const bool nameMarks = apiAtMost(api, kNameMarksApi);
     if (toFlag(isC2c) || (nameMarks && isC2c.isEmpty() && remoteName.startsWith(QLatin1String(kClickToCallPrefix))))
         attributes |= LINKORA::CLICK_TO_CALL;
-    if (toFlag(isXferReturn)
-        || (nameMarks && isXferReturn.isEmpty() && transferReturnName().match(remoteName).hasMatch()))
+    if (toFlag(isXferReturn) || (nameMarks && isXferReturn.isEmpty() && isTransferReturnName(remoteName)))
         attributes |= LINKORA::XFER_RETURN;
     if (!queue.isEmpty())
         attributes |= LINKORA::TO_QUEUE;

@@ -71,6 +71,21 @@ void appendEnvelopeTime(QString &out, const QDateTime &utc)
     }
 }
 
+// The time stamp of a message leaving now. Acknowledgements leave by the
+// dozen in one millisecond: each thread keeps the text of its last one.
+void appendCurrentEnvelopeTime(QString &out)
+{
+    thread_local qint64 lastMs = -1;
+    thread_local QString lastText;
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    if (nowMs != lastMs) {
+        lastText.clear();
+        appendEnvelopeTime(lastText, QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC));
+        lastMs = nowMs;
+    }
+    out.append(lastText);
+}
+
 // A random (version 4) UUID for an envelope, appended as QUuid::toString
 // writes it ("{8-4-4-4-12}", lower-case hex). It only has to be unique: the
 // system generator behind QUuid::createUuid costs more than the rest of an
@@ -129,7 +144,7 @@ QString ZXmlMessage::getXmlHeader() const
     out.append(QLatin1String("</API><UUID>"));
     appendEnvelopeUuid(out);
     out.append(QLatin1String("</UUID><Timestamp>"));
-    appendEnvelopeTime(out, QDateTime::currentDateTimeUtc());
+    appendCurrentEnvelopeTime(out);
     out.append(QLatin1String("</Timestamp>"));
     return out;
 }

@@ -66,6 +66,7 @@
 #include <QtCore/QVector>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 using namespace LinkoraSessionTexts;
@@ -880,6 +881,18 @@ InboundRow classify(const QString &message)
             index.insert(QStringView(rows.name), &rows);
         return index;
     }();
+    // Bit n of the entry for a first character: some row's name of that
+    // character is n long. Most tags of a message name no row: they are
+    // passed over without hashing their names.
+    static const std::array<quint64, 128> lengthsByFirst = [] {
+        std::array<quint64, 128> lengths{};
+        for (const NameRows &rows : names) {
+            const ushort first = rows.name.front().unicode();
+            Q_ASSERT(first < 128 && rows.name.size() < 64);
+            lengths[first] |= quint64(1) << rows.name.size();
+        }
+        return lengths;
+    }();
     const QChar *text = message.constData();
     const int size = message.size();
     InboundRow best = InboundRow::Unhandled;
@@ -901,7 +914,11 @@ InboundRow classify(const QString &message)
             ++end;
         if (end >= size)
             break;
-        const NameRows *found = byName.value(QStringView(text + at + 1, end - at - 1));
+        const int length = end - at - 1;
+        const ushort first = text[at + 1].unicode(); // at + 1 <= end < size
+        if (length >= 64 || first >= 128 || !((lengthsByFirst[first] >> length) & 1))
+            continue;
+        const NameRows *found = byName.value(QStringView(text + at + 1, length));
         if (!found)
             continue;
         const QChar next = text[end];

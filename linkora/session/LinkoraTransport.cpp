@@ -100,7 +100,12 @@ void Linkora::endAckBatch(bool outermost)
     // The signals of the batch and their acknowledgements first.
     m_signalQueue->close();
     m_batchingAcks = false;
-    writePendingAcks();
+    // The server sends more once they reach it: they go to the kernel now,
+    // not behind whatever the batch's receivers posted to this thread.
+    if (!m_pendingAcks.isEmpty() && m_socket) {
+        writePendingAcks();
+        m_socket->flush();
+    }
 }
 
 void Linkora::writePendingAcks()
@@ -219,7 +224,10 @@ bool Linkora::injectMessage(const QString &text)
     static const char sig[] = "bool Linkora::injectMessage(const QString &)";
     if (!inLibraryThread())
         return invokeQueued("injectMessage", sig, Q_ARG(QString, text));
-    log(TRWL::PRIO_TRACE) << sig << injectedMessage << MessageRedactor::redact(text) << TRWL::endl;
+    // Filtered out at the usual level: the text is redacted only for a line that is written.
+    LogRecord trace = log(TRWL::PRIO_TRACE);
+    if (trace.active())
+        trace << sig << injectedMessage << MessageRedactor::redact(text) << TRWL::endl;
     if (m_xmlParser) {
         const bool outermost = beginAckBatch();
         m_xmlParser->addData(text);

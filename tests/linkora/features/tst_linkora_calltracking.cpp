@@ -294,6 +294,19 @@ void TestLinkoraCallTracking::callLife()
     } else {
         QCOMPARE(names(got), Names{"sigMissedCall(MissedCallEvent)"});
     }
+    // The line of each step, whole: the numbers masked but the user's own.
+    const QString masked = Linkora::numAnonymizer(caller);
+    const QString transferred = Linkora::numAnonymizer(QStringLiteral("0698"));
+    for (const QString &line :
+         {QStringLiteral("Incoming call u1 from %1 to 201 on SIP account 202").arg(masked),
+          QStringLiteral("Answered call u1 from %1 to 201 on SIP account 201").arg(masked),
+          QStringLiteral("COLP update for call u1 from %1 to 201 on SIP account 201").arg(transferred),
+          QStringLiteral("CallLocalInfo update for call u1 from %1 to 201 on SIP account 201 => new localChannel is "
+                         "SIP/201-9")
+              .arg(transferred),
+          QStringLiteral("Finished call u1 from %1 to 201 on SIP account 201").arg(transferred),
+          QStringLiteral("Finished call u1 from %1 to 201 on SIP account 202").arg(masked)})
+        QVERIFY2(s.logged(line + QLatin1Char('\n')), qPrintable(line));
     // Events of a call no longer tracked change nothing.
     got = s.play(ev("AnsweredCall", callIds(QStringLiteral("u1"), QStringLiteral("202"))));
     QCOMPARE(names(got), Names{});

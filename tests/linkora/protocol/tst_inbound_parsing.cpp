@@ -71,6 +71,16 @@ void TestInboundParsing::text_data()
                                                               << "a</Exten >b";
     QTest::newRow("escaped closing tag inside") << "<Exten>a&lt;/Exten&gt;b</Exten>"
                                                 << "a</Exten>b";
+    QTest::newRow("same size and ends, other name") << "<Exxen>1</Exxen><Exten>2</Exten>"
+                                                    << "2";
+    QTest::newRow("closing tag of a look-alike inside") << "<Exten>a</Exxen>b</Exten>"
+                                                        << "a</Exxen>b";
+    QTest::newRow("non-ASCII name, then the name") << "<Extenà>1</Extenà><Exten>2</Exten>"
+                                                   << "2";
+    QTest::newRow("non-ASCII value") << "<Exten>Città &#9742; ☎</Exten>"
+                                     << "Città ☎ ☎";
+    QTest::newRow("no-break space before an attribute") << "<Exten\u00a0id>1</Exten\u00a0id><Exten>2</Exten>"
+                                                        << "1</Exten\u00a0id><Exten>2";
 }
 
 void TestInboundParsing::text()

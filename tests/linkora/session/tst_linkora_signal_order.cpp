@@ -16,6 +16,7 @@ private slots:
     void mixedSignalsKeepTheOrderOfTheMessages_data();
     void mixedSignalsKeepTheOrderOfTheMessages();
     void receiverDropsTheSessionBeforeALaterRequest();
+    void acknowledgementLeavesWhileTheLibraryIsStillBusy();
 
 private:
     // Runs `fn` in the server's thread and waits for it.
@@ -265,6 +266,49 @@ void TestLinkoraSignalOrder::receiverDropsTheSessionBeforeALaterRequest()
     });
     QVERIFY(answered);
     QVERIFY(m_fixture->mainLog().contains(QLatin1String(LinkoraSessionTexts::sendOnNullSocket)));
+}
+
+// The server sends more only once its events are acknowledged: the
+// acknowledgement of a read reaches it even when the library thread is
+// kept busy by what comes after that read.
+void TestLinkoraSignalOrder::acknowledgementLeavesWhileTheLibraryIsStillBusy()
+{
+    Linkora *linkora = m_fixture->linkora.get();
+    QSemaphore release;
+    bool blocked = false;
+    connect(
+        linkora,
+        qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall),
+        linkora,
+        [linkora, &release, &blocked] {
+            if (blocked)
+                return;
+            blocked = true;
+            QMetaObject::invokeMethod(
+                linkora,
+                [&release] {
+                    release.tryAcquire(1, 5000);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    atServer([this] {
+        m_server->clearRequests();
+        m_server->send(callEvent("IncomingCall", QStringLiteral("busy")));
+    });
+    const bool acknowledged = QTest::qWaitFor(
+        [this] {
+            bool seen = false;
+            atServer([&] {
+                for (const FakeCtiServer::Request &request : m_server->requests())
+                    seen = seen || request.tag == QLatin1String("MsgAck");
+            });
+            return seen;
+        },
+        3000);
+    release.release();
+    QVERIFY(blocked);
+    QVERIFY(acknowledged);
 }
 
 QTEST_GUILESS_MAIN(TestLinkoraSignalOrder)
