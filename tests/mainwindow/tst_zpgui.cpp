@@ -24,6 +24,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtNetwork/QSslConfiguration>
 #include <QtTest/QtTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeView>
 
 // Reaches the window's members.
@@ -326,6 +327,28 @@ private slots:
         QVERIFY(m_server->waitForRequest(QStringLiteral("Login")));
         ZPGuiTest access(w);
         QTRY_VERIFY(access.chatStore() && access.chatStore()->isOpen());
+        QVERIFY(w.quitApplication(false, false));
+    }
+
+    // The window starts and logs in without building the settings dialog's
+    // form: the dialog builds it when it first shows, with what was loaded.
+    void settingsFormWaitsForTheDialog()
+    {
+        ZPGui w(config(0));
+        bool started = false;
+        w.startInSteps([&] {
+            started = true;
+        });
+        QTRY_VERIFY(started);
+        QVERIFY(m_server->waitForRequest(QStringLiteral("Login")));
+        ZSettingsDialog *dialog = ZPGuiTest(w).settings();
+        const int built = dialog->findChildren<QWidget *>().size();
+        QVERIFY2(built < 10, qPrintable(QString::number(built)));
+        dialog->show();
+        auto *address = dialog->findChild<QLineEdit *>(QStringLiteral("txtZAddress"));
+        QVERIFY(address);
+        QCOMPARE(address->text(), m_server->address());
+        dialog->reject();
         QVERIFY(w.quitApplication(false, false));
     }
 
