@@ -314,14 +314,26 @@ private slots:
                 ++turnsBeforeShown;
         });
         ticker.start();
+        // A timer of the thread that is due again after each step fires
+        // between every two of the four steps that follow the session.
+        int dueTicksBeforeShown = 0;
+        QTimer due;
+        due.setInterval(1);
+        connect(&due, &QTimer::timeout, this, [&] {
+            if (!w.isVisible())
+                ++dueTicksBeforeShown;
+        });
         bool started = false;
         w.startInSteps([&] {
             started = w.isVisible();
         });
         QVERIFY(!w.isVisible());
+        due.start();
         QTRY_VERIFY(started);
         ticker.stop();
+        due.stop();
         QVERIFY2(turnsBeforeShown >= 2, qPrintable(QString::number(turnsBeforeShown)));
+        QVERIFY2(dueTicksBeforeShown >= 3, qPrintable(QString::number(dueTicksBeforeShown)));
         const auto *contacts = w.findChild<QTreeView *>(QStringLiteral("tvContacts"));
         QVERIFY(contacts && contacts->model());
         QVERIFY(m_server->waitForRequest(QStringLiteral("Login")));
