@@ -174,29 +174,32 @@ void ZSettingsDialog::ensureForm()
         return;
     ui = std::make_unique<Ui::ZSettingsDialog>();
     ui->setupUi(this);
-    wrapPagesInScrollers();
     Q_ASSERT(ui->cbLicense->count() == modeCount);
+
+    // Hidden before the pages are first measured (the scrollers measure
+    // them): the dialog shows in the same call, before a layout request
+    // posted by a later hide could correct the pages' sizes.
+    ui->pbSaveAction->hide();
+    ui->cbOutlookImport->hide();
+    if (m_systemShortcutsEnabled)
+        ui->chkCopy2CallEnabled->hide();
+    else
+        ui->grpShortcuts->hide();
+    ui->txtSipProxyAddress->hide();
+    ui->lblSipProxyAddress->hide();
+    wrapPagesInScrollers();
 
     ui->cbRapidCallModifier->setCurrentIndex(0);
     ui->leRapidCallKey->setText(QStringLiteral("1"));
-    ui->pbSaveAction->hide();
     for (const auto &p : ZctiAction::placeHolders())
         ui->cbPlaceHolder->addItem(QCoreApplication::translate("ZctiAction", p.first), QLatin1String(p.second));
-
-    ui->cbOutlookImport->hide();
     ui->cbOutlookImport->setChecked(false);
-    if (m_systemShortcutsEnabled) {
-        ui->chkCopy2CallEnabled->hide();
+    if (m_systemShortcutsEnabled)
         ui->chkCopy2CallEnabled->setChecked(false);
-    } else {
-        ui->grpShortcuts->hide();
-    }
 
     const QRegularExpression address{QString::fromLatin1(addressPattern)};
     for (QLineEdit *field : {ui->txtZAddress, ui->txtSipAddress, ui->txtSipProxyAddress})
         field->setValidator(new QRegularExpressionValidator(address, field));
-    ui->txtSipProxyAddress->hide();
-    ui->lblSipProxyAddress->hide();
 
     ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tabAccounts));
     ui->lblVersion->setText(tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));

@@ -360,6 +360,10 @@ private slots:
         auto *address = dialog->findChild<QLineEdit *>(QStringLiteral("txtZAddress"));
         QVERIFY(address);
         QCOMPARE(address->text(), m_server->address());
+        // Measured without the rows the form hides, as once it settles.
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(dialog->height(), dialog->minimumSizeHint().height());
         dialog->reject();
         QVERIFY(w.quitApplication(false, false));
     }
