@@ -241,16 +241,20 @@ void ZPGui::start()
 
 void ZPGui::startInSteps(std::function<void()> started)
 {
+    // A timer per step, not a posted call (what a zero delay makes): posted
+    // calls run one after another before any due timer, so the thread's
+    // other timers would wait for all the steps.
+    constexpr int stepDelayMs = 1;
     if (!startSession())
         return;
-    defer(0, [this, started] {
+    defer(stepDelayMs, [this, started] {
         setupGuiForm();
-        defer(0, [this, started] {
+        defer(stepDelayMs, [this, started] {
             setupGuiControls();
-            defer(0, [this, started] {
+            defer(stepDelayMs, [this, started] {
                 // The style sheets' work for every widget, which the first show would do.
                 ensurePolished();
-                defer(0, [this, started] {
+                defer(stepDelayMs, [this, started] {
                     setupGuiWiring();
                     finishStart();
                     if (started)

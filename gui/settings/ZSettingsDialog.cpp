@@ -107,7 +107,6 @@ ZSettingsDialog::ZSettingsDialog(const ZctiConfig &config, QWidget *parent)
 
 ZSettingsDialog::ZSettingsDialog(const ZctiConfig &config, QWidget *shortcutWidget, QWidget *parent)
     : QDialog(parent)
-    , ui(new Ui::ZSettingsDialog)
     , m_config(config)
 {
     construct(shortcutWidget);
@@ -126,10 +125,8 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
     // restyle every widget of the dialog once more.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setStyleSheet(QLatin1String(dialogStyleSheet));
-    ui->setupUi(this);
-    wrapPagesInScrollers();
 
-    if (m_config.requestedMode >= 0 && m_config.requestedMode < ui->cbLicense->count())
+    if (m_config.requestedMode >= 0 && m_config.requestedMode < modeCount)
         m_requestedMode = m_config.requestedMode;
     m_firstRun = false;
     m_layoutLocked = false;
@@ -137,25 +134,11 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
     m_playTones = false;
     m_supervisor = false;
     m_systemShortcutsEnabled = false;
-    ui->cbRapidCallModifier->setCurrentIndex(0);
-    ui->leRapidCallKey->setText(QStringLiteral("1"));
-    ui->pbSaveAction->hide();
 
     m_actionModel = new QStandardItemModel(this);
     initActionModel(m_actionModel);
-    for (const auto &p : ZctiAction::placeHolders())
-        ui->cbPlaceHolder->addItem(QCoreApplication::translate("ZctiAction", p.first), QLatin1String(p.second));
 
-    ui->cbOutlookImport->hide();
-    ui->cbOutlookImport->setChecked(false);
-    if (m_systemShortcutsEnabled) {
-        ui->chkCopy2CallEnabled->hide();
-        ui->chkCopy2CallEnabled->setChecked(false);
-    } else {
-        ui->grpShortcuts->hide();
-    }
-
-    m_inForce = editableFromForm();
+    m_inForce = formDefaults();
     m_edited = m_inForce;
     m_config.sipTos = quint8(0);
     m_config.audioTos = quint8(0);
@@ -167,23 +150,85 @@ void ZSettingsDialog::construct(QWidget *shortcutWidget)
     m_width = 508;
     m_height = 604;
 
+    m_rapidCallShortcut = new SystemShortcut(shortcutWidget, this);
+    connect(m_rapidCallShortcut, &SystemShortcut::triggered, this, &ZSettingsDialog::sigRapidCallRequested);
+
+    writeOverrides();
+}
+
+ZSettingsDialog::Editable ZSettingsDialog::formDefaults()
+{
+    Editable e;
+    e.popupCall = true;
+    e.checkUpdatesAtStartup = true;
+    e.checkUpdatesMinutes = defaultUpdateMinutes;
+    e.maxCdrViewDays = 30;
+    e.rapidCallMods = QStringLiteral("CTRL");
+    e.rapidCallKey = QStringLiteral("1");
+    return e;
+}
+
+void ZSettingsDialog::ensureForm()
+{
+    if (ui)
+        return;
+    ui = std::make_unique<Ui::ZSettingsDialog>();
+    ui->setupUi(this);
+    Q_ASSERT(ui->cbLicense->count() == modeCount);
+
+    // Hidden before the pages are first measured (the scrollers measure
+    // them): the dialog shows in the same call, before a layout request
+    // posted by a later hide could correct the pages' sizes.
+    ui->pbSaveAction->hide();
+    ui->cbOutlookImport->hide();
+    if (m_systemShortcutsEnabled)
+        ui->chkCopy2CallEnabled->hide();
+    else
+        ui->grpShortcuts->hide();
+    ui->txtSipProxyAddress->hide();
+    ui->lblSipProxyAddress->hide();
+    wrapPagesInScrollers();
+
+    ui->cbRapidCallModifier->setCurrentIndex(0);
+    ui->leRapidCallKey->setText(QStringLiteral("1"));
+    for (const auto &p : ZctiAction::placeHolders())
+        ui->cbPlaceHolder->addItem(QCoreApplication::translate("ZctiAction", p.first), QLatin1String(p.second));
+    ui->cbOutlookImport->setChecked(false);
+    if (m_systemShortcutsEnabled)
+        ui->chkCopy2CallEnabled->setChecked(false);
+
     const QRegularExpression address{QString::fromLatin1(addressPattern)};
     for (QLineEdit *field : {ui->txtZAddress, ui->txtSipAddress, ui->txtSipProxyAddress})
         field->setValidator(new QRegularExpressionValidator(address, field));
-    ui->txtSipProxyAddress->hide();
-    ui->lblSipProxyAddress->hide();
-
-    m_rapidCallShortcut = new SystemShortcut(shortcutWidget, this);
-    connect(m_rapidCallShortcut, &SystemShortcut::triggered, this, &ZSettingsDialog::sigRapidCallRequested);
 
     ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tabAccounts));
     ui->lblVersion->setText(tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
 
-    writeOverrides();
-
     ui->cbSipProto->addItems({QStringLiteral("UDP"), QStringLiteral("TLS")});
     setButtonTexts();
     connectForm();
+
+    // What was loaded, then what the main window told the store while there
+    // was no form, in the order it tells it after login.
+    if (m_currentAppMode >= 0)
+        applyAppModeToForm();
+    restoreParameters();
+    fillAccountRows();
+    selectAccountRows();
+    ui->chkPauseOnLogoff->setEnabled(m_pauseSettingsEnabled);
+    ui->chkPauseOnQueueAnswer->setEnabled(m_pauseSettingsEnabled);
+    if (m_devicesKnown)
+        fillAudioDevices();
+    if (m_codecsKnown)
+        ui->txtCodec->setText(m_codecsText);
+    setTranslatedTexts();
+}
+
+void ZSettingsDialog::setVisible(bool visible)
+{
+    if (visible)
+        ensureForm();
+    QDialog::setVisible(visible);
 }
 
 ZSettingsDialog::Editable ZSettingsDialog::editableFromForm() const
@@ -260,23 +305,26 @@ void ZSettingsDialog::setZPhoneSipSettings(QString /*protocol*/,
 
 int ZSettingsDialog::getSelectedAppMode() const
 {
-    if (m_requestedMode >= 0 && m_requestedMode < ui->cbLicense->count())
+    if (m_requestedMode >= 0 && m_requestedMode < modeCount)
         return m_requestedMode;
     return m_edited.appMode;
 }
 
 bool ZSettingsDialog::isPauseOnLogoffRequired() const
 {
-    return m_inForce.pauseOnLogoff && ui->chkPauseOnLogoff->isEnabled();
+    return m_inForce.pauseOnLogoff && m_pauseSettingsEnabled;
 }
 
 bool ZSettingsDialog::isPauseOnInQueueCallRequired() const
 {
-    return m_inForce.pauseOnQueueCall && ui->chkPauseOnQueueAnswer->isEnabled();
+    return m_inForce.pauseOnQueueCall && m_pauseSettingsEnabled;
 }
 
 void ZSettingsDialog::setPauseSettingsEnabled(bool enabled)
 {
+    m_pauseSettingsEnabled = enabled;
+    if (!ui)
+        return;
     ui->chkPauseOnLogoff->setEnabled(enabled);
     ui->chkPauseOnQueueAnswer->setEnabled(enabled);
 }
@@ -314,8 +362,14 @@ void ZSettingsDialog::checkThresholds()
 
 void ZSettingsDialog::setAccountList(IdentityList list)
 {
-    ui->lstAccounts->clear();
     m_accounts = list;
+    if (ui)
+        fillAccountRows();
+}
+
+void ZSettingsDialog::fillAccountRows()
+{
+    ui->lstAccounts->clear();
     for (const IdentityEntry &identity : qAsConst(m_accounts)) {
         auto *row = new wdgAccountItem(identity);
         auto *item = new QListWidgetItem(ui->lstAccounts);
@@ -334,6 +388,8 @@ void ZSettingsDialog::setSelectedAccount(QString name)
 
 void ZSettingsDialog::selectAccountRows()
 {
+    if (!ui)
+        return;
     ui->lstAccounts->clearSelection();
     // With equal names the last row wins.
     for (int i = m_accounts.size() - 1; i >= 0; --i) {
@@ -370,6 +426,8 @@ quint32 ZSettingsDialog::getActionKey(ZctiAction *action) const
 void ZSettingsDialog::restoreParameters()
 {
     m_edited = m_inForce;
+    if (!ui)
+        return;
     ui->txtUsername->setText(m_config.user.value);
     ui->txtZAddress->setText(m_config.ctiAddress.value);
     ui->txtPwd->clear();
@@ -420,6 +478,7 @@ void ZSettingsDialog::registerRapidCallKey(const QString &sequence)
 
 void ZSettingsDialog::openDialog()
 {
+    ensureForm();
     ui->tabWidget->setCurrentIndex(0);
     // Typing starts in the first field of the connection data.
     ui->txtZAddress->setFocus();
@@ -518,6 +577,7 @@ void ZSettingsDialog::fitToScreen()
 
 int ZSettingsDialog::exec()
 {
+    ensureForm();
     ui->chkShowPass->setChecked(false);
     ui->chkShowPass->setEnabled(false);
     setSelectedAccount(m_config.account.value);

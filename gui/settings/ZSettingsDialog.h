@@ -32,7 +32,9 @@ class ZSettingsDialog;
 }
 
 // The settings store of the program over zcti.ini, and the dialog that edits
-// it. Built once by the main window; GUI thread only.
+// it. Built once by the main window; GUI thread only. The store answers from
+// its own values: the dialog's form is built when the dialog is first shown
+// or edited, not while the main window starts.
 class ZSettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -349,10 +351,14 @@ public slots:
     void openDialog();
     void init();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    friend class ZSettingsDialogTest;
+
     // Settings the dialog edits outside ZctiConfig: one copy in force, one edited.
     struct Editable {
         int appMode = 0;
@@ -373,10 +379,20 @@ private:
         QString sipProxy;
     };
 
+    // The entries of the form's mode box.
+    static constexpr int modeCount = 3;
+
     void construct(QWidget *shortcutWidget);
+    // Builds the form once and shows in it what the store holds.
+    void ensureForm();
+    // What the form shows before anything is loaded.
+    static Editable formDefaults();
     Editable editableFromForm() const;
+    void applyAppModeToForm();
+    void fillAccountRows();
+    void fillAudioDevices();
     void writeOverrides();
-    int readLanguage(QSettings &settings) const;
+    int readLanguage(QSettings &settings, int fallback) const;
     void readCtiGroup(QSettings &settings);
     void readPassword(QSettings &settings);
     // Into the credential store, or scrambled into the file when the store cannot be reached.
@@ -424,6 +440,13 @@ private:
     bool m_supervisor = false;
     bool m_useLocalSipRegistrar = false;
     bool m_dumpLinkoraMessages = false;
+    // Kept for the form, which may not exist yet.
+    bool m_pauseSettingsEnabled = false;
+    bool m_devicesKnown = false;
+    QStringList m_inputDevices;
+    QStringList m_outputDevices;
+    bool m_codecsKnown = false;
+    QString m_codecsText;
     quint16 m_clientApiServerLocalPort = 5039;
 
     int m_x = 200;

@@ -75,6 +75,7 @@ void ZSettingsDialog::initActionModel(QStandardItemModel *model)
 
 void ZSettingsDialog::resetActionsTable()
 {
+    ensureForm();
     ui->tbEventsAction->setModel(m_actionModel);
     QHeaderView *header = ui->tbEventsAction->horizontalHeader();
     // The style's minimum would widen the two narrow columns.
@@ -91,7 +92,8 @@ void ZSettingsDialog::resetActionsTable()
 void ZSettingsDialog::refreshActionsTable()
 {
     initActionModel(m_actionModel);
-    resetActionsTable();
+    if (ui)
+        resetActionsTable();
     m_actionModel->setRowCount(m_actions.size());
     int row = 0;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it, ++row) {
@@ -106,12 +108,14 @@ void ZSettingsDialog::refreshActionsTable()
 
 void ZSettingsDialog::setActionButtonsEnabled(bool enabled)
 {
+    ensureForm();
     ui->pbEditAction->setEnabled(enabled);
     ui->pbDeleteAction->setEnabled(enabled);
 }
 
 void ZSettingsDialog::onNewActionSelected(QModelIndex index)
 {
+    ensureForm();
     setActionButtonsEnabled(index.isValid());
     if (index.isValid()) {
         const int row = index.row();
@@ -128,6 +132,7 @@ void ZSettingsDialog::onNewActionSelected(QModelIndex index)
 
 void ZSettingsDialog::onActionAddRequest()
 {
+    ensureForm();
     m_actionEditMode = false;
     ui->cbActionEvent->setCurrentIndex(0);
     ui->cbActionType->setCurrentIndex(0);
@@ -139,6 +144,7 @@ void ZSettingsDialog::onActionAddRequest()
 
 void ZSettingsDialog::onActionEditRequest()
 {
+    ensureForm();
     m_actionEditMode = true;
     ui->gbSetAction->setEnabled(true);
     setActionButtonsEnabled(false);
@@ -147,11 +153,13 @@ void ZSettingsDialog::onActionEditRequest()
 
 void ZSettingsDialog::addPlaceHolder()
 {
+    ensureForm();
     ui->txtAction->insert(ui->cbPlaceHolder->currentData().toString());
 }
 
 void ZSettingsDialog::onUpdateActionRequest()
 {
+    ensureForm();
     const ZctiAction edited(ui->cbActionEvent->currentIndex(), ui->cbActionType->currentIndex(), ui->txtAction->text());
     if (edited.text.isEmpty()) {
         QMessageBox::warning(this, tr(titleActionError), tr(textEmptyAction), QMessageBox::Ok);
@@ -192,6 +200,7 @@ void ZSettingsDialog::onUpdateActionRequest()
 
 void ZSettingsDialog::onActionDeleteRequest()
 {
+    ensureForm();
     const QModelIndex current = ui->tbEventsAction->currentIndex();
     if (!current.isValid())
         return;

@@ -41,6 +41,7 @@ void ZSettingsDialog::connectForm()
 
 void ZSettingsDialog::enableShowPassCheckbox(QString text)
 {
+    ensureForm();
     // Only what the user types into an emptied field may be shown.
     if (text.isEmpty())
         ui->chkShowPass->setEnabled(true);
@@ -48,17 +49,20 @@ void ZSettingsDialog::enableShowPassCheckbox(QString text)
 
 void ZSettingsDialog::showPassChars()
 {
+    ensureForm();
     ui->txtPwd->setEchoMode(ui->chkShowPass->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void ZSettingsDialog::chooseAccount()
 {
+    ensureForm();
     ui->tabWidget->setCurrentIndex(1);
     exec();
 }
 
 void ZSettingsDialog::onChangeSettings()
 {
+    ensureForm();
     const QString server = QLatin1String(serverProductName);
     if (!ui->txtZAddress->hasAcceptableInput()) {
         QMessageBox::warning(this, tr(titleAddressError), tr(textBadPbxAddress).arg(server), QMessageBox::Ok);
@@ -219,6 +223,7 @@ void ZSettingsDialog::onChangeSettings()
 
 void ZSettingsDialog::onCancelRequested()
 {
+    ensureForm();
     restoreParameters();
     ui->gbSetAction->setEnabled(false);
     reject();
@@ -238,9 +243,16 @@ void ZSettingsDialog::updateAppMode(ZSETTINGS::AppMode mode)
 {
     m_currentAppMode = mode;
     m_inForce.appMode = mode;
-    ui->cbLicense->setCurrentIndex(mode);
+    if (ui)
+        applyAppModeToForm();
+    restoreParameters();
+}
+
+void ZSettingsDialog::applyAppModeToForm()
+{
+    ui->cbLicense->setCurrentIndex(m_currentAppMode);
     ui->chkCopy2CallEnabled->setEnabled(true);
-    switch (mode) {
+    switch (m_currentAppMode) {
     case ZSETTINGS::AppModeSoftphone:
         showTab(ui->tabAudio, -1, textTabAudio);
         showTab(ui->tabAccounts, 1, textTabAccounts);
@@ -260,10 +272,18 @@ void ZSettingsDialog::updateAppMode(ZSETTINGS::AppMode mode)
         ui->cbOutlookImport->setChecked(false);
         break;
     }
-    restoreParameters();
 }
 
 void ZSettingsDialog::populateAudioDevices(QStringList inputs, QStringList outputs)
+{
+    m_inputDevices = inputs;
+    m_outputDevices = outputs;
+    m_devicesKnown = true;
+    if (ui)
+        fillAudioDevices();
+}
+
+void ZSettingsDialog::fillAudioDevices()
 {
     const auto fill = [](QComboBox *box, const QStringList &names, const QString &inForce) {
         box->clear();
@@ -272,9 +292,9 @@ void ZSettingsDialog::populateAudioDevices(QStringList inputs, QStringList outpu
         if (last >= 0)
             box->setCurrentIndex(last);
     };
-    fill(ui->cbSpkDev, outputs, m_config.spkDevice.value);
-    fill(ui->cbMicDev, inputs, m_config.micDevice.value);
-    fill(ui->cbRingDev, outputs, m_config.ringDevice.value);
+    fill(ui->cbSpkDev, m_outputDevices, m_config.spkDevice.value);
+    fill(ui->cbMicDev, m_inputDevices, m_config.micDevice.value);
+    fill(ui->cbRingDev, m_outputDevices, m_config.ringDevice.value);
 }
 
 void ZSettingsDialog::updateDisplayedCodecs(QStringList const &codecs)
@@ -282,11 +302,15 @@ void ZSettingsDialog::updateDisplayedCodecs(QStringList const &codecs)
     QStringList numbered;
     for (int i = 0; i < codecs.size(); ++i)
         numbered << QString::fromLatin1(textCodec).arg(i + 1).arg(codecs.at(i));
-    ui->txtCodec->setText(numbered.join(QLatin1String(textCodecSeparator)));
+    m_codecsText = numbered.join(QLatin1String(textCodecSeparator));
+    m_codecsKnown = true;
+    if (ui)
+        ui->txtCodec->setText(m_codecsText);
 }
 
 void ZSettingsDialog::onCertificateLoadRequest()
 {
+    ensureForm();
     QStringList copied;
     QStringList failed;
     // Made when first asked for: the file dialog is slow to build.
@@ -324,6 +348,7 @@ void ZSettingsDialog::onCertificateLoadRequest()
 
 void ZSettingsDialog::resetHotKeys()
 {
+    ensureForm();
     const auto sequence = [](const QString &mods, const QString &key) {
         const QString text = mods + QLatin1Char('+') + key;
         static const QRegularExpression capital(QStringLiteral("^[A-Z]$"));
@@ -355,6 +380,9 @@ void ZSettingsDialog::resetHotKeys()
 
 void ZSettingsDialog::setTranslatedTexts()
 {
+    // A form built later takes the texts in force then.
+    if (!ui)
+        return;
     ui->lblVersion->setText(tr(textVersion).arg(ZSETTINGS::getApplicationName(), ZSETTINGS::getApplicationVersion()));
     setButtonTexts();
     ui->chkCopy2CallEnabled->setToolTip(tr(textCopy2CallTip));
@@ -392,6 +420,8 @@ void ZSettingsDialog::fitTabBar()
 
 void ZSettingsDialog::retranslateUi()
 {
+    if (!ui)
+        return;
     ui->retranslateUi(this);
     setTranslatedTexts();
 }

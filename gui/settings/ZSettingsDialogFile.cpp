@@ -159,22 +159,15 @@ void ZSettingsDialog::writeOverrides()
     writeIfSet(keyAccount, m_config.account);
     settings.setValue(key(keyEulaOk), true);
 
-    int language;
-    if (m_fileExisted) {
-        language = readLanguage(settings);
-    } else {
-        language = ui->cbLanguage->currentIndex();
-        if (language < 0 || language >= ui->cbLanguage->count())
-            language = 0;
-    }
-    m_config.language = language;
+    // 0, the form's first language, unless the file names another.
+    m_config.language = m_fileExisted ? readLanguage(settings, 0) : 0;
     settings.endGroup();
     commit(settings);
 }
 
-int ZSettingsDialog::readLanguage(QSettings &settings) const
+int ZSettingsDialog::readLanguage(QSettings &settings, int fallback) const
 {
-    return readBounded(settings, keyLanguage, ui->cbLanguage->currentIndex(), 0, 2, 0);
+    return readBounded(settings, keyLanguage, fallback, 0, 2, 0);
 }
 
 void ZSettingsDialog::writePassword(QSettings &settings, const QString &clearPassword, const QString &scrambled)
@@ -241,7 +234,7 @@ void ZSettingsDialog::init()
     }
     restoreParameters();
     setTranslatedTexts();
-    emit sigCopy2CallToggled(ui->chkCopy2CallEnabled->isChecked());
+    emit sigCopy2CallToggled(m_inForce.copyToCall);
 }
 
 void ZSettingsDialog::readCtiGroup(QSettings &s)
@@ -251,7 +244,8 @@ void ZSettingsDialog::readCtiGroup(QSettings &s)
     m_config.user = s.value(key(keyUser)).toString();
     readPassword(s);
     m_config.account = s.value(key(keyAccount)).toString();
-    m_inForce.appMode = readBounded(s, keyLicense, ui->cbLicense->currentIndex(), 0, ui->cbLicense->count() - 1, 0);
+    // Each value missing from the file keeps the one in force (what the form shows).
+    m_inForce.appMode = readBounded(s, keyLicense, m_inForce.appMode, 0, modeCount - 1, 0);
     m_config.appMode = m_inForce.appMode;
 
     // Older files name the registrar "SIPaddress".
@@ -284,24 +278,26 @@ void ZSettingsDialog::readCtiGroup(QSettings &s)
     m_config.maxJitterBufferMillis = quint16(s.value(key(keyMaxJitterBufferMillis), 0).toUInt());
     m_config.secondsWithoutMediaBeforeHangup = quint8(s.value(key(keySecondsWithoutMediaBeforeHangup), 0).toUInt());
 
-    m_inForce.startMinimized = readFlag(s, keyStartMinimized, ui->cbStartMinimized->isChecked());
-    m_inForce.outlookImport = readFlag(s, keyImportOutlookContacts, ui->cbOutlookImport->isChecked());
-    m_inForce.extenActions = readFlag(s, keyActionsToExten, ui->cbExtenAction->isChecked());
-    m_inForce.outboundActions = readFlag(s, keyOutboundActions, ui->cbOutboundAction->isChecked());
-    m_inForce.c2cActions = readFlag(s, keyActionsOnC2c, ui->cbC2cAction->isChecked());
-    m_inForce.copyToCall = readFlag(s, keyCopyToCall, ui->chkCopy2CallEnabled->isChecked());
-    m_inForce.popupCall = readFlag(s, keyPopupCall, ui->chkPopup->isChecked());
-    m_inForce.checkUpdatesAtStartup = readFlag(s, keyCheckUpdatesAtStartup, ui->chkCheckUpdatesAtStartup->isChecked());
+    m_inForce.startMinimized = readFlag(s, keyStartMinimized, m_inForce.startMinimized);
+    m_inForce.outlookImport = readFlag(s, keyImportOutlookContacts, m_inForce.outlookImport);
+    m_inForce.extenActions = readFlag(s, keyActionsToExten, m_inForce.extenActions);
+    m_inForce.outboundActions = readFlag(s, keyOutboundActions, m_inForce.outboundActions);
+    m_inForce.c2cActions = readFlag(s, keyActionsOnC2c, m_inForce.c2cActions);
+    m_inForce.copyToCall = readFlag(s, keyCopyToCall, m_inForce.copyToCall);
+    m_inForce.popupCall = readFlag(s, keyPopupCall, m_inForce.popupCall);
+    m_inForce.checkUpdatesAtStartup = readFlag(s, keyCheckUpdatesAtStartup, m_inForce.checkUpdatesAtStartup);
     bool ok = false;
     const int minutes = s.value(key(keyCheckUpdatesTimeoutMins), 60).toInt(&ok);
     m_inForce.checkUpdatesMinutes = ok && minutes >= 0 ? qBound(10, minutes, 1440) : -1;
-    const int days = s.value(key(keyMaxCdrViewDays), ui->spinMaxCdrViewDays->value()).toInt(&ok);
-    m_inForce.maxCdrViewDays = ok ? qBound(1, days, 30) : ui->spinMaxCdrViewDays->value();
-    m_config.language = readLanguage(s);
-    m_inForce.pauseOnLogoff = readFlag(s, keyPauseOnLogoff, ui->chkPauseOnLogoff->isChecked());
-    m_inForce.pauseOnQueueCall = readFlag(s, keyPauseOnIncomingCall, ui->chkPauseOnQueueAnswer->isChecked());
-    m_inForce.rapidCallMods =
-        s.value(key(keyRapidCallMods), QString::number(ui->cbRapidCallModifier->currentIndex())).toString();
+    const int shownDays = qBound(1, m_inForce.maxCdrViewDays, 30);
+    const int days = s.value(key(keyMaxCdrViewDays), shownDays).toInt(&ok);
+    m_inForce.maxCdrViewDays = ok ? qBound(1, days, 30) : shownDays;
+    m_config.language = readLanguage(s, m_config.language.value);
+    m_inForce.pauseOnLogoff = readFlag(s, keyPauseOnLogoff, m_inForce.pauseOnLogoff);
+    m_inForce.pauseOnQueueCall = readFlag(s, keyPauseOnIncomingCall, m_inForce.pauseOnQueueCall);
+    // Before the form exists only its first modifier can be in force.
+    const int modifier = ui ? ui->cbRapidCallModifier->currentIndex() : 0;
+    m_inForce.rapidCallMods = s.value(key(keyRapidCallMods), QString::number(modifier)).toString();
     m_inForce.rapidCallKey = s.value(key(keyRapidCallKey), QStringLiteral("1")).toString();
     if (m_systemShortcutsEnabled)
         registerRapidCallKey(m_inForce.rapidCallMods + QLatin1Char('+') + m_inForce.rapidCallKey);

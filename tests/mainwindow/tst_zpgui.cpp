@@ -24,6 +24,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtNetwork/QSslConfiguration>
 #include <QtTest/QtTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeView>
 
 // Reaches the window's members.
@@ -313,19 +314,57 @@ private slots:
                 ++turnsBeforeShown;
         });
         ticker.start();
+        // A timer of the thread that is due again after each step fires
+        // between every two of the four steps that follow the session.
+        int dueTicksBeforeShown = 0;
+        QTimer due;
+        due.setInterval(1);
+        connect(&due, &QTimer::timeout, this, [&] {
+            if (!w.isVisible())
+                ++dueTicksBeforeShown;
+        });
         bool started = false;
         w.startInSteps([&] {
             started = w.isVisible();
         });
         QVERIFY(!w.isVisible());
+        due.start();
         QTRY_VERIFY(started);
         ticker.stop();
+        due.stop();
         QVERIFY2(turnsBeforeShown >= 2, qPrintable(QString::number(turnsBeforeShown)));
+        QVERIFY2(dueTicksBeforeShown >= 3, qPrintable(QString::number(dueTicksBeforeShown)));
         const auto *contacts = w.findChild<QTreeView *>(QStringLiteral("tvContacts"));
         QVERIFY(contacts && contacts->model());
         QVERIFY(m_server->waitForRequest(QStringLiteral("Login")));
         ZPGuiTest access(w);
         QTRY_VERIFY(access.chatStore() && access.chatStore()->isOpen());
+        QVERIFY(w.quitApplication(false, false));
+    }
+
+    // The window starts and logs in without building the settings dialog's
+    // form: the dialog builds it when it first shows, with what was loaded.
+    void settingsFormWaitsForTheDialog()
+    {
+        ZPGui w(config(0));
+        bool started = false;
+        w.startInSteps([&] {
+            started = true;
+        });
+        QTRY_VERIFY(started);
+        QVERIFY(m_server->waitForRequest(QStringLiteral("Login")));
+        ZSettingsDialog *dialog = ZPGuiTest(w).settings();
+        const int built = dialog->findChildren<QWidget *>().size();
+        QVERIFY2(built < 10, qPrintable(QString::number(built)));
+        dialog->show();
+        auto *address = dialog->findChild<QLineEdit *>(QStringLiteral("txtZAddress"));
+        QVERIFY(address);
+        QCOMPARE(address->text(), m_server->address());
+        // Measured without the rows the form hides, as once it settles.
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(dialog->height(), dialog->minimumSizeHint().height());
+        dialog->reject();
         QVERIFY(w.quitApplication(false, false));
     }
 

@@ -67,8 +67,9 @@ int main(int argc, char **argv)
     if (state.startsWith(QLatin1String("settings-"))) {
         QTimer::singleShot(500, &window, [&window, title] {
             auto *settings = window.findChild<ZSettingsDialog *>();
-            settings->setWindowTitle(title + QStringLiteral(" settings"));
             settings->show();
+            // After the show, which builds the form and its title.
+            settings->setWindowTitle(title + QStringLiteral(" settings"));
         });
     } else if (state == QLatin1String("badge")) {
         // An unread chat message puts the badge on the window and tray icon;

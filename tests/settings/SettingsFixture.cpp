@@ -2,6 +2,7 @@
 
 #include "Tracewell.h"
 #include "ZSettings.h"
+#include "ZSettingsDialog.h"
 #include "ZctiLogger.h"
 
 #include <QtCore/QFile>
@@ -58,4 +59,14 @@ QStringList SettingsFixture::logLines() const
     for (const LogEntry &e : m_memory->entries())
         out << QString::number(e.priority) + QLatin1Char(' ') + e.text;
     return out;
+}
+
+void ZSettingsDialogTest::buildForm(ZSettingsDialog &dialog)
+{
+    dialog.ensureForm();
+}
+
+bool ZSettingsDialogTest::hasForm(const ZSettingsDialog &dialog)
+{
+    return dialog.ui != nullptr;
 }

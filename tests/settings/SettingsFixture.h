@@ -10,6 +10,15 @@
 #include <memory>
 
 class Logger;
+class ZSettingsDialog;
+
+// Reaches the dialog's form, which the dialog builds only when first shown or edited.
+class ZSettingsDialogTest
+{
+public:
+    static void buildForm(ZSettingsDialog &dialog);
+    static bool hasForm(const ZSettingsDialog &dialog);
+};
 
 // A settings directory of its own and the program's logger on a memory sink,
 // for one test function.

@@ -57,6 +57,7 @@ private:
     template<typename W>
     W *w(const char *name) const
     {
+        ZSettingsDialogTest::buildForm(*dlg);
         W *found = dlg->findChild<W *>(QLatin1String(name));
         if (!found)
             qWarning() << "no widget" << name;
@@ -141,6 +142,8 @@ private slots:
     void form()
     {
         load();
+        // As the dialog is once it opens.
+        ZSettingsDialogTest::buildForm(*dlg);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Impostazioni"));
         QVERIFY(dlg->minimumWidth() >= 450);
         QVERIFY(!dlg->windowIcon().isNull());
@@ -647,6 +650,63 @@ private slots:
         for (auto it = again.cbegin(); it != again.cend(); ++it)
             QVERIFY2(first.value(it.key()) == it.value(), qPrintable(it.key() + QLatin1String(" differs")));
         QCOMPARE(first.keys(), again.keys());
+    }
+
+    // The main window tells the store its mode, accounts, devices and codecs
+    // after login, when the form may not exist yet: the dialog that opens
+    // later shows the same as one whose form was there when it was told.
+    void toldBeforeTheFormShowsOnceItOpens_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("softphone") << int(ZSETTINGS::AppModeSoftphone);
+        QTest::newRow("desk phone") << int(ZSETTINGS::AppModeDeskPhone);
+        QTest::newRow("CTI only") << int(ZSETTINGS::AppModeCtiOnly);
+    }
+
+    void toldBeforeTheFormShowsOnceItOpens()
+    {
+        QFETCH(int, mode);
+        IdentityEntry first, second;
+        first.name = QStringLiteral("201");
+        second.name = QStringLiteral("202");
+        const auto tell = [&](ZSettingsDialog &d) {
+            d.updateAppMode(ZSETTINGS::AppMode(mode));
+            d.setAccountList({first, second});
+            d.setSelectedAccount(QStringLiteral("202"));
+            d.setPauseSettingsEnabled(true);
+            d.populateAudioDevices({QStringLiteral("mic A"), QStringLiteral("mic B")},
+                                   {QStringLiteral("out A"), QStringLiteral("out B")});
+            d.updateDisplayedCodecs({QStringLiteral("opus"), QStringLiteral("PCMA")});
+        };
+        const auto shown = [this] {
+            QStringList out = tabTexts();
+            out << QString::number(w<QComboBox>("cbLicense")->currentIndex()) << w<QLineEdit>("txtZAddress")->text()
+                << w<QLineEdit>("txtCodec")->text();
+            for (const char *box :
+                 {"chkPauseOnLogoff", "chkPauseOnQueueAnswer", "cbOutlookImport", "chkCopy2CallEnabled"})
+                out << QStringLiteral("%1 %2").arg(QLatin1String(box)).arg(w<QCheckBox>(box)->isEnabled());
+            for (const char *box : {"cbMicDev", "cbSpkDev", "cbRingDev"}) {
+                auto *devices = w<QComboBox>(box);
+                out << QString::number(devices->count()) << devices->currentText();
+            }
+            auto *rows = w<QListWidget>("lstAccounts");
+            out << QString::number(rows->count());
+            for (QListWidgetItem *item : rows->selectedItems())
+                out << QString::number(rows->row(item));
+            return out;
+        };
+
+        load();
+        QVERIFY(!ZSettingsDialogTest::hasForm(*dlg));
+        tell(*dlg);
+        QVERIFY(!ZSettingsDialogTest::hasForm(*dlg));
+        const QStringList toldFirst = shown();
+
+        load();
+        ZSettingsDialogTest::buildForm(*dlg);
+        tell(*dlg);
+        QCOMPARE(toldFirst, shown());
+        QVERIFY2(toldFirst.contains(QStringLiteral("1. opus | 2. PCMA")), qPrintable(toldFirst.join(QLatin1Char('|'))));
     }
 
     void updateAppMode_data()

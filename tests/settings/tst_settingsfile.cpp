@@ -33,19 +33,36 @@
 using Getter = std::function<QVariant(ZSettingsDialog &)>;
 Q_DECLARE_METATYPE(Getter)
 
+// When the dialog's form is built: the store answers the same in each case.
+enum class FormAt { Never, BeforeLoad, AfterLoad };
+Q_DECLARE_METATYPE(FormAt)
+
 namespace
 {
 
-std::unique_ptr<ZSettingsDialog> loadedStore(const ZctiConfig &config = ZctiConfig())
+std::unique_ptr<ZSettingsDialog> loadedStore(const ZctiConfig &config = ZctiConfig(), FormAt form = FormAt::Never)
 {
     auto store = std::make_unique<ZSettingsDialog>(config);
+    if (form == FormAt::BeforeLoad)
+        ZSettingsDialogTest::buildForm(*store);
     store->init();
+    if (form == FormAt::AfterLoad)
+        ZSettingsDialogTest::buildForm(*store);
     return store;
+}
+
+void addFormMoments()
+{
+    QTest::addColumn<FormAt>("form");
+    QTest::newRow("no form") << FormAt::Never;
+    QTest::newRow("form before the file is read") << FormAt::BeforeLoad;
+    QTest::newRow("form after the file is read") << FormAt::AfterLoad;
 }
 
 template<typename W>
 W *child(ZSettingsDialog &d, const char *name)
 {
+    ZSettingsDialogTest::buildForm(d);
     return d.findChild<W *>(QLatin1String(name));
 }
 
@@ -92,6 +109,7 @@ private slots:
     void roundTripEnd();
     void readRules_data();
     void readRules();
+    void defaultsOnEmptyFile_data();
     void defaultsOnEmptyFile();
     void firstRun();
     void languageReadAtConstruction_data();
@@ -711,15 +729,25 @@ void TestSettingsFile::readRules()
 
     SettingsFixture fx;
     fx.write({{key, stored}});
-    auto store = loadedStore();
-    QCOMPARE(getter(*store), expected);
+    for (const FormAt form : {FormAt::Never, FormAt::BeforeLoad, FormAt::AfterLoad}) {
+        auto store = loadedStore(ZctiConfig(), form);
+        const QVariant value = getter(*store);
+        QVERIFY2(value == expected, qPrintable(QStringLiteral("form %1: %2").arg(int(form)).arg(value.toString())));
+    }
+}
+
+void TestSettingsFile::defaultsOnEmptyFile_data()
+{
+    addFormMoments();
 }
 
 void TestSettingsFile::defaultsOnEmptyFile()
 {
+    QFETCH(FormAt, form);
     SettingsFixture fx;
     QFile(fx.file()).open(QIODevice::WriteOnly);
-    auto store = loadedStore();
+    auto store = loadedStore(ZctiConfig(), form);
+    QCOMPARE(ZSettingsDialogTest::hasForm(*store), form != FormAt::Never);
     QVERIFY(!store->isFirstRun());
 
     const ZctiConfig c = store->getConfig();
