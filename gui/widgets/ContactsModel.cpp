@@ -2,6 +2,8 @@
 
 #include "DirectoryItemRole.h"
 
+#include <QtCore/QVarLengthArray>
+
 #include <algorithm>
 
 namespace
@@ -79,6 +81,34 @@ QString searchText(const PhoneBookEntry &e)
 }
 
 } // namespace
+
+bool ContactsModel::searchTextContains(int row, const QVector<DirectorySearch::FoldedWord> &words) const
+{
+    const PhoneBookEntry &e = entryOf(m_rows.at(row));
+    int room = 0;
+    for (const ContactEntry &contact : e.contacts) {
+        if (isPhone(contact))
+            room += contact.value.size();
+    }
+    // Room for every cleaned number first: the pieces point into it.
+    QVarLengthArray<QChar, 256> cleaned;
+    cleaned.reserve(room);
+    QVarLengthArray<QStringView, 16> pieces;
+    pieces << QStringView(e.firstName) << QStringView(e.lastName) << QStringView(e.company) << QStringView(e.unit);
+    for (const ContactEntry &contact : e.contacts) {
+        if (isPhone(contact)) {
+            const int start = cleaned.size();
+            for (QChar c : contact.value) {
+                if (!isNumberSeparator(c))
+                    cleaned.append(c);
+            }
+            pieces << QStringView(cleaned.constData() + start, cleaned.size() - start);
+        } else if (isEmail(contact)) {
+            pieces << QStringView(contact.value);
+        }
+    }
+    return DirectorySearch::containsAllIn(words, pieces.constData(), pieces.size());
+}
 
 QString ContactsModel::numberText(const ContactEntry &contact)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DirectorySearch.h"
 #include "ModelHeaders.h"
 #include "PhoneBookEntry.h"
 
@@ -40,6 +41,10 @@ public:
     // that is neither a phone number nor an e-mail address.
     static QString numberText(const ContactEntry &contact);
     static int numberKind(const ContactEntry &contact);
+
+    // Whether every word occurs in the search text of top-level row `row`, matched in the
+    // texts it is made of rather than in a text made for it.
+    bool searchTextContains(int row, const QVector<DirectorySearch::FoldedWord> &words) const;
 
     void reserve(int rows);
     // Keeps a list of entries, shown as `rows` tells, for the rows that name

@@ -2,6 +2,8 @@
 
 #include <QtCore/QSortFilterProxyModel>
 
+#include <algorithm>
+
 namespace DirectorySearch
 {
 namespace
@@ -49,14 +51,14 @@ inline uint foldUnit(ushort c)
     return QChar::toCaseFolded(uint(c));
 }
 
-bool containsWord(const QString &searchText, const FoldedWord &word)
+bool containsWord(QStringView searchText, const FoldedWord &word)
 {
     if (word.folded.isEmpty())
-        return searchText.contains(word.text, Qt::CaseInsensitive);
-    const ushort *text = searchText.utf16();
+        return searchText.contains(QStringView(word.text), Qt::CaseInsensitive);
+    const ushort *text = reinterpret_cast<const ushort *>(searchText.utf16());
     const uint *folded = word.folded.constData();
     const int length = word.folded.size();
-    const int last = searchText.size() - length;
+    const int last = int(searchText.size()) - length;
     for (int i = 0; i <= last; ++i) {
         if (foldUnit(text[i]) != folded[0])
             continue;
@@ -71,11 +73,8 @@ bool containsWord(const QString &searchText, const FoldedWord &word)
 
 bool containsAll(const QVector<FoldedWord> &words, const QString &searchText)
 {
-    for (const FoldedWord &word : words) {
-        if (!containsWord(searchText, word))
-            return false;
-    }
-    return true;
+    const QStringView whole(searchText);
+    return containsAllIn(words, &whole, 1);
 }
 } // namespace
 
@@ -84,14 +83,32 @@ bool matchesAllWords(const QString &typed, const QString &searchText)
     return containsAll(foldWords(wordsOf(typed)), searchText);
 }
 
+bool containsAllIn(const QVector<FoldedWord> &words, const QStringView *pieces, int count)
+{
+    for (const FoldedWord &word : words) {
+        if (std::none_of(pieces, pieces + count, [&word](QStringView piece) {
+                return containsWord(piece, word);
+            }))
+            return false;
+    }
+    return true;
+}
+
+const QVector<FoldedWord> &foldedWordsOf(const QSortFilterProxyModel &proxy, QVector<FoldedWord> &scratch)
+{
+    if (const Pass *pass = Pass::of(proxy))
+        return pass->foldedWords();
+    scratch = foldWords(wordsOf(proxy.filterRegExp().pattern()));
+    return scratch;
+}
+
 bool proxyAcceptsRow(const QSortFilterProxyModel &proxy, int sourceRow, const QModelIndex &sourceParent)
 {
     if (sourceParent.isValid())
         return true;
     const Pass *pass = Pass::of(proxy);
     QVector<FoldedWord> read;
-    const QVector<FoldedWord> &words =
-        pass ? pass->foldedWords() : (read = foldWords(wordsOf(proxy.filterRegExp().pattern())));
+    const QVector<FoldedWord> &words = foldedWordsOf(proxy, read);
     if (words.isEmpty())
         return true;
     if (const QVector<QString> *texts = pass ? pass->texts() : nullptr) {
