@@ -70,7 +70,7 @@ QSharedPointer<ContactDetails> ContactNumberIndex::find(const QString &number) c
     for (auto hit = range.first; hit != range.second; ++hit) {
         const PhoneBookEntry &entry = entryOf(*hit);
         const bool has = std::any_of(entry.contacts.cbegin(), entry.contacts.cend(), [&key](const ContactEntry &c) {
-            return ContactsModel::numberText(c).toCaseFolded() == key;
+            return ContactsModel::numberIs(c, key);
         });
         if (!has)
             continue;

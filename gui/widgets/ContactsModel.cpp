@@ -125,6 +125,30 @@ QString ContactsModel::numberText(const ContactEntry &contact)
     return cleaned;
 }
 
+bool ContactsModel::numberIs(const ContactEntry &contact, const QString &foldedKey)
+{
+    const bool phone = isPhone(contact);
+    if (!phone && !isEmail(contact))
+        return false;
+    // ASCII folds a letter at a time; any other text as QString folds it.
+    const QString &value = contact.value;
+    if (std::any_of(value.cbegin(), value.cend(), [](QChar c) {
+            return c.unicode() >= 0x80;
+        }))
+        return numberText(contact).toCaseFolded() == foldedKey;
+    int k = 0;
+    for (QChar c : value) {
+        if (phone && isNumberSeparator(c))
+            continue;
+        const ushort u = c.unicode();
+        const ushort folded = u >= 'A' && u <= 'Z' ? ushort(u + ('a' - 'A')) : u;
+        if (k >= foldedKey.size() || foldedKey.at(k).unicode() != folded)
+            return false;
+        ++k;
+    }
+    return k == foldedKey.size();
+}
+
 int ContactsModel::numberKind(const ContactEntry &contact)
 {
     if (isEmail(contact))

@@ -10,8 +10,7 @@
 #include <QtCore/QVector>
 
 // What the contact rows of one kept list show of their phonebook: its type
-// and visibility, the tool tip and the flags. The strings are shared with the
-// phonebook and between lists.
+// and visibility, the tool tip and the flags, held once for the list.
 struct ContactRow {
     QString type;
     QString visibility;
@@ -41,6 +40,8 @@ public:
     // that is neither a phone number nor an e-mail address.
     static QString numberText(const ContactEntry &contact);
     static int numberKind(const ContactEntry &contact);
+    // Whether numberText(contact).toCaseFolded() is `foldedKey`, mostly without making either.
+    static bool numberIs(const ContactEntry &contact, const QString &foldedKey);
 
     // Whether every word occurs in the search text of top-level row `row`, matched in the
     // texts it is made of rather than in a text made for it.

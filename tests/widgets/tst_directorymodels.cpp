@@ -84,6 +84,9 @@ private slots:
         ContactNumberIndex index = ContactNumberIndex::of(model);
         add("Dario", {QStringLiteral("0466"), QStringLiteral("0488")});
         index.addRow(model, 3);
+        // Numbers by their cleaned text, addresses in any letter case beyond ASCII too.
+        add("Elena", {QStringLiteral("02 55-1"), QString::fromUtf8("\xc3\x9cnal@Posta.it")});
+        index.addRow(model, 4);
         const struct {
             const char *number;
             const char *name;
@@ -93,13 +96,17 @@ private slots:
             {"0466", "Bruno Rossi"},
             {"0477", "Carla Rossi"},
             {"0488", "Dario Rossi"},
+            {"02551", "Elena Rossi"},
+            {"\xc3\xbcNAL@posta.IT", "Elena Rossi"},
         };
         for (const auto &c : cases) {
-            const QSharedPointer<ContactDetails> found = index.find(QLatin1String(c.number));
+            const QSharedPointer<ContactDetails> found = index.find(QString::fromUtf8(c.number));
             QVERIFY2(found, c.number);
             QCOMPARE(found->name, QLatin1String(c.name));
         }
         QVERIFY(!index.find(QStringLiteral("0499")));
+        QVERIFY(!index.find(QStringLiteral("02 55-1")));
+        QVERIFY(!index.find(QStringLiteral("0255")));
         QVERIFY(!index.find(QString()));
     }
 
