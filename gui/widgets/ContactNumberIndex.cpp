@@ -21,14 +21,14 @@ void ContactNumberIndex::hitsOf(const ContactsModel &model, int row, QVector<Hit
     const PhoneBookEntry &entry = model.entry(row);
     int slot = -1;
     for (const ContactEntry &contact : entry.contacts) {
-        const QString key = ContactsModel::numberText(contact).toCaseFolded();
-        if (key.isEmpty())
+        uint hash;
+        if (!ContactsModel::numberHash(contact, &hash))
             continue;
         if (slot < 0) {
             slot = m_contacts.size();
             m_contacts.append({model.listOf(row), model.indexOf(row)});
         }
-        hits.append({qHash(key), slot});
+        hits.append({hash, slot});
     }
 }
 
@@ -66,7 +66,7 @@ QSharedPointer<ContactDetails> ContactNumberIndex::find(const QString &number) c
     if (number.isEmpty())
         return {};
     const QString key = number.toCaseFolded();
-    const auto range = std::equal_range(m_hits.cbegin(), m_hits.cend(), Hit{qHash(key), 0}, byHash);
+    const auto range = std::equal_range(m_hits.cbegin(), m_hits.cend(), Hit{qHash(QStringView(key)), 0}, byHash);
     for (auto hit = range.first; hit != range.second; ++hit) {
         const PhoneBookEntry &entry = entryOf(*hit);
         const bool has = std::any_of(entry.contacts.cbegin(), entry.contacts.cend(), [&key](const ContactEntry &c) {

@@ -125,28 +125,55 @@ QString ContactsModel::numberText(const ContactEntry &contact)
     return cleaned;
 }
 
+namespace
+{
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80;
+    });
+}
+
+// The folded number text of an ASCII contact value, in a buffer on the stack.
+using FoldedNumber = QVarLengthArray<QChar, 64>;
+void foldAscii(const QString &value, bool phone, FoldedNumber &out)
+{
+    for (QChar c : value) {
+        if (phone && isNumberSeparator(c))
+            continue;
+        const ushort u = c.unicode();
+        out.append(QChar(u >= 'A' && u <= 'Z' ? ushort(u + ('a' - 'A')) : u));
+    }
+}
+} // namespace
+
+// ASCII folds a letter at a time; any other text as QString folds it.
 bool ContactsModel::numberIs(const ContactEntry &contact, const QString &foldedKey)
 {
     const bool phone = isPhone(contact);
     if (!phone && !isEmail(contact))
         return false;
-    // ASCII folds a letter at a time; any other text as QString folds it.
-    const QString &value = contact.value;
-    if (std::any_of(value.cbegin(), value.cend(), [](QChar c) {
-            return c.unicode() >= 0x80;
-        }))
+    if (!isAscii(contact.value))
         return numberText(contact).toCaseFolded() == foldedKey;
-    int k = 0;
-    for (QChar c : value) {
-        if (phone && isNumberSeparator(c))
-            continue;
-        const ushort u = c.unicode();
-        const ushort folded = u >= 'A' && u <= 'Z' ? ushort(u + ('a' - 'A')) : u;
-        if (k >= foldedKey.size() || foldedKey.at(k).unicode() != folded)
-            return false;
-        ++k;
+    FoldedNumber folded;
+    foldAscii(contact.value, phone, folded);
+    return QStringView(folded.constData(), folded.size()) == QStringView(foldedKey);
+}
+
+bool ContactsModel::numberHash(const ContactEntry &contact, uint *hash)
+{
+    const bool phone = isPhone(contact);
+    if (!phone && !isEmail(contact))
+        return false;
+    if (!isAscii(contact.value)) {
+        const QString key = numberText(contact).toCaseFolded();
+        *hash = qHash(QStringView(key));
+        return !key.isEmpty();
     }
-    return k == foldedKey.size();
+    FoldedNumber folded;
+    foldAscii(contact.value, phone, folded);
+    *hash = qHash(QStringView(folded.constData(), folded.size()));
+    return !folded.isEmpty();
 }
 
 int ContactsModel::numberKind(const ContactEntry &contact)

@@ -42,6 +42,8 @@ public:
     static int numberKind(const ContactEntry &contact);
     // Whether numberText(contact).toCaseFolded() is `foldedKey`, mostly without making either.
     static bool numberIs(const ContactEntry &contact, const QString &foldedKey);
+    // qHash of numberText(contact).toCaseFolded(), mostly without making it; false for an empty text.
+    static bool numberHash(const ContactEntry &contact, uint *hash);
 
     // Whether every word occurs in the search text of top-level row `row`, matched in the
     // texts it is made of rather than in a text made for it.
