@@ -84,7 +84,15 @@ QString searchText(const PhoneBookEntry &e)
 
 bool ContactsModel::searchTextContains(int row, const QVector<DirectorySearch::FoldedWord> &words) const
 {
-    const PhoneBookEntry &e = entryOf(m_rows.at(row));
+    const Row &at = m_rows.at(row);
+    const PhoneBookEntry &e = entryOf(at);
+    const FoldedNumbers &numbers = m_folded.at(at.list);
+    const quint32 end = numbers.ends.at(at.index);
+    if (!(end & kNotAscii)) {
+        const quint32 start = at.index > 0 ? numbers.ends.at(at.index - 1) & ~kNotAscii : 0;
+        const QStringView names[] = {e.firstName, e.lastName, e.company, e.unit};
+        return DirectorySearch::containsAllIn(words, names, 4, numbers.text.constData() + start, int(end - start));
+    }
     int room = 0;
     for (const ContactEntry &contact : e.contacts) {
         if (isPhone(contact))
@@ -262,10 +270,40 @@ void ContactsModel::reserve(int rows)
     m_keys.reserve(rows);
 }
 
+ContactsModel::FoldedNumbers ContactsModel::foldedNumbersOf(const QList<PhoneBookEntry> &entries)
+{
+    FoldedNumbers folded;
+    folded.ends.reserve(entries.size());
+    for (const PhoneBookEntry &e : entries) {
+        const int start = folded.text.size();
+        bool ascii = true;
+        for (const ContactEntry &contact : e.contacts) {
+            const bool phone = isPhone(contact);
+            if (!phone && !isEmail(contact))
+                continue;
+            if (!isAscii(contact.value)) {
+                ascii = false;
+                break;
+            }
+            FoldedNumber number;
+            foldAscii(contact.value, phone, number);
+            folded.text.append(' ');
+            for (QChar c : qAsConst(number))
+                folded.text.append(char(c.unicode()));
+        }
+        if (!ascii)
+            folded.text.truncate(start);
+        folded.ends << (quint32(folded.text.size()) | (ascii ? 0 : kNotAscii));
+    }
+    folded.text.squeeze();
+    return folded;
+}
+
 int ContactsModel::keepEntries(const QList<PhoneBookEntry> &entries, const ContactRow &rows)
 {
     m_entries.append(entries);
     m_shown.append(rows);
+    m_folded.append(foldedNumbersOf(entries));
     return m_entries.size() - 1;
 }
 
@@ -318,6 +356,7 @@ void ContactsModel::clear()
     m_rowOfKey.clear();
     m_entries.clear();
     m_shown.clear();
+    m_folded.clear();
     endResetModel();
 }
 

@@ -5,6 +5,7 @@
 #include "PhoneBookEntry.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVector>
@@ -96,6 +97,16 @@ private:
 
     QVector<QList<PhoneBookEntry>> m_entries;
     QVector<ContactRow> m_shown; // by list
+    // The phone numbers (cleaned) and e-mail addresses of a kept list's
+    // entries, folded and each after a blank, one run an entry in one buffer:
+    // the filter scans them without reaching into the entries' contacts.
+    struct FoldedNumbers {
+        QByteArray text;
+        QVector<quint32> ends; // by entry; kNotAscii when the entry's are read from it instead
+    };
+    static constexpr quint32 kNotAscii = 0x80000000u;
+    static FoldedNumbers foldedNumbersOf(const QList<PhoneBookEntry> &entries);
+    QVector<FoldedNumbers> m_folded; // by list
     QVector<Row> m_rows;
     QVector<quintptr> m_keys; // by row
     quintptr m_nextKey = 1;

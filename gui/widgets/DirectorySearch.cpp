@@ -71,6 +71,25 @@ bool containsWord(QStringView searchText, const FoldedWord &word)
     return false;
 }
 
+bool containsFoldedAscii(const char *text, int size, const FoldedWord &word)
+{
+    if (word.folded.isEmpty())
+        return QString::fromLatin1(text, size).contains(QStringView(word.text), Qt::CaseInsensitive);
+    const uint *folded = word.folded.constData();
+    const int length = word.folded.size();
+    const int last = size - length;
+    for (int i = 0; i <= last; ++i) {
+        if (uchar(text[i]) != folded[0])
+            continue;
+        int k = 1;
+        while (k < length && uchar(text[i + k]) == folded[k])
+            ++k;
+        if (k == length)
+            return true;
+    }
+    return false;
+}
+
 bool containsAll(const QVector<FoldedWord> &words, const QString &searchText)
 {
     const QStringView whole(searchText);
@@ -85,7 +104,18 @@ bool matchesAllWords(const QString &typed, const QString &searchText)
 
 bool containsAllIn(const QVector<FoldedWord> &words, const QStringView *pieces, int count)
 {
+    return containsAllIn(words, pieces, count, nullptr, 0);
+}
+
+bool containsAllIn(const QVector<FoldedWord> &words,
+                   const QStringView *pieces,
+                   int count,
+                   const char *foldedAscii,
+                   int size)
+{
     for (const FoldedWord &word : words) {
+        if (size > 0 && containsFoldedAscii(foldedAscii, size, word))
+            continue;
         if (std::none_of(pieces, pieces + count, [&word](QStringView piece) {
                 return containsWord(piece, word);
             }))

@@ -28,6 +28,12 @@ struct FoldedWord {
 // the pieces it joins with single blanks, so that it need not be made. No word
 // holds a blank, so none spans two pieces.
 bool containsAllIn(const QVector<FoldedWord> &words, const QStringView *pieces, int count);
+// The same with one more piece of ASCII text, its letters already folded.
+bool containsAllIn(const QVector<FoldedWord> &words,
+                   const QStringView *pieces,
+                   int count,
+                   const char *foldedAscii,
+                   int size);
 
 // The folded words a proxy filters by now: those of the pass open for it, or
 // `scratch` filled from its pattern.
