@@ -85,14 +85,15 @@ QString searchText(const PhoneBookEntry &e)
 bool ContactsModel::searchTextContains(int row, const QVector<DirectorySearch::FoldedWord> &words) const
 {
     const Row &at = m_rows.at(row);
-    const PhoneBookEntry &e = entryOf(at);
     const FoldedNumbers &numbers = m_folded.at(at.list);
     const quint32 end = numbers.ends.at(at.index);
     if (!(end & kNotAscii)) {
         const quint32 start = at.index > 0 ? numbers.ends.at(at.index - 1) & ~kNotAscii : 0;
-        const QStringView names[] = {e.firstName, e.lastName, e.company, e.unit};
-        return DirectorySearch::containsAllIn(words, names, 4, numbers.text.constData() + start, int(end - start));
+        const PhoneBookEntry &e = entryOf(at);
+        const QStringView names[] = {e.lastName, e.company, e.unit};
+        return DirectorySearch::containsAllIn(words, names, 3, numbers.text.constData() + start, int(end - start));
     }
+    const PhoneBookEntry &e = entryOf(at);
     int room = 0;
     for (const ContactEntry &contact : e.contacts) {
         if (isPhone(contact))
@@ -274,22 +275,24 @@ ContactsModel::FoldedNumbers ContactsModel::foldedNumbersOf(const QList<PhoneBoo
 {
     FoldedNumbers folded;
     folded.ends.reserve(entries.size());
+    // False, with nothing appended, for a text that is not ASCII.
+    const auto append = [&folded](const QString &value, bool phone) {
+        if (!isAscii(value))
+            return false;
+        FoldedNumber text;
+        foldAscii(value, phone, text);
+        folded.text.append(' ');
+        for (QChar c : qAsConst(text))
+            folded.text.append(char(c.unicode()));
+        return true;
+    };
     for (const PhoneBookEntry &e : entries) {
         const int start = folded.text.size();
-        bool ascii = true;
-        for (const ContactEntry &contact : e.contacts) {
-            const bool phone = isPhone(contact);
-            if (!phone && !isEmail(contact))
-                continue;
-            if (!isAscii(contact.value)) {
-                ascii = false;
-                break;
-            }
-            FoldedNumber number;
-            foldAscii(contact.value, phone, number);
-            folded.text.append(' ');
-            for (QChar c : qAsConst(number))
-                folded.text.append(char(c.unicode()));
+        bool ascii = append(e.firstName, false);
+        for (auto c = e.contacts.cbegin(); ascii && c != e.contacts.cend(); ++c) {
+            const bool phone = isPhone(*c);
+            if (phone || isEmail(*c))
+                ascii = append(c->value, phone);
         }
         if (!ascii)
             folded.text.truncate(start);

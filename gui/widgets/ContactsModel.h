@@ -97,12 +97,14 @@ private:
 
     QVector<QList<PhoneBookEntry>> m_entries;
     QVector<ContactRow> m_shown; // by list
-    // The phone numbers (cleaned) and e-mail addresses of a kept list's
-    // entries, folded and each after a blank, one run an entry in one buffer:
-    // the filter scans them without reaching into the entries' contacts.
+    // The first name, phone numbers (cleaned) and e-mail addresses of a kept
+    // list's entries, folded and each after a blank, one run an entry in one
+    // buffer: the filter scans them without reaching into the entries'
+    // contacts. The other names are mostly shared by many entries, so they
+    // are read where they are rather than copied for each.
     struct FoldedNumbers {
         QByteArray text;
-        QVector<quint32> ends; // by entry; kNotAscii when the entry's are read from it instead
+        QVector<quint32> ends; // by entry; kNotAscii when a text is not ASCII: the entry is read instead
     };
     static constexpr quint32 kNotAscii = 0x80000000u;
     static FoldedNumbers foldedNumbersOf(const QList<PhoneBookEntry> &entries);

@@ -685,17 +685,23 @@ private slots:
         PhoneBookEntry zoe = person("Zoe", "", "p3", {entry("phone", "home", "06.55")});
         zoe.lastName = QString::fromUtf8("\xc3\x9cnal");
         zoe.unit = QStringLiteral("Vendite");
-        w->recvdPhonebook({book("zeltrona",
-                                "Public",
-                                {person("Anna",
-                                        "Neri",
-                                        "p1",
-                                        {entry("phone", "work", "+39 (02) 123-45.67"),
-                                         entry("email", "main", "Anna@Acme.it"),
-                                         entry("im", "", "zzim")}),
-                                 zoe}),
-                           book("outlook", "", {person("Carlo", "Blu", "", {entry("phone", "mobile", "347 000")})})},
-                          LINKORA::PhonebookTypeFlags(LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK));
+        w->recvdPhonebook(
+            {book("zeltrona",
+                  "Public",
+                  {person("Anna",
+                          "Neri",
+                          "p1",
+                          {entry("phone", "work", "+39 (02) 123-45.67"),
+                           entry("email", "main", "Anna@Acme.it"),
+                           entry("im", "", "zzim")}),
+                   zoe}),
+             book("outlook",
+                  "",
+                  {person("Carlo",
+                          "Blu",
+                          "",
+                          {entry("phone", "mobile", "347 000"), entry("email", "main", "C\xc3\xa0rlo@Posta.it")})})},
+            LINKORA::PhonebookTypeFlags(LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK));
         waitForContacts(*w);
         const struct {
             const char *typed;
@@ -712,6 +718,9 @@ private slots:
             {"0655", "Zoe"},
             {"06.55", ""},
             {"acme.it", "Anna"},
+            {"ANNA@ACME", "Anna"},
+            {"c\xc3\x80RLO@posta", "Carlo"},
+            {"posta.it 347", "Carlo"},
             {"347000", "Carlo"},
             {"blu 347", "Carlo"},
             {"  347   blu ", "Carlo"},
