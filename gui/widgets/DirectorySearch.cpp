@@ -51,19 +51,18 @@ inline uint foldUnit(ushort c)
     return QChar::toCaseFolded(uint(c));
 }
 
-bool containsWord(QStringView searchText, const FoldedWord &word)
+// Whether `folded` occurs in `text` with each unit folded by `fold` as it is read.
+template<typename Unit, typename Fold>
+bool findFolded(const Unit *text, int size, const QVector<uint> &word, Fold fold)
 {
-    if (word.folded.isEmpty())
-        return searchText.contains(QStringView(word.text), Qt::CaseInsensitive);
-    const ushort *text = reinterpret_cast<const ushort *>(searchText.utf16());
-    const uint *folded = word.folded.constData();
-    const int length = word.folded.size();
-    const int last = int(searchText.size()) - length;
+    const uint *folded = word.constData();
+    const int length = word.size();
+    const int last = size - length;
     for (int i = 0; i <= last; ++i) {
-        if (foldUnit(text[i]) != folded[0])
+        if (fold(text[i]) != folded[0])
             continue;
         int k = 1;
-        while (k < length && foldUnit(text[i + k]) == folded[k])
+        while (k < length && fold(text[i + k]) == folded[k])
             ++k;
         if (k == length)
             return true;
@@ -71,23 +70,23 @@ bool containsWord(QStringView searchText, const FoldedWord &word)
     return false;
 }
 
+bool containsWord(QStringView searchText, const FoldedWord &word)
+{
+    if (word.folded.isEmpty())
+        return searchText.contains(QStringView(word.text), Qt::CaseInsensitive);
+    const ushort *text = reinterpret_cast<const ushort *>(searchText.utf16());
+    return findFolded(text, int(searchText.size()), word.folded, [](ushort c) {
+        return foldUnit(c);
+    });
+}
+
 bool containsFoldedAscii(const char *text, int size, const FoldedWord &word)
 {
     if (word.folded.isEmpty())
         return QString::fromLatin1(text, size).contains(QStringView(word.text), Qt::CaseInsensitive);
-    const uint *folded = word.folded.constData();
-    const int length = word.folded.size();
-    const int last = size - length;
-    for (int i = 0; i <= last; ++i) {
-        if (uchar(text[i]) != folded[0])
-            continue;
-        int k = 1;
-        while (k < length && uchar(text[i + k]) == folded[k])
-            ++k;
-        if (k == length)
-            return true;
-    }
-    return false;
+    return findFolded(text, size, word.folded, [](char c) {
+        return uint(uchar(c));
+    });
 }
 
 bool containsAll(const QVector<FoldedWord> &words, const QString &searchText)
