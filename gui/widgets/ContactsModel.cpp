@@ -89,9 +89,7 @@ bool ContactsModel::searchTextContains(int row, const QVector<DirectorySearch::F
     const quint32 end = numbers.ends.at(at.index);
     if (!(end & kNotAscii)) {
         const quint32 start = at.index > 0 ? numbers.ends.at(at.index - 1) & ~kNotAscii : 0;
-        const PhoneBookEntry &e = entryOf(at);
-        const QStringView names[] = {e.lastName, e.company, e.unit};
-        return DirectorySearch::containsAllIn(words, names, 3, numbers.text.constData() + start, int(end - start));
+        return DirectorySearch::containsAllIn(words, nullptr, 0, numbers.text.constData() + start, int(end - start));
     }
     const PhoneBookEntry &e = entryOf(at);
     int room = 0;
@@ -277,6 +275,8 @@ ContactsModel::FoldedNumbers ContactsModel::foldedNumbersOf(const QList<PhoneBoo
     folded.ends.reserve(entries.size());
     // False, with nothing appended, for a text that is not ASCII.
     const auto append = [&folded](const QString &value, bool phone) {
+        if (value.isEmpty())
+            return true;
         if (!isAscii(value))
             return false;
         FoldedNumber text;
@@ -288,7 +288,8 @@ ContactsModel::FoldedNumbers ContactsModel::foldedNumbersOf(const QList<PhoneBoo
     };
     for (const PhoneBookEntry &e : entries) {
         const int start = folded.text.size();
-        bool ascii = append(e.firstName, false);
+        bool ascii = append(e.firstName, false) && append(e.lastName, false) && append(e.company, false)
+            && append(e.unit, false);
         for (auto c = e.contacts.cbegin(); ascii && c != e.contacts.cend(); ++c) {
             const bool phone = isPhone(*c);
             if (phone || isEmail(*c))

@@ -97,11 +97,9 @@ private:
 
     QVector<QList<PhoneBookEntry>> m_entries;
     QVector<ContactRow> m_shown; // by list
-    // The first name, phone numbers (cleaned) and e-mail addresses of a kept
+    // The names, phone numbers (cleaned) and e-mail addresses of a kept
     // list's entries, folded and each after a blank, one run an entry in one
-    // buffer: the filter scans them without reaching into the entries'
-    // contacts. The other names are mostly shared by many entries, so they
-    // are read where they are rather than copied for each.
+    // buffer: the filter scans them without reaching into the entries.
     struct FoldedNumbers {
         QByteArray text;
         QVector<quint32> ends; // by entry; kNotAscii when a text is not ASCII: the entry is read instead

@@ -725,6 +725,7 @@ private slots:
             {"blu 347", "Carlo"},
             {"  347   blu ", "Carlo"},
             {"neri 347", ""},
+            {"neriacme", ""},
             {"zzim", ""},
         };
         for (const auto &c : cases) {
