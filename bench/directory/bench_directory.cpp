@@ -202,7 +202,12 @@ void load(benchmark::State &state, int scale)
             }
             if (rows(*w, part.view) != part.rows)
                 return;
+            // mallinfo2 walks the allocator's free lists: milliseconds that
+            // are the benchmark's, not the window's.
+            QElapsedTimer probe;
+            probe.start();
             const double now = heapBytes();
+            watchdog.exclude(probe.elapsed());
             part.heap = now - heapBefore;
             heapBefore = now;
             ++stage;

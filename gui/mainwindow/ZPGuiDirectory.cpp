@@ -28,8 +28,6 @@
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 
-#include <algorithm>
-
 namespace T = ZPGuiDirectoryTexts;
 
 namespace
@@ -72,60 +70,6 @@ QString sourceText(const QString &type, bool personal)
     return trText(type == QLatin1String("outlook") ? T::outlookContact : T::companyContact);
 }
 
-bool isNumberSeparator(QChar c)
-{
-    switch (c.unicode()) {
-    case ' ':
-    case '-':
-    case ',':
-    case '\'':
-    case '.':
-    case '/':
-    case '\\':
-    case '(':
-    case ')':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Every blank and separator out; the value itself, shared, when it has none.
-QString cleanedNumber(const QString &value)
-{
-    if (std::none_of(value.cbegin(), value.cend(), isNumberSeparator))
-        return value;
-    QString cleaned;
-    cleaned.reserve(value.size());
-    for (QChar c : value) {
-        if (!isNumberSeparator(c))
-            cleaned += c;
-    }
-    return cleaned;
-}
-
-// The number row of one contact.
-ContactNumber contactNumberRow(const ContactEntry &contact)
-{
-    ContactNumber number;
-    const bool phone = contact.type == QLatin1String("phone");
-    const bool email = contact.type == QLatin1String("email");
-    number.text = phone ? cleanedNumber(contact.value) : email ? contact.value : QString();
-    number.searched = phone || email;
-    if (phone) {
-        const QString &type = contact.label;
-        if (type == QLatin1String("main") || type == QLatin1String("work") || type == QLatin1String("home"))
-            number.kind = NumberKindFixed;
-        else if (type == QLatin1String("mobile") || type == QLatin1String("work_mobile"))
-            number.kind = NumberKindMobile;
-        else if (type == QLatin1String("exten"))
-            number.kind = NumberKindExten;
-    } else if (email) {
-        number.kind = NumberKindEmail;
-    }
-    return number;
-}
-
 constexpr char kNumberIndex[] = "zctiNumberIndex";
 
 bool isPlainMailAddress(const QString &address)
@@ -138,17 +82,15 @@ bool isPlainMailAddress(const QString &address)
 }
 } // namespace
 
-// One contact row, but for its place in the model's entry lists; runs in the model builder's worker thread.
-ContactRow makeContactRow(const PhoneBookEntry &entry, const QString &type, const QString &visibility)
+// What the contact rows of one phonebook show of it; the model makes the rest
+// from each entry. Runs in the model builder's worker thread.
+ContactRow makeContactRow(const QString &type, const QString &visibility)
 {
     ContactRow row;
     row.type = type;
     row.visibility = visibility;
     row.personal = type == QLatin1String("zeltrona") && visibility == QLatin1String("Private");
     row.toolTip = sourceText(type, row.personal);
-    row.numbers.reserve(entry.contacts.size());
-    for (const ContactEntry &contact : entry.contacts)
-        row.numbers.append(contactNumberRow(contact));
     return row;
 }
 
@@ -164,6 +106,8 @@ ContactsModel *ZPGui::initContactsBookModel()
     // By number kind: fixed line, extension, mobile, e-mail.
     model->setNumberTexts(
         {trText(T::fixedNumber), trText(T::extenNumber), trText(T::mobileNumber), trText(T::emailAddress)});
+    // A row's search text is made from its entry: a kept copy of each would cost as much as the rows.
+    DirectoryFilterProxyModel::makeTextsWhenAsked(model);
     return model;
 }
 
@@ -182,27 +126,16 @@ ContactsModel *ZPGui::buildContactsModel(PhoneBookList phonebooks, PresortedOrde
     ContactsModel *model = initContactsBookModel();
     model->reserve(total);
     for (const PhoneBook &book : qAsConst(phonebooks)) {
-        // One tool tip text for the rows of a book.
-        QString toolTip;
-        const int list = model->keepEntries(book.entries);
-        for (int i = 0; i < book.entries.size(); ++i) {
-            ContactRow row = makeContactRow(book.entries.at(i), book.type, book.folder);
-            row.list = list;
-            row.index = i;
-            if (row.toolTip == toolTip)
-                row.toolTip = toolTip;
-            else
-                toolTip = row.toolTip;
-            model->appendContact(std::move(row));
-        }
+        const int list = model->keepEntries(book.entries, makeContactRow(book.type, book.folder));
+        for (int i = 0; i < book.entries.size(); ++i)
+            model->appendContact(list, i);
     }
     // Callers are named once per call record: the lookup must not search the model.
-    model->setProperty(kNumberIndex, QVariant::fromValue(ContactNumberIndex::of(model)));
+    model->setProperty(kNumberIndex, QVariant::fromValue(ContactNumberIndex::of(*model)));
     if (logger)
         *logger << TRWL::PRIO_INFO << T::sigBuildContacts << T::logContactsHas << model->rowCount() << T::logRows
                 << T::logEndTs << QDateTime::currentDateTime().toString() << TRWL::endl;
     PresortedOrder::attach(model, sorting);
-    ContactFilterProxyModel::attachTexts(model, SearchTextRole, 0);
     // The GUI thread owns the model from now on: its deferred deletion needs that thread's event loop.
     model->moveToThread(owner);
     return model;
@@ -430,15 +363,13 @@ void ZPGui::onContactAdded(const PhoneBookEntry &contact)
 {
     if (!m_contactsModel)
         return;
-    ContactRow row = makeContactRow(contact, QStringLiteral("zeltrona"), QStringLiteral("Private"));
-    row.list = m_contactsModel->keepEntries({contact});
+    ContactRow row = makeContactRow(QStringLiteral("zeltrona"), QStringLiteral("Private"));
     row.personal = false;
     row.synced = false;
     row.toolTip += QLatin1String(" - ") + tr(T::notSynced) + QLatin1Char('\n')
         + tr(T::notEditableUntil).arg(QLatin1String(T::serverName));
-    m_contactsModel->appendContact(std::move(row));
-    const int added = m_contactsModel->rowCount() - 1;
-    m_contactNumberIndex.addRow(*m_contactsModel, m_contactsModel->index(added, 0));
+    m_contactsModel->appendContact(m_contactsModel->keepEntries({contact}, row), 0);
+    m_contactNumberIndex.addRow(*m_contactsModel, m_contactsModel->rowCount() - 1);
 }
 
 namespace
@@ -460,13 +391,11 @@ void ZPGui::onContactEdited(const PhoneBookEntry &contact)
     if (row < 0)
         return;
     const ContactRow &old = m_contactsModel->contact(row);
-    const QString type = old.type;
-    const QString visibility = old.visibility;
-    ContactRow edited = makeContactRow(contact, type, visibility);
-    edited.list = m_contactsModel->keepEntries({contact});
+    const ContactRow shown = makeContactRow(old.type, old.visibility);
+    const int list = m_contactsModel->keepEntries({contact}, shown);
     m_contactsModel->removeContact(row);
-    m_contactsModel->insertContact(row, std::move(edited));
-    m_contactNumberIndex = ContactNumberIndex::of(m_contactsModel);
+    m_contactsModel->insertContact(row, list, 0);
+    m_contactNumberIndex = ContactNumberIndex::of(*m_contactsModel);
 }
 
 void ZPGui::onContactDeleted(const PhoneBookEntry &contact)
@@ -475,7 +404,7 @@ void ZPGui::onContactDeleted(const PhoneBookEntry &contact)
     if (row < 0)
         return;
     m_contactsModel->removeContact(row);
-    m_contactNumberIndex = ContactNumberIndex::of(m_contactsModel);
+    m_contactNumberIndex = ContactNumberIndex::of(*m_contactsModel);
 }
 
 void ZPGui::clearDirectoryModels()

@@ -9,4 +9,8 @@ class ContactFilterProxyModel : public DirectoryFilterProxyModel
     Q_OBJECT
 public:
     explicit ContactFilterProxyModel(QObject *parent = nullptr);
+
+protected:
+    // A contact row of the contact model is matched in its entry's texts, not in a text made for it.
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 };

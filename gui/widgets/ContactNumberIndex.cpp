@@ -1,102 +1,88 @@
 #include "ContactNumberIndex.h"
 
-#include "DirectoryItemRole.h"
-#include "PhoneBookEntry.h"
+#include "ContactsModel.h"
 #include "ZctiExtenDetails.h"
-
-#include <QtCore/QAbstractItemModel>
 
 #include <algorithm>
 
-ContactNumberIndex ContactNumberIndex::of(const QAbstractItemModel *model)
+bool ContactNumberIndex::byHash(const Hit &a, const Hit &b)
+{
+    return a.hash < b.hash;
+}
+
+const PhoneBookEntry &ContactNumberIndex::entryOf(const Hit &hit) const
+{
+    const Contact &contact = m_contacts.at(hit.contact);
+    return m_lists.at(contact.list).at(contact.index);
+}
+
+void ContactNumberIndex::hitsOf(const ContactsModel &model, int row, QVector<Hit> &hits)
+{
+    const PhoneBookEntry &entry = model.entry(row);
+    int slot = -1;
+    for (const ContactEntry &contact : entry.contacts) {
+        uint hash;
+        if (!ContactsModel::numberHash(contact, &hash))
+            continue;
+        if (slot < 0) {
+            slot = m_contacts.size();
+            m_contacts.append({model.listOf(row), model.indexOf(row)});
+        }
+        hits.append({hash, slot});
+    }
+}
+
+ContactNumberIndex ContactNumberIndex::of(const ContactsModel &model)
 {
     ContactNumberIndex index;
-    const int rows = model->rowCount();
-    index.m_hits.reserve(rows * 3);
+    index.m_lists = model.entryLists();
+    const int rows = model.rowCount();
     index.m_contacts.reserve(rows);
-    // Appended in model order, then sorted stably: the first row of a number
-    // stays ahead of its later ones, which are dropped.
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex first = model->index(r, 0);
-        const int numbers = model->rowCount(first);
-        int slot = -1;
-        for (int c = 0; c < numbers; ++c) {
-            QString key = model->index(c, 0, first).data(NumberRole).toString().toCaseFolded();
-            if (key.isEmpty())
-                continue;
-            if (slot < 0)
-                slot = index.addContact(first);
-            const uint hash = qHash(key);
-            index.m_hits.append({std::move(key), hash, slot});
-        }
-    }
-    std::stable_sort(index.m_hits.begin(), index.m_hits.end(), hitLess);
-    const auto end = std::unique(index.m_hits.begin(), index.m_hits.end(), [](const Hit &a, const Hit &b) {
-        return a.key == b.key;
-    });
-    index.m_hits.erase(end, index.m_hits.end());
+    index.m_hits.reserve(rows * 3);
+    for (int r = 0; r < rows; ++r)
+        index.hitsOf(model, r, index.m_hits);
+    // Sorted stably: the hits of a hash stay in model order.
+    std::stable_sort(index.m_hits.begin(), index.m_hits.end(), byHash);
     index.m_hits.squeeze();
+    index.m_contacts.squeeze();
     return index;
 }
 
-int ContactNumberIndex::addContact(const QModelIndex &first)
+void ContactNumberIndex::addRow(const ContactsModel &model, int row)
 {
-    const PhoneBookEntry entry = first.data(EntryRole).value<PhoneBookEntry>();
-    Contact contact;
-    contact.synced = !entry.contactUuid.isEmpty();
-    if (contact.synced) {
-        contact.firstName = entry.firstName;
-        contact.lastName = entry.lastName;
-        contact.company = entry.company;
-        contact.unit = entry.unit;
-    }
-    m_contacts.append(contact);
-    return m_contacts.size() - 1;
-}
-
-bool ContactNumberIndex::hitLess(const Hit &a, const Hit &b)
-{
-    return a.hash != b.hash ? a.hash < b.hash : a.key < b.key;
-}
-
-const ContactNumberIndex::Hit *ContactNumberIndex::findHit(const QString &key) const
-{
-    const Hit wanted{key, qHash(key), 0};
-    const auto at = std::lower_bound(m_hits.cbegin(), m_hits.cend(), wanted, hitLess);
-    return at != m_hits.cend() && at->hash == wanted.hash && at->key == key ? at : nullptr;
-}
-
-void ContactNumberIndex::addRow(const QAbstractItemModel &model, const QModelIndex &first)
-{
-    const int numbers = first.isValid() ? model.rowCount(first) : 0;
-    int slot = -1;
-    for (int c = 0; c < numbers; ++c) {
-        QString key = model.index(c, 0, first).data(NumberRole).toString().toCaseFolded();
-        if (key.isEmpty() || findHit(key))
-            continue;
-        if (slot < 0)
-            slot = addContact(first);
-        const uint hash = qHash(key);
-        const Hit hit{std::move(key), hash, slot};
-        m_hits.insert(std::lower_bound(m_hits.begin(), m_hits.end(), hit, hitLess), hit);
-    }
+    if (row < 0 || row >= model.rowCount())
+        return;
+    // The model only ever appends lists: its kept ones are shared, not copied.
+    m_lists = model.entryLists();
+    QVector<Hit> added;
+    hitsOf(model, row, added);
+    // Each after the hits of its hash: the rows before it keep their numbers.
+    for (const Hit &hit : qAsConst(added))
+        m_hits.insert(std::upper_bound(m_hits.begin(), m_hits.end(), hit, byHash), hit);
 }
 
 QSharedPointer<ContactDetails> ContactNumberIndex::find(const QString &number) const
 {
     if (number.isEmpty())
         return {};
-    const Hit *hit = findHit(number.toCaseFolded());
-    if (!hit)
-        return {};
-    const Contact &contact = m_contacts.at(hit->slot);
-    if (!contact.synced)
-        return {};
-    auto details = QSharedPointer<ContactDetails>::create();
-    details->name = QStringLiteral("%1 %2").arg(contact.firstName, contact.lastName);
-    details->company = contact.company;
-    details->department = contact.unit;
-    return details;
+    const QString key = number.toCaseFolded();
+    const auto range = std::equal_range(m_hits.cbegin(), m_hits.cend(), Hit{qHash(QStringView(key)), 0}, byHash);
+    for (auto hit = range.first; hit != range.second; ++hit) {
+        const PhoneBookEntry &entry = entryOf(*hit);
+        const bool has = std::any_of(entry.contacts.cbegin(), entry.contacts.cend(), [&key](const ContactEntry &c) {
+            return ContactsModel::numberIs(c, key);
+        });
+        if (!has)
+            continue;
+        if (entry.contactUuid.isEmpty())
+            return {};
+        auto details = QSharedPointer<ContactDetails>::create();
+        details->name = QStringLiteral("%1 %2").arg(entry.firstName, entry.lastName);
+        details->company = entry.company;
+        details->department = entry.unit;
+        return details;
+    }
+    return {};
 }
 
 QSharedPointer<ContactDetails> ContactNumberIndex::resolve(const QMap<QString, ZctiExtenDetails> &extens,

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "ContactDetails.h"
+#include "PhoneBookEntry.h"
 
+#include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QMetaType>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QVector>
 
-class QAbstractItemModel;
-class QModelIndex;
+class ContactsModel;
 class ZctiExtenDetails;
 
 // Caller names by number, taken from the contact model: the first number row
@@ -19,10 +20,10 @@ class ZctiExtenDetails;
 class ContactNumberIndex
 {
 public:
-    static ContactNumberIndex of(const QAbstractItemModel *model);
+    static ContactNumberIndex of(const ContactsModel &model);
 
-    // Adds the number rows of one contact row (its column 0); numbers already known keep their first contact.
-    void addRow(const QAbstractItemModel &model, const QModelIndex &first);
+    // Adds the number rows of one contact row; numbers already known keep their first contact.
+    void addRow(const ContactsModel &model, int row);
 
     // Null when the number is unknown or its contact is not synchronised yet.
     QSharedPointer<ContactDetails> find(const QString &number) const;
@@ -32,29 +33,28 @@ public:
     resolve(const QMap<QString, ZctiExtenDetails> &extens, const ContactNumberIndex &contacts, const QString &number);
 
 private:
-    // One a contact, shared by its numbers; the name is made when asked.
+    // The entry of a contact row, in the model's lists, which the index
+    // shares: the numbers and names are read from it, not copied.
     struct Contact {
-        QString firstName;
-        QString lastName;
-        QString company;
-        QString unit;
-        bool synced = false;
+        int list;
+        int index;
     };
-    // A number and its contact: a sorted vector, not a hash, since a hash
-    // node and its bucket cost three times as much for tens of thousands of
+    // A number's hash and its contact, in a vector sorted by hash, equal
+    // hashes in model order: a hash node and its bucket, or the number's
+    // own text, would cost several times as much for tens of thousands of
     // numbers.
     struct Hit {
-        QString key; // case folded
-        uint hash; // of the key: the order compares it first
-        int slot; // into m_contacts
+        uint hash; // of the case-folded number text
+        int contact; // into m_contacts
     };
-    static bool hitLess(const Hit &a, const Hit &b);
-    const Hit *findHit(const QString &key) const;
-    // Appends the contact of a row; its slot.
-    int addContact(const QModelIndex &first);
+    static bool byHash(const Hit &a, const Hit &b);
+    const PhoneBookEntry &entryOf(const Hit &hit) const;
+    // Appends the hits of one row's numbers to `hits`, adding the row's contact when it has any.
+    void hitsOf(const ContactsModel &model, int row, QVector<Hit> &hits);
 
+    QVector<QList<PhoneBookEntry>> m_lists;
     QVector<Contact> m_contacts;
-    QVector<Hit> m_hits; // by key, one for each number
+    QVector<Hit> m_hits;
 };
 
 Q_DECLARE_METATYPE(ContactNumberIndex)

@@ -2,6 +2,10 @@
 
 #include "DirectoryItemRole.h"
 
+#include <QtCore/QVarLengthArray>
+
+#include <algorithm>
+
 namespace
 {
 QString joined(const QString &a, const QString &b)
@@ -9,15 +13,54 @@ QString joined(const QString &a, const QString &b)
     return (a + QLatin1Char(' ') + b).trimmed();
 }
 
-// Built in a string of its exact size: the filter keeps one a contact, and
-// appending piece by piece would keep the room of each growth as well.
-QString searchText(const PhoneBookEntry &e, const ContactRow &row)
+bool isNumberSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case ' ':
+    case '-':
+    case ',':
+    case '\'':
+    case '.':
+    case '/':
+    case '\\':
+    case '(':
+    case ')':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPhone(const ContactEntry &contact)
+{
+    return contact.type == QLatin1String("phone");
+}
+
+bool isEmail(const ContactEntry &contact)
+{
+    return contact.type == QLatin1String("email");
+}
+
+// A phone number without its blanks and separators, appended a run at a time.
+void appendCleaned(QString &text, const QString &value)
+{
+    const QChar *chars = value.constData();
+    int run = 0;
+    for (int i = 0; i < value.size(); ++i) {
+        if (isNumberSeparator(chars[i])) {
+            text.append(chars + run, i - run);
+            run = i + 1;
+        }
+    }
+    text.append(chars + run, value.size() - run);
+}
+
+// Made at each filtering and dropped: room for all of it at once, not its exact size.
+QString searchText(const PhoneBookEntry &e)
 {
     int size = e.firstName.size() + e.lastName.size() + e.company.size() + e.unit.size() + 3;
-    for (const ContactNumber &number : row.numbers) {
-        if (number.searched)
-            size += 1 + number.text.size();
-    }
+    for (const ContactEntry &contact : e.contacts)
+        size += 1 + contact.value.size();
     QString text;
     text.reserve(size);
     const QLatin1Char space(' ');
@@ -28,21 +71,140 @@ QString searchText(const PhoneBookEntry &e, const ContactRow &row)
         .append(e.company)
         .append(space)
         .append(e.unit);
-    for (const ContactNumber &number : row.numbers) {
-        if (number.searched)
-            text.append(space).append(number.text);
+    for (const ContactEntry &contact : e.contacts) {
+        if (isPhone(contact))
+            appendCleaned(text.append(space), contact.value);
+        else if (isEmail(contact))
+            text.append(space).append(contact.value);
     }
     return text;
 }
 
 } // namespace
 
-const PhoneBookEntry &ContactsModel::entryOf(const ContactRow &row) const
+bool ContactsModel::searchTextContains(int row, const QVector<DirectorySearch::FoldedWord> &words) const
 {
-    return m_lists.at(row.list).at(row.index);
+    const Row &at = m_rows.at(row);
+    const FoldedNumbers &numbers = m_folded.at(at.list);
+    const quint32 end = numbers.ends.at(at.index);
+    if (!(end & kNotAscii)) {
+        const quint32 start = at.index > 0 ? numbers.ends.at(at.index - 1) & ~kNotAscii : 0;
+        return DirectorySearch::containsAllIn(words, nullptr, 0, numbers.text.constData() + start, int(end - start));
+    }
+    const PhoneBookEntry &e = entryOf(at);
+    int room = 0;
+    for (const ContactEntry &contact : e.contacts) {
+        if (isPhone(contact))
+            room += contact.value.size();
+    }
+    // Room for every cleaned number first: the pieces point into it.
+    QVarLengthArray<QChar, 256> cleaned;
+    cleaned.reserve(room);
+    QVarLengthArray<QStringView, 16> pieces;
+    pieces << QStringView(e.firstName) << QStringView(e.lastName) << QStringView(e.company) << QStringView(e.unit);
+    for (const ContactEntry &contact : e.contacts) {
+        if (isPhone(contact)) {
+            const int start = cleaned.size();
+            for (QChar c : contact.value) {
+                if (!isNumberSeparator(c))
+                    cleaned.append(c);
+            }
+            pieces << QStringView(cleaned.constData() + start, cleaned.size() - start);
+        } else if (isEmail(contact)) {
+            pieces << QStringView(contact.value);
+        }
+    }
+    return DirectorySearch::containsAllIn(words, pieces.constData(), pieces.size());
 }
 
-QVariant ContactsModel::contactData(const ContactRow &row, int column, int role) const
+QString ContactsModel::numberText(const ContactEntry &contact)
+{
+    if (isEmail(contact))
+        return contact.value;
+    if (!isPhone(contact))
+        return {};
+    // The value itself, shared, when it has nothing to clean.
+    if (std::none_of(contact.value.cbegin(), contact.value.cend(), isNumberSeparator))
+        return contact.value;
+    QString cleaned;
+    cleaned.reserve(contact.value.size());
+    appendCleaned(cleaned, contact.value);
+    return cleaned;
+}
+
+namespace
+{
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80;
+    });
+}
+
+// The folded number text of an ASCII contact value, in a buffer on the stack.
+using FoldedNumber = QVarLengthArray<QChar, 64>;
+void foldAscii(const QString &value, bool phone, FoldedNumber &out)
+{
+    for (QChar c : value) {
+        if (phone && isNumberSeparator(c))
+            continue;
+        const ushort u = c.unicode();
+        out.append(QChar(u >= 'A' && u <= 'Z' ? ushort(u + ('a' - 'A')) : u));
+    }
+}
+} // namespace
+
+// ASCII folds a letter at a time; any other text as QString folds it.
+bool ContactsModel::numberIs(const ContactEntry &contact, const QString &foldedKey)
+{
+    const bool phone = isPhone(contact);
+    if (!phone && !isEmail(contact))
+        return false;
+    if (!isAscii(contact.value))
+        return numberText(contact).toCaseFolded() == foldedKey;
+    FoldedNumber folded;
+    foldAscii(contact.value, phone, folded);
+    return QStringView(folded.constData(), folded.size()) == QStringView(foldedKey);
+}
+
+bool ContactsModel::numberHash(const ContactEntry &contact, uint *hash)
+{
+    const bool phone = isPhone(contact);
+    if (!phone && !isEmail(contact))
+        return false;
+    if (!isAscii(contact.value)) {
+        const QString key = numberText(contact).toCaseFolded();
+        *hash = qHash(QStringView(key));
+        return !key.isEmpty();
+    }
+    FoldedNumber folded;
+    foldAscii(contact.value, phone, folded);
+    *hash = qHash(QStringView(folded.constData(), folded.size()));
+    return !folded.isEmpty();
+}
+
+int ContactsModel::numberKind(const ContactEntry &contact)
+{
+    if (isEmail(contact))
+        return NumberKindEmail;
+    if (!isPhone(contact))
+        return -1;
+    const QString &type = contact.label;
+    if (type == QLatin1String("main") || type == QLatin1String("work") || type == QLatin1String("home"))
+        return NumberKindFixed;
+    if (type == QLatin1String("mobile") || type == QLatin1String("work_mobile"))
+        return NumberKindMobile;
+    if (type == QLatin1String("exten"))
+        return NumberKindExten;
+    return -1;
+}
+
+const PhoneBookEntry &ContactsModel::entryOf(const Row &row) const
+{
+    return m_entries.at(row.list).at(row.index);
+}
+
+QVariant ContactsModel::contactData(const Row &row, int column, int role) const
 {
     const PhoneBookEntry &e = entryOf(row);
     if (column > 0) {
@@ -59,26 +221,27 @@ QVariant ContactsModel::contactData(const ContactRow &row, int column, int role)
             return e.unit.trimmed();
         }
     }
+    const ContactRow &shown = m_shown.at(row.list);
     switch (role) {
     case SourceRole:
-        return row.type;
+        return shown.type;
     case KindRole:
-        return row.visibility;
+        return shown.visibility;
     case PersonalRole:
-        return row.personal;
+        return shown.personal;
     case SyncedRole:
-        return row.synced;
+        return shown.synced;
     case ContactUuidRole:
         return e.contactUuid;
     case EntryRole:
         return QVariant::fromValue(e);
     case Qt::ToolTipRole:
-        return row.toolTip;
+        return shown.toolTip;
     case LabelRole:
     case Qt::AccessibleTextRole:
         return joined(e.firstName, e.lastName) + QLatin1Char(' ') + joined(e.company, e.unit);
     case SearchTextRole:
-        return searchText(e, row);
+        return searchText(e);
     default:
         return {};
     }
@@ -106,25 +269,60 @@ void ContactsModel::reserve(int rows)
     m_keys.reserve(rows);
 }
 
-int ContactsModel::keepEntries(const QList<PhoneBookEntry> &entries)
+ContactsModel::FoldedNumbers ContactsModel::foldedNumbersOf(const QList<PhoneBookEntry> &entries)
 {
-    m_lists.append(entries);
-    return m_lists.size() - 1;
+    FoldedNumbers folded;
+    folded.ends.reserve(entries.size());
+    // False, with nothing appended, for a text that is not ASCII.
+    const auto append = [&folded](const QString &value, bool phone) {
+        if (value.isEmpty())
+            return true;
+        if (!isAscii(value))
+            return false;
+        FoldedNumber text;
+        foldAscii(value, phone, text);
+        folded.text.append(' ');
+        for (QChar c : qAsConst(text))
+            folded.text.append(char(c.unicode()));
+        return true;
+    };
+    for (const PhoneBookEntry &e : entries) {
+        const int start = folded.text.size();
+        bool ascii = append(e.firstName, false) && append(e.lastName, false) && append(e.company, false)
+            && append(e.unit, false);
+        for (auto c = e.contacts.cbegin(); ascii && c != e.contacts.cend(); ++c) {
+            const bool phone = isPhone(*c);
+            if (phone || isEmail(*c))
+                ascii = append(c->value, phone);
+        }
+        if (!ascii)
+            folded.text.truncate(start);
+        folded.ends << (quint32(folded.text.size()) | (ascii ? 0 : kNotAscii));
+    }
+    folded.text.squeeze();
+    return folded;
 }
 
-void ContactsModel::appendContact(ContactRow row)
+int ContactsModel::keepEntries(const QList<PhoneBookEntry> &entries, const ContactRow &rows)
 {
-    insertContact(m_rows.size(), std::move(row));
+    m_entries.append(entries);
+    m_shown.append(rows);
+    m_folded.append(foldedNumbersOf(entries));
+    return m_entries.size() - 1;
 }
 
-void ContactsModel::insertContact(int row, ContactRow contact)
+void ContactsModel::appendContact(int list, int index)
 {
-    if (contact.list < 0 || contact.list >= m_lists.size() || contact.index < 0
-        || contact.index >= m_lists.at(contact.list).size())
+    insertContact(m_rows.size(), list, index);
+}
+
+void ContactsModel::insertContact(int row, int list, int index)
+{
+    if (list < 0 || list >= m_entries.size() || index < 0 || index >= m_entries.at(list).size())
         return;
     row = qBound(0, row, m_rows.size());
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.insert(row, std::move(contact));
+    m_rows.insert(row, Row{list, index});
     m_keys.insert(row, m_nextKey++);
     if (row != m_rows.size() - 1)
         m_rowOfKey.clear();
@@ -144,7 +342,7 @@ void ContactsModel::removeContact(int row)
 
 const ContactRow &ContactsModel::contact(int row) const
 {
-    return m_rows.at(row);
+    return m_shown.at(m_rows.at(row).list);
 }
 
 const PhoneBookEntry &ContactsModel::entry(int row) const
@@ -160,7 +358,9 @@ void ContactsModel::clear()
     m_rows.clear();
     m_keys.clear();
     m_rowOfKey.clear();
-    m_lists.clear();
+    m_entries.clear();
+    m_shown.clear();
+    m_folded.clear();
     endResetModel();
 }
 
@@ -187,7 +387,7 @@ QModelIndex ContactsModel::index(int row, int column, const QModelIndex &parent)
         return createIndex(row, column, quintptr(0));
     }
     if (parent.internalId() != 0 || parent.column() != 0 || column != 0 || parent.row() >= m_rows.size()
-        || row >= m_rows.at(parent.row()).numbers.size())
+        || row >= entryOf(m_rows.at(parent.row())).contacts.size())
         return {};
     return createIndex(row, 0, m_keys.at(parent.row()));
 }
@@ -206,7 +406,7 @@ int ContactsModel::rowCount(const QModelIndex &parent) const
         return m_rows.size();
     if (parent.internalId() != 0 || parent.column() != 0 || parent.row() >= m_rows.size())
         return 0;
-    return m_rows.at(parent.row()).numbers.size();
+    return entryOf(m_rows.at(parent.row())).contacts.size();
 }
 
 int ContactsModel::columnCount(const QModelIndex &parent) const
@@ -228,20 +428,27 @@ QVariant ContactsModel::data(const QModelIndex &index, int role) const
     if (index.internalId() == 0)
         return index.row() < m_rows.size() ? contactData(m_rows.at(index.row()), index.column(), role) : QVariant();
     const int parentRow = rowOfKey(index.internalId());
-    if (parentRow < 0 || index.row() >= m_rows.at(parentRow).numbers.size())
+    if (parentRow < 0)
         return {};
-    const ContactNumber &number = m_rows.at(parentRow).numbers.at(index.row());
+    const QList<ContactEntry> &contacts = entryOf(m_rows.at(parentRow)).contacts;
+    if (index.row() >= contacts.size())
+        return {};
+    const ContactEntry &contact = contacts.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
     case NumberRole:
-        return number.text;
-    case KindRole:
-        return number.kind >= 0 ? QVariant(int(number.kind)) : QVariant();
-    case Qt::AccessibleTextRole:
-        if (number.kind < 0 || number.kind >= m_numberTexts.size())
+        return numberText(contact);
+    case KindRole: {
+        const int kind = numberKind(contact);
+        return kind >= 0 ? QVariant(kind) : QVariant();
+    }
+    case Qt::AccessibleTextRole: {
+        const int kind = numberKind(contact);
+        if (kind < 0 || kind >= m_numberTexts.size())
             return {};
-        return m_numberTexts.at(number.kind).arg(number.text);
+        return m_numberTexts.at(kind).arg(numberText(contact));
+    }
     default:
         return {};
     }

@@ -1,38 +1,30 @@
 #pragma once
 
+#include "DirectorySearch.h"
 #include "ModelHeaders.h"
 #include "PhoneBookEntry.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVector>
 
-// One number row under a contact: its text (display and NumberRole) and its kind.
-struct ContactNumber {
-    QString text;
-    qint8 kind = -1; // DirectoryNumberKind, -1 when not set
-    bool searched = false; // a phone number or an e-mail address: part of the search text
-};
-
-// One contact row. Its entry stays in the list it came in, which the model
-// keeps; the strings are shared with it and between rows (type, visibility,
-// tool tip); the other texts are made when asked.
+// What the contact rows of one kept list show of their phonebook: its type
+// and visibility, the tool tip and the flags, held once for the list.
 struct ContactRow {
     QString type;
     QString visibility;
     QString toolTip;
-    QVector<ContactNumber> numbers;
-    int list = -1; // ContactsModel::keepEntries
-    int index = 0; // in that list
     bool personal = false;
     bool synced = true;
 };
 
 // The contact directory: five columns of top-level rows, each with its number
-// rows as children in column 0. Rows are held as their fields, not as items:
-// a phonebook of tens of thousands of contacts would otherwise cost several
-// kilobytes a contact.
+// rows as children in column 0, one for each contact of its entry. A row is
+// held as the place of its entry in the lists the model keeps, and its texts
+// are made from the entry when asked: a phonebook of tens of thousands of
+// contacts would otherwise cost several times its entries.
 class ContactsModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -44,14 +36,43 @@ public:
     // The accessible text of a number row by kind, "%1" for the number.
     void setNumberTexts(const QStringList &byKind);
 
+    // The text of a number row (display and NumberRole) and its kind
+    // (DirectoryNumberKind, -1 when not set); an empty text for a contact
+    // that is neither a phone number nor an e-mail address.
+    static QString numberText(const ContactEntry &contact);
+    static int numberKind(const ContactEntry &contact);
+    // Whether numberText(contact).toCaseFolded() is `foldedKey`, mostly without making either.
+    static bool numberIs(const ContactEntry &contact, const QString &foldedKey);
+    // qHash of numberText(contact).toCaseFolded(), mostly without making it; false for an empty text.
+    static bool numberHash(const ContactEntry &contact, uint *hash);
+
+    // Whether every word occurs in the search text of top-level row `row`, matched in the
+    // texts it is made of rather than in a text made for it.
+    bool searchTextContains(int row, const QVector<DirectorySearch::FoldedWord> &words) const;
+
     void reserve(int rows);
-    // Keeps a list of entries for the rows that name it by the number returned.
-    int keepEntries(const QList<PhoneBookEntry> &entries);
-    void appendContact(ContactRow row);
-    void insertContact(int row, ContactRow contact);
+    // Keeps a list of entries, shown as `rows` tells, for the rows that name
+    // it by the number returned.
+    int keepEntries(const QList<PhoneBookEntry> &entries, const ContactRow &rows);
+    // A row for entry `index` of kept list `list`; refused when there is none.
+    void appendContact(int list, int index);
+    void insertContact(int row, int list, int index);
     void removeContact(int row);
     const ContactRow &contact(int row) const;
     const PhoneBookEntry &entry(int row) const;
+    // The kept lists, by the numbers keepEntries returned; the place of a row's entry.
+    const QVector<QList<PhoneBookEntry>> &entryLists() const
+    {
+        return m_entries;
+    }
+    int listOf(int row) const
+    {
+        return m_rows.at(row).list;
+    }
+    int indexOf(int row) const
+    {
+        return m_rows.at(row).index;
+    }
     void clear();
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
@@ -67,11 +88,26 @@ private:
     // A number row's internal id names its contact by a key that survives
     // rows inserted or removed above it; top-level rows have id 0.
     int rowOfKey(quintptr key) const;
-    const PhoneBookEntry &entryOf(const ContactRow &row) const;
-    QVariant contactData(const ContactRow &row, int column, int role) const;
+    struct Row {
+        int list; // into m_entries and m_shown
+        int index; // in that list
+    };
+    const PhoneBookEntry &entryOf(const Row &row) const;
+    QVariant contactData(const Row &row, int column, int role) const;
 
-    QVector<QList<PhoneBookEntry>> m_lists;
-    QVector<ContactRow> m_rows;
+    QVector<QList<PhoneBookEntry>> m_entries;
+    QVector<ContactRow> m_shown; // by list
+    // The names, phone numbers (cleaned) and e-mail addresses of a kept
+    // list's entries, folded and each after a blank, one run an entry in one
+    // buffer: the filter scans them without reaching into the entries.
+    struct FoldedNumbers {
+        QByteArray text;
+        QVector<quint32> ends; // by entry; kNotAscii when a text is not ASCII: the entry is read instead
+    };
+    static constexpr quint32 kNotAscii = 0x80000000u;
+    static FoldedNumbers foldedNumbersOf(const QList<PhoneBookEntry> &entries);
+    QVector<FoldedNumbers> m_folded; // by list
+    QVector<Row> m_rows;
     QVector<quintptr> m_keys; // by row
     quintptr m_nextKey = 1;
     mutable QHash<quintptr, int> m_rowOfKey; // filled when keys and rows part

@@ -6,6 +6,7 @@ namespace
 {
 constexpr char kTexts[] = "zctiFilterTexts";
 constexpr char kTextsKey[] = "zctiFilterTextsKey";
+constexpr char kTextsWhenAsked[] = "zctiFilterTextsWhenAsked";
 
 QVector<QString> readTexts(const QAbstractItemModel &model, int role, int column)
 {
@@ -69,6 +70,11 @@ void DirectoryFilterProxyModel::attachTexts(QAbstractItemModel *model, int role,
     model->setProperty(kTextsKey, QVariantList{role, column});
 }
 
+void DirectoryFilterProxyModel::makeTextsWhenAsked(QAbstractItemModel *model)
+{
+    model->setProperty(kTextsWhenAsked, true);
+}
+
 void DirectoryFilterProxyModel::takeTexts(QAbstractItemModel *model)
 {
     dropTexts();
@@ -87,7 +93,7 @@ void DirectoryFilterProxyModel::takeTexts(QAbstractItemModel *model)
 
 void DirectoryFilterProxyModel::lendTexts(DirectorySearch::Pass &pass, QAbstractItemModel *model)
 {
-    if (pass.words().isEmpty() || !model)
+    if (pass.words().isEmpty() || !model || model->property(kTextsWhenAsked).toBool())
         return;
     if (m_textsRole != filterRole() || m_textsColumn != filterKeyColumn()) {
         if (filterKeyColumn() < 0 || model->rowCount() == 0) {

@@ -22,6 +22,9 @@ public:
     // In the worker that builds a model: stores on it the filter texts of its top-level rows (the
     // `role` of `column`), so that the first filtering by words does not read them in the GUI thread.
     static void attachTexts(QAbstractItemModel *model, int role, int column);
+    // Marks a model that makes a row's filter text from its own fields when asked: the proxy reads
+    // the texts at each filtering, in model order, instead of keeping a copy of every row's.
+    static void makeTextsWhenAsked(QAbstractItemModel *model);
 
     // Takes the row order and the filter texts a model's builder worked out, if any.
     void setSourceModel(QAbstractItemModel *model) override;

@@ -2,6 +2,8 @@
 
 #include <QtCore/QSortFilterProxyModel>
 
+#include <algorithm>
+
 namespace DirectorySearch
 {
 namespace
@@ -49,19 +51,18 @@ inline uint foldUnit(ushort c)
     return QChar::toCaseFolded(uint(c));
 }
 
-bool containsWord(const QString &searchText, const FoldedWord &word)
+// Whether `folded` occurs in `text` with each unit folded by `fold` as it is read.
+template<typename Unit, typename Fold>
+bool findFolded(const Unit *text, int size, const QVector<uint> &word, Fold fold)
 {
-    if (word.folded.isEmpty())
-        return searchText.contains(word.text, Qt::CaseInsensitive);
-    const ushort *text = searchText.utf16();
-    const uint *folded = word.folded.constData();
-    const int length = word.folded.size();
-    const int last = searchText.size() - length;
+    const uint *folded = word.constData();
+    const int length = word.size();
+    const int last = size - length;
     for (int i = 0; i <= last; ++i) {
-        if (foldUnit(text[i]) != folded[0])
+        if (fold(text[i]) != folded[0])
             continue;
         int k = 1;
-        while (k < length && foldUnit(text[i + k]) == folded[k])
+        while (k < length && fold(text[i + k]) == folded[k])
             ++k;
         if (k == length)
             return true;
@@ -69,13 +70,29 @@ bool containsWord(const QString &searchText, const FoldedWord &word)
     return false;
 }
 
+bool containsWord(QStringView searchText, const FoldedWord &word)
+{
+    if (word.folded.isEmpty())
+        return searchText.contains(QStringView(word.text), Qt::CaseInsensitive);
+    const ushort *text = reinterpret_cast<const ushort *>(searchText.utf16());
+    return findFolded(text, int(searchText.size()), word.folded, [](ushort c) {
+        return foldUnit(c);
+    });
+}
+
+bool containsFoldedAscii(const char *text, int size, const FoldedWord &word)
+{
+    if (word.folded.isEmpty())
+        return QString::fromLatin1(text, size).contains(QStringView(word.text), Qt::CaseInsensitive);
+    return findFolded(text, size, word.folded, [](char c) {
+        return uint(uchar(c));
+    });
+}
+
 bool containsAll(const QVector<FoldedWord> &words, const QString &searchText)
 {
-    for (const FoldedWord &word : words) {
-        if (!containsWord(searchText, word))
-            return false;
-    }
-    return true;
+    const QStringView whole(searchText);
+    return containsAllIn(words, &whole, 1);
 }
 } // namespace
 
@@ -84,14 +101,43 @@ bool matchesAllWords(const QString &typed, const QString &searchText)
     return containsAll(foldWords(wordsOf(typed)), searchText);
 }
 
+bool containsAllIn(const QVector<FoldedWord> &words, const QStringView *pieces, int count)
+{
+    return containsAllIn(words, pieces, count, nullptr, 0);
+}
+
+bool containsAllIn(const QVector<FoldedWord> &words,
+                   const QStringView *pieces,
+                   int count,
+                   const char *foldedAscii,
+                   int size)
+{
+    for (const FoldedWord &word : words) {
+        if (size > 0 && containsFoldedAscii(foldedAscii, size, word))
+            continue;
+        if (std::none_of(pieces, pieces + count, [&word](QStringView piece) {
+                return containsWord(piece, word);
+            }))
+            return false;
+    }
+    return true;
+}
+
+const QVector<FoldedWord> &foldedWordsOf(const QSortFilterProxyModel &proxy, QVector<FoldedWord> &scratch)
+{
+    if (const Pass *pass = Pass::of(proxy))
+        return pass->foldedWords();
+    scratch = foldWords(wordsOf(proxy.filterRegExp().pattern()));
+    return scratch;
+}
+
 bool proxyAcceptsRow(const QSortFilterProxyModel &proxy, int sourceRow, const QModelIndex &sourceParent)
 {
     if (sourceParent.isValid())
         return true;
     const Pass *pass = Pass::of(proxy);
     QVector<FoldedWord> read;
-    const QVector<FoldedWord> &words =
-        pass ? pass->foldedWords() : (read = foldWords(wordsOf(proxy.filterRegExp().pattern())));
+    const QVector<FoldedWord> &words = foldedWordsOf(proxy, read);
     if (words.isEmpty())
         return true;
     if (const QVector<QString> *texts = pass ? pass->texts() : nullptr) {

@@ -24,6 +24,21 @@ struct FoldedWord {
     QVector<uint> folded; // empty when the word holds surrogates: searched by QString then
 };
 
+// Whether every word occurs in one of `pieces`: a row's search text given as
+// the pieces it joins with single blanks, so that it need not be made. No word
+// holds a blank, so none spans two pieces.
+bool containsAllIn(const QVector<FoldedWord> &words, const QStringView *pieces, int count);
+// The same with one more piece of ASCII text, its letters already folded.
+bool containsAllIn(const QVector<FoldedWord> &words,
+                   const QStringView *pieces,
+                   int count,
+                   const char *foldedAscii,
+                   int size);
+
+// The folded words a proxy filters by now: those of the pass open for it, or
+// `scratch` filled from its pattern.
+const QVector<FoldedWord> &foldedWordsOf(const QSortFilterProxyModel &proxy, QVector<FoldedWord> &scratch);
+
 // The rule applied by a proxy to one source row: number rows (with a valid
 // parent) always pass; other rows match the proxy's filter pattern against
 // the filter role of its key column.

@@ -4,6 +4,8 @@
 #include "ProtocolConstants.h"
 #include "XmlBodyWriter.h"
 
+#include <QtCore/QSet>
+
 namespace
 {
 
@@ -20,6 +22,26 @@ PhoneBook zeltronaBook(const QString &folder)
     book.folder = folder;
     return book;
 }
+
+// One string for each distinct text of a reply's names: a company's
+// phonebook repeats its companies, units and common names thousands of times.
+class TextPool
+{
+public:
+    void share(QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        const auto known = m_texts.constFind(text);
+        if (known == m_texts.cend())
+            m_texts.insert(text);
+        else
+            text = *known;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
 
 } // namespace
 
@@ -60,12 +82,15 @@ PBookRespMsg PBookRespMsg::parseMessage(const QString &xml)
     const QStringList users = entryTexts(xml, Tag::User());
     // Private contacts are the few: room for all is kept in one book only.
     publicBook.entries.reserve(users.size());
+    TextPool pool;
     for (const QString &user : users) {
         PhoneBookEntry entry = PhoneBookEntry::fromXml(user);
         if (entry.displayName.isEmpty()) {
             qDebug() << kSignature << kInvalidEntry;
             continue;
         }
+        for (QString *name : {&entry.firstName, &entry.lastName, &entry.company, &entry.unit})
+            pool.share(*name);
         const QString owner = text(user, Tag::Owner());
         if (owner.isEmpty() || owner == QLatin1String(kPublicOwner))
             publicBook.entries.append(std::move(entry));

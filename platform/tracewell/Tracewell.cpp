@@ -279,7 +279,7 @@ namespace
 // the buffers of its last record for the next one, so that a burst of large
 // records does not allocate and fault in fresh pages every time. A buffer a
 // writer kept a copy of, or one too large to hold on to, is not kept.
-constexpr int kMaxSpareChars = 1 << 20;
+constexpr int kMaxSpareChars = 1 << 16;
 
 struct ThreadCaches {
     QString spareText;

@@ -173,7 +173,7 @@ void BufferedWriter::writePendingLocked()
     outputLocked(m_pending.constData(), m_pending.size());
     // The room stays for the usual records; the room one huge record took
     // is given back.
-    if (m_pending.capacity() > 4 * maxPendingBytes) {
+    if (m_pending.capacity() > 2 * maxPendingBytes) {
         m_pending = QByteArray();
         m_pending.reserve(4096);
     } else {

@@ -675,6 +675,73 @@ private slots:
         QVERIFY(w->quitApplication(false, false));
     }
 
+    // The contacts the search field leaves in the view, word by word: names,
+    // company and unit in any letter case, phone numbers as cleaned, e-mail
+    // addresses as received, every word somewhere in the row.
+    void contactSearchResults()
+    {
+        auto w = m_fx.loggedIn(0);
+        QVERIFY(w);
+        PhoneBookEntry zoe = person("Zoe", "", "p3", {entry("phone", "home", "06.55")});
+        zoe.lastName = QString::fromUtf8("\xc3\x9cnal");
+        zoe.unit = QStringLiteral("Vendite");
+        w->recvdPhonebook(
+            {book("zeltrona",
+                  "Public",
+                  {person("Anna",
+                          "Neri",
+                          "p1",
+                          {entry("phone", "work", "+39 (02) 123-45.67"),
+                           entry("email", "main", "Anna@Acme.it"),
+                           entry("im", "", "zzim")}),
+                   zoe}),
+             book("outlook",
+                  "",
+                  {person("Carlo",
+                          "Blu",
+                          "",
+                          {entry("phone", "mobile", "347 000"), entry("email", "main", "C\xc3\xa0rlo@Posta.it")})})},
+            LINKORA::PhonebookTypeFlags(LINKORA::PB_TYPE_ZELTRONA | LINKORA::PB_TYPE_OUTLOOK));
+        waitForContacts(*w);
+        const struct {
+            const char *typed;
+            const char *shown; // first names, in alphabetical order
+        } cases[] = {
+            {"", "Anna Carlo Zoe"},
+            {"anna", "Anna"},
+            {"NERI", "Anna"},
+            {"acme", "Anna Carlo Zoe"},
+            {"vendite", "Zoe"},
+            {"\xc3\xbcNAL", "Zoe"},
+            {"0212345", "Anna"},
+            {"123-45", ""},
+            {"0655", "Zoe"},
+            {"06.55", ""},
+            {"acme.it", "Anna"},
+            {"ANNA@ACME", "Anna"},
+            {"c\xc3\x80RLO@posta", "Carlo"},
+            {"posta.it 347", "Carlo"},
+            {"347000", "Carlo"},
+            {"blu 347", "Carlo"},
+            {"  347   blu ", "Carlo"},
+            {"neri 347", ""},
+            {"neriacme", ""},
+            {"zzim", ""},
+        };
+        for (const auto &c : cases) {
+            w->txtContactsSearch->setText(QString::fromUtf8(c.typed));
+            w->triggerContactSearch();
+            const QAbstractItemModel *view = w->tvContacts->model();
+            QStringList shown;
+            for (int r = 0; r < view->rowCount(); ++r)
+                shown << view->index(r, 1).data().toString();
+            shown.sort();
+            QVERIFY2(shown.join(QLatin1Char(' ')) == QLatin1String(c.shown),
+                     qPrintable(QString::fromUtf8(c.typed) + QStringLiteral(": ") + shown.join(QLatin1Char(' '))));
+        }
+        QVERIFY(w->quitApplication(false, false));
+    }
+
     void defaultActions()
     {
         auto w = m_fx.loggedIn(0);
@@ -946,7 +1013,7 @@ private slots:
         QCOMPARE(w->tvCdr->model()->rowCount(), records);
         const double perRecord = (heap() - before) / records;
         qInfo("heap a contact %.0f B, a call record %.0f B", perContact, perRecord);
-        QVERIFY2(perContact < 640, qPrintable(QString::number(perContact)));
+        QVERIFY2(perContact < 160, qPrintable(QString::number(perContact)));
         QVERIFY2(perRecord < 600, qPrintable(QString::number(perRecord)));
         QVERIFY(w->quitApplication(false, false));
     }
@@ -977,7 +1044,7 @@ private slots:
         waitForContacts(*w);
         const double perContact = (heap() - before) / contacts;
         qInfo("heap a contact from the wire %.0f B", perContact);
-        QVERIFY2(perContact < 1800, qPrintable(QString::number(perContact)));
+        QVERIFY2(perContact < 1100, qPrintable(QString::number(perContact)));
         QVERIFY(w->quitApplication(false, false));
     }
 

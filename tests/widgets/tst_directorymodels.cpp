@@ -12,19 +12,21 @@
 
 namespace
 {
-ContactRow contact(ContactsModel &model, const QString &last, const QStringList &numbers)
+PhoneBookEntry person(const QString &last, const QStringList &numbers)
 {
     PhoneBookEntry entry;
     entry.lastName = last;
-    ContactRow row;
-    row.list = model.keepEntries({entry});
     for (const QString &n : numbers) {
-        ContactNumber number;
-        number.text = n;
-        number.kind = NumberKindFixed;
-        row.numbers << number;
+        const QString kind = n.contains(QLatin1Char('@')) ? QStringLiteral("email") : QStringLiteral("phone");
+        entry.contacts << ContactEntry{kind, QStringLiteral("main"), n, false};
     }
-    return row;
+    return entry;
+}
+
+void appendContact(ContactsModel &model, const PhoneBookEntry &entry, int at = -1)
+{
+    const int list = model.keepEntries({entry}, ContactRow());
+    model.insertContact(at < 0 ? model.rowCount() : at, list, 0);
 }
 } // namespace
 
@@ -41,15 +43,15 @@ private slots:
         proxy.sort(2);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.appendContact(contact(model, QStringLiteral("B"), {QStringLiteral("01"), QStringLiteral("02")}));
-        model.appendContact(contact(model, QStringLiteral("C"), {QStringLiteral("03")}));
-        model.insertContact(0, contact(model, QStringLiteral("A"), {}));
+        appendContact(model, person(QStringLiteral("B"), {QStringLiteral("01"), QStringLiteral("02")}));
+        appendContact(model, person(QStringLiteral("C"), {QStringLiteral("03")}));
+        appendContact(model, person(QStringLiteral("A"), {}), 0);
 
         // A number row held by a view stays on its contact while rows come and go above it.
         const QPersistentModelIndex number = model.index(0, 0, model.index(2, 0));
         QCOMPARE(number.data(NumberRole).toString(), QStringLiteral("03"));
         model.removeContact(0);
-        model.insertContact(0, contact(model, QStringLiteral("D"), {QStringLiteral("04")}));
+        appendContact(model, person(QStringLiteral("D"), {QStringLiteral("04")}), 0);
         model.removeContact(1);
         QVERIFY(number.isValid());
         QCOMPARE(number.parent().row(), 1);
@@ -58,8 +60,8 @@ private slots:
         QCOMPARE(proxy.index(0, 2).data().toString(), QStringLiteral("C"));
 
         // A row that names no kept entry is refused.
-        ContactRow stray;
-        model.appendContact(stray);
+        model.appendContact(model.keepEntries({}, ContactRow()), 0);
+        model.appendContact(7, 0);
         QCOMPARE(model.rowCount(), 2);
         model.clear();
         QCOMPARE(proxy.rowCount(), 0);
@@ -71,20 +73,20 @@ private slots:
     {
         ContactsModel model;
         const auto add = [&model](const char *first, const QStringList &numbers) {
-            ContactRow row = contact(model, QStringLiteral("Rossi"), numbers);
-            PhoneBookEntry named;
+            PhoneBookEntry named = person(QStringLiteral("Rossi"), numbers);
             named.firstName = QLatin1String(first);
-            named.lastName = QStringLiteral("Rossi");
             named.contactUuid = QLatin1String(first);
-            row.list = model.keepEntries({named});
-            model.appendContact(row);
+            appendContact(model, named);
         };
         add("Anna", {QStringLiteral("0455"), QStringLiteral("Anna@Example.com")});
         add("Bruno", {QStringLiteral("0466"), QStringLiteral("0455")});
         add("Carla", {QStringLiteral("anna@example.COM"), QStringLiteral("0477")});
-        ContactNumberIndex index = ContactNumberIndex::of(&model);
+        ContactNumberIndex index = ContactNumberIndex::of(model);
         add("Dario", {QStringLiteral("0466"), QStringLiteral("0488")});
-        index.addRow(model, model.index(3, 0));
+        index.addRow(model, 3);
+        // Numbers by their cleaned text, addresses in any letter case beyond ASCII too.
+        add("Elena", {QStringLiteral("02 55-1"), QString::fromUtf8("\xc3\x9cnal@Posta.it")});
+        index.addRow(model, 4);
         const struct {
             const char *number;
             const char *name;
@@ -94,13 +96,17 @@ private slots:
             {"0466", "Bruno Rossi"},
             {"0477", "Carla Rossi"},
             {"0488", "Dario Rossi"},
+            {"02551", "Elena Rossi"},
+            {"\xc3\xbcNAL@posta.IT", "Elena Rossi"},
         };
         for (const auto &c : cases) {
-            const QSharedPointer<ContactDetails> found = index.find(QLatin1String(c.number));
+            const QSharedPointer<ContactDetails> found = index.find(QString::fromUtf8(c.number));
             QVERIFY2(found, c.number);
             QCOMPARE(found->name, QLatin1String(c.name));
         }
         QVERIFY(!index.find(QStringLiteral("0499")));
+        QVERIFY(!index.find(QStringLiteral("02 55-1")));
+        QVERIFY(!index.find(QStringLiteral("0255")));
         QVERIFY(!index.find(QString()));
     }
 
