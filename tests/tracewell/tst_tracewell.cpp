@@ -10,6 +10,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -307,6 +311,58 @@ private slots:
             ++next[t];
         }
     }
+
+    // A record too large for its buffers to be kept leaves the records
+    // after it whole, waiting or written at once.
+    void largeRecordsAmongSmallOnes()
+    {
+        for (const int delayMs : {0, 60000}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("large.log"));
+            std::unique_ptr<Logger> log = bufferedLogger(path, delayMs);
+            const QStringList bodies = {QStringLiteral("small"),
+                                        QString(100000, QLatin1Char('L')),
+                                        QStringLiteral("after"),
+                                        QString(70000, QLatin1Char('M')) + QStringLiteral("\u00e8"),
+                                        QStringLiteral("last")};
+            for (const QString &body : bodies)
+                *log << 1000 << body << "end" << TRWL::endl;
+            log->flush();
+            const QStringList lines = readLines(path);
+            QCOMPARE(lines.size(), bodies.size());
+            const QRegularExpression stamp(QStringLiteral("^\\[[^\\]]+\\] \\[B\\] \\[1000\\] "));
+            for (int i = 0; i < bodies.size(); ++i) {
+                const QString &line = lines.at(i);
+                const auto m = stamp.match(line);
+                QVERIFY2(m.hasMatch(), qPrintable(line.left(80)));
+                QCOMPARE(line.mid(m.capturedLength()), bodies.at(i) + QStringLiteral(" end"));
+            }
+        }
+    }
+
+#if defined(__GLIBC__)
+    // Once a large record is written, the memory it took goes back: the
+    // thread's spare buffers and the writer's keep only a modest size.
+    void largeRecordLeavesNoRoomBehind()
+    {
+        QTemporaryDir dir;
+        std::unique_ptr<Logger> log = bufferedLogger(dir.filePath(QStringLiteral("room.log")), 0);
+        const auto heap = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return qint64(info.uordblks) + qint64(info.hblkhd);
+        };
+        *log << 1000 << "warm up" << TRWL::endl;
+        log->flush();
+        const qint64 before = heap();
+        {
+            const QString large(300000, QLatin1Char('L'));
+            *log << 1000 << large << TRWL::endl;
+        }
+        *log << 1000 << "small" << TRWL::endl;
+        log->flush();
+        QVERIFY2(heap() - before < 256 * 1024, qPrintable(QString::number(heap() - before)));
+    }
+#endif
 
     // Buffered records wait for the delay, except that an error, a full
     // buffer, a flush and the writer's end write out everything waiting, in
