@@ -98,17 +98,14 @@ bool ContactsModel::searchTextContains(int row, const QVector<DirectorySearch::F
             room += contact.value.size();
     }
     // Room for every cleaned number first: the pieces point into it.
-    QVarLengthArray<QChar, 256> cleaned;
+    QString cleaned;
     cleaned.reserve(room);
     QVarLengthArray<QStringView, 16> pieces;
     pieces << QStringView(e.firstName) << QStringView(e.lastName) << QStringView(e.company) << QStringView(e.unit);
     for (const ContactEntry &contact : e.contacts) {
         if (isPhone(contact)) {
             const int start = cleaned.size();
-            for (QChar c : contact.value) {
-                if (!isNumberSeparator(c))
-                    cleaned.append(c);
-            }
+            appendCleaned(cleaned, contact.value);
             pieces << QStringView(cleaned.constData() + start, cleaned.size() - start);
         } else if (isEmail(contact)) {
             pieces << QStringView(contact.value);
@@ -152,34 +149,40 @@ void foldAscii(const QString &value, bool phone, FoldedNumber &out)
         out.append(QChar(u >= 'A' && u <= 'Z' ? ushort(u + ('a' - 'A')) : u));
     }
 }
-} // namespace
 
-// ASCII folds a letter at a time; any other text as QString folds it.
-bool ContactsModel::numberIs(const ContactEntry &contact, const QString &foldedKey)
+// numberText(contact).toCaseFolded(), viewed in `ascii`, folded a letter at a
+// time for an ASCII value, or in `other`, folded as QString folds; null for a
+// contact that is neither a phone number nor an e-mail address.
+QStringView foldedNumber(const ContactEntry &contact, FoldedNumber &ascii, QString &other)
 {
     const bool phone = isPhone(contact);
     if (!phone && !isEmail(contact))
-        return false;
-    if (!isAscii(contact.value))
-        return numberText(contact).toCaseFolded() == foldedKey;
-    FoldedNumber folded;
-    foldAscii(contact.value, phone, folded);
-    return QStringView(folded.constData(), folded.size()) == QStringView(foldedKey);
+        return {};
+    if (!isAscii(contact.value)) {
+        other = ContactsModel::numberText(contact).toCaseFolded();
+        return other;
+    }
+    foldAscii(contact.value, phone, ascii);
+    return QStringView(ascii.constData(), ascii.size());
+}
+} // namespace
+
+bool ContactsModel::numberIs(const ContactEntry &contact, const QString &foldedKey)
+{
+    FoldedNumber ascii;
+    QString other;
+    const QStringView folded = foldedNumber(contact, ascii, other);
+    return !folded.isNull() && folded == QStringView(foldedKey);
 }
 
 bool ContactsModel::numberHash(const ContactEntry &contact, uint *hash)
 {
-    const bool phone = isPhone(contact);
-    if (!phone && !isEmail(contact))
+    FoldedNumber ascii;
+    QString other;
+    const QStringView folded = foldedNumber(contact, ascii, other);
+    if (folded.isNull())
         return false;
-    if (!isAscii(contact.value)) {
-        const QString key = numberText(contact).toCaseFolded();
-        *hash = qHash(QStringView(key));
-        return !key.isEmpty();
-    }
-    FoldedNumber folded;
-    foldAscii(contact.value, phone, folded);
-    *hash = qHash(QStringView(folded.constData(), folded.size()));
+    *hash = qHash(folded);
     return !folded.isEmpty();
 }
 
