@@ -3,7 +3,9 @@
 # The pictures are the project's own SVG drawings in resources/images/svg,
 # rendered by rsvg-convert; the two animations and the background are put
 # together by ffmpeg, the icon file by a small script. The translations are
-# compiled by lrelease and stored compressed; the pictures are not.
+# compiled by lrelease. Neither is stored compressed: the pictures are
+# compressed already, and a translation stored as it is is read in place at
+# start instead of being inflated into a copy first.
 find_program(ZCTI_RSVG rsvg-convert REQUIRED)
 find_program(ZCTI_FFMPEG ffmpeg REQUIRED)
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
@@ -84,6 +86,6 @@ function(zcti_built_images out)
     endif()
     list(APPEND qm_files ${qt_ts_dir}/qtbase_${lang}.qm)
   endforeach()
-  zcti_rcc(languages_cpp languages /languages FILES ${qm_files} RCC_ARGS -compress 9 -threshold 0)
+  zcti_rcc(languages_cpp languages /languages FILES ${qm_files} RCC_ARGS -no-compress)
   set(${out} ${images_cpp} ${languages_cpp} PARENT_SCOPE)
 endfunction()

@@ -273,7 +273,8 @@ private slots:
         QFETCH(QString, context);
         QFETCH(QString, source);
         QFETCH(QString, expected);
-        QVERIFY(QResource(file).compressionAlgorithm() != QResource::NoCompression);
+        // Stored as it is, the translator reads it in place instead of inflating a copy at start.
+        QVERIFY(QResource(file).compressionAlgorithm() == QResource::NoCompression);
         QTranslator translator;
         QVERIFY(translator.load(file));
         QCOMPARE(translator.translate(context.toLatin1().constData(), source.toUtf8().constData()), expected);
