@@ -196,6 +196,7 @@ xdotool key Up Return
 DIALOG=$(find_window 20 '^Impostazioni$') || fail "no settings dialog from the menu"
 sleep 0.3
 within_screen "$DIALOG" "the settings dialog"
+shoot "$DIALOG" 90-05b-settings-from-menu$SUFFIX
 xdotool windowfocus --sync "$DIALOG"
 xdotool type --delay 30 "$ADDRESS"
 xdotool key Tab
