@@ -184,6 +184,14 @@ bool Handler::open()
     const bool rebuildPb = tablesPresent(QLatin1String(kPbTableNames), 2) != Present;
     const bool rebuildSms = tablesPresent(QLatin1String(kSmsTableName), 1) != Present;
 
+    // The working copy reaches the stored file only at close, and a copy a
+    // crash leaves behind is checked before it is recovered: the statements
+    // of a rebuild, each committing on its own, need not each wait for the
+    // journal, the file and the folder to be synced (dozens of syncs on a
+    // first start). Later writes sync as before.
+    const int synchronous = rebuildCdr || rebuildPb || rebuildSms ? syncMode() : -1;
+    if (synchronous > 0)
+        run(QStringLiteral("PRAGMA synchronous = OFF"));
     bool ok = true;
     if (rebuildCdr && !rebuildCdrTable())
         ok = false;
@@ -191,6 +199,8 @@ bool Handler::open()
         ok = false;
     if (rebuildSms && !rebuildSmsTable())
         ok = false;
+    if (synchronous > 0)
+        run(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
 
     if (tablesPresent(QLatin1String(kCdrTableName), 1) != Present) {
         qWarning() << sigOpen << warnCdrTable;
@@ -205,6 +215,16 @@ bool Handler::open()
         ok = false;
     }
     return ok;
+}
+
+int Handler::syncMode()
+{
+    QSqlQuery query = createNewQuery();
+    if (!prepareQuery(query, QStringLiteral("PRAGMA synchronous")) || !executeQuery(query) || !query.next())
+        return -1;
+    bool ok = false;
+    const int mode = query.value(0).toInt(&ok);
+    return ok ? mode : -1;
 }
 
 bool Handler::passesIntegrityCheck()

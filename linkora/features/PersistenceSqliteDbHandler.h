@@ -119,6 +119,8 @@ private:
 
     bool connectionReady(const char *signature);
     bool passesIntegrityCheck();
+    // The connection's PRAGMA synchronous level, or -1 when it cannot be read.
+    int syncMode();
     // Whether exactly `count` of the named tables exist.
     Presence tablesPresent(const QString &names, int count);
     Presence cdrLayout();

@@ -13,8 +13,23 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <atomic>
+#include <dlfcn.h>
+
 using namespace PersistenceTest;
 using Handler = PersistenceSqlite::PersistenceSqliteDbHandler;
+
+// SQLite syncs its journal, its file and their folder with fdatasync: the
+// program exports this one (ENABLE_EXPORTS), so the store's syncs are counted.
+std::atomic<int> syncCalls{0};
+
+extern "C" int fdatasync(int fd)
+{
+    using Sync = int (*)(int);
+    static const Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fdatasync"));
+    ++syncCalls;
+    return real(fd);
+}
 
 namespace
 {
@@ -95,6 +110,7 @@ private slots:
     void init();
 
     void firstStartCreatesSchema();
+    void schemaRebuiltWithoutSyncs();
     void callRecordsWrittenAndReadBack();
     void callRecordsReadInUidOrder_data();
     void callRecordsReadInUidOrder();
@@ -209,6 +225,20 @@ void TestPersistenceSqlite::firstStartCreatesSchema()
                             "table cdr_table\ntable pb_table\ntable pbentry_table\ntable sms_table"));
     QVERIFY(log().contains(QLatin1String(Handler::logRebuildCdr)));
     QVERIFY(asideFiles().isEmpty());
+}
+
+// A first start rebuilds the whole schema on the login path: its statements
+// do not each wait for syncs, and the writes after it sync as before.
+void TestPersistenceSqlite::schemaRebuiltWithoutSyncs()
+{
+    const QString me = QStringLiteral("200");
+    syncCalls = 0;
+    PersistenceSqlite store(m_db, me);
+    QVERIFY(store.isOpen());
+    QVERIFY2(syncCalls <= 4, qPrintable(QStringLiteral("%1 syncs to open").arg(syncCalls.load())));
+    syncCalls = 0;
+    QVERIFY(store.saveCdr(records(1, 1, me)));
+    QVERIFY2(syncCalls >= 2, qPrintable(QStringLiteral("%1 syncs to write").arg(syncCalls.load())));
 }
 
 void TestPersistenceSqlite::callRecordsWrittenAndReadBack()
