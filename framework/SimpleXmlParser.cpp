@@ -10,6 +10,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 using namespace SimpleXmlParserTexts;
 
@@ -73,6 +76,22 @@ int findChar(QStringView text, int from, QChar c)
     }
 #endif
     return int(text.indexOf(c, from));
+}
+
+// A long message's room is fresh memory more often than not, and faulting
+// it in 4 KiB pages costs more than writing it: its 2 MiB-aligned part asks
+// for huge pages, before anything is written there.
+void adviseHugePages(const QString &room)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr quintptr huge = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(room.constData()) + huge - 1) & ~(huge - 1);
+    const quintptr end = quintptr(room.constData() + room.capacity()) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(room)
+#endif
 }
 
 // Reads "&#digits;" or "&#xhex;" at p. Returns its length (0 when it is not one)
@@ -667,6 +686,7 @@ bool SimpleXmlParser::roomFor(int extra)
     if (buffer.capacity() >= room || room < needed)
         return false;
     buffer.reserve(room);
+    adviseHugePages(buffer);
     return true;
 }
 
@@ -708,6 +728,7 @@ void SimpleXmlParser::joinPieces(int extra)
     }
     QString joined;
     joined.reserve(piecesSize >= held ? needed : qMax(needed, 2 * held));
+    adviseHugePages(joined);
     joined.append(buffer.constData() + bufferStart, buffer.size() - bufferStart);
     for (const QString &piece : pieces)
         joined.append(piece);

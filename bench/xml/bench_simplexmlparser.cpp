@@ -27,6 +27,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace
 {
 
@@ -441,6 +445,61 @@ void BM_JoinFreshReads(benchmark::State &state)
 }
 BENCHMARK(BM_JoinFreshReads)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
+// The same messages landing in memory the process has not touched since:
+// the freed blocks go back to the system between runs (outside the timing),
+// as they do between one login's phonebook and the next, so every run pays
+// for the pages the message takes. One framer for all the runs, as above.
+void trimHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void BM_FrameFreshMemory(benchmark::State &state)
+{
+    const int mb = int(state.range(0));
+    const std::vector<QString> &reads = freshReads(mb);
+    Counter c;
+    for (auto _ : state) {
+        state.PauseTiming();
+        trimHeap();
+        state.ResumeTiming();
+        const int before = c.count;
+        for (const QString &read : reads)
+            c.parser.addData(read);
+        if (c.count != before + 2)
+            state.SkipWithError("wrong message count");
+    }
+    perByte(state, oneMessage(mb).first.size());
+}
+BENCHMARK(BM_FrameFreshMemory)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// Its anchor: the same reads copied once into fresh memory of the exact size.
+void BM_JoinFreshMemory(benchmark::State &state)
+{
+    const int mb = int(state.range(0));
+    const std::vector<QString> &reads = freshReads(mb);
+    int total = 0;
+    for (const QString &read : reads)
+        total += read.size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        trimHeap();
+        state.ResumeTiming();
+        QString msg(total, Qt::Uninitialized);
+        QChar *out = msg.data();
+        for (const QString &read : reads) {
+            std::memcpy(out, read.constData(), size_t(read.size()) * sizeof(QChar));
+            out += read.size();
+        }
+        benchmark::DoNotOptimize(msg.constData());
+        benchmark::ClobberMemory();
+    }
+    perByte(state, oneMessage(mb).first.size());
+}
+BENCHMARK(BM_JoinFreshMemory)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
 // ---- extractors on one large phonebook reply
 
 const QString &phonebookText(int bytes)
@@ -581,6 +640,7 @@ void summary(const BenchReport &r)
     };
     bySize("one message", "BM_FrameOneMessage", "BM_JoinOneMessage", {1, 2, 4, 8, 16}, "");
     bySize("fresh reads", "BM_FrameFreshReads", "BM_JoinFreshReads", {1, 4, 16}, "fresh reads: ");
+    bySize("fresh memory", "BM_FrameFreshMemory", "BM_JoinFreshMemory", {1, 4, 16}, "fresh memory: ");
 
     r.heading("Extractors on one phonebook reply: ns per character (flat = one pass)");
     std::printf("  %-10s %12s %12s %12s %12s\n", "size", "one pass", "getTagValue", "decoded", "tagsValues");

@@ -1,5 +1,6 @@
 #include "SimpleXmlParser.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -61,6 +62,34 @@ struct ReferenceFramer {
     QStringList events;
 };
 
+// The AnonHugePages of the mapping that holds `address`, in kB; -1 when
+// /proc/self/smaps does not list it.
+qint64 hugePagesAt(const void *address)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    const quintptr at = quintptr(address);
+    bool inside = false;
+    for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.startsWith("AnonHugePages:")) {
+            bool okStart = false;
+            bool okEnd = false;
+            const quintptr start = line.left(dash).toULongLong(&okStart, 16);
+            const quintptr end = line.mid(dash + 1, space - dash - 1).toULongLong(&okEnd, 16);
+            if (okStart && okEnd) {
+                inside = start <= at && at < end;
+                continue;
+            }
+        }
+        if (inside && line.startsWith("AnonHugePages:"))
+            return line.mid(int(sizeof("AnonHugePages:")) - 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 QStringList chunksOf(const QString &text, int size)
 {
     QStringList chunks;
@@ -84,6 +113,7 @@ private slots:
     void longMessagesOfChangingSize();
     void manyMessagesInOneChunk();
     void memoryBackDownAfterLongMessage();
+    void longMessageOnHugePages();
     void notifyModes_data();
     void notifyModes();
     void queueAndBuffer();
@@ -417,6 +447,40 @@ void TestSimpleXmlParser::memoryBackDownAfterLongMessage()
 #else
     QSKIP("needs glibc's heap statistics");
 #endif
+}
+
+// A long message is written into huge pages where the system hands them
+// out on request: the first one, joined from its chunks, and the next one,
+// written into the room taken for it.
+void TestSimpleXmlParser::longMessageOnHugePages()
+{
+    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!mode.open(QIODevice::ReadOnly) || mode.readAll().contains("[never]"))
+        QSKIP("transparent huge pages are off or absent");
+#if defined(__GLIBC__)
+    malloc_trim(0); // what earlier tests freed is not handed out again already faulted in
+#endif
+    SimpleXmlParser parser;
+    parser.rootTag = Root;
+    QList<qint64> huge;
+    QList<int> sizes;
+    connect(&parser, &SimpleXmlParser::messageCompleted, [&] {
+        const QString msg = parser.getNextMessage();
+        sizes << int(msg.size());
+        huge << hugePagesAt(msg.constData() + msg.size() / 2);
+    });
+    const QString filler(16 * 1024, QLatin1Char('p'));
+    const int total = 8 * 1024 * 1024; // 16 MiB of text
+    for (int round = 0; round < 2; ++round) {
+        parser.addData(QStringLiteral("<ZCTI>"));
+        for (int sent = 0; sent < total; sent += filler.size())
+            parser.addData(filler);
+        parser.addData(QStringLiteral("</ZCTI>"));
+    }
+    QCOMPARE(sizes, QList<int>({total + 13, total + 13}));
+    for (int round = 0; round < 2; ++round)
+        QVERIFY2(huge[round] >= 2048,
+                 qPrintable(QStringLiteral("round %1: AnonHugePages %2 kB").arg(round).arg(huge[round])));
 }
 
 void TestSimpleXmlParser::notifyModes_data()
