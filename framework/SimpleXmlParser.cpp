@@ -401,9 +401,15 @@ void SimpleXmlParser::framePiece(const QString &data, int from)
     frameBuffer();
     const int rest = buffer.size() - bufferStart;
     if (rest > 0) {
-        storage.resize(0);
-        // Room for the chunk that will end this message.
-        storage.reserve(rest + data.size());
+        // Room for the chunk that will end this message, in one allocation:
+        // the old storage is kept only when it is ours and has that room.
+        const int room = rest + int(data.size());
+        if (storage.isDetached() && storage.capacity() >= room) {
+            storage.resize(0);
+        } else {
+            storage = QString();
+            storage.reserve(room);
+        }
         storage.append(buffer.constData() + bufferStart, rest);
     } else {
         storage = QString();
