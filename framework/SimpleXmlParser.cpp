@@ -575,15 +575,17 @@ void SimpleXmlParser::foundOpen(int pos)
     }
 }
 
-// The message buffer[from..end); the framed text is consumed. A message
-// that ends the buffer takes the buffer's own storage rather than a copy,
-// and the room a long one took goes with it.
+// The message buffer[from..end); the framed text is consumed. A long
+// message that ends the buffer takes the buffer's own storage rather than a
+// copy, and the room it took goes with it. A short one is copied out: the
+// copy is cheaper than new storage for the rest of the chunk and the
+// shrinking of the room the message would take with it.
 QString SimpleXmlParser::takeMessage(int from, int end)
 {
     const int length = end - from;
     if (length >= LongMessage)
         lastLongSize = length;
-    if (end < buffer.size() || !buffer.isDetached()) {
+    if (length < LongMessage || end < buffer.size() || !buffer.isDetached()) {
         const QString msg = buffer.mid(from, length);
         consumeTo(end);
         return msg;
