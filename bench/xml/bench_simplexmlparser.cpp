@@ -359,12 +359,25 @@ const std::pair<QByteArray, std::vector<QString>> &oneMessage(int mb)
     return entry;
 }
 
+// Gives the freed blocks back to the system (outside the timing), so the
+// next run writes into memory the process has not touched since.
+void trimHeap(benchmark::State &state)
+{
+    state.PauseTiming();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    state.ResumeTiming();
+}
+
 // Frames `reads` (one message and an event) in every run. One framer for
 // all the runs, as a session has one per connection.
-void frameReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes)
+void frameReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes, bool fresh = false)
 {
     Counter c;
     for (auto _ : state) {
+        if (fresh)
+            trimHeap(state);
         const int before = c.count;
         for (const QString &read : reads)
             c.parser.addData(read);
@@ -375,12 +388,14 @@ void frameReads(benchmark::State &state, const std::vector<QString> &reads, qint
 }
 
 // Copies `reads` once into a string of the exact size in every run.
-void joinReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes)
+void joinReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes, bool fresh = false)
 {
     int total = 0;
     for (const QString &read : reads)
         total += read.size();
     for (auto _ : state) {
+        if (fresh)
+            trimHeap(state);
         QString msg(total, Qt::Uninitialized);
         QChar *out = msg.data();
         for (const QString &read : reads) {
@@ -445,33 +460,13 @@ void BM_JoinFreshReads(benchmark::State &state)
 }
 BENCHMARK(BM_JoinFreshReads)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
-// The same messages landing in memory the process has not touched since:
-// the freed blocks go back to the system between runs (outside the timing),
-// as they do between one login's phonebook and the next, so every run pays
-// for the pages the message takes. One framer for all the runs, as above.
-void trimHeap()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
+// The same messages landing in memory the process has not touched since,
+// as a login's phonebook finds it after the last login's went back to the
+// system: every run pays for the pages the message takes.
 void BM_FrameFreshMemory(benchmark::State &state)
 {
     const int mb = int(state.range(0));
-    const std::vector<QString> &reads = freshReads(mb);
-    Counter c;
-    for (auto _ : state) {
-        state.PauseTiming();
-        trimHeap();
-        state.ResumeTiming();
-        const int before = c.count;
-        for (const QString &read : reads)
-            c.parser.addData(read);
-        if (c.count != before + 2)
-            state.SkipWithError("wrong message count");
-    }
-    perByte(state, oneMessage(mb).first.size());
+    frameReads(state, freshReads(mb), oneMessage(mb).first.size(), true);
 }
 BENCHMARK(BM_FrameFreshMemory)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
@@ -479,24 +474,7 @@ BENCHMARK(BM_FrameFreshMemory)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillis
 void BM_JoinFreshMemory(benchmark::State &state)
 {
     const int mb = int(state.range(0));
-    const std::vector<QString> &reads = freshReads(mb);
-    int total = 0;
-    for (const QString &read : reads)
-        total += read.size();
-    for (auto _ : state) {
-        state.PauseTiming();
-        trimHeap();
-        state.ResumeTiming();
-        QString msg(total, Qt::Uninitialized);
-        QChar *out = msg.data();
-        for (const QString &read : reads) {
-            std::memcpy(out, read.constData(), size_t(read.size()) * sizeof(QChar));
-            out += read.size();
-        }
-        benchmark::DoNotOptimize(msg.constData());
-        benchmark::ClobberMemory();
-    }
-    perByte(state, oneMessage(mb).first.size());
+    joinReads(state, freshReads(mb), oneMessage(mb).first.size(), true);
 }
 BENCHMARK(BM_JoinFreshMemory)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
