@@ -8,6 +8,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 using Attributes = QMap<QString, QString>;
 
@@ -88,6 +91,29 @@ qint64 hugePagesAt(const void *address)
             return line.mid(int(sizeof("AnonHugePages:")) - 1).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// Whether the system hands out a huge page on request right now: a region
+// of our own, advised and written, and what smaps says of it.
+bool hugePagesOnRequest()
+{
+#if defined(MADV_HUGEPAGE)
+    const size_t huge = 2 * 1024 * 1024;
+    const size_t size = 3 * huge;
+    void *region = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED)
+        return false;
+    char *aligned = reinterpret_cast<char *>((quintptr(region) + huge - 1) & ~quintptr(huge - 1));
+    bool granted = madvise(aligned, huge, MADV_HUGEPAGE) == 0;
+    if (granted) {
+        memset(aligned, 1, huge);
+        granted = hugePagesAt(aligned + huge / 2) >= 2048;
+    }
+    munmap(region, size);
+    return granted;
+#else
+    return false;
+#endif
 }
 
 QStringList chunksOf(const QString &text, int size)
@@ -454,12 +480,11 @@ void TestSimpleXmlParser::memoryBackDownAfterLongMessage()
 // written into the room taken for it.
 void TestSimpleXmlParser::longMessageOnHugePages()
 {
-    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (!mode.open(QIODevice::ReadOnly) || mode.readAll().contains("[never]"))
-        QSKIP("transparent huge pages are off or absent");
 #if defined(__GLIBC__)
     malloc_trim(0); // what earlier tests freed is not handed out again already faulted in
 #endif
+    if (!hugePagesOnRequest())
+        QSKIP("the system hands out no huge pages on request now");
     SimpleXmlParser parser;
     parser.rootTag = Root;
     QList<qint64> huge;
