@@ -78,9 +78,9 @@ int findChar(QStringView text, int from, QChar c)
     return int(text.indexOf(c, from));
 }
 
-// A long message's room is fresh memory more often than not, and faulting
-// it in 4 KiB pages costs more than writing it: its 2 MiB-aligned part asks
-// for huge pages, before anything is written there.
+// A long message's room is often fresh memory (the last one's went back to
+// the system), and faulting it in 4 KiB pages costs more than writing it:
+// its 2 MiB-aligned part asks for huge pages before anything is written.
 void adviseHugePages(const QString &room)
 {
 #if defined(MADV_HUGEPAGE)
