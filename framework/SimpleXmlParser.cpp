@@ -10,6 +10,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 using namespace SimpleXmlParserTexts;
 
@@ -73,6 +76,22 @@ int findChar(QStringView text, int from, QChar c)
     }
 #endif
     return int(text.indexOf(c, from));
+}
+
+// A long message's room is often fresh memory (the last one's went back to
+// the system), and faulting it in 4 KiB pages costs more than writing it:
+// its 2 MiB-aligned part asks for huge pages before anything is written.
+void adviseHugePages(const QString &room)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr quintptr huge = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(room.constData()) + huge - 1) & ~(huge - 1);
+    const quintptr end = quintptr(room.constData() + room.capacity()) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(room)
+#endif
 }
 
 // Reads "&#digits;" or "&#xhex;" at p. Returns its length (0 when it is not one)
@@ -382,9 +401,15 @@ void SimpleXmlParser::framePiece(const QString &data, int from)
     frameBuffer();
     const int rest = buffer.size() - bufferStart;
     if (rest > 0) {
-        storage.resize(0);
-        // Room for the chunk that will end this message.
-        storage.reserve(rest + data.size());
+        // Room for the chunk that will end this message, in one allocation:
+        // the old storage is kept only when it is ours and has that room.
+        const int room = rest + int(data.size());
+        if (storage.isDetached() && storage.capacity() >= room) {
+            storage.resize(0);
+        } else {
+            storage = QString();
+            storage.reserve(room);
+        }
         storage.append(buffer.constData() + bufferStart, rest);
     } else {
         storage = QString();
@@ -550,15 +575,17 @@ void SimpleXmlParser::foundOpen(int pos)
     }
 }
 
-// The message buffer[from..end); the framed text is consumed. A message
-// that ends the buffer takes the buffer's own storage rather than a copy,
-// and the room a long one took goes with it.
+// The message buffer[from..end); the framed text is consumed. A long
+// message that ends the buffer takes the buffer's own storage rather than a
+// copy, and the room it took goes with it. A short one is copied out: the
+// copy is cheaper than new storage for the rest of the chunk and the
+// shrinking of the room the message would take with it.
 QString SimpleXmlParser::takeMessage(int from, int end)
 {
     const int length = end - from;
     if (length >= LongMessage)
         lastLongSize = length;
-    if (end < buffer.size() || !buffer.isDetached()) {
+    if (length < LongMessage || end < buffer.size() || !buffer.isDetached()) {
         const QString msg = buffer.mid(from, length);
         consumeTo(end);
         return msg;
@@ -667,6 +694,7 @@ bool SimpleXmlParser::roomFor(int extra)
     if (buffer.capacity() >= room || room < needed)
         return false;
     buffer.reserve(room);
+    adviseHugePages(buffer);
     return true;
 }
 
@@ -708,6 +736,7 @@ void SimpleXmlParser::joinPieces(int extra)
     }
     QString joined;
     joined.reserve(piecesSize >= held ? needed : qMax(needed, 2 * held));
+    adviseHugePages(joined);
     joined.append(buffer.constData() + bufferStart, buffer.size() - bufferStart);
     for (const QString &piece : pieces)
         joined.append(piece);

@@ -27,6 +27,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace
 {
 
@@ -355,12 +359,25 @@ const std::pair<QByteArray, std::vector<QString>> &oneMessage(int mb)
     return entry;
 }
 
+// Gives the freed blocks back to the system (outside the timing), so the
+// next run writes into memory the process has not touched since.
+void trimHeap(benchmark::State &state)
+{
+    state.PauseTiming();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    state.ResumeTiming();
+}
+
 // Frames `reads` (one message and an event) in every run. One framer for
 // all the runs, as a session has one per connection.
-void frameReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes)
+void frameReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes, bool fresh = false)
 {
     Counter c;
     for (auto _ : state) {
+        if (fresh)
+            trimHeap(state);
         const int before = c.count;
         for (const QString &read : reads)
             c.parser.addData(read);
@@ -371,12 +388,14 @@ void frameReads(benchmark::State &state, const std::vector<QString> &reads, qint
 }
 
 // Copies `reads` once into a string of the exact size in every run.
-void joinReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes)
+void joinReads(benchmark::State &state, const std::vector<QString> &reads, qint64 bytes, bool fresh = false)
 {
     int total = 0;
     for (const QString &read : reads)
         total += read.size();
     for (auto _ : state) {
+        if (fresh)
+            trimHeap(state);
         QString msg(total, Qt::Uninitialized);
         QChar *out = msg.data();
         for (const QString &read : reads) {
@@ -440,6 +459,24 @@ void BM_JoinFreshReads(benchmark::State &state)
     joinReads(state, freshReads(mb), oneMessage(mb).first.size());
 }
 BENCHMARK(BM_JoinFreshReads)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// The same messages landing in memory the process has not touched since,
+// as a login's phonebook finds it after the last login's went back to the
+// system: every run pays for the pages the message takes.
+void BM_FrameFreshMemory(benchmark::State &state)
+{
+    const int mb = int(state.range(0));
+    frameReads(state, freshReads(mb), oneMessage(mb).first.size(), true);
+}
+BENCHMARK(BM_FrameFreshMemory)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// Its anchor: the same reads copied once into fresh memory of the exact size.
+void BM_JoinFreshMemory(benchmark::State &state)
+{
+    const int mb = int(state.range(0));
+    joinReads(state, freshReads(mb), oneMessage(mb).first.size(), true);
+}
+BENCHMARK(BM_JoinFreshMemory)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // ---- extractors on one large phonebook reply
 
@@ -581,6 +618,7 @@ void summary(const BenchReport &r)
     };
     bySize("one message", "BM_FrameOneMessage", "BM_JoinOneMessage", {1, 2, 4, 8, 16}, "");
     bySize("fresh reads", "BM_FrameFreshReads", "BM_JoinFreshReads", {1, 4, 16}, "fresh reads: ");
+    bySize("fresh memory", "BM_FrameFreshMemory", "BM_JoinFreshMemory", {1, 4, 16}, "fresh memory: ");
 
     r.heading("Extractors on one phonebook reply: ns per character (flat = one pass)");
     std::printf("  %-10s %12s %12s %12s %12s\n", "size", "one pass", "getTagValue", "decoded", "tagsValues");

@@ -1,11 +1,15 @@
 #include "SimpleXmlParser.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 using Attributes = QMap<QString, QString>;
@@ -61,6 +65,57 @@ struct ReferenceFramer {
     QStringList events;
 };
 
+// The AnonHugePages of the mapping that holds `address`, in kB; -1 when
+// /proc/self/smaps does not list it.
+qint64 hugePagesAt(const void *address)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    const quintptr at = quintptr(address);
+    bool inside = false;
+    for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.startsWith("AnonHugePages:")) {
+            bool okStart = false;
+            bool okEnd = false;
+            const quintptr start = line.left(dash).toULongLong(&okStart, 16);
+            const quintptr end = line.mid(dash + 1, space - dash - 1).toULongLong(&okEnd, 16);
+            if (okStart && okEnd) {
+                inside = start <= at && at < end;
+                continue;
+            }
+        }
+        if (inside && line.startsWith("AnonHugePages:"))
+            return line.mid(int(sizeof("AnonHugePages:")) - 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Whether the system hands out a huge page on request right now: a region
+// of our own, advised and written, and what smaps says of it.
+bool hugePagesOnRequest()
+{
+#if defined(MADV_HUGEPAGE)
+    const size_t huge = 2 * 1024 * 1024;
+    const size_t size = 3 * huge;
+    void *region = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED)
+        return false;
+    char *aligned = reinterpret_cast<char *>((quintptr(region) + huge - 1) & ~quintptr(huge - 1));
+    bool granted = madvise(aligned, huge, MADV_HUGEPAGE) == 0;
+    if (granted) {
+        memset(aligned, 1, huge);
+        granted = hugePagesAt(aligned + huge / 2) >= 2048;
+    }
+    munmap(region, size);
+    return granted;
+#else
+    return false;
+#endif
+}
+
 QStringList chunksOf(const QString &text, int size)
 {
     QStringList chunks;
@@ -84,6 +139,7 @@ private slots:
     void longMessagesOfChangingSize();
     void manyMessagesInOneChunk();
     void memoryBackDownAfterLongMessage();
+    void longMessageOnHugePages();
     void notifyModes_data();
     void notifyModes();
     void queueAndBuffer();
@@ -417,6 +473,39 @@ void TestSimpleXmlParser::memoryBackDownAfterLongMessage()
 #else
     QSKIP("needs glibc's heap statistics");
 #endif
+}
+
+// A long message is written into huge pages where the system hands them
+// out on request: the first one, joined from its chunks, and the next one,
+// written into the room taken for it.
+void TestSimpleXmlParser::longMessageOnHugePages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0); // what earlier tests freed is not handed out again already faulted in
+#endif
+    if (!hugePagesOnRequest())
+        QSKIP("the system hands out no huge pages on request now");
+    SimpleXmlParser parser;
+    parser.rootTag = Root;
+    QList<qint64> huge;
+    QList<int> sizes;
+    connect(&parser, &SimpleXmlParser::messageCompleted, [&] {
+        const QString msg = parser.getNextMessage();
+        sizes << int(msg.size());
+        huge << hugePagesAt(msg.constData() + msg.size() / 2);
+    });
+    const QString filler(16 * 1024, QLatin1Char('p'));
+    const int total = 8 * 1024 * 1024; // 16 MiB of text
+    for (int round = 0; round < 2; ++round) {
+        parser.addData(QStringLiteral("<ZCTI>"));
+        for (int sent = 0; sent < total; sent += filler.size())
+            parser.addData(filler);
+        parser.addData(QStringLiteral("</ZCTI>"));
+    }
+    QCOMPARE(sizes, QList<int>({total + 13, total + 13}));
+    for (int round = 0; round < 2; ++round)
+        QVERIFY2(huge[round] >= 2048,
+                 qPrintable(QStringLiteral("round %1: AnonHugePages %2 kB").arg(round).arg(huge[round])));
 }
 
 void TestSimpleXmlParser::notifyModes_data()
