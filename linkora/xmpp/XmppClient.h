@@ -37,8 +37,8 @@
 class Logger;
 class LogRecord;
 class QSocketNotifier;
-class QTemporaryDir;
 class StanzaExtensionIndex;
+class TrustedCaFiles;
 class XmppChatSession;
 class XmppFTHandler;
 class XmppHistory;
@@ -297,7 +297,7 @@ private:
     Logger *m_logger = nullptr;
     QString m_logDir;
     // The trusted CAs beyond the platform's, handed to gloox by path.
-    std::unique_ptr<QTemporaryDir> m_caDir;
+    std::shared_ptr<const TrustedCaFiles> m_trustedCas;
     gloox::StringList m_caFiles;
     XmppHistory *m_history = nullptr;
     QMap<QString, XmppFile> m_pendingOffers; // received, neither accepted nor declined
