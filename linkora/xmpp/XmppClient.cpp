@@ -216,12 +216,7 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
     auto index = std::make_unique<StanzaExtensionIndex>();
     m_extensionIndex = index.get();
     m_client->registerStanzaExtension(index.release());
-    for (gloox::ChatStateType state : {gloox::ChatStateActive,
-                                       gloox::ChatStateComposing,
-                                       gloox::ChatStatePaused,
-                                       gloox::ChatStateInactive,
-                                       gloox::ChatStateGone,
-                                       gloox::ChatStateInvalid})
+    for (gloox::ChatStateType state : XMPPENGINE::chatStatePrototypes)
         registerExtension(new gloox::ChatState(state));
     registerExtension(new gloox::DelayedDelivery());
     registerExtension(new gloox::MessageEvent(gloox::MessageEventOffline | gloox::MessageEventDelivered

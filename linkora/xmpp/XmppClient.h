@@ -67,6 +67,13 @@ int presenceTypeFromGlooxToLinkora(int glooxType);
 gloox::Presence::PresenceType presenceTypeFromLinkoraToGloox(int presence);
 // True for TLS 1.2 and later, as the TLS layer names its protocols.
 bool tlsProtocolAcceptable(const std::string &protocol);
+// The chat states the engine registers a prototype of, in that order.
+inline constexpr gloox::ChatStateType chatStatePrototypes[] = {gloox::ChatStateActive,
+                                                               gloox::ChatStateComposing,
+                                                               gloox::ChatStatePaused,
+                                                               gloox::ChatStateInactive,
+                                                               gloox::ChatStateGone,
+                                                               gloox::ChatStateInvalid};
 } // namespace XMPPENGINE
 
 class XmppClient : public QObject,

@@ -5,6 +5,7 @@
 #include "HistoryResult.h"
 #include "StanzaExtensionIndex.h"
 #include "StanzaId.h"
+#include "XmppClient.h"
 
 #include <QtTest/QtTest>
 
@@ -29,13 +30,8 @@ using Prototypes = std::vector<std::unique_ptr<gloox::StanzaExtension>>;
 Prototypes chatPrototypes()
 {
     Prototypes list;
-    // Six of one kind, as the engine registers them.
-    for (gloox::ChatStateType state : {gloox::ChatStateActive,
-                                       gloox::ChatStateComposing,
-                                       gloox::ChatStatePaused,
-                                       gloox::ChatStateInactive,
-                                       gloox::ChatStateGone,
-                                       gloox::ChatStateInvalid})
+    // Several of one kind, as the engine registers them.
+    for (gloox::ChatStateType state : XMPPENGINE::chatStatePrototypes)
         list.emplace_back(new gloox::ChatState(state));
     list.emplace_back(new gloox::DelayedDelivery());
     list.emplace_back(new gloox::MessageEvent(gloox::MessageEventDelivered));
