@@ -214,13 +214,17 @@ bool anchorStarts(BurstPeer &anchor, Chat &c, int burst, bool receipts = false)
     return anchor.start(kCarol + QStringLiteral("/anchor"), kPassword, c.server.port(), c.server.caPath(), mode);
 }
 
-// Waits for the anchor's count; its time from the first to the last is the iteration's.
-bool anchorTakes(BurstPeer &anchor, benchmark::State &state)
+// Waits for the anchor's count; its time from the first to the last is the
+// iteration's. connectToFirst, when given, gets the seconds from its connect
+// to the first.
+bool anchorTakes(BurstPeer &anchor, benchmark::State &state, double *connectToFirst = nullptr)
 {
     QString seconds;
     if (!anchor.waitFor("RECEIVED", &seconds, 60000))
         return false;
     state.SetIterationTime(seconds.section(QLatin1Char(' '), 0, 0).toDouble());
+    if (connectToFirst)
+        *connectToFirst += seconds.section(QLatin1Char(' '), 2, 2).toDouble();
     return true;
 }
 
@@ -349,6 +353,8 @@ void BM_QueuedBurstIntoEngine(benchmark::State &state)
         return;
     Chat &c = *chatWithSender;
     const int burst = int(state.range(0));
+    // What the user waits for after logging in: from the connect to the first message handled.
+    double connectToFirst = 0;
     for (auto _ : state) {
         c.alice->disconnected.clear();
         c.alice->client->disconnectFromServer();
@@ -364,6 +370,7 @@ void BM_QueuedBurstIntoEngine(benchmark::State &state)
         spin(1000);
         c.handled = 0;
         c.alice->connected.clear();
+        const qint64 connectNs = nowNs();
         c.alice->client->connectToServer(kAlice,
                                          kPassword,
                                          QStringLiteral("127.0.0.1"),
@@ -373,7 +380,9 @@ void BM_QueuedBurstIntoEngine(benchmark::State &state)
             state.SkipWithError("messages lost");
             return;
         }
+        connectToFirst += double(c.firstNs - connectNs) / 1e9;
     }
+    state.counters["connect_to_first_s"] = connectToFirst / double(state.iterations());
 }
 BENCHMARK(BM_QueuedBurstIntoEngine)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -384,6 +393,7 @@ void BM_QueuedBurstIntoSlixmpp(benchmark::State &state)
         return;
     Chat &c = *chatWithSender;
     const int burst = int(state.range(0));
+    double connectToFirst = 0;
     for (auto _ : state) {
         c.sender->send(kCarol, burst);
         if (!c.sender->waitFor("SENT")) {
@@ -392,11 +402,12 @@ void BM_QueuedBurstIntoSlixmpp(benchmark::State &state)
         }
         spin(1000);
         BurstPeer anchor;
-        if (!anchorStarts(anchor, c, burst) || !anchorTakes(anchor, state)) {
+        if (!anchorStarts(anchor, c, burst) || !anchorTakes(anchor, state, &connectToFirst)) {
             state.SkipWithError("messages lost");
             return;
         }
     }
+    state.counters["connect_to_first_s"] = connectToFirst / double(state.iterations());
 }
 BENCHMARK(BM_QueuedBurstIntoSlixmpp)->Arg(kBurstIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 } // namespace
@@ -460,6 +471,11 @@ int main(int argc, char **argv)
                     BenchReport::AtMost,
                     1.5);
             r.ratio("waiting burst: engine / 1 s", r.seconds(queued), 1.0, BenchReport::AtMost, 1.0);
+            const double connectToFirst = r.counter(queued, "connect_to_first_s");
+            const double anchorConnectToFirst = r.counter(queuedAnchor, "connect_to_first_s");
+            r.figure("waiting burst: from the connect to the first handled", connectToFirst * 1000, "ms");
+            r.figure("anchor: slixmpp from its connect to the first", anchorConnectToFirst * 1000, "ms");
+            r.ratio("waiting burst, connect to first: engine / slixmpp", connectToFirst, anchorConnectToFirst);
         },
         3);
     g_chat.reset();

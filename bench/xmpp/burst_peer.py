@@ -6,7 +6,8 @@
 #       (XEP-0022) and says the chat is active (XEP-0085), as our engine does
 #   burst_peer.py JID PASSWORD PORT CAFILE expect N [receipts]
 #       counts N chat messages, prints RECEIVED <seconds from the first to
-#       the last> <monotonic seconds at the last> and ends; with "receipts"
+#       the last> <monotonic seconds at the last> <seconds from the start of
+#       its connection, TLS set-up included, to the first> and ends; with "receipts"
 #       it answers each message that asks for it with the delivered event,
 #       as our engine does
 import os
@@ -58,7 +59,7 @@ class Peer(slixmpp.ClientXMPP):
             self.first = now
         self.count += 1
         if self.count == expected:
-            self.say("RECEIVED %.6f %.6f" % (now - self.first, now))
+            self.say("RECEIVED %.6f %.6f %.6f" % (now - self.first, now, self.first - connecting))
             self.disconnect()
 
     def answer(self, msg):
@@ -97,6 +98,7 @@ class Peer(slixmpp.ClientXMPP):
                 self.say("SENT %.6f" % start)
 
 
+connecting = time.monotonic()
 peer = Peer()
 peer.connect(('127.0.0.1', int(port)))
 peer.loop.run_forever()

@@ -91,10 +91,31 @@ bool StanzaExtensionIndex::parseFilter(const std::string &filter, std::vector<El
     }
 }
 
+void StanzaExtensionIndex::drop(int extensionType)
+{
+    m_entries.erase(std::remove_if(m_entries.begin(),
+                                   m_entries.end(),
+                                   [extensionType](const Entry &entry) {
+                                       return entry.prototype->extensionType() == extensionType;
+                                   }),
+                    m_entries.end());
+    m_prototypes.erase(std::remove_if(m_prototypes.begin(),
+                                      m_prototypes.end(),
+                                      [extensionType](const auto &prototype) {
+                                          return prototype->extensionType() == extensionType;
+                                      }),
+                       m_prototypes.end());
+}
+
 bool StanzaExtensionIndex::add(gloox::StanzaExtension *prototype)
 {
+    if (!prototype)
+        return false;
+    // As in the library's registry, the last prototype of a kind replaces the
+    // one before, here or there: each child gives one extension of the kind.
+    drop(prototype->extensionType());
     std::vector<Element> elements;
-    if (!prototype || !parseFilter(prototype->filterString(), &elements))
+    if (!parseFilter(prototype->filterString(), &elements))
         return false;
     for (size_t i = 0; i < elements.size(); ++i) {
         // One child, one extension: what another alternative or prototype names cannot be shared.
@@ -103,7 +124,7 @@ bool StanzaExtensionIndex::add(gloox::StanzaExtension *prototype)
                 return false;
         }
         for (const Entry &entry : m_entries) {
-            if (entry.prototype->extensionType() == prototype->extensionType() || overlap(entry.element, elements[i]))
+            if (overlap(entry.element, elements[i]))
                 return false;
         }
     }

@@ -39,7 +39,8 @@ public:
     // Takes the prototype when its filter is one the index can stand for
     // (alternatives of "/stanza/name" with at most a namespace test, no
     // child named by two of them or by another prototype); false otherwise,
-    // and the caller keeps it.
+    // and the caller keeps it. Either way it replaces the prototype of its
+    // kind the index held.
     bool add(gloox::StanzaExtension *prototype);
 
     const std::string &filterString() const override;
@@ -63,6 +64,7 @@ private:
         bool ordered; // the prototype names other elements of the same stanza
         const gloox::StanzaExtension *prototype;
     };
+    void drop(int extensionType);
     const Entry *entryFor(const gloox::Tag &child, const std::string &stanza) const;
     // The child the library would have handed the prototype in child's place.
     const gloox::Tag *inFilterOrder(const gloox::Tag &stanza, const gloox::Tag &child, const Entry &entry) const;

@@ -6,6 +6,7 @@
 #include "ProtocolConstants.h"
 #include "StanzaExtensionIndex.h"
 #include "Tracewell.h"
+#include "TrustedCaFiles.h"
 #include "XmppChatSession.h"
 #include "XmppFTHandler.h"
 #include "XmppHistory.h"
@@ -17,11 +18,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMetaObject>
 #include <QtCore/QSocketNotifier>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
-#include <QtNetwork/QSslCertificate>
-#include <QtNetwork/QSslConfiguration>
 
 #include <gloox/carbons.h>
 #include <gloox/chatstate.h>
@@ -34,8 +32,6 @@
 #include <gloox/iq.h>
 #include <gloox/messageevent.h>
 #include <gloox/siprofileft.h>
-
-#include <set>
 
 #include <cerrno>
 
@@ -220,12 +216,7 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
     auto index = std::make_unique<StanzaExtensionIndex>();
     m_extensionIndex = index.get();
     m_client->registerStanzaExtension(index.release());
-    for (gloox::ChatStateType state : {gloox::ChatStateActive,
-                                       gloox::ChatStateComposing,
-                                       gloox::ChatStatePaused,
-                                       gloox::ChatStateInactive,
-                                       gloox::ChatStateGone,
-                                       gloox::ChatStateInvalid})
+    for (gloox::ChatStateType state : XMPPENGINE::chatStatePrototypes)
         registerExtension(new gloox::ChatState(state));
     registerExtension(new gloox::DelayedDelivery());
     registerExtension(new gloox::MessageEvent(gloox::MessageEventOffline | gloox::MessageEventDelivered
@@ -258,31 +249,15 @@ void XmppClient::registerExtension(gloox::StanzaExtension *prototype)
 bool XmppClient::writeTrustedCaFiles()
 {
     static const char sig[] = "bool XmppClient::writeTrustedCaFiles()";
-    // gloox trusts the platform's CAs itself and reads one certificate from
-    // each further file: the process's CAs (the program adds the PBX's there)
-    // go one to a file.
-    std::set<QByteArray> system;
-    for (const QSslCertificate &ca : QSslConfiguration::systemCaCertificates())
-        system.insert(ca.toDer());
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/xmpp-ca-XXXXXX"));
-    if (!dir->isValid()) {
+    std::shared_ptr<const TrustedCaFiles> files = TrustedCaFiles::current();
+    if (!files) {
+        m_caFiles.clear();
+        m_trustedCas.reset();
         log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::caNotWritten << TRWL::endl;
         return false;
     }
-    m_caFiles.clear();
-    const QList<QSslCertificate> cas = QSslConfiguration::defaultConfiguration().caCertificates();
-    for (const QSslCertificate &ca : cas) {
-        if (ca.isNull() || !system.insert(ca.toDer()).second)
-            continue;
-        QFile file(dir->filePath(QStringLiteral("ca-%1.pem").arg(m_caFiles.size())));
-        const QByteArray pem = ca.toPem();
-        if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size()) {
-            log(TRWL::PRIO_ERROR) << sig << XmppClientTexts::caNotWritten << TRWL::endl;
-            return false;
-        }
-        m_caFiles.push_back(QFile::encodeName(file.fileName()).toStdString());
-    }
-    m_caDir = std::move(dir);
+    m_caFiles.assign(files->paths().begin(), files->paths().end());
+    m_trustedCas = std::move(files);
     return true;
 }
 

@@ -37,8 +37,8 @@
 class Logger;
 class LogRecord;
 class QSocketNotifier;
-class QTemporaryDir;
 class StanzaExtensionIndex;
+class TrustedCaFiles;
 class XmppChatSession;
 class XmppFTHandler;
 class XmppHistory;
@@ -67,6 +67,13 @@ int presenceTypeFromGlooxToLinkora(int glooxType);
 gloox::Presence::PresenceType presenceTypeFromLinkoraToGloox(int presence);
 // True for TLS 1.2 and later, as the TLS layer names its protocols.
 bool tlsProtocolAcceptable(const std::string &protocol);
+// The chat states the engine registers a prototype of, in that order.
+inline constexpr gloox::ChatStateType chatStatePrototypes[] = {gloox::ChatStateActive,
+                                                               gloox::ChatStateComposing,
+                                                               gloox::ChatStatePaused,
+                                                               gloox::ChatStateInactive,
+                                                               gloox::ChatStateGone,
+                                                               gloox::ChatStateInvalid};
 } // namespace XMPPENGINE
 
 class XmppClient : public QObject,
@@ -297,7 +304,7 @@ private:
     Logger *m_logger = nullptr;
     QString m_logDir;
     // The trusted CAs beyond the platform's, handed to gloox by path.
-    std::unique_ptr<QTemporaryDir> m_caDir;
+    std::shared_ptr<const TrustedCaFiles> m_trustedCas;
     gloox::StringList m_caFiles;
     XmppHistory *m_history = nullptr;
     QMap<QString, XmppFile> m_pendingOffers; // received, neither accepted nor declined

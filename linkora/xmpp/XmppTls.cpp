@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 
 #include <ctime>
+#include <mutex>
 
 namespace
 {
@@ -112,24 +113,55 @@ int XmppTlsClient::certStatus(long verifyResult)
     }
 }
 
+SSL_CTX *XmppTlsClient::newContext(const gloox::StringList &cacerts)
+{
+    SSL_CTX *ctx = SSL_CTX_new(TLS_client_method());
+    if (!ctx)
+        return nullptr;
+    SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+    // The chain and the name are checked after the handshake, from the result
+    // the handler is given: nothing is sent inside the session before that.
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_NONE, nullptr);
+    if (SSL_CTX_set_default_verify_paths(ctx) != 1)
+        ERR_clear_error();
+    for (const std::string &file : cacerts) {
+        if (SSL_CTX_load_verify_locations(ctx, file.c_str(), nullptr) != 1)
+            ERR_clear_error();
+    }
+    return ctx;
+}
+
+SSL_CTX *XmppTlsClient::sharedContext(const gloox::StringList &cacerts)
+{
+    // Loading the platform's CAs is most of a connection's set-up: the
+    // context of the last session serves the next that trusts the same
+    // files. It is kept to the end of the process.
+    static std::mutex mutex;
+    static gloox::StringList lastFiles;
+    static SSL_CTX *last = nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!last || lastFiles != cacerts) {
+        SSL_CTX *ctx = newContext(cacerts);
+        if (!ctx)
+            return nullptr;
+        if (last)
+            SSL_CTX_free(last);
+        last = ctx;
+        lastFiles = cacerts;
+    }
+    SSL_CTX_up_ref(last);
+    return last;
+}
+
 bool XmppTlsClient::startSession()
 {
     m_failure.clear();
     ERR_clear_error();
-    m_ctx = SSL_CTX_new(TLS_client_method());
+    const bool clientCert = !m_clientCerts.empty() && !m_clientKey.empty();
+    m_ctx = clientCert ? newContext(m_cacerts) : sharedContext(m_cacerts);
     if (!m_ctx)
         return false;
-    SSL_CTX_set_min_proto_version(m_ctx, TLS1_2_VERSION);
-    // The chain and the name are checked after the handshake, from the result
-    // the handler is given: nothing is sent inside the session before that.
-    SSL_CTX_set_verify(m_ctx, SSL_VERIFY_NONE, nullptr);
-    if (SSL_CTX_set_default_verify_paths(m_ctx) != 1)
-        ERR_clear_error();
-    for (const std::string &file : m_cacerts) {
-        if (SSL_CTX_load_verify_locations(m_ctx, file.c_str(), nullptr) != 1)
-            ERR_clear_error();
-    }
-    if (!m_clientCerts.empty() && !m_clientKey.empty()
+    if (clientCert
         && (SSL_CTX_use_certificate_chain_file(m_ctx, m_clientCerts.c_str()) != 1
             || SSL_CTX_use_PrivateKey_file(m_ctx, m_clientKey.c_str(), SSL_FILETYPE_PEM) != 1))
         return false;

@@ -56,6 +56,10 @@ public:
     static int certStatus(long verifyResult);
 
 private:
+    // A context trusting the platform's CAs and those of cacerts.
+    static SSL_CTX *newContext(const gloox::StringList &cacerts);
+    // The same, shared with other sessions of the process: one reference for the caller.
+    static SSL_CTX *sharedContext(const gloox::StringList &cacerts);
     bool startSession();
     // Sends what OpenSSL has written; false when the session went away meanwhile.
     bool flushOutput();

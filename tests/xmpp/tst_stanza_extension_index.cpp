@@ -5,9 +5,11 @@
 #include "HistoryResult.h"
 #include "StanzaExtensionIndex.h"
 #include "StanzaId.h"
+#include "XmppClient.h"
 
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,7 +30,9 @@ using Prototypes = std::vector<std::unique_ptr<gloox::StanzaExtension>>;
 Prototypes chatPrototypes()
 {
     Prototypes list;
-    list.emplace_back(new gloox::ChatState(gloox::ChatStateInvalid));
+    // Several of one kind, as the engine registers them.
+    for (gloox::ChatStateType state : XMPPENGINE::chatStatePrototypes)
+        list.emplace_back(new gloox::ChatState(state));
     list.emplace_back(new gloox::DelayedDelivery());
     list.emplace_back(new gloox::MessageEvent(gloox::MessageEventDelivered));
     list.emplace_back(new gloox::Forward());
@@ -37,6 +41,22 @@ Prototypes chatPrototypes()
     list.emplace_back(new HistoryResult());
     list.emplace_back(new HistoryEnd());
     return list;
+}
+
+// What the library's registry keeps of these registrations: the last prototype of each kind.
+std::vector<const gloox::StanzaExtension *> registry(const Prototypes &registrations)
+{
+    std::vector<const gloox::StanzaExtension *> kept;
+    for (const auto &prototype : registrations) {
+        kept.erase(std::remove_if(kept.begin(),
+                                  kept.end(),
+                                  [&](const gloox::StanzaExtension *other) {
+                                      return other->extensionType() == prototype->extensionType();
+                                  }),
+                   kept.end());
+        kept.push_back(prototype.get());
+    }
+    return kept;
 }
 
 // What the library's registry makes of one stanza: per kind, each extension written out, in order.
@@ -137,11 +157,8 @@ private slots:
         const std::unique_ptr<gloox::Tag> tag = parse(stanza);
         QVERIFY(tag);
 
-        Prototypes own = chatPrototypes();
-        std::vector<const gloox::StanzaExtension *> each;
-        for (const auto &prototype : own)
-            each.push_back(prototype.get());
-        const Found expected = extensionsOf(each, *tag);
+        const Prototypes own = chatPrototypes();
+        const Found expected = extensionsOf(registry(own), *tag);
         QVERIFY(!expected.empty() || QByteArray(QTest::currentDataTag()) == "foreign namespaces");
 
         Prototypes placed;
@@ -154,10 +171,7 @@ private slots:
         }
         // All of them behind the one registration.
         QCOMPARE(placed.size(), size_t(1));
-        std::vector<const gloox::StanzaExtension *> registered;
-        for (const auto &extension : placed)
-            registered.push_back(extension.get());
-        QCOMPARE(extensionsOf(registered, *tag), expected);
+        QCOMPARE(extensionsOf(registry(placed), *tag), expected);
     }
 
     // A filter the index cannot stand for is registered as it is.

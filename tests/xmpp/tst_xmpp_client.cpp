@@ -128,6 +128,40 @@ private slots:
         QVERIFY(!e->client->isConnected() && !e->client->isConnecting());
     }
 
+    // What the engine trusts follows the process's CA set from one connection
+    // to the next: a CA taken out is no longer trusted, one put back is again.
+    void trustFollowsTheProcessCaSet()
+    {
+        const QSslConfiguration withServerCa = QSslConfiguration::defaultConfiguration();
+        auto restore = qScopeGuard([&] {
+            QSslConfiguration::setDefaultConfiguration(withServerCa);
+        });
+        QList<QSslCertificate> others = withServerCa.caCertificates();
+        for (const QSslCertificate &ca : QSslCertificate::fromPath(m_server.caPath()))
+            QVERIFY(others.removeAll(ca) > 0);
+        QSslConfiguration withoutServerCa = withServerCa;
+        withoutServerCa.setCaCertificates(others);
+
+        auto e = engine();
+        for (const bool trusted : {true, false, true, false, true}) {
+            QSslConfiguration::setDefaultConfiguration(trusted ? withServerCa : withoutServerCa);
+            e->connected.clear();
+            e->disconnected.clear();
+            e->client->connectToServer(kAlice, kPassword, QStringLiteral("127.0.0.1"), m_server.port());
+            if (trusted) {
+                QVERIFY(e->connected.wait(20000) || !e->connected.isEmpty());
+                e->client->disconnectFromServer();
+            } else {
+                QVERIFY(e->disconnected.wait(20000) || !e->disconnected.isEmpty());
+                QVERIFY(e->connected.isEmpty());
+                QVERIFY2(e->disconnected.first().at(0).toString().startsWith(QStringLiteral("ConnectionError ")),
+                         qPrintable(e->disconnected.first().at(0).toString()));
+                continue;
+            }
+            QVERIFY(e->disconnected.wait(10000) || !e->disconnected.isEmpty());
+        }
+    }
+
     // A refused login is not tried again with the same credentials; new ones connect.
     void refusedCredentialsWaitForNewOnes()
     {
