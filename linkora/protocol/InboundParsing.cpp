@@ -105,38 +105,55 @@ const FieldIndex::Entry *FieldIndex::find(const Entry *from, const Entry *end, Q
 // after it; null when there is none of these.
 QString FieldIndex::text(const QString &tag) const
 {
+    QString decoded;
+    const QStringView value = textView(tag, decoded);
+    if (value.data() == decoded.constData())
+        return decoded;
+    return value.isNull() ? QString() : value.toString();
+}
+
+QStringView FieldIndex::textView(const QString &tag, QString &decoded) const
+{
     const QStringView name(tag);
     const bool plainName =
         !name.isEmpty() && !name.startsWith(QLatin1Char('/')) && std::none_of(name.begin(), name.end(), [](QChar c) {
             return c == QLatin1Char('<') || c == QLatin1Char('>') || c.isSpace();
         });
-    if (!plainName)
-        return InboundParsing::text(m_xml, tag);
+    if (!plainName) {
+        decoded = InboundParsing::text(m_xml, tag);
+        return decoded;
+    }
     const quint64 key = keyOf(name);
     if (!(m_openBits & bitOf(key)))
-        return QString();
+        return QStringView();
     const Entry *open = find(m_opens.cbegin(), m_opens.cend(), name, key);
     if (open == m_opens.cend())
-        return QString();
+        return QStringView();
     const int nameEnd = open->at + 1 + int(name.size());
     const int gt = m_xml.at(nameEnd) == QLatin1Char('>') ? nameEnd : m_xml.indexOf(QLatin1Char('>'), nameEnd);
     if (gt < 0)
-        return QString();
-    if (m_xml.at(gt - 1) == QLatin1Char('/'))
-        return QStringLiteral("");
+        return QStringView();
+    if (m_xml.at(gt - 1) == QLatin1Char('/')) {
+        decoded = QStringLiteral("");
+        return decoded;
+    }
     const Entry *after = std::find_if(m_closes.cbegin(), m_closes.cend(), [gt](const Entry &entry) {
         return entry.at > gt;
     });
     const Entry *close = find(after, m_closes.cend(), name, key);
     if (close == m_closes.cend())
-        return QString();
-    const QStringView value = QStringView(m_xml).mid(gt + 1, close->at - gt - 1);
+        return QStringView();
+    // Not null, even when empty: found.
+    const QStringView value(m_xml.constData() + gt + 1, close->at - gt - 1);
     // Only a reference or a replacement character changes a value: the
-    // usual one is copied as it is.
+    // usual one is taken as it is.
     const bool plain = std::none_of(value.begin(), value.end(), [](QChar c) {
         return c == QLatin1Char('&') || c.unicode() == 0xFFFD;
     });
-    return plain ? value.toString() : SimpleXmlParser::decodeEntities(value.toString());
+    if (plain)
+        return value;
+    decoded = SimpleXmlParser::decodeEntities(value.toString());
+    return decoded;
 }
 
 QStringList entryTexts(const QString &xml, const QString &tag)
@@ -231,7 +248,9 @@ QString loggedApi(const FieldIndex &fields, const char *signature)
 void readEnvelope(const FieldIndex &fields, const QString &api, ZXmlMessage &message)
 {
     using namespace ZXML::Envelope;
-    message.setHeader(fields.text(UUID()), fields.text(Timestamp()), api);
+    // The time stamp is only read: taken from the text where it needs no decoding.
+    QString decodedStamp;
+    message.setHeader(fields.text(UUID()), fields.textView(Timestamp(), decodedStamp), api);
 }
 
 namespace

@@ -27,6 +27,9 @@ class FieldIndex
 public:
     explicit FieldIndex(const QString &xml);
     QString text(const QString &tag) const;
+    // The same as a view: of the indexed text when the value needs no
+    // decoding (the usual one), else of `decoded`, which then holds it.
+    QStringView textView(const QString &tag, QString &decoded) const;
 
 private:
     // A tag's name, at its '<'. `key` packs the name's size and its first
