@@ -80,11 +80,11 @@ FieldIndex::FieldIndex(const QString &xml)
             if (!closing) {
                 const QStringView name(data + at + 1, end - at - 1);
                 const quint64 key = keyOf(name);
-                m_opens.append(Entry{name, at, key});
+                m_opens.append(Entry{name, at, key, int(m_closes.size())});
                 m_openBits |= bitOf(key);
             } else if (data[end] == QLatin1Char('>') && end > at + 2) {
                 const QStringView name(data + at + 2, end - at - 2);
-                m_closes.append(Entry{name, at, keyOf(name)});
+                m_closes.append(Entry{name, at, keyOf(name), 0});
             }
         }
         at = data[end] == QLatin1Char('<') ? end : nextOpen(data, end + 1, size);
@@ -137,7 +137,9 @@ QStringView FieldIndex::textView(const QString &tag, QString &decoded) const
         decoded = QStringLiteral("");
         return decoded;
     }
-    const Entry *after = std::find_if(m_closes.cbegin(), m_closes.cend(), [gt](const Entry &entry) {
+    // The first closing tag after the start tag's end: those recorded before
+    // the start tag are all earlier; one inside its attributes is passed.
+    const Entry *after = std::find_if(m_closes.cbegin() + open->closesFrom, m_closes.cend(), [gt](const Entry &entry) {
         return entry.at > gt;
     });
     const Entry *close = find(after, m_closes.cend(), name, key);

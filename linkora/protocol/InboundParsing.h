@@ -39,6 +39,7 @@ private:
         QStringView name;
         int at;
         quint64 key;
+        int closesFrom; // of a start tag: the closing tags recorded before it, all earlier in the text
     };
     static quint64 keyOf(QStringView name);
     static quint64 bitOf(quint64 key)

@@ -59,6 +59,8 @@ void TestInboundParsing::text_data()
                                            << "5";
     QTest::newRow("closing tag first") << "</Exten><Exten>6</Exten>"
                                        << "6";
+    QTest::newRow("closing tag inside an attribute") << "<Exten id=\"</Exten>\">8</Exten>"
+                                                     << "\">8";
     QTest::newRow("no '>' at all") << "<Exten"
                                    << "";
     QTest::newRow("blank after the name") << "<Exten >7</Exten>"
