@@ -43,16 +43,15 @@ public:
         m_pieces.append(whole.mid(from));
     }
 
+    // The line is built in this thread's scratch text, whose room stays for
+    // the next one: valid until the next fill in the thread, so one fill
+    // per log statement.
     template<typename... Values>
-    QString fill(const Values &...values) const
+    const QString &fill(const Values &...values) const
     {
         Q_ASSERT(int(sizeof...(values)) == m_pieces.size() - 1);
-        int size = 0;
-        for (const QString &piece : m_pieces)
-            size += piece.size();
-        ((size += values.size()), ...);
-        QString out;
-        out.reserve(size);
+        thread_local QString out;
+        out.resize(0);
         int i = 0;
         ((out += m_pieces.at(i++), out += values), ...);
         out += m_pieces.last();

@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace InboundParsing
 {
 
@@ -22,10 +26,22 @@ namespace
 {
 
 // The first "<" at or after `from`, or -1. Values between tags are short: a
-// plain loop is cheaper here than the vectorised search and its set-up.
+// library search costs more in its set-up than it saves. Eight characters
+// are compared at a time where the value is that long (UUIDs, times,
+// channels), the rest one by one.
 int nextOpen(const QChar *data, int from, int size)
 {
-    for (int i = from; i < size; ++i) {
+    int i = from;
+#ifdef __SSE2__
+    const __m128i open = _mm_set1_epi16('<');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(chars, open));
+        if (hits)
+            return i + qCountTrailingZeroBits(quint32(hits)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
         if (data[i].unicode() == '<')
             return i;
     }
@@ -34,7 +50,7 @@ int nextOpen(const QChar *data, int from, int size)
 
 // Whether the name of a tag ends before this character: '<', '>' or white
 // space, looked up in a table for ASCII.
-bool endsTagName(QChar c)
+Q_ALWAYS_INLINE bool endsTagName(QChar c)
 {
     static constexpr struct Table {
         bool ends[128] = {};
@@ -46,6 +62,64 @@ bool endsTagName(QChar c)
     } table;
     const ushort u = c.unicode();
     return u < 128 ? table.ends[u] : c.isSpace();
+}
+
+// Whether a value holds a reference or a replacement character, the only
+// characters decoding changes; eight at a time while the value lasts.
+bool needsDecoding(QStringView value)
+{
+    const ushort *chars = reinterpret_cast<const ushort *>(value.data());
+    const qsizetype size = value.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i amp = _mm_set1_epi16('&');
+    const __m128i replacement = _mm_set1_epi16(short(0xFFFD));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(eight, amp), _mm_cmpeq_epi16(eight, replacement));
+        if (_mm_movemask_epi8(hits))
+            return true;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (chars[i] == '&' || chars[i] == 0xFFFD)
+            return true;
+    }
+    return false;
+}
+
+// The end of the tag name that starts at `from`: the first character at or
+// after it that ends a name, or `size`. Eight characters are tested at a
+// time for '<', '>', ' ', '\t' to '\r', or any non-ASCII one (which the
+// one-by-one test then decides).
+int tagNameEnd(const QChar *data, int from, int size)
+{
+    int i = from;
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi16('<');
+    const __m128i gt = _mm_set1_epi16('>');
+    const __m128i space = _mm_set1_epi16(' ');
+    const __m128i tab = _mm_set1_epi16('\t');
+    const __m128i controls = _mm_set1_epi16('\r' - '\t');
+    const __m128i ascii = _mm_set1_epi16(short(0xff80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        // c - '\t' at most '\r' - '\t', unsigned: a tab up to a carriage return.
+        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(c, tab), controls), zero);
+        const __m128i nonAscii = _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(c, ascii), zero), _mm_set1_epi16(-1));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, lt), _mm_cmpeq_epi16(c, gt)),
+                                          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, space), control), nonAscii));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask) {
+            i += qCountTrailingZeroBits(quint32(mask)) / 2;
+            break;
+        }
+    }
+#endif
+    while (i < size && !endsTagName(data[i]))
+        ++i;
+    return i;
 }
 
 bool sameText(QStringView a, QStringView b)
@@ -69,10 +143,10 @@ FieldIndex::FieldIndex(const QString &xml)
 {
     const QChar *data = xml.constData();
     const int size = xml.size();
+    m_slotFirst.fill(-1);
+    std::array<int, 64> slotLast; // read only where m_slotFirst is set
     for (int at = nextOpen(data, 0, size); at >= 0;) {
-        int end = at + 1;
-        while (end < size && !endsTagName(data[end]))
-            ++end;
+        const int end = tagNameEnd(data, at + 1, size);
         if (end >= size)
             break;
         const bool closing = data[at + 1] == QLatin1Char('/');
@@ -80,11 +154,18 @@ FieldIndex::FieldIndex(const QString &xml)
             if (!closing) {
                 const QStringView name(data + at + 1, end - at - 1);
                 const quint64 key = keyOf(name);
-                m_opens.append(Entry{name, at, key});
-                m_openBits |= bitOf(key);
+                const int slot = slotOf(key);
+                const int index = int(m_opens.size());
+                m_opens.append(Entry{name, at, int(m_closes.size()), key});
+                m_nextInSlot.append(-1);
+                if (m_slotFirst[slot] < 0)
+                    m_slotFirst[slot] = index;
+                else
+                    m_nextInSlot[slotLast[slot]] = index;
+                slotLast[slot] = index;
             } else if (data[end] == QLatin1Char('>') && end > at + 2) {
                 const QStringView name(data + at + 2, end - at - 2);
-                m_closes.append(Entry{name, at, keyOf(name)});
+                m_closes.append(Entry{name, at, 0, keyOf(name)});
             }
         }
         at = data[end] == QLatin1Char('<') ? end : nextOpen(data, end + 1, size);
@@ -100,43 +181,66 @@ const FieldIndex::Entry *FieldIndex::find(const Entry *from, const Entry *end, Q
     return end;
 }
 
+const FieldIndex::Entry *FieldIndex::findOpen(QStringView name, quint64 key) const
+{
+    for (int i = m_slotFirst[slotOf(key)]; i >= 0; i = m_nextInSlot[i]) {
+        const Entry &entry = m_opens[i];
+        if (entry.key == key && sameText(entry.name, name))
+            return &entry;
+    }
+    return nullptr;
+}
+
 // As SimpleXmlParser::getDecodedTagValue: the first start tag of the name,
 // "" when it closes itself, else the decoded text up to the first "</name>"
 // after it; null when there is none of these.
 QString FieldIndex::text(const QString &tag) const
 {
+    QString decoded;
+    const QStringView value = textView(tag, decoded);
+    if (value.data() == decoded.constData())
+        return decoded;
+    return value.isNull() ? QString() : value.toString();
+}
+
+QStringView FieldIndex::textView(const QString &tag, QString &decoded) const
+{
     const QStringView name(tag);
+    // A name holding '<', '>' or white space is searched for as it is.
     const bool plainName =
-        !name.isEmpty() && !name.startsWith(QLatin1Char('/')) && std::none_of(name.begin(), name.end(), [](QChar c) {
-            return c == QLatin1Char('<') || c == QLatin1Char('>') || c.isSpace();
-        });
-    if (!plainName)
-        return InboundParsing::text(m_xml, tag);
+        !name.isEmpty() && !name.startsWith(QLatin1Char('/')) && std::none_of(name.begin(), name.end(), endsTagName);
+    if (!plainName) {
+        decoded = InboundParsing::text(m_xml, tag);
+        return decoded;
+    }
     const quint64 key = keyOf(name);
-    if (!(m_openBits & bitOf(key)))
-        return QString();
-    const Entry *open = find(m_opens.cbegin(), m_opens.cend(), name, key);
-    if (open == m_opens.cend())
-        return QString();
+    const Entry *open = findOpen(name, key);
+    if (!open)
+        return QStringView();
     const int nameEnd = open->at + 1 + int(name.size());
     const int gt = m_xml.at(nameEnd) == QLatin1Char('>') ? nameEnd : m_xml.indexOf(QLatin1Char('>'), nameEnd);
     if (gt < 0)
-        return QString();
-    if (m_xml.at(gt - 1) == QLatin1Char('/'))
-        return QStringLiteral("");
-    const Entry *after = std::find_if(m_closes.cbegin(), m_closes.cend(), [gt](const Entry &entry) {
+        return QStringView();
+    if (m_xml.at(gt - 1) == QLatin1Char('/')) {
+        decoded = QStringLiteral("");
+        return decoded;
+    }
+    // The first closing tag after the start tag's end: those recorded before
+    // the start tag are all earlier; one inside its attributes is passed.
+    const Entry *after = std::find_if(m_closes.cbegin() + open->closesFrom, m_closes.cend(), [gt](const Entry &entry) {
         return entry.at > gt;
     });
     const Entry *close = find(after, m_closes.cend(), name, key);
     if (close == m_closes.cend())
-        return QString();
-    const QStringView value = QStringView(m_xml).mid(gt + 1, close->at - gt - 1);
+        return QStringView();
+    // Not null, even when empty: found.
+    const QStringView value(m_xml.constData() + gt + 1, close->at - gt - 1);
     // Only a reference or a replacement character changes a value: the
-    // usual one is copied as it is.
-    const bool plain = std::none_of(value.begin(), value.end(), [](QChar c) {
-        return c == QLatin1Char('&') || c.unicode() == 0xFFFD;
-    });
-    return plain ? value.toString() : SimpleXmlParser::decodeEntities(value.toString());
+    // usual one is taken as it is.
+    if (!needsDecoding(value))
+        return value;
+    decoded = SimpleXmlParser::decodeEntities(value.toString());
+    return decoded;
 }
 
 QStringList entryTexts(const QString &xml, const QString &tag)
@@ -231,7 +335,9 @@ QString loggedApi(const FieldIndex &fields, const char *signature)
 void readEnvelope(const FieldIndex &fields, const QString &api, ZXmlMessage &message)
 {
     using namespace ZXML::Envelope;
-    message.setHeader(fields.text(UUID()), fields.text(Timestamp()), api);
+    // The time stamp is only read: taken from the text where it needs no decoding.
+    QString decodedStamp;
+    message.setHeader(fields.text(UUID()), fields.textView(Timestamp(), decodedStamp), api);
 }
 
 namespace

@@ -10,6 +10,8 @@
 #include <QtCore/QStringView>
 #include <QtCore/QVarLengthArray>
 
+#include <array>
+
 class ZXmlMessage;
 
 namespace InboundParsing
@@ -27,6 +29,9 @@ class FieldIndex
 public:
     explicit FieldIndex(const QString &xml);
     QString text(const QString &tag) const;
+    // The same as a view: of the indexed text when the value needs no
+    // decoding (the usual one), else of `decoded`, which then holds it.
+    QStringView textView(const QString &tag, QString &decoded) const;
 
 private:
     // A tag's name, at its '<'. `key` packs the name's size and its first
@@ -35,21 +40,27 @@ private:
     struct Entry {
         QStringView name;
         int at;
+        int closesFrom; // of a start tag: the closing tags recorded before it, all earlier in the text
         quint64 key;
     };
     static quint64 keyOf(QStringView name);
-    static quint64 bitOf(quint64 key)
+    static int slotOf(quint64 key)
     {
-        return quint64(1) << ((key ^ (key >> 17) ^ (key >> 35)) & 63);
+        return int((key ^ (key >> 17) ^ (key >> 35)) & 63);
     }
     const Entry *find(const Entry *from, const Entry *end, QStringView name, quint64 key) const;
+    const Entry *findOpen(QStringView name, quint64 key) const;
 
     const QString &m_xml;
     // In text order: the start tags, and the closing ones under their
     // names without the '/'.
     QVarLengthArray<Entry, 24> m_opens;
     QVarLengthArray<Entry, 24> m_closes;
-    quint64 m_openBits = 0; // bitOf() of every start tag's key: most absent names miss it
+    // The start tags by slotOf() their key: the first of each slot (-1 for
+    // none, as most absent names find) and, per start tag, the next in its
+    // slot. A search visits only the tags of its slot, in text order.
+    std::array<int, 64> m_slotFirst;
+    QVarLengthArray<int, 24> m_nextInSlot;
 };
 
 // Raw inner texts of the `tag` elements, in document order, like

@@ -67,12 +67,15 @@ int comparePart(const QString &a, const QString &b)
 
 // Compares two texts made only of digits and dots part by part, an empty or
 // missing part counting as 0; false (nothing compared) for any other text
-// or a part too long to be read as a number.
-bool compareDottedDigits(QStringView a, QStringView b, int &order)
+// or a part too long to be read as a number. `b` is a view or a Latin-1
+// literal.
+template<typename Text>
+bool compareDottedDigits(QStringView a, Text b, int &order)
 {
-    const auto plain = [](QStringView text) {
+    const auto plain = [](auto text) {
         int run = 0;
-        for (const QChar c : text) {
+        for (int i = 0; i < int(text.size()); ++i) {
+            const QChar c = text.at(i);
             if (c == QLatin1Char('.')) {
                 run = 0;
             } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
@@ -86,18 +89,18 @@ bool compareDottedDigits(QStringView a, QStringView b, int &order)
     };
     if (!plain(a) || !plain(b))
         return false;
-    const auto nextPart = [](QStringView text, int &pos) {
+    const auto nextPart = [](auto text, int &pos) {
         qlonglong value = 0;
-        for (; pos < text.size() && text[pos] != QLatin1Char('.'); ++pos)
-            value = value * 10 + (text[pos].unicode() - '0');
+        for (; pos < int(text.size()) && QChar(text.at(pos)) != QLatin1Char('.'); ++pos)
+            value = value * 10 + (QChar(text.at(pos)).unicode() - '0');
         ++pos; // past the dot, or past the end
         return value;
     };
     int posA = 0;
     int posB = 0;
-    while (posA <= a.size() || posB <= b.size()) {
+    while (posA <= a.size() || posB <= int(b.size())) {
         const qlonglong left = posA <= a.size() ? nextPart(a, posA) : 0;
-        const qlonglong right = posB <= b.size() ? nextPart(b, posB) : 0;
+        const qlonglong right = posB <= int(b.size()) ? nextPart(b, posB) : 0;
         if (left != right) {
             order = left < right ? -1 : 1;
             return true;
@@ -107,19 +110,28 @@ bool compareDottedDigits(QStringView a, QStringView b, int &order)
     return true;
 }
 
-} // namespace
+QString textOf(QStringView text)
+{
+    return text.toString();
+}
 
-int compareVersions(const QString &a, const QString &b)
+QString textOf(QLatin1String text)
+{
+    return QString(text);
+}
+
+// compareVersions for either kind of `b`: the usual dotted digits are
+// compared in place, without a copy or a split.
+template<typename Text>
+int compareVersionTexts(const QString &a, Text b)
 {
     if (a.isEmpty() || b.isEmpty())
         return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? -1 : 1);
-    // Every inbound event compares its version: the usual dotted digits are
-    // compared in place, without splitting.
     int order = 0;
-    if (compareDottedDigits(a, b, order))
+    if (compareDottedDigits(QStringView(a), b, order))
         return order;
     const QStringList partsA = a.split(versionSeparators());
-    const QStringList partsB = b.split(versionSeparators());
+    const QStringList partsB = textOf(b).split(versionSeparators());
     const int count = qMax(partsA.size(), partsB.size());
     for (int i = 0; i < count; ++i) {
         const int order = comparePart(partsA.value(i), partsB.value(i));
@@ -127,6 +139,18 @@ int compareVersions(const QString &a, const QString &b)
             return order;
     }
     return 0;
+}
+
+} // namespace
+
+int compareVersions(const QString &a, const QString &b)
+{
+    return compareVersionTexts(a, QStringView(b));
+}
+
+int compareVersions(const QString &a, QLatin1String b)
+{
+    return compareVersionTexts(a, b);
 }
 
 QPair<QString, quint16> getIpPort(const QString &text)

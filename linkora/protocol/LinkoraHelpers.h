@@ -16,6 +16,9 @@ namespace LINKORA
 // Returns -1, 0 or 1 as a is older than, equal to or newer than b. Every
 // API-version decision goes through this one function.
 LINKORA_EXPORT int compareVersions(const QString &a, const QString &b);
+// The same against a version the library names (a literal): without a copy
+// of it for the usual dotted digits.
+LINKORA_EXPORT int compareVersions(const QString &a, QLatin1String b);
 
 // "host:port" -> (host, port); the text unchanged and 0 when it has no port.
 LINKORA_EXPORT QPair<QString, quint16> getIpPort(const QString &text);

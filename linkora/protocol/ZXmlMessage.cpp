@@ -171,7 +171,7 @@ namespace
 // The digits are UTC wall-clock time. Date and time are read apart so the
 // text never passes through local time, where a daylight-saving gap would
 // shift or invalidate it.
-QDateTime utcFromEnvelopeText(const QString &text)
+QDateTime utcFromEnvelopeText(QStringView text)
 {
     // Every message carries one: the usual form is read without Qt's
     // format parser, which costs more than the rest of a small event.
@@ -200,8 +200,8 @@ QDateTime utcFromEnvelopeText(const QString &text)
     const int dateLength = format.indexOf(QLatin1Char('T'));
     if (text.size() <= dateLength || text.at(dateLength) != QLatin1Char('T'))
         return QDateTime();
-    const QDate date = QDate::fromString(text.left(dateLength), format.left(dateLength));
-    const QTime time = QTime::fromString(text.mid(dateLength + 1), format.mid(dateLength + 1));
+    const QDate date = QDate::fromString(text.left(dateLength).toString(), format.left(dateLength));
+    const QTime time = QTime::fromString(text.mid(dateLength + 1).toString(), format.mid(dateLength + 1));
     if (!date.isValid() || !time.isValid())
         return QDateTime();
     return QDateTime(date, time, Qt::UTC);
@@ -217,7 +217,7 @@ void ZXmlMessage::parseHeader(const QString &xml)
               SimpleXmlParser::getDecodedTagValue(xml, API()));
 }
 
-void ZXmlMessage::setHeader(const QString &uuidText, const QString &timestampText, const QString &apiText)
+void ZXmlMessage::setHeader(const QString &uuidText, QStringView timestampText, const QString &apiText)
 {
     uuid = uuidText;
     timestamp = utcFromEnvelopeText(timestampText);

@@ -4,6 +4,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringView>
 
 // "<name>", "</name>" and "<name/>".
 QString xmlStartTag(const QString &name);
@@ -34,7 +35,7 @@ public:
     // every other field alone.
     void parseHeader(const QString &xml);
     // The same from the three envelope texts, already read and decoded.
-    void setHeader(const QString &uuidText, const QString &timestampText, const QString &apiText);
+    void setHeader(const QString &uuidText, QStringView timestampText, const QString &apiText);
     // The envelope's time-stamp text of a UTC time, as the header writes it.
     static QString envelopeTime(const QDateTime &utc);
 

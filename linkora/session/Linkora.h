@@ -458,6 +458,11 @@ private:
     bool sendRequest(const QString &text, bool flush);
     bool readData();
     bool ackServerMessage(const QString &uuid);
+    // An acknowledgement that waited behind signals; not sent when `socket`
+    // is no longer the current one.
+    void sendQueuedAck(const QString &uuid, const QSslSocket *socket);
+    bool acknowledge(const QString &uuid);
+    friend class LinkoraSignalQueue;
     // Acknowledgements are collected between these two and written at the
     // end of the outermost pair; begin returns whether it is that one.
     bool beginAckBatch();
@@ -510,7 +515,7 @@ private:
     template<InboundRow row>
     QString onInbound(const QString &message, bool &stop);
     friend struct LinkoraInbound; // the table of the rows and their handlers
-    void feedFramer(const QString &text);
+    void feedFramer(const QString &text, bool hasNul);
     // error: a SimpleXmlParser::ParseErrorEnumType
     void handleFramerError(int error);
     void dumpMessage(const char *prefix, const QString &text);

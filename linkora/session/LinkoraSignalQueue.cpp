@@ -14,7 +14,7 @@ bool LinkoraSignalQueue::collecting() const
 
 void LinkoraSignalQueue::append(Emission emission)
 {
-    if (m_line.empty())
+    if (m_next == m_line.size())
         m_since.start();
     m_line.push_back(std::move(emission));
 }
@@ -27,7 +27,7 @@ void LinkoraSignalQueue::close()
 
 void LinkoraSignalQueue::emitIfOlder(qint64 ns)
 {
-    if (!m_line.empty() && m_since.nsecsElapsed() >= ns)
+    if (m_next < m_line.size() && m_since.nsecsElapsed() >= ns)
         drain();
 }
 
@@ -36,10 +36,16 @@ void LinkoraSignalQueue::drain()
     if (m_draining)
         return;
     m_draining = true;
-    while (!m_line.empty()) {
-        const Emission emission = std::move(m_line.front());
-        m_line.pop_front();
-        emission.call();
+    // An emission may append more (a receiver in this thread injects a
+    // message): taken by index, the line may grow meanwhile.
+    while (m_next < m_line.size()) {
+        const Emission emission = std::move(m_line[m_next++]);
+        if (emission.call)
+            emission.call();
+        else
+            m_source->sendQueuedAck(emission.ackUuid, emission.ackSocket);
     }
+    m_line.clear();
+    m_next = 0;
     m_draining = false;
 }

@@ -7,20 +7,25 @@
 #pragma once
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QString>
 
-#include <deque>
 #include <functional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class Linkora;
+class QSslSocket;
 
 // One signal with its arguments, or one acknowledgement. A type of the
 // library's own, so that the containers of them stay out of its exported
-// symbols.
+// symbols. An acknowledgement (every message has one) is kept as its UUID
+// and socket rather than as a call: no allocation for its closure.
 struct Emission {
-    std::function<void()> call;
+    std::function<void()> call; // empty for an acknowledgement
+    QString ackUuid;
+    QSslSocket *ackSocket = nullptr; // the socket it is due on
 };
 
 class LinkoraSignalQueue
@@ -46,7 +51,7 @@ public:
     // Something waits that a later step must not overtake.
     bool holds() const
     {
-        return !m_line.empty() && collecting();
+        return m_next < m_line.size() && collecting();
     }
     void append(Emission emission);
 
@@ -73,7 +78,10 @@ private:
     bool collecting() const;
 
     Linkora *m_source;
-    std::deque<Emission> m_line;
+    // What waits is m_line from m_next on; emptied once all is emitted, so
+    // its room stays for the next read.
+    std::vector<Emission> m_line;
+    size_t m_next = 0;
     QElapsedTimer m_since; // when the first of m_line was collected
     int m_depth = 0;
     bool m_draining = false;

@@ -135,24 +135,28 @@ bool Linkora::readData()
         m_inboundRedactor = std::make_unique<MessageRedactor>();
     // The decoder keeps a character split between two reads for the next one.
     const QString text = m_inboundDecoder->toUnicode(bytes);
+    // The usual read holds no NUL: it is logged and framed as it is, after
+    // one search of it.
+    const bool hasNul = text.contains(QChar(0));
     QString visible = text;
-    visible.remove(QChar(0));
+    if (hasNul)
+        visible.remove(QChar(0));
     if (visible.isEmpty())
         return false;
     log(-1) << sig << serverReported << m_inboundRedactor->redactNext(visible) << TRWL::endl;
     const bool outermost = beginAckBatch();
-    feedFramer(text);
+    feedFramer(text, hasNul);
     endAckBatch(outermost);
     return true;
 }
 
-void Linkora::feedFramer(const QString &text)
+void Linkora::feedFramer(const QString &text, bool hasNul)
 {
     if (!m_xmlParser)
         return;
     // A NUL byte separates texts; what follows it is delivered too. The
     // usual read holds none and goes in as it is, without a copy.
-    if (!text.contains(QChar(0))) {
+    if (!hasNul) {
         m_xmlParser->addData(text);
         return;
     }
@@ -189,34 +193,42 @@ bool Linkora::ackServerMessage(const QString &uuid)
 {
     if (uuid.isEmpty())
         return false;
-    // The acknowledgements of the messages of one read go out together after
-    // them, or once the first has waited kAckHoldNs; with the dump on, each is
-    // written and dumped at once.
-    const auto acknowledge = [this](const QString &id) {
-        AckMsg ack(id);
-        const QString text = ack.toXml(m_apiVersion);
-        if (m_batchingAcks && m_socket && !m_msgLogger) {
-            if (m_pendingAcks.isEmpty())
-                m_pendingAcksSince.start();
-            appendWireText(m_pendingAcks, text);
-            if (m_pendingAcksSince.nsecsElapsed() >= kAckHoldNs) {
-                writePendingAcks();
-                m_socket->flush();
-            }
-            return true;
-        }
-        return sendRequest(text, false);
-    };
     // Behind the signals still waiting, as the message's own signal is; an
     // acknowledgement for a socket since dropped is not sent.
     if (m_signalQueue->holds()) {
-        m_signalQueue->append({[this, acknowledge, uuid, socket = m_socket] {
-            if (m_socket == socket)
-                acknowledge(uuid);
-        }});
+        Emission ack;
+        ack.ackUuid = uuid;
+        ack.ackSocket = m_socket;
+        m_signalQueue->append(std::move(ack));
         return true;
     }
     return acknowledge(uuid);
+}
+
+void Linkora::sendQueuedAck(const QString &uuid, const QSslSocket *socket)
+{
+    if (m_socket == socket)
+        acknowledge(uuid);
+}
+
+// The acknowledgements of the messages of one read go out together after
+// them, or once the first has waited kAckHoldNs; with the dump on, each is
+// written and dumped at once.
+bool Linkora::acknowledge(const QString &uuid)
+{
+    AckMsg ack(uuid);
+    const QString text = ack.toXml(m_apiVersion);
+    if (m_batchingAcks && m_socket && !m_msgLogger) {
+        if (m_pendingAcks.isEmpty())
+            m_pendingAcksSince.start();
+        appendWireText(m_pendingAcks, text);
+        if (m_pendingAcksSince.nsecsElapsed() >= kAckHoldNs) {
+            writePendingAcks();
+            m_socket->flush();
+        }
+        return true;
+    }
+    return sendRequest(text, false);
 }
 
 bool Linkora::injectMessage(const QString &text)

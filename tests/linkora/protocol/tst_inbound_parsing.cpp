@@ -59,6 +59,18 @@ void TestInboundParsing::text_data()
                                            << "5";
     QTest::newRow("closing tag first") << "</Exten><Exten>6</Exten>"
                                        << "6";
+    QTest::newRow("carriage return after the name") << "<Exten\rid=\"1\">9</Exten>"
+                                                    << "9";
+    QTest::newRow("long names before it, one ended by a vertical tab")
+        << "<LongerElementName\vx=\"1\">1</LongerElementName><NameWith\u00e0Accent>2</NameWith\u00e0Accent>"
+           "<Exten>3</Exten>"
+        << "3";
+    QTest::newRow("control character inside a long name") << "<ExtensionX\x01Y>1</ExtensionX\x01Y><Exten>2</Exten>"
+                                                          << "2";
+    QTest::newRow("reference far into a long value") << "<Exten>abcdefghijkl&amp;mnop</Exten>"
+                                                     << "abcdefghijkl&mnop";
+    QTest::newRow("closing tag inside an attribute") << "<Exten id=\"</Exten>\">8</Exten>"
+                                                     << "\">8";
     QTest::newRow("no '>' at all") << "<Exten"
                                    << "";
     QTest::newRow("blank after the name") << "<Exten >7</Exten>"

@@ -1,5 +1,6 @@
 #include "EnvelopeCheck.h"
 
+#include "InboundParsing.h"
 #include "ZXmlResponseMessage.h"
 
 #include <QtCore/QUuid>
@@ -90,6 +91,12 @@ void TestProtocolEnvelope::parseHeader_data()
                                      << "" << QDateTime() << "";
     QTest::newRow("entities decoded") << "<ZCTI><API>5&amp;2</API><UUID>&lt;u&gt;</UUID></ZCTI>"
                                       << "<u>" << QDateTime() << "5&2";
+    QTest::newRow("time with a reference") << "<ZCTI><Timestamp>2024-01-31T13:45:07&#46;123</Timestamp></ZCTI>"
+                                           << "" << QDateTime(QDate(2024, 1, 31), QTime(13, 45, 7, 123), Qt::UTC) << "";
+    QTest::newRow("empty time") << "<ZCTI><Timestamp></Timestamp><UUID/></ZCTI>"
+                                << "" << QDateTime() << "";
+    QTest::newRow("time not closed") << "<ZCTI><Timestamp>2024-01-31T13:45:07.123</ZCTI>"
+                                     << "" << QDateTime() << "";
 }
 
 void TestProtocolEnvelope::parseHeader()
@@ -99,15 +106,21 @@ void TestProtocolEnvelope::parseHeader()
     QFETCH(QDateTime, timestamp);
     QFETCH(QString, api);
 
-    Reply reply;
-    reply.parseHeader(xml);
-    QCOMPARE(reply.uuid, uuid);
-    QCOMPARE(reply.timestamp.isValid(), timestamp.isValid());
-    if (timestamp.isValid()) {
-        QCOMPARE(reply.timestamp.timeSpec(), Qt::UTC);
-        QCOMPARE(reply.timestamp, timestamp);
+    // The whole-text search and the parsers' one-pass index read alike.
+    Reply searched;
+    searched.parseHeader(xml);
+    Reply indexed;
+    const InboundParsing::FieldIndex fields(xml);
+    InboundParsing::readEnvelope(fields, fields.text(QStringLiteral("API")), indexed);
+    for (const Reply *reply : {&searched, &indexed}) {
+        QCOMPARE(reply->uuid, uuid);
+        QCOMPARE(reply->timestamp.isValid(), timestamp.isValid());
+        if (timestamp.isValid()) {
+            QCOMPARE(reply->timestamp.timeSpec(), Qt::UTC);
+            QCOMPARE(reply->timestamp, timestamp);
+        }
+        QCOMPARE(reply->apiVersion, api);
     }
-    QCOMPARE(reply.apiVersion, api);
 }
 
 void TestProtocolEnvelope::parseHeaderKeepsOtherFields()

@@ -87,6 +87,11 @@ void TestProtocolHelpers::compareVersions()
     QFETCH(int, expected);
     QCOMPARE(LINKORA::compareVersions(a, b), expected);
     QCOMPARE(LINKORA::compareVersions(b, a), -expected);
+    // Against a literal version, as the library names its own.
+    const QByteArray latinA = a.toLatin1();
+    const QByteArray latinB = b.toLatin1();
+    QCOMPARE(LINKORA::compareVersions(a, QLatin1String(latinB)), expected);
+    QCOMPARE(LINKORA::compareVersions(b, QLatin1String(latinA)), -expected);
 }
 
 void TestProtocolHelpers::getIpPort_data()
