@@ -38,6 +38,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -49,12 +50,54 @@ constexpr int kKeepAliveReplyMs = 15000;
 constexpr int kKeepAliveMinSec = 60;
 constexpr int kCloseWaitMs = 1500;
 constexpr int kCloseTailMs = 200;
+constexpr int kLingerMs = 30000;
 const char kStreamEnd[] = "</stream:stream>";
 
 QString fromStd(const std::string &text)
 {
     return QString::fromUtf8(text.data(), int(text.size()));
 }
+
+// A closed session's socket, kept open and read (and its input dropped)
+// until the server ends it, or for kLingerMs at most: closed on unread
+// input, the socket would be reset, and the server would drop what it has
+// not handled yet of what was sent before the close.
+class LingeringInput : public QObject
+{
+public:
+    LingeringInput(int fd, QObject *parent)
+        : QObject(parent)
+        , m_fd(fd)
+        , m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &LingeringInput::drain);
+        QTimer::singleShot(kLingerMs, this, &QObject::deleteLater);
+    }
+    ~LingeringInput() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
+
+private:
+    void drain()
+    {
+        char buffer[16384];
+        for (;;) {
+            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got > 0 || (got < 0 && errno == EINTR))
+                continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            m_notifier.setEnabled(false);
+            deleteLater();
+            return;
+        }
+    }
+
+    const int m_fd;
+    QSocketNotifier m_notifier;
+};
 } // namespace
 
 bool XMPPENGINE::tlsProtocolAcceptable(const std::string &protocol)
@@ -501,13 +544,19 @@ void XmppClient::endStreamGracefully()
     char buffer[16384];
     for (;;) {
         const int left = limitMs - int(waited.elapsed());
-        if (left <= 0)
-            return;
         pollfd wait{socket, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, left);
+        const int ready = left > 0 ? ::poll(&wait, 1, left) : 0;
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready == 0) {
+            // The server is still busy with what came before the end: the
+            // socket outlives the library's close, without blocking here.
+            const int spare = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+            if (spare >= 0)
+                new LingeringInput(spare, this);
+            return;
+        }
+        if (ready < 0)
             return;
         const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
