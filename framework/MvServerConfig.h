@@ -13,7 +13,7 @@ struct MvServerConfig {
     quint16 portRangeFrom = 1025; // listen mode 1: first port tried
     int portRangeTo = 65535; // listen mode 1: end of the range, not itself tried
     int listenMode = 1; // 1: first free port of the range; otherwise: port
-    QString privateKeyFile; // PEM, RSA
+    QString privateKeyFile; // PEM, RSA or EC
     QString certificateFile; // PEM
     QByteArray keyPassPhrase; // a setting of the owner; no built-in value
     bool allowSelfSignedClientCert = false;

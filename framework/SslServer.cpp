@@ -80,8 +80,11 @@ bool SslServer::loadCredentials()
 
     const QList<QSslCertificate> certificates = QSslCertificate::fromData(readAll(m_config.certificateFile), QSsl::Pem);
     m_certificate = certificates.isEmpty() ? QSslCertificate() : certificates.first();
-    m_privateKey =
-        QSslKey(readAll(m_config.privateKeyFile), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey, m_config.keyPassPhrase);
+    const QByteArray keyPem = readAll(m_config.privateKeyFile);
+    m_privateKey = QSslKey(keyPem, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey, m_config.keyPassPhrase);
+    // RSA, or else EC: the local API makes its identities on P-256.
+    if (m_privateKey.isNull())
+        m_privateKey = QSslKey(keyPem, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey, m_config.keyPassPhrase);
 
     bool usable = true;
     if (m_certificate.isNull()) {
