@@ -32,7 +32,9 @@ using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
 using Pkey = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Cert = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 
-const int keyBits = 2048;
+// P-256: every browser, curl and Qt accept it, and a handshake signs with it
+// for a small part of what an RSA key costs.
+const char curveName[] = "P-256";
 
 QString opensslError(const char *what)
 {
@@ -95,6 +97,16 @@ bool addExtension(X509 *cert, int nid, const char *value)
     return added;
 }
 
+// RSA, as earlier installations made it, or EC on P-256, as made now.
+bool isServedKeyType(EVP_PKEY *key)
+{
+    if (EVP_PKEY_base_id(key) == EVP_PKEY_RSA)
+        return true;
+    char group[32] = {0};
+    return EVP_PKEY_base_id(key) == EVP_PKEY_EC && EVP_PKEY_get_group_name(key, group, sizeof group, nullptr) == 1
+        && OBJ_txt2nid(group) == NID_X9_62_prime256v1;
+}
+
 Cert makeCertificate(EVP_PKEY *key)
 {
     Cert cert(X509_new());
@@ -124,7 +136,7 @@ Cert makeCertificate(EVP_PKEY *key)
     X509_set_pubkey(cert.get(), key);
 
     if (!addExtension(cert.get(), NID_basic_constraints, "critical,CA:FALSE")
-        || !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment")
+        || !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature")
         || !addExtension(cert.get(), NID_ext_key_usage, "serverAuth")
         || !addExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost")
         || !addExtension(cert.get(), NID_subject_key_identifier, "hash"))
@@ -141,7 +153,7 @@ bool ApiServerIdentity::generate(const QString &certificatePath, const QString &
     QString ignored;
     QString &why = error ? *error : ignored;
 
-    Pkey key(EVP_RSA_gen(keyBits));
+    Pkey key(EVP_EC_gen(curveName));
     if (!key) {
         why = opensslError(ApiServerTexts::keyGenerationFailed);
         return false;
@@ -177,8 +189,7 @@ bool ApiServerIdentity::isUsable(const QString &certificatePath, const QString &
     // An empty pass phrase: a key that asks for one is not ours.
     static char empty[] = "";
     Pkey key(keyBio ? PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, empty) : nullptr);
-    bool usable = cert && key && EVP_PKEY_base_id(key.get()) == EVP_PKEY_RSA
-        && X509_check_private_key(cert.get(), key.get()) == 1;
+    bool usable = cert && key && isServedKeyType(key.get()) && X509_check_private_key(cert.get(), key.get()) == 1;
     if (usable) {
         // Renewed a day before it expires.
         const int oneDay = 24 * 60 * 60;

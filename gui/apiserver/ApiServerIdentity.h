@@ -17,9 +17,10 @@ public:
     // True when a usable pair is at the two paths afterwards; else *error says why.
     static bool ensure(const QString &certificatePath, const QString &privateKeyPath, QString *error = nullptr);
 
-    // Writes a new RSA key and a self-signed certificate for 127.0.0.1 and localhost.
+    // Writes a new EC key (P-256) and a self-signed certificate for 127.0.0.1 and localhost.
     static bool generate(const QString &certificatePath, const QString &privateKeyPath, QString *error = nullptr);
 
-    // The pair at the two paths can serve TLS now.
+    // The pair at the two paths can serve TLS now: an RSA or P-256 key that
+    // matches a certificate valid for more than a day.
     static bool isUsable(const QString &certificatePath, const QString &privateKeyPath);
 };

@@ -50,7 +50,7 @@ inline constexpr char logIdle[] = "Closing idle connection from";
 inline constexpr char logBytesInAll[] = "bytes in all";
 
 // Key and certificate of the installation.
-inline constexpr char keyGenerationFailed[] = "RSA key generation failed";
+inline constexpr char keyGenerationFailed[] = "EC key generation failed";
 inline constexpr char certificateFailed[] = "Certificate generation failed";
 inline constexpr char pemFailed[] = "PEM encoding failed";
 inline constexpr char cannotCreateFolder[] = "Cannot create folder ";

@@ -3,6 +3,7 @@
 #include "ClientApiServer.h"
 #include "LocalPeerCredentials.h"
 #include "RefusalReport.h"
+#include "TestCertificates.h"
 #include "Tracewell.h"
 #include "ZctiLogger.h"
 
@@ -291,6 +292,8 @@ private slots:
     void curlClient_data();
     void curlClient();
     void opensslClient();
+    void servedIdentity_data();
+    void servedIdentity();
     void idleClientIsDropped_data();
     void idleClientIsDropped();
     void oversizedRequestIsRefused();
@@ -560,6 +563,101 @@ void TestClientApiServer::opensslClient()
     QVERIFY2(run.finished, run.err.constData());
     QCOMPARE(run.out, reply("transfercall", kSuccess));
     QTRY_COMPARE(m_receiver.calls, QStringList{QStringLiteral("blind 2&3")});
+}
+
+void TestClientApiServer::servedIdentity_data()
+{
+    QTest::addColumn<bool>("earlierRsa");
+    QTest::addColumn<int>("algorithm"); // QSsl::KeyAlgorithm
+    QTest::addColumn<QByteArray>("signatureType");
+    QTest::newRow("fresh installation") << false << int(QSsl::Ec) << QByteArray("Peer signature type: ECDSA\n");
+    QTest::newRow("RSA identity of an earlier installation")
+        << true << int(QSsl::Rsa) << QByteArray("Peer signature type: RSA-PSS\n");
+}
+
+// What an installation has, or makes on first use, is what real clients get
+// and verify against the stored certificate; an earlier RSA pair stays as it is.
+void TestClientApiServer::servedIdentity()
+{
+    QFETCH(bool, earlierRsa);
+    QFETCH(int, algorithm);
+    QFETCH(QByteArray, signatureType);
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    if (openssl.isEmpty() || curl.isEmpty())
+        QSKIP("openssl or curl is missing");
+
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(QLatin1String(ApiServerIdentity::certificateFileName));
+    const QString key = dir.filePath(QLatin1String(ApiServerIdentity::privateKeyFileName));
+    TestCertificates earlier;
+    if (earlierRsa) {
+        QVERIFY2(earlier.makeSelfSigned(QStringLiteral("api"),
+                                        QStringLiteral("127.0.0.1"),
+                                        {QStringLiteral("basicConstraints=critical,CA:FALSE"),
+                                         QStringLiteral("keyUsage=critical,digitalSignature,keyEncipherment"),
+                                         QStringLiteral("extendedKeyUsage=serverAuth"),
+                                         QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")}),
+                 qPrintable(earlier.errorString()));
+        QVERIFY(QFile::copy(earlier.certificatePath(QStringLiteral("api")), cert));
+        QVERIFY(QFile::copy(earlier.keyPath(QStringLiteral("api")), key));
+        QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray certBefore = contents(cert);
+    const QByteArray keyBefore = contents(key);
+    QString error;
+    QVERIFY2(ApiServerIdentity::ensure(cert, key, &error), qPrintable(error));
+    if (earlierRsa) {
+        QCOMPARE(contents(cert), certBefore);
+        QCOMPARE(contents(key), keyBefore);
+    }
+    const QSslCertificate stored = QSslCertificate::fromPath(cert).value(0);
+    QCOMPARE(int(stored.publicKey().algorithm()), algorithm);
+
+    MvServerConfig config = m_server->config();
+    config.certificateFile = cert;
+    config.privateKeyFile = key;
+    config.logFileName = dir.filePath(QStringLiteral("apiServerLog.txt"));
+    ClientApiServer server(QLatin1String(kUser), QString::fromLatin1(kPassword), config, nullptr);
+    QVERIFY(server.isListening());
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+    const QByteArray body = document("<click2call><number_to_call>201</number_to_call></click2call>");
+
+    const Run tls = runTool(openssl,
+                            {QStringLiteral("s_client"),
+                             QStringLiteral("-connect"),
+                             address,
+                             QStringLiteral("-CAfile"),
+                             cert,
+                             QStringLiteral("-verify_ip"),
+                             QStringLiteral("127.0.0.1"),
+                             QStringLiteral("-verify_return_error"),
+                             QStringLiteral("-ign_eof")},
+                            {post(body)});
+    QVERIFY2(tls.finished && tls.exitCode == 0, tls.err.constData());
+    QVERIFY2(tls.out.contains("Verify return code: 0 (ok)\n"), tls.out.constData());
+    QVERIFY2(tls.out.contains(signatureType), tls.out.constData());
+    QCOMPARE(QSslCertificate::fromData(tls.out).value(0), stored);
+    QVERIFY2(tls.out.contains(reply("click2call", kSuccess)), tls.out.constData());
+
+    const Run http = runTool(curl,
+                             {QStringLiteral("--silent"),
+                              QStringLiteral("--show-error"),
+                              QStringLiteral("--include"),
+                              QStringLiteral("--max-time"),
+                              QStringLiteral("20"),
+                              QStringLiteral("--cacert"),
+                              cert,
+                              QStringLiteral("--data-binary"),
+                              QString::fromLatin1(body),
+                              QStringLiteral("https://") + address + QLatin1Char('/')},
+                             {});
+    QVERIFY2(http.finished && http.exitCode == 0, http.err.constData());
+    QCOMPARE(http.out, reply("click2call", kSuccess));
 }
 
 void TestClientApiServer::idleClientIsDropped_data()
