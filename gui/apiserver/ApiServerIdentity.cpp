@@ -135,6 +135,7 @@ Cert makeCertificate(EVP_PKEY *key)
     X509_set_issuer_name(cert.get(), name);
     X509_set_pubkey(cert.get(), key);
 
+    // An EC key only signs: no key encipherment.
     if (!addExtension(cert.get(), NID_basic_constraints, "critical,CA:FALSE")
         || !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature")
         || !addExtension(cert.get(), NID_ext_key_usage, "serverAuth")
