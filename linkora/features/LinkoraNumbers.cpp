@@ -56,18 +56,23 @@ QString Linkora::purifyOutgoingNumber(const QString &number)
     return cleaned;
 }
 
+void Linkora::setExtenList(const BuddyList &list)
+{
+    QSet<QString> numbers;
+    numbers.reserve(list.size());
+    for (const BuddyEntry &entry : list)
+        numbers.insert(entry.exten);
+    QMutexLocker lock(&m_stateMutex);
+    m_extenList = list;
+    m_extenNumbers.swap(numbers);
+}
+
 bool Linkora::isExtenNum(const QString &number) const
 {
-    BuddyList extensions;
-    {
-        QMutexLocker lock(&m_stateMutex);
-        extensions = m_extenList;
-    }
-    for (const BuddyEntry &entry : qAsConst(extensions)) {
-        if (entry.exten == number)
-            return true;
-    }
-    return false;
+    // A call logs two or three numbers: looked up, not searched for in a
+    // list of thousands.
+    QMutexLocker lock(&m_stateMutex);
+    return m_extenNumbers.contains(number);
 }
 
 QString Linkora::getPurifiedOutgoingNumber(const QString &number) const

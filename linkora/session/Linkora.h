@@ -61,6 +61,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
@@ -474,6 +475,8 @@ private:
     void onAuthTokenError(const QString &errorMsg);
     void onVoicemailListReceived(const VoicemailMessageList &list);
     void getExtenList();
+    // Replaces the extension list and its numbers together.
+    void setExtenList(const BuddyList &list);
     void updateContactsBook();
     // Call tracking, called by the dispatcher with valid events.
     void onIncomingCall(const IncomingCallEvent &event);
@@ -606,6 +609,9 @@ private:
     QMap<QString, QString> m_identityToExten;
     QMap<QString, QStringList> m_extenToIdentities;
     BuddyList m_extenList; // write under m_stateMutex: read by other threads
+    // The numbers of m_extenList, looked up for every number a call logs;
+    // set with it, under m_stateMutex.
+    QSet<QString> m_extenNumbers;
     PhoneBook m_extenPhoneBook;
     PhoneBookList m_phoneBooks;
     PhoneBookList m_contactsBook;

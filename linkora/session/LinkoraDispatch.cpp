@@ -247,10 +247,7 @@ LINKORA_INBOUND(ExtenList)
         return reply.uuid;
     }
     log(TRWL::PRIO_INFO) << validExtenPhoneBook << TRWL::endl;
-    {
-        QMutexLocker lock(&m_stateMutex);
-        m_extenList = reply.extenList;
-    }
+    setExtenList(reply.extenList);
     m_receivedPhoneBookFlags |= LINKORA::PB_TYPE_EXTEN;
     m_extenPhoneBook = buddyListToPhoneBook(m_extenList, QStringList{m_exten});
     updateContactsBook();

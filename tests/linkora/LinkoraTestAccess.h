@@ -19,8 +19,7 @@ public:
             entry.exten = exten;
             list.append(entry);
         }
-        QMutexLocker lock(&linkora.m_stateMutex);
-        linkora.m_extenList = list;
+        linkora.setExtenList(list);
     }
 
     static void setOutboundPrefix(Linkora &linkora, const QString &prefix)

@@ -434,6 +434,22 @@ void TestLinkoraDispatch::rows_data()
                QVERIFY(r.arg<LINKORA::PhonebookTypeFlags>(0, 1).testFlag(LINKORA::PB_TYPE_EXTEN));
            });
 
+    row("8 a later extension list replaces the extension numbers")
+        << pro
+        << QStringList{QStringLiteral("<ExtenList>")
+                       + extenUser(QStringLiteral("Old"), QStringLiteral("299"), QStringLiteral(""))
+                       + QStringLiteral("</ExtenList>")}
+        << QStringLiteral("<ExtenList>") + extenUser(QStringLiteral("Anna"), QStringLiteral("202"), QStringLiteral(""))
+            + extenUser(QStringLiteral("Bea"), QStringLiteral("205"), QStringLiteral(""))
+            + QStringLiteral("</ExtenList>")
+        << true << QStringList{QStringLiteral("sigPhonebookChanged(PhoneBookList,LINKORA::PhonebookTypeFlags)")}
+        << RowCheck([](const RowResult &r) {
+               QVERIFY(r.linkora()->isExtenNum(QStringLiteral("202")));
+               QVERIFY(r.linkora()->isExtenNum(QStringLiteral("205")));
+               QVERIFY(!r.linkora()->isExtenNum(QStringLiteral("299")));
+               QVERIFY(!r.linkora()->isExtenNum(QStringLiteral("20")));
+           });
+
     // 9 and 10: extension states keep what only the library knows. The
     // setup starts 202 afresh: the extension list makes it a chat contact
     // (offline), the peer list gives it its identity.
