@@ -4,8 +4,13 @@
 // how soon a stanza that has arrived is handled. A burst of 800 messages from
 // a slixmpp client is timed from the first to the last message reaching the
 // engine's handlers, beside a slixmpp client receiving the same burst.
+// Beside each burst of 200 the server's CPU time over the same window: when
+// it nears the burst's time, the server is what the burst waits for, and the
+// ratio of the server's CPU says how much more work the stanzas of one pair
+// of clients give it than those of the other.
 #include "BenchReport.h"
 #include "BurstPeer.h"
+#include "ProcCpu.h"
 #include "ProsodyServer.h"
 #include "XmppTestEngine.h"
 
@@ -161,9 +166,12 @@ void BM_ChatBurst(benchmark::State &state)
     }
     const int burst = int(state.range(0));
     const QString text = QStringLiteral("messaggio di prova è €");
+    ProcCpu server(c.server.processId());
+    double serverSeconds = 0;
     for (auto _ : state) {
         c.bob->messages.clear();
         c.bobHandled = 0;
+        server.sample();
         // From the first message handed to the sending engine to the last handled by the receiving one.
         const qint64 start = nowNs();
         for (int i = 0; i < burst; ++i)
@@ -172,9 +180,12 @@ void BM_ChatBurst(benchmark::State &state)
             state.SkipWithError("messages lost");
             return;
         }
+        server.sample();
+        serverSeconds += server.secondsUsed();
         state.SetIterationTime(double(c.bobLastNs - start) / 1e9);
     }
     state.counters["msgs_per_s"] = benchmark::Counter(double(burst) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["server_cpu_s"] = serverSeconds / double(state.iterations());
 }
 BENCHMARK(BM_ChatBurst)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -240,12 +251,15 @@ void BM_SlixmppBurst(benchmark::State &state)
     Chat &c = *chatWithSender;
     const int burst = int(state.range(0));
     const bool receipts = state.range(1) != 0;
+    ProcCpu server(c.server.processId());
+    double serverSeconds = 0;
     for (auto _ : state) {
         BurstPeer anchor;
         if (!anchorStarts(anchor, c, burst, receipts)) {
             state.SkipWithError("anchor not ready");
             return;
         }
+        server.sample();
         c.sender->send(kCarol, burst, receipts);
         QString sent;
         QString received;
@@ -253,9 +267,12 @@ void BM_SlixmppBurst(benchmark::State &state)
             state.SkipWithError("messages lost");
             return;
         }
+        server.sample();
+        serverSeconds += server.secondsUsed();
         state.SetIterationTime(received.section(QLatin1Char(' '), 1, 1).toDouble() - sent.toDouble());
     }
     state.counters["msgs_per_s"] = benchmark::Counter(double(burst) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["server_cpu_s"] = serverSeconds / double(state.iterations());
 }
 BENCHMARK(BM_SlixmppBurst)
     ->Args({200, 0})
@@ -448,6 +465,15 @@ int main(int argc, char **argv)
                     r.seconds("BM_SlixmppBurst/200/1"),
                     BenchReport::AtMost,
                     1.5);
+            const double serverEngines = r.counter("BM_ChatBurst/200", "server_cpu_s");
+            const double serverSlixmpp = r.counter("BM_SlixmppBurst/200/0", "server_cpu_s");
+            r.figure("server CPU per burst of 200, engine to engine", serverEngines * 1000, "ms");
+            r.figure("server CPU per burst of 200, slixmpp to slixmpp", serverSlixmpp * 1000, "ms");
+            r.figure("server CPU per burst of 200, slixmpp with delivered events",
+                     r.counter("BM_SlixmppBurst/200/1", "server_cpu_s") * 1000,
+                     "ms");
+            r.ratio("server CPU per burst of 200: engine to engine / slixmpp to slixmpp", serverEngines, serverSlixmpp);
+            r.ratio("burst of 200, engine to engine: server CPU / time", serverEngines, r.seconds("BM_ChatBurst/200"));
             const double p50 = r.counter("BM_ChatLatency", "p50_s");
             const double p99 = r.counter("BM_ChatLatency", "p99_s");
             r.figure("latency, median", p50 * 1000, "ms");

@@ -64,6 +64,11 @@ public:
     // How often the server's log holds text ("Login refused" per refused login).
     int logCount(const QByteArray &text) const;
 
+    // The server's process, 0 while it is not running.
+    qint64 processId() const
+    {
+        return m_process ? m_process->processId() : 0;
+    }
     quint16 port() const
     {
         return m_port;

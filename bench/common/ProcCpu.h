@@ -15,6 +15,8 @@ public:
     bool sample();
     // Percent of one core used between the last two readings.
     double percentOfCore() const;
+    // CPU seconds used between the last two readings.
+    double secondsUsed() const;
     // Context switches per second between the last two readings (threads alive at both).
     double switchesPerSecond() const;
 

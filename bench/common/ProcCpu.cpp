@@ -61,6 +61,11 @@ bool ProcCpu::sample()
     return true;
 }
 
+double ProcCpu::secondsUsed() const
+{
+    return m_samples < 2 ? 0 : m_cpu[1] - m_cpu[0];
+}
+
 double ProcCpu::percentOfCore() const
 {
     if (m_samples < 2)
