@@ -1,4 +1,5 @@
 #include "BaseUpdaterUtils.h"
+#include "FontConfigKeeper.h"
 #include "GuiDiagnostics.h"
 #include "LicenseAcceptanceDialog.h"
 #include "MVParamParser.h"
@@ -109,6 +110,8 @@ int main(int argc, char **argv)
     const QString downloadDir = BaseUpdaterUtils::userDownloadFolder(shortName);
     const QString singleAppMessage = QCoreApplication::translate(mainContext, textAlreadyRunning).arg(longName);
 
+    // Loaded once for the probe and the application after it.
+    FontConfigKeeper::keepForNextApplication();
     const bool highDpi = probeHighDpi(argc, argv);
 
     MvBaseAppConfig appConfig;
