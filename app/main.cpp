@@ -8,6 +8,7 @@
 #include "PasswordPromptDialog.h"
 #include "QtTextTranslator.h"
 #include "SignalHandler.h"
+#include "TlsWarmUp.h"
 #include "Tracewell.h"
 #include "UpdaterDlg.h"
 #include "ZPGuiTexts.h"
@@ -98,6 +99,8 @@ int main(int argc, char **argv)
 
     SignalHandler::install();
     qputenv(envAutoScale, envAutoScaleOn);
+    // From here on the environment is read only, by that thread too.
+    TlsWarmUp tls;
 
     const QString longName = ZSETTINGS::getLongApplicationName();
     const QString shortName = ZSETTINGS::getShortApplicationName();
@@ -124,6 +127,9 @@ int main(int argc, char **argv)
     appConfig.winDumpFileName = shortName.toLower();
     appConfig.winDumpMaxFiles = 5;
 
+    // The single-instance check may end the process at once: not while the
+    // TLS library is still being set up.
+    tls.finish();
     if (highDpi) {
         qDebug() << logHighDpi;
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
