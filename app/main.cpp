@@ -1,3 +1,4 @@
+#include "BackgroundStep.h"
 #include "BaseUpdaterUtils.h"
 #include "FontConfigKeeper.h"
 #include "GuiDiagnostics.h"
@@ -8,9 +9,9 @@
 #include "PasswordPromptDialog.h"
 #include "QtTextTranslator.h"
 #include "SignalHandler.h"
-#include "TlsWarmUp.h"
 #include "Tracewell.h"
 #include "UpdaterDlg.h"
+#include "ZCredentialStore.h"
 #include "ZPGuiTexts.h"
 #include "ZSettings.h"
 #include "ZctiConfig.h"
@@ -25,6 +26,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QScreen>
+#include <QtNetwork/QSslConfiguration>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
@@ -99,8 +101,12 @@ int main(int argc, char **argv)
 
     SignalHandler::install();
     qputenv(envAutoScale, envAutoScaleOn);
-    // From here on the environment is read only, by that thread too.
-    TlsWarmUp tls;
+    // Qt sets TLS up at its first use (the TLS library and its configuration,
+    // the ciphers, the system's CA folders): the window's first use finds it
+    // done. From here on the environment is read only, by that thread too.
+    BackgroundStep tls([] {
+        QSslConfiguration::defaultConfiguration();
+    });
 
     const QString longName = ZSETTINGS::getLongApplicationName();
     const QString shortName = ZSETTINGS::getShortApplicationName();
@@ -137,6 +143,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 
     MvApplication app(argc, argv, appConfig);
+    // The window's first call to the credential store then loads nothing.
+    BackgroundStep credentialStore(ZCredentialStore::prepare);
     GuiDiagnostics::fromEnvironment(&app);
     QDir().mkpath(MvBaseApplication::applicationDataPath);
     SignalHandler::openCrashRecord(crashRecordPath(), QLatin1String(crashRecordHead).arg(longName, version));
@@ -224,6 +232,7 @@ int main(int argc, char **argv)
         }
     }
 
+    credentialStore.finish();
     MainWindowLoop loop(updater.get());
     const int result = loop.run(config);
     SignalHandler::closeCrashRecord();
