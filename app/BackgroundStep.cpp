@@ -1,10 +1,16 @@
 #include "BackgroundStep.h"
 
+#include <QtCore/QThread>
+
 #include <utility>
 
 BackgroundStep::BackgroundStep(std::function<void()> step)
-    : m_thread(std::move(step))
 {
+    // Qt takes the first thread that asks for its thread data for the main
+    // thread, the one the application object belongs in: this one asks
+    // before the step's thread can.
+    QThread::currentThread();
+    m_thread = std::thread(std::move(step));
 }
 
 BackgroundStep::~BackgroundStep()
