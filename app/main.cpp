@@ -1,4 +1,6 @@
+#include "BackgroundStep.h"
 #include "BaseUpdaterUtils.h"
+#include "FontConfigKeeper.h"
 #include "GuiDiagnostics.h"
 #include "LicenseAcceptanceDialog.h"
 #include "MVParamParser.h"
@@ -9,6 +11,7 @@
 #include "SignalHandler.h"
 #include "Tracewell.h"
 #include "UpdaterDlg.h"
+#include "ZCredentialStore.h"
 #include "ZPGuiTexts.h"
 #include "ZSettings.h"
 #include "ZctiConfig.h"
@@ -23,6 +26,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QScreen>
+#include <QtNetwork/QSslConfiguration>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
@@ -97,6 +101,12 @@ int main(int argc, char **argv)
 
     SignalHandler::install();
     qputenv(envAutoScale, envAutoScaleOn);
+    // Qt sets TLS up at its first use (the TLS library and its configuration,
+    // the ciphers, the system's CA folders): the window's first use finds it
+    // done. From here on the environment is read only, by that thread too.
+    BackgroundStep tls([] {
+        QSslConfiguration::defaultConfiguration();
+    });
 
     const QString longName = ZSETTINGS::getLongApplicationName();
     const QString shortName = ZSETTINGS::getShortApplicationName();
@@ -109,6 +119,8 @@ int main(int argc, char **argv)
     const QString downloadDir = BaseUpdaterUtils::userDownloadFolder(shortName);
     const QString singleAppMessage = QCoreApplication::translate(mainContext, textAlreadyRunning).arg(longName);
 
+    // Loaded once for the probe and the application after it.
+    FontConfigKeeper::keepForNextApplication();
     const bool highDpi = probeHighDpi(argc, argv);
 
     MvBaseAppConfig appConfig;
@@ -121,6 +133,9 @@ int main(int argc, char **argv)
     appConfig.winDumpFileName = shortName.toLower();
     appConfig.winDumpMaxFiles = 5;
 
+    // The single-instance check may end the process at once: not while the
+    // TLS library is still being set up.
+    tls.finish();
     if (highDpi) {
         qDebug() << logHighDpi;
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -128,6 +143,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 
     MvApplication app(argc, argv, appConfig);
+    // The window's first call to the credential store then loads nothing.
+    BackgroundStep credentialStore(ZCredentialStore::prepare);
     GuiDiagnostics::fromEnvironment(&app);
     QDir().mkpath(MvBaseApplication::applicationDataPath);
     SignalHandler::openCrashRecord(crashRecordPath(), QLatin1String(crashRecordHead).arg(longName, version));
@@ -215,6 +232,7 @@ int main(int argc, char **argv)
         }
     }
 
+    credentialStore.finish();
     MainWindowLoop loop(updater.get());
     const int result = loop.run(config);
     SignalHandler::closeCrashRecord();

@@ -218,6 +218,8 @@ void BM_StartToLoggedIn(benchmark::State &state)
         state.counters["gui_stall_ms"] = double(longestGap(errors, connecting, connected.addMSecs(1000)));
         state.counters["gui_stall_startup_ms"] = double(longestGap(errors, launched, connecting));
         const QDateTime constructed = logTime(log, loggerLine);
+        if (constructed.isValid())
+            state.counters["window_constructing_s"] = launched.msecsTo(constructed) / 1000.0;
         const QDateTime ticking = firstTick(errors);
         qint64 build = longestGap(errors, launched, connecting);
         if (constructed.isValid() && ticking.isValid())
@@ -233,6 +235,9 @@ void summary(const BenchReport &r)
     const double loggedIn = r.seconds(name);
     const double started = r.counter(name, "window_start_s");
     r.figure("process start to logged in (median)", loggedIn * 1000, "ms");
+    // Loading, the screen probe, the application object, fonts, command line
+    // and licence check: what comes before the window.
+    r.figure("process start to the window's first log line", r.counter(name, "window_constructing_s") * 1000, "ms");
     r.figure("process start to the window built", started * 1000, "ms");
     r.figure("resident memory 1 s after login", r.counter(name, "rss_mb"), "MB");
     // The watchdog writes gaps from 50 ms only: none means all were shorter.

@@ -33,6 +33,11 @@ public:
         return m_notFound;
     }
 
+    // Loads what the first call to the store would (on Linux the secret
+    // service's client library, with GIO), so that the first call does not.
+    // Safe on any thread.
+    static void prepare();
+
     static constexpr int waitMillis = 5000;
 
 private:

@@ -1,0 +1,8 @@
+#include "FontConfigKeeper.h"
+
+#include <fontconfig/fontconfig.h>
+
+void FontConfigKeeper::keepForNextApplication()
+{
+    FcConfigReference(nullptr);
+}
