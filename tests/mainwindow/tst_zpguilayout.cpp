@@ -606,6 +606,30 @@ private slots:
         QVERIFY(g.quitApplication(false, false));
     }
 
+    // The window's pictures by path, whenever they are first asked for: each
+    // is the picture its file holds and stays the same icon; a reload of the
+    // set reads them again; a path outside the set has none.
+    void iconSetByPath()
+    {
+        auto w = startWindow(0);
+        ZPGui &g = *w;
+        for (const char *path : {":/images/led_gray.png",
+                                 ":/images/MissedCall.png",
+                                 ":/images/answer_local_out.png",
+                                 ":/images/cdr_filter_off.png"}) {
+            const QIcon first = g.icon(path);
+            QVERIFY2(!first.isNull(), path);
+            QCOMPARE(imageOf(first, 16), imageOf(QIcon(QString::fromLatin1(path)), 16));
+            QCOMPARE(g.icon(path).cacheKey(), first.cacheKey());
+            g.createIcons();
+            const QIcon reread = g.icon(path);
+            QVERIFY2(reread.cacheKey() != first.cacheKey(), path);
+            QCOMPARE(imageOf(reread, 16), imageOf(first, 16));
+        }
+        QVERIFY(g.icon(":/images/cdrIcon.png").isNull());
+        QVERIFY(g.quitApplication(false, false));
+    }
+
     // A pending missed call makes the call-history tab blink until it is opened.
     void cdrTabStopsBlinking()
     {
