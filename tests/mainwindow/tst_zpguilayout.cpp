@@ -606,6 +606,44 @@ private slots:
         QVERIFY(g.quitApplication(false, false));
     }
 
+    void backgroundFitsTheShownWindow_data()
+    {
+        QTest::addColumn<bool>("inSteps");
+        QTest::newRow("at once") << false;
+        QTest::newRow("in steps") << true;
+    }
+
+    // The first frame's background is the picture fitted to the window as
+    // it is shown, however often the window was resized while it was built;
+    // a later resize fits it again.
+    void backgroundFitsTheShownWindow()
+    {
+        QFETCH(bool, inSteps);
+        auto w = std::make_unique<ZPGui>(config(0));
+        w->setPrompt(std::unique_ptr<ZPGuiPrompt>(new ScriptedPrompt({})));
+        if (inSteps) {
+            bool started = false;
+            w->startInSteps([&] {
+                started = true;
+            });
+            QTRY_VERIFY(started);
+        } else {
+            w->start();
+        }
+        ZPGui &g = *w;
+        const auto shown = [&g] {
+            return g.palette().brush(QPalette::Window).texture().toImage();
+        };
+        const QImage first = shown();
+        QVERIFY(!first.isNull());
+        QCOMPARE(first.width(), g.width());
+        g.resizeBackgroundImage();
+        QCOMPARE(shown(), first);
+        g.resize(g.width() + 40, g.height());
+        QCOMPARE(shown().width(), g.width());
+        QVERIFY(g.quitApplication(false, false));
+    }
+
     // The window's pictures by path, whenever they are first asked for: each
     // is the picture its file holds and stays the same icon; a reload of the
     // set reads them again; a path outside the set has none.
