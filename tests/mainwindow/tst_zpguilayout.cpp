@@ -614,31 +614,35 @@ private slots:
     }
 
     // The first frame's background is the picture fitted to the window as
-    // it is shown, however often the window was resized while it was built;
-    // a later resize fits it again.
+    // it is when the start ends, however often the window was resized while
+    // it was built; a later resize fits it again.
     void backgroundFitsTheShownWindow()
     {
         QFETCH(bool, inSteps);
         auto w = std::make_unique<ZPGui>(config(0));
         w->setPrompt(std::unique_ptr<ZPGuiPrompt>(new ScriptedPrompt({})));
-        if (inSteps) {
-            bool started = false;
-            w->startInSteps([&] {
-                started = true;
-            });
-            QTRY_VERIFY(started);
-        } else {
-            w->start();
-        }
         ZPGui &g = *w;
         const auto shown = [&g] {
             return g.palette().brush(QPalette::Window).texture().toImage();
         };
-        const QImage first = shown();
+        // Taken as the start ends, before the event loop turns again.
+        QImage first;
+        QImage fittedNow;
+        const auto started = [&] {
+            first = shown();
+            g.resizeBackgroundImage();
+            fittedNow = shown();
+        };
+        if (inSteps) {
+            w->startInSteps(started);
+            QTRY_VERIFY(!fittedNow.isNull());
+        } else {
+            w->start();
+            started();
+        }
         QVERIFY(!first.isNull());
         QCOMPARE(first.width(), g.width());
-        g.resizeBackgroundImage();
-        QCOMPARE(shown(), first);
+        QCOMPARE(first, fittedNow);
         g.resize(g.width() + 40, g.height());
         QCOMPARE(shown().width(), g.width());
         QVERIFY(g.quitApplication(false, false));
