@@ -17,7 +17,6 @@
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
-#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAction>
@@ -354,13 +353,7 @@ QPair<QSize, QImage> readBackground(const QSize &desktop)
 
 void ZPGui::prepareBackgroundImage()
 {
-    m_backgroundLoad = QtConcurrent::run([desktop = desktopSize()] {
-        // Qt asks every image plugin before its own PNG reader, loading them
-        // all at the first PNG: done here first, so that the form's first
-        // icon does not load them on the GUI thread.
-        QImageReader::supportedImageFormats();
-        return readBackground(desktop);
-    });
+    m_backgroundLoad = QtConcurrent::run(readBackground, desktopSize());
 }
 
 void ZPGui::reloadBackgroundImage()
