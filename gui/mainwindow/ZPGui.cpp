@@ -317,6 +317,8 @@ void ZPGui::finishStart()
     if (!isMaximized() && !isMinimized())
         adjustSize();
     fitToScreen();
+    m_backgroundFitDeferred = false;
+    resizeBackgroundImage();
 
     setupUpdates();
 

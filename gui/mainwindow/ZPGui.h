@@ -1090,9 +1090,13 @@ private:
     // The background picture's stored size and the picture fitted to the desktop,
     // read on a worker from the constructor until the form takes it.
     QFuture<QPair<QSize, QImage>> m_backgroundLoad;
+    // While the form is built: the window is resized several times before
+    // its first frame, and the background is fitted once, to the last size.
+    bool m_backgroundFitDeferred = false;
     QIcon m_currentIcon;
-    // The icon set of createIcons, by resource path, and the three tabs as the form made them.
-    QMap<QString, QIcon> m_icons;
+    // The pictures of createIcons's set decoded so far, by resource path (each
+    // on its first use), and the three tabs as the form made them.
+    mutable QMap<QString, QIcon> m_icons;
     QString m_lastTrayChatSender;
     QIcon m_queueTabIcon;
     QIcon m_chatTabIcon;

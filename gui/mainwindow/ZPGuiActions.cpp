@@ -13,6 +13,10 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSystemTrayIcon>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 using namespace ZPGuiTexts;
 
 namespace
@@ -114,7 +118,18 @@ const ShortcutRow shortcutTable[] = {
 
 QIcon ZPGui::icon(const char *path) const
 {
-    return m_icons.value(QString::fromLatin1(path));
+    const QString name = QString::fromLatin1(path);
+    const auto found = m_icons.constFind(name);
+    if (found != m_icons.constEnd())
+        return *found;
+    // Decoded when first asked for: most of the set waits for a call or a
+    // menu, and the window's first frame needs only a few.
+    const auto inSet = std::find_if(std::begin(iconSet), std::end(iconSet), [path](const char *known) {
+        return std::strcmp(known, path) == 0;
+    });
+    if (inSet == std::end(iconSet))
+        return QIcon();
+    return *m_icons.insert(name, QIcon(name));
 }
 
 void ZPGui::createIcons()
@@ -125,9 +140,8 @@ void ZPGui::createIcons()
     m_chatTabText = tabContactsWidget->tabText(tabContactsWidget->indexOf(chatTabWidget));
     m_cdrTabIcon = tabContactsWidget->tabIcon(tabContactsWidget->indexOf(cdrTabWidget));
     m_cdrTabText = tabContactsWidget->tabText(tabContactsWidget->indexOf(cdrTabWidget));
+    // Read anew from the resources as they are now (a new branding's included).
     m_icons.clear();
-    for (const char *path : iconSet)
-        m_icons.insert(QString::fromLatin1(path), QIcon(QString::fromLatin1(path)));
 }
 
 void ZPGui::createActions()

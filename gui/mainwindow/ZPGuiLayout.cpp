@@ -45,6 +45,7 @@ void ZPGui::setupGuiForm()
 {
     // The window's flags are set by the constructor, before any child exists.
     // 1-3: form, background, profile picture.
+    m_backgroundFitDeferred = true;
     setupUi(this);
     addMenuMnemonics();
 }

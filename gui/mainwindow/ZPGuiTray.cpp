@@ -401,7 +401,8 @@ void ZPGui::resizeBackgroundImage()
 
 void ZPGui::resizeEvent(QResizeEvent *event)
 {
-    resizeBackgroundImage();
+    if (!m_backgroundFitDeferred)
+        resizeBackgroundImage();
     QMainWindow::resizeEvent(event);
 }
 

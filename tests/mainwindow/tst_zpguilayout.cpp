@@ -606,6 +606,72 @@ private slots:
         QVERIFY(g.quitApplication(false, false));
     }
 
+    void backgroundFitsTheShownWindow_data()
+    {
+        QTest::addColumn<bool>("inSteps");
+        QTest::newRow("at once") << false;
+        QTest::newRow("in steps") << true;
+    }
+
+    // The first frame's background is the picture fitted to the window as
+    // it is when the start ends, however often the window was resized while
+    // it was built; a later resize fits it again.
+    void backgroundFitsTheShownWindow()
+    {
+        QFETCH(bool, inSteps);
+        auto w = std::make_unique<ZPGui>(config(0));
+        w->setPrompt(std::unique_ptr<ZPGuiPrompt>(new ScriptedPrompt({})));
+        ZPGui &g = *w;
+        const auto shown = [&g] {
+            return g.palette().brush(QPalette::Window).texture().toImage();
+        };
+        // Taken as the start ends, before the event loop turns again.
+        QImage first;
+        QImage fittedNow;
+        const auto started = [&] {
+            first = shown();
+            g.resizeBackgroundImage();
+            fittedNow = shown();
+        };
+        if (inSteps) {
+            w->startInSteps(started);
+            QTRY_VERIFY(!fittedNow.isNull());
+        } else {
+            w->start();
+            started();
+        }
+        QVERIFY(!first.isNull());
+        QCOMPARE(first.width(), g.width());
+        QCOMPARE(first, fittedNow);
+        g.resize(g.width() + 40, g.height());
+        QCOMPARE(shown().width(), g.width());
+        QVERIFY(g.quitApplication(false, false));
+    }
+
+    // The window's pictures by path, whenever they are first asked for: each
+    // is the picture its file holds and stays the same icon; a reload of the
+    // set reads them again; a path outside the set has none.
+    void iconSetByPath()
+    {
+        auto w = startWindow(0);
+        ZPGui &g = *w;
+        for (const char *path : {":/images/led_gray.png",
+                                 ":/images/MissedCall.png",
+                                 ":/images/answer_local_out.png",
+                                 ":/images/cdr_filter_off.png"}) {
+            const QIcon first = g.icon(path);
+            QVERIFY2(!first.isNull(), path);
+            QCOMPARE(imageOf(first, 16), imageOf(QIcon(QString::fromLatin1(path)), 16));
+            QCOMPARE(g.icon(path).cacheKey(), first.cacheKey());
+            g.createIcons();
+            const QIcon reread = g.icon(path);
+            QVERIFY2(reread.cacheKey() != first.cacheKey(), path);
+            QCOMPARE(imageOf(reread, 16), imageOf(first, 16));
+        }
+        QVERIFY(g.icon(":/images/cdrIcon.png").isNull());
+        QVERIFY(g.quitApplication(false, false));
+    }
+
     // A pending missed call makes the call-history tab blink until it is opened.
     void cdrTabStopsBlinking()
     {
