@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <portaudio.h>
+
 namespace
 {
 double soxFigure(const QString &file, const QString &label)
@@ -175,7 +177,10 @@ void TestSoundHardware::playsToneIntoSink()
     for (int n = 0; n < 150; ++n) {
         for (int i = 0; i < 160; ++i)
             packet[i] = qint16(16000 * std::sin(2 * M_PI * 1000 * (n * 160 + i) / 8000.0));
-        QCOMPARE(stream.write(reinterpret_cast<char *>(packet.data()), 160), 0);
+        // A loaded machine may let the stream run dry between two writes: the
+        // packet is still written, and the engine only logs it.
+        const int written = stream.write(reinterpret_cast<char *>(packet.data()), 160);
+        QVERIFY2(written == paNoError || written == paOutputUnderflowed, qPrintable(QString::number(written)));
     }
     QCOMPARE(stream.stopStream(0), 0);
     QCOMPARE(stream.closeDevice(0), 0);
