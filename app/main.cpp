@@ -141,6 +141,9 @@ int main(int argc, char **argv)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     }
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // No widget of the program draws with OpenGL: without this, the first
+    // window on X11 loads the GL integration and the system's GL driver.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 
     MvApplication app(argc, argv, appConfig);
     // The window's first call to the credential store then loads nothing.

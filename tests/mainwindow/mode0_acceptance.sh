@@ -30,6 +30,8 @@ e2e_start "$SOURCE/tests/support/fakecti/mode0.script" 0
 requested '<GetPeerStatus'
 sleep 0.5
 shoot "$MAIN" 36-01-mode0-logged-in
+# The window is drawn without OpenGL: its first show loaded no GL integration.
+! grep -q xcbglintegrations "/proc/$APP_PID/maps" || fail "the window loaded an OpenGL integration"
 
 # 1. Rings, answered on the phone, finished by the far end.
 mark
