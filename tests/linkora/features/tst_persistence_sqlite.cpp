@@ -68,7 +68,7 @@ QStringList namesOf(const PhoneBook &pb)
 }
 
 // Files under dir, at any depth, that someone other than their owner may read
-// or write. Lock files hold only a process id and a host name.
+// or write. Lock files hold nothing.
 QStringList openToOthers(const QString &dir)
 {
     const QFileDevice::Permissions others =
