@@ -171,7 +171,7 @@ QString EncryptedSqliteDbHandler::workDirectory()
 void EncryptedSqliteDbHandler::removeStaleWorkFiles(const QString &prefix)
 {
     QDir dir(workDirectory());
-    // One listing for all of it; what it finds is removed only by this handler.
+    // One listing serves every step below.
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
     QStringList copies;
     for (const QString &file : files) {
