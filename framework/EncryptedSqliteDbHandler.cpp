@@ -8,7 +8,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QLockFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
@@ -54,8 +53,7 @@ bool ensureWorkDirectory(const QString &path)
 
 // A live handler keeps its lock file open with an flock on it, which the
 // system drops when the process dies. Asked directly, because a handler
-// killed while taking its lock leaves an empty lock file that QLockFile never
-// calls stale.
+// killed while taking its lock leaves an empty lock file behind.
 bool lockIsHeld(const QString &lockPath)
 {
     const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
@@ -64,6 +62,22 @@ bool lockIsHeld(const QString &lockPath)
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
+}
+
+// Whether a file name is the prefix followed by a wildcard pattern ('?' any
+// one character), in any case, as a QDir name filter matches it. Compared
+// here: a name filter compiles a regular expression per listing.
+bool matchesPattern(const QString &name, const QString &prefix, const char *pattern)
+{
+    const int length = int(qstrlen(pattern));
+    if (name.size() != prefix.size() + length || !name.startsWith(prefix, Qt::CaseInsensitive))
+        return false;
+    for (int i = 0; i < length; ++i) {
+        const QChar c = name.at(prefix.size() + i);
+        if (pattern[i] != '?' && c.toCaseFolded() != QChar(QLatin1Char(pattern[i])).toCaseFolded())
+            return false;
+    }
+    return true;
 }
 
 // Whether a file is a sound database holding the table. Opening it also rolls
@@ -110,6 +124,7 @@ EncryptedSqliteDbHandler::~EncryptedSqliteDbHandler()
     db.close();
     if (!workFile.isEmpty())
         QFile::remove(workFile);
+    releaseWorkLock();
 }
 
 QString EncryptedSqliteDbHandler::workCopyPrefix(const DbhConfig &config)
@@ -125,7 +140,12 @@ QString EncryptedSqliteDbHandler::recoverOrphanedWorkCopy(const DbhConfig &confi
     const QString stored = config.hostName + QDir::separator() + config.databaseName;
     const QFileInfo storedInfo(stored);
     const QDir work(workDirectory());
-    QFileInfoList copies = work.entryInfoList({workCopyPrefix(config) + QLatin1String(workFilePattern)}, QDir::Files);
+    const QString prefix = workCopyPrefix(config);
+    QFileInfoList copies;
+    for (const QFileInfo &file : work.entryInfoList(QDir::Files, QDir::NoSort)) {
+        if (matchesPattern(file.fileName(), prefix, workFilePattern))
+            copies.append(file);
+    }
     std::sort(copies.begin(), copies.end(), [](const QFileInfo &a, const QFileInfo &b) {
         return a.lastModified() > b.lastModified();
     });
@@ -151,9 +171,19 @@ QString EncryptedSqliteDbHandler::workDirectory()
 void EncryptedSqliteDbHandler::removeStaleWorkFiles(const QString &prefix)
 {
     QDir dir(workDirectory());
+    // One listing serves every step below.
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    QStringList copies;
+    for (const QString &file : files) {
+        if (file.startsWith(QLatin1Char('.')))
+            continue;
+        if (matchesPattern(file, prefix, workFilePattern))
+            copies.append(file);
+    }
     // A handler killed after it removed its copy leaves the lock file alone.
-    QStringList copies = dir.entryList({prefix + QLatin1String(workFilePattern)}, QDir::Files);
-    for (const QString &lock : dir.entryList({prefix + QLatin1String(lockFilePattern)}, QDir::Files)) {
+    for (const QString &lock : files) {
+        if (lock.startsWith(QLatin1Char('.')) || !matchesPattern(lock, prefix, lockFilePattern))
+            continue;
         const QString copy = lock.chopped(5);
         if (!copies.contains(copy))
             copies.append(copy);
@@ -162,8 +192,10 @@ void EncryptedSqliteDbHandler::removeStaleWorkFiles(const QString &prefix)
         // A live handler, in this process or another, holds the lock of its copy.
         if (lockIsHeld(dir.filePath(copy) + QLatin1String(lockSuffix)))
             continue;
-        for (const QString &file : dir.entryList({copy + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
-            dir.remove(file);
+        for (const QString &file : files) {
+            if (file.startsWith(copy, Qt::CaseInsensitive))
+                dir.remove(file);
+        }
     }
 }
 
@@ -175,11 +207,18 @@ bool EncryptedSqliteDbHandler::createWorkFile()
     tempFile.close();
 
     const QString lockPath = workFile + QLatin1String(lockSuffix);
-    if (!m_workLock || m_lockPath != lockPath) {
-        m_lockPath = lockPath;
-        m_workLock = std::make_unique<QLockFile>(lockPath);
-        m_workLock->setStaleLockTime(0);
-        m_workLock->tryLock(0);
+    if (m_workLockFd < 0 || m_lockPath != lockPath) {
+        releaseWorkLock();
+        // Only the flock tells a live handler from a dead one (lockIsHeld), so
+        // the file needs neither content nor a sync. One left by a dead
+        // handler under this name is taken over.
+        const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_workLockFd = fd;
+            m_lockPath = lockPath;
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
     }
     // A copy removed by encryptDb comes back under the same name.
     QFile file(workFile);
@@ -254,7 +293,18 @@ void EncryptedSqliteDbHandler::abandonWorkFile()
     db.close();
     tempFile.setAutoRemove(false);
     workFile.clear();
-    m_workLock.reset();
+    releaseWorkLock();
+}
+
+void EncryptedSqliteDbHandler::releaseWorkLock()
+{
+    if (m_workLockFd < 0)
+        return;
+    // Removed while still held, so that no other handler judges it free in between.
+    QFile::remove(m_lockPath);
+    ::close(m_workLockFd);
+    m_workLockFd = -1;
+    m_lockPath.clear();
 }
 
 void EncryptedSqliteDbHandler::deleteFiles()

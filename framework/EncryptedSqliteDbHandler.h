@@ -6,10 +6,6 @@
 #include <QtCore/QString>
 #include <QtCore/QTemporaryFile>
 
-#include <memory>
-
-class QLockFile;
-
 // A SQLite database kept scrambled at rest. The stored file is unscrambled into a
 // working copy in a folder private to the user; the connection works on that copy,
 // and encryptDb scrambles it back when the owner is done.
@@ -79,7 +75,8 @@ private:
                            const QDateTime &modified);
     void removeStaleWorkFiles(const QString &prefix);
     bool createWorkFile();
+    void releaseWorkLock();
 
-    std::unique_ptr<QLockFile> m_workLock; // held while this handler may use its working copy
+    int m_workLockFd = -1; // its flock is held while this handler may use its working copy
     QString m_lockPath;
 };

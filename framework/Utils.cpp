@@ -24,6 +24,9 @@ int zoneOffsetSeconds(const QString &zone)
 
 QDateTime Utils::parseIsoDateTime(const QString &text)
 {
+    // No date at all (an empty column, say): not worth the fallback's pattern.
+    if (text.isEmpty())
+        return QDateTime();
     QString s = text;
     if (s.size() > 10 && s.at(10) == QLatin1Char(' '))
         s[10] = QLatin1Char('T');

@@ -189,9 +189,15 @@ bool Handler::open()
     // of a rebuild, each committing on its own, need not each wait for the
     // journal, the file and the folder to be synced (dozens of syncs on a
     // first start). Later writes sync as before.
-    const int synchronous = rebuildCdr || rebuildPb || rebuildSms ? syncMode() : -1;
+    // Nothing but this connection opens a live handler's copy, so it may keep
+    // its lock meanwhile: each statement's journal is then zeroed rather than
+    // created and deleted, and stays on disk for a crash to be rolled back.
+    const bool rebuild = rebuildCdr || rebuildPb || rebuildSms;
+    const int synchronous = rebuild ? syncMode() : -1;
     if (synchronous > 0)
         run(QStringLiteral("PRAGMA synchronous = OFF"));
+    if (rebuild)
+        run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     bool ok = true;
     if (rebuildCdr && !rebuildCdrTable())
         ok = false;
@@ -199,6 +205,9 @@ bool Handler::open()
         ok = false;
     if (rebuildSms && !rebuildSmsTable())
         ok = false;
+    // The lock and the journal go with the next statement (the checks below).
+    if (rebuild)
+        run(QStringLiteral("PRAGMA locking_mode = NORMAL"));
     if (synchronous > 0)
         run(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
 

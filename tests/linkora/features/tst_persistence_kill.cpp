@@ -23,6 +23,7 @@ private slots:
     void initTestCase();
     void killedWriterLeavesOldData_data();
     void killedWriterLeavesOldData();
+    void liveWritersCopyLeftAlone();
 
 private:
     QTemporaryDir m_dir;
@@ -127,6 +128,53 @@ void TestPersistenceKill::killedWriterLeavesOldData()
                  .entryList({QStringLiteral("cdr.db-*.sqlite")}, QDir::Files)
                  .size(),
              1);
+}
+
+// A store opened while another process has its own open on the same file
+// neither clears that process's working copy away nor takes it back: the
+// other's lock says it is alive. The writer is stopped meanwhile, so its copy
+// is certainly in use.
+void TestPersistenceKill::liveWritersCopyLeftAlone()
+{
+    const QString db = m_dir.filePath(QStringLiteral("live.db"));
+    const QString me = QStringLiteral("200");
+    const QDir work(EncryptedSqliteDbHandler::workDirectory());
+    const QStringList copyFilter = {QStringLiteral("live.db-*.sqlite")};
+    QProcess writer;
+    writer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/persistence_writer"),
+                 {db, me, QCoreApplication::applicationName()});
+    QVERIFY(writer.waitForStarted());
+    auto waitForLine = [&writer](const QString &start) {
+        while (writer.canReadLine() || writer.waitForReadyRead(30000)) {
+            if (QString::fromLatin1(writer.readLine()).startsWith(start))
+                return true;
+        }
+        return false;
+    };
+    // Its second cycle, so that the stored file exists.
+    QVERIFY(waitForLine(QStringLiteral("stored")));
+    QVERIFY(waitForLine(QStringLiteral("writing 1")));
+    QCOMPARE(::kill(pid_t(writer.processId()), SIGSTOP), 0);
+    const QStringList writers = work.entryList(copyFilter, QDir::Files);
+    QCOMPARE(writers.size(), 1);
+    const QString writersCopy = work.filePath(writers.first());
+    const QByteArray before = TestTools::readFile(writersCopy);
+
+    {
+        PersistenceSqlite store(db, me);
+        QVERIFY(store.isOpen());
+        QVERIFY(QFile::exists(writersCopy + QStringLiteral(".lock")));
+        QCOMPARE(TestTools::readFile(writersCopy), before);
+        QCOMPARE(work.entryList(copyFilter, QDir::Files).size(), 2);
+    }
+    QVERIFY(QFile::exists(writersCopy));
+
+    // The writer goes on with its copy to the end of its cycle.
+    QCOMPARE(::kill(pid_t(writer.processId()), SIGCONT), 0);
+    QVERIFY(waitForLine(QStringLiteral("stored")));
+    QVERIFY(writer.state() == QProcess::Running);
+    writer.kill();
+    QVERIFY(writer.waitForFinished());
 }
 
 QTEST_GUILESS_MAIN(TestPersistenceKill)

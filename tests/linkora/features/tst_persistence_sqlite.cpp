@@ -68,7 +68,7 @@ QStringList namesOf(const PhoneBook &pb)
 }
 
 // Files under dir, at any depth, that someone other than their owner may read
-// or write. Lock files hold only a process id and a host name.
+// or write. Lock files hold nothing.
 QStringList openToOthers(const QString &dir)
 {
     const QFileDevice::Permissions others =
@@ -138,6 +138,8 @@ private:
         return QString::fromUtf8(TestTools::readFile(m_dir + QStringLiteral("/linkoraDbLog.txt")));
     }
     QStringList workCopies() const;
+    // Every file of this store's database in the working folder, hidden ones included, by name.
+    QStringList workFiles() const;
     QStringList asideFiles() const;
     // Runs SQL on the stored file (unscrambled and scrambled back); no store may be open on it.
     bool changeStored(const QString &sql);
@@ -170,6 +172,14 @@ void TestPersistenceSqlite::init()
 QStringList TestPersistenceSqlite::workCopies() const
 {
     return QDir(EncryptedSqliteDbHandler::workDirectory()).entryList({QStringLiteral("cdr.db-*.sqlite")}, QDir::Files);
+}
+
+QStringList TestPersistenceSqlite::workFiles() const
+{
+    const QString prefix = EncryptedSqliteDbHandler::workCopyPrefix(
+        DbhConfig(m_dir, QStringLiteral("cdr.db"), QString(), QString(), QString(), 0));
+    return QDir(EncryptedSqliteDbHandler::workDirectory())
+        .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 QStringList TestPersistenceSqlite::asideFiles() const
@@ -213,8 +223,10 @@ void TestPersistenceSqlite::firstStartCreatesSchema()
             !(perms
               & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
         QVERIFY(!QFile::exists(m_db));
+        // The rebuild's journal is gone once the store is open; the copy's lock stays while it is.
+        QCOMPARE(workFiles(), QStringList({copies.first(), copies.first() + QStringLiteral(".lock")}));
     }
-    QVERIFY(workCopies().isEmpty());
+    QVERIFY(workFiles().isEmpty());
     const QByteArray stored = TestTools::readFile(m_db);
     QVERIFY(!stored.isEmpty());
     QVERIFY(!stored.startsWith("SQLite format 3"));
