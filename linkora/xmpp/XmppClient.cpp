@@ -21,6 +21,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 
+#include <gloox/capabilities.h>
 #include <gloox/carbons.h>
 #include <gloox/chatstate.h>
 #include <gloox/client.h>
@@ -31,7 +32,9 @@
 #include <gloox/forward.h>
 #include <gloox/iq.h>
 #include <gloox/messageevent.h>
+#include <gloox/simanager.h>
 #include <gloox/siprofileft.h>
+#include <gloox/softwareversion.h>
 
 #include <cerrno>
 
@@ -273,8 +276,30 @@ void XmppClient::connectToServer(QString username, QString password, QString ser
 
     m_ft = new gloox::SIProfileFT(m_client, this, nullptr, nullptr);
     m_ft->registerSIProfileFTHandler(this);
+    indexLibraryPrototypes();
 
     startConnection();
+}
+
+std::vector<gloox::StanzaExtension *> XMPPENGINE::libraryPrototypes()
+{
+    return {new gloox::Capabilities(),
+            new gloox::SoftwareVersion(),
+            new gloox::Disco::Items(),
+            new gloox::SIManager::SI()};
+}
+
+void XmppClient::indexLibraryPrototypes()
+{
+    // Each filter the library keeps is parsed anew for every stanza that
+    // arrives: in a burst that is most of what a message costs.
+    for (gloox::StanzaExtension *prototype : XMPPENGINE::libraryPrototypes()) {
+        const int kind = prototype->extensionType();
+        if (m_extensionIndex && m_extensionIndex->add(prototype))
+            m_client->removeStanzaExtension(kind);
+        else
+            delete prototype; // the library's own stays
+    }
 }
 
 void XmppClient::registerExtension(gloox::StanzaExtension *prototype)

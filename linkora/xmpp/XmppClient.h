@@ -33,6 +33,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Logger;
 class LogRecord;
@@ -74,6 +75,9 @@ inline constexpr gloox::ChatStateType chatStatePrototypes[] = {gloox::ChatStateA
                                                                gloox::ChatStateInactive,
                                                                gloox::ChatStateGone,
                                                                gloox::ChatStateInvalid};
+// New prototypes of the kinds the library registers for itself (client,
+// disco, file-transfer profile) that can be made outside it; the caller owns them.
+std::vector<gloox::StanzaExtension *> libraryPrototypes();
 } // namespace XMPPENGINE
 
 class XmppClient : public QObject,
@@ -257,6 +261,8 @@ private:
     void registerArchiveExtensions();
     // Registers prototype with the library client, through the shared index where it fits.
     void registerExtension(gloox::StanzaExtension *prototype);
+    // Moves the library's own prototypes that the index can stand for behind it.
+    void indexLibraryPrototypes();
     void endSession(XmppChatSession *session);
     void endAllSessions();
     void sendChatState(const char *sig, const QString &chatId, int state);

@@ -40,6 +40,9 @@ Prototypes chatPrototypes()
     list.emplace_back(new StanzaId());
     list.emplace_back(new HistoryResult());
     list.emplace_back(new HistoryEnd());
+    // The library's own, moved behind the index by the engine.
+    for (gloox::StanzaExtension *prototype : XMPPENGINE::libraryPrototypes())
+        list.emplace_back(prototype);
     return list;
 }
 
@@ -144,6 +147,22 @@ private slots:
             "<presence from='bob@localhost/b'><delay xmlns='urn:xmpp:delay' stamp='2026-12-19T23:00:00Z'/>"
             "<x xmlns='jabber:x:delay' stamp='20261219T22:00:00'/><c xmlns='http://jabber.org/protocol/caps'/>"
             "</presence>");
+        QTest::newRow("version query") << QByteArray(
+            "<iq type='result' id='v1' from='bob@localhost/b'><query xmlns='jabber:iq:version'>"
+            "<name>peer</name><version>1.0</version><os>Linux</os></query></iq>");
+        QTest::newRow("disco items") << QByteArray(
+            "<iq type='result' id='d1' from='localhost'><query xmlns='http://jabber.org/protocol/disco#items'>"
+            "<item jid='upload.localhost' name='Upload'/><item jid='conference.localhost'/></query></iq>");
+        QTest::newRow("file offer") << QByteArray(
+            "<iq type='set' id='s1' from='bob@localhost/b'><si xmlns='http://jabber.org/protocol/si' id='sid1' "
+            "profile='http://jabber.org/protocol/si/profile/file-transfer'>"
+            "<file xmlns='http://jabber.org/protocol/si/profile/file-transfer' name='a.txt' size='3'/>"
+            "<feature xmlns='http://jabber.org/protocol/feature-neg'><x xmlns='jabber:x:data' type='form'>"
+            "<field var='stream-method' type='list-single'><option><value>http://jabber.org/protocol/ibb</value>"
+            "</option></field></x></feature></si></iq>");
+        QTest::newRow("presence with capabilities") << QByteArray(
+            "<presence from='bob@localhost/b'><c xmlns='http://jabber.org/protocol/caps' hash='sha-1' "
+            "node='http://peer.example' ver='QgayPKawpkPSDYmwT/WM94uAlu0='/><status>qui</status></presence>");
         // Elements in other namespaces, or with none, are nobody's.
         QTest::newRow("foreign namespaces") << QByteArray(
             "<message><delay stamp='2026-12-19T23:00:00Z'/><x xmlns='jabber:x:data'/>"

@@ -518,6 +518,70 @@ private slots:
             QVERIFY(!alice->disconnected.isEmpty() || alice->disconnected.wait(10000));
     }
 
+    // Messages kept by the server while the receiver was away come in at
+    // once after its login: each is handled once and in order, and each
+    // gets its delivered notice back to the sender.
+    void waitingBurstTakenOnceInOrder()
+    {
+        const int count = 300;
+        const QString mark = QStringLiteral("in attesa ");
+        auto bob = online(kBob, QStringLiteral("desk"));
+        QVERIFY(bob);
+        for (int i = 0; i < count; ++i)
+            bob->client->sendMessage(kOlga, mark + QString::number(i));
+        // Sent, each with its id, before olga comes online.
+        QVERIFY(waitForMatch(bob->messages,
+                             [&](auto &a) {
+                                 return qvariant_cast<ChatMessage>(a.at(0)).text == mark + QString::number(count - 1);
+                             })
+                >= 0);
+        QTest::qWait(500);
+
+        auto olga = online(kOlga, QStringLiteral("desk"));
+        QVERIFY(olga);
+        QStringList texts;
+        const QDeadlineTimer deadline(30000);
+        int seen = 0;
+        while (texts.size() < count && !deadline.hasExpired()) {
+            olga->messages.wait(100);
+            for (; seen < olga->messages.count(); ++seen) {
+                const ChatMessage m = chatAt(olga->messages, seen);
+                if (m.chatId == kBob && m.direction == int(ChatMessageDirection::Received) && m.text.startsWith(mark))
+                    texts << m.text.mid(mark.size());
+            }
+        }
+        QCOMPARE(texts.size(), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(texts.at(i), QString::number(i));
+
+        const QDeadlineTimer noticesDeadline(20000);
+        while (bob->delivered.count() < count && !noticesDeadline.hasExpired())
+            bob->delivered.wait(100);
+        QTest::qWait(300);
+        QCOMPARE(bob->delivered.count(), count);
+        for (const QList<QVariant> &notice : qAsConst(bob->delivered))
+            QCOMPARE(notice.at(0).toString(), kOlga);
+    }
+
+    // The questions any client is asked (its software, its items) are still
+    // answered: the library's handlers get their extensions from the index.
+    void answersWhatAnyClientIsAsked()
+    {
+        if (!QFileInfo::exists(PythonPeer::python()))
+            QSKIP("python3 is not installed");
+        auto alice = online(kAlice, QStringLiteral("desk"));
+        QVERIFY(alice);
+        PythonPeer peer("query_peer.py");
+        QVERIFY(peer.start(
+            {kOlga, kPassword, QString::number(m_server.port()), m_server.caPath(), kAlice + QStringLiteral("/desk")}));
+        QVERIFY2(peer.waitForLine(QStringLiteral("DONE"), 30000), qPrintable(peer.lines().join(QLatin1Char('|'))));
+        const QStringList lines = peer.lines();
+        // The software's name, whatever it is, and the client's items (none).
+        QVERIFY2(lines.indexOf(QRegularExpression(QStringLiteral("version result \\S.*"))) >= 0,
+                 qPrintable(lines.join(QLatin1Char('|'))));
+        QVERIFY2(lines.contains(QStringLiteral("items result 0")), qPrintable(lines.join(QLatin1Char('|'))));
+    }
+
     // Closed while the peer's messages are still coming in: the stream ends
     // with both closing tags and the socket's end, never with a reset (a
     // reset lets the server drop what it has not handled yet).
