@@ -98,7 +98,8 @@ class TstXmppTlsFailure : public QObject
         qInfo() << "reason:" << reason;
         QVERIFY(engine.connected.isEmpty());
         QVERIFY(!engine.client->isConnected() && !engine.client->isConnecting());
-        QCOMPARE(attempts() - before, 1);
+        // The server may log its side of the failure after the client has seen it.
+        QTRY_COMPARE_WITH_TIMEOUT(attempts() - before, 1, 10000);
         const QByteArray log = TestTools::readFile(logDir.filePath(QStringLiteral("xmppEngine.log")));
         QVERIFY2(log.contains(XmppClientTexts::tlsHandshakeFailed), log.right(2000).constData());
 
@@ -109,7 +110,7 @@ class TstXmppTlsFailure : public QObject
         QVERIFY(engine.disconnected.wait(ChatReconnectBackoff::firstDelayMs * 2 + 20000));
         QVERIFY2(retried.elapsed() >= ChatReconnectBackoff::firstDelayMs * (1 - ChatReconnectBackoff::spread) - 100,
                  qPrintable(QString::number(retried.elapsed())));
-        QCOMPARE(attempts() - before, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(attempts() - before, 2, 10000);
         QVERIFY(engine.connected.isEmpty());
         // The engine's thread still answers.
         bool alive = false;
