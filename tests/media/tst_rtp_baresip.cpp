@@ -200,7 +200,10 @@ void TestRtpBaresip::callWithBaresip()
     baresip.start(QStringLiteral("baresip"), {QStringLiteral("-f"), dir.path()});
     QVERIFY(baresip.waitForStarted());
     QByteArray baresipOut;
-    QTRY_VERIFY_WITH_TIMEOUT((baresipOut += baresip.readAll()).contains("baresip is ready."), 15000);
+    // Its start-up (modules, audio files, network probes) can take long on a loaded machine.
+    QTRY_VERIFY2_WITH_TIMEOUT((baresipOut += baresip.readAll()).contains("baresip is ready."),
+                              baresipOut.right(2000).constData(),
+                              60000);
 
     const QString scenario =
         QString::fromUtf8(qgetenv("ZCTI_SOURCE_DIR")) + QStringLiteral("/tests/media/data/rtp_call_uac.xml");
