@@ -528,6 +528,7 @@ void TestSupervisorPanel::memberEventsChangeCardsAndRows()
 
     // A static member added to a queue gets its card at once.
     QSignalSpy addedOwn(s.panel.get(), &ZspMainWidget::sigQueueMemberAdded);
+    const int asked = s.server.requestCount(QStringLiteral("GetQueuesStats"));
     s.send(memberEvent("QueueMemberAdded",
                        QStringLiteral("q2"),
                        QStringLiteral("201"),
@@ -536,14 +537,17 @@ void TestSupervisorPanel::memberEventsChangeCardsAndRows()
     QCOMPARE(card(*s.panel, QStringLiteral("q2"), QStringLiteral("201"))->lblPenalty->text(), QStringLiteral("/4"));
     QCOMPARE(addedOwn.size(), 1);
     QCOMPARE(addedOwn.at(0), (QList<QVariant>{QStringLiteral("q2"), QStringLiteral("201"), 4}));
+    // A queue of the user's own joined or left asks for the statistics again.
+    QVERIFY(s.server.waitForRequest(QStringLiteral("GetQueuesStats"), kWait, asked + 1));
     // ...and its removal is the user's too, though 201 is still in q1.
     s.send(memberEvent("QueueMemberRemoved", QStringLiteral("q2"), QStringLiteral("201")));
     QTRY_COMPARE_WITH_TIMEOUT(removedOwn.size(), 1, kWait);
     QCOMPARE(removedOwn.at(0), (QList<QVariant>{QStringLiteral("q2"), QStringLiteral("201")}));
     QVERIFY(card(*s.panel, QStringLiteral("q1"), QStringLiteral("201")));
+    QVERIFY(s.server.waitForRequest(QStringLiteral("GetQueuesStats"), kWait, asked + 2));
 
     // A dynamic member in its first queue brings a full refresh instead of a card.
-    const int live = s.server.requestCount(QStringLiteral("GetQueuesStats"));
+    const int live = asked + 2;
     s.send(memberEvent("QueueMemberAdded",
                        QStringLiteral("q1"),
                        QStringLiteral("205"),
