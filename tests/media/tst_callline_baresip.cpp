@@ -26,6 +26,8 @@
 namespace
 {
 constexpr int kTimeout = 20000;
+// baresip's start-up (modules, audio files, network probes) can take long on a loaded machine.
+constexpr int kStartTimeout = 60000;
 
 QString headerOf(const QByteArray &message, const char *name)
 {
@@ -269,7 +271,9 @@ void TestCallLineBaresip::lineOffersBaresipAnswers()
 {
     QVERIFY(startBaresip({}, QStringLiteral("<sip:bs@127.0.0.1>;regint=0;answermode=auto")));
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += m_baresip.readAll()).contains("baresip is ready."), kTimeout);
+    QTRY_VERIFY2_WITH_TIMEOUT((out += m_baresip.readAll()).contains("baresip is ready."),
+                              out.right(2000).constData(),
+                              kStartTimeout);
 
     ReSdpNegotiator negotiator;
     MoIpLineManager pool(&m_env->settings, &m_env->codecs, &m_env->factory);
@@ -328,13 +332,17 @@ void TestCallLineBaresip::baresipOffersLineAnswers()
     const QString target = QStringLiteral("sip:zcti@127.0.0.1:%1").arg(sip.port());
     QVERIFY(startBaresip({QStringLiteral("-e"), QStringLiteral("/dial ") + target},
                          QStringLiteral("<sip:alice@127.0.0.1>;regint=0")));
+    QByteArray out;
+    QTRY_VERIFY2_WITH_TIMEOUT((out += m_baresip.readAll()).contains("baresip is ready."),
+                              out.right(2000).constData(),
+                              kStartTimeout);
     quint16 baresipPort = 0;
     const QByteArray invite = sip.waitFor(
         [](const QByteArray &m) {
             return m.startsWith("INVITE ");
         },
         &baresipPort);
-    QVERIFY2(!invite.isEmpty(), m_baresip.readAll().constData());
+    QVERIFY2(!invite.isEmpty(), (out + m_baresip.readAll()).right(2000).constData());
     const QString offer = bodyOf(invite);
     QVERIFY(offer.contains(QLatin1String("m=audio")));
 
