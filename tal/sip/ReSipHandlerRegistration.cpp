@@ -248,11 +248,15 @@ int ReSipHandler::registerNow(int index)
     m_challengesAnswered.insert(nh, 0);
     account->storeRegisterHandle(SipUsageHandle(usage));
 
+    // The stack runs in a thread of its own and may fail the handshake before nua_register
+    // returns: the failures seen so far are counted first.
+    quint64 handshakeFailures = 0;
     if (transport == TAL::CallSignalingTransportProtocol::TLS) {
         // What failed before this REGISTER is not its reason.
         int reason = 0;
         QString text;
         TlsAddressCheckScope::takeHandshakeFailure(nextHopHost(index), reason, text);
+        handshakeFailures = TlsAddressCheckScope::handshakeFailureCount(nextHopHost(index));
     }
     qDebug() << SipTexts::registerContact << contactUserFor(index);
     printToStdout(
@@ -269,17 +273,16 @@ int ReSipHandler::registerNow(int index)
                  TAG_END());
     armRegisterDeadline(index, nh, kRegisterAnswerMs);
     if (transport == TAL::CallSignalingTransportProtocol::TLS)
-        watchRegisterHandshake(index, nh);
+        watchRegisterHandshake(index, nh, handshakeFailures);
     return 0;
 }
 
-void ReSipHandler::watchRegisterHandshake(int index, nua_handle_s *nh)
+void ReSipHandler::watchRegisterHandshake(int index, nua_handle_s *nh, quint64 seen)
 {
     // A handshake is over well within this; a later failure is the answer deadline's.
     constexpr int pollMs = 100;
     constexpr int polls = 50;
     const QString host = nextHopHost(index);
-    const quint64 seen = TlsAddressCheckScope::handshakeFailureCount(host);
     auto *poll = new QTimer(this);
     poll->setInterval(pollMs);
     connect(poll, &QTimer::timeout, this, [this, poll, index, nh, host, seen, left = polls]() mutable {
