@@ -470,6 +470,8 @@ private:
     void endAckBatch(bool outermost);
     // Writes the acknowledgements collected so far.
     void writePendingAcks();
+    // Writes them and flushes the socket: they leave at once.
+    void sendPendingAcks();
     bool onLoginResponse(const QString &message);
     void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
     void onAuthTokenError(const QString &errorMsg);

@@ -78,7 +78,8 @@ const char kSig[] = "void Linkora::handleServerMessages()";
 const char kForkToMobile[] = "forktomobile";
 const char kSipPeerType[] = "SIP";
 const quint16 kDefaultChatPort = 5222;
-const qint64 kSignalHoldNs = 500 * 1000;
+// As long as the acknowledgements behind them may wait (LinkoraTransport.cpp).
+const qint64 kSignalHoldNs = 100 * 1000;
 
 // The queue messages name operators by identity; the extension is looked up.
 template<typename Member>
@@ -949,8 +950,10 @@ void Linkora::handleServerMessages()
         if (stop)
             break;
         ackServerMessage(ackUuid);
-        // A long read does not hold the first signals to its end.
-        m_signalQueue->emitIfOlder(kSignalHoldNs);
+        // A long read does not hold the first signals to its end, nor their
+        // acknowledgements: the server sends more as it receives them.
+        if (m_signalQueue->emitIfOlder(kSignalHoldNs))
+            sendPendingAcks();
     }
     endAckBatch(outermost);
 }

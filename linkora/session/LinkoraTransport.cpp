@@ -24,8 +24,10 @@ namespace
 // How long the acknowledgements of one read may wait behind the messages
 // after them. The server sends more only as its messages are acknowledged:
 // held to the end of a long read, they leave it idle while the read is
-// handled, and the client idle while it answers.
-constexpr qint64 kAckHoldNs = 500 * 1000;
+// handled, and the client idle while it answers. A read of a dozen events
+// takes a few hundred microseconds: held longer than a part of that, the
+// two sides take turns instead of working at once.
+constexpr qint64 kAckHoldNs = 100 * 1000;
 
 // The bytes of a request as they go on the wire, appended to `out`. Every
 // request is ASCII but for a rare name or text: narrowed in place instead of
@@ -102,6 +104,11 @@ void Linkora::endAckBatch(bool outermost)
     m_batchingAcks = false;
     // The server sends more once they reach it: they go to the kernel now,
     // not behind whatever the batch's receivers posted to this thread.
+    sendPendingAcks();
+}
+
+void Linkora::sendPendingAcks()
+{
     if (!m_pendingAcks.isEmpty() && m_socket) {
         writePendingAcks();
         m_socket->flush();
@@ -222,10 +229,8 @@ bool Linkora::acknowledge(const QString &uuid)
         if (m_pendingAcks.isEmpty())
             m_pendingAcksSince.start();
         appendWireText(m_pendingAcks, text);
-        if (m_pendingAcksSince.nsecsElapsed() >= kAckHoldNs) {
-            writePendingAcks();
-            m_socket->flush();
-        }
+        if (m_pendingAcksSince.nsecsElapsed() >= kAckHoldNs)
+            sendPendingAcks();
         return true;
     }
     return sendRequest(text, false);
