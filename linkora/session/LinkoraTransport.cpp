@@ -24,10 +24,8 @@ namespace
 // How long the acknowledgements of one read may wait behind the messages
 // after them. The server sends more only as its messages are acknowledged:
 // held to the end of a long read, they leave it idle while the read is
-// handled, and the client idle while it answers. A read of a dozen events
-// takes a few hundred microseconds: held longer than a part of that, the
-// two sides take turns instead of working at once.
-constexpr qint64 kAckHoldNs = 100 * 1000;
+// handled, and the client idle while it answers.
+constexpr qint64 kAckHoldNs = 500 * 1000;
 
 // The bytes of a request as they go on the wire, appended to `out`. Every
 // request is ASCII but for a rare name or text: narrowed in place instead of
@@ -90,8 +88,10 @@ bool Linkora::beginAckBatch()
 {
     const bool outermost = !m_batchingAcks;
     m_batchingAcks = true;
-    if (outermost)
+    if (outermost) {
         m_signalQueue->open();
+        m_batchDrainedEarly = false;
+    }
     return outermost;
 }
 
