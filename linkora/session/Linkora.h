@@ -470,6 +470,8 @@ private:
     void endAckBatch(bool outermost);
     // Writes the acknowledgements collected so far.
     void writePendingAcks();
+    // Writes them and flushes the socket: they leave at once.
+    void sendPendingAcks();
     bool onLoginResponse(const QString &message);
     void onAuthTokenReceived(const QString &token, const QDateTime &validuntil);
     void onAuthTokenError(const QString &errorMsg);
@@ -651,6 +653,7 @@ private:
     QByteArray m_pendingAcks; // acknowledgements of the messages of the current read
     std::unique_ptr<LinkoraSignalQueue> m_signalQueue; // the signals on their way to the host
     bool m_batchingAcks = false; // a batch is open
+    bool m_batchDrainedEarly = false; // the batch's first signals have gone out before its end
     QElapsedTimer m_pendingAcksSince; // when the first of m_pendingAcks was collected
     // The server the host named, to which alone ignoreSslErrors applies;
     // m_redirected: the current attempt goes elsewhere (a redirect target).

@@ -79,6 +79,12 @@ const char kForkToMobile[] = "forktomobile";
 const char kSipPeerType[] = "SIP";
 const quint16 kDefaultChatPort = 5222;
 const qint64 kSignalHoldNs = 500 * 1000;
+// The first signals of a read wait less. A read of a dozen events takes a
+// few hundred microseconds, and the server may be waiting for their
+// acknowledgements to send more: held to the end of the read, the two sides
+// take turns instead of working at once. Later in a long read the server has
+// work, and each write of acknowledgements costs.
+const qint64 kFirstSignalHoldNs = 100 * 1000;
 
 // The queue messages name operators by identity; the extension is looked up.
 template<typename Member>
@@ -949,8 +955,12 @@ void Linkora::handleServerMessages()
         if (stop)
             break;
         ackServerMessage(ackUuid);
-        // A long read does not hold the first signals to its end.
-        m_signalQueue->emitIfOlder(kSignalHoldNs);
+        // A long read does not hold the first signals to its end, nor their
+        // acknowledgements: the server sends more as it receives them.
+        if (m_signalQueue->emitIfOlder(m_batchDrainedEarly ? kSignalHoldNs : kFirstSignalHoldNs)) {
+            m_batchDrainedEarly = true;
+            sendPendingAcks();
+        }
     }
     endAckBatch(outermost);
 }

@@ -25,10 +25,12 @@ void LinkoraSignalQueue::close()
         drain();
 }
 
-void LinkoraSignalQueue::emitIfOlder(qint64 ns)
+bool LinkoraSignalQueue::emitIfOlder(qint64 ns)
 {
-    if (m_next < m_line.size() && m_since.nsecsElapsed() >= ns)
-        drain();
+    if (m_draining || m_next >= m_line.size() || m_since.nsecsElapsed() < ns)
+        return false;
+    drain();
+    return true;
 }
 
 void LinkoraSignalQueue::drain()

@@ -43,8 +43,8 @@ public:
         ++m_depth;
     }
     void close();
-    // Emits what waits once the first of it has waited `ns`.
-    void emitIfOlder(qint64 ns);
+    // Emits what waits once the first of it has waited `ns`; true when it did.
+    bool emitIfOlder(qint64 ns);
     // Emits what waits (a request is about to leave after it). Inside an
     // emission it does nothing: what waits comes after that one.
     void drain();

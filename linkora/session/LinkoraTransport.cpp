@@ -88,8 +88,10 @@ bool Linkora::beginAckBatch()
 {
     const bool outermost = !m_batchingAcks;
     m_batchingAcks = true;
-    if (outermost)
+    if (outermost) {
         m_signalQueue->open();
+        m_batchDrainedEarly = false;
+    }
     return outermost;
 }
 
@@ -102,6 +104,11 @@ void Linkora::endAckBatch(bool outermost)
     m_batchingAcks = false;
     // The server sends more once they reach it: they go to the kernel now,
     // not behind whatever the batch's receivers posted to this thread.
+    sendPendingAcks();
+}
+
+void Linkora::sendPendingAcks()
+{
     if (!m_pendingAcks.isEmpty() && m_socket) {
         writePendingAcks();
         m_socket->flush();
@@ -222,10 +229,8 @@ bool Linkora::acknowledge(const QString &uuid)
         if (m_pendingAcks.isEmpty())
             m_pendingAcksSince.start();
         appendWireText(m_pendingAcks, text);
-        if (m_pendingAcksSince.nsecsElapsed() >= kAckHoldNs) {
-            writePendingAcks();
-            m_socket->flush();
-        }
+        if (m_pendingAcksSince.nsecsElapsed() >= kAckHoldNs)
+            sendPendingAcks();
         return true;
     }
     return sendRequest(text, false);

@@ -128,4 +128,14 @@ public:
     {
         return linkora.readData();
     }
+
+    // Library thread only: runs `fn` as the handling of one read of the
+    // socket, whose signals and acknowledgements are batched as a read's.
+    template<typename Fn>
+    static void inOneRead(Linkora &linkora, Fn fn)
+    {
+        const bool outermost = linkora.beginAckBatch();
+        fn();
+        linkora.endAckBatch(outermost);
+    }
 };

@@ -10,6 +10,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFuture>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSemaphore>
 #include <QtCore/QSet>
 #include <QtNetwork/QTcpServer>
 
@@ -48,6 +49,7 @@ private slots:
     void splitCharacterAndNulSeparator();
     void burstKeepsOrderAndAcknowledgements();
     void acknowledgementsLeaveDuringALongRead();
+    void drainedAcknowledgementsLeaveBeforeTheReadEnds();
     void changePasswordIsEscaped();
     void dumpMasksPasswords();
     void rawLogMasksSecretCutIntoBytes();
@@ -774,6 +776,63 @@ void TestLinkoraSession::acknowledgementsLeaveDuringALongRead()
     // Held to the end of each read, the backlog would reach the size of the
     // read; 20 events are 100 ms of handling, room for a loaded machine.
     QVERIFY2(worstBacklog <= 20, qPrintable(QStringLiteral("worst backlog %1").arg(worstBacklog.load())));
+}
+
+// Within one long read, the signals that waited too long go out while the
+// read goes on, and the acknowledgements behind them reach the server then,
+// not at the end of the read.
+void TestLinkoraSession::drainedAcknowledgementsLeaveBeforeTheReadEnds()
+{
+    FakeCtiServer server;
+    LinkoraFixture f;
+    QVERIFY2(f.loginTo(server), qPrintable(server.errorString()));
+    QVERIFY(server.waitForRequest(QStringLiteral("MsgAck")));
+    const int loginAcks = server.requestCount(QStringLiteral("MsgAck"));
+    QStringList uuids;
+    QStringList texts;
+    for (int i = 0; i < 2; ++i) {
+        QString uuid;
+        texts.append(FakeCtiServer::envelope(
+            QStringLiteral("<IncomingCall><Uid>drained-%1</Uid><SipAccount>201</SipAccount></IncomingCall>").arg(i),
+            QStringLiteral("6.1"),
+            &uuid));
+        uuids.append(uuid);
+    }
+    QStringList signalled;
+    QObject::connect(f.linkora.get(),
+                     qOverload<const IncomingCallEvent &>(&Linkora::sigIncomingCall),
+                     &server,
+                     [&signalled](const IncomingCallEvent &event) {
+                         signalled.append(event.uid);
+                     });
+
+    // One read: the two events far apart, then more of the read, which lasts
+    // until the test has looked at what the server received.
+    QSemaphore restOfRead;
+    std::atomic<bool> readEnded{false};
+    QMetaObject::invokeMethod(
+        f.linkora.get(),
+        [&] {
+            LinkoraTestAccess::inOneRead(*f.linkora, [&] {
+                f.linkora->injectMessage(texts.at(0));
+                QThread::msleep(20);
+                f.linkora->injectMessage(texts.at(1));
+                restOfRead.tryAcquire(1, 20000);
+            });
+            readEnded = true;
+        },
+        Qt::QueuedConnection);
+    const bool acked = server.waitForRequest(QStringLiteral("MsgAck"), 10000, loginAcks + 2);
+    const bool endedFirst = readEnded;
+    restOfRead.release();
+    QVERIFY(acked);
+    QVERIFY(!endedFirst);
+    QTRY_VERIFY(readEnded);
+    QTRY_COMPARE(signalled, (QStringList{QStringLiteral("drained-0"), QStringLiteral("drained-1")}));
+    QStringList order;
+    for (const FakeCtiServer::Request &ack : server.requests(QStringLiteral("MsgAck")).mid(loginAcks))
+        order.append(SimpleXmlParser::getDecodedTagValue(ack.text, QStringLiteral("AckUUID")));
+    QCOMPARE(order, uuids);
 }
 
 void TestLinkoraSession::changePasswordIsEscaped()
