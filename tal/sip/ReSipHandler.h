@@ -197,8 +197,8 @@ private:
     void armRegisterDeadline(int index, nua_handle_s *nh, qint64 ms);
     // Over TLS the stack keeps a connection whose handshake failed and the REGISTER queued on
     // it: a failed handshake seen soon after the REGISTER fails it at once. `seen` is the count
-    // of failed handshakes taken before the REGISTER went to the stack.
-    void watchRegisterHandshake(int index, nua_handle_s *nh, quint64 seen);
+    // of failed handshakes with host taken before the REGISTER went to the stack.
+    void watchRegisterHandshake(int index, nua_handle_s *nh, const QString &host, quint64 seen);
     void stopRegisterDeadline(int index);
     // How long past the transaction timeout a request waits for its final answer.
     static constexpr int kRegisterAnswerMs = 34000;

@@ -250,13 +250,15 @@ int ReSipHandler::registerNow(int index)
 
     // The stack runs in a thread of its own and may fail the handshake before nua_register
     // returns: the failures seen so far are counted first.
+    const bool overTls = transport == TAL::CallSignalingTransportProtocol::TLS;
+    const QString tlsHost = overTls ? nextHopHost(index) : QString();
     quint64 handshakeFailures = 0;
-    if (transport == TAL::CallSignalingTransportProtocol::TLS) {
+    if (overTls) {
         // What failed before this REGISTER is not its reason.
         int reason = 0;
         QString text;
-        TlsAddressCheckScope::takeHandshakeFailure(nextHopHost(index), reason, text);
-        handshakeFailures = TlsAddressCheckScope::handshakeFailureCount(nextHopHost(index));
+        TlsAddressCheckScope::takeHandshakeFailure(tlsHost, reason, text);
+        handshakeFailures = TlsAddressCheckScope::handshakeFailureCount(tlsHost);
     }
     qDebug() << SipTexts::registerContact << contactUserFor(index);
     printToStdout(
@@ -272,17 +274,16 @@ int ReSipHandler::registerNow(int index)
                  NUTAG_OUTBOUND("no-options-keepalive, no-validate, no-natify"),
                  TAG_END());
     armRegisterDeadline(index, nh, kRegisterAnswerMs);
-    if (transport == TAL::CallSignalingTransportProtocol::TLS)
-        watchRegisterHandshake(index, nh, handshakeFailures);
+    if (overTls)
+        watchRegisterHandshake(index, nh, tlsHost, handshakeFailures);
     return 0;
 }
 
-void ReSipHandler::watchRegisterHandshake(int index, nua_handle_s *nh, quint64 seen)
+void ReSipHandler::watchRegisterHandshake(int index, nua_handle_s *nh, const QString &host, quint64 seen)
 {
     // A handshake is over well within this; a later failure is the answer deadline's.
     constexpr int pollMs = 100;
     constexpr int polls = 50;
-    const QString host = nextHopHost(index);
     auto *poll = new QTimer(this);
     poll->setInterval(pollMs);
     connect(poll, &QTimer::timeout, this, [this, poll, index, nh, host, seen, left = polls]() mutable {
