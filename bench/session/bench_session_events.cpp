@@ -215,10 +215,12 @@ void report(benchmark::State &state,
             double p50,
             double p99,
             double sleeps,
-            double cpuUs)
+            double cpuUs,
+            double libraryCpuUs)
 {
     state.counters["events_per_s"] = eventsPerSecond;
     state.counters["client_cpu_us"] = cpuUs;
+    state.counters["library_cpu_us"] = libraryCpuUs;
     state.counters["p50_ms"] = p50;
     state.counters["p99_ms"] = p99;
     state.counters["host_sleeps_per_1k"] = sleeps;
@@ -230,7 +232,8 @@ void report(benchmark::State &state,
 // `sink` (with `latencies` and `loop`) takes them in this thread, with the
 // help of `worker`'s thread where there is one. `cpuUs` is the CPU time of
 // the client's threads per event: less bound to the machine's load than
-// the rate.
+// the rate. `libraryCpuUs` is the part of it in `worker`'s thread (0 without
+// one): the thread that frames, dispatches and acknowledges.
 template<typename Sink>
 void measure(benchmark::State &state,
              Sender &sender,
@@ -241,7 +244,8 @@ void measure(benchmark::State &state,
              double &p50,
              double &p99,
              double &sleepsPer1k,
-             double &cpuUs)
+             double &cpuUs,
+             double &libraryCpuUs)
 {
     for (auto _ : state) {
         sink.latencies.clear();
@@ -250,7 +254,8 @@ void measure(benchmark::State &state,
         sink.loop = &loop;
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         const qint64 sleepsBefore = sleepsOfThisThread();
-        const qint64 cpuBefore = cpuNsOfThisThread() + (worker ? cpuNsOfThread(worker) : 0);
+        const qint64 workerBefore = worker ? cpuNsOfThread(worker) : 0;
+        const qint64 cpuBefore = cpuNsOfThisThread() + workerBefore;
         QElapsedTimer clock;
         clock.start();
         QMetaObject::invokeMethod(
@@ -261,8 +266,10 @@ void measure(benchmark::State &state,
             Qt::QueuedConnection);
         loop.exec();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        const qint64 cpuAfter = cpuNsOfThisThread() + (worker ? cpuNsOfThread(worker) : 0);
+        const qint64 workerAfter = worker ? cpuNsOfThread(worker) : 0;
+        const qint64 cpuAfter = cpuNsOfThisThread() + workerAfter;
         cpuUs = double(cpuAfter - cpuBefore) / 1e3 / double(Events);
+        libraryCpuUs = double(workerAfter - workerBefore) / 1e3 / double(Events);
         sleepsPer1k = double(sleepsOfThisThread() - sleepsBefore) * 1000.0 / double(Events);
         sink.loop = nullptr;
         eventsPerSecond = double(sink.latencies.size()) / seconds;
@@ -314,6 +321,7 @@ void BM_CallEvents(benchmark::State &state)
     double p99 = 0;
     double sleeps = 0;
     double cpuUs = 0;
+    double libraryCpuUs = 0;
     {
         QuietStderr quiet;
         linkora->init();
@@ -337,14 +345,24 @@ void BM_CallEvents(benchmark::State &state)
                 10000)) {
             state.SkipWithError("no login");
         } else {
-            measure(state, sender, window, receiver, linkora.get(), eventsPerSecond, p50, p99, sleeps, cpuUs);
+            measure(state,
+                    sender,
+                    window,
+                    receiver,
+                    linkora.get(),
+                    eventsPerSecond,
+                    p50,
+                    p99,
+                    sleeps,
+                    cpuUs,
+                    libraryCpuUs);
         }
         linkora->shutdown();
         sender.stop();
     }
     serverThread.quit();
     serverThread.wait();
-    report(state, int(receiver.latencies.size()), eventsPerSecond, p50, p99, sleeps, cpuUs);
+    report(state, int(receiver.latencies.size()), eventsPerSecond, p50, p99, sleeps, cpuUs, libraryCpuUs);
 }
 
 // The anchor: the same server, events and TLS, read by a bare client in the
@@ -414,6 +432,7 @@ void BM_BareTlsClient(benchmark::State &state)
     double p99 = 0;
     double sleeps = 0;
     double cpuUs = 0;
+    double libraryCpuUs = 0;
     // Events sent before the server has seen its side of TLS complete are dropped.
     if (!QTest::qWaitFor(
             [&] {
@@ -422,13 +441,13 @@ void BM_BareTlsClient(benchmark::State &state)
             10000)) {
         state.SkipWithError("no TLS connection");
     } else {
-        measure(state, sender, window, client, nullptr, eventsPerSecond, p50, p99, sleeps, cpuUs);
+        measure(state, sender, window, client, nullptr, eventsPerSecond, p50, p99, sleeps, cpuUs, libraryCpuUs);
     }
     client.socket.abort();
     sender.stop();
     serverThread.quit();
     serverThread.wait();
-    report(state, int(client.latencies.size()), eventsPerSecond, p50, p99, sleeps, cpuUs);
+    report(state, int(client.latencies.size()), eventsPerSecond, p50, p99, sleeps, cpuUs, libraryCpuUs);
 }
 
 void summary(const BenchReport &r)
@@ -448,6 +467,7 @@ void summary(const BenchReport &r)
         r.figure(label + "latency p99", r.counter(name, "p99_ms"), "ms");
         r.figure(label + "host sleeps per 1,000 events", r.counter(name, "host_sleeps_per_1k"), "");
         r.figure(label + "client CPU per event", r.counter(name, "client_cpu_us"), "us");
+        r.figure(label + "library thread CPU per event", r.counter(name, "library_cpu_us"), "us");
     }
     for (int window : {16, 128}) {
         const std::string name = "BM_BareTlsClient/" + std::to_string(window);
