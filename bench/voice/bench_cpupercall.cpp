@@ -1,15 +1,18 @@
 // CPU per call: N simultaneous G.711 calls placed by the voice engine to one baresip, and in the
 // same run the same N calls placed by a second baresip to a third. Every caller mixes a looping
 // 440 Hz tone file into its calls and writes what it hears to a file per call, so both callers do
-// the same work. CPU comes from /proc/<pid>/stat of each process over a window once all calls are
-// up; the figure is percent of one core per call, and the engine's as a ratio to baresip's; with
-// it the context switches of all threads of each process per call and second. First, with no call
-// up, the idle registered engine against an idle baresip (budget: half a percent of one core).
+// the same work. CPU is taken over a window once all calls are up: for each baresip from
+// /proc/<pid>/stat of its process, for the engine from its own threads only (EngineThreadsCpu: the
+// harness's thread, which runs in this process too, is left out). The figure is percent of one core
+// per call, and the engine's as a ratio to baresip's; with it the context switches of those threads
+// per call and second. First, with no call up, the idle registered engine against an idle baresip
+// (budget: half a percent of one core).
 //   --window=<seconds> (default 6) the measuring window of each repetition
 //   --idle-window=<seconds> (default 30) the window of the idle measurement
 //   --repetitions=<n> (default 3; --benchmark_repetitions overrides it)
 #include "BaresipPeer.h"
 #include "BenchReport.h"
+#include "EngineThreadsCpu.h"
 #include "MediaTestFiles.h"
 #include "ProcCpu.h"
 #include "VoiceBenchEnv.h"
@@ -80,7 +83,8 @@ void cpuPerCall(benchmark::State &state, VoiceBenchEnv *env)
             return;
         }
         VoiceBenchEnv::runEventsFor(1500);
-        ProcCpu engine(getpid()), bob(peers->bob.pid()), carl(peers->carl.pid()), dora(peers->dora.pid());
+        EngineThreadsCpu engine;
+        ProcCpu bob(peers->bob.pid()), carl(peers->carl.pid()), dora(peers->dora.pid());
         const auto received = [&] {
             quint64 n = 0;
             for (int line : env->liveLines()) {
@@ -104,6 +108,7 @@ void cpuPerCall(benchmark::State &state, VoiceBenchEnv *env)
         state.counters["baresip_pct_per_call"] = carl.percentOfCore() / calls;
         state.counters["bob_pct_per_call"] = bob.percentOfCore() / calls;
         state.counters["dora_pct_per_call"] = dora.percentOfCore() / calls;
+        state.counters["harness_pct"] = engine.harnessPercentOfCore();
         state.counters["libtal_cs_per_call_s"] = engine.switchesPerSecond() / calls;
         state.counters["baresip_cs_per_call_s"] = carl.switchesPerSecond() / calls;
         state.counters["ratio"] = carl.percentOfCore() > 0 ? engine.percentOfCore() / carl.percentOfCore() : 0;
@@ -124,7 +129,8 @@ void idleCpu(benchmark::State &state, VoiceBenchEnv *env)
     for (auto _ : state) {
         // Let start-up work (registration refreshes, the first probes) pass before the window.
         VoiceBenchEnv::runEventsFor(3000);
-        ProcCpu engine(getpid()), anchor(bob.pid());
+        EngineThreadsCpu engine;
+        ProcCpu anchor(bob.pid());
         bool ok = engine.sample() && anchor.sample();
         VoiceBenchEnv::runEventsFor(gIdleWindowSeconds * 1000);
         ok = ok && engine.sample() && anchor.sample();
@@ -195,17 +201,28 @@ int main(int argc, char **argv)
             }
             r.heading("CPU of an idle registered engine (percent of one core) and of an idle baresip");
             r.figure("engine, idle", r.counter("BM_IdleCpu", "engine_pct"), "% of a core");
-            r.figure("baresip, idle", r.counter("BM_IdleCpu", "baresip_pct"), "% of a core");
-            r.ratio("engine / baresip, idle",
-                    r.counter("BM_IdleCpu", "engine_pct"),
-                    r.counter("BM_IdleCpu", "baresip_pct"));
+            // An idle baresip with no registration arms no timer and sleeps through the whole window:
+            // its figures are a measured zero, which the report's figure() would print as "not run".
+            const bool idleRan = r.has("BM_IdleCpu");
+            const double baresipIdle = r.counter("BM_IdleCpu", "baresip_pct");
+            if (idleRan && baresipIdle == 0) {
+                std::printf("  %-44s %12.3f %s\n", "baresip, idle", 0.0, "% of a core (no wake in the window)");
+                std::printf("  %-44s %12s\n", "engine / baresip, idle", "anchor at 0");
+            } else {
+                r.figure("baresip, idle", baresipIdle, "% of a core");
+                r.ratio("engine / baresip, idle", r.counter("BM_IdleCpu", "engine_pct"), baresipIdle);
+            }
             r.ratio("engine idle / budget of 0.5 %",
                     r.counter("BM_IdleCpu", "engine_pct"),
                     kIdleBudgetPercent,
                     BenchReport::AtMost,
                     1.0);
             r.figure("engine context switches, idle", r.counter("BM_IdleCpu", "engine_cs_per_s"), "per s");
-            r.figure("baresip context switches, idle", r.counter("BM_IdleCpu", "baresip_cs_per_s"), "per s");
+            const double baresipIdleSwitches = r.counter("BM_IdleCpu", "baresip_cs_per_s");
+            if (idleRan && baresipIdleSwitches == 0)
+                std::printf("  %-44s %12.3f %s\n", "baresip context switches, idle", 0.0, "per s");
+            else
+                r.figure("baresip context switches, idle", baresipIdleSwitches, "per s");
         },
         repetitions);
 }
