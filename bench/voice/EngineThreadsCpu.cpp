@@ -42,28 +42,28 @@ bool EngineThreadsCpu::sample()
     return true;
 }
 
-double EngineThreadsCpu::percentOfCore() const
+double EngineThreadsCpu::perSecond(double delta) const
 {
     if (m_samples < 2)
         return 0;
     const double wall = std::chrono::duration<double>(m_wall[1] - m_wall[0]).count();
+    return wall > 0 ? delta / wall : 0;
+}
+
+double EngineThreadsCpu::percentOfCore() const
+{
     const double used = (m_processCpu[1] - m_processCpu[0]) - (m_harnessCpu[1] - m_harnessCpu[0]);
-    return wall > 0 ? 100.0 * used / wall : 0;
+    return 100.0 * perSecond(used);
 }
 
 double EngineThreadsCpu::harnessPercentOfCore() const
 {
-    if (m_samples < 2)
-        return 0;
-    const double wall = std::chrono::duration<double>(m_wall[1] - m_wall[0]).count();
-    return wall > 0 ? 100.0 * (m_harnessCpu[1] - m_harnessCpu[0]) / wall : 0;
+    return 100.0 * perSecond(m_harnessCpu[1] - m_harnessCpu[0]);
 }
 
 double EngineThreadsCpu::switchesPerSecond() const
 {
     if (m_samples < 2)
         return 0;
-    const double wall = std::chrono::duration<double>(m_wall[1] - m_wall[0]).count();
-    const double harness = wall > 0 ? (m_harnessSwitches[1] - m_harnessSwitches[0]) / wall : 0;
-    return m_process.switchesPerSecond() - harness;
+    return m_process.switchesPerSecond() - perSecond(m_harnessSwitches[1] - m_harnessSwitches[0]);
 }

@@ -26,6 +26,9 @@ public:
     double switchesPerSecond() const;
 
 private:
+    // A difference between the last two readings, per second of wall time between them.
+    double perSecond(double delta) const;
+
     ProcCpu m_process;
     double m_processCpu[2] = {0, 0};
     double m_harnessCpu[2] = {0, 0};
