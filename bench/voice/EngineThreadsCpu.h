@@ -1,11 +1,10 @@
 // CPU time and context switches of the voice engine's threads in the benchmark's own process: every
 // thread but the harness's (the one that makes and samples this object, which runs the event loop,
-// reads the peers' console output and drives the engine's API). With one call up these are the
-// engine thread and its SIP thread, the device-graph thread (VDParent_Thread), the media clock
-// (TimeTicker), each device's thread (file reader, network writer and reader, file writer), and
-// Qt's bearer and D-Bus threads of the engine's network watcher; threads that end within a window
-// still count. The CPU figure comes from the process and thread CPU clocks (nanoseconds, not
-// /proc's ticks), so it does not drift with the number of threads.
+// reads the peers' console output and drives the engine's API). With one call up these are the two
+// engine threads (TALCoreEngine), VDParent_Thread, the media clock (TimeTicker), each device's
+// thread (file reader, network writer and reader, file writer), and Qt's bearer and D-Bus threads
+// of the engine's network watcher; threads that end within a window still count. The CPU figure
+// comes from the process and thread CPU clocks (nanoseconds, not /proc's 10 ms ticks).
 #pragma once
 
 #include "ProcCpu.h"
