@@ -58,7 +58,10 @@ under_xvfb() {
   done
   num=$(head -n 1 "$dir/display")
   [ -n "$num" ] || { echo "Xvfb did not start:"; cat "$dir/xvfb.log"; exit 1; }
-  DISPLAY=":$num" ZCTI_UNDER_XVFB=1 "$@" || rc=$?
+  # The programs' own temporary folders go in here too: a program the script
+  # kills never removes its own.
+  mkdir "$dir/tmp"
+  DISPLAY=":$num" TMPDIR="$dir/tmp" ZCTI_UNDER_XVFB=1 "$@" || rc=$?
   exit "$rc"
 }
 
