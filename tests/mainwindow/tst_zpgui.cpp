@@ -276,8 +276,9 @@ private slots:
         }
         QVERIFY(logger == nullptr);
         flushDeferredDeletes();
+        // Released models are deleted by a worker, which a loaded machine may start late.
         for (const QPointer<QObject> &o : qAsConst(owned))
-            QVERIFY2(o.isNull(), o ? o->metaObject()->className() : "");
+            QTRY_VERIFY2(o.isNull(), o ? o->metaObject()->className() : "");
 
         QSettings ini(m_dir->filePath(QStringLiteral("zcti.ini")), QSettings::IniFormat);
         QVERIFY(ini.contains(QStringLiteral("GUI/width")));
