@@ -19,8 +19,10 @@
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -110,6 +112,7 @@ private Q_SLOTS:
     void loopAndEndOfFile();
     void endOfFileWaitsInClockTime();
     void fullRingToppedUpInSteps();
+    void stopDoesNotWaitOutTheSleep();
     void recordsInItsOwnFormat();
     void applicationFedSourceToDrainedSink();
     void applicationRingsFullAndOverrun();
@@ -363,6 +366,48 @@ void TestDeviceGraph::fullRingToppedUpInSteps()
             ++quietBlocks;
     }
     QCOMPARE(quietBlocks, 0);
+}
+
+void TestDeviceGraph::stopDoesNotWaitOutTheSleep()
+{
+    // A looping tone feeding a sink, as the program's tones do: with its ring full the reader
+    // sleeps through several packet times, and stopping it (answering a ringing call) must end
+    // that sleep instead of waiting it out. Timed from the call until the thread has ended.
+    MediaFixture fx;
+    fx.startClock(1);
+    std::vector<qint64> readerMs;
+    std::vector<qint64> sinkMs;
+    for (int round = 0; round < 9; ++round) {
+        auto *reader = new FileReaderThread(tone(440, 0.5, 0.3), &fx.registry);
+        reader->setLoopDelay(true, 0);
+        auto *sink = new FileWriterThread(m_dir.filePath(QStringLiteral("stopped.wav")), &fx.registry);
+        sink->registerInputDevice(reader);
+        sink->setCDOpPending(true);
+        startDevice(reader);
+        startDevice(sink);
+        // Past the ring's filling, and at a different point of the reader's sleep each round.
+        QTest::qWait(300 + 11 * round);
+        QElapsedTimer t;
+        t.start();
+        reader->stopStream();
+        QVERIFY(reader->wait(10000));
+        readerMs.push_back(t.elapsed());
+        t.restart();
+        sink->stopStream();
+        QVERIFY(sink->wait(10000));
+        sinkMs.push_back(t.elapsed());
+        delete sink;
+        delete reader;
+    }
+    const auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const qint64 reader = median(readerMs);
+    const qint64 sink = median(sinkMs);
+    qInfo("median stop until the thread ended: reader %lld ms, sink %lld ms", reader, sink);
+    QVERIFY2(reader < 15, qPrintable(QString::number(reader)));
+    QVERIFY2(sink < 15, qPrintable(QString::number(sink)));
 }
 
 void TestDeviceGraph::recordsInItsOwnFormat()
