@@ -98,6 +98,7 @@ void FileReaderThread::run()
         installAdaptedRing(ring);
     }
     m_endOfFile = false;
+    m_ringFull = false;
     m_finishedSignalled = false;
     m_loopResumeMs = 0;
     m_drainUntilMs = 0;
@@ -114,6 +115,7 @@ void FileReaderThread::read()
     MediaBuffers &b = m_mediaBuffers;
     info.bytesRead = 0;
     info.encodedBytes = 0;
+    m_ringFull = false;
     const quint64 now = getRegistry()->getClockMsecs();
     if (m_endOfFile) {
         // The end is reported once the readers have taken what the ring holds (less than a packet
@@ -141,6 +143,7 @@ void FileReaderThread::read()
     const auto *codec = dynamic_cast<const TalAudioCodec *>(getCodec().data());
     const quint64 free = m_inputRing ? m_inputRing->getFreeUsecs() : 0;
     const quint64 packet = codec ? codec->transformBytesToMicroseconds(b.m_encodedMediaBufferSize) : 0;
+    m_ringFull = !isPaused() && packet != 0 && free < packet;
     if (isPaused() || free < packet || packet == 0) {
         if (m_inputRing)
             m_inputRing->manageRing(false);
@@ -167,6 +170,18 @@ void FileReaderThread::read()
     }
     // A partial packet is not played; the next read finds the end of the file.
     info.endOfCycle = true;
+}
+
+quint64 FileReaderThread::nextWakeMsecs(quint64 now) const
+{
+    // The ring holds about two seconds read ahead of its fastest reader: once it is full it is
+    // topped up every few packet times, not every one, which no reader can tell apart.
+    constexpr quint64 topUpPackets = 5;
+    const quint64 due = VirtualAudioInputDevice::nextWakeMsecs(now);
+    if (!m_ringFull || !isThreadBodyRunning() || due <= now)
+        return due;
+    const quint64 packetMs = qMax<quint64>(m_deviceInfo->m_deviceUsecsPerPkt / 1000, 1);
+    return due + (topUpPackets - 1) * packetMs;
 }
 
 FileWriterThread::FileWriterThread(const QString &path, VirtualDeviceGlobalConfig *registry)

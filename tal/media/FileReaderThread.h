@@ -33,6 +33,7 @@ protected:
     int vdRealStartStream() override;
     int vdRealStopStream() override;
     void read() override;
+    quint64 nextWakeMsecs(quint64 now) const override;
 
 private:
     QFile m_file;
@@ -50,4 +51,5 @@ private:
     quint64 m_drainUntilMs = 0; // 0: the drain has not begun
     quint64 m_lastUnreadUsecs = 0;
     quint64 m_loopResumeMs = 0; // the loop's silence ends then
+    bool m_ringFull = false; // the last read found no room for a packet
 };

@@ -41,7 +41,7 @@ MediaClockWaiters::MediaClockWaiters(std::atomic<quint64> &counter)
 {
 }
 
-bool MediaClockWaiters::waitUntil(quint64 due, unsigned timeoutMs)
+bool MediaClockWaiters::waitUntil(quint64 due, unsigned timeoutMs, Sleeper *sleeper)
 {
     const qint64 deadline = monotonicMsecs() + qint64(timeoutMs);
     for (;;) {
@@ -53,10 +53,15 @@ bool MediaClockWaiters::waitUntil(quint64 due, unsigned timeoutMs)
         Slot &slot = slotOf(target);
         // The order (count the waiter, read the slot, read the counter) pairs with the clock's
         // (write the counter, read the count, bump the slot): one of the two sees the other.
+        // Likewise (publish the slot, read the slot, read the flag) with wake()'s (set the flag,
+        // read the published slot, bump it).
+        if (sleeper)
+            sleeper->slot.store(target);
         slot.waiters.fetch_add(1);
         const quint32 seq = slot.seq.load();
         const qint64 left = deadline - monotonicMsecs();
-        if (m_counter.load() < target && left > 0) {
+        const bool woken = sleeper && sleeper->woken.load();
+        if (m_counter.load() < target && left > 0 && !woken) {
             quint64 planned = m_plannedWake.load();
             while (target < planned) {
                 if (m_plannedWake.compare_exchange_weak(planned, target)) {
@@ -68,9 +73,26 @@ bool MediaClockWaiters::waitUntil(quint64 due, unsigned timeoutMs)
             futex(&slot.seq, FUTEX_WAIT_PRIVATE, seq, &timeout);
         }
         slot.waiters.fetch_sub(1);
+        if (sleeper && sleeper->woken.load()) {
+            // Only this thread clears it, and the flags it was woken for were set before it.
+            sleeper->woken.store(false);
+            return m_counter.load() >= due;
+        }
         if (monotonicMsecs() >= deadline)
             return m_counter.load() >= due;
     }
+}
+
+void MediaClockWaiters::wake(Sleeper &sleeper)
+{
+    sleeper.woken.store(true);
+    const quint64 ms = sleeper.slot.load();
+    if (ms == none)
+        return;
+    // The other waiters of the slot wake too, find their time not come and wait again.
+    Slot &slot = slotOf(ms);
+    slot.seq.fetch_add(1);
+    wakeAll(slot.seq);
 }
 
 void MediaClockWaiters::release(quint64 now)

@@ -15,11 +15,20 @@ public:
     static constexpr quint64 slotCount = 256;
     static constexpr quint64 none = ~quint64(0);
 
+    // One device thread's waits, so that another thread can cut the current one short.
+    struct Sleeper {
+        std::atomic<quint64> slot{none}; // the millisecond its last wait slept on
+        std::atomic<bool> woken{false}; // set by wake(), taken by the wait it ends
+    };
+
     explicit MediaClockWaiters(std::atomic<quint64> &counter);
 
     // Device side: blocks until the counter has reached `due`, or `timeoutMs` has passed (a clock
-    // that is stopped or not yet started must not hold a device thread for ever). True when due.
-    bool waitUntil(quint64 due, unsigned timeoutMs);
+    // that is stopped or not yet started must not hold a device thread for ever), or `sleeper` is
+    // woken. True when due.
+    bool waitUntil(quint64 due, unsigned timeoutMs, Sleeper *sleeper = nullptr);
+    // Any thread: ends the sleeper's current wait at once, or its next one if it is awake.
+    void wake(Sleeper &sleeper);
 
     // Clock side, after each store of the counter: wakes every slot due up to `now`.
     void release(quint64 now);

@@ -125,6 +125,7 @@ int VirtualDevice::stopStream()
     if (m_StreamStartCounter == 0) {
         m_closing.store(true);
         m_DeviceIsRunning.store(false);
+        wakeThread();
         MediaLog::text(m_logger, TRWL::PRIO_WARNING, QLatin1String(MediaCoreTexts::stopStopped));
         return TalStreamAlreadyStopped;
     }
@@ -134,6 +135,7 @@ int VirtualDevice::stopStream()
         return 0;
     }
     m_StopStreamRequested.store(true);
+    wakeThread();
     ConditionCheckerForOneVD checker(this, QStringLiteral("hasStreamOpen"));
     const auto reason = ConditionalSleeper::sleepWhileConditionTrueOrTimeoutHappens(&checker, 1000, nullptr);
     MediaLog::printf(m_logger,
@@ -144,6 +146,7 @@ int VirtualDevice::stopStream()
     const int result = vdRealStopStream();
     m_closing.store(true);
     m_DeviceIsRunning.store(false);
+    wakeThread();
     m_StreamStartCounter = 0;
     MediaLog::printf(m_logger, TRWL::PRIO_INFO, MediaCoreTexts::decreasingCounter, 0);
     return result;
@@ -155,6 +158,7 @@ bool VirtualDevice::stopThreadWithNoConnectedDevices()
         return false;
     m_closing.store(true);
     m_DeviceIsRunning.store(false);
+    wakeThread();
     return true;
 }
 
@@ -172,7 +176,12 @@ void VirtualDevice::setDebugLevel(int level)
 
 void VirtualDevice::mimesleep()
 {
-    m_registry->waitForClockMsecs(nextWakeMsecs(m_registry->getClockMsecs()));
+    m_registry->waitForClockMsecs(nextWakeMsecs(m_registry->getClockMsecs()), &m_sleeper);
+}
+
+void VirtualDevice::wakeThread()
+{
+    m_registry->getClockWaiters()->wake(m_sleeper);
 }
 
 quint64 VirtualDevice::nextWakeMsecs(quint64 now) const

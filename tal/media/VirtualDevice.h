@@ -6,6 +6,7 @@
 #include "DeviceInfo.h"
 #include "DeviceProfilingStats.h"
 #include "MediaBuffers.h"
+#include "MediaClockWaiters.h"
 
 #include "EncodingParams.h"
 
@@ -214,6 +215,10 @@ private Q_SLOTS:
     void onInternalThreadFinished();
 
 private:
+    // After a flag the thread's loop reads changes: the thread sees it now, not when its sleep
+    // would have ended.
+    void wakeThread();
+
     VirtualDeviceGlobalConfig *m_registry;
     QString m_name;
     Logger *m_logger = nullptr;
@@ -231,6 +236,7 @@ private:
     std::atomic<bool> m_valid{true};
     std::atomic<bool> m_codecBound{false};
     std::atomic<bool> m_mediaDumpingEnabled{false};
+    MediaClockWaiters::Sleeper m_sleeper;
     unsigned int m_StreamStartCounter = 0;
     unsigned int m_deviceId;
     QMutex m_runMutex;

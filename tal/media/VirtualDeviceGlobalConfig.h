@@ -88,10 +88,11 @@ public:
         return &m_clockWaiters;
     }
     // Blocks the calling device thread until the counter reaches `dueMsecs`; a clock that does
-    // not tick lets it go after a tenth of a second. True when the time has come.
-    bool waitForClockMsecs(quint64 dueMsecs)
+    // not tick lets it go after a tenth of a second, and waking `sleeper` at once. True when the
+    // time has come.
+    bool waitForClockMsecs(quint64 dueMsecs, MediaClockWaiters::Sleeper *sleeper = nullptr)
     {
-        return m_clockWaiters.waitUntil(dueMsecs, 100);
+        return m_clockWaiters.waitUntil(dueMsecs, 100, sleeper);
     }
 
 private:

@@ -15,6 +15,7 @@
 #include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -471,6 +472,28 @@ private Q_SLOTS:
         QCOMPARE(disposeWhenStopped(true, file), 0);
         QCOMPARE(disposeWhenStopped(false, before), 0);
         QVERIFY(!e->findVdById(file));
+    }
+
+    // Taking a looping tone off its output (a ringing call answered) does not wait out the
+    // sleep of a reader whose ring is full.
+    void disconnectOfLoopingFileIsPrompt()
+    {
+        std::vector<qint64> ms;
+        for (int round = 0; round < 7; ++round) {
+            const int file = e->getFileInputDevice(m_tone, true, 0);
+            const int recorder = e->getFileOutputDevice(path(QStringLiteral("answered.wav")));
+            QCOMPARE(e->connectDevices(file, recorder), 0);
+            QTest::qWait(300 + 13 * round);
+            QElapsedTimer t;
+            t.start();
+            QCOMPARE(e->disconnectDevices(file, recorder), 0);
+            ms.push_back(t.elapsed());
+            QCOMPARE(disposeWhenStopped(true, file), 0);
+            QCOMPARE(disposeWhenStopped(false, recorder), 0);
+        }
+        std::sort(ms.begin(), ms.end());
+        qInfo("disconnect: median %lld ms, longest %lld ms", ms[ms.size() / 2], ms.back());
+        QVERIFY2(ms[ms.size() / 2] < 40, qPrintable(QString::number(ms[ms.size() / 2])));
     }
 
     // Without loop the end of playback is reported once, as a signal and as event 18 with line -1.

@@ -13,12 +13,16 @@
 
 #include "TalGlobals.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -62,6 +66,25 @@ QVector<qint16> samples(const QString &file)
     return s;
 }
 
+// Voluntary context switches of the thread of this process whose name is `comm` (threads take
+// the first 15 characters of their class name), one per wait; -1 when no such thread runs.
+qint64 voluntarySwitches(const QByteArray &comm)
+{
+    const QString tasks = QStringLiteral("/proc/self/task");
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks + QLatin1Char('/') + task + QStringLiteral("/comm"));
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != comm)
+            continue;
+        QFile status(tasks + QLatin1Char('/') + task + QStringLiteral("/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
+
 template<typename Device>
 void startDevice(Device *device)
 {
@@ -88,6 +111,8 @@ private Q_SLOTS:
     void fileErrors();
     void loopAndEndOfFile();
     void endOfFileWaitsInClockTime();
+    void fullRingToppedUpInSteps();
+    void stopDoesNotWaitOutTheSleep();
     void recordsInItsOwnFormat();
     void applicationFedSourceToDrainedSink();
     void applicationRingsFullAndOverrun();
@@ -299,6 +324,90 @@ void TestDeviceGraph::endOfFileWaitsInClockTime()
     qInfo("end of file reported after %lld ms", ms);
     stopDevice(&reader);
     QVERIFY2(ms >= 4300 && ms <= 5300, qPrintable(QString::number(ms)));
+}
+
+void TestDeviceGraph::fullRingToppedUpInSteps()
+{
+    // A file longer than the reader's 2 s ring: once the ring is full the reader sleeps through
+    // most packet times and tops it up in steps, and the sink still gets every packet in time.
+    MediaFixture fx;
+    fx.startClock(1);
+    auto *reader = new FileReaderThread(tone(440, 0.5, 6), &fx.registry);
+    auto *sink = new FileWriterThread(m_dir.filePath(QStringLiteral("topped.wav")), &fx.registry);
+    sink->registerInputDevice(reader);
+    sink->setCDOpPending(true);
+    startDevice(reader);
+    startDevice(sink);
+    QTest::qWait(1000);
+    const qint64 before = voluntarySwitches("FileReaderThrea");
+    QElapsedTimer window;
+    window.start();
+    QTest::qWait(2000);
+    const qint64 after = voluntarySwitches("FileReaderThrea");
+    const double perSecond = double(after - before) * 1000.0 / double(window.elapsed());
+    stopDevice(sink);
+    stopDevice(reader);
+    delete sink;
+    delete reader;
+    qInfo("file reader: %.1f waits per second with a full ring", perSecond);
+    QVERIFY(before >= 0 && after >= before);
+    // One wait per 20 ms packet would be 50 a second.
+    QVERIFY2(perSecond < 25, qPrintable(QString::number(perSecond)));
+
+    // No gap: after its first second (the sink's start), every 10 ms of the recording sounds.
+    const QVector<qint16> recorded = samples(m_dir.filePath(QStringLiteral("topped.wav")));
+    QVERIFY2(recorded.size() > 8000 * 2, qPrintable(QString::number(recorded.size())));
+    int quietBlocks = 0;
+    for (int at = 8000; at + 80 <= recorded.size(); at += 80) {
+        int peak = 0;
+        for (int i = at; i < at + 80; ++i)
+            peak = qMax(peak, qAbs(int(recorded[i])));
+        if (peak < 8000)
+            ++quietBlocks;
+    }
+    QCOMPARE(quietBlocks, 0);
+}
+
+void TestDeviceGraph::stopDoesNotWaitOutTheSleep()
+{
+    // A looping tone feeding a sink, as the program's tones do: with its ring full the reader
+    // sleeps through several packet times, and stopping it (answering a ringing call) must end
+    // that sleep instead of waiting it out. Timed from the call until the thread has ended.
+    MediaFixture fx;
+    fx.startClock(1);
+    std::vector<qint64> readerMs;
+    std::vector<qint64> sinkMs;
+    for (int round = 0; round < 9; ++round) {
+        auto *reader = new FileReaderThread(tone(440, 0.5, 0.3), &fx.registry);
+        reader->setLoopDelay(true, 0);
+        auto *sink = new FileWriterThread(m_dir.filePath(QStringLiteral("stopped.wav")), &fx.registry);
+        sink->registerInputDevice(reader);
+        sink->setCDOpPending(true);
+        startDevice(reader);
+        startDevice(sink);
+        // Past the ring's filling, and at a different point of the reader's sleep each round.
+        QTest::qWait(300 + 11 * round);
+        QElapsedTimer t;
+        t.start();
+        reader->stopStream();
+        QVERIFY(reader->wait(10000));
+        readerMs.push_back(t.elapsed());
+        t.restart();
+        sink->stopStream();
+        QVERIFY(sink->wait(10000));
+        sinkMs.push_back(t.elapsed());
+        delete sink;
+        delete reader;
+    }
+    const auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const qint64 reader = median(readerMs);
+    const qint64 sink = median(sinkMs);
+    qInfo("median stop until the thread ended: reader %lld ms, sink %lld ms", reader, sink);
+    QVERIFY2(reader < 15, qPrintable(QString::number(reader)));
+    QVERIFY2(sink < 15, qPrintable(QString::number(sink)));
 }
 
 void TestDeviceGraph::recordsInItsOwnFormat()
