@@ -12,6 +12,8 @@
 
 #include "Tracewell.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <atomic>
@@ -102,3 +104,27 @@ public:
     VirtualDeviceGlobalConfig registry;
     std::unique_ptr<TimeTicker> clock;
 };
+
+// Context switches of this process's threads whose name is `comm` (a thread keeps the first 15
+// characters of its class name), the voluntary ones only (one per wait) or all; -1 when no such
+// thread runs.
+inline qint64 threadSwitches(const QString &comm, bool voluntaryOnly)
+{
+    qint64 total = -1;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!name.open(QIODevice::ReadOnly) || QString::fromLatin1(name.readAll()).trimmed() != comm)
+            continue;
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        total = qMax<qint64>(total, 0);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:")
+                || (!voluntaryOnly && line.startsWith("nonvoluntary_ctxt_switches:")))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return total;
+}

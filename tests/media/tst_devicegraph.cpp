@@ -13,7 +13,6 @@
 
 #include "TalGlobals.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -64,25 +63,6 @@ QVector<qint16> samples(const QString &file)
     QVector<qint16> s(bytes.size() / 2);
     memcpy(s.data(), bytes.constData(), size_t(s.size()) * 2);
     return s;
-}
-
-// Voluntary context switches of the thread of this process whose name is `comm` (threads take
-// the first 15 characters of their class name), one per wait; -1 when no such thread runs.
-qint64 voluntarySwitches(const QByteArray &comm)
-{
-    const QString tasks = QStringLiteral("/proc/self/task");
-    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks + QLatin1Char('/') + task + QStringLiteral("/comm"));
-        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != comm)
-            continue;
-        QFile status(tasks + QLatin1Char('/') + task + QStringLiteral("/status"));
-        status.open(QIODevice::ReadOnly);
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:"))
-                return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-        }
-    }
-    return -1;
 }
 
 template<typename Device>
@@ -339,11 +319,11 @@ void TestDeviceGraph::fullRingToppedUpInSteps()
     startDevice(reader);
     startDevice(sink);
     QTest::qWait(1000);
-    const qint64 before = voluntarySwitches("FileReaderThrea");
+    const qint64 before = threadSwitches(QStringLiteral("FileReaderThrea"), true);
     QElapsedTimer window;
     window.start();
     QTest::qWait(2000);
-    const qint64 after = voluntarySwitches("FileReaderThrea");
+    const qint64 after = threadSwitches(QStringLiteral("FileReaderThrea"), true);
     const double perSecond = double(after - before) * 1000.0 / double(window.elapsed());
     stopDevice(sink);
     stopDevice(reader);

@@ -136,36 +136,13 @@ void TestMediaClock::wakesWaitingDevices()
     QVERIFY(!device.hasStreamOpen());
 }
 
-namespace
-{
-// Context switches of this process's threads named `name`, as the kernel counts them.
-quint64 switchesOfThreads(const QString &name)
-{
-    quint64 total = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (!comm.open(QIODevice::ReadOnly) || QString::fromLatin1(comm.readAll()).trimmed() != name)
-            continue;
-        QFile status(tasks.filePath(task + QStringLiteral("/status")));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toULongLong();
-        }
-    }
-    return total;
-}
-} // namespace
-
 // At the 1 ms working period a device due every 20 ms is woken about once per 20 ms, and the clock
 // wakes for it and to renew the counter, not on each of the thousand ticks a second it counts.
 void TestMediaClock::sleepsThroughTicksNobodyIsDueAt()
 {
     MediaFixture fx;
     fx.startClock(fx.clock->getWorkingPeriod());
-    QTRY_VERIFY(switchesOfThreads(QStringLiteral("TimeTicker")) > 0);
+    QTRY_VERIFY(threadSwitches(QStringLiteral("TimeTicker"), false) > 0);
     std::atomic<bool> stop{false};
     std::atomic<int> wakes{0};
     std::thread device([&] {
@@ -175,12 +152,12 @@ void TestMediaClock::sleepsThroughTicksNobodyIsDueAt()
         }
     });
     const quint64 cycles = fx.clock->getCycles();
-    const quint64 clockSwitches = switchesOfThreads(QStringLiteral("TimeTicker"));
+    const qint64 clockSwitches = threadSwitches(QStringLiteral("TimeTicker"), false);
     QElapsedTimer t;
     t.start();
     QThread::msleep(600);
     const qint64 elapsed = t.elapsed();
-    const quint64 clockWakes = switchesOfThreads(QStringLiteral("TimeTicker")) - clockSwitches;
+    const qint64 clockWakes = threadSwitches(QStringLiteral("TimeTicker"), false) - clockSwitches;
     const quint64 ticks = fx.clock->getCycles() - cycles;
     stop.store(true);
     device.join();
@@ -192,7 +169,7 @@ void TestMediaClock::sleepsThroughTicksNobodyIsDueAt()
     QVERIFY(ticks >= quint64(elapsed) / 2);
     QVERIFY(wakes.load() >= elapsed / 20 / 3);
     QVERIFY(wakes.load() <= elapsed / 20 * 2 + 5);
-    QVERIFY(clockWakes <= quint64(elapsed) / 4);
+    QVERIFY(clockWakes <= elapsed / 4);
 }
 
 QTEST_GUILESS_MAIN(TestMediaClock)
