@@ -123,9 +123,7 @@ int VirtualDevice::startStream()
 int VirtualDevice::stopStream()
 {
     if (m_StreamStartCounter == 0) {
-        m_closing.store(true);
-        m_DeviceIsRunning.store(false);
-        wakeThread();
+        endRun();
         MediaLog::text(m_logger, TRWL::PRIO_WARNING, QLatin1String(MediaCoreTexts::stopStopped));
         return TalStreamAlreadyStopped;
     }
@@ -144,9 +142,7 @@ int VirtualDevice::stopStream()
                      int(m_deviceId),
                      ConditionalSleeper::getExitReasonString(reason).toLatin1().constData());
     const int result = vdRealStopStream();
-    m_closing.store(true);
-    m_DeviceIsRunning.store(false);
-    wakeThread();
+    endRun();
     m_StreamStartCounter = 0;
     MediaLog::printf(m_logger, TRWL::PRIO_INFO, MediaCoreTexts::decreasingCounter, 0);
     return result;
@@ -156,9 +152,7 @@ bool VirtualDevice::stopThreadWithNoConnectedDevices()
 {
     if (m_StreamStartCounter != 0)
         return false;
-    m_closing.store(true);
-    m_DeviceIsRunning.store(false);
-    wakeThread();
+    endRun();
     return true;
 }
 
@@ -182,6 +176,13 @@ void VirtualDevice::mimesleep()
 void VirtualDevice::wakeThread()
 {
     m_registry->getClockWaiters()->wake(m_sleeper);
+}
+
+void VirtualDevice::endRun()
+{
+    m_closing.store(true);
+    m_DeviceIsRunning.store(false);
+    wakeThread();
 }
 
 quint64 VirtualDevice::nextWakeMsecs(quint64 now) const

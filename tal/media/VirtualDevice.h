@@ -218,6 +218,8 @@ private:
     // After a flag the thread's loop reads changes: the thread sees it now, not when its sleep
     // would have ended.
     void wakeThread();
+    // Ends the thread's run: it closes its stream and leaves its loop.
+    void endRun();
 
     VirtualDeviceGlobalConfig *m_registry;
     QString m_name;
