@@ -82,6 +82,24 @@ bool soxStat(const QString &path, double &frequency, double &rms)
     return f.hasMatch() && r.hasMatch();
 }
 
+// Marks the steps of a row with the seconds since it began, so that a row
+// stopped by the suite's time limit shows which peer it was waiting for.
+class Steps
+{
+public:
+    Steps()
+    {
+        m_clock.start();
+    }
+    void operator()(const char *what) const
+    {
+        qInfo("%6.1f s: %s", m_clock.elapsed() / 1000.0, what);
+    }
+
+private:
+    QElapsedTimer m_clock;
+};
+
 quint16 freeUdpPort()
 {
     QUdpSocket s;
@@ -117,6 +135,7 @@ void TestRtpBaresip::callWithBaresip()
     for (const char *tool : {"baresip", "sipp", "sox", "tshark"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    const Steps mark;
     MediaFixture fixture;
     fixture.startClock(1);
     const QDir dir(fixture.dir.path());
@@ -142,6 +161,7 @@ void TestRtpBaresip::callWithBaresip()
     writer.setAudioPayloadType(payloadType);
 
     // baresip answers automatically, plays a 440 Hz tone and dumps what it receives.
+    mark("making baresip's tone with sox");
     QProcess sox;
     sox.start(QStringLiteral("sox"),
               {QStringLiteral("-n"),
@@ -193,12 +213,14 @@ void TestRtpBaresip::callWithBaresip()
                   QStringLiteral("-f"),
                   QStringLiteral("udp and (port %1 or port %2)").arg(ourPort).arg(ourPort + 1)});
     QVERIFY(dumper.waitForStarted());
+    mark("waiting for tshark's capture file");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(capture), 60000);
 
     QProcess baresip;
     baresip.setProcessChannelMode(QProcess::MergedChannels);
     baresip.start(QStringLiteral("baresip"), {QStringLiteral("-f"), dir.path()});
     QVERIFY(baresip.waitForStarted());
+    mark("waiting for baresip to be ready");
     QByteArray baresipOut;
     // Its start-up (modules, audio files, network probes) can take long on a loaded machine.
     QTRY_VERIFY2_WITH_TIMEOUT((baresipOut += baresip.readAll()).contains("baresip is ready."),
@@ -226,6 +248,7 @@ void TestRtpBaresip::callWithBaresip()
                 QStringLiteral("-nostdin"),
                 QStringLiteral("127.0.0.1:%1").arg(sipPort)});
     QVERIFY(sipp.waitForStarted());
+    mark("waiting for baresip's answer through SIPp");
     QString answer;
     QString sippText;
     QElapsedTimer answerWait;
@@ -245,6 +268,7 @@ void TestRtpBaresip::callWithBaresip()
                                        payloadType,
                                        unsigned(writer.getClockIncrement())),
              0);
+    mark("starting the devices");
     reader.start();
     input.start();
     writer.start();
@@ -254,6 +278,7 @@ void TestRtpBaresip::callWithBaresip()
     QCOMPARE(writer.startStream(), 0);
     QTest::qWait(1500);
     writer.sendDtmf(DtmfTone('5', 100));
+    mark("waiting for SIPp to end the call");
     QVERIFY(sipp.waitForFinished(30000));
     QCOMPARE(sipp.exitCode(), 0);
     for (VirtualDevice *d : {static_cast<VirtualDevice *>(&reader),
@@ -263,6 +288,7 @@ void TestRtpBaresip::callWithBaresip()
         d->stopThreadWithNoConnectedDevices();
         QVERIFY(d->wait(5000));
     }
+    mark("stopping baresip and tshark");
     baresip.terminate();
     QVERIFY(baresip.waitForFinished(10000));
     QTest::qWait(300);
@@ -276,6 +302,7 @@ void TestRtpBaresip::callWithBaresip()
         QVERIFY(reader.pcm.size() > 16000 * 3);
         writeWav(received, reader.pcm);
     }
+    mark("measuring both sides' audio with sox");
     double frequency = 0, rms = 0;
     QVERIFY(soxStat(received, frequency, rms));
     qInfo("reader: %.0f Hz, RMS %.3f", frequency, rms);
@@ -292,6 +319,7 @@ void TestRtpBaresip::callWithBaresip()
              qPrintable(QStringLiteral("%1 Hz, RMS %2").arg(frequency).arg(rms)));
 
     // tshark reads every packet as valid RTP, telephone events and RTCP.
+    mark("decoding the capture with tshark");
     QProcess decode;
     decode.start(QStringLiteral("tshark"),
                  {QStringLiteral("-r"), capture,
