@@ -13,6 +13,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 using namespace SimpleXmlParserTexts;
 
@@ -76,6 +79,50 @@ int findChar(QStringView text, int from, QChar c)
     }
 #endif
     return int(text.indexOf(c, from));
+}
+
+// Copies n characters to dst and returns the position of the first `c`
+// among them, or -1. A long message's reads come from memory: searching
+// each one and then copying it waits on memory for the search alone, where
+// one pass lets the stores run while the next characters load.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) int copyFindingCharAvx2(QChar *dst, const QChar *src, int n, QChar c)
+{
+    const __m256i key = _mm256_set1_epi16(short(c.unicode()));
+    int i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m256i *in = reinterpret_cast<const __m256i *>(src + i);
+        __m256i *out = reinterpret_cast<__m256i *>(dst + i);
+        const __m256i a = _mm256_loadu_si256(in);
+        const __m256i b = _mm256_loadu_si256(in + 1);
+        const __m256i d = _mm256_loadu_si256(in + 2);
+        const __m256i e = _mm256_loadu_si256(in + 3);
+        _mm256_storeu_si256(out, a);
+        _mm256_storeu_si256(out + 1, b);
+        _mm256_storeu_si256(out + 2, d);
+        _mm256_storeu_si256(out + 3, e);
+        const __m256i hits = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(a, key), _mm256_cmpeq_epi16(b, key)),
+                                             _mm256_or_si256(_mm256_cmpeq_epi16(d, key), _mm256_cmpeq_epi16(e, key)));
+        if (!_mm256_testz_si256(hits, hits)) {
+            std::memcpy(dst + i + 64, src + i + 64, size_t(n - i - 64) * sizeof(QChar));
+            return findChar(QStringView(src, n), i, c);
+        }
+    }
+    std::memcpy(dst + i, src + i, size_t(n - i) * sizeof(QChar));
+    return findChar(QStringView(src, n), i, c);
+}
+#endif
+
+int copyFindingChar(QChar *dst, const QChar *src, int n, QChar c)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return copyFindingCharAvx2(dst, src, n, c);
+#endif
+    const int found = findChar(QStringView(src, n), 0, c);
+    std::memcpy(dst, src, size_t(n) * sizeof(QChar));
+    return found;
 }
 
 // A long message's room is often fresh memory (the last one's went back to
@@ -346,13 +393,29 @@ void SimpleXmlParser::frameChunk(const QString &data)
     syncRootTag();
     pendingChunk = data;
     for (int pos = 0;;) {
-        const int end = nextTagEnd(data, pos);
-        const int to = end < 0 ? int(data.size()) : end;
         // When the scan had reached the end of the buffer, it goes on at the
         // tag found (no tag ends in the text added before it), or where one
         // could still begin.
         const bool scanned = scanFrom >= logicalSize() - openTag.size() + 2;
-        if (pos == 0 && end < 0 && scanned && !data.isEmpty() && unframedSize() >= LongMessage) {
+        const bool longRead = pos == 0 && scanned && !data.isEmpty() && unframedSize() >= LongMessage;
+        int end;
+        if (longRead && pieces.empty() && buffer.isDetached() && buffer.capacity() >= buffer.size() + data.size()) {
+            // Copied into the room as it is searched; the copy counts only
+            // when no tag ends in it.
+            const int key =
+                copyFindingChar(buffer.data() + buffer.size(), data.constData(), data.size(), openTag.at(1));
+            end = nextTagEnd(data, 0, key < 0 ? int(data.size()) : key);
+            if (end < 0) {
+                buffer.resize(buffer.size() + data.size());
+                scanFrom = qMax(scanFrom, logicalSize() - openTag.size() + 2);
+                pendingChunk = QString();
+                return;
+            }
+        } else {
+            end = nextTagEnd(data, pos, pos);
+        }
+        const int to = end < 0 ? int(data.size()) : end;
+        if (longRead && end < 0) {
             if (pieces.empty() && roomFor(int(data.size())))
                 buffer.append(data);
             else
@@ -420,8 +483,8 @@ void SimpleXmlParser::framePiece(const QString &data, int from)
 
 // The end in data of the first root tag that ends past data[from], or -1.
 // The text before data[from] is the end of the buffer, so a tag may begin
-// there.
-int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
+// there. data[from..keyFrom) holds no first character of the root name.
+int SimpleXmlParser::nextTagEnd(const QString &data, int from, int keyFrom) const
 {
     const int openLength = openTag.size();
     const QChar key = openTag.at(1);
@@ -451,7 +514,7 @@ int SimpleXmlParser::nextTagEnd(const QString &data, int from) const
             return end;
     }
     const QStringView text(data);
-    for (int hit = from;; ++hit) {
+    for (int hit = keyFrom;; ++hit) {
         hit = findChar(text, hit, key);
         if (hit < 0 || hit - 1 + openLength > size)
             return -1;

@@ -80,7 +80,7 @@ private:
 
     void frameChunk(const QString &data);
     void framePiece(const QString &data, int from);
-    int nextTagEnd(const QString &data, int from) const;
+    int nextTagEnd(const QString &data, int from, int keyFrom) const;
     void frameBuffer();
     bool scanTag();
     void foundOpen(int pos);

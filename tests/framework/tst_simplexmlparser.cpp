@@ -361,8 +361,9 @@ void TestSimpleXmlParser::framingMatchesPlainRulesForAnyChunking()
     }
 }
 
-// Long messages arrive in many chunks and are joined once: a tag cut at any
-// place across a chunk edge, or a near-tag, must frame as the plain rules do.
+// Long messages arrive in many chunks and are joined once, or are written
+// into the room taken after an earlier long message: a tag cut at any place
+// across a chunk edge, or a near-tag, must frame as the plain rules do.
 void TestSimpleXmlParser::longMessagesCutAnywhere()
 {
     const QString filler = QString(70 * 1024, QLatin1Char('f'));
@@ -370,22 +371,33 @@ void TestSimpleXmlParser::longMessagesCutAnywhere()
         + QStringLiteral("<ZCTI>y</ZCTI>z");
     const QString stream = QStringLiteral("\n<ZCTI>") + filler + tail;
     const int tailStart = stream.size() - tail.size();
-    for (int chunk : {1024, 4096}) {
-        for (int cut = tailStart - 8; cut < tailStart + 40; ++cut) {
-            SimpleXmlParser parser;
-            parser.rootTag = Root;
-            Recorder recorder(parser);
-            ReferenceFramer reference;
-            // Chunks up to `cut`, then the rest in two pieces.
-            QStringList parts = chunksOf(stream.left(cut), chunk);
-            const QString rest = stream.mid(cut);
-            parts << rest.left(rest.size() / 2) << rest.mid(rest.size() / 2);
-            for (const QString &part : parts) {
-                parser.addData(part);
-                reference.addData(part);
+    const QString earlier =
+        QStringLiteral("<ZCTI>") + QString(100 * 1024, QLatin1Char('e')) + QStringLiteral("</ZCTI>");
+    for (bool roomTaken : {false, true}) {
+        for (int chunk : {1024, 4096}) {
+            for (int cut = tailStart - 8; cut < tailStart + 40; ++cut) {
+                SimpleXmlParser parser;
+                parser.rootTag = Root;
+                Recorder recorder(parser);
+                ReferenceFramer reference;
+                // Chunks up to `cut`, then the rest in two pieces, or in
+                // pieces too short to hold a whole tag.
+                QStringList parts = chunksOf(stream.left(cut), chunk);
+                const QString rest = stream.mid(cut);
+                if (roomTaken) {
+                    parts = chunksOf(earlier, chunk) + parts + chunksOf(rest, 5);
+                    reference.addData(earlier + stream);
+                } else {
+                    parts << rest.left(rest.size() / 2) << rest.mid(rest.size() / 2);
+                }
+                for (const QString &part : parts) {
+                    parser.addData(part);
+                    if (!roomTaken)
+                        reference.addData(part);
+                }
+                QCOMPARE(recorder.events, reference.events);
+                QCOMPARE(parser.getCurrentBuffer(), reference.buffer);
             }
-            QCOMPARE(recorder.events, reference.events);
-            QCOMPARE(parser.getCurrentBuffer(), reference.buffer);
         }
     }
 }
