@@ -15,10 +15,11 @@ MediaBackend *load()
     QStringList errors;
     for (const QString &dir : {QCoreApplication::applicationDirPath(), QString::fromUtf8(ZCTI_MEDIA_MODULE_DIR)}) {
         // Never unloaded: its players live as long as their windows.
-        QPluginLoader loader(dir + QLatin1Char('/') + QLatin1String(ZCTI_MEDIA_MODULE_FILE));
+        const QString path = dir + QLatin1Char('/') + QLatin1String(ZCTI_MEDIA_MODULE_FILE);
+        QPluginLoader loader(path);
         if (auto *backend = qobject_cast<MediaBackend *>(loader.instance()))
             return backend;
-        errors << loader.errorString();
+        errors << path + QLatin1String(": ") + loader.errorString();
         loader.unload();
     }
     qCritical() << "Media module not loaded, no audio devices or playback:" << errors;
