@@ -50,7 +50,7 @@ target_include_directories(zcti4_base PUBLIC ${PROJECT_SOURCE_DIR}/gui/base)
 # The CTI password lives in the OS credential store.
 find_package(Qt5Keychain REQUIRED)
 target_link_libraries(zcti4_base PUBLIC linkora tal mvframework Qt5Keychain::Qt5Keychain
-  Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Concurrent Qt5::Multimedia Qt5::MultimediaWidgets)
+  Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Concurrent)
 zcti_use_pch(zcti4_base)
 
 # The start-up configuration record stays in app/; the windows below it read it

@@ -1,4 +1,6 @@
 // ZPEngine: sound and tone devices, device lists, device changes, echo canceller, volumes.
+#include "MediaBackend.h"
+#include "MediaModule.h"
 #include "TALQtEngine.h"
 #include "ZPEngine.h"
 #include "ZPEngineLog.h"
@@ -7,7 +9,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
-#include <QtMultimedia/QAudioDeviceInfo>
 
 namespace T = ZPEngineTexts;
 using ZPEngineLog::tr;
@@ -16,13 +17,10 @@ using ZPEngineLog::zlog;
 namespace
 {
 
-QStringList qtDeviceNames(QAudio::Mode mode)
+QStringList qtDeviceNames(bool input)
 {
-    QStringList names;
-    const QList<QAudioDeviceInfo> devices = QAudioDeviceInfo::availableDevices(mode);
-    for (const QAudioDeviceInfo &d : devices)
-        names << d.deviceName();
-    return names;
+    MediaBackend *media = MediaModule::backend();
+    return media ? media->audioDeviceNames(input) : QStringList();
 }
 
 } // namespace
@@ -397,7 +395,7 @@ bool ZPEngine::populateAudioDeviceList(bool input)
          sig,
          input ? "Available TAL audio input devices:" : "Available TAL audio output devices:",
          talNames);
-    const QStringList qtNames = qtDeviceNames(input ? QAudio::AudioInput : QAudio::AudioOutput);
+    const QStringList qtNames = qtDeviceNames(input);
     zlog(TRWL::PRIO_INFO,
          sig,
          input ? "Available QT audio input devices:" : "Available QT audio output devices:",

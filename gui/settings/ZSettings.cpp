@@ -1,12 +1,13 @@
 #include "ZSettings.h"
 
+#include "MediaBackend.h"
+#include "MediaModule.h"
 #include "ZSettingsTexts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
-#include <QtMultimedia/QSound>
 
 using namespace ZSettingsTexts;
 
@@ -103,7 +104,8 @@ bool playSound(QString name)
     const QString path = QDir(getSoundsDirPath()).filePath(name);
     if (!QFile::exists(path))
         return false;
-    QSound::play(path);
+    if (MediaBackend *media = MediaModule::backend())
+        media->playSound(path);
     return true;
 }
 

@@ -2,13 +2,13 @@
 
 #include "GuiUtils.h"
 #include "Linkora.h"
+#include "MediaBackend.h"
+#include "MediaModule.h"
 #include "OutsideText.h"
 #include "VoicemailLineTexts.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QUrl>
 #include <QtGui/QPainter>
-#include <QtMultimedia/QMediaPlayer>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyleOption>
 
@@ -37,13 +37,22 @@ wdgVoicemailLine::wdgVoicemailLine(const VoicemailMessage &msg, Linkora *cti, QW
     ui.dateOfArrivalLabel->setText(arrivalText());
     ui.lengthLabel->setText(GuiUtils::secondToMinSecString(message.duration));
 
-    player = new QMediaPlayer(this);
-    connect(player, &QMediaPlayer::positionChanged, this, &wdgVoicemailLine::onPositionChanged);
-    connect(player, &QMediaPlayer::durationChanged, this, &wdgVoicemailLine::onDurationChanged);
-    connect(player, &QMediaPlayer::audioAvailableChanged, this, &wdgVoicemailLine::onAudioAvabilityChanged);
-    connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, [this] {
-        displayErrorMessage();
-    });
+    if (MediaBackend *media = MediaModule::backend()) {
+        MediaPlayback::Events events;
+        events.positionChanged = [this](qint64 ms) {
+            onPositionChanged(ms);
+        };
+        events.durationChanged = [this](qint64 ms) {
+            onDurationChanged(ms);
+        };
+        events.audioAvailableChanged = [this](bool available) {
+            onAudioAvabilityChanged(available);
+        };
+        events.error = [this] {
+            displayErrorMessage();
+        };
+        player = media->createPlayback(std::move(events));
+    }
     connect(ui.downloadButton, &QPushButton::pressed, this, &wdgVoicemailLine::startDownload);
     connect(ui.trashBin, &QPushButton::pressed, this, &wdgVoicemailLine::deleteMessage);
     connect(ui.horizontalSlider, &QSlider::sliderMoved, this, &wdgVoicemailLine::seek);
@@ -113,7 +122,8 @@ void wdgVoicemailLine::deleteMessage()
 
 void wdgVoicemailLine::onVoiceMailDownloaded(const QString &filePath)
 {
-    player->setMedia(QUrl::fromLocalFile(filePath));
+    if (player)
+        player->setFile(filePath);
 }
 
 void wdgVoicemailLine::onPositionChanged(qint64 positionMs)
@@ -123,7 +133,8 @@ void wdgVoicemailLine::onPositionChanged(qint64 positionMs)
         ui.horizontalSlider->setValue(int(positionMs));
         return;
     }
-    player->stop();
+    if (player)
+        player->stop();
     ui.horizontalSlider->setValue(0);
     playing = false;
     ui.playButton->setIcon(playIcon);
@@ -151,13 +162,14 @@ void wdgVoicemailLine::onAudioAvabilityChanged(bool available)
 
 void wdgVoicemailLine::displayErrorMessage()
 {
-    qCritical() << logPlayerError << player->errorString();
+    qCritical() << logPlayerError << (player ? player->errorString() : QString());
 }
 
 void wdgVoicemailLine::seek(int milliseconds)
 {
     qDebug() << logSeeking << milliseconds;
-    player->setPosition(milliseconds);
+    if (player)
+        player->setPosition(milliseconds);
 }
 
 void wdgVoicemailLine::togglePlay()
@@ -171,7 +183,8 @@ void wdgVoicemailLine::togglePlay()
 void wdgVoicemailLine::play()
 {
     qDebug() << logPlaying;
-    player->play();
+    if (player)
+        player->play();
     playing = true;
     ui.playButton->setIcon(pauseIcon);
 }
@@ -179,7 +192,8 @@ void wdgVoicemailLine::play()
 void wdgVoicemailLine::pause()
 {
     qDebug() << logPausing;
-    player->pause();
+    if (player)
+        player->pause();
     playing = false;
     ui.playButton->setIcon(playIcon);
 }

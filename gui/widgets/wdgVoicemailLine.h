@@ -2,6 +2,7 @@
 
 #include "ui_wdgVoicemailLine.h"
 
+#include "MediaPlayback.h"
 #include "VoicemailLineTexts.h"
 #include "VoicemailMessage.h"
 
@@ -9,8 +10,9 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
 class Linkora;
-class QMediaPlayer;
 
 // One message of the voicemail box: sender, arrival and length; downloads
 // the audio into a temporary folder of its own, plays it with a position
@@ -67,7 +69,8 @@ private:
     VoicemailMessage message;
     QTemporaryDir tempDir;
     Linkora *linkora = nullptr;
-    QMediaPlayer *player = nullptr;
+    // Null when the media module cannot be loaded: the row then plays nothing.
+    std::unique_ptr<MediaPlayback> player;
     bool playing = false;
     QIcon pauseIcon;
     QIcon playIcon;
