@@ -22,13 +22,9 @@ QString text(const QString &xml, const QString &tag)
     return SimpleXmlParser::getDecodedTagValue(xml, tag, 0, QString());
 }
 
-namespace
-{
-
-// The first "<" at or after `from`, or -1. Values between tags are short: a
-// library search costs more in its set-up than it saves. Eight characters
-// are compared at a time where the value is that long (UUIDs, times,
-// channels), the rest one by one.
+// Values between tags are short: a library search costs more in its set-up
+// than it saves. Eight characters are compared at a time where the value is
+// that long (UUIDs, times, channels), the rest one by one.
 int nextOpen(const QChar *data, int from, int size)
 {
     int i = from;
@@ -47,6 +43,9 @@ int nextOpen(const QChar *data, int from, int size)
     }
     return -1;
 }
+
+namespace
+{
 
 // Whether the name of a tag ends before this character: '<', '>' or white
 // space, looked up in a table for ASCII.

@@ -20,6 +20,9 @@ namespace InboundParsing
 // Inner text of the first `tag` element, entities decoded.
 QString text(const QString &xml, const QString &tag);
 
+// The first "<" of the `size` characters at `data` at or after `from`, or -1.
+int nextOpen(const QChar *data, int from, int size);
+
 // The tags of one text, found in one pass, for a parser that looks up
 // many fields of which most are absent: text(tag) gives what
 // InboundParsing::text(xml, tag) gives, without a search of the whole text

@@ -23,6 +23,7 @@
 #include "FinishedCallEventMsg.h"
 #include "IdentitiesRespMsg.h"
 #include "InCallServiceStatusEventMsg.h"
+#include "InboundParsing.h"
 #include "IncomingCallEventMsg.h"
 #include "LinkoraFeatureTexts.h"
 #include "LinkoraInboundRows.h"
@@ -899,14 +900,8 @@ InboundRow classify(const QString &message)
     const QChar *text = message.constData();
     const int size = message.size();
     InboundRow best = InboundRow::Unhandled;
-    // Values between tags are short: a plain loop finds the next tag sooner
-    // than a library search and its set-up.
     const auto nextTag = [text, size](int from) {
-        for (int i = from; i < size; ++i) {
-            if (text[i] == QLatin1Char('<'))
-                return i;
-        }
-        return -1;
+        return InboundParsing::nextOpen(text, from, size);
     };
     for (int at = nextTag(0); at >= 0 && best > InboundRow::Login; at = nextTag(at + 1)) {
         // No row is named by a closing tag.
