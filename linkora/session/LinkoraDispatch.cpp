@@ -967,7 +967,10 @@ QString Linkora::dispatchMessage(InboundRow row, const QString &message, bool &s
                              << TRWL::endl;
         return QString();
     }
-    return (this->*LinkoraInbound::rows[int(row) - 1].handler)(message, stop);
+    // The entry first: GCC's bounds check of a call through a member pointer
+    // taken from an indexed array reads a wrong index (at -O0 with UBSan).
+    const InboundRowEntry &entry = LinkoraInbound::rows[int(row) - 1];
+    return (this->*entry.handler)(message, stop);
 }
 
 void Linkora::redirectTo(const QString &serverIp, quint16 serverPort)
