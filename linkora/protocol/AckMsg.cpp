@@ -28,19 +28,25 @@ bool writtenAsIs(QStringView text)
 
 QString AckMsg::getXmlBody() const
 {
+    QString out;
+    out.reserve(ackUuid.size() + 38);
+    appendXmlBody(out);
+    return out;
+}
+
+void AckMsg::appendXmlBody(QString &out) const
+{
     // One per inbound message: a UUID as servers send it is put in place,
     // anything else goes through the writer and its escaping.
     if (writtenAsIs(ackUuid)) {
-        QString out;
-        out.reserve(ackUuid.size() + 38);
         out.append(QLatin1String("<MsgAck><AckUUID>"));
         out.append(ackUuid);
         out.append(QLatin1String("</AckUUID></MsgAck>"));
-        return out;
+        return;
     }
     XmlBodyWriter body;
     body.xml().writeStartElement(ZXML::Ack::MsgAck());
     body.xml().writeTextElement(ZXML::Ack::AckUUID(), ackUuid);
     body.xml().writeEndElement();
-    return body.text();
+    out += body.text();
 }

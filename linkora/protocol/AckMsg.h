@@ -8,6 +8,7 @@ class AckMsg : public ZXmlInfoMessage
 public:
     explicit AckMsg(const QString &ackUuid);
     QString getXmlBody() const override;
+    void appendXmlBody(QString &out) const override;
     ~AckMsg() override;
 
     QString ackUuid;

@@ -328,7 +328,16 @@ QString loggedApi(const QString &xml, const char *signature)
 
 QString loggedApi(const FieldIndex &fields, const char *signature)
 {
-    return logged(fields.text(ZXML::Envelope::API()), signature);
+    // Every message of a connection names the same version: the last one
+    // read is shared instead of copied out of each message again.
+    thread_local QString last;
+    QString decoded;
+    const QStringView api = fields.textView(ZXML::Envelope::API(), decoded);
+    if (api.isEmpty())
+        return logged(fields.text(ZXML::Envelope::API()), signature);
+    if (api != QStringView(last))
+        last = api.toString();
+    return logged(last, signature);
 }
 
 void readEnvelope(const FieldIndex &fields, const QString &api, ZXmlMessage &message)

@@ -156,11 +156,16 @@ QString ZXmlMessage::getXmlFooter() const
     return footer;
 }
 
+void ZXmlMessage::appendXmlBody(QString &out) const
+{
+    out += getXmlBody();
+}
+
 QString ZXmlMessage::toXml(const QString &version)
 {
     apiVersion = version;
     QString out = getXmlHeader();
-    out += getXmlBody();
+    appendXmlBody(out);
     out += getXmlFooter();
     return out;
 }

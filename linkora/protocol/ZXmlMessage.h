@@ -26,6 +26,9 @@ public:
     virtual QString getXmlHeader() const;
     virtual QString getXmlFooter() const;
     virtual QString getXmlBody() const = 0;
+    // Appends the body to `out`; a message that can write it in place
+    // spares the copy of it.
+    virtual void appendXmlBody(QString &out) const;
     virtual ~ZXmlMessage();
 
     // Stores `apiVersion` (the body writers read it) and returns header,

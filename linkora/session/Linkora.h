@@ -650,6 +650,7 @@ private:
     std::unique_ptr<QTextDecoder> m_inboundDecoder; // per socket: keeps split characters
     std::unique_ptr<MessageRedactor> m_inboundRedactor; // per socket: keeps a secret or tag cut between reads
     QByteArray m_requestBytes; // sendRequest's encoding, reused (library thread)
+    QByteArray m_readBytes; // readData's bytes, reused while reads are modest (library thread)
     QByteArray m_pendingAcks; // acknowledgements of the messages of the current read
     std::unique_ptr<LinkoraSignalQueue> m_signalQueue; // the signals on their way to the host
     bool m_batchingAcks = false; // a batch is open

@@ -41,7 +41,7 @@ void LinkoraSignalQueue::drain()
     // An emission may append more (a receiver in this thread injects a
     // message): taken by index, the line may grow meanwhile.
     while (m_next < m_line.size()) {
-        const Emission emission = std::move(m_line[m_next++]);
+        Emission emission = std::move(m_line[m_next++]);
         if (emission.call)
             emission.call();
         else

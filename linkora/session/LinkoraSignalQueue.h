@@ -9,7 +9,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
 
-#include <functional>
+#include <cstddef>
+#include <new>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -18,12 +19,96 @@
 class Linkora;
 class QSslSocket;
 
+// A deferred signal: the call with copies of its arguments, kept in place,
+// so a signal takes no allocation of its own.
+class EmissionCall
+{
+public:
+    EmissionCall() = default;
+    template<typename Call, typename = std::enable_if_t<!std::is_same_v<std::decay_t<Call>, EmissionCall>>>
+    explicit EmissionCall(Call &&call)
+    {
+        using C = std::decay_t<Call>;
+        static_assert(sizeof(C) <= kRoom && alignof(C) <= alignof(std::max_align_t),
+                      "a signal's arguments fit in the room of its emission");
+        static_assert(std::is_nothrow_move_constructible_v<C>, "an emission moves without throwing");
+        new (m_room) C(std::forward<Call>(call));
+        m_ops = &opsOf<C>;
+    }
+    EmissionCall(EmissionCall &&other) noexcept
+    {
+        take(other);
+    }
+    EmissionCall &operator=(EmissionCall &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            take(other);
+        }
+        return *this;
+    }
+    EmissionCall(const EmissionCall &) = delete;
+    EmissionCall &operator=(const EmissionCall &) = delete;
+    ~EmissionCall()
+    {
+        reset();
+    }
+
+    explicit operator bool() const
+    {
+        return m_ops != nullptr;
+    }
+    void operator()()
+    {
+        m_ops->call(m_room);
+    }
+
+private:
+    // The largest call event with the signal and its source takes 128.
+    static constexpr std::size_t kRoom = 160;
+    struct Ops {
+        void (*call)(void *room);
+        void (*moveTo)(void *to, void *from); // leaves `from` destroyed
+        void (*destroy)(void *room);
+    };
+    template<typename C>
+    static constexpr Ops opsOf = {[](void *room) {
+                                      (*static_cast<C *>(room))();
+                                  },
+                                  [](void *to, void *from) {
+                                      new (to) C(std::move(*static_cast<C *>(from)));
+                                      static_cast<C *>(from)->~C();
+                                  },
+                                  [](void *room) {
+                                      static_cast<C *>(room)->~C();
+                                  }};
+
+    void take(EmissionCall &other) noexcept
+    {
+        if (other.m_ops) {
+            other.m_ops->moveTo(m_room, other.m_room);
+            m_ops = other.m_ops;
+            other.m_ops = nullptr;
+        }
+    }
+    void reset() noexcept
+    {
+        if (m_ops) {
+            m_ops->destroy(m_room);
+            m_ops = nullptr;
+        }
+    }
+
+    alignas(std::max_align_t) unsigned char m_room[kRoom];
+    const Ops *m_ops = nullptr;
+};
+
 // One signal with its arguments, or one acknowledgement. A type of the
 // library's own, so that the containers of them stay out of its exported
 // symbols. An acknowledgement (every message has one) is kept as its UUID
 // and socket rather than as a call: no allocation for its closure.
 struct Emission {
-    std::function<void()> call; // empty for an acknowledgement
+    EmissionCall call; // empty for an acknowledgement
     QString ackUuid;
     QSslSocket *ackSocket = nullptr; // the socket it is due on
 };
@@ -65,13 +150,16 @@ public:
             return;
         }
         Linkora *source = m_source;
-        append({[source, signal, values = std::make_tuple(std::decay_t<Params>(std::forward<Args>(args))...)] {
-            std::apply(
-                [source, signal](const auto &...value) {
-                    (source->*signal)(value...);
-                },
-                values);
-        }});
+        Emission emission;
+        emission.call =
+            EmissionCall([source, signal, values = std::make_tuple(std::decay_t<Params>(std::forward<Args>(args))...)] {
+                std::apply(
+                    [source, signal](const auto &...value) {
+                        (source->*signal)(value...);
+                    },
+                    values);
+            });
+        append(std::move(emission));
     }
 
 private:

@@ -15,6 +15,7 @@
 #include <QtNetwork/QSslSocket>
 
 #include <cstring>
+#include <limits>
 
 using namespace LinkoraSessionTexts;
 
@@ -26,6 +27,11 @@ namespace
 // held to the end of a long read, they leave it idle while the read is
 // handled, and the client idle while it answers.
 constexpr qint64 kAckHoldNs = 500 * 1000;
+
+// A read's buffer is kept for the next one up to this size. Reads are
+// made in chunks of at least the socket's own.
+constexpr qint64 kMaxReadRoom = 256 * 1024;
+constexpr qint64 kReadChunk = 16 * 1024;
 
 // The bytes of a request as they go on the wire, appended to `out`. Every
 // request is ASCII but for a rare name or text: narrowed in place instead of
@@ -131,17 +137,34 @@ bool Linkora::readData()
         log(TRWL::PRIO_ERROR) << sig << readInvalidSocket << TRWL::endl;
         return false;
     }
-    const QByteArray bytes = m_socket->readAll();
+    // Read as readAll() reads, up to a read that gives nothing (that one
+    // lets the socket go on with what it has yet to decrypt), but into a
+    // buffer kept from one read to the next: the room of a read of many
+    // events, taken and given back every time, costs more than its copy.
+    qint64 size = 0;
+    qint64 got = 0;
+    do {
+        const qint64 room = qMax(kReadChunk, m_socket->bytesAvailable());
+        if (size + room > std::numeric_limits<int>::max() - 32)
+            break;
+        m_readBytes.resize(int(size + room));
+        got = m_socket->read(m_readBytes.data() + size, room);
+        if (got > 0)
+            size += got;
+    } while (got > 0);
+    const char *data = m_readBytes.constData();
     // A queued readyRead can find the data already read; an empty call would
     // make the decoder give up a character that is still half-way.
-    if (bytes.isEmpty())
+    if (size == 0)
         return false;
     if (!m_inboundDecoder)
         m_inboundDecoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
     if (!m_inboundRedactor)
         m_inboundRedactor = std::make_unique<MessageRedactor>();
     // The decoder keeps a character split between two reads for the next one.
-    const QString text = m_inboundDecoder->toUnicode(bytes);
+    const QString text = m_inboundDecoder->toUnicode(data, int(size));
+    if (m_readBytes.capacity() > kMaxReadRoom)
+        m_readBytes = QByteArray(); // the room of a large read is given back
     // The usual read holds no NUL: it is logged and framed as it is, after
     // one search of it.
     const bool hasNul = text.contains(QChar(0));
