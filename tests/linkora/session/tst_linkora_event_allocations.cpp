@@ -96,8 +96,8 @@ void TestLinkoraEventAllocations::callEventsStayWithinTheirAllocations_data()
     QTest::addColumn<bool>("injected"); // through injectMessage, else from the server
     QTest::addColumn<double>("bound"); // allocations per event
 
-    QTest::newRow("injected") << true << 22.0;
-    QTest::newRow("from the server") << false << 22.0;
+    QTest::newRow("injected") << true << 19.0;
+    QTest::newRow("from the server") << false << 19.3;
 }
 
 void TestLinkoraEventAllocations::callEventsStayWithinTheirAllocations()
