@@ -41,11 +41,14 @@ using namespace ZctiStartupTexts;
 namespace
 {
 
-// Whether the first screen asks for high-DPI scaling.
-bool probeHighDpi(int &argc, char **argv)
+// Whether the first screen asks for high-DPI scaling. The font
+// configuration is awaited before the probe ends: the probe's release of it
+// would otherwise load a second one.
+bool probeHighDpi(int &argc, char **argv, BackgroundStep &fontConfig)
 {
     QApplication probe(argc, argv);
     const QList<QScreen *> screens = QGuiApplication::screens();
+    fontConfig.finish();
     if (screens.isEmpty())
         return false;
     const QScreen *screen = screens.first();
@@ -107,6 +110,11 @@ int main(int argc, char **argv)
     BackgroundStep tls([] {
         QSslConfiguration::defaultConfiguration();
     });
+    // Loaded for the probe and the application after it, while the probe
+    // starts; the keychain's client library meanwhile too, so that the
+    // window's first call to the credential store loads nothing.
+    BackgroundStep fontConfig(FontConfigKeeper::keepForNextApplication);
+    BackgroundStep credentialStore(ZCredentialStore::prepare);
 
     const QString longName = ZSETTINGS::getLongApplicationName();
     const QString shortName = ZSETTINGS::getShortApplicationName();
@@ -119,9 +127,7 @@ int main(int argc, char **argv)
     const QString downloadDir = BaseUpdaterUtils::userDownloadFolder(shortName);
     const QString singleAppMessage = QCoreApplication::translate(mainContext, textAlreadyRunning).arg(longName);
 
-    // Loaded once for the probe and the application after it.
-    FontConfigKeeper::keepForNextApplication();
-    const bool highDpi = probeHighDpi(argc, argv);
+    const bool highDpi = probeHighDpi(argc, argv, fontConfig);
 
     MvBaseAppConfig appConfig;
     appConfig.appName = shortName;
@@ -133,9 +139,10 @@ int main(int argc, char **argv)
     appConfig.winDumpFileName = shortName.toLower();
     appConfig.winDumpMaxFiles = 5;
 
-    // The single-instance check may end the process at once: not while the
-    // TLS library is still being set up.
+    // The single-instance check may end the process at once: not while a
+    // library is still being set up.
     tls.finish();
+    credentialStore.finish();
     if (highDpi) {
         qDebug() << logHighDpi;
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -146,8 +153,6 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 
     MvApplication app(argc, argv, appConfig);
-    // The window's first call to the credential store then loads nothing.
-    BackgroundStep credentialStore(ZCredentialStore::prepare);
     GuiDiagnostics::fromEnvironment(&app);
     QDir().mkpath(MvBaseApplication::applicationDataPath);
     SignalHandler::openCrashRecord(crashRecordPath(), QLatin1String(crashRecordHead).arg(longName, version));
@@ -235,7 +240,6 @@ int main(int argc, char **argv)
         }
     }
 
-    credentialStore.finish();
     MainWindowLoop loop(updater.get());
     const int result = loop.run(config);
     SignalHandler::closeCrashRecord();

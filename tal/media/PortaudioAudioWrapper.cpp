@@ -1,13 +1,12 @@
 #include "PortaudioAudioWrapper.h"
 
 #include "MediaLog.h"
+#include "PortaudioLibrary.h"
 #include "TalResultCodes.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-
-#include <portaudio.h>
 
 namespace
 {
@@ -23,6 +22,11 @@ constexpr char withApi[] = " with API ";
 constexpr char openingInput[] = "Opening PA input stream";
 constexpr char openingOutput[] = "Opening PA output stream";
 constexpr char gotErr[] = "got err:";
+
+const PortaudioLibrary &pa()
+{
+    return PortaudioLibrary::instance();
+}
 
 // One line to the debug stream and, with a logger, to the log.
 void report(Logger *logger, int priority, const QString &text)
@@ -54,13 +58,13 @@ QString TalAudioDeviceInfo::toJson() const
 int PortaudioAudioWrapper::init()
 {
     MediaLog::text(m_logger, TRWL::PRIO_TRACE, QLatin1String(callingInit));
-    const PaError result = Pa_Initialize();
+    const PaError result = pa().initialize();
     if (result != paNoError)
-        report(m_logger, TRWL::PRIO_ERROR, QString::asprintf(cannotInit, Pa_GetErrorText(result)));
-    const PaHostApiIndex count = Pa_GetHostApiCount();
+        report(m_logger, TRWL::PRIO_ERROR, QString::asprintf(cannotInit, pa().errorText(result)));
+    const PaHostApiIndex count = pa().hostApiCount();
     report(m_logger, TRWL::PRIO_INFO, QLatin1String(foundHead) + QString::number(count) + QLatin1String(foundTail));
     for (PaHostApiIndex i = 0; i < count; ++i) {
-        if (const PaHostApiInfo *api = Pa_GetHostApiInfo(i))
+        if (const PaHostApiInfo *api = pa().hostApiInfo(i))
             report(m_logger, TRWL::PRIO_INFO, QLatin1String(foundBackend) + QString::fromUtf8(api->name));
     }
     return result;
@@ -68,30 +72,30 @@ int PortaudioAudioWrapper::init()
 
 int PortaudioAudioWrapper::deinit()
 {
-    const PaError result = Pa_Terminate();
+    const PaError result = pa().terminate();
     if (result == paNoError)
         return 0;
-    qDebug("%s", qPrintable(QString::asprintf(audioError, Pa_GetErrorText(result))));
+    qDebug("%s", qPrintable(QString::asprintf(audioError, pa().errorText(result))));
     MediaLog::text(m_logger,
                    TRWL::PRIO_SEVERE,
-                   QLatin1String(terminateError) + QString::fromUtf8(Pa_GetErrorText(result)));
+                   QLatin1String(terminateError) + QString::fromUtf8(pa().errorText(result)));
     return result;
 }
 
 QList<TalAudioDeviceInfo> PortaudioAudioWrapper::getPortaudioDeviceList() const
 {
     QList<TalAudioDeviceInfo> list;
-    const PaDeviceIndex n = Pa_GetDeviceCount();
-    const PaHostApiIndex defaultApi = Pa_GetDefaultHostApi();
+    const PaDeviceIndex n = pa().deviceCount();
+    const PaHostApiIndex defaultApi = pa().defaultHostApi();
     for (PaDeviceIndex i = 0; i < n; ++i) {
-        const PaDeviceInfo *device = Pa_GetDeviceInfo(i);
+        const PaDeviceInfo *device = pa().deviceInfo(i);
         if (!device)
             continue;
         TalAudioDeviceInfo entry;
         entry.deviceIndex = i;
         entry.deviceName = QString::fromUtf8(device->name);
         entry.hostApiIndex = device->hostApi;
-        const PaHostApiInfo *api = Pa_GetHostApiInfo(device->hostApi);
+        const PaHostApiInfo *api = pa().hostApiInfo(device->hostApi);
         entry.backendName = api ? QString::fromUtf8(api->name) : QString();
         if (device->maxInputChannels > 0)
             entry.deviceType = 1;
@@ -146,10 +150,10 @@ QString PortaudioAudioWrapper::getAudioDevicesJsonList(TAL::AudioDeviceType type
 
 int PortaudioAudioWrapper::findByName(const QString &name, bool input) const
 {
-    const PaDeviceIndex n = Pa_GetDeviceCount();
-    const PaHostApiIndex defaultApi = Pa_GetDefaultHostApi();
+    const PaDeviceIndex n = pa().deviceCount();
+    const PaHostApiIndex defaultApi = pa().defaultHostApi();
     for (PaDeviceIndex i = 0; i < n; ++i) {
-        const PaDeviceInfo *device = Pa_GetDeviceInfo(i);
+        const PaDeviceInfo *device = pa().deviceInfo(i);
         if (device && device->hostApi == defaultApi && QString::fromUtf8(device->name) == name
             && (input ? device->maxInputChannels : device->maxOutputChannels) >= 1)
             return i;
@@ -169,46 +173,46 @@ int PortaudioAudioWrapper::getAudioOutputDevice(const QString &name, int, int, i
 
 int PortaudioAudioWrapper::getDefaultAudioInput()
 {
-    return Pa_GetDefaultInputDevice();
+    return pa().defaultInputDevice();
 }
 
 int PortaudioAudioWrapper::getDefaultAudioOutput()
 {
-    return Pa_GetDefaultOutputDevice();
+    return pa().defaultOutputDevice();
 }
 
 QString PortaudioAudioWrapper::getErrorText(int code)
 {
-    return QString::fromUtf8(Pa_GetErrorText(code));
+    return QString::fromUtf8(pa().errorText(code));
 }
 
 QString PortaudioAudioWrapper::getDeviceName(int index)
 {
-    const PaDeviceInfo *device = Pa_GetDeviceInfo(index);
+    const PaDeviceInfo *device = pa().deviceInfo(index);
     return device ? QString::fromUtf8(device->name) : QString();
 }
 
 int PortaudioAudioWrapper::getDeviceInputChannels(int index)
 {
-    const PaDeviceInfo *device = Pa_GetDeviceInfo(index);
+    const PaDeviceInfo *device = pa().deviceInfo(index);
     return device ? device->maxInputChannels : 0;
 }
 
 int PortaudioAudioWrapper::getDeviceOutputChannels(int index)
 {
-    const PaDeviceInfo *device = Pa_GetDeviceInfo(index);
+    const PaDeviceInfo *device = pa().deviceInfo(index);
     return device ? device->maxOutputChannels : 0;
 }
 
 float PortaudioAudioWrapper::getDeviceInputLatency(int index)
 {
-    const PaDeviceInfo *device = Pa_GetDeviceInfo(index);
+    const PaDeviceInfo *device = pa().deviceInfo(index);
     return device ? float(device->defaultLowInputLatency) : 0;
 }
 
 float PortaudioAudioWrapper::getDeviceOutputLatency(int index)
 {
-    const PaDeviceInfo *device = Pa_GetDeviceInfo(index);
+    const PaDeviceInfo *device = pa().deviceInfo(index);
     return device ? float(device->defaultHighOutputLatency) : 0;
 }
 
@@ -219,7 +223,7 @@ int PortaudioAudioWrapper::openDevice(int index,
                                       int sampleRate,
                                       int framesPerBuffer)
 {
-    const PaDeviceInfo *device = Pa_GetDeviceInfo(index);
+    const PaDeviceInfo *device = pa().deviceInfo(index);
     const bool capture = direction == TALMediaSupport::MEDIA_READ;
     if (!device || (capture ? device->maxInputChannels : device->maxOutputChannels) < channels)
         return TalBadChannelCount;
@@ -244,14 +248,14 @@ int PortaudioAudioWrapper::openDevice(int index,
     parameters.suggestedLatency = capture ? device->defaultLowInputLatency : device->defaultLowOutputLatency;
     qDebug() << (capture ? openingInput : openingOutput);
     PaStream *stream = nullptr;
-    const PaError result = Pa_OpenStream(&stream,
-                                         capture ? &parameters : nullptr,
-                                         capture ? nullptr : &parameters,
-                                         double(sampleRate),
-                                         (unsigned long)framesPerBuffer,
-                                         paClipOff,
-                                         nullptr,
-                                         nullptr);
+    const PaError result = pa().openStream(&stream,
+                                           capture ? &parameters : nullptr,
+                                           capture ? nullptr : &parameters,
+                                           double(sampleRate),
+                                           (unsigned long)framesPerBuffer,
+                                           paClipOff,
+                                           nullptr,
+                                           nullptr);
     if (result == paNoError)
         m_stream = stream;
     qDebug() << gotErr << result;
@@ -260,27 +264,29 @@ int PortaudioAudioWrapper::openDevice(int index,
 
 int PortaudioAudioWrapper::closeDevice(int)
 {
-    const PaError result = m_stream ? Pa_CloseStream(static_cast<PaStream *>(m_stream)) : paNoError;
+    const PaError result = m_stream ? pa().closeStream(static_cast<PaStream *>(m_stream)) : paNoError;
     m_stream = nullptr;
     return result;
 }
 
 int PortaudioAudioWrapper::startStream(int)
 {
-    return m_stream ? Pa_StartStream(static_cast<PaStream *>(m_stream)) : paBadStreamPtr;
+    return m_stream ? pa().startStream(static_cast<PaStream *>(m_stream)) : paBadStreamPtr;
 }
 
 int PortaudioAudioWrapper::stopStream(int)
 {
-    return m_stream ? Pa_StopStream(static_cast<PaStream *>(m_stream)) : paBadStreamPtr;
+    return m_stream ? pa().stopStream(static_cast<PaStream *>(m_stream)) : paBadStreamPtr;
 }
 
 int PortaudioAudioWrapper::read(char *buffer, int frames)
 {
-    return m_stream ? Pa_ReadStream(static_cast<PaStream *>(m_stream), buffer, (unsigned long)frames) : paBadStreamPtr;
+    return m_stream ? pa().readStream(static_cast<PaStream *>(m_stream), buffer, (unsigned long)frames)
+                    : paBadStreamPtr;
 }
 
 int PortaudioAudioWrapper::write(char *buffer, int frames)
 {
-    return m_stream ? Pa_WriteStream(static_cast<PaStream *>(m_stream), buffer, (unsigned long)frames) : paBadStreamPtr;
+    return m_stream ? pa().writeStream(static_cast<PaStream *>(m_stream), buffer, (unsigned long)frames)
+                    : paBadStreamPtr;
 }

@@ -9,6 +9,7 @@
 #include "MediaLog.h"
 #include "MediaVdRingBufferElement.h"
 #include "PortaudioAudioWrapper.h"
+#include "PortaudioLibrary.h"
 #include "RawAudioMediaTrait.h"
 #include "RawMediaPhysDevRingBuffer.h"
 #include "RawMediaRingBuffer.h"
@@ -26,8 +27,6 @@
 #include <QtCore/QThread>
 
 #include <cmath>
-
-#include <portaudio.h>
 
 namespace
 {
@@ -81,7 +80,7 @@ void setUpCard(VirtualDevice *device,
 
 const char *paText(int code)
 {
-    return Pa_GetErrorText(code);
+    return PortaudioLibrary::instance().errorText(code);
 }
 
 // Stretches `from` mono samples at the start of `data` to `to` samples in place, interpolating

@@ -263,6 +263,31 @@ private slots:
         QCOMPARE(run.finish(), 0);
     }
 
+    // The screen probe and the window share one font configuration, loaded
+    // while the probe starts: fontconfig's own trace shows its top file read once.
+    void fontConfigurationLoadsOnce()
+    {
+        QTemporaryDir root;
+        const QString settingsDir = root.filePath(QStringLiteral("settings"));
+        writeFile(settingsDir + QStringLiteral("/zcti.ini"), "[CTI]\neulaOk=true\n");
+        Zcti4Run run(root.path());
+        QProcessEnvironment env = run.process.processEnvironment();
+        env.insert(QStringLiteral("FC_DEBUG"), QStringLiteral("1024"));
+        run.process.setProcessEnvironment(env);
+        QVERIFY(run.start({QStringLiteral("-o"), settingsDir, QStringLiteral("-s")}));
+        QVERIFY2(run.waitFor(windowStarted), run.err.constData());
+        run.signal(SIGTERM);
+        QCOMPARE(run.finish(), 0);
+
+        QByteArrayList loads;
+        for (const QByteArray &line : run.process.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("\tLoading config file from ") && !line.endsWith(" done"))
+                loads << line;
+        }
+        QVERIFY(!loads.isEmpty());
+        QCOMPARE(loads.count(loads.first()), 1);
+    }
+
     // A second copy of the same user is refused with exit code 1 while the
     // first lives; once the first is gone for good its record is taken over.
     void singleInstance()

@@ -32,9 +32,10 @@ sleep 0.5
 shoot "$MAIN" 36-01-mode0-logged-in
 # The window is drawn without OpenGL: its first show loaded no GL integration.
 ! grep -q xcbglintegrations "/proc/$APP_PID/maps" || fail "the window loaded an OpenGL integration"
-# Nothing at start plays sound or lists devices: Qt Multimedia and the sound
-# server's client stay out of the process until then.
+# Nothing at start plays sound or lists devices: Qt Multimedia, PortAudio and
+# the sound server's clients stay out of the process until then.
 ! grep -qE 'libQt5Multimedia|libpulse' "/proc/$APP_PID/maps" || fail "the logged-in window mapped Qt Multimedia"
+! grep -qE 'libportaudio|libjack|libasound' "/proc/$APP_PID/maps" || fail "the logged-in window mapped PortAudio"
 
 # 1. Rings, answered on the phone, finished by the far end.
 mark

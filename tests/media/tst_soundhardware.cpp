@@ -8,6 +8,7 @@
 #include "FileReaderThread.h"
 #include "FileWriterThread.h"
 #include "PortaudioAudioWrapper.h"
+#include "PortaudioLibrary.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void lookups_data();
     void lookups();
     void openErrors();
+    void missingLibrary();
     void playsToneIntoSink();
     void soundCardDevices();
     void duplexDeviceIsAMicrophone();
@@ -150,6 +152,23 @@ void TestSoundHardware::openErrors()
     QCOMPARE(stream.openDevice(speaker, TALMediaSupport::MEDIA_WRITE, 100000, 2, 8000, 160), -124);
     QCOMPARE(stream.openDevice(speaker, TALMediaSupport::MEDIA_WRITE, 1, 4, 8000, 160), -125);
     QVERIFY(stream.startStream(0) != 0); // nothing was opened
+}
+
+// Without the library every call answers as a PortAudio without devices.
+void TestSoundHardware::missingLibrary()
+{
+    QVERIFY(PortaudioLibrary::instance().isLoaded());
+    const PortaudioLibrary missing("libportaudio-missing.so.2");
+    QVERIFY(!missing.isLoaded());
+    QVERIFY(missing.initialize() != paNoError);
+    QCOMPARE(missing.deviceCount(), 0);
+    QCOMPARE(missing.hostApiCount(), 0);
+    QVERIFY(!missing.deviceInfo(0));
+    QCOMPARE(missing.defaultOutputDevice(), paNoDevice);
+    QVERIFY(qstrlen(missing.errorText(paNotInitialized)) > 0);
+    PaStream *stream = nullptr;
+    QVERIFY(missing.openStream(&stream, nullptr, nullptr, 8000, 160, paClipOff, nullptr, nullptr) != paNoError);
+    QVERIFY(!stream);
 }
 
 void TestSoundHardware::playsToneIntoSink()
