@@ -5,10 +5,14 @@
 #include "Utils.h"
 
 #include <QtCore/QDebug>
+#include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -27,6 +31,15 @@ const char kSmsIndexCallee[] = "CREATE INDEX IF NOT EXISTS sms_callee_idx ON sms
 const char kCdrTableName[] = "'cdr_table'";
 const char kPbTableNames[] = "'pb_table','pbentry_table'";
 const char kSmsTableName[] = "'sms_table'";
+
+// A text column as QtSql's SQLite driver gives it: null for NULL.
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const void *text = sqlite3_column_text16(statement, column);
+    if (!text)
+        return QString();
+    return QString(static_cast<const QChar *>(text), sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)));
+}
 
 const char kSelectCdr[] =
     "SELECT callid, caller, callername, callee, calleename, direction, status, starttime, duration, "
@@ -94,6 +107,20 @@ bool Handler::connectionReady(const char *signature)
 void Handler::logQueryError(const char *signature, const char *what, const QString &exten, const QSqlQuery &query)
 {
     *logger << TRWL::PRIO_ERROR << signature << what << exten << logErrorSep << query.lastError().text() << TRWL::endl;
+}
+
+sqlite3 *Handler::sqliteHandle() const
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+void Handler::logSqliteError(const char *signature, const char *what, const QString &exten, sqlite3 *handle)
+{
+    const QString error = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("no SQLite connection");
+    *logger << TRWL::PRIO_ERROR << signature << what << exten << logErrorSep << error << TRWL::endl;
 }
 
 bool Handler::prepared(QSqlQuery &query, const char *statement)
@@ -394,28 +421,45 @@ bool Handler::getCdrEntries(Cdr &list, QString exten)
 {
     if (!connectionReady(sigGetCdr))
         return false;
-    QSqlQuery query;
-    if (!queryForExten(query, kSelectCdr, sigGetCdr, logGetCdr, exten))
+    // Read through SQLite's own API on the connection's handle: each text goes
+    // from SQLite's UTF-16 straight into its string, with no QVariant per value.
+    sqlite3 *handle = sqliteHandle();
+    if (!handle) {
+        logSqliteError(sigGetCdr, logGetCdr, exten, nullptr);
         return false;
+    }
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(handle, kSelectCdr, -1, &statement, nullptr) != SQLITE_OK) {
+        logSqliteError(sigGetCdr, logGetCdr, exten, handle);
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(statement, sqlite3_finalize);
+    sqlite3_bind_text16(statement,
+                        sqlite3_bind_parameter_index(statement, ":exten"),
+                        exten.utf16(),
+                        int(exten.size() * sizeof(QChar)),
+                        SQLITE_TRANSIENT);
     std::vector<CdrEntry> rows;
-    while (query.next()) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         CdrEntry entry;
-        entry.callId = query.value(0).toString();
-        entry.caller = query.value(1).toString();
-        entry.callerName = query.value(2).toString();
-        entry.called = query.value(3).toString();
-        entry.calledName = query.value(4).toString();
-        entry.direction = query.value(5).toInt();
-        entry.status = query.value(6).toInt();
-        entry.date = query.value(7).toString();
-        entry.duration = query.value(8).toInt();
-        entry.entryUid = query.value(9).toString();
-        entry.callAttributes = LINKORA::getCallAttributeValue(query.value(10).toString());
+        entry.callId = columnText(statement, 0);
+        entry.caller = columnText(statement, 1);
+        entry.callerName = columnText(statement, 2);
+        entry.called = columnText(statement, 3);
+        entry.calledName = columnText(statement, 4);
+        entry.direction = sqlite3_column_int(statement, 5);
+        entry.status = sqlite3_column_int(statement, 6);
+        entry.date = columnText(statement, 7);
+        entry.duration = sqlite3_column_int(statement, 8);
+        entry.entryUid = columnText(statement, 9);
+        entry.callAttributes = LINKORA::getCallAttributeValue(columnText(statement, 10));
         entry.setCallType(exten);
         rows.push_back(std::move(entry));
     }
-    if (query.lastError().isValid()) {
-        logQueryError(sigGetCdr, logGetCdr, exten, query);
+    if (step != SQLITE_DONE) {
+        logSqliteError(sigGetCdr, logGetCdr, exten, handle);
         return false;
     }
     // Each uid's place in the order is worked out once, not at every

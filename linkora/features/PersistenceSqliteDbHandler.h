@@ -8,6 +8,8 @@
 
 #include <QtCore/QDateTime>
 
+struct sqlite3;
+
 class PersistenceSqlite::PersistenceSqliteDbHandler : public EncryptedSqliteDbHandler
 {
 public:
@@ -145,4 +147,7 @@ private:
     bool uidStored(const QString &uid);
     int deleteOlderRows(const char *table, const char *column, const QDateTime &cutoff);
     void logQueryError(const char *signature, const char *what, const QString &exten, const QSqlQuery &query);
+    // The open connection's own SQLite handle; null when the driver is not SQLite's.
+    sqlite3 *sqliteHandle() const;
+    void logSqliteError(const char *signature, const char *what, const QString &exten, sqlite3 *handle);
 };

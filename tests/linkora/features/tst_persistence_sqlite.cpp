@@ -11,6 +11,8 @@
 #include <QtCore/QLockFile>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QtTest>
 
 #include <atomic>
@@ -115,6 +117,8 @@ private slots:
     void callRecordsReadInUidOrder_data();
     void callRecordsReadInUidOrder();
     void callRecordWriteFailsPartWay();
+    void callRecordsReadAsStored();
+    void unreadableCallRecords();
     void phoneBooks();
     void smsMessages();
     void oldDataDeleted();
@@ -397,6 +401,84 @@ void TestPersistenceSqlite::callRecordWriteFailsPartWay()
     QVERIFY(log().contains(QLatin1String(PersistenceSqlite::logWriteErrors) + QStringLiteral(" 2 of 3 entries")));
     QCOMPARE(uidsOf(store.getCdr()),
              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("9")}));
+}
+
+// Records written by another program, with NULLs, empty and non-Latin texts
+// and a number stored as text, come back as QtSql's own query reads them.
+void TestPersistenceSqlite::callRecordsReadAsStored()
+{
+    const QString me = QStringLiteral("200");
+    const QString start = daysAgo(1);
+    QVERIFY(makeStored(m_db,
+                       schemaSql() + cdrInsert(QStringLiteral("1"), me, QStringLiteral("0611"), start)
+                           + QStringLiteral("INSERT INTO cdr_table (entryuid, caller, callee, direction, starttime) "
+                                            "VALUES ('2', '0612', '%1', '1', '%2');\n"
+                                            "INSERT INTO cdr_table VALUES ('3', 'call-3', '%1', 'Nicol\u00f2 "
+                                            "\u010euri\u0107', '0613', '\u65e5\u672c \U0001F642', 2, 8, '%2', "
+                                            "7, 'rec');\n"
+                                            "INSERT INTO cdr_table VALUES ('4', '', '%1', '', '0614', '', 2, NULL, "
+                                            "'%2', 3, NULL);\n")
+                                 .arg(me, start))
+                .ok());
+
+    // The store's read first (it unscrambles the file), then QtSql's query of its
+    // work copy, column by column.
+    PersistenceSqlite store(m_db, me);
+    const Cdr read = store.getCdr();
+    QCOMPARE(uidsOf(read), uidRange(1, 4));
+    store.close();
+    const QList<std::pair<int, QString CdrEntry::*>> texts{{0, &CdrEntry::callId},
+                                                           {1, &CdrEntry::caller},
+                                                           {2, &CdrEntry::callerName},
+                                                           {3, &CdrEntry::called},
+                                                           {4, &CdrEntry::calledName},
+                                                           {7, &CdrEntry::date},
+                                                           {9, &CdrEntry::entryUid}};
+    const QList<std::pair<int, int CdrEntry::*>> numbers{{5, &CdrEntry::direction},
+                                                         {6, &CdrEntry::status},
+                                                         {8, &CdrEntry::duration}};
+    const QString plain = plainCopy(m_db);
+    {
+        QSqlDatabase oracle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("oracle"));
+        oracle.setDatabaseName(plain);
+        QVERIFY(oracle.open());
+        QSqlQuery query(oracle);
+        QVERIFY(
+            query.exec(QStringLiteral("SELECT callid, caller, callername, callee, calleename, direction, "
+                                      "status, starttime, duration, entryuid, callattributes FROM cdr_table "
+                                      "ORDER BY entryuid")));
+        for (const CdrEntry &in : read) {
+            QVERIFY(query.next());
+            for (const auto &[column, field] : texts) {
+                QCOMPARE(in.*field, query.value(column).toString());
+                QCOMPARE((in.*field).isNull(), query.value(column).toString().isNull());
+            }
+            for (const auto &[column, field] : numbers)
+                QCOMPARE(in.*field, query.value(column).toInt());
+            QCOMPARE(in.callAttributes, LINKORA::getCallAttributeValue(query.value(10).toString()));
+        }
+        QVERIFY(!query.next());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("oracle"));
+    QFile::remove(plain);
+    QCOMPARE(read.at(1).direction, 1);
+    QVERIFY(read.at(1).callerName.isNull());
+    QCOMPARE(read.at(2).calledName, QStringLiteral("\u65e5\u672c \U0001F642"));
+}
+
+// A call table the store cannot read is a failed read that the log names,
+// not an empty history reported as read.
+void TestPersistenceSqlite::unreadableCallRecords()
+{
+    const QString me = QStringLiteral("200");
+    QVERIFY(makeStored(m_db,
+                       schemaSql() + cdrInsert(QStringLiteral("1"), me, QStringLiteral("0611"), daysAgo(1))
+                           + QStringLiteral("ALTER TABLE cdr_table DROP COLUMN calleename;\n"))
+                .ok());
+    PersistenceSqlite store(m_db, me);
+    QVERIFY(store.getCdr().isEmpty());
+    QVERIFY(log().contains(QLatin1String(Handler::logGetCdr) + QStringLiteral(" 200 ")
+                           + QLatin1String(Handler::logErrorSep) + QStringLiteral(" no such column: calleename")));
 }
 
 void TestPersistenceSqlite::phoneBooks()
