@@ -41,6 +41,15 @@ QString columnText(sqlite3_stmt *statement, int column)
     return QString(static_cast<const QChar *>(text), sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)));
 }
 
+// Binds a text where it is, for one step: a null string as NULL, as QtSql binds it.
+void bindText(sqlite3_stmt *statement, int parameter, const QString &text)
+{
+    if (text.isNull())
+        sqlite3_bind_null(statement, parameter);
+    else
+        sqlite3_bind_text16(statement, parameter, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
+}
+
 const char kSelectCdr[] =
     "SELECT callid, caller, callername, callee, calleename, direction, status, starttime, duration, "
     "entryuid, callattributes FROM cdr_table WHERE caller = :exten OR callee = :exten";
@@ -506,25 +515,33 @@ int Handler::saveCdrEntries(const Cdr &list, QString exten, QString lastUid)
 {
     if (!connectionReady(sigSaveCdr))
         return 0;
-    QSqlQuery insert;
-    if (!prepared(insert, kInsertCdr)) {
-        logQueryError(sigSaveCdr, logSaveCdr, exten, insert);
+    // SQLite's own API on the connection's handle, as the read: the texts are
+    // bound where they are, with no QVariant per value.
+    sqlite3 *handle = sqliteHandle();
+    sqlite3_stmt *insert = nullptr;
+    if (!handle || sqlite3_prepare_v2(handle, kInsertCdr, -1, &insert, nullptr) != SQLITE_OK) {
+        logSqliteError(sigSaveCdr, logSaveCdr, exten, handle);
+        sqlite3_finalize(insert);
         return 0;
     }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(insert, sqlite3_finalize);
     // One transaction: a failure part-way leaves the table as it was.
     if (!begin(sigSaveCdr, exten))
         return 0;
-    static const QString pCallId = placeholder(":callid");
-    static const QString pCaller = placeholder(":caller");
-    static const QString pCallerName = placeholder(":callername");
-    static const QString pCallee = placeholder(":callee");
-    static const QString pCalleeName = placeholder(":calleename");
-    static const QString pDirection = placeholder(":direction");
-    static const QString pStatus = placeholder(":status");
-    static const QString pStartTime = placeholder(":starttime");
-    static const QString pDuration = placeholder(":duration");
-    static const QString pEntryUid = placeholder(":entryuid");
-    static const QString pAttributes = placeholder(":callattributes");
+    const auto index = [insert](const char *name) {
+        return sqlite3_bind_parameter_index(insert, name);
+    };
+    const int pCallId = index(":callid");
+    const int pCaller = index(":caller");
+    const int pCallerName = index(":callername");
+    const int pCallee = index(":callee");
+    const int pCalleeName = index(":calleename");
+    const int pDirection = index(":direction");
+    const int pStatus = index(":status");
+    const int pStartTime = index(":starttime");
+    const int pDuration = index(":duration");
+    const int pEntryUid = index(":entryuid");
+    const int pAttributes = index(":callattributes");
 
     int count = 0;
     for (const CdrEntry &entry : list) {
@@ -542,22 +559,27 @@ int Handler::saveCdrEntries(const Cdr &list, QString exten, QString lastUid)
                     << TRWL::endl;
             continue;
         }
-        insert.bindValue(pCallId, entry.callId);
-        insert.bindValue(pCaller, entry.caller);
-        insert.bindValue(pCallerName, entry.callerName);
-        insert.bindValue(pCallee, entry.called);
-        insert.bindValue(pCalleeName, entry.calledName);
-        insert.bindValue(pDirection, entry.direction);
-        insert.bindValue(pStatus, entry.status);
-        insert.bindValue(pStartTime, entry.date);
-        insert.bindValue(pDuration, entry.duration);
-        insert.bindValue(pEntryUid, entry.entryUid);
-        insert.bindValue(pAttributes, LINKORA::getCallAttributeString(entry.callAttributes));
-        if (executeQuery(insert)) {
+        const QString attributes = LINKORA::getCallAttributeString(entry.callAttributes);
+        bindText(insert, pCallId, entry.callId);
+        bindText(insert, pCaller, entry.caller);
+        bindText(insert, pCallerName, entry.callerName);
+        bindText(insert, pCallee, entry.called);
+        bindText(insert, pCalleeName, entry.calledName);
+        sqlite3_bind_int(insert, pDirection, entry.direction);
+        sqlite3_bind_int(insert, pStatus, entry.status);
+        bindText(insert, pStartTime, entry.date);
+        sqlite3_bind_int(insert, pDuration, entry.duration);
+        bindText(insert, pEntryUid, entry.entryUid);
+        bindText(insert, pAttributes, attributes);
+        const bool stored = sqlite3_step(insert) == SQLITE_DONE;
+        if (!stored)
+            logSqliteError(sigSaveCdr, logSaveCdr, exten, handle);
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+        if (stored) {
             ++count;
             continue;
         }
-        logQueryError(sigSaveCdr, logSaveCdr, exten, insert);
         // A record already stored (for another extension, or twice in the list) is
         // only skipped; any other failure undoes the whole write.
         if (uidStored(entry.entryUid))

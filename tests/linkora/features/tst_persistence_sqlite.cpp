@@ -118,6 +118,7 @@ private slots:
     void callRecordsReadInUidOrder();
     void callRecordWriteFailsPartWay();
     void callRecordsReadAsStored();
+    void callRecordTextsStoredAsGiven();
     void unreadableCallRecords();
     void phoneBooks();
     void smsMessages();
@@ -464,6 +465,27 @@ void TestPersistenceSqlite::callRecordsReadAsStored()
     QCOMPARE(read.at(1).direction, 1);
     QVERIFY(read.at(1).callerName.isNull());
     QCOMPARE(read.at(2).calledName, QStringLiteral("\u65e5\u672c \U0001F642"));
+}
+
+// A name the server left out, and a call without attributes, are stored as
+// NULL, an empty name as empty, other texts as they came.
+void TestPersistenceSqlite::callRecordTextsStoredAsGiven()
+{
+    const QString me = QStringLiteral("200");
+    Cdr cdr = records(1, 2, me);
+    cdr[0].callerName = QString();
+    cdr[0].calledName = QLatin1String("");
+    cdr[1].callerName = QStringLiteral("Nicol\u00f2 \u65e5\u672c \U0001F642");
+    cdr[1].callAttributes = LINKORA::CallAttributeFlags();
+    {
+        PersistenceSqlite store(m_db, me);
+        QVERIFY(store.saveCdr(cdr));
+    }
+    QCOMPARE(
+        queryStored(QStringLiteral("SELECT entryuid, quote(callername), quote(calleename), direction, status, "
+                                   "duration, quote(callattributes) FROM cdr_table ORDER BY entryuid;")),
+        QStringLiteral("1|NULL|''|2|8|1|'%1'\n2|'Nicol\u00f2 \u65e5\u672c \U0001F642'|'Callee 0600000002'|2|8|2|NULL")
+            .arg(LINKORA::getCallAttributeString(cdr[0].callAttributes)));
 }
 
 // A call table the store cannot read is a failed read that the log names,
