@@ -9,6 +9,9 @@ pkg_check_modules(MINIZIP IMPORTED_TARGET minizip)
 if(MINIZIP_FOUND)
   target_link_libraries(mvframework PUBLIC PkgConfig::MINIZIP)
 endif()
+# The stores' hot reads and writes use SQLite's own API on QtSql's connection.
+find_package(SQLite3 REQUIRED)
+target_link_libraries(mvframework PUBLIC SQLite::SQLite3)
 set_target_properties(mvframework PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 zcti_use_pch(mvframework)
 

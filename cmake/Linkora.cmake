@@ -26,9 +26,6 @@ target_link_libraries(linkora_obj PUBLIC ${GSM_LIBRARY})
 # The chat engine's XMPP client library.
 pkg_check_modules(GLOOX REQUIRED IMPORTED_TARGET gloox)
 target_link_libraries(linkora_obj PUBLIC PkgConfig::GLOOX)
-# The call history is read through SQLite's own API on the QtSql connection's handle.
-find_package(SQLite3 REQUIRED)
-target_link_libraries(linkora_obj PUBLIC SQLite::SQLite3)
 set_target_properties(linkora_obj PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 zcti_use_pch(linkora_obj)
 foreach(dir linkora/protocol linkora/session linkora/features linkora/xmpp)

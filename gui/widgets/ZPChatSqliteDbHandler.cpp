@@ -1,5 +1,6 @@
 #include "ZPChatSqliteDbHandler.h"
 
+#include "SqliteStatement.h"
 #include "Tracewell.h"
 #include "Utils.h"
 #include "ZctiLogger.h"
@@ -254,27 +255,29 @@ bool Handler::saveChatEntry(ChatMessage message, QDateTime time)
 {
     if (!connectionReady(sigSave))
         return false;
-    QSqlQuery query = createNewQuery();
-    if (!prepareQuery(query, QLatin1String(kInsert))) {
-        say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
+    SqliteStatement insert(SqliteStatement::handleOf(db), kInsert);
+    if (!insert.isPrepared()) {
+        say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, insert.errorText());
         return false;
     }
-    return insertWith(query, message, time);
+    return insertWith(insert, message, time);
 }
 
-bool Handler::insertWith(QSqlQuery &query, const ChatMessage &message, const QDateTime &time)
+bool Handler::insertWith(SqliteStatement &insert, const ChatMessage &message, const QDateTime &time)
 {
-    query.bindValue(QStringLiteral(":id"), message.id);
-    query.bindValue(QStringLiteral(":exten"), message.exten);
-    query.bindValue(QStringLiteral(":body"), message.text);
-    query.bindValue(QStringLiteral(":datetime"), ZPChatSqlite::textFromTime(time));
-    query.bindValue(QStringLiteral(":direction"), storedDirection(message.direction));
-    query.bindValue(QStringLiteral(":username"), m_userName);
-    query.bindValue(QStringLiteral(":pbxaddress"), m_pbxAddress);
-    query.bindValue(QStringLiteral(":archiveid"), message.archiveId);
-    if (executeQuery(query))
+    // Bound where they are: every text here outlives the step.
+    const QString when = ZPChatSqlite::textFromTime(time);
+    insert.bindText(insert.parameter(":id"), message.id);
+    insert.bindText(insert.parameter(":exten"), message.exten);
+    insert.bindText(insert.parameter(":body"), message.text);
+    insert.bindText(insert.parameter(":datetime"), when);
+    insert.bindInt(insert.parameter(":direction"), storedDirection(message.direction));
+    insert.bindText(insert.parameter(":username"), m_userName);
+    insert.bindText(insert.parameter(":pbxaddress"), m_pbxAddress);
+    insert.bindText(insert.parameter(":archiveid"), message.archiveId);
+    if (insert.execute())
         return true;
-    say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
+    say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, insert.errorText());
     return false;
 }
 
@@ -285,18 +288,20 @@ int Handler::saveChatEntries(const QList<QPair<ChatMessage, QDateTime>> &entries
     if (!connectionReady(sigSave))
         return 0;
     const bool inTransaction = db.transaction();
-    // One statement for the lot: preparing it costs about what an insert does.
-    QSqlQuery query = createNewQuery();
-    if (!prepareQuery(query, QLatin1String(kInsert))) {
-        say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, query.lastError().text());
-        if (inTransaction)
-            db.rollback();
-        return 0;
-    }
+    // One statement for the lot, through SQLite's own API: preparing it costs
+    // about what an insert does, and QtSql's values cost more than the insert.
     int stored = 0;
-    for (const auto &entry : entries)
-        stored += insertWith(query, entry.first, entry.second) ? 1 : 0;
-    query.finish();
+    {
+        SqliteStatement insert(SqliteStatement::handleOf(db), kInsert);
+        if (!insert.isPrepared()) {
+            say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, insert.errorText());
+            if (inTransaction)
+                db.rollback();
+            return 0;
+        }
+        for (const auto &entry : entries)
+            stored += insertWith(insert, entry.first, entry.second) ? 1 : 0;
+    }
     if (inTransaction && !db.commit()) {
         say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, db.lastError().text());
         db.rollback();

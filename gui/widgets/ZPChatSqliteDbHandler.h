@@ -6,6 +6,7 @@
 #include <QtCore/QDateTime>
 
 class QSqlQuery;
+class SqliteStatement;
 
 // The connection, schema and queries of ZPChatSqlite. Reads and inserts are
 // keyed by the user name and PBX address; the clean-up ages every row.
@@ -67,7 +68,7 @@ public:
     static QByteArray snapshot(const QString &path, QDateTime *modified);
 
 private:
-    bool insertWith(QSqlQuery &query, const ChatMessage &message, const QDateTime &time);
+    bool insertWith(SqliteStatement &insert, const ChatMessage &message, const QDateTime &time);
     static bool bindAndRun(QSqlQuery &query, const QString &userName, const QString &pbxAddress);
     static void rowsInto(QSqlQuery &query, ChatMessageList &list);
     bool openConnection();

@@ -1,18 +1,15 @@
 #include "PersistenceSqliteDbHandler.h"
 
 #include "CallAttribute.h"
+#include "SqliteStatement.h"
 #include "Tracewell.h"
 #include "Utils.h"
 
 #include <QtCore/QDebug>
-#include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -31,24 +28,6 @@ const char kSmsIndexCallee[] = "CREATE INDEX IF NOT EXISTS sms_callee_idx ON sms
 const char kCdrTableName[] = "'cdr_table'";
 const char kPbTableNames[] = "'pb_table','pbentry_table'";
 const char kSmsTableName[] = "'sms_table'";
-
-// A text column as QtSql's SQLite driver gives it: null for NULL.
-QString columnText(sqlite3_stmt *statement, int column)
-{
-    const void *text = sqlite3_column_text16(statement, column);
-    if (!text)
-        return QString();
-    return QString(static_cast<const QChar *>(text), sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)));
-}
-
-// Binds a text where it is, for one step: a null string as NULL, as QtSql binds it.
-void bindText(sqlite3_stmt *statement, int parameter, const QString &text)
-{
-    if (text.isNull())
-        sqlite3_bind_null(statement, parameter);
-    else
-        sqlite3_bind_text16(statement, parameter, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
-}
 
 const char kSelectCdr[] =
     "SELECT callid, caller, callername, callee, calleename, direction, status, starttime, duration, "
@@ -118,18 +97,12 @@ void Handler::logQueryError(const char *signature, const char *what, const QStri
     *logger << TRWL::PRIO_ERROR << signature << what << exten << logErrorSep << query.lastError().text() << TRWL::endl;
 }
 
-sqlite3 *Handler::sqliteHandle() const
+void Handler::logStatementError(const char *signature,
+                                const char *what,
+                                const QString &exten,
+                                const SqliteStatement &statement)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-void Handler::logSqliteError(const char *signature, const char *what, const QString &exten, sqlite3 *handle)
-{
-    const QString error = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("no SQLite connection");
-    *logger << TRWL::PRIO_ERROR << signature << what << exten << logErrorSep << error << TRWL::endl;
+    *logger << TRWL::PRIO_ERROR << signature << what << exten << logErrorSep << statement.errorText() << TRWL::endl;
 }
 
 bool Handler::prepared(QSqlQuery &query, const char *statement)
@@ -430,45 +403,33 @@ bool Handler::getCdrEntries(Cdr &list, QString exten)
 {
     if (!connectionReady(sigGetCdr))
         return false;
-    // Read through SQLite's own API on the connection's handle: each text goes
-    // from SQLite's UTF-16 straight into its string, with no QVariant per value.
-    sqlite3 *handle = sqliteHandle();
-    if (!handle) {
-        logSqliteError(sigGetCdr, logGetCdr, exten, nullptr);
+    // Through SQLite's own API: each text goes from SQLite's UTF-16 straight
+    // into its string, with no QVariant per value.
+    SqliteStatement select(SqliteStatement::handleOf(db), kSelectCdr);
+    if (!select.isPrepared()) {
+        logStatementError(sigGetCdr, logGetCdr, exten, select);
         return false;
     }
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(handle, kSelectCdr, -1, &statement, nullptr) != SQLITE_OK) {
-        logSqliteError(sigGetCdr, logGetCdr, exten, handle);
-        sqlite3_finalize(statement);
-        return false;
-    }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(statement, sqlite3_finalize);
-    sqlite3_bind_text16(statement,
-                        sqlite3_bind_parameter_index(statement, ":exten"),
-                        exten.utf16(),
-                        int(exten.size() * sizeof(QChar)),
-                        SQLITE_TRANSIENT);
+    select.bindText(select.parameter(":exten"), exten);
     std::vector<CdrEntry> rows;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    while (select.next()) {
         CdrEntry entry;
-        entry.callId = columnText(statement, 0);
-        entry.caller = columnText(statement, 1);
-        entry.callerName = columnText(statement, 2);
-        entry.called = columnText(statement, 3);
-        entry.calledName = columnText(statement, 4);
-        entry.direction = sqlite3_column_int(statement, 5);
-        entry.status = sqlite3_column_int(statement, 6);
-        entry.date = columnText(statement, 7);
-        entry.duration = sqlite3_column_int(statement, 8);
-        entry.entryUid = columnText(statement, 9);
-        entry.callAttributes = LINKORA::getCallAttributeValue(columnText(statement, 10));
+        entry.callId = select.text(0);
+        entry.caller = select.text(1);
+        entry.callerName = select.text(2);
+        entry.called = select.text(3);
+        entry.calledName = select.text(4);
+        entry.direction = select.integer(5);
+        entry.status = select.integer(6);
+        entry.date = select.text(7);
+        entry.duration = select.integer(8);
+        entry.entryUid = select.text(9);
+        entry.callAttributes = LINKORA::getCallAttributeValue(select.text(10));
         entry.setCallType(exten);
         rows.push_back(std::move(entry));
     }
-    if (step != SQLITE_DONE) {
-        logSqliteError(sigGetCdr, logGetCdr, exten, handle);
+    if (select.failed()) {
+        logStatementError(sigGetCdr, logGetCdr, exten, select);
         return false;
     }
     // Each uid's place in the order is worked out once, not at every
@@ -515,33 +476,26 @@ int Handler::saveCdrEntries(const Cdr &list, QString exten, QString lastUid)
 {
     if (!connectionReady(sigSaveCdr))
         return 0;
-    // SQLite's own API on the connection's handle, as the read: the texts are
-    // bound where they are, with no QVariant per value.
-    sqlite3 *handle = sqliteHandle();
-    sqlite3_stmt *insert = nullptr;
-    if (!handle || sqlite3_prepare_v2(handle, kInsertCdr, -1, &insert, nullptr) != SQLITE_OK) {
-        logSqliteError(sigSaveCdr, logSaveCdr, exten, handle);
-        sqlite3_finalize(insert);
+    // SQLite's own API, as the read: the texts are bound where they are.
+    SqliteStatement insert(SqliteStatement::handleOf(db), kInsertCdr);
+    if (!insert.isPrepared()) {
+        logStatementError(sigSaveCdr, logSaveCdr, exten, insert);
         return 0;
     }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(insert, sqlite3_finalize);
     // One transaction: a failure part-way leaves the table as it was.
     if (!begin(sigSaveCdr, exten))
         return 0;
-    const auto index = [insert](const char *name) {
-        return sqlite3_bind_parameter_index(insert, name);
-    };
-    const int pCallId = index(":callid");
-    const int pCaller = index(":caller");
-    const int pCallerName = index(":callername");
-    const int pCallee = index(":callee");
-    const int pCalleeName = index(":calleename");
-    const int pDirection = index(":direction");
-    const int pStatus = index(":status");
-    const int pStartTime = index(":starttime");
-    const int pDuration = index(":duration");
-    const int pEntryUid = index(":entryuid");
-    const int pAttributes = index(":callattributes");
+    const int pCallId = insert.parameter(":callid");
+    const int pCaller = insert.parameter(":caller");
+    const int pCallerName = insert.parameter(":callername");
+    const int pCallee = insert.parameter(":callee");
+    const int pCalleeName = insert.parameter(":calleename");
+    const int pDirection = insert.parameter(":direction");
+    const int pStatus = insert.parameter(":status");
+    const int pStartTime = insert.parameter(":starttime");
+    const int pDuration = insert.parameter(":duration");
+    const int pEntryUid = insert.parameter(":entryuid");
+    const int pAttributes = insert.parameter(":callattributes");
 
     int count = 0;
     for (const CdrEntry &entry : list) {
@@ -560,26 +514,22 @@ int Handler::saveCdrEntries(const Cdr &list, QString exten, QString lastUid)
             continue;
         }
         const QString attributes = LINKORA::getCallAttributeString(entry.callAttributes);
-        bindText(insert, pCallId, entry.callId);
-        bindText(insert, pCaller, entry.caller);
-        bindText(insert, pCallerName, entry.callerName);
-        bindText(insert, pCallee, entry.called);
-        bindText(insert, pCalleeName, entry.calledName);
-        sqlite3_bind_int(insert, pDirection, entry.direction);
-        sqlite3_bind_int(insert, pStatus, entry.status);
-        bindText(insert, pStartTime, entry.date);
-        sqlite3_bind_int(insert, pDuration, entry.duration);
-        bindText(insert, pEntryUid, entry.entryUid);
-        bindText(insert, pAttributes, attributes);
-        const bool stored = sqlite3_step(insert) == SQLITE_DONE;
-        if (!stored)
-            logSqliteError(sigSaveCdr, logSaveCdr, exten, handle);
-        sqlite3_reset(insert);
-        sqlite3_clear_bindings(insert);
-        if (stored) {
+        insert.bindText(pCallId, entry.callId);
+        insert.bindText(pCaller, entry.caller);
+        insert.bindText(pCallerName, entry.callerName);
+        insert.bindText(pCallee, entry.called);
+        insert.bindText(pCalleeName, entry.calledName);
+        insert.bindInt(pDirection, entry.direction);
+        insert.bindInt(pStatus, entry.status);
+        insert.bindText(pStartTime, entry.date);
+        insert.bindInt(pDuration, entry.duration);
+        insert.bindText(pEntryUid, entry.entryUid);
+        insert.bindText(pAttributes, attributes);
+        if (insert.execute()) {
             ++count;
             continue;
         }
+        logStatementError(sigSaveCdr, logSaveCdr, exten, insert);
         // A record already stored (for another extension, or twice in the list) is
         // only skipped; any other failure undoes the whole write.
         if (uidStored(entry.entryUid))

@@ -8,7 +8,7 @@
 
 #include <QtCore/QDateTime>
 
-struct sqlite3;
+class SqliteStatement;
 
 class PersistenceSqlite::PersistenceSqliteDbHandler : public EncryptedSqliteDbHandler
 {
@@ -147,7 +147,6 @@ private:
     bool uidStored(const QString &uid);
     int deleteOlderRows(const char *table, const char *column, const QDateTime &cutoff);
     void logQueryError(const char *signature, const char *what, const QString &exten, const QSqlQuery &query);
-    // The open connection's own SQLite handle; null when the driver is not SQLite's.
-    sqlite3 *sqliteHandle() const;
-    void logSqliteError(const char *signature, const char *what, const QString &exten, sqlite3 *handle);
+    void
+    logStatementError(const char *signature, const char *what, const QString &exten, const SqliteStatement &statement);
 };
