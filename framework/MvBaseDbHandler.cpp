@@ -1,5 +1,7 @@
 #include "MvBaseDbHandler.h"
 
+#include "SqliteStatement.h"
+
 #include "MvLoggerFactory.h"
 #include "Tracewell.h"
 
@@ -109,8 +111,21 @@ bool MvBaseDbHandler::executeQuery(QSqlQuery &query)
 
 void MvBaseDbHandler::queryFailed(ErrorType type, const char *what, const QSqlQuery &query)
 {
-    setError(type, query.lastError().text());
-    *logger << TRWL::PRIO_ERROR << QLatin1String(logForQuery).arg(QLatin1String(what), lastErrorText, query.lastQuery())
+    failed(type, what, query.lastError().text(), query.lastQuery());
+}
+
+void MvBaseDbHandler::statementFailed(const SqliteStatement &statement, const char *sql)
+{
+    if (statement.isPrepared())
+        failed(ExecuteError, logExecuteError, statement.errorText(), QLatin1String(sql));
+    else
+        failed(PrepareError, logPrepareError, statement.errorText(), QLatin1String(sql));
+}
+
+void MvBaseDbHandler::failed(ErrorType type, const char *what, const QString &text, const QString &queryText)
+{
+    setError(type, text);
+    *logger << TRWL::PRIO_ERROR << QLatin1String(logForQuery).arg(QLatin1String(what), lastErrorText, queryText)
             << TRWL::endl;
 }
 

@@ -8,6 +8,7 @@
 #include <QtSql/QSqlQuery>
 
 class Logger;
+class SqliteStatement;
 
 // One named QtSql connection with its own log file. Subclasses add the schema and
 // the queries and use db, logger and the error fields directly.
@@ -70,6 +71,11 @@ protected:
     QString lastErrorText;
     ErrorType lastErrorType = NoError;
 
+    // A statement of SQLite's own API (SqliteStatement) that failed, kept and
+    // logged as a failed query is: PrepareError when it was never prepared.
+    void statementFailed(const SqliteStatement &statement, const char *sql);
+
 private:
     void queryFailed(ErrorType type, const char *what, const QSqlQuery &query);
+    void failed(ErrorType type, const char *what, const QString &text, const QString &queryText);
 };

@@ -501,6 +501,9 @@ void TestPersistenceSqlite::unreadableCallRecords()
     QVERIFY(store.getCdr().isEmpty());
     QVERIFY(log().contains(QLatin1String(Handler::logGetCdr) + QStringLiteral(" 200 ")
                            + QLatin1String(Handler::logErrorSep) + QStringLiteral(" no such column: calleename")));
+    // Kept and logged as any failed query of the store is.
+    QVERIFY(log().contains(QLatin1String(MvBaseDbHandler::logPrepareError)
+                           + QStringLiteral("no such column: calleename for query (SELECT callid, caller,")));
 }
 
 void TestPersistenceSqlite::phoneBooks()
