@@ -1,7 +1,5 @@
 #include "MvBaseDbHandler.h"
 
-#include "SqliteStatement.h"
-
 #include "MvLoggerFactory.h"
 #include "Tracewell.h"
 
@@ -114,12 +112,39 @@ void MvBaseDbHandler::queryFailed(ErrorType type, const char *what, const QSqlQu
     failed(type, what, query.lastError().text(), query.lastQuery());
 }
 
-void MvBaseDbHandler::statementFailed(const SqliteStatement &statement, const char *sql)
+SqliteStatement MvBaseDbHandler::prepareStatement(const char *sql)
+{
+    resetError();
+    SqliteStatement statement(SqliteStatement::handleOf(db), sql);
+    if (!statement.isPrepared())
+        statementFailed(statement);
+    return statement;
+}
+
+bool MvBaseDbHandler::executeStatement(SqliteStatement &statement)
+{
+    resetError();
+    const bool ok = statement.execute();
+    if (!ok)
+        statementFailed(statement);
+    return ok;
+}
+
+bool MvBaseDbHandler::nextRow(SqliteStatement &statement)
+{
+    if (statement.next())
+        return true;
+    if (statement.failed())
+        statementFailed(statement);
+    return false;
+}
+
+void MvBaseDbHandler::statementFailed(const SqliteStatement &statement)
 {
     if (statement.isPrepared())
-        failed(ExecuteError, logExecuteError, statement.errorText(), QLatin1String(sql));
+        failed(ExecuteError, logExecuteError, statement.errorText(), QLatin1String(statement.sql()));
     else
-        failed(PrepareError, logPrepareError, statement.errorText(), QLatin1String(sql));
+        failed(PrepareError, logPrepareError, statement.errorText(), QLatin1String(statement.sql()));
 }
 
 void MvBaseDbHandler::failed(ErrorType type, const char *what, const QString &text, const QString &queryText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbhConfig.h"
+#include "SqliteStatement.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -8,7 +9,6 @@
 #include <QtSql/QSqlQuery>
 
 class Logger;
-class SqliteStatement;
 
 // One named QtSql connection with its own log file. Subclasses add the schema and
 // the queries and use db, logger and the error fields directly.
@@ -71,11 +71,17 @@ protected:
     QString lastErrorText;
     ErrorType lastErrorType = NoError;
 
-    // A statement of SQLite's own API (SqliteStatement) that failed, kept and
-    // logged as a failed query is: PrepareError when it was never prepared.
-    void statementFailed(const SqliteStatement &statement, const char *sql);
+    // SQLite's own API on db, for the stores' hot statements, kept and logged
+    // as prepareQuery and executeQuery keep and log a query: the error reset
+    // first, then a failure set (PrepareError, ExecuteError) and logged with
+    // the statement.
+    SqliteStatement prepareStatement(const char *sql);
+    bool executeStatement(SqliteStatement &statement);
+    // The next row of a query statement; false at its end and on a failure.
+    bool nextRow(SqliteStatement &statement);
 
 private:
     void queryFailed(ErrorType type, const char *what, const QSqlQuery &query);
+    void statementFailed(const SqliteStatement &statement);
     void failed(ErrorType type, const char *what, const QString &text, const QString &queryText);
 };

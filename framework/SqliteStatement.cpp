@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace
 {
 constexpr char noHandle[] = "no SQLite connection";
@@ -21,6 +23,7 @@ sqlite3 *SqliteStatement::handleOf(const QSqlDatabase &db)
 
 SqliteStatement::SqliteStatement(sqlite3 *handle, const char *sql)
     : m_handle(handle)
+    , m_sql(sql)
 {
     if (!m_handle) {
         m_failed = true;
@@ -32,6 +35,15 @@ SqliteStatement::SqliteStatement(sqlite3 *handle, const char *sql)
         sqlite3_finalize(m_statement);
         m_statement = nullptr;
     }
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
+    : m_handle(other.m_handle)
+    , m_sql(other.m_sql)
+    , m_statement(std::exchange(other.m_statement, nullptr))
+    , m_failed(other.m_failed)
+    , m_error(std::move(other.m_error))
+{
 }
 
 SqliteStatement::~SqliteStatement()

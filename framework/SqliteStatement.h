@@ -19,6 +19,7 @@ public:
 
     SqliteStatement(sqlite3 *handle, const char *sql);
     ~SqliteStatement();
+    SqliteStatement(SqliteStatement &&other) noexcept;
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
@@ -44,6 +45,10 @@ public:
     {
         return m_error;
     }
+    const char *sql() const
+    {
+        return m_sql;
+    }
 
     QString text(int column) const;
     int integer(int column) const;
@@ -52,6 +57,7 @@ private:
     void fail();
 
     sqlite3 *m_handle = nullptr;
+    const char *m_sql = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     bool m_failed = false;
     QString m_error;

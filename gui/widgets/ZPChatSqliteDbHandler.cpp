@@ -255,10 +255,8 @@ bool Handler::saveChatEntry(ChatMessage message, QDateTime time)
 {
     if (!connectionReady(sigSave))
         return false;
-    resetError();
-    SqliteStatement insert(SqliteStatement::handleOf(db), kInsert);
+    SqliteStatement insert = prepareStatement(kInsert);
     if (!insert.isPrepared()) {
-        statementFailed(insert, kInsert);
         say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, insert.errorText());
         return false;
     }
@@ -277,10 +275,8 @@ bool Handler::insertWith(SqliteStatement &insert, const ChatMessage &message, co
     insert.bindText(insert.parameter(":username"), m_userName);
     insert.bindText(insert.parameter(":pbxaddress"), m_pbxAddress);
     insert.bindText(insert.parameter(":archiveid"), message.archiveId);
-    resetError();
-    if (insert.execute())
+    if (executeStatement(insert))
         return true;
-    statementFailed(insert, kInsert);
     say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, insert.errorText());
     return false;
 }
@@ -296,10 +292,8 @@ int Handler::saveChatEntries(const QList<QPair<ChatMessage, QDateTime>> &entries
     // about what an insert does, and QtSql's values cost more than the insert.
     int stored = 0;
     {
-        resetError();
-        SqliteStatement insert(SqliteStatement::handleOf(db), kInsert);
+        SqliteStatement insert = prepareStatement(kInsert);
         if (!insert.isPrepared()) {
-            statementFailed(insert, kInsert);
             say(TRWL::PRIO_WARNING, sigSave, logSaveFailed, insert.errorText());
             if (inTransaction)
                 db.rollback();

@@ -100,10 +100,8 @@ void Handler::logQueryError(const char *signature, const char *what, const QStri
 void Handler::logStatementError(const char *signature,
                                 const char *what,
                                 const QString &exten,
-                                const SqliteStatement &statement,
-                                const char *sql)
+                                const SqliteStatement &statement)
 {
-    statementFailed(statement, sql);
     *logger << TRWL::PRIO_ERROR << signature << what << exten << logErrorSep << statement.errorText() << TRWL::endl;
 }
 
@@ -407,15 +405,14 @@ bool Handler::getCdrEntries(Cdr &list, QString exten)
         return false;
     // Through SQLite's own API: each text goes from SQLite's UTF-16 straight
     // into its string, with no QVariant per value.
-    resetError();
-    SqliteStatement select(SqliteStatement::handleOf(db), kSelectCdr);
+    SqliteStatement select = prepareStatement(kSelectCdr);
     if (!select.isPrepared()) {
-        logStatementError(sigGetCdr, logGetCdr, exten, select, kSelectCdr);
+        logStatementError(sigGetCdr, logGetCdr, exten, select);
         return false;
     }
     select.bindText(select.parameter(":exten"), exten);
     std::vector<CdrEntry> rows;
-    while (select.next()) {
+    while (nextRow(select)) {
         CdrEntry entry;
         entry.callId = select.text(0);
         entry.caller = select.text(1);
@@ -432,7 +429,7 @@ bool Handler::getCdrEntries(Cdr &list, QString exten)
         rows.push_back(std::move(entry));
     }
     if (select.failed()) {
-        logStatementError(sigGetCdr, logGetCdr, exten, select, kSelectCdr);
+        logStatementError(sigGetCdr, logGetCdr, exten, select);
         return false;
     }
     // Each uid's place in the order is worked out once, not at every
@@ -480,10 +477,9 @@ int Handler::saveCdrEntries(const Cdr &list, QString exten, QString lastUid)
     if (!connectionReady(sigSaveCdr))
         return 0;
     // SQLite's own API, as the read: the texts are bound where they are.
-    resetError();
-    SqliteStatement insert(SqliteStatement::handleOf(db), kInsertCdr);
+    SqliteStatement insert = prepareStatement(kInsertCdr);
     if (!insert.isPrepared()) {
-        logStatementError(sigSaveCdr, logSaveCdr, exten, insert, kInsertCdr);
+        logStatementError(sigSaveCdr, logSaveCdr, exten, insert);
         return 0;
     }
     // One transaction: a failure part-way leaves the table as it was.
@@ -529,12 +525,11 @@ int Handler::saveCdrEntries(const Cdr &list, QString exten, QString lastUid)
         insert.bindInt(pDuration, entry.duration);
         insert.bindText(pEntryUid, entry.entryUid);
         insert.bindText(pAttributes, attributes);
-        resetError();
-        if (insert.execute()) {
+        if (executeStatement(insert)) {
             ++count;
             continue;
         }
-        logStatementError(sigSaveCdr, logSaveCdr, exten, insert, kInsertCdr);
+        logStatementError(sigSaveCdr, logSaveCdr, exten, insert);
         // A record already stored (for another extension, or twice in the list) is
         // only skipped; any other failure undoes the whole write.
         if (uidStored(entry.entryUid))

@@ -147,9 +147,6 @@ private:
     bool uidStored(const QString &uid);
     int deleteOlderRows(const char *table, const char *column, const QDateTime &cutoff);
     void logQueryError(const char *signature, const char *what, const QString &exten, const QSqlQuery &query);
-    void logStatementError(const char *signature,
-                           const char *what,
-                           const QString &exten,
-                           const SqliteStatement &statement,
-                           const char *sql);
+    void
+    logStatementError(const char *signature, const char *what, const QString &exten, const SqliteStatement &statement);
 };
