@@ -396,6 +396,23 @@ QString ReSipHandler::prepareTrustAnchors()
     return m_caDir->path();
 }
 
+bool ReSipHandler::endsShutdownWork(int event, int status)
+{
+    switch (event) {
+    case nua_r_register:
+    case nua_r_unregister:
+    case nua_r_invite:
+    case nua_r_bye:
+        return status >= 200;
+    case nua_i_terminated:
+        return true;
+    default:
+        // Not the answer to a CANCEL: its call ends with the INVITE's own answer,
+        // and a look before that would cancel it again.
+        return false;
+    }
+}
+
 void ReSipHandler::waitForStack(bool &flag, int timeoutMs)
 {
     QElapsedTimer t;
@@ -406,6 +423,13 @@ void ReSipHandler::waitForStack(bool &flag, int timeoutMs)
 
 void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, const void *sip, const void *tags)
 {
+    if (m_stackShuttingDown && event != nua_r_shutdown) {
+        // Only seen because the stack was asked to tell: what ends a piece of
+        // its shutdown makes it look again now, not at its next second's round.
+        if (!m_shutdownDone && endsShutdownWork(event, status))
+            nua_shutdown(m_nua);
+        return;
+    }
     switch (event) {
     case nua_r_get_params: {
         const tagi_t *t = static_cast<const tagi_t *>(tags);
@@ -424,6 +448,8 @@ void ReSipHandler::handleStackEvent(int event, int status, nua_handle_s *nh, con
         break;
     }
     case nua_r_shutdown:
+        // From here on the stack would drop every other event.
+        m_stackShuttingDown = true;
         if (status >= 200)
             m_shutdownDone = true;
         break;
@@ -616,7 +642,9 @@ int ReSipHandler::requestShutdown()
     // A silent peer would hold each transaction of the shutdown (the un-REGISTER,
     // the answer to a ringing call, a BYE) for 64 x T1, half a minute: the
     // program must end within a few seconds of being asked to.
-    nua_set_params(m_nua, NTATAG_SIP_T1X64(shutdownTransactionTimeoutMs), TAG_END());
+    // The events of the shutdown's own requests are asked for as well: the
+    // stack itself sees that they have ended only once a second.
+    nua_set_params(m_nua, NTATAG_SIP_T1X64(shutdownTransactionTimeoutMs), NUTAG_SHUTDOWN_EVENTS(1), TAG_END());
     m_status = STATUS_SHUTDOWN_REQUESTED;
     m_shutdownClock.start();
     // The loop runs the stack; this only watches the shutdown's end.

@@ -165,6 +165,8 @@ private:
     void determineRegisterInstanceId();
     QString readRegisterInstanceIdFromFile(const QString &path);
     void applyAllowedMethods();
+    // Whether this event of the shutdown ends one of its requests or calls.
+    static bool endsShutdownWork(int event, int status);
     void waitForStack(bool &flag, int timeoutMs);
     void openLogs();
     int sipUdpSocket() const;
@@ -287,6 +289,8 @@ private:
     struct _GSource *m_rootSource = nullptr;
     nua_s *m_nua = nullptr;
     bool m_shutdownDone = false;
+    // The stack has begun its shutdown (its first nua_r_shutdown came).
+    bool m_stackShuttingDown = false;
     bool m_shutdownWaitLogged = false;
     // Since the shutdown was asked for; it ends after kShutdownLimitMs whether or not the
     // stack has finished.

@@ -678,6 +678,37 @@ private Q_SLOTS:
         QCOMPARE(failed.count(), 0);
     }
 
+    // Quitting while registered: the shutdown ends once the registrar has answered the
+    // un-REGISTER, not at the stack's next look at it (once a second from its start).
+    void shutdownEndsWithTheUnregister()
+    {
+        if (!KamailioPeer::available())
+            QSKIP("kamailio is not installed");
+        KamailioPeer kamailio;
+        const quint16 kport = freeLocalPort();
+        QVERIFY2(registrarAccount(kamailio, kport, 60), qPrintable(kamailio.log()));
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        ReSipHandler h(nullptr, m_settings.get());
+        QSignalSpy ok(h.getNotifier(), &SipQtNotifier::registerOK);
+        QCOMPARE(h.doRegister(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, 10000);
+        const int registers = kamailio.requests().filter(QStringLiteral("REQ REGISTER")).size();
+        // Just after one of the stack's looks, so that the next is most of a second away.
+        QVERIFY(sinceStart.elapsed() < 1000);
+        QTest::qWait(int(1150 - sinceStart.elapsed()));
+
+        QSignalSpy done(h.getNotifier(), &SipQtNotifier::sipShutdownRequestProcessed);
+        QElapsedTimer shutdown;
+        shutdown.start();
+        QCOMPARE(h.requestShutdown(), 0);
+        QVERIFY(done.wait(5000));
+        const qint64 ms = shutdown.elapsed();
+        QCOMPARE(h.getStatus(), 4);
+        QTRY_VERIFY(kamailio.requests().filter(QStringLiteral("REQ REGISTER")).size() > registers);
+        QVERIFY2(ms < 400, qPrintable(QStringLiteral("shutdown took %1 ms").arg(ms)));
+    }
+
     // A refresh that the registrar does not answer fails; the registration is tried again a
     // few seconds later and, once the registrar is back, requests for the user reach the phone.
     void registrationRetriedAfterOutage()
