@@ -52,6 +52,16 @@ QString key(const char *k)
     return QLatin1String(k);
 }
 
+// Sets k unless the file holds it with that text already (read back from the
+// file, or as set earlier in this process).
+void setIfDifferent(QSettings &s, const QString &k, const QVariant &value)
+{
+    const QVariant stored = s.value(k);
+    // A text with commas reads back as a list, whose text is empty.
+    if (!s.contains(k) || stored.userType() == QMetaType::QStringList || stored.toString() != value.toString())
+        s.setValue(k, value);
+}
+
 bool readFlag(QSettings &s, const char *k, bool def)
 {
     return s.value(key(k), int(def)).toBool();
@@ -144,20 +154,26 @@ void ZSettingsDialog::writeOverrides()
     m_fileExisted = QFile::exists(ZSETTINGS::getSettingsConfigFile());
     SettingsFile settings;
     settings.beginGroup(key(groupCti));
-    const auto writeIfSet = [&settings](const char *k, const TrackedSetting<QString> &s) {
+    // What the file already holds is not set again: a start that changes
+    // nothing then leaves the file alone, and its rewrite, which waits for
+    // the disk, does not hold up the window.
+    const auto put = [&settings](const char *k, const QVariant &value) {
+        setIfDifferent(settings, key(k), value);
+    };
+    const auto writeIfSet = [&put](const char *k, const TrackedSetting<QString> &s) {
         if (s.isSet)
-            settings.setValue(key(k), s.value);
+            put(k, s.value);
     };
     writeIfSet(keyZaddress, m_config.ctiAddress);
     writeIfSet(keyUser, m_config.user);
     if (m_config.password.isSet)
         writePassword(settings, SimpleObfuscator::reveal(m_config.password.value), m_config.password.value);
     if (m_config.appMode.isSet)
-        settings.setValue(key(keyLicense), m_config.appMode.value);
+        put(keyLicense, m_config.appMode.value);
     writeIfSet(keySIPProxyAddress, m_config.sipProxyAddress);
     writeIfSet(keySIPRegistrarAddress, m_config.sipRegistrarAddress);
     writeIfSet(keyAccount, m_config.account);
-    settings.setValue(key(keyEulaOk), true);
+    put(keyEulaOk, true);
 
     // 0, the form's first language, unless the file names another.
     m_config.language = m_fileExisted ? readLanguage(settings, 0) : 0;
@@ -174,16 +190,17 @@ void ZSettingsDialog::writePassword(QSettings &settings, const QString &clearPas
 {
     ZCredentialStore store = credentialStore();
     if (clearPassword.isEmpty()) {
-        settings.setValue(key(keyPassword), QString());
+        setIfDifferent(settings, key(keyPassword), QString());
         store.remove();
         return;
     }
     if (store.write(clearPassword)) {
-        settings.remove(key(keyPassword));
+        if (settings.contains(key(keyPassword)))
+            settings.remove(key(keyPassword));
         return;
     }
     logItems(TRWL::PRIO_WARNING, {QLatin1String(logCredentialStore), store.lastError()});
-    settings.setValue(key(keyPassword), scrambled);
+    setIfDifferent(settings, key(keyPassword), scrambled);
 }
 
 void ZSettingsDialog::readPassword(QSettings &settings)

@@ -5,9 +5,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 class TestZSettings : public QObject
 {
@@ -74,6 +78,66 @@ private slots:
         QCOMPARE(QFile::permissions(ZSETTINGS::getSettingsConfigFile())
                      & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
+        ZSETTINGS::setSettingsDirPath(QString());
+    }
+
+    // A start with the overrides the file already holds does not write the file; a
+    // changed one is written.
+    void sameOverridesLeaveTheFileAlone()
+    {
+        QTemporaryDir dir;
+        ZSETTINGS::setSettingsDirPath(dir.path());
+        const QString file = ZSETTINGS::getSettingsConfigFile();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch,
+                                    QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                                    IN_CLOSE_WRITE | IN_MOVED_TO)
+                >= 0);
+        // Whether the file, or a new one in its place, was written since the last call.
+        const auto written = [watch, name = QFileInfo(file).fileName().toLocal8Bit()] {
+            bool any = false;
+            alignas(inotify_event) char buffer[4096];
+            for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                    at += ssize_t(sizeof(inotify_event) + event->len);
+                    // QSettings' lock file is written on every sync.
+                    const QByteArray entry(event->len ? event->name : "");
+                    if (entry.startsWith(name) && !entry.endsWith(".lock"))
+                        any = true;
+                }
+            }
+            return any;
+        };
+        ZctiConfig config;
+        config.ctiAddress = QStringLiteral("pbx.example");
+        config.user = QStringLiteral("201");
+        config.password = SimpleObfuscator::hide(QStringLiteral("pw"));
+        config.account = QString();
+        config.appMode = 2;
+        {
+            ZSettingsDialog first(config);
+        }
+        QVERIFY(written());
+        {
+            ZSettingsDialog again(config);
+        }
+        QVERIFY(!written());
+
+        config.user = QStringLiteral("202");
+        {
+            ZSettingsDialog changed(config);
+        }
+        QVERIFY(written());
+        ::close(watch);
+        QSettings s(file, QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("CTI/user")).toString(), QStringLiteral("202"));
+        QCOMPARE(s.value(QStringLiteral("CTI/Zaddress")).toString(), QStringLiteral("pbx.example"));
+        QCOMPARE(s.value(QStringLiteral("CTI/password")).toString(), SimpleObfuscator::hide(QStringLiteral("pw")));
+        QCOMPARE(s.value(QStringLiteral("CTI/License")).toInt(), 2);
+        QCOMPARE(s.value(QStringLiteral("CTI/eulaOk")).toBool(), true);
         ZSETTINGS::setSettingsDirPath(QString());
     }
 
