@@ -33,6 +33,7 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -312,7 +313,11 @@ struct PlainOpus : PlainLibrary {
     {
         unsigned char packet[320];
         const int n = opus_encode(enc, pcm, FrameSamples, packet, sizeof(packet));
-        opus_decode(dec, packet, n, out, 960, 0);
+        // An anchor that fails would time nothing.
+        if (n < 0 || opus_decode(dec, packet, n, out, 960, 0) < 0) {
+            std::fprintf(stderr, "the library's Opus coder failed\n");
+            std::abort();
+        }
     }
 };
 

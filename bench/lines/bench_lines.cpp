@@ -111,7 +111,8 @@ bool loadWindow()
             },
             600000))
         return false;
-    QTest::qWaitForWindowExposed(w.get());
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return false;
     spinFor(500);
     window = w.release();
     return true;

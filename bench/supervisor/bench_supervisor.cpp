@@ -41,12 +41,13 @@ struct Fixture {
         return session.panel.get();
     }
 
-    void open()
+    // False when the panel was never shown.
+    bool open()
     {
         session.openPanel(10);
         session.panel->resize(1600, 1000);
         session.panel->show();
-        QTest::qWaitForWindowExposed(session.panel.get());
+        return QTest::qWaitForWindowExposed(session.panel.get());
     }
 };
 
@@ -145,7 +146,10 @@ void BM_FirstBuild(benchmark::State &state)
     }
     const QueueStatsList live = liveReply(0);
     for (auto _ : state) {
-        fixture->open();
+        if (!fixture->open()) {
+            state.SkipWithError("the panel was not shown");
+            return;
+        }
         state.SetIterationTime(timed([&] {
             fixture->panel()->onQueueStatsRcvd(live);
         }));
@@ -160,7 +164,10 @@ bool openBuilt(benchmark::State &state)
         state.SkipWithError("no session with the fake CTI server");
         return false;
     }
-    fixture->open();
+    if (!fixture->open()) {
+        state.SkipWithError("the panel was not shown");
+        return false;
+    }
     timed([] {
         fixture->panel()->onQueueStatsRcvd(liveReply(0));
     });

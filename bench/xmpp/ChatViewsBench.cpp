@@ -247,11 +247,7 @@ struct Bench {
             return nullptr;
         panel->deleteChatSession(kPeer);
         // The retired conversation goes before the burst.
-        QTest::qWaitFor(
-            [] {
-                return false;
-            },
-            300);
+        QTest::qWait(300);
         if (!panel->addChatSession(kPeer, QStringLiteral("Bruno"), QString()))
             return nullptr;
         if (stored > 0) {
@@ -359,11 +355,14 @@ void windowBurst(benchmark::State &state, int stored, View view, int burst)
             b.window->findChild<wdgChatPanel *>()->putOnTop(kPeer);
             b.window->findChild<QTabWidget *>(QStringLiteral("tabContactsWidget"))
                 ->setCurrentWidget(b.window->findChild<QWidget *>(QStringLiteral("chatTabWidget")));
-            QTest::qWaitFor(
-                [&] {
-                    return !chat->hasPendingBubbles();
-                },
-                30000);
+            if (!QTest::qWaitFor(
+                    [&] {
+                        return !chat->hasPendingBubbles();
+                    },
+                    30000)) {
+                state.SkipWithError("the hidden conversation did not catch up");
+                return;
+            }
             state.counters["catch_up_ms"] = catchUp.elapsed();
         }
     }

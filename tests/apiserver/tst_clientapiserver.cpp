@@ -1005,7 +1005,7 @@ void TestClientApiServer::servedAndOversizedLogLines()
     lines = m_log->texts().mid(mainBefore);
     QCOMPARE(lines.filter(QLatin1String(ApiServerTexts::logOversized)).size(), 1);
     QVERIFY2(lines.size() <= 2, qPrintable(lines.join(QLatin1String("\n|"))));
-    for (const QString &stale : {QLatin1String(SslServer::logNullSocket), QLatin1String(ApiServerTexts::logNullSocket)})
+    for (const QString stale : {QLatin1String(SslServer::logNullSocket), QLatin1String(ApiServerTexts::logNullSocket)})
         QVERIFY2(lines.filter(stale).isEmpty() && !tlsLog().mid(tlsBefore).contains(stale),
                  qPrintable(lines.join(QLatin1String("\n|"))));
 }

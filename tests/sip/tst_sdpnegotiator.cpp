@@ -237,8 +237,8 @@ private Q_SLOTS:
         QVERIFY(a == SessionAttribute(QStringLiteral("ptime"), QStringLiteral("30")));
         QVERIFY(!(a == SessionAttribute(QStringLiteral("Ptime"), QStringLiteral("20"))));
         QVERIFY(!SessionAttribute(QStringLiteral("ptime"), QString()).isValid());
-        QVERIFY(isTelephoneEvent({QStringLiteral("telephone-event"), 8000, 101, QString()}));
-        QVERIFY(!isTelephoneEvent({QStringLiteral("Telephone-Event"), 8000, 101, QString()}));
+        QVERIFY(isTelephoneEvent({QStringLiteral("telephone-event"), 8000, 101, QString(), {}}));
+        QVERIFY(!isTelephoneEvent({QStringLiteral("Telephone-Event"), 8000, 101, QString(), {}}));
     }
 };
 

@@ -129,16 +129,16 @@ bool FakeCtiScript::parse(const QString &text, QString *error)
             const QStringList w = words(line, 4);
             ok = w.size() == 4 && w.at(2) == QLatin1String("send");
             if (ok)
-                m_steps.append({Step::OnRequest, w.at(1), 0, wrapped(w.at(3))});
+                m_steps.append({Step::OnRequest, w.at(1), 0, wrapped(w.at(3)), QString()});
             why = QStringLiteral("on <tag> send <xml>");
         } else if (line.startsWith(QLatin1String("after-login "))) {
             const QStringList w = words(line, 4);
             bool number = false;
             const int delay = w.value(1).toInt(&number);
             if (number && w.value(2) == QLatin1String("send") && w.size() == 4)
-                m_steps.append({Step::AfterLoginSend, QString(), delay, wrapped(w.at(3))});
+                m_steps.append({Step::AfterLoginSend, QString(), delay, wrapped(w.at(3)), QString()});
             else if (number && w.value(2) == QLatin1String("drop") && w.size() == 3)
-                m_steps.append({Step::AfterLoginDrop, QString(), delay, QString()});
+                m_steps.append({Step::AfterLoginDrop, QString(), delay, QString(), QString()});
             else
                 ok = false;
             why = QStringLiteral("after-login <ms> send <xml> | after-login <ms> drop");
@@ -196,9 +196,7 @@ bool FakeCtiScript::parseFilteredReply(const QString &line)
     const QStringList w = words(line, 6);
     if (w.size() != 6 || w.at(2) != QLatin1String("with") || w.at(4) != QLatin1String("send"))
         return false;
-    Step step{Step::OnRequest, w.at(1), 0, wrapped(w.at(5))};
-    step.contains = w.at(3);
-    m_steps.append(step);
+    m_steps.append({Step::OnRequest, w.at(1), 0, wrapped(w.at(5)), w.at(3)});
     return true;
 }
 

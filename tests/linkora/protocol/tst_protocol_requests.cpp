@@ -315,7 +315,7 @@ void TestProtocolRequests::versionGates_data()
                                : QString(QStringLiteral("<ForkToMobileSet/>")));
     }
 
-    for (const QString version :
+    for (const QString &version :
          {QStringLiteral(""), QStringLiteral("4.2"), QStringLiteral("5.2"), QStringLiteral("10.0")}) {
         QTest::addRow("access token %s", qPrintable(version))
             << make<AuthTokenReqMsg>() << version << "<GetAuthToken></GetAuthToken>";
